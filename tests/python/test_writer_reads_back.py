@@ -485,6 +485,14 @@ OWN_FORMS = [
     # A quoted name standing alone is a column, not a call without parentheses.
     ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
     ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
+    # A select item opening with a word the list ends at (read through a name: expr alias) takes
+    # quotes on that word; the words the list reads as names stay bare.
+    ("clickhouse", "SELECT b:LIMIT(9), c:ORDER.x", 'SELECT "LIMIT"(9) AS b, "ORDER".x AS c'),
+    ("clickhouse", "SELECT 1, b:LIMIT", 'SELECT 1, "LIMIT" AS b'),
+    ("clickhouse", "SELECT b:OFFSET(1), EXCEPT(a), limit_x FROM t", "SELECT OFFSET(1) AS b, EXCEPT(a), limit_x FROM t"),
+    ("duckdb", "SELECT b:LIMIT(9)", 'SELECT "LIMIT"(9) AS b'),
+    # A colon parameter named from $ or . keeps its quotes: bare, it reads as no name.
+    ("generic", "SELECT :`$`, :`.a`, :_x", 'SELECT :"$", :".a", :_x'),
 ]
 
 

@@ -324,6 +324,23 @@ bool reads_as_statement_start(std::optional<DialectType> target, std::string_vie
   return type && parser::is_statement_keyword(target.value_or(DialectType::Generic), *type);
 }
 
+bool reads_as_select_list_end(std::optional<DialectType> target, std::string_view word) {
+  const auto type = tokenizer_of(target).keywords.find_word(word);
+  if (!type) return false;
+  const DialectType dialect = target.value_or(DialectType::Generic);
+  using tokens::TokenType;
+  switch (*type) {
+    case TokenType::Except: case TokenType::Intersect: case TokenType::Into: case TokenType::Limit:
+    case TokenType::Union: case TokenType::Where: case TokenType::Order: case TokenType::Qualify:
+      return true;
+    // ClickHouse reads FROM opening an item as its writer's own rules say.
+    case TokenType::From: return dialect != DialectType::ClickHouse;
+    // After a comma these end the list where a trailing comma is taken.
+    case TokenType::Having: return dialect == DialectType::ClickHouse || dialect == DialectType::Snowflake;
+    default: return false;
+  }
+}
+
 bool makes_interval_a_name(std::optional<DialectType> target, std::string_view word) {
   const auto type = tokenizer_of(target).keywords.find_word(word);
   return type && parser::is_interval_name_follower(*type);

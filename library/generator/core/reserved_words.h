@@ -21,6 +21,10 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader, right after INTERVAL, takes `word` as an operator or clause
 // word that leaves INTERVAL a name (IS, AND, LIKE, ...), not as the start of the amount.
+// Whether the select list ends at `word` where an item opens with it (a call or qualifier named
+// LIMIT, which a name: expr alias reads).
+bool reads_as_select_list_end(std::optional<DialectType> target, std::string_view word);
+
 bool makes_interval_a_name(std::optional<DialectType> target, std::string_view word);
 // True when `target`'s reader takes three double quotes as the start of a string, so that a
 // double-quoted name whose text starts with a double quote does not read back as a name.

@@ -1,5 +1,6 @@
 // SELECT and its clauses in their fixed order.
 #include "generator/core/call_writer.h"
+#include "generator/core/reserved_words.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/stored_text.h"
@@ -64,8 +65,36 @@ Status write_clause_items(Generator& g, const std::vector<ExprPtr>& items) {
 }
 
 // A select item read as a star alone where its text opens with one is written in parentheses.
+bool name_char(char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_' || c == '$'; }
+
+// An item written from the text at `start` that opens with a word the select list ends at takes
+// quotes on that word, so that it reads back as the name it is.
+Status quote_leading_list_end_word(Generator& g, std::size_t start) {
+  const std::string_view text = std::string_view(g.output).substr(start);
+  std::size_t n = 0;
+  while (n < text.size() && name_char(text[n])) ++n;
+  if (n == 0 || !ascii_alpha(text[0])) return {};
+  const std::string_view word = text.substr(0, n);
+  if (!reads_as_select_list_end(g.cfg().target_dialect, word)) return {};
+  // ClickHouse reads EXCEPT( and INTERSECT( opening an item as the call.
+  if (g.target_is(D::ClickHouse) && n < text.size() && text[n] == '(' &&
+      (ascii_iequals(word, "EXCEPT") || ascii_iequals(word, "INTERSECT")))
+    return {};
+  ast::Identifier name;
+  name.name = std::string(word);
+  name.quoted = true;
+  const std::string rest(text.substr(n));
+  g.output.resize(start);
+  if (auto s = generate_name(g, name); !s) return s;
+  g.output += rest;
+  return {};
+}
+
 Status write_select_item(Generator& g, const ExprPtr& item) {
-  return item ? write_apart_from_leading_star(g, *item, StarPlace::SelectItem) : Status{};
+  if (!item) return {};
+  const std::size_t start = g.output.size();
+  if (auto s = write_apart_from_leading_star(g, *item, StarPlace::SelectItem); !s) return s;
+  return quote_leading_list_end_word(g, start);
 }
 
 Status generate_from_item(Generator& g, const Expression& item, bool values_in_parentheses) {
