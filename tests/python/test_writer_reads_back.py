@@ -1154,6 +1154,8 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
     # a call's arguments are measured as they are written in it, where a name opens no statement
     ("tsql", "SELECT LS ~ " + "b" * 77),
+    # an operator written as a call counts a string's own line breaks and blanks in its width
+    ("trino", "SELECT n & '" + "a" * 70 + "\n" + " " * 10 + "b'"),
     # parentheses around a subquery open on one line with its own, as nested subqueries do,
     # which is what they read back as at a statement's start
     ("clickhouse", "+(((SELECT ((*)))))"),
