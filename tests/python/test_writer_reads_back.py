@@ -1156,6 +1156,9 @@ FORMAT_FIXED_POINTS = [
     ("tsql", "SELECT LS ~ " + "b" * 77),
     # an operator written as a call counts a string's own line breaks and blanks in its width
     ("trino", "SELECT n & '" + "a" * 70 + "\n" + " " * 10 + "b'"),
+    # statement text kept as written breaks a line before a token only where the source did,
+    # not before a quoted name that holds a line break
+    ("clickhouse", r'CREATE h"\n" x'),
     # parentheses around a subquery open on one line with its own, as nested subqueries do,
     # which is what they read back as at a statement's start
     ("clickhouse", "+(((SELECT ((*)))))"),
