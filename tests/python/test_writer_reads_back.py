@@ -183,6 +183,9 @@ OWN_FORMS = [
     # since read back it ends at the first ")".
     ("clickhouse", "SELECT * FROM (USING ((", "SELECT * FROM (USING (()))"),
     ("clickhouse", "SELECT a = ALL (SHOW (", "SELECT a = ALL(SHOW ())"),
+    # a parenthesis inside a comment of that text leaves nothing open
+    ("clickhouse", "SELECT * FROM (USING x #(\n (y -- (\n /* ( */ z", "SELECT * FROM (USING x #(\n (y -- (\n /* ( */ z))"),
+    ("clickhouse", "CREATE TABLE s(WITH () || (a#(b", "CREATE TABLE s AS (WITH () || (a#(b)))"),
     # ClickHouse names read as a clause or query where they would open one take quotes.
     ("clickhouse", "SELECT +ALL + 1, (+VALUES + 1), 1 = +ANY", 'SELECT "ALL" + 1, ("VALUES" + 1), 1 = "ANY"'),
     ("clickhouse", "SELECT +DISTINCT, 1 = +ALL.BY, (+VALUES.x)", 'SELECT "DISTINCT", 1 = "ALL".BY, ("VALUES".x)'),
