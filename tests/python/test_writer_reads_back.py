@@ -193,6 +193,9 @@ OWN_FORMS = [
     # since read back it ends at the first ")".
     ("clickhouse", "SELECT * FROM (USING ((", "SELECT * FROM (USING (()))"),
     ("clickhouse", "SELECT a = ALL (SHOW (", "SELECT a = ALL(SHOW ())"),
+    # a parenthesis inside a comment of that text leaves nothing open
+    ("clickhouse", "SELECT * FROM (USING x #(\n (y -- (\n /* ( */ z", "SELECT * FROM (USING x #(\n (y -- (\n /* ( */ z))"),
+    ("clickhouse", "CREATE TABLE s(WITH () || (a#(b", "CREATE TABLE s AS (WITH () || (a#(b)))"),
     # ClickHouse names read as a clause or query where they would open one take quotes.
     ("clickhouse", "SELECT +ALL + 1, (+VALUES + 1), 1 = +ANY", 'SELECT "ALL" + 1, ("VALUES" + 1), 1 = "ANY"'),
     ("clickhouse", "SELECT +DISTINCT, 1 = +ALL.BY, (+VALUES.x)", 'SELECT "DISTINCT", 1 = "ALL".BY, ("VALUES".x)'),
@@ -1225,6 +1228,11 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT a :: $ - 2, b :: $x c, AVG(d) :: % IN hits"),
     # a call's arguments are measured as they are written in it, where a name opens no statement
     ("tsql", "SELECT LS ~ " + "b" * 77),
+    # an operator written as a call counts a string's own line breaks and blanks in its width
+    ("trino", "SELECT n & '" + "a" * 70 + "\n" + " " * 10 + "b'"),
+    # statement text kept as written breaks a line before a token only where the source did,
+    # not before a quoted name that holds a line break
+    ("clickhouse", r'CREATE h"\n" x'),
     # parentheses around a subquery open on one line with its own, as nested subqueries do,
     # which is what they read back as at a statement's start
     ("clickhouse", "+(((SELECT ((*)))))"),

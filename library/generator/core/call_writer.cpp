@@ -8,18 +8,15 @@ namespace trelvane::gen {
 
 namespace {
 
-// The length of a text written over several lines as if on one: each line break and the
-// indentation after it count for nothing.
-std::size_t one_line_length(std::string_view text) {
-  std::size_t length = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n') {
-      ++length;
-      continue;
-    }
-    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
-  }
-  return length;
+// The length of what `write` writes in compact text, as a piece of the statement.
+Result<std::size_t> compact_written_length(const Generator& g, const std::function<Status(Generator&)>& write) {
+  auto compact = std::make_shared<GeneratorConfig>(g.cfg());
+  compact->pretty = false;
+  Generator sub(std::move(compact));
+  sub.keep_null_ordering = g.keep_null_ordering;
+  sub.measures_piece = true;
+  if (auto s = write(sub); !s) return std::unexpected(std::move(s.error()));
+  return sub.output.size();
 }
 
 }  // namespace
@@ -104,19 +101,18 @@ Status CallWriter::lay_out_arguments() {
   }
   add_span(out.size());
 
+  // An argument over several lines counts by its compact text, which is what the call read
+  // back by name measures; the line breaks of a text written alone (a string) are its own.
   std::size_t width = 0;
   bool any_lines = false;
   for (const Span& span : spans) {
-    if (!span.lines) {
+    if (!span.lines || !span.written) {
       width += span.end - span.start;
       continue;
     }
     any_lines = true;
-    if (!span.written || !span.written->expression) {
-      width += one_line_length(std::string_view(out).substr(span.start, span.end - span.start));
-      continue;
-    }
-    auto length = compact_length(g_, *span.written->expression);
+    const Written& w = *span.written;
+    auto length = w.expression ? compact_length(g_, *w.expression) : compact_written_length(g_, w.write);
     if (!length) return std::unexpected(std::move(length.error()));
     width += *length;
   }

@@ -390,13 +390,27 @@ Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior
   return {};
 }
 
-// The "(" a text leaves open, not counting those inside quoted runs.
+// Where the ClickHouse comment opening at `i` ends (-- or # to the line's end, /* to */), or
+// `i` when none opens there. A # inside a name is the name's.
+std::size_t comment_end(std::string_view text, std::size_t i) {
+  const std::string_view rest = text.substr(i);
+  const bool after_name = i > 0 && (ascii_alpha(text[i - 1]) || ascii_digit(text[i - 1]) || text[i - 1] == '_' || text[i - 1] == '$' ||
+                                    static_cast<unsigned char>(text[i - 1]) >= 0x80);
+  if (rest.starts_with("--") || (rest.starts_with('#') && !after_name)) return std::min(text.find('\n', i), text.size());
+  if (!rest.starts_with("/*")) return i;
+  const std::size_t close = text.find("*/", i + 2);
+  return close == std::string_view::npos ? text.size() : close + 2;
+}
+
+// The "(" a text leaves open, not counting those inside quoted runs or comments.
 std::size_t count_open_parentheses(std::string_view text) {
   std::size_t open = 0;
   char quote = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (quote) {
+    if (const std::size_t end = quote ? i : comment_end(text, i); end > i) {
+      i = end - 1;
+    } else if (quote) {
       if (c == '\\') ++i;
       else if (c == quote && quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
       else if (c == quote) quote = 0;

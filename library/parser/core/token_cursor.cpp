@@ -402,6 +402,14 @@ std::string line_indent_before(const Parser& p, const SourceToken& prev, const S
   return c >= 1 ? std::string(static_cast<std::size_t>(c - 1), ' ') : std::string();
 }
 
+// Whether `t` starts on a later line than `prev` ends. A token's line is the one it ends on,
+// and a quoted name or string can hold line breaks of its own.
+bool starts_on_later_line(const Parser& p, const SourceToken& prev, const SourceToken& t) {
+  if (p.source && prev.span.end <= t.span.start)
+    return source_slice(p, prev.span.end, t.span.start).find('\n') != std::string::npos;
+  return prev.span.line < t.span.line;
+}
+
 }  // namespace
 
 void append_token_text(std::string& out, std::string_view piece) {
@@ -417,7 +425,7 @@ std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end
     const SourceToken& t = p.tokens[i];
     if (i > start) {
       const SourceToken& prev = p.tokens[i - 1];
-      if (prev.span.line < t.span.line) {
+      if (starts_on_later_line(p, prev, t)) {
         out += '\n';
         out += line_indent_before(p, prev, t);
       } else if (!out.empty() && prev.span.end < t.span.start) {
