@@ -7,6 +7,7 @@ import itertools
 import pathlib
 import re
 import sqlite3
+import warnings
 
 import pytest
 
@@ -650,6 +651,20 @@ def test_clickhouse_not_keeps_its_value_written_back_and_elsewhere(m, sql, value
     for text in (sql, written):
         sqlite_sql = m.transpile(text, read="clickhouse", write="sqlite")[0]
         assert sqlite3.connect(":memory:").execute(sqlite_sql).fetchone() == (value,)
+
+
+# A ClickHouse word that could open a statement, alone or before an operator inside ALL or ANY,
+# is a column as ALL(x) is: not statement text, which no other dialect can keep.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a = ALL(SHOW)", "SELECT a = ALL(SHOW)"),
+    ("SELECT a = ANY(describe + 1), a = ALL(USE.x)", "SELECT a = ANY(describe + 1), a = ALL(USE.x)"),
+])
+def test_a_clickhouse_statement_word_under_a_quantifier_is_a_column(m, sql, written):
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        m.transpile(sql, read="clickhouse", write="postgres")
 
 
 def test_a_not_like_written_in_clickhouse_reads_back_as_one(m):
