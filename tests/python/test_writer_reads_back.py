@@ -667,6 +667,13 @@ def test_a_clickhouse_statement_word_under_a_quantifier_is_a_column(m, sql, writ
         m.transpile(sql, read="clickhouse", write="postgres")
 
 
+def test_a_set_name_joins_a_colon_only_to_a_word(m):
+    # a: >= b joined as the name a:>= is written SET a:>= = b, whose :> SingleStore reads as a cast.
+    assert m.parse_one("SET a:b = 1, x:y:9 TO 2", read="singlestore").sql(dialect="singlestore") == "SET a:b = 1, x:y:9 = 2"
+    with pytest.raises(m.ParseError, match="after :"):
+        m.parse_one("SET a: >= b", read="singlestore")
+
+
 def test_a_not_like_written_in_clickhouse_reads_back_as_one(m):
     written = m.parse_one("SELECT a NOT LIKE b", read="clickhouse").sql(dialect="clickhouse")
     assert written == "SELECT NOT a LIKE b"
