@@ -7,6 +7,7 @@ import itertools
 import pathlib
 import re
 import sqlite3
+import warnings
 
 import pytest
 
@@ -211,6 +212,10 @@ OWN_FORMS = [
     ("mysql", "SELECT CAST(x AS `a(b`(1))", "SELECT CAST(x AS `a(b`(1))"),
     # The alias of a statement that is one expression owns the comment before it, once.
     ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
+    # NOT LIKE written apart is kept as its text, but not where the text holds a parameter like
+    # $a$, which as text opens a dollar-quoted string once $a$ comes again.
+    ("redshift", "SELECT NOT ($a$) LIKE b", "SELECT ($a$) NOT LIKE b"),
+    ("postgres", "SELECT NOT NOT $a$ ILIKE b, NOT c LIKE d", "SELECT NOT $a$ NOT ILIKE b, NOT c LIKE d"),
     # Statement text kept as written keeps the indentation of a line that starts with a
     # dollar-quoted string.
     ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
@@ -700,6 +705,27 @@ def test_clickhouse_not_keeps_its_value_written_back_and_elsewhere(m, sql, value
     for text in (sql, written):
         sqlite_sql = m.transpile(text, read="clickhouse", write="sqlite")[0]
         assert sqlite3.connect(":memory:").execute(sqlite_sql).fetchone() == (value,)
+
+
+# A ClickHouse word that could open a statement, alone or before an operator inside ALL or ANY,
+# is a column as ALL(x) is: not statement text, which no other dialect can keep.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a = ALL(SHOW)", "SELECT a = ALL(SHOW)"),
+    ("SELECT a = ANY(describe + 1), a = ALL(USE.x)", "SELECT a = ANY(describe + 1), a = ALL(USE.x)"),
+])
+def test_a_clickhouse_statement_word_under_a_quantifier_is_a_column(m, sql, written):
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        m.transpile(sql, read="clickhouse", write="postgres")
+
+
+def test_a_set_name_joins_a_colon_only_to_a_word(m):
+    # a: >= b joined as the name a:>= is written SET a:>= = b, whose :> SingleStore reads as a cast.
+    assert m.parse_one("SET a:b = 1, x:y:9 TO 2", read="singlestore").sql(dialect="singlestore") == "SET a:b = 1, x:y:9 = 2"
+    with pytest.raises(m.ParseError, match="after :"):
+        m.parse_one("SET a: >= b", read="singlestore")
 
 
 def test_a_not_like_written_in_clickhouse_reads_back_as_one(m):

@@ -349,6 +349,14 @@ namespace {
   return parse_predicate_operators(p, std::move(e), std::move(comments));
 }
 
+// Whether tokens [start, end) hold a parameter such as $a$, which kept as text reads as the
+// opening of a dollar-quoted string once any later text holds $a$ too.
+bool holds_dollar_tag_parameter(const Parser& p, std::size_t start, std::size_t end) {
+  for (std::size_t i = start; i + 1 < end; ++i)
+    if (p.tokens[i].token_type == TT::Dollar && p.tokens[i + 1].text_view().ends_with('$')) return true;
+  return false;
+}
+
 // A run of NOTs before an operator expression; each counts one depth level, tested while the
 // NOT is current so that a failure points at it.
 Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
@@ -363,7 +371,8 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
     // Outside T-SQL and ClickHouse, which write NOT LIKE as a prefix, NOT LIKE written apart is
     // kept as written.
     const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric, DialectType::ClickHouse) &&
-                           (e->kind() == Kind::Like || e->kind() == Kind::ILike);
+                           (e->kind() == Kind::Like || e->kind() == Kind::ILike) &&
+                           !holds_dollar_tag_parameter(p, *it, p.index);
     e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
   }
   return e;

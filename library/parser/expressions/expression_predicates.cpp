@@ -46,6 +46,20 @@ const Comparison* comparison_at(const Parser& p) noexcept {
   return slot ? &kComparisons[slot - 1] : nullptr;
 }
 
+// In ClickHouse a word that could open a statement but is followed by ")", "." or an operator
+// (ALL(SHOW), ANY(DESCRIBE + 1)) is a column, as ALL(x) reads, not statement text.
+bool clickhouse_quantified_name(const Parser& p) noexcept {
+  if (!p.is(DialectType::ClickHouse) || p.at(TT::Select) || p.at(TT::With) || p.at(TT::Values) || p.at(TT::From))
+    return false;
+  if (!is_word_kind(p.current_type()) && !current_token_is_keyword(p)) return false;
+  switch (p.peek() ? p.peek()->token_type : TT::Eof) {
+    case TT::RParen: case TT::Dot: case TT::Plus: case TT::Dash: case TT::Slash: case TT::Percent:
+    case TT::Eq: case TT::Neq: case TT::Lt: case TT::Lte: case TT::Gt: case TT::Gte: case TT::DPipe:
+      return true;
+    default: return false;
+  }
+}
+
 Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp) {
   // A comment before the operator that no node of the left operand keeps (one after a literal)
   // stays before the operator.
@@ -57,7 +71,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
     left_comments.insert(left_comments.end(), after.begin(), after.end());
     const TT quantifier = p.tokens[p.index++].token_type;
     TRY(expect_token(p, TT::LParen));
-    ExprPtr statement = TRY(parse_statement(p));
+    ExprPtr statement = clickhouse_quantified_name(p) ? TRY(parse_expression(p)) : TRY(parse_statement(p));
     TRY(expect_token(p, TT::RParen));
     // The quantifier's parentheses around a query, or around a query already in parentheses,
     // are a Subquery of their own, so each level is written back.

@@ -65,7 +65,15 @@ Result<ExprPtr> parse_set_target(Parser& p) {
     return std::unexpected(make_parse_error(p, "Expected a name to set, not a string"));
   const std::size_t start = p.index;
   std::string name = TRY(parse_dotted_continuation(p, TRY(consume_token_text(p))));
-  while (p.at(TT::Colon) && !p.peek_is(1, TT::Eq)) {
+  // A colon joins the name only to a word after it: before punctuation (a: >=) the joined
+  // text would read back as other tokens (SingleStore's :>).
+  auto word_after_colon = [&] {
+    const SourceToken* next = p.peek();
+    const std::string_view text = next ? next->text_view() : std::string_view();
+    const char c = text.empty() ? '\0' : text.front();
+    return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  while (p.at(TT::Colon) && word_after_colon()) {
     ++p.index;
     name += ":" + TRY(continuation_text(p));
   }
