@@ -145,6 +145,11 @@ OWN_FORMS = [
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
     ("spark", "--\n select a /**/", "SELECT a"),
+    # A bare expression's leading comment that its first operand holds, under a match or an IS,
+    # is not held by the statement too: written twice, a $z$ in it made a later $z$ a string.
+    ("sqlite", "-- c\na = 1 ~ b", "REGEXP_LIKE(a /* c */ = 1, b)"),
+    ("postgres", "-- c\na = 1 IS NULL", "a /* c */ = 1 IS NULL"),
+    ("sqlite", "-- c $z$\na = $z$ ~ b", "REGEXP_LIKE(a /* c $z$ */ = $z$, b)"),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
     ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
