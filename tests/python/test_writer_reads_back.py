@@ -109,6 +109,10 @@ OWN_FORMS = [
     # A quoted $ parameter is all name, even ending like a sort direction ($"a" DESC read back as
     # an alias).
     ("generic", "SELECT $`a DESC`, $`b(10) ASC`", 'SELECT $"a DESC", $"b(10) ASC"'),
+    # ... as is one whose first word ends in $, which bare opens a dollar-quoted string where its
+    # tag comes again later (here in the comment written after it).
+    ("sqlite", "-- $z$\n$z$", '$"z$" /* $z$ */'),
+    ("tsql", "SELECT $z$, $a$b, $ab", "SELECT $[z$], $[a$b], $ab"),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
@@ -149,7 +153,7 @@ OWN_FORMS = [
     # is not held by the statement too: written twice, a $z$ in it made a later $z$ a string.
     ("sqlite", "-- c\na = 1 ~ b", "REGEXP_LIKE(a /* c */ = 1, b)"),
     ("postgres", "-- c\na = 1 IS NULL", "a /* c */ = 1 IS NULL"),
-    ("sqlite", "-- c $z$\na = $z$ ~ b", "REGEXP_LIKE(a /* c $z$ */ = $z$, b)"),
+    ("sqlite", "-- c $z$\na = $z$ ~ b", 'REGEXP_LIKE(a /* c $z$ */ = $"z$", b)'),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
     ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
@@ -778,7 +782,7 @@ def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
 # A negation written with NOT in front binds more loosely than the operator or predicate it
 # is the operand of: it is written in parentheses, or it would take the whole operation.
 @pytest.mark.parametrize("dialect, sql, written, pretty", [
-    ("redshift", "a !~ $b$ LIKE c", "(NOT REGEXP_LIKE(a, $b$)) LIKE c", False),
+    ("redshift", "a !~ $b$ LIKE c", '(NOT REGEXP_LIKE(a, $"b$")) LIKE c', False),
     ("redshift", "a !~ b #- c", "(NOT REGEXP_LIKE(a, b)) #- c", False),
     ("hana", "a !~ b LIKE c", "(\n  NOT REGEXP_LIKE(a, b)\n) LIKE c", True),
     ("postgres", "SELECT a !~ b = c, a !~ b IS NULL, a !~ b IN (c)", "SELECT (NOT a ~ b) = c, (NOT a ~ b) IS NULL, (NOT a ~ b) IN (c)", False),
