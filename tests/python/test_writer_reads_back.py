@@ -101,6 +101,10 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # Redshift's CONCAT written as || keeps a comparison, predicate or connective argument in
+    # parentheses, which bind more loosely than || (x = 1 || y is x = (1 || y)).
+    ("redshift", "SELECT CONCAT(x IS NULL, y), CONCAT(a, x AND y), CONCAT(x + 1, UPPER(y)), CONCAT_WS(a = b, c, d)",
+     "SELECT (x IS NULL) || y, a || (x AND y), x + 1 || UPPER(y), c || (a = b) || d"),
     ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/kind_set.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
@@ -134,17 +135,37 @@ Status write_list_distinct(Generator& g, const ast::Function& f) {
 
 Status write_array_agg(Generator& g, const ast::Function& f) { return write_renamed(g, "ARRAY_AGG", f.args); }
 
-Status write_concatenation(Generator& g, const ast::Function& f) { return write_args(g, f.args, " || "); }
+// The comparisons, predicates and connectives bind more loosely than ||: an argument of CONCAT
+// written as an operand of || keeps them in parentheses (CONCAT(x = 1, y) is not x = (1 || y)).
+constexpr KindSet kLooserThanConcatenation{
+    Kind::Eq,      Kind::Neq,    Kind::Lt,       Kind::Lte,   Kind::Gt,     Kind::Gte,         Kind::NullSafeEq,
+    Kind::NullSafeNeq, Kind::And, Kind::Or,      Kind::Xor,   Kind::Not,    Kind::Like,        Kind::ILike,
+    Kind::In,      Kind::Between, Kind::IsNull,  Kind::IsTrue, Kind::IsFalse, Kind::IsJson,    Kind::Is,
+    Kind::MemberOf, Kind::RegexpLike, Kind::Glob, Kind::SimilarTo, Kind::RegexpILike,
+};
+
+Status write_concatenated(Generator& g, const ExprPtr& e) {
+  if (!e) return {};
+  return kLooserThanConcatenation.contains(e->kind()) ? write_parenthesized(g, e.get()) : generate_child(g, *e);
+}
+
+Status write_concatenation(Generator& g, const ast::Function& f) {
+  for (std::size_t i = 0; i < f.args.size(); ++i) {
+    if (i > 0) g.write(" || ");
+    if (auto s = write_concatenated(g, f.args[i]); !s) return s;
+  }
+  return {};
+}
 
 // CONCAT_WS(sep, a, b): a || sep || b, the separator written again between each pair.
 Status write_separated_concatenation(Generator& g, const ast::Function& f) {
   const Args& a = f.args;
-  if (auto s = generate_optional_child(g, a[1]); !s) return s;
+  if (auto s = write_concatenated(g, a[1]); !s) return s;
   for (std::size_t i = 2; i < a.size(); ++i) {
     g.write(" || ");
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    if (auto s = write_concatenated(g, a[0]); !s) return s;
     g.write(" || ");
-    if (auto s = generate_optional_child(g, a[i]); !s) return s;
+    if (auto s = write_concatenated(g, a[i]); !s) return s;
   }
   return {};
 }
