@@ -106,6 +106,10 @@ OWN_FORMS = [
     ("redshift", "SELECT CONCAT(x IS NULL, y), CONCAT(a, x AND y), CONCAT(x + 1, UPPER(y)), CONCAT_WS(a = b, c, d)",
      "SELECT (x IS NULL) || y, a || (x AND y), x + 1 || UPPER(y), c || (a = b) || d"),
     ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
+    # An operation cast there keeps parentheses, or the cast takes its last operand alone
+    # (x + 1 :> INT is x + (1 :> INT)); so do the forms no :> is read after.
+    ("singlestore", "SELECT CAST(x + 1 AS INT), CAST(x IN (1) AS INT), TRY_CAST(-x AS INT), CAST(CASE WHEN a THEN 1 END AS INT), CAST(F(x) AS INT)",
+     "SELECT (x + 1) :> INT, (x IN (1)) :> INT, (-x) !:> INT, (CASE WHEN a THEN 1 END) :> INT, F(x) :> INT"),
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
