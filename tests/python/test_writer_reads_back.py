@@ -151,6 +151,10 @@ OWN_FORMS = [
     ("hana", "SELECT a FROM t GROUP BY CUBE (a)", "SELECT a FROM t GROUP BY CUBE(a)"),
     ("vertica", "SELECT x + INTERVAL 60 DAY", "SELECT x + INTERVAL '60 DAY'"),
     ("vertica", "SELECT INTERVAL '60 DAY'", "SELECT INTERVAL '60 DAY'"),
+    # POSITION reads its arguments as operands of the bitwise operators: a comparison, predicate
+    # or connective among them keeps parentheses.
+    ("clickhouse", "SELECT INSTR(r < r, i), INSTR(a, b AND c)", "SELECT POSITION((r < r), i), POSITION(a, (b AND c))"),
+    ("postgres", "SELECT STRPOS(a IS NULL, b = c)", "SELECT POSITION((b = c) IN (a IS NULL))"),
     # ClickHouse names its functions case-sensitively: match, never MATCH.
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
     # An empty comment writes nothing, not even a second blank.

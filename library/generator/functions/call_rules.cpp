@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/kind_set.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
@@ -135,18 +134,11 @@ Status write_list_distinct(Generator& g, const ast::Function& f) {
 
 Status write_array_agg(Generator& g, const ast::Function& f) { return write_renamed(g, "ARRAY_AGG", f.args); }
 
-// The comparisons, predicates and connectives bind more loosely than ||: an argument of CONCAT
-// written as an operand of || keeps them in parentheses (CONCAT(x = 1, y) is not x = (1 || y)).
-constexpr KindSet kLooserThanConcatenation{
-    Kind::Eq,      Kind::Neq,    Kind::Lt,       Kind::Lte,   Kind::Gt,     Kind::Gte,         Kind::NullSafeEq,
-    Kind::NullSafeNeq, Kind::And, Kind::Or,      Kind::Xor,   Kind::Not,    Kind::Like,        Kind::ILike,
-    Kind::In,      Kind::Between, Kind::IsNull,  Kind::IsTrue, Kind::IsFalse, Kind::IsJson,    Kind::Is,
-    Kind::MemberOf, Kind::RegexpLike, Kind::Glob, Kind::SimilarTo, Kind::RegexpILike,
-};
-
+// An argument of CONCAT written as an operand of || keeps a comparison, predicate or
+// connective in parentheses (CONCAT(x = 1, y) is not x = (1 || y)).
 Status write_concatenated(Generator& g, const ExprPtr& e) {
   if (!e) return {};
-  return kLooserThanConcatenation.contains(e->kind()) ? write_parenthesized(g, e.get()) : generate_child(g, *e);
+  return binds_like_a_comparison(*e) ? write_parenthesized(g, e.get()) : generate_child(g, *e);
 }
 
 Status write_concatenation(Generator& g, const ast::Function& f) {
