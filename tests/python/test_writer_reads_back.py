@@ -155,6 +155,10 @@ OWN_FORMS = [
     # or connective among them keeps parentheses.
     ("clickhouse", "SELECT INSTR(r < r, i), INSTR(a, b AND c)", "SELECT POSITION((r < r), i), POSITION(a, (b AND c))"),
     ("postgres", "SELECT STRPOS(a IS NULL, b = c)", "SELECT POSITION((b = c) IN (a IS NULL))"),
+    # FORMAT reads one operand: a cast's format that is an operation or a tuple keeps the comma
+    # it was read with.
+    ("spark", "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT, 'f')",
+     "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT FORMAT 'f')"),
     # ClickHouse names its functions case-sensitively: match, never MATCH.
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
     # An empty comment writes nothing, not even a second blank.
@@ -1018,6 +1022,8 @@ REFUSED = [
     ("hana", "SELECT CAST(x AS TIMETZ)", "A TIME WITH TIME ZONE type is not supported in hana"),
     # Exasol has no form for bytes.
     ("exasol", 'SELECT b"ab"', "A byte string is not supported in exasol"),
+    # ClickHouse reads a cast's comma as a cast to a type named by text, and FORMAT one operand.
+    ("clickhouse", "SELECT CAST(x AS INT, a + b)", "a cast's format that is an operation cannot be written in ClickHouse"),
 ]
 
 

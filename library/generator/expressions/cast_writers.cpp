@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/kind_set.h"
+#include "generator/core/call_writer.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -391,13 +392,20 @@ Status generate_cast(Generator& g, const ast::Cast& c) {
     g.write_space_keyword("ON CONVERSION ERROR");
   }
   if (c.format) {
-    if (g.target_is(D::Oracle)) {
+    // FORMAT reads one operand, not an operation or a tuple; those take the comma form, which
+    // reads any expression, except in ClickHouse, where a comma casts to a type named by text.
+    const Expression& f = *c.format;
+    const bool operand = !(f.try_as<ast::BinaryOp>() || f.try_as<ast::UnaryOp>() || f.kind() == Kind::Tuple ||
+                           binds_like_a_comparison(f));
+    if (!operand && g.target_is(D::ClickHouse))
+      return std::unexpected(SqlError::generate("a cast's format that is an operation cannot be written in ClickHouse"));
+    if (g.target_is(D::Oracle) || !operand) {
       g.write(", ");
     } else {
       g.write_space_keyword("FORMAT");
       g.write_space();
     }
-    if (auto s = generate_child(g, *c.format); !s) return s;
+    if (auto s = generate_child(g, f); !s) return s;
   }
   g.write(')');
   write_trailing_comments(g, c.trailing_comments);
