@@ -102,7 +102,15 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # Redshift's CONCAT written as || keeps a comparison, predicate or connective argument in
+    # parentheses, which bind more loosely than || (x = 1 || y is x = (1 || y)).
+    ("redshift", "SELECT CONCAT(x IS NULL, y), CONCAT(a, x AND y), CONCAT(x + 1, UPPER(y)), CONCAT_WS(a = b, c, d)",
+     "SELECT (x IS NULL) || y, a || (x AND y), x + 1 || UPPER(y), c || (a = b) || d"),
     ("singlestore", "SELECT TRY_CAST(a AS DATE)", "SELECT a !:> DATE"),
+    # An operation cast there keeps parentheses, or the cast takes its last operand alone
+    # (x + 1 :> INT is x + (1 :> INT)); so do the forms no :> is read after.
+    ("singlestore", "SELECT CAST(x + 1 AS INT), CAST(x IN (1) AS INT), TRY_CAST(-x AS INT), CAST(CASE WHEN a THEN 1 END AS INT), CAST(F(x) AS INT)",
+     "SELECT (x + 1) :> INT, (x IN (1)) :> INT, (-x) !:> INT, (CASE WHEN a THEN 1 END) :> INT, F(x) :> INT"),
     ("duckdb", "SELECT STRUCT()", "SELECT {}"),
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
@@ -110,6 +118,10 @@ OWN_FORMS = [
     # A quoted $ parameter is all name, even ending like a sort direction ($"a" DESC read back as
     # an alias).
     ("generic", "SELECT $`a DESC`, $`b(10) ASC`", 'SELECT $"a DESC", $"b(10) ASC"'),
+    # ... as is one whose first word ends in $, which bare opens a dollar-quoted string where its
+    # tag comes again later (here in the comment written after it).
+    ("sqlite", "-- $z$\n$z$", '$"z$" /* $z$ */'),
+    ("tsql", "SELECT $z$, $a$b, $ab", "SELECT $[z$], $[a$b], $ab"),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
@@ -140,12 +152,25 @@ OWN_FORMS = [
     ("hana", "SELECT a FROM t GROUP BY CUBE (a)", "SELECT a FROM t GROUP BY CUBE(a)"),
     ("vertica", "SELECT x + INTERVAL 60 DAY", "SELECT x + INTERVAL '60 DAY'"),
     ("vertica", "SELECT INTERVAL '60 DAY'", "SELECT INTERVAL '60 DAY'"),
+    # POSITION reads its arguments as operands of the bitwise operators: a comparison, predicate
+    # or connective among them keeps parentheses.
+    ("clickhouse", "SELECT INSTR(r < r, i), INSTR(a, b AND c)", "SELECT POSITION((r < r), i), POSITION(a, (b AND c))"),
+    ("postgres", "SELECT STRPOS(a IS NULL, b = c)", "SELECT POSITION((b = c) IN (a IS NULL))"),
+    # FORMAT reads one operand: a cast's format that is an operation or a tuple keeps the comma
+    # it was read with.
+    ("spark", "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT, 'f')",
+     "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT FORMAT 'f')"),
     # ClickHouse names its functions case-sensitively: match, never MATCH.
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
     ("spark", "--\n select a /**/", "SELECT a"),
+    # A bare expression's leading comment that its first operand holds, under a match or an IS,
+    # is not held by the statement too: written twice, a $z$ in it made a later $z$ a string.
+    ("sqlite", "-- c\na = 1 ~ b", "REGEXP_LIKE(a /* c */ = 1, b)"),
+    ("postgres", "-- c\na = 1 IS NULL", "a /* c */ = 1 IS NULL"),
+    ("sqlite", "-- c $z$\na = $z$ ~ b", 'REGEXP_LIKE(a /* c $z$ */ = $"z$", b)'),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
     ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),
@@ -866,7 +891,7 @@ def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
 # A negation written with NOT in front binds more loosely than the operator or predicate it
 # is the operand of: it is written in parentheses, or it would take the whole operation.
 @pytest.mark.parametrize("dialect, sql, written, pretty", [
-    ("redshift", "a !~ $b$ LIKE c", "(NOT REGEXP_LIKE(a, $b$)) LIKE c", False),
+    ("redshift", "a !~ $b$ LIKE c", '(NOT REGEXP_LIKE(a, $"b$")) LIKE c', False),
     ("redshift", "a !~ b #- c", "(NOT REGEXP_LIKE(a, b)) #- c", False),
     ("hana", "a !~ b LIKE c", "(\n  NOT REGEXP_LIKE(a, b)\n) LIKE c", True),
     ("postgres", "SELECT a !~ b = c, a !~ b IS NULL, a !~ b IN (c)", "SELECT (NOT a ~ b) = c, (NOT a ~ b) IS NULL, (NOT a ~ b) IN (c)", False),
@@ -1090,6 +1115,8 @@ REFUSED = [
     ("hana", "SELECT CAST(x AS TIMETZ)", "A TIME WITH TIME ZONE type is not supported in hana"),
     # Exasol has no form for bytes.
     ("exasol", 'SELECT b"ab"', "A byte string is not supported in exasol"),
+    # ClickHouse reads a cast's comma as a cast to a type named by text, and FORMAT one operand.
+    ("clickhouse", "SELECT CAST(x AS INT, a + b)", "a cast's format that is an operation cannot be written in ClickHouse"),
 ]
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/kind_set.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {
@@ -51,6 +52,16 @@ bool clickhouse_star_item(const Expression& e) {
 }
 
 }  // namespace
+
+bool binds_like_a_comparison(const Expression& e) {
+  static constexpr KindSet kinds{
+      Kind::Eq,     Kind::Neq,     Kind::Lt,     Kind::Lte,        Kind::Gt,         Kind::Gte,         Kind::NullSafeEq,
+      Kind::NullSafeNeq, Kind::And, Kind::Or,     Kind::Xor,        Kind::Not,        Kind::Like,        Kind::ILike,
+      Kind::In,     Kind::Between, Kind::IsNull, Kind::IsTrue,     Kind::IsFalse,    Kind::IsJson,      Kind::Is,
+      Kind::MemberOf, Kind::RegexpLike, Kind::Glob, Kind::SimilarTo, Kind::RegexpILike,
+  };
+  return kinds.contains(e.kind());
+}
 
 bool opens_with_bare_star(const Generator& g, const Expression& e, std::size_t start, StarPlace place) {
   const std::string_view text = std::string_view(g.output).substr(std::min(start, g.output.size()));

@@ -25,6 +25,10 @@ bool opens_with_bare_star(const Generator& g, const Expression& e, std::size_t s
 Status write_apart_from_leading_star(Generator& g, const Expression& e, StarPlace place = StarPlace::FirstArgument,
                                      bool* parenthesized = nullptr);
 
+// Whether `e` is a comparison, a predicate or a connective, which bind more loosely than the
+// arithmetic, bitwise and concatenation operators.
+bool binds_like_a_comparison(const Expression& e);
+
 class CallWriter {
  public:
   // The name in keyword case.
@@ -69,6 +73,12 @@ class CallWriter {
     return *this;
   }
   CallWriter& arg(const ExprPtr& e) { return arg(e.get()); }
+  // An argument its reader reads as an operand of the bitwise operators (POSITION's, TRIM's):
+  // a comparison, predicate or connective there keeps parentheses.
+  CallWriter& operand_arg(const ExprPtr& e) {
+    if (!e || !binds_like_a_comparison(*e)) return arg(e);
+    return written_by([p = e.get()](Generator& w) { return write_parenthesized(w, p); });
+  }
   // An argument that may be one of its reader's word phrases.
   CallWriter& phrase_arg(const ExprPtr& e) {
     if (!e || !status_) return *this;
@@ -132,6 +142,11 @@ class CallWriter {
     return *this;
   }
   CallWriter& child(const ExprPtr& e) { return child(e.get()); }
+  // The same for a child read as such an operand.
+  CallWriter& operand_child(const ExprPtr& e) {
+    if (e && status_) status_ = binds_like_a_comparison(*e) ? write_parenthesized(g_, e.get()) : generate_child(g_, *e);
+    return *this;
+  }
   // The same for a child that may be one of its reader's word phrases.
   CallWriter& phrase(const ExprPtr& e) {
     if (e && status_) status_ = generate_phrase_child(g_, *e);

@@ -2,6 +2,8 @@
 // silently change the value.
 #include <algorithm>
 
+#include "core/kind_set.h"
+#include "generator/core/call_writer.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -97,6 +99,24 @@ Status write_cast_type(Generator& g, const DT& to) {
 }
 
 Status write_operand(Generator& g, const ast::Cast& c) { return c.this_ ? generate_child(g, *c.this_) : Status{}; }
+
+// The predicates, which like the operators bind more loosely than a cast written after its
+// operand, and the forms no such cast is read after.
+constexpr KindSet kLooserThanPostfixCast{
+    Kind::Like,     Kind::ILike,      Kind::In,   Kind::Between,   Kind::IsNull,      Kind::IsTrue, Kind::IsFalse,
+    Kind::IsJson,   Kind::MemberOf,   Kind::RegexpLike, Kind::Glob, Kind::SimilarTo, Kind::RegexpILike, Kind::Case,
+    Kind::Interval, Kind::Exists,
+};
+
+// The operand of SingleStore's cast written after it (x :> INT): an operation there keeps
+// parentheses, or the cast takes only its last operand (x + 1 :> INT is
+// x + (1 :> INT)).
+Status write_postfix_operand(Generator& g, const ast::Cast& c) {
+  if (!c.this_) return {};
+  const Expression& e = *c.this_;
+  const bool operation = e.try_as<ast::BinaryOp>() || e.try_as<ast::UnaryOp>() || kLooserThanPostfixCast.contains(e.kind());
+  return operation ? write_parenthesized(g, &e) : generate_child(g, e);
+}
 
 // CAST(x AS type) with the truncation that makes a HANA integer cast exact.
 Status write_hana_integer_cast(Generator& g, const ast::Cast& c, const std::string& name) {
@@ -253,7 +273,8 @@ std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) 
     }
   }
   if (g.target_is(D::SingleStore) || (g.target_is(D::ClickHouse) && c.double_colon_syntax)) {
-    if (auto s = write_operand(g, c); !s) return s;
+    // ClickHouse's :: was read after its operand, as its reader groups it (x IS NULL::UInt8).
+    if (auto s = g.target_is(D::SingleStore) ? write_postfix_operand(g, c) : write_operand(g, c); !s) return s;
     g.write(g.target_is(D::SingleStore) ? " :> " : "::");
     const std::size_t start = g.output.size();
     if (auto s = write_cast_type(g, c.to); !s) return s;
@@ -371,13 +392,20 @@ Status generate_cast(Generator& g, const ast::Cast& c) {
     g.write_space_keyword("ON CONVERSION ERROR");
   }
   if (c.format) {
-    if (g.target_is(D::Oracle)) {
+    // FORMAT reads one operand, not an operation or a tuple; those take the comma form, which
+    // reads any expression, except in ClickHouse, where a comma casts to a type named by text.
+    const Expression& f = *c.format;
+    const bool operand = !(f.try_as<ast::BinaryOp>() || f.try_as<ast::UnaryOp>() || f.kind() == Kind::Tuple ||
+                           binds_like_a_comparison(f));
+    if (!operand && g.target_is(D::ClickHouse))
+      return std::unexpected(SqlError::generate("a cast's format that is an operation cannot be written in ClickHouse"));
+    if (g.target_is(D::Oracle) || !operand) {
       g.write(", ");
     } else {
       g.write_space_keyword("FORMAT");
       g.write_space();
     }
-    if (auto s = generate_child(g, *c.format); !s) return s;
+    if (auto s = generate_child(g, f); !s) return s;
   }
   g.write(')');
   write_trailing_comments(g, c.trailing_comments);
@@ -409,7 +437,7 @@ Status write_keyword_cast(Generator& g, std::string_view keyword, const ast::Cas
 Status write_try_cast(Generator& g, const ast::Cast& c) {
   if (g.target_is(D::Vertica)) return std::unexpected(vertica_safe_cast_refusal());
   if (g.target_is(D::SingleStore)) {
-    if (auto s = write_operand(g, c); !s) return s;
+    if (auto s = write_postfix_operand(g, c); !s) return s;
     g.write(" !:> ");
     return write_cast_type(g, c.to);
   }

@@ -401,10 +401,17 @@ Status generate_boolean(Generator& g, const ast::BooleanLiteral& b) {
 
 namespace {
 
+// A name whose first word ends in $ (z$, a$b): after its $ it opens a dollar-quoted string
+// wherever that tag comes again later in the text.
+bool opens_dollar_tag(std::string_view name) {
+  const std::size_t end = name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+  return end != 0 && end != std::string_view::npos && name[end] == '$';
+}
+
 Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   if (!p.name) return {};
-  // All name, even where it ends like a sort direction (a $`a DESC` parameter).
-  if (p.quoted) return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
+  // All name, even where it ends like a sort direction (a $`a DESC` parameter) or holds a tag.
+  if (p.quoted || opens_dollar_tag(*p.name)) return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
   g.write(*p.name);
   return {};
 }

@@ -134,17 +134,30 @@ Status write_list_distinct(Generator& g, const ast::Function& f) {
 
 Status write_array_agg(Generator& g, const ast::Function& f) { return write_renamed(g, "ARRAY_AGG", f.args); }
 
-Status write_concatenation(Generator& g, const ast::Function& f) { return write_args(g, f.args, " || "); }
+// An argument of CONCAT written as an operand of || keeps a comparison, predicate or
+// connective in parentheses (CONCAT(x = 1, y) is not x = (1 || y)).
+Status write_concatenated(Generator& g, const ExprPtr& e) {
+  if (!e) return {};
+  return binds_like_a_comparison(*e) ? write_parenthesized(g, e.get()) : generate_child(g, *e);
+}
+
+Status write_concatenation(Generator& g, const ast::Function& f) {
+  for (std::size_t i = 0; i < f.args.size(); ++i) {
+    if (i > 0) g.write(" || ");
+    if (auto s = write_concatenated(g, f.args[i]); !s) return s;
+  }
+  return {};
+}
 
 // CONCAT_WS(sep, a, b): a || sep || b, the separator written again between each pair.
 Status write_separated_concatenation(Generator& g, const ast::Function& f) {
   const Args& a = f.args;
-  if (auto s = generate_optional_child(g, a[1]); !s) return s;
+  if (auto s = write_concatenated(g, a[1]); !s) return s;
   for (std::size_t i = 2; i < a.size(); ++i) {
     g.write(" || ");
-    if (auto s = generate_optional_child(g, a[0]); !s) return s;
+    if (auto s = write_concatenated(g, a[0]); !s) return s;
     g.write(" || ");
-    if (auto s = generate_optional_child(g, a[i]); !s) return s;
+    if (auto s = write_concatenated(g, a[i]); !s) return s;
   }
   return {};
 }

@@ -53,9 +53,9 @@ Status write_overlay(Generator& g, const Expression& e) {
 Status write_position(Generator& g, const Expression& e) {
   const auto& p = e.as<ast::PositionFunc>();
   CallWriter call(g, "POSITION");
-  if (g.target_is(D::ClickHouse)) return call.arg(p.string).arg(p.substring).arg(p.start).close();
-  call.arg(p.substring).raw(" ").keyword("IN").raw(" ").child(p.string);
-  return call.arg(p.start).close();
+  if (g.target_is(D::ClickHouse)) return call.operand_arg(p.string).operand_arg(p.substring).operand_arg(p.start).close();
+  call.operand_arg(p.substring).raw(" ").keyword("IN").raw(" ").operand_child(p.string);
+  return call.operand_arg(p.start).close();
 }
 
 Status write_stuff(Generator& g, const Expression& e) {
@@ -185,8 +185,8 @@ Status write_str_position(Generator& g, const Expression& e) {
     if (auto s = note_left_out_search_part(g, p.position || p.occurrence, "POSITION(... IN ...)", "start or occurrence"); !s)
       return s;
     CallWriter call(g, "POSITION");
-    if (p.substr) call.child(p.substr).raw(" IN ");
-    return call.child(p.this_).close();
+    if (p.substr) call.operand_child(p.substr).raw(" IN ");
+    return call.operand_child(p.this_).close();
   }
   if (g.target_in(dialects({D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore}))) {
     if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "LOCATE", "occurrence"); !s) return s;
@@ -206,7 +206,7 @@ Status write_str_position(Generator& g, const Expression& e) {
   // STRPOS's third argument is read back as the occurrence, ClickHouse POSITION's as the start.
   if (g.target_is(D::ClickHouse)) {
     if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "POSITION", "occurrence"); !s) return s;
-    return CallWriter(g, "POSITION").arg(p.this_).arg(p.substr).arg(p.position).close();
+    return CallWriter(g, "POSITION").operand_arg(p.this_).operand_arg(p.substr).operand_arg(p.position).close();
   }
   // A start with an occurrence takes INSTR's four arguments, which read back.
   if (p.position && p.occurrence)

@@ -62,6 +62,13 @@ const ExprPtr* left_edge_child(const ast::Expression& node) {
   if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->left;
   if (auto* p = payload_if<ast::LikeOp>(node)) return &p->left;
   if (auto* p = payload_if<ast::Between>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::In>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::IsNull>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->this_;
+  // The operators read as nodes of two arguments start with their left side, as at the right edge.
+  if (auto* p = payload_if<ast::BinaryFunc>(node)) return &p->this_;
+  if (auto* p = payload_if<ast::RegexpFunc>(node); p && !p->flags) return &p->this_;
+  if (auto* p = payload_if<ast::RegexpILike>(node); p && !p->flag) return &p->this_;
   return nullptr;
 }
 
