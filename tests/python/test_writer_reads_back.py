@@ -238,9 +238,10 @@ OWN_FORMS = [
     # The alias of a statement that is one expression owns the comment before it, once.
     ("spark", "-a -- c\nPOa", "-a AS POa /* c */"),
     # NOT LIKE written apart is kept as its text, but not where the text holds a parameter like
-    # $a$, which as text opens a dollar-quoted string once $a$ comes again.
-    ("redshift", "SELECT NOT ($a$) LIKE b", "SELECT ($a$) NOT LIKE b"),
-    ("postgres", "SELECT NOT NOT $a$ ILIKE b, NOT c LIKE d", "SELECT NOT $a$ NOT ILIKE b, NOT c LIKE d"),
+    # $a$, which as text opens a dollar-quoted string once $a$ comes again (and which is written
+    # quoted for that reason).
+    ("redshift", "SELECT NOT ($a$) LIKE b", 'SELECT ($"a$") NOT LIKE b'),
+    ("postgres", "SELECT NOT NOT $a$ ILIKE b, NOT c LIKE d", 'SELECT NOT $"a$" NOT ILIKE b, NOT c LIKE d'),
     # Statement text kept as written keeps the indentation of a line that starts with a
     # dollar-quoted string.
     ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
