@@ -17,6 +17,13 @@ NO_LIMITS = dict.fromkeys(
 UNDER_ADDRESS_SANITIZER = "asan" in os.environ.get("LD_PRELOAD", "")  # libasan (GCC) or libclang_rt.asan
 
 
+def run_python(program, timeout=120):
+    """Runs `program` in a fresh interpreter that finds the module where this one does. The rest
+    of the environment stays: a sanitizer build needs its preloaded runtime."""
+    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
+    return subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=timeout)
+
+
 @pytest.fixture(scope="session")
 def m():
     return _trelvane_sql

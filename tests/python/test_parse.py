@@ -1,9 +1,10 @@
 """parse and parse_one: node objects from SQL text, their dict and repr forms, and errors."""
 
-import os
 import threading
 
 import pytest
+
+from conftest import run_python
 
 
 def test_parse_one_returns_the_statement_class(m):
@@ -268,9 +269,6 @@ def test_equality_ignores_source_positions_only(m, other, equal):
 
 def test_large_trees_dropped_anywhere_are_freed_safely(m):
     # Trees freed later, on another thread, when threads end, and at interpreter exit.
-    import subprocess
-    import sys
-
     program = (
         "import threading, _trelvane_sql as m\n"
         "sql = 'SELECT ' + ', '.join(f'a{i} + b{i} * 2' for i in range(300)) + ' FROM t'\n"
@@ -287,9 +285,7 @@ def test_large_trees_dropped_anywhere_are_freed_safely(m):
         "handed.clear()\n"
         "print(m.parse_one('SELECT 1').sql())\n"
     )
-    # The rest of the environment stays: a sanitizer build needs its preloaded runtime.
-    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
-    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+    done = run_python(program)
     assert done.returncode == 0, done.stderr
     assert done.stdout == "SELECT 1\n"
 

@@ -5,7 +5,7 @@ import time
 
 import pytest
 
-from conftest import UNDER_ADDRESS_SANITIZER
+from conftest import UNDER_ADDRESS_SANITIZER, run_python
 
 WIDE = "SELECT " + ", ".join(f"a{i} + b{i} * 2" for i in range(120)) + " FROM t WHERE x IN (1, 2, 3)"
 # Short enough to be parsed with the interpreter lock held, where the others are parsed without it.
@@ -191,10 +191,6 @@ def test_calls_go_on_beside_threads_that_run_python_or_sleep(m):
 def test_trees_dropped_at_exit_and_in_a_forked_child_are_freed_cleanly(m):
     # The freeing thread is the module's own: the interpreter neither waits for it nor ends
     # it, and a forked child has none, though the parent's may have been waiting for work.
-    import os
-    import subprocess
-    import sys
-
     program = (
         "import os, threading, _trelvane_sql as m\n"
         "LARGE = 'SELECT ' + ', '.join(f'a{i} + {i}' for i in range(40_000)) + ' FROM t'\n"
@@ -215,19 +211,14 @@ def test_trees_dropped_at_exit_and_in_a_forked_child_are_freed_cleanly(m):
         f"    os._exit(0 if {UNDER_ADDRESS_SANITIZER} or resident() - before < 96 << 20 else 3)\n"
         "print(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))\n"
     )
-    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
     for _ in range(3):
-        done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+        done = run_python(program)
         assert (done.returncode, done.stdout, done.stderr) == (0, "0\n", "")
 
 
 def test_process_exits_cleanly_while_daemon_threads_still_work(m):
     # Threads still working without the lock when the interpreter ends are ended by it as they
     # ask for the lock back: that must end the thread, not the process.
-    import os
-    import subprocess
-    import sys
-
     program = (
         "import threading, time, _trelvane_sql as m\n"
         f"sql = {WIDE!r}\n"
@@ -241,19 +232,14 @@ def test_process_exits_cleanly_while_daemon_threads_still_work(m):
         "time.sleep(0.3)\n"
         "print('done')\n"
     )
-    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
     for _ in range(3):
-        done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+        done = run_python(program)
         assert (done.returncode, done.stdout, done.stderr) == (0, "done\n", "")
 
 
 def test_forked_children_call_on_while_the_parent_s_threads_wait_for_the_lock(m):
     # The parent forks while its threads queue to take the lock back; a child has none of
     # them, and its own calls must neither wait for them nor give other results.
-    import os
-    import subprocess
-    import sys
-
     program = (
         "import os, threading, _trelvane_sql as m\n"
         f"sql = {WIDE!r}\n"
@@ -272,6 +258,5 @@ def test_forked_children_call_on_while_the_parent_s_threads_wait_for_the_lock(m)
         "    codes.append(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))\n"
         "print(codes == [0] * 30)\n"
     )
-    env = {**os.environ, "PYTHONPATH": ":".join(sys.path)}
-    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env, timeout=120)
+    done = run_python(program)
     assert (done.returncode, done.stdout, done.stderr) == (0, "True\n", "")

@@ -793,6 +793,10 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT a ~* (b + 1)", "SELECT\n  match(a, concat('(?i)', (\n    b + 1\n  )))"),
     ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
      "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
+    # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.
+    ("duckdb", "SELECT COUNT(DISTINCT SearchPhr, se) FROM hits",
+     "SELECT\n  COUNT(DISTINCT CASE\n    WHEN SearchPhr IS NULL\n    THEN NULL\n    WHEN se IS NULL\n    THEN NULL\n"
+     "    ELSE (SearchPhr, se)\n  END)\nFROM hits"),
 ]
 
 

@@ -1,5 +1,6 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
+#include "core/compound_builders.h"
 #include "generator/core/call_writer.h"
 #include "generator/functions/call_rules.h"
 #include "generator/functions/named_function_rewrites.h"
@@ -233,20 +234,15 @@ void write_null_treatment(Generator& g, bool ignore) {
 // COUNT(DISTINCT a, b) for targets with one DISTINCT argument: a row where any item is NULL
 // must not count, as it would not with the items apart.
 Status write_distinct_items_as_case(Generator& g, const std::vector<ExprPtr>& items) {
-  g.write_keyword("CASE");
+  // Built as a CASE node, so that pretty text lays it out as the CASE it reads back as.
+  CaseBranches branches;
+  ast::Tuple tuple;
   for (const ExprPtr& item : items) {
-    g.write_space_keyword("WHEN");
-    g.write_space();
-    if (item)
-      if (auto s = generate_child(g, *item); !s) return s;
-    g.write_space_keyword("IS NULL THEN NULL");
+    if (!item) continue;
+    branches.emplace_back(make_binary(Kind::Is, copy_node(*item), make_null()), make_null());
+    tuple.expressions.push_back(copy_node(*item));
   }
-  g.write_space_keyword("ELSE");
-  g.write(" (");
-  if (auto s = generate_list(g, items); !s) return s;
-  g.write(')');
-  g.write_space_keyword("END");
-  return {};
+  return generate_child(g, *make_case(std::move(branches), ast::make_node(Kind::Tuple, std::move(tuple))));
 }
 
 // ORDER BY and LIMIT inside an aggregate's parentheses; a two-item tuple is LIMIT offset, count.
