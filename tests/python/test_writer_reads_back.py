@@ -525,6 +525,11 @@ OWN_FORMS = [
     ("clickhouse", "SELECT 1, b:LIMIT", 'SELECT 1, "LIMIT" AS b'),
     ("clickhouse", "SELECT b:OFFSET(1), EXCEPT(a), limit_x FROM t", "SELECT OFFSET(1) AS b, EXCEPT(a), limit_x FROM t"),
     ("duckdb", "SELECT b:LIMIT(9)", 'SELECT "LIMIT"(9) AS b'),
+    # Oracle writes a parenthesized value's alias without AS, but not where the parenthesis opens
+    # the statement: there no name reads after it without AS.
+    ("oracle", "(1 < 2) AS i", "(1 < 2) AS i"),
+    ("oracle", "* < ? AS i", "(* < ?) AS i"),
+    ("oracle", "SELECT (1 < 2) AS i", "SELECT (1 < 2) i"),
     # A colon parameter named from $ or . keeps its quotes: bare, it reads as no name.
     ("generic", "SELECT :`$`, :`.a`, :_x", 'SELECT :"$", :".a", :_x'),
 ]

@@ -216,6 +216,8 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   // An aliased value opening with a star reads as a call's only argument does. Written in
   // parentheses, it reads back as parentheses, which Oracle writes without AS.
   bool parenthesized = false;
+  // A statement opening with a parenthesis reads no name after it without AS.
+  const bool opens_statement = g.output.empty() && !g.measures_piece;
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;
@@ -229,7 +231,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   const bool trailing_written = writes_a_comment(a.trailing_comments);
   if (trailing_written) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
-  if (!(g.target_is(D::Oracle) && a.this_ && (parenthesized || is_table_like(a.this_->kind())))) {
+  if (!(g.target_is(D::Oracle) && a.this_ && !opens_statement && (parenthesized || is_table_like(a.this_->kind())))) {
     if (g.target_is(D::ClickHouse) && a.alias_keyword && is_plain_word(*a.alias_keyword))
       g.write(*a.alias_keyword);
     else
