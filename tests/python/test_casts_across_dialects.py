@@ -318,6 +318,8 @@ COLUMN_TYPES = [
       for source in ("postgres", "spark") for target in ("mysql", "tidb", "singlestore")],
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
     ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
+    # ClickHouse's DateTime holds whole seconds.
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime)", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     *[(dialect, dialect, "CREATE TABLE t (a TIMESTAMP, b DATETIME)", "CREATE TABLE t (a TIMESTAMP, b DATETIME)")
       for dialect in ("mysql", "tidb", "singlestore")],

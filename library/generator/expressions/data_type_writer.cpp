@@ -28,7 +28,8 @@ void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<st
 
 // The MySQL family's and Doris' bare DATETIME and TIMESTAMP keep whole seconds, and TiDB and
 // SingleStore have no TIMESTAMPTZ: a timestamp read elsewhere keeps its fraction (six digits
-// unless stated, Trino's three) in DATETIME, a zoned one in TIMESTAMP, which holds an instant.
+// unless stated, Trino's three, ClickHouse's DateTime none) in DATETIME, a zoned one in
+// TIMESTAMP, which holds an instant.
 bool foreign_timestamp_in_mysql_family(const Generator& g) {
   const auto source = g.cfg().source_dialect;
   if (!source || !g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris}))) return false;
@@ -37,7 +38,8 @@ bool foreign_timestamp_in_mysql_family(const Generator& g) {
 }
 void write_mysql_family_timestamp(Generator& g, const DT::Timestamp& t) {
   const bool trino = g.source_is(D::Trino) || g.source_is(D::Presto) || g.source_is(D::Athena);
-  const std::uint32_t digits = std::min(t.precision.value_or(trino ? 3u : 6u), 6u);
+  const std::uint32_t fraction = g.source_is(D::ClickHouse) ? 0u : trino ? 3u : 6u;
+  const std::uint32_t digits = std::min(t.precision.value_or(fraction), 6u);
   g.write_keyword(t.timezone && !g.target_is(D::Doris) ? "TIMESTAMP" : "DATETIME");
   if (digits) write_params(g, digits);
 }
