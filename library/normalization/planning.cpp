@@ -329,6 +329,11 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
 Plan mysql_date_name(const Function&, const Pair& p) {
   return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
 }
+// The Presto family's WEEK is T-SQL's ISO week.
+Plan week_call(const Function& f, const Pair& p) {
+  if (p.source({D::Trino, D::Presto, D::Athena, D::Dune}) && kTsqlTargets.contains(p.t)) return scalar(7);
+  return mysql_date_name(f, p);
+}
 
 // SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
 Plan sqlite_value_call(const Function& f, const Pair& p) {
@@ -345,7 +350,7 @@ constexpr NameRule kOwnRules[] = {
     {"JULIANDAY", sqlite_value_call},
     {"AGE", postgres_age_call},
     {"WEEKDAY", mysql_date_name},
-    {"WEEK", mysql_date_name},
+    {"WEEK", week_call},
     {"YEARWEEK", mysql_date_name},
     {"DAYNAME", mysql_date_name},
     {"MAKEDATE", mysql_date_name},
@@ -834,7 +839,15 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
-    if (p.s == D::PostgreSQL && tsql_target && temporal::is_sub_second_extract(node)) return temporal(1);
+    constexpr DialectSet kWithinSecondTargets{D::MySQL,      D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks,
+                                              D::Spark,      D::Databricks,  D::Exasol, D::Trino,  D::Presto,
+                                              D::Athena,     D::Dune};
+    constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
+                                            D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
+                                            D::Presto,     D::Athena,   D::Dune};
+    const bool minute_fraction = p.s == D::PostgreSQL && (tsql_target || kWithinSecondTargets.contains(p.t));
+    const bool second_fraction = kMySqlFamily.contains(p.s) && kFromMinuteTargets.contains(p.t);
+    if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
   }
   if (kind == Kind::Subquery && tsql_target) {

@@ -309,8 +309,26 @@ CASTS = [
 ]
 
 
+# A column's timestamp read elsewhere keeps its fraction in the MySQL family and Doris, whose
+# bare DATETIME and TIMESTAMP keep whole seconds; a zoned one is TIMESTAMP, which holds an
+# instant there (TiDB and SingleStore have no TIMESTAMPTZ). Their own types are kept as read.
+COLUMN_TYPES = [
+    *[(source, target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMPTZ, c TIMESTAMP(3), e TIMESTAMP(0))",
+       "CREATE TABLE t (a DATETIME(6), b TIMESTAMP(6), c DATETIME(3), e DATETIME)")
+      for source in ("postgres", "spark") for target in ("mysql", "tidb", "singlestore")],
+    ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
+    ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
+    # ClickHouse's DateTime holds whole seconds.
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime)", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
+    ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
+    *[(dialect, dialect, "CREATE TABLE t (a TIMESTAMP, b DATETIME)", "CREATE TABLE t (a TIMESTAMP, b DATETIME)")
+      for dialect in ("mysql", "tidb", "singlestore")],
+]
+
+
 def test_casts_take_the_targets_names():
     check(CASTS)
+    check(COLUMN_TYPES)
 
 
 def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
@@ -476,6 +494,18 @@ def test_round_of_a_column_by_its_type(m, postgres, mariadb):
 
 FRACTION_CASTS = "SELECT CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP), CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP(3))"
 FRACTION_MOMENTS = [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456), datetime.datetime(2024, 3, 5, 13, 45, 10, 123000)]
+
+
+# PostgreSQL's timestamp columns keep their microseconds on MariaDB.
+def test_timestamp_columns_keep_their_fraction_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute("DROP TABLE IF EXISTS moments")
+    cursor.execute(m.transpile("CREATE TEMPORARY TABLE moments (a TIMESTAMP, b TIMESTAMPTZ)", "postgres", "mysql",
+                               unsupported_level="raise")[0])
+    cursor.execute("INSERT INTO moments VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456')")
+    cursor.execute("SELECT a, b FROM moments")
+    assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456)] * 2
+    cursor.execute("DROP TABLE moments")
 
 
 def test_casts_on_mariadb(m, mariadb):

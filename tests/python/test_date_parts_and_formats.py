@@ -379,8 +379,15 @@ WRITTEN = [
         ("trino", "SELECT DATE_FORMAT(d, '%W'), DATE_FORMAT(d, '%M')"),
         ("hive", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEEE'), DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
         ("fabric", "SELECT DATENAME(w, d), DATENAME(month, d)"),
+        ("tsql", "SELECT DATENAME(w, d), DATENAME(month, d)"),
         ("redshift", "!Unsupported: DATENAME of the month or the weekday is not supported in redshift"),
     ]],
+    # Fabric's DATENAME is T-SQL's own; another part (its number as text) is T-SQL's alone.
+    ("fabric", "tsql", "SELECT DATENAME(weekday, d), DATENAME(year, d)", "SELECT DATENAME(weekday, d), DATENAME(year, d)",
+     "raise"),
+    *[("tsql", target, "SELECT DATENAME(year, d)",
+       f"!Unsupported: T-SQL's DATENAME of a part other than the month or the weekday is not supported in {name}",
+       "raise") for target, name in [("postgres", "postgresql"), ("sqlite", "sqlite"), ("mysql", "mysql"), ("spark", "spark")]],
     ("tsql", "snowflake", "SELECT DATENAME(dw, d)",
      "SELECT DECODE(DAYOFWEEKISO(d), 1, 'Monday', 2, 'Tuesday', 3, 'Wednesday', 4, 'Thursday', 5, 'Friday', 6, "
      "'Saturday', 7, 'Sunday')"),
@@ -404,6 +411,29 @@ WRITTEN = [
      "!Unsupported: T-SQL's microsecond or nanosecond date part is not supported in trino", "raise"),
     ("tsql", "databricks", "SELECT DATEPART(ns, d)",
      "!Unsupported: T-SQL's nanosecond date part is not supported in databricks", "raise"),
+    # T-SQL's ISO week on SQLite, which has none, is counted from the day of the year of the
+    # week's Thursday; the Presto family's WEEK is T-SQL's ISO_WEEK.
+    ("tsql", "sqlite", "SELECT DATEPART(ISO_WEEK, d), DATEPART(isowk, d)",
+     "SELECT (CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1, "
+     "(CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1", "raise"),
+    *[("trino", target, "SELECT WEEK(d)", "SELECT DATEPART(ISO_WEEK, d)", "raise") for target in ("tsql", "fabric")],
+    # PostgreSQL's milliseconds and microseconds count from the minute, the MySQL family's
+    # microseconds within the second; Trino counts neither.
+    ("postgres", "mysql", "SELECT EXTRACT(MICROSECOND FROM d), EXTRACT(MILLISECOND FROM d)",
+     "SELECT EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d), "
+     "EXTRACT(SECOND FROM d) * 1000 + EXTRACT(MICROSECOND FROM d) / 1000.0", "raise"),
+    *[("postgres", target, "SELECT EXTRACT(MICROSECOND FROM d), EXTRACT(MILLISECOND FROM d)",
+       out, "raise") for target, out in [
+        ("spark", "SELECT EXTRACT(second FROM d) * 1000000, EXTRACT(second FROM d) * 1000"),
+        ("exasol", "SELECT EXTRACT(SECOND FROM d) * 1000000, EXTRACT(SECOND FROM d) * 1000")]],
+    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)", "SELECT SECOND(d) * 1000 + MILLISECOND(d)", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)",
+     "!Unsupported: PostgreSQL's microseconds of the minute is not supported in trino", "raise"),
+    ("mysql", "postgres", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT MOD(EXTRACT(MICROSECOND FROM d), 1000000)", "raise"),
+    ("mysql", "spark", "SELECT EXTRACT(MICROSECOND FROM d)",
+     "SELECT MOD(FLOOR(EXTRACT(second FROM d) * 1000000), 1000000)", "raise"),
+    ("mysql", "trino", "SELECT EXTRACT(MICROSECOND FROM d)",
+     "!Unsupported: MySQL's microseconds of the second is not supported in trino", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
@@ -587,6 +617,29 @@ def test_tsql_day_and_month_names_on_engines(m, postgres, mariadb):
                            (mariadb.cursor(), "mysql")]:
         cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
         assert list(cursor.fetchone()) == ["Sunday", "Monday", "March"], target
+
+
+# PostgreSQL's microseconds and milliseconds of a moment on MariaDB, and MySQL's microseconds on
+# PostgreSQL.
+def test_sub_second_extracts_between_postgres_and_mariadb(m, postgres, mariadb):
+    moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(f"SELECT EXTRACT(MICROSECOND FROM {moment}), EXTRACT(MILLISECOND FROM {moment})",
+                               "postgres", "mysql", unsupported_level="raise")[0])
+    assert [float(v) for v in cursor.fetchone()] == [9123456, 9123.456]
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile("SELECT EXTRACT(MICROSECOND FROM CAST('2024-01-01 10:00:09.123456' AS DATETIME(6)))",
+                               "mysql", "postgres", unsupported_level="raise")[0])
+    assert int(cursor.fetchone()[0]) == 123456
+
+
+# T-SQL's ISO week on SQLite: a Monday in week 1, a Sunday in the last week of the year before,
+# and the days around a year of 53 weeks.
+def test_tsql_iso_week_on_sqlite(m):
+    days = ["2024-01-01", "2023-01-01", "2020-12-31", "2021-01-03", "2021-01-04", "2019-12-30", "2024-12-29"]
+    sql = "SELECT " + ", ".join(f"DATEPART(ISO_WEEK, CAST('{d}' AS DATE))" for d in days)
+    row = sqlite3.connect(":memory:").execute(m.transpile(sql, "tsql", "sqlite", unsupported_level="raise")[0]).fetchone()
+    assert list(row) == [datetime.date.fromisoformat(d).isocalendar()[1] for d in days]
 
 
 # T-SQL's second, millisecond and microsecond of a moment, each counted within the next unit.

@@ -112,6 +112,17 @@ WRITTEN = [
      "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)"),
     ("mysql", "postgres", "SELECT WEEK(d, 3)",
      "!Unsupported: MySQL's WEEK in a mode other than 0 is not supported in postgresql", "raise"),
+    # EXTRACT(WEEK) is WEEK in mode 0; a target with no such count is noted.
+    ("mysql", "postgres", "SELECT EXTRACT(WEEK FROM d)",
+     "SELECT ((CAST(EXTRACT(DOY FROM d) AS INT) + 6 - CAST(EXTRACT(DOW FROM d) AS INT)) / 7)", "raise"),
+    ("mysql", "tsql", "SELECT EXTRACT(WEEK FROM d)",
+     "SELECT ((DATEPART(DAYOFYEAR, d) + 6 - (((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) / 7)", "raise"),
+    *[("mysql", "oracle", sql, "!Unsupported: MySQL's WEEK is not supported in oracle", "raise")
+      for sql in ("SELECT WEEK(d)", "SELECT EXTRACT(WEEK FROM d)")],
+    ("mysql", "tidb", "SELECT EXTRACT(WEEK FROM d), WEEK(d)", "SELECT EXTRACT(WEEK FROM d), WEEK(d)", "raise"),
+    # Snowflake's week follows the session's WEEK_START and WEEK_OF_YEAR_POLICY.
+    ("snowflake", "tsql", "SELECT EXTRACT(WEEK FROM d)",
+     "!Unsupported: Snowflake's week, set by the session is not supported in tsql", "raise"),
     # The year's day n is January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
     ("mysql", "sqlite", "SELECT MAKEDATE(y, n)",
      "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', y), PRINTF('%+d days', n - 1)) END"),
@@ -209,6 +220,14 @@ def test_mysql_date_names_are_mysqls_values(m, mariadb):
     assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
     assert yearweeks(m, mariadb.cursor(), "mysql") == YEARWEEKS
     assert yearweeks_by_mode(m, mariadb.cursor(), "mysql") == YEARWEEKS_BY_MODE
+
+
+# MySQL's EXTRACT(WEEK) counts as WEEK does in mode 0, on MariaDB and where it is computed.
+def test_mysql_extract_week_on_targets(m, postgres, mariadb):
+    sql = "SELECT EXTRACT(WEEK FROM d) FROM (SELECT CAST(? AS DATE) AS d) AS t"
+    for cursor, target in [(sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"),
+                           (mariadb.cursor(), "mysql")]:
+        assert [run(m, cursor, target, day, sql)[0] for day in DAYS] == [row[2] for row in VALUES], target
 
 
 # MAKEDATE's day 1, a day past February of a leap year, the last of a year, and a day 0.

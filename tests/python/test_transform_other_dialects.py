@@ -123,6 +123,17 @@ SMALL_DIALECTS = [
     ("bigquery", "hana", "SELECT DATE_SUB(d, INTERVAL n MONTH), TIMESTAMP_ADD(t, INTERVAL 1 HOUR)",
      "SELECT ADD_MONTHS(d, -n), ADD_SECONDS(t, 3600) FROM SYS.DUMMY"),
     ("spark", "hana", "SELECT DATE_ADD(d, 1), DATE_SUB(d, 1)", "SELECT ADD_DAYS(d, 1), ADD_DAYS(d, -1) FROM SYS.DUMMY"),
+    # HANA has no intervals: an interval added or taken away is its ADD_ call; one of no single
+    # unit is noted. It has no FROM_UNIXTIME either.
+    ("trino", "hana", "SELECT d + INTERVAL '1' DAY, d - INTERVAL '3' MONTH, d + INTERVAL '2' HOUR",
+     "SELECT ADD_DAYS(d, 1), ADD_MONTHS(d, -3), ADD_SECONDS(d, 7200) FROM SYS.DUMMY", "raise"),
+    ("mysql", "hana", "SELECT d + INTERVAL n DAY", "SELECT ADD_DAYS(d, n) FROM SYS.DUMMY", "raise"),
+    ("postgres", "hana", "SELECT d + INTERVAL '1 day 2 hours'",
+     "!Unsupported: date arithmetic by an interval HANA's ADD_ calls cannot add is not supported in hana", "raise"),
+    ("presto", "hana", "SELECT from_unixtime(t)",
+     "SELECT ADD_SECONDS(CAST('1970-01-01 00:00:00' AS TIMESTAMP), t) FROM SYS.DUMMY", "raise"),
+    ("presto", "hana", "SELECT from_unixtime(t, 'UTC')",
+     "!Unsupported: FROM_UNIXTIME with a time zone, an offset or a format is not supported in hana", "raise"),
     ("generic", "druid", "SELECT a % 3, current_timestamp", "SELECT MOD(a, 3), CURRENT_TIMESTAMP"),
     # Solr reads || as OR: a concatenation from elsewhere is written CONCAT.
     ("postgres", "solr", "SELECT a || b, 'x' || c || d", "SELECT CONCAT(a, b), CONCAT(CONCAT('x', c), d)"),

@@ -10,6 +10,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "normalization/functions/builders.h"
 #include "parser/expressions/date_parts.h"
@@ -177,6 +178,25 @@ ast::ExprPtr date_step_node(ast::ExprPtr node) {
   return add_call(*row, std::move(add.this_), std::move(amount));
 }
 
+// d + INTERVAL 'n' unit and d - INTERVAL 'n' unit, read as DATE_ADD(d, INTERVAL n unit) is:
+// HANA has no interval type, so a step no ADD_ call adds is noted.
+ast::ExprPtr interval_step(ast::ExprPtr node) {
+  auto& op = node->as<ast::BinaryOp>();
+  if (!op.left || !op.right || op.right->kind() != Kind::Interval) return node;
+  ast::Function call;
+  call.name = "DATE_ADD";
+  call.args.push_back(std::move(op.left));
+  call.args.push_back(std::move(op.right));
+  const std::optional<ast::IntervalUnit> unit = interval_step_unit(call);
+  const AddFunction* row = unit ? add_function(*unit) : nullptr;
+  std::optional<DateStep> step = row ? read_date_step(call, node->kind() == Kind::Sub) : std::nullopt;
+  if (step) return add_call(*row, std::move(step->date), std::move(step->amount));
+  op.left = std::move(call.args[0]);
+  op.right = std::move(call.args[1]);
+  note_unsupported("date arithmetic by an interval HANA's ADD_ calls cannot add");
+  return node;
+}
+
 }  // namespace
 
 Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, D target) {
@@ -186,6 +206,7 @@ Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, D
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
   if (node->kind() == Kind::Function) return date_step_call(std::move(node));
   if (node->kind() == Kind::DateAdd || node->kind() == Kind::DateSub) return date_step_node(std::move(node));
+  if (node->kind() == Kind::Add || node->kind() == Kind::Sub) return interval_step(std::move(node));
   if (node->kind() != Kind::UnixToTime) return node;
   ast::ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
   if (!seconds) return noted_epoch_conversion(std::move(node));

@@ -26,6 +26,24 @@ void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<st
   g.write(')');
 }
 
+// The MySQL family's and Doris' bare DATETIME and TIMESTAMP keep whole seconds, and TiDB and
+// SingleStore have no TIMESTAMPTZ: a timestamp read elsewhere keeps its fraction (six digits
+// unless stated, Trino's three, ClickHouse's DateTime none) in DATETIME, a zoned one in
+// TIMESTAMP, which holds an instant.
+bool foreign_timestamp_in_mysql_family(const Generator& g) {
+  const auto source = g.cfg().source_dialect;
+  if (!source || !g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris}))) return false;
+  constexpr DialectSet kReadAsWritten = dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks});
+  return ((kReadAsWritten >> static_cast<unsigned>(*source)) & 1u) == 0;
+}
+void write_mysql_family_timestamp(Generator& g, const DT::Timestamp& t) {
+  const bool trino = g.source_is(D::Trino) || g.source_is(D::Presto) || g.source_is(D::Athena);
+  const std::uint32_t fraction = g.source_is(D::ClickHouse) ? 0u : trino ? 3u : 6u;
+  const std::uint32_t digits = std::min(t.precision.value_or(fraction), 6u);
+  g.write_keyword(t.timezone && !g.target_is(D::Doris) ? "TIMESTAMP" : "DATETIME");
+  if (digits) write_params(g, digits);
+}
+
 // These targets' byte types take no length: it is left out, noted since their bytes are then
 // neither padded to it nor cut at it.
 Status write_binary_length(Generator& g, std::optional<std::uint32_t> length, std::string_view lost) {
@@ -1101,6 +1119,7 @@ Status write_data_type(Generator& g, const DT& t) {
             write_params(g, v.precision);
             return {};
           }
+          if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, v), Status{};
           std::string_view n;
           if (g.target_is(D::MySQL)) n = "TIMESTAMP";
           else if (g.target_is(D::BigQuery)) n = v.timezone ? "TIMESTAMP" : "DATETIME";

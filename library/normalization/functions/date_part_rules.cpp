@@ -179,6 +179,11 @@ NamePart name_part(const Call& c) {
   return NamePart::None;
 }
 bool names_a_part(const Call& c) { return c.n() == 2 && name_part(c) != NamePart::None; }
+// T-SQL's own DATENAME, read from T-SQL or Fabric, is kept as read.
+bool foreign_name_part(const Call& c) { return !kTsqlFamily.contains(c.source()) && names_a_part(c); }
+// T-SQL's DATENAME of another part (year, day, week ...) is its number as text, counted as
+// DATEPART counts it: no other target has that call.
+bool tsql_other_name_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()); }
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
 // ---- MySQL's date names: WEEKDAY, WEEK, YEARWEEK, MONTHNAME and DAYNAME ----------------
@@ -197,6 +202,9 @@ bool mysql_week_zero(const Call& c) {
   return c.n() == 2 && integer_value(c.arg(2)) == 0;
 }
 bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+bool mysql_week_elsewhere(const Call& c) {
+  return kMysqlSources.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.n() <= 2;
+}
 // YEARWEEK's week by its mode (0, the default, to 7): the day it begins on, Sunday or Monday,
 // and the day of it whose year and day of the year tell the year and the week. Where week 1
 // holds the year's first Sunday or Monday (modes 0, 2, 5, 7) that is the week's first day;
@@ -273,6 +281,16 @@ Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); 
 Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }
 Result<ExprPtr> iso_week_bigquery(Call& c) { return extract_part("ISOWEEK", c.take(2)); }
 Result<ExprPtr> iso_week_oracle(Call& c) { return fn("TO_NUMBER", fn("TO_CHAR", c.take(2), str("IW"))); }
+// SQLite has no ISO week: the week's Thursday (three days back, then on to a Thursday) lies in
+// the week's year, and its day of the year tells the week.
+Result<ExprPtr> iso_week_sqlite(Call& c) {
+  ExprPtr thursday = fn("DATE", c.take(2), str("-3 days"), str("weekday 4"));
+  ExprPtr days = bin(Kind::Sub, sqlite_int_field("%j", std::move(thursday)), num(1));
+  return bin(Kind::Add, bin(Kind::Div, make_paren(std::move(days)), num(7)), num(1));
+}
+// The Presto family's WEEK is the ISO week.
+bool presto_week(const Call& c) { return c.n() == 1 && (kPrestoFamily.contains(c.source()) || c.source() == D::Dune); }
+Result<ExprPtr> presto_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(1)); }
 // T-SQL's second, millisecond and microsecond are whole counts within their unit. Spark's and
 // Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds scaled; Trino's SECOND
 // and MILLISECOND are whole already, and it has no finer count.
@@ -659,10 +677,12 @@ constexpr CallRule kRules[] = {
     row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune, D::Exasol}, tsql_iso_week_part, iso_week_call),
     row("DATE_PART", {D::BigQuery}, tsql_iso_week_part, iso_week_bigquery),
     row("DATE_PART", {D::Oracle}, tsql_iso_week_part, iso_week_oracle),
+    row("DATE_PART", {D::SQLite}, tsql_iso_week_part, iso_week_sqlite),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
     row("DATENAME", {D::Spark, D::Databricks, D::Hive}, names_a_part, part_name<name_spark>),
-    row("DATENAME", {D::TSQL}, names_a_part, part_name<name_tsql>),
+    row("DATENAME", {D::TSQL}, foreign_name_part, part_name<name_tsql>),
+    kept("DATENAME", {D::TSQL, D::Fabric, D::Generic}),
     row("DATENAME", {D::PostgreSQL, D::Oracle}, names_a_part, part_name<name_postgres>),
     row("DATENAME", {D::SQLite}, names_a_part, part_name<name_sqlite>),
     row("DATENAME", {D::DuckDB}, names_a_part, part_name<name_duckdb>),
@@ -670,16 +690,19 @@ constexpr CallRule kRules[] = {
     row("DATENAME", {D::Trino, D::Presto, D::Athena, D::Dune}, names_a_part, part_name<name_presto>),
     row("DATENAME", kMySqlFamily, names_a_part, part_name<name_mysql>),
     row("DATENAME", {D::Snowflake}, names_a_part, part_name<name_snowflake>),
-    kept("DATENAME", {D::Fabric, D::Generic}),
     {"DATENAME", DialectSet{}, true, names_a_part, keep_call_noted, "DATENAME of the month or the weekday"},
+    {"DATENAME", DialectSet{}, true, tsql_other_name_part, keep_call_noted,
+     "T-SQL's DATENAME of a part other than the month or the weekday"},
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
     MYSQL_NAME_ROWS("MONTHNAME"),
     MYSQL_NAME_ROWS("DAYNAME"),
     kept("WEEKDAY", {D::Spark, D::Databricks}),
     row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
+    row("WEEK", {D::TSQL, D::Fabric}, presto_week, presto_week_tsql),
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),
+    {"WEEK", {}, true, mysql_week_elsewhere, keep_call_noted, "MySQL's WEEK"},
     row("YEARWEEK", {D::SQLite}, mysql_yearweek_mode, yearweek_sqlite),
     row("YEARWEEK", {D::PostgreSQL}, mysql_yearweek_mode, yearweek_postgres),
     row("YEARWEEK", {D::DuckDB, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks, D::Trino,

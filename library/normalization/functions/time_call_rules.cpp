@@ -467,9 +467,11 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, hive_two, hive_from_unixtime_tsql),
-    row("FROM_UNIXTIME", {D::Oracle, D::Snowflake}, n_is<1>, mysql_epoch<seconds_since_epoch>),
+    row("FROM_UNIXTIME", {D::Oracle, D::Snowflake, D::HANA}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     others("FROM_UNIXTIME", mysql_epoch_elsewhere, mysql_epoch<rebuilt_with_all_arguments>),
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
+    // HANA has no FROM_UNIXTIME: only the seconds' time is counted from 1970 there.
+    kept_noted("FROM_UNIXTIME", {D::HANA}, n_at_least<2>, "FROM_UNIXTIME with a time zone, an offset or a format"),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),

@@ -6,6 +6,7 @@
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/classification.h"
@@ -134,9 +135,52 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
   return field;
 }
 
+ExprPtr extract_of(DateTimeField field, ExprPtr x) {
+  ExtractFunc extract;
+  extract.field = std::move(field);
+  extract.this_ = std::move(x);
+  return make_node(Kind::Extract, std::move(extract));
+}
+
+// PostgreSQL's milliseconds and microseconds count from the minute, the seconds' fraction
+// included; elsewhere EXTRACT's are within the second (the MySQL family), or missing. Their
+// SECOND keeps the fraction in Spark, Databricks and Exasol; Trino's SECOND and MILLISECOND are
+// whole, and it has no finer count.
+Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Extract) return node;
+  const auto extracted = sub_second_extract(*node);
+  const bool milli = extracted && extracted->part == SubsecondPart::Millisecond;
+  if (!extracted || (!milli && extracted->part != SubsecondPart::Microsecond)) return node;
+  const std::int64_t scale = milli ? 1000 : 1000000;
+  ExprPtr x = std::move(node->as<ExtractFunc>().this_);
+  if (kTrinoFamily.contains(context.target) || context.target == D::Dune) {
+    if (!milli) return unkept(context, "PostgreSQL's microseconds of the minute", std::move(node));
+    ExprPtr seconds = bin(Kind::Mul, fn("SECOND", copy_node(*x)), num(1000));
+    return bin(Kind::Add, std::move(seconds), fn("MILLISECOND", std::move(x)));
+  }
+  ExprPtr seconds = bin(Kind::Mul, extract_of(DateTimeField{DateTimeField::Second{}}, copy_node(*x)), num(scale));
+  if (!kMySqlFamily.contains(context.target)) return seconds;
+  ExprPtr micros = extract_of(DateTimeField{DateTimeField::Microsecond{}}, std::move(x));
+  return bin(Kind::Add, std::move(seconds), milli ? bin(Kind::Div, std::move(micros), num_text("1000.0")) : std::move(micros));
+}
+
+// The MySQL family's EXTRACT(MICROSECOND) is within the second: PostgreSQL's and DuckDB's count
+// from the minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction, Trino has none.
+Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
+  const auto extracted = node->kind() == Kind::Extract ? sub_second_extract(*node) : std::nullopt;
+  if (!extracted || extracted->part != SubsecondPart::Microsecond) return node;
+  if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
+    return unkept(context, "MySQL's microseconds of the second", std::move(node));
+  if (kPostgresDescendants.contains(context.target) || context.target == D::DuckDB) return fn("MOD", std::move(node), num(1000000));
+  ExprPtr seconds = extract_of(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
+  return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000000))), num(1000000));
+}
+
 }  // namespace
 
-Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& context) {
+Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (kMySqlFamily.contains(context.source)) return second_fraction_elsewhere(std::move(node), context);
+  if (!kTsqlFamily.contains(context.target)) return minute_fraction_elsewhere(std::move(node), context);
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
   const bool datepart = is_datepart_call(*node);
   if (datepart)
@@ -338,9 +382,22 @@ bool iso_week_unwritten(const Expression& node, D source, D target) {
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
+bool is_week_extract(const Expression& node) {
+  return node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
+}
+// The MySQL family's EXTRACT(WEEK) is its WEEK(d) in mode 0, weeks from the first Sunday; Snowflake's
+// follows the session's WEEK_START and WEEK_OF_YEAR_POLICY, unknown to T-SQL.
+bool mysql_week_unwritten(const Expression& node, D source, D target) {
+  return kMySqlFamily.contains(source) && !kMySqlFamily.contains(target) && is_week_extract(node);
+}
+bool snowflake_week_unwritten(const Expression& node, D source, D target) {
+  return source == D::Snowflake && kTsqlFamily.contains(target) && is_week_extract(node);
+}
+
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
   if (source == target) return false;
   if (day_of_call_unwritten(node, target) || iso_week_unwritten(node, source, target)) return true;
+  if (mysql_week_unwritten(node, source, target) || snowflake_week_unwritten(node, source, target)) return true;
   if (is_custom_extract(node, "ISODOW")) return kNoIsoWeekdayExtract.contains(target) && node.as<ExtractFunc>().this_;
   auto of = weekday_of(const_cast<Expression&>(node), source);
   return of && *of->value && renumbering_needed(of->numbering, target_writes_form(node, target), target);
@@ -363,6 +420,10 @@ Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& contex
     node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{tsql ? "ISO_WEEK" : "ISOWEEK"}};
     return node;
   }
+  if (snowflake_week_unwritten(*node, context.source, context.target))
+    return unkept(context, "Snowflake's week, set by the session", std::move(node));
+  if (mysql_week_unwritten(*node, context.source, context.target))
+    return translate_function_call(fn("WEEK", std::move(node->as<ExtractFunc>().this_)), context);
   if (!numbers_weekdays_differently(*node, context.source, context.target)) return node;
   auto of = weekday_of(*node, context.source);
   TargetWeekday own = target_weekday(std::move(*of->value), context.target, of->numbering);

@@ -15,7 +15,7 @@ using ast::ExprPtr;
 Executed to_iso8601_for_duckdb(ExprPtr node, const NormalizationContext& context);
 
 // date_arithmetic_actions.cpp
-Executed sub_second_part_for_tsql(ExprPtr node, const NormalizationContext& context);
+Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context);
 Executed unit_literal_to_column(ExprPtr node, const NormalizationContext& context);
 Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& context);
 Executed trunc_to_date_trunc(ExprPtr node, const NormalizationContext& context);

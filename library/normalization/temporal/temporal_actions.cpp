@@ -72,7 +72,7 @@ Executed date_bin_to_time_bucket(ExprPtr node, const NormalizationContext&) {
 
 constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
     to_iso8601_for_duckdb,           // 0
-    sub_second_part_for_tsql,        // 1
+    sub_second_part_for_target,      // 1
     current_time_to_now64,           // 2
     function_to_convert_timezone,    // 3
     epoch_for_target,                // 4
