@@ -266,6 +266,13 @@ WRITTEN = [
      "SELECT STRFTIME(x, '%Y-%-m-%-d %-H:%M:%S.%g %a %A %b %B %-I %p')", "raise"),
     ("spark", "duckdb", "SELECT DATE_FORMAT(x, 'yyyy Q')", "!Unsupported: a DATE_FORMAT pattern with Q is not supported in duckdb",
      "raise"),
+    # BigQuery's elements spell the names and fractions with their seconds; it has no unpadded
+    # numbers, nor a fraction apart from its seconds.
+    ("spark", "bigquery", "SELECT DATE_FORMAT(x, 'yyyy-MM-dd HH:mm:ss.SSS EEE EEEE MMM MMMM hh a')",
+     "SELECT FORMAT_DATE('%Y-%m-%d %H:%M:%E3S %a %A %b %B %I %p', x)", "raise"),
+    *(("spark", "bigquery", f"SELECT DATE_FORMAT(x, '{pattern}')",
+       f"!Unsupported: a DATE_FORMAT pattern with {gap} is not supported in bigquery", "raise")
+      for pattern, gap in (("yyyy-M-d", "%-m"), ("mm SSS", "SSS"), ("yyyy Q", "Q"))),
     # Presto's TO_UNIXTIME is the seconds of a time since 1970 with their fraction, counted from UTC.
     *(("presto", target, "SELECT TO_UNIXTIME(ts), TO_UNIXTIME(CURRENT_TIMESTAMP)", out, "raise")
       for target, out in (

@@ -231,13 +231,6 @@ std::string oracle_pattern(std::string_view t) { return gen::oracle_format_model
 std::string snowflake_pattern(std::string_view t) { return gen::convert_format_to_snowflake(java_output_format(t)); }
 std::string bigquery_pattern(std::string_view t) { return convert_format(java_output_format(t), kStrftimeToBigQuery); }
 std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
-// BigQuery's elements have no unpadded numbers and write a fraction only with its seconds.
-std::optional<std::string> directive_without_bigquery_form(std::string_view format) {
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 < format.size() && std::string_view("YmdHMSIpaAbByjuw%").find(format[at + 1]) == std::string_view::npos)
-      return std::string(format.substr(at, format[at + 1] == '-' ? 3 : 2));
-  return std::nullopt;
-}
 ExprPtr presto_epoch_text(ExprPtr s, ExprPtr f) { return fn("DATE_FORMAT", fn("FROM_UNIXTIME", std::move(s)), std::move(f)); }
 ExprPtr duckdb_epoch_text(ExprPtr s, ExprPtr f) { return fn("STRFTIME", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
 ExprPtr mysql_epoch_text(ExprPtr s, ExprPtr f) { return fn("FROM_UNIXTIME", std::move(s), std::move(f)); }
