@@ -448,6 +448,31 @@ bool is_date_bound(const ExprPtr& bound) {
          normalization::numeric_class_of_type(type) == normalization::NumericClass::Unknown;
 }
 
+bool names_a_column(const ast::Function& call) {
+  return std::ranges::any_of(call.args, [](const ExprPtr& arg) {
+    traversal::ScopeWalk walk(*arg);
+    for (const ast::Expression* e = walk.next(); e; e = walk.next())
+      if (e->kind() == Kind::Column) return true;
+    return false;
+  });
+}
+
+// PostgreSQL reads a series after another source as LATERAL: its bounds may name that source's
+// columns, which T-SQL sees only through APPLY.
+void series_as_lateral(ExprPtr& item) {
+  ast::Alias* alias = item->kind() == Kind::Alias ? &item->as<ast::Alias>() : nullptr;
+  ExprPtr& call = alias ? alias->this_ : item;
+  if (!series_call(call.get()) || !names_a_column(call->as<ast::Function>())) return;
+  ast::Lateral lateral;
+  lateral.this_ = std::move(call);
+  if (alias) {
+    lateral.alias = alias->alias.name.str();
+    lateral.alias_quoted = alias->alias.quoted;
+    for (const ast::Identifier& column : alias->column_aliases) lateral.column_aliases.push_back(column.name.str());
+  }
+  item = make_node(Kind::Lateral, std::move(lateral));
+}
+
 // The series' one column, value, takes the name PostgreSQL gives it: the column alias, else the
 // alias, else generate_series.
 void postgres_series_source(ExprPtr& item) {
@@ -530,6 +555,10 @@ void select_list_series(ast::Select& select) {
 ExprPtr postgres_series_to_tsql(ExprPtr node) {
   if (node->kind() != Kind::Select) return node;
   auto& select = node->as<ast::Select>();
+  // Before the select list's series joins as an APPLY of its own.
+  each_source(select, [](ExprPtr& item, bool after_another) {
+    if (after_another) series_as_lateral(item);
+  });
   select_list_series(select);
   each_source(select, [](ExprPtr& item, bool) { postgres_series_source(item); });
   return node;

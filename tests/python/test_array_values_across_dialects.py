@@ -53,6 +53,20 @@ SERIES = [
     ("postgres", "fabric", "SELECT g.i FROM t CROSS JOIN LATERAL GENERATE_SERIES(1, t.n) AS g(i)",
      "SELECT g.i FROM t CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), CAST(1 AS BIGINT)) AS g(i)",
      "raise"),
+    # A series after another source may name its columns, as PostgreSQL reads it LATERAL: T-SQL
+    # applies it to each row; one that names no column stays a plain source.
+    *(("postgres", target, sql, out, "raise") for target in ("tsql", "fabric") for sql, out in (
+        ("SELECT * FROM t, GENERATE_SERIES(1, t.n)",
+         "SELECT * FROM t CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), CAST(1 AS BIGINT)) "
+         "AS generate_series(generate_series)"),
+        ("SELECT g.i FROM t, GENERATE_SERIES(1, n) AS g(i), u",
+         "SELECT g.i FROM t CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(n AS BIGINT), CAST(1 AS BIGINT)) AS g(i) "
+         "CROSS JOIN u"),
+        ("SELECT * FROM t CROSS JOIN GENERATE_SERIES(1, t.n) AS g",
+         "SELECT * FROM t CROSS APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), CAST(1 AS BIGINT)) AS g(g)"),
+        ("SELECT * FROM t LEFT JOIN GENERATE_SERIES(1, t.n) AS g ON TRUE",
+         "SELECT * FROM t OUTER APPLY GENERATE_SERIES(CAST(1 AS BIGINT), CAST(t.n AS BIGINT), CAST(1 AS BIGINT)) AS g(g)"),
+        ("SELECT * FROM t, GENERATE_SERIES(1, 3) AS g", "SELECT * FROM t, GENERATE_SERIES(1, 3, 1) AS g(g)"))),
     ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(CAST('2024-01-01' AS DATE), CAST('2024-02-01' AS DATE), "
      "INTERVAL '1 day') AS x", "!Unsupported: GENERATE_SERIES of dates or times is not supported in tsql", "raise"),
     ("postgres", "tsql", "SELECT x FROM GENERATE_SERIES(0, 1, 0.25) AS x",

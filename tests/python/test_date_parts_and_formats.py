@@ -257,7 +257,47 @@ WRITTEN = [
                           ("tsql", "SELECT DATEDIFF_BIG(SECOND, '1970-01-01', SYSUTCDATETIME())"),
                           ("spark", "SELECT UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
                           ("mysql", "SELECT UNIX_TIMESTAMP()"),
-                          ("oracle", "!Unsupported: UNIX_TIMESTAMP of the current time is not supported in oracle"))),
+                          ("oracle", "!Unsupported: UNIX_TIMESTAMP of the current time is not supported in oracle"),
+                          *((target, "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)) AS BIGINT)")
+                            for target in ("cockroachdb", "materialize", "risingwave", "redshift")))),
+    # Spark's one-letter fields and its day and month names reach DuckDB's STRFTIME as its own
+    # elements; a letter it has none for is noted.
+    ("spark", "duckdb", "SELECT DATE_FORMAT(x, 'yyyy-M-d H:mm:ss.SSS EEE EEEE MMM MMMM h a')",
+     "SELECT STRFTIME(x, '%Y-%-m-%-d %-H:%M:%S.%g %a %A %b %B %-I %p')", "raise"),
+    ("spark", "duckdb", "SELECT DATE_FORMAT(x, 'yyyy Q')", "!Unsupported: a DATE_FORMAT pattern with Q is not supported in duckdb",
+     "raise"),
+    # BigQuery's elements spell the names and fractions with their seconds; it has no unpadded
+    # numbers, nor a fraction apart from its seconds.
+    ("spark", "bigquery", "SELECT DATE_FORMAT(x, 'yyyy-MM-dd HH:mm:ss.SSS EEE EEEE MMM MMMM hh a')",
+     "SELECT FORMAT_DATE('%Y-%m-%d %H:%M:%E3S %a %A %b %B %I %p', x)", "raise"),
+    *(("spark", "bigquery", f"SELECT DATE_FORMAT(x, '{pattern}')",
+       f"!Unsupported: a DATE_FORMAT pattern with {gap} is not supported in bigquery", "raise")
+      for pattern, gap in (("yyyy-M-d", "%-m"), ("mm SSS", "SSS"), ("yyyy Q", "Q"))),
+    # Presto's TO_UNIXTIME is the seconds of a time since 1970 with their fraction, counted from UTC.
+    *(("presto", target, "SELECT TO_UNIXTIME(ts), TO_UNIXTIME(CURRENT_TIMESTAMP)", out, "raise")
+      for target, out in (
+          ("sqlite", "SELECT (STRFTIME('%s', ts) + STRFTIME('%f', ts) - STRFTIME('%S', ts)), "
+                     "(STRFTIME('%s', CURRENT_TIMESTAMP) + STRFTIME('%f', CURRENT_TIMESTAMP) - STRFTIME('%S', CURRENT_TIMESTAMP))"),
+          ("postgres", "SELECT EXTRACT(EPOCH FROM ts), EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
+          ("redshift", "SELECT EXTRACT(EPOCH FROM ts), EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
+          ("bigquery", "SELECT UNIX_MICROS(ts) / 1000000, UNIX_MICROS(CURRENT_TIMESTAMP) / 1000000"),
+          ("snowflake", "SELECT DATE_PART(EPOCH_MICROSECOND, ts) / 1000000, DATE_PART(EPOCH_MICROSECOND, CURRENT_TIMESTAMP()) / 1000000"),
+          *((target, "SELECT DATEDIFF_BIG(MICROSECOND, '1970-01-01', ts) / 1000000.0, "
+                     "DATEDIFF_BIG(MICROSECOND, '1970-01-01', SYSUTCDATETIME()) / 1000000.0") for target in ("tsql", "fabric")),
+          ("duckdb", "SELECT EPOCH(ts), EPOCH(CURRENT_TIMESTAMP)"),
+          ("spark", "SELECT UNIX_TIMESTAMP(ts), UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
+          ("trino", "SELECT TO_UNIXTIME(ts), TO_UNIXTIME(CURRENT_TIMESTAMP)"),
+          *((target, f"!Unsupported: TO_UNIXTIME's seconds with their fraction is not supported in {target}")
+            for target in ("oracle", "mysql", "clickhouse", "vertica")))),
+    # Snowflake's TO_TIMESTAMP parses text and counts seconds of a number; T-SQL's rule counts
+    # seconds, so a value of neither known kind is noted.
+    ("snowflake", "tsql", "SELECT TO_TIMESTAMP('2020-01-01 10:00:00'), TO_TIMESTAMP(1600000000), "
+     "TO_TIMESTAMP(CAST(c AS VARCHAR)), TO_TIMESTAMP(a || b)",
+     "SELECT CAST('2020-01-01 10:00:00' AS DATETIME2), DATEADD(SECOND, 1600000000, CAST('1970-01-01' AS DATETIME2)), "
+     "CAST(CAST(c AS VARCHAR) AS DATETIME2), CAST(a + b AS DATETIME2)", "raise"),
+    *(("snowflake", target, "SELECT TO_TIMESTAMP(c)",
+       f"!Unsupported: TO_TIMESTAMP of a value that may be text or seconds is not supported in {target}", "raise")
+      for target in ("tsql", "fabric")),
     # TO_TIMESTAMP of seconds is the same time from 1970 in UTC.
     *((source, target, "SELECT TO_TIMESTAMP(x)", out, "raise")
       for source in ("duckdb", "postgres")
@@ -649,3 +689,24 @@ def test_tsql_sub_second_parts_on_engines(m, postgres, mariadb):
     for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
         cursor.execute(m.transpile(sql, "tsql", target, unsupported_level="raise")[0])
         assert [int(v) for v in cursor.fetchone()] == [9, 123, 123456], target
+
+
+# Presto's TO_UNIXTIME is the seconds since 1970 with their fraction, of a stored time and of now.
+def test_presto_unixtime_on_engines(m, postgres):
+    import time
+
+    stored = "WITH t AS (SELECT CAST('2024-01-01 13:05:09.250' AS TIMESTAMP) AS ts) SELECT TO_UNIXTIME(ts) FROM t"
+    sqlite = sqlite3.connect(":memory:").cursor()
+    sqlite.execute("CREATE TABLE t (ts TEXT)")
+    sqlite.execute("INSERT INTO t VALUES ('2024-01-01 13:05:09.250')")
+    assert value(sqlite, m.transpile("SELECT TO_UNIXTIME(ts) FROM t", "presto", "sqlite", unsupported_level="raise")[0]) == 1704114309.25
+    cursor = postgres.cursor()
+    assert float(value(cursor, m.transpile(stored, "presto", "postgres", unsupported_level="raise")[0])) == 1704114309.25
+    cursor.execute("SET TIME ZONE 'Asia/Tokyo'")
+    try:
+        for engine, target in [(sqlite, "sqlite"), (cursor, "postgres")]:
+            before = int(time.time())
+            seconds = value(engine, m.transpile("SELECT TO_UNIXTIME(CURRENT_TIMESTAMP)", "presto", target, unsupported_level="raise")[0])
+            assert before <= float(seconds) <= time.time() + 1, target
+    finally:
+        cursor.execute("RESET TIME ZONE")

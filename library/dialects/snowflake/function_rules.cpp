@@ -17,6 +17,7 @@
 #include "dialects/snowflake/format_text.h"
 #include "dialects/snowflake/snowflake_transform.h"
 #include "dialects/transform_notes.h"
+#include "transpile/string_literals.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -481,11 +482,18 @@ ExprPtr unix_to_time(ExprPtr x, std::optional<std::int64_t> scale) {
   return make_node(Kind::UnixToTime, std::move(u));
 }
 
+// TO_TIMESTAMP(x) parses text and counts a number as seconds since 1970: a value known to be
+// text is the cast elsewhere, where the one call does one or the other.
+bool is_text_value(const Expression& e) {
+  if (e.kind() == Kind::Cast || e.kind() == Kind::TryCast) return transpile::is_character_type(e.as<Cast>().to);
+  return e.kind() == Kind::Concat;
+}
 ExprPtr to_timestamp(Call& c) {
   if (c.n() == 1) {
     const Expression& a = c.arg(0);
     auto text = plain_string_literal_text(a);
-    if (text && looks_like_datetime_text(*text)) return cast_to(c.take(0), DataType{DataType::Timestamp{}});
+    if ((text && looks_like_datetime_text(*text)) || (!c.for_snowflake && is_text_value(a)))
+      return cast_to(c.take(0), DataType{DataType::Timestamp{}});
     if ((text && is_numeric_text(*text)) || number_literal_text(a) || a.kind() == Kind::Neg) return unix_to_time(c.take(0), {});
     return nullptr;
   }

@@ -294,11 +294,10 @@ Result<ExprPtr> java_format_bigquery(Call& c) {
   if (!f) return f;
   return fn("FORMAT_DATE", std::move(*f), hive_format_value(c));
 }
-constexpr FormatStep kJavaFractionsToDuckdb[] = {{"SSSSSS", "%f"}, {"SSS", "%g"}};
+// A format in a column, or from outside the Hive family, is handed over as written.
 Result<ExprPtr> java_format_duckdb(Call& c) {
-  auto f = java_format_fractions(c, hive_source(c) && is_plain_string(c.arg(2)), kJavaFractionsToDuckdb);
-  if (!f) return f;
-  return fn("STRFTIME", hive_format_value(c), std::move(*f));
+  ExprPtr f = c.take(2);
+  return fn("STRFTIME", hive_format_value(c), std::move(f));
 }
 // Presto's %f writes six digits of the second.
 Result<ExprPtr> java_format_presto(Call& c) {
@@ -367,6 +366,28 @@ Result<ExprPtr> java_format_mysql(Call& c) {
   auto strftime = java_pattern_as_strftime(c, "6", gen::directive_without_mysql_form);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   return fn("DATE_FORMAT", c.take(1), str(gen::convert_format_to_mysql(*strftime)));
+}
+// DuckDB's STRFTIME has every strftime element a Java letter run reads as; %g writes the
+// milliseconds.
+constexpr FormatStep kMillisToDuckdb[] = {{"%L", "%g"}};
+Result<ExprPtr> java_format_duckdb_literal(Call& c) {
+  auto strftime = java_pattern_as_strftime(c, "36", nullptr);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  return fn("STRFTIME", hive_format_value(c), str(convert_format(*strftime, kMillisToDuckdb)));
+}
+// BigQuery writes a fraction of the second only with its seconds and has no unpadded numbers.
+constexpr FormatStep kSecondFractionsToBigQuery[] = {{"%S.%f", "%E6S"}, {"%S.%L", "%E3S"}};
+constexpr FormatStep kFractionsWithSeconds[] = {{"ss.SSSSSS", ""}, {"ss.SSS", ""}};
+Result<ExprPtr> java_format_bigquery_literal(Call& c) {
+  const std::string apart = convert_format(*plain_string_text(c.arg(2)), kFractionsWithSeconds);
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", java_fraction_without_form(apart, "")); !noted)
+    return std::unexpected(std::move(noted.error()));
+  auto strftime = java_pattern_as_strftime(c, "36", nullptr);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  std::string format = convert_format(*strftime, kSecondFractionsToBigQuery);
+  if (auto noted = note_missing(c, "a DATE_FORMAT pattern with ", directive_without_bigquery_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return fn("FORMAT_DATE", str(std::move(format)), hive_format_value(c));
 }
 // TO_CHAR's format models: PostgreSQL's MS and US, Oracle's and Snowflake's FF3 and FF6. Spark
 // reads a date from text; TO_CHAR of a text has no format or is ambiguous.
@@ -633,6 +654,8 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::Snowflake}, java_literal,
         java_format_model<gen::directive_without_snowflake_form, gen::convert_format_to_snowflake>),
     row("DATE_FORMAT", {D::SQLite}, java_literal, java_format_sqlite),
+    row("DATE_FORMAT", {D::DuckDB}, java_literal, java_format_duckdb_literal),
+    row("DATE_FORMAT", {D::BigQuery}, java_literal, java_format_bigquery_literal),
     row("DATE_FORMAT", {D::PostgreSQL, D::Snowflake, D::SQLite}, java_format, str_to_date_unread),
     // Redshift's own DATE_FORMAT rule notes a format that is not a literal.
     row("DATE_FORMAT", {D::Redshift}, java_format, keep_call),

@@ -240,6 +240,13 @@ std::optional<std::string> java_letters_without_strftime_form(std::string_view t
   return scan_java_pattern(text, false, out);
 }
 
+std::optional<std::string> directive_without_bigquery_form(std::string_view format) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 < format.size() && std::string_view("YmdHMSIpaAbByjuwE%").find(format[at + 1]) == std::string_view::npos)
+      return std::string(format.substr(at, format[at + 1] == '-' ? 3 : 2));
+  return std::nullopt;
+}
+
 std::optional<std::string> java_fraction_without_form(std::string_view text, std::string_view digits) {
   bool quoted = false;
   for (std::size_t i = 0; i < text.size();) {

@@ -65,5 +65,8 @@ std::optional<std::string> java_letters_without_strftime_form(std::string_view t
 // The first run of S (that many digits of the second) whose length is not one of `digits`
 // ("36": three or six), if any.
 std::optional<std::string> java_fraction_without_form(std::string_view text, std::string_view digits);
+// The first strftime directive BigQuery's elements lack: an unpadded number, or a fraction of
+// the second not written with its seconds (%E3S, %E6S), if any.
+std::optional<std::string> directive_without_bigquery_form(std::string_view format);
 
 }  // namespace trelvane::normalization::functions

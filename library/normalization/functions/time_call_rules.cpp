@@ -83,19 +83,20 @@ Result<ExprPtr> session_zone_epoch_noted(Call& c) {
 // in UTC by each target's own calls; a target with none of them is noted.
 ExprPtr now() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
 ExprPtr whole_seconds(ExprPtr seconds) { return cast_to(fn("FLOOR", std::move(seconds)), DataType{DataType::BigInt{}}); }
-ExprPtr epoch_of_now() {
+ExprPtr epoch_of(ExprPtr t) {
   ExtractFunc extract;
   extract.field = DateTimeField{DateTimeField::Custom{"EPOCH"}};
-  extract.this_ = now();
+  extract.this_ = std::move(t);
   return make_node(Kind::Extract, std::move(extract));
 }
+ExprPtr epoch_of_now() { return epoch_of(now()); }
 struct NowSeconds {
   DialectSet targets;
   ExprPtr (*build)();
 };
 const NowSeconds kNowSeconds[] = {
     {{D::SQLite}, [] { return cast_to(fn("STRFTIME", str("%s"), str("now")), DataType{DataType::BigInt{}}); }},
-    {{D::PostgreSQL}, [] { return whole_seconds(epoch_of_now()); }},
+    {kPostgresDescendants, [] { return whole_seconds(epoch_of_now()); }},
     {{D::DuckDB}, [] { return whole_seconds(fn("EPOCH", now())); }},
     {kPrestoFamily, [] { return whole_seconds(fn("TO_UNIXTIME", now())); }},
     {{D::BigQuery}, [] { return fn("UNIX_SECONDS", now()); }},
@@ -111,9 +112,45 @@ Result<ExprPtr> unix_timestamp_now(Call& c) {
     if (row.targets.contains(c.target())) return row.build();
   return unkept(c.context, "UNIX_TIMESTAMP of the current time", std::move(c.node));
 }
+// TO_UNIXTIME(t) of the Presto family: t's seconds since 1970 with their fraction, in each
+// target's own calls; a target with none that keeps the fraction is noted.
+ExprPtr seconds_of_micros(ExprPtr micros, ExprPtr per_second) { return bin(Kind::Div, std::move(micros), std::move(per_second)); }
+// SQLite's %s drops the fraction that %f holds beside the whole seconds of %S.
+ExprPtr sqlite_seconds(ExprPtr t) {
+  ExprPtr whole = fn("STRFTIME", str("%s"), copy_node(*t));
+  ExprPtr with_fraction = fn("STRFTIME", str("%f"), copy_node(*t));
+  return make_paren(bin(Kind::Sub, bin(Kind::Add, std::move(whole), std::move(with_fraction)), fn("STRFTIME", str("%S"), std::move(t))));
+}
+ExprPtr bigquery_seconds(ExprPtr t) { return seconds_of_micros(fn("UNIX_MICROS", std::move(t)), num(1000000)); }
+ExprPtr snowflake_seconds(ExprPtr t) {
+  return seconds_of_micros(fn("DATE_PART", identifier("EPOCH_MICROSECOND"), std::move(t)), num(1000000));
+}
+// T-SQL's CURRENT_TIMESTAMP is the local time; the count runs from UTC.
+ExprPtr tsql_seconds(ExprPtr t) {
+  if (t->kind() == Kind::CurrentTimestamp || is_function_named(*t, "CURRENT_TIMESTAMP")) t = fn("SYSUTCDATETIME");
+  return seconds_of_micros(fn("DATEDIFF_BIG", identifier("MICROSECOND"), str("1970-01-01"), std::move(t)), num_text("1000000.0"));
+}
+struct TimeSeconds {
+  DialectSet targets;
+  ExprPtr (*build)(ExprPtr);
+};
+const TimeSeconds kTimeSeconds[] = {
+    {{D::SQLite}, sqlite_seconds},      {kPostgresDescendants, epoch_of}, {{D::BigQuery}, bigquery_seconds},
+    {{D::Snowflake}, snowflake_seconds}, {kTsqlFamily, tsql_seconds},
+};
+bool presto_epoch_elsewhere(const Call& c) {
+  constexpr DialectSet kOwnEpoch{D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB, D::Generic};
+  return c.n() == 1 && from_presto(c) && !kOwnEpoch.contains(c.target());
+}
+Result<ExprPtr> seconds_of_time(Call& c) {
+  for (const TimeSeconds& row : kTimeSeconds)
+    if (row.targets.contains(c.target())) return row.build(c.take(1));
+  return unkept(c.context, "TO_UNIXTIME's seconds with their fraction", std::move(c.node));
+}
 // Within the Hive family TO_TIMESTAMP(x) already is the cast.
 bool hive_one_elsewhere(const Call& c) { return hive_one(c) && !kHive.contains(c.target()); }
 bool duckdb_one(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
+bool snowflake_one(const Call& c) { return c.n() == 1 && c.source() == D::Snowflake; }
 // TO_TIMESTAMP(seconds) of DuckDB and PostgreSQL as the conversion node, for targets whose
 // TO_TIMESTAMP parses text (HANA) or that have none (MySQL, TiDB, SQLite).
 bool epoch_seconds_one(const Call& c) { return c.n() == 1 && (c.source() == D::DuckDB || c.source() == D::PostgreSQL); }
@@ -194,13 +231,6 @@ std::string oracle_pattern(std::string_view t) { return gen::oracle_format_model
 std::string snowflake_pattern(std::string_view t) { return gen::convert_format_to_snowflake(java_output_format(t)); }
 std::string bigquery_pattern(std::string_view t) { return convert_format(java_output_format(t), kStrftimeToBigQuery); }
 std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
-// BigQuery's elements have no unpadded numbers and write a fraction only with its seconds.
-std::optional<std::string> directive_without_bigquery_form(std::string_view format) {
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 < format.size() && std::string_view("YmdHMSIpaAbByjuw%").find(format[at + 1]) == std::string_view::npos)
-      return std::string(format.substr(at, format[at + 1] == '-' ? 3 : 2));
-  return std::nullopt;
-}
 ExprPtr presto_epoch_text(ExprPtr s, ExprPtr f) { return fn("DATE_FORMAT", fn("FROM_UNIXTIME", std::move(s)), std::move(f)); }
 ExprPtr duckdb_epoch_text(ExprPtr s, ExprPtr f) { return fn("STRFTIME", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
 ExprPtr mysql_epoch_text(ExprPtr s, ExprPtr f) { return fn("FROM_UNIXTIME", std::move(s), std::move(f)); }
@@ -457,6 +487,8 @@ constexpr CallRule kRules[] = {
     rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),
     row("TO_TIMESTAMP", {D::HANA, D::MySQL, D::TiDB, D::SQLite}, epoch_seconds_one, seconds_since_epoch),
     row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
+    // T-SQL's rule reads TO_TIMESTAMP(x) as seconds; Snowflake's parses x when it is text.
+    kept_noted("TO_TIMESTAMP", kTsqlFamily, snowflake_one, "TO_TIMESTAMP of a value that may be text or seconds"),
     others("STR_TO_TIME", literal_format_two, str_to_time_node),
     // DuckDB's STRPTIME reads the same strftime layout from a column too.
     rename("STR_TO_TIME", {D::DuckDB}, n_is<2>, "STRPTIME"),
@@ -481,6 +513,7 @@ constexpr CallRule kRules[] = {
     rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),
     rename("TO_UNIXTIME", kHive, n_is<1>, "UNIX_TIMESTAMP"),
+    others("TO_UNIXTIME", presto_epoch_elsewhere, seconds_of_time),
     rename("TO_UNIX_TIMESTAMP", kHive, n_at_least<1>, "UNIX_TIMESTAMP"),
     rename_others("TO_UNIX_TIMESTAMP", n_at_least<1>, "TO_UNIX_TIMESTAMP"),
     rename("FORMATDATETIME", {D::MySQL}, n_at_least<2>, "DATE_FORMAT"),
