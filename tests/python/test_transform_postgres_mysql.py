@@ -324,6 +324,10 @@ POSTGRES_NOTED = [
      "!Unsupported: a strftime format with %W is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)", "SELECT TO_CHAR(x, '%U')"),
     ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%\"U\"')", "raise"),
+    # A DATEDIFF unit that names no unit keeps AGE, an interval where the call counted.
+    ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)",
+     "!Unsupported: DATEDIFF in a unit that is not a unit word is not supported in postgresql", "raise"),
+    ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
 ]
 
 

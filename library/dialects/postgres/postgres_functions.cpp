@@ -142,6 +142,8 @@ Result<ExprPtr> datediff_by_unit(ExprPtr n) {
     const ExprPtr start = timestamp_of_text(std::move(a[1]));
     return expand_date_diff_by_unit(*timestamp_of_text(std::move(a[2])), *start, *unit, counted);
   }
+  // AGE is an interval where the call gave a count.
+  note_unsupported("DATEDIFF in a unit that is not a unit word");
   Args args;
   args.push_back(cast_to_plain_timestamp(std::move(a[2])));
   args.push_back(cast_to_plain_timestamp(std::move(a[1])));
