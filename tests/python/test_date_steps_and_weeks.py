@@ -170,7 +170,12 @@ def test_other_dialects_weeks_on_snowflake():
 TSQL_WEEKS = [
     *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
         f"SELECT DATE_TRUNC('WEEK', d + INTERVAL {one}) - INTERVAL {one}, DATE_TRUNC('WEEK', d)", "raise")
-       for target, one in (("postgres", "'1 DAY'"), ("duckdb", "'1' DAY")))),
+       for target, one in (("postgres", "'1 DAY'"), *((t, "'1' DAY") for t in (
+           "duckdb", "spark", "databricks", "trino", "presto", "athena"))))),
+    ("tsql", "clickhouse", "SELECT DATETRUNC(wk, d), DATETRUNC(isowk, d)",
+     "SELECT dateTrunc('WEEK', d + INTERVAL '1' DAY) - INTERVAL '1' DAY, dateTrunc('WEEK', d)", "raise"),
+    ("tsql", "trino", "SELECT DATETRUNC(week, '2024-01-07')",
+     "SELECT DATE_TRUNC('WEEK', CAST('2024-01-07' AS TIMESTAMP) + INTERVAL '1' DAY) - INTERVAL '1' DAY", "raise"),
     # MySQL's DAYOFWEEK and SQLite's 'weekday 0' count from Sunday; BigQuery's WEEK starts on
     # Sunday, its ISOWEEK on Monday, and its DATE_TRUNC takes the value first.
     ("tsql", "mysql", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",

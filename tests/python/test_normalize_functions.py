@@ -201,6 +201,8 @@ DATE_ARITHMETIC = [
      "SELECT d + INTERVAL (n) DAY, d + INTERVAL 2 MONTH"),
     ("tsql", "spark", "SELECT DATEADD(yy, 2, d), DATEADD(wk, n, d), DATEADD(hh, 1, d)",
      "SELECT ADD_MONTHS(d, 24), DATE_ADD(d, n * 7), DATE_ADD(HOUR, 1, d)"),
+    # Short unit words step their unit (HR and YR once stepped a day).
+    ("tsql", "duckdb", "SELECT DATEADD(hr, 1, d), DATEADD(yr, n, d)", "SELECT d + INTERVAL 1 HOUR, d + INTERVAL (n) YEAR"),
     # Hive's DATE_ADD counts days only: the unit survives as months, scaled days or an interval.
     ("snowflake", "hive", "SELECT DATEADD(month, 1, d), DATEADD(day, 1, d), DATEADD(hour, 1, d), DATEADD(week, n, d)",
      "SELECT ADD_MONTHS(d, 1), DATE_ADD(d, 1), d + INTERVAL 1 HOUR, DATE_ADD(d, n * 7)"),

@@ -34,8 +34,13 @@ POSTGRES = [
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
      "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
-    # A unit with no whole-unit form is the AGE of the two timestamps.
-    ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
+    # Short unit words count their unit; nanoseconds are PostgreSQL's microseconds scaled.
+    ("tsql", "SELECT DATEDIFF(hr, a, b), DATEDIFF(yr, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), "
+     "CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
+    ("redshift", "SELECT DATEDIFF(hrs, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT)"),
+    ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) * 1000000000) AS BIGINT)"),
     ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
     ("snowflake", "SELECT COUNT_IF(x), VARIANCE(x), DATEDIFF(day, a, b)",
      "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), VAR_SAMP(x), "
@@ -319,6 +324,10 @@ POSTGRES_NOTED = [
      "!Unsupported: a strftime format with %W is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)", "SELECT TO_CHAR(x, '%U')"),
     ("sqlite", "postgres", "SELECT STRFTIME('%%U', x)", "SELECT TO_CHAR(x, '%\"U\"')", "raise"),
+    # A DATEDIFF unit that names no unit keeps AGE, an interval where the call counted.
+    ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)",
+     "!Unsupported: DATEDIFF in a unit that is not a unit word is not supported in postgresql", "raise"),
+    ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
 ]
 
 
@@ -459,6 +468,14 @@ WEEK_SPANS = [
 ]
 
 
+UNIT_SPELLINGS = [
+    ("s", "SECOND"), ("ss", "SECOND"), ("sec", "SECOND"), ("mi", "MINUTE"), ("n", "MINUTE"), ("min", "MINUTE"),
+    ("hh", "HOUR"), ("hr", "HOUR"), ("hrs", "HOUR"), ("hours", "HOUR"), ("d", "DAY"), ("dd", "DAY"),
+    ("mm", "MONTH"), ("m", "MONTH"), ("mon", "MONTH"), ("q", "QUARTER"), ("qq", "QUARTER"), ("qtr", "QUARTER"),
+    ("yy", "YEAR"), ("yyyy", "YEAR"), ("yr", "YEAR"), ("yrs", "YEAR"),
+]
+
+
 def boundary_statements(m, target):
     """(statement on the target, the counts the source engine gives) for each source."""
     def select(source, items):
@@ -472,6 +489,10 @@ def boundary_statements(m, target):
     for source, type_name in (("tsql", "DATETIME2"), ("snowflake", "TIMESTAMP")):
         units = [(u, typed(a, type_name), typed(b, type_name)) for u, a, b, _ in UNIT_SPANS]
         statements.append((select(source, units), [n for *_, n in UNIT_SPANS]))
+    # Every spelling the unit reader takes counts its unit (HR and YR once became an AGE interval).
+    spelled = [(word, typed(a, "DATETIME2"), typed(b, "DATETIME2"), n) for word, unit in UNIT_SPELLINGS
+               for u, a, b, n in UNIT_SPANS if u == unit]
+    statements.append((select("tsql", [row[:3] for row in spelled]), [row[3] for row in spelled]))
     tsql_weeks = [(u, typed(a, "DATETIME2"), typed(b, "DATETIME2")) for a, b, _, _ in WEEK_SPANS for u in ("week", "wk", "ww")]
     statements.append((select("tsql", tsql_weeks), [n for _, _, n, _ in WEEK_SPANS for _ in range(3)]))
     snowflake_weeks = [("week", typed(a, "TIMESTAMP"), typed(b, "TIMESTAMP")) for a, b, _, _ in WEEK_SPANS]

@@ -12,6 +12,7 @@
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -136,10 +137,13 @@ Result<ExprPtr> dateadd(ExprPtr n) {
 Result<ExprPtr> datediff_by_unit(ExprPtr n) {
   Args& a = args_of(n);
   const Counted counted = is_call_named(*n, "TIMESTAMPDIFF") ? Counted::Elapsed : Counted::Boundaries;
-  if (const auto unit = unit_of_word(unit_word(*a[0]))) {
+  // Every spelling the shared unit words know: a short one left to AGE would be an interval.
+  if (const auto unit = parser::interval_unit_from_expression(*a[0])) {
     const ExprPtr start = timestamp_of_text(std::move(a[1]));
     return expand_date_diff_by_unit(*timestamp_of_text(std::move(a[2])), *start, *unit, counted);
   }
+  // AGE is an interval where the call gave a count.
+  note_unsupported("DATEDIFF in a unit that is not a unit word");
   Args args;
   args.push_back(cast_to_plain_timestamp(std::move(a[2])));
   args.push_back(cast_to_plain_timestamp(std::move(a[1])));

@@ -813,7 +813,8 @@ ExprPtr isnull_to_coalesce(ExprPtr node) {
 // T-SQL's unit words where they differ from the words every reader takes them for. DATEADD
 // and DATEDIFF step a weekday (W, DW) and a day of the year (Y, DY) as a day, where other
 // dialects read W as a week and Y as a year; DATETRUNC cuts its day of the year to the day and
-// has an ISO week, its other abbreviations spelled out as the shared unit words read them.
+// has an ISO week. Their other abbreviations are spelled out as the shared unit words read
+// them, so a target that knows only the full words counts HR as hours, not as no unit.
 struct UnitWord {
   std::string_view word;
   std::string_view unit;
@@ -825,12 +826,9 @@ constexpr UnitWord kTruncWords[] = {{"Y", "DAY"},          {"DY", "DAY"},       
 struct UnitCall {
   std::string_view name;
   std::span<const UnitWord> words;
-  bool spells_shared_units;  // a word not in `words` is spelled out when the shared unit words know it
 };
-constexpr UnitCall kUnitCalls[] = {{"DATEADD", kDayStepWords, false},
-                                   {"DATEDIFF", kDayStepWords, false},
-                                   {"DATEDIFF_BIG", kDayStepWords, false},
-                                   {"DATETRUNC", kTruncWords, true}};
+constexpr UnitCall kUnitCalls[] = {
+    {"DATEADD", kDayStepWords}, {"DATEDIFF", kDayStepWords}, {"DATEDIFF_BIG", kDayStepWords}, {"DATETRUNC", kTruncWords}};
 
 }  // namespace
 
@@ -857,8 +855,7 @@ ExprPtr tsql_source_unit_word(ExprPtr node) {
   const auto own = std::ranges::find(row->words, std::string_view(upper), &UnitWord::word);
   std::optional<std::string_view> unit;
   if (own != row->words.end()) unit = own->unit;
-  else if (row->spells_shared_units)
-    if (const auto shared = parser::interval_unit_from_expression(*call.args[0])) unit = unit_word(*shared);
+  else if (const auto shared = parser::interval_unit_from_expression(*call.args[0])) unit = unit_word(*shared);
   if (unit) call.args[0] = identifier(std::string(*unit));
   return node;
 }

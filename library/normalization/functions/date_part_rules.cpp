@@ -592,13 +592,15 @@ Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_uni
 
 // DATE_TRUNC's week starts on Monday, T-SQL's on Sunday: that is the Monday week of the next
 // day, one day back. T-SQL's ISO week is DATE_TRUNC's.
-Result<ExprPtr> tsql_week_start_from_monday(Call& c) {
+Result<ExprPtr> tsql_week_start_by(std::string_view trunc, Call& c) {
   const bool iso = tsql_iso_week(c);
   ExprPtr x = timestamp_string(c.take(2));
-  if (iso) return fn("DATE_TRUNC", str("WEEK"), std::move(x));
-  ExprPtr next_day = bin(Kind::Add, std::move(x), interval_text("1 DAY"));
-  return bin(Kind::Sub, fn("DATE_TRUNC", str("WEEK"), std::move(next_day)), interval_text("1 DAY"));
+  if (iso) return fn(std::string(trunc), str("WEEK"), std::move(x));
+  ExprPtr next_day = bin(Kind::Add, std::move(x), interval(str("1"), IntervalUnit::Day));
+  return bin(Kind::Sub, fn(std::string(trunc), str("WEEK"), std::move(next_day)), interval(str("1"), IntervalUnit::Day));
 }
+Result<ExprPtr> tsql_week_start_from_monday(Call& c) { return tsql_week_start_by("DATE_TRUNC", c); }
+Result<ExprPtr> tsql_week_start_clickhouse(Call& c) { return tsql_week_start_by("dateTrunc", c); }
 
 // Oracle's TRUNC to 'IW' is the ISO week's Monday whatever the territory: the Sunday a week
 // starts on is the Monday after the day less one.
@@ -714,7 +716,9 @@ constexpr CallRule kRules[] = {
     kept("YEARWEEK", {D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::ClickHouse, D::Generic}),
     {"YEARWEEK", {}, true, mysql_yearweek, keep_call_noted, "MySQL's YEARWEEK"},
 
-    row("DATETRUNC", {D::DuckDB, D::PostgreSQL}, tsql_week_trunc, tsql_week_start_from_monday),
+    row("DATETRUNC", {D::DuckDB, D::PostgreSQL, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune},
+        tsql_week_trunc, tsql_week_start_from_monday),
+    row("DATETRUNC", {D::ClickHouse}, tsql_week_trunc, tsql_week_start_clickhouse),
     row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
     row("DATETRUNC", {D::Oracle}, tsql_week_trunc, tsql_week_start_oracle),
     row("DATETRUNC", {D::SQLite}, tsql_week_trunc, tsql_week_start_sqlite),
