@@ -533,6 +533,11 @@ OWN_FORMS = [
     # A star takes no :> after it, so its cast keeps the CAST call.
     ("singlestore", "SELECT CAST(* AS INT), TRY_CAST(* AS INT), CAST(a AS INT)",
      "SELECT CAST(* AS INT), TRY_CAST(* AS INT), a :> INT"),
+    # A comment after a bare star stays with it, before an operator and inside parentheses.
+    ("postgres", "* -- q\n~ b", "* /* q */ ~ b"),
+    ("duckdb", "* -- q\n~ b", "REGEXP_LIKE(* /* q */, b)"),
+    ("clickhouse", "* -- q\nLIKE b", "* /* q */ LIKE b"),
+    ("mysql", "SELECT (* /* q */) FROM t", "SELECT (* /* q */) FROM t"),
     # A row limit after a parenthesised query moves inside, where FETCH reads back as the query's.
     ("oracle", "(SELECT a FROM t) LIMIT 3", "(SELECT a FROM t FETCH FIRST 3 ROWS ONLY)"),
     ("oracle", "(SELECT a FROM t LIMIT 3) LIMIT 2",
