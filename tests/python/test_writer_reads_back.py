@@ -532,6 +532,24 @@ OWN_FORMS = [
     ("oracle", "SELECT (1 < 2) AS i", "SELECT (1 < 2) i"),
     # A colon parameter named from $ or . keeps its quotes: bare, it reads as no name.
     ("generic", "SELECT :`$`, :`.a`, :_x", 'SELECT :"$", :".a", :_x'),
+    # ClickHouse's extract(haystack, pattern) opening with a quoted name is the call, not EXTRACT(field FROM x).
+    ("clickhouse", "SELECT extract(minuS m, b, *) DESC LIMIT 10", 'SELECT extract("minuS" AS m, b, *) AS DESC LIMIT 10'),
+    ("clickhouse", 'SELECT extract("a", b)', 'SELECT extract("a", b)'),
+    # A star takes no :> after it, so its cast keeps the CAST call.
+    ("singlestore", "SELECT CAST(* AS INT), TRY_CAST(* AS INT), CAST(a AS INT)",
+     "SELECT CAST(* AS INT), TRY_CAST(* AS INT), a :> INT"),
+    # A comment after a bare star stays with it, before an operator and inside parentheses.
+    ("postgres", "* -- q\n~ b", "* /* q */ ~ b"),
+    ("duckdb", "* -- q\n~ b", "REGEXP_LIKE(* /* q */, b)"),
+    ("clickhouse", "* -- q\nLIKE b", "* /* q */ LIKE b"),
+    ("mysql", "SELECT (* /* q */) FROM t", "SELECT (* /* q */) FROM t"),
+    # A row limit after a parenthesised query moves inside, where FETCH reads back as the query's.
+    ("oracle", "(SELECT a FROM t) LIMIT 3", "(SELECT a FROM t FETCH FIRST 3 ROWS ONLY)"),
+    ("oracle", "(SELECT a FROM t LIMIT 3) LIMIT 2",
+     "(SELECT * FROM (SELECT a FROM t FETCH FIRST 3 ROWS ONLY) _l_0 FETCH FIRST 2 ROWS ONLY)"),
+    ("oracle", "SELECT * FROM ((SELECT a FROM t) LIMIT 3)", "SELECT * FROM (SELECT a FROM t FETCH FIRST 3 ROWS ONLY)"),
+    ("oracle", "(SELECT a FROM t UNION SELECT b FROM u) LIMIT 3",
+     "(SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) _l_0 FETCH FIRST 3 ROWS ONLY)"),
 ]
 
 

@@ -138,7 +138,8 @@ def test_row_limits_of_a_parenthesised_query_per_target():
     ordered = "SELECT * FROM ((SELECT a FROM t) ORDER BY a LIMIT 5 OFFSET 2) AS s"
     check(sql_rows(
         (ordered, "postgres", "postgres", ordered),
-        (ordered, "postgres", "oracle", "SELECT * FROM ((SELECT a FROM t) ORDER BY a OFFSET 2 ROWS FETCH FIRST 5 ROWS ONLY) s"),
+        # FETCH after a parenthesised query reads as a SELECT's: the limits move into the SELECT, as in T-SQL.
+        (ordered, "postgres", "oracle", "SELECT * FROM (SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH FIRST 5 ROWS ONLY) s"),
         # T-SQL has no LIMIT: the limits move into the SELECT, written as TOP or OFFSET ... FETCH.
         (ordered, "postgres", "tsql", "SELECT * FROM (SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH NEXT 5 ROWS ONLY) AS s"),
         ("(SELECT a FROM t) LIMIT 5", "postgres", "tsql", "(SELECT TOP 5 a FROM t)"),

@@ -111,6 +111,11 @@ constexpr KindSet kLooserThanPostfixCast{
 // The operand of SingleStore's cast written after it (x :> INT): an operation there keeps
 // parentheses, or the cast takes only its last operand (x + 1 :> INT is
 // x + (1 :> INT)).
+// A star takes no :> after it (* :> INT does not read), so its cast keeps the CAST call.
+bool postfix_cast(const Generator& g, const ast::Cast& c) {
+  return g.target_is(D::SingleStore) && !(c.this_ && c.this_->kind() == Kind::Star);
+}
+
 Status write_postfix_operand(Generator& g, const ast::Cast& c) {
   if (!c.this_) return {};
   const Expression& e = *c.this_;
@@ -272,7 +277,7 @@ std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) 
       return Status{};
     }
   }
-  if (g.target_is(D::SingleStore) || (g.target_is(D::ClickHouse) && c.double_colon_syntax)) {
+  if (postfix_cast(g, c) || (g.target_is(D::ClickHouse) && c.double_colon_syntax)) {
     // ClickHouse's :: was read after its operand, as its reader groups it (x IS NULL::UInt8).
     if (auto s = g.target_is(D::SingleStore) ? write_postfix_operand(g, c) : write_operand(g, c); !s) return s;
     g.write(g.target_is(D::SingleStore) ? " :> " : "::");
@@ -436,7 +441,7 @@ Status write_keyword_cast(Generator& g, std::string_view keyword, const ast::Cas
 
 Status write_try_cast(Generator& g, const ast::Cast& c) {
   if (g.target_is(D::Vertica)) return std::unexpected(vertica_safe_cast_refusal());
-  if (g.target_is(D::SingleStore)) {
+  if (postfix_cast(g, c)) {
     if (auto s = write_postfix_operand(g, c); !s) return s;
     g.write(" !:> ");
     return write_cast_type(g, c.to);

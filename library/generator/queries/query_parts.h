@@ -25,6 +25,8 @@ Status generate_set_operation_tail(Generator& g, const Expression* limit, const 
 Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties);
 Status generate_limit_options(Generator& g, const ast::LimitOptions& o);
 bool is_limit_all(const Expression& e);
+// The target writes a row count as FETCH FIRST n ROWS ONLY.
+bool fetch_style(const Generator& g);
 
 Status generate_sample_spec(Generator& g, const ast::Sample& s);
 Status generate_bucket_sample(Generator& g, const ast::Sample& s);

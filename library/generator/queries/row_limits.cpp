@@ -117,11 +117,11 @@ Status generate_fetch_count(Generator& g, const ast::Fetch& f) {
   return generate_limit_count(g, *f.count);
 }
 
+}  // namespace
+
 bool fetch_style(const Generator& g) {
   return g.cfg().limit_style == LimitStyle::Fetch && !g.target_in(kTsqlFamily);
 }
-
-}  // namespace
 
 Status generate_limit(Generator& g, const ast::Limit& l) {
   if (auto s = note_percent_limit_unsupported(g, l.percent); !s) return s;

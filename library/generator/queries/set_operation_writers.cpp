@@ -215,11 +215,11 @@ bool is_bare_subquery(const Expression& e) {
          !s.distribute_by && !s.sort_by && !s.cluster_by && !s.lateral;
 }
 
-// T-SQL has no LIMIT, and a row limit after a parenthesised query is no T-SQL: the subquery's
-// ORDER BY, LIMIT and OFFSET move into the SELECT it holds when that SELECT limits and orders
+// Where a row limit after a parenthesised query has no form (T-SQL) or reads back as another
+// query's (FETCH): the subquery's ORDER BY, LIMIT and OFFSET move into the SELECT it holds when that SELECT limits and orders
 // nothing itself, else onto SELECT * FROM (<query>) AS _l_0; the SELECT writer then writes
 // TOP or OFFSET ... FETCH.
-ast::Select tsql_limited_query(const ast::Subquery& s) {
+ast::Select limited_inner_query(const ast::Subquery& s) {
   const ExprPtr* inner = &s.this_;
   while (*inner && is_bare_subquery(**inner)) inner = &(*inner)->as<ast::Subquery>().this_;
   const auto* sel = *inner && (*inner)->kind() == Kind::Select ? &(*inner)->as<ast::Select>() : nullptr;
@@ -264,9 +264,12 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     shell.offset.reset();
     return generate_subquery(g, shell);
   }
-  if ((s.limit || s.offset) && g.target_in(dialects({D::TSQL, D::Fabric}))) {
+  // A FETCH after a parenthesised query reads back as SELECT * FROM (<query>) _l_0 FETCH ...,
+  // so a target writing row counts as FETCH moves the limit inside as T-SQL does.
+  const bool fetch_after = fetch_style(g) && s.limit && s.limit->this_ && !is_limit_all(*s.limit->this_);
+  if (((s.limit || s.offset) && g.target_in(dialects({D::TSQL, D::Fabric}))) || fetch_after) {
     ast::Subquery shell = s;
-    shell.this_ = ast::make_node(Kind::Select, tsql_limited_query(s));
+    shell.this_ = ast::make_node(Kind::Select, limited_inner_query(s));
     shell.order_by.reset();
     shell.limit.reset();
     shell.offset.reset();

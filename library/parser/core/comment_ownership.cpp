@@ -19,6 +19,7 @@ auto* own_trailing_comments(N& node) {
   if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Annotated>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Column>(node)) return &p->trailing_comments;
+  if (auto* p = payload_if<ast::Star>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Alias>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Identifier>(node)) return &p->trailing_comments;
   if (auto* p = payload_if<ast::Paren>(node)) return &p->trailing_comments;

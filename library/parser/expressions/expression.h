@@ -138,6 +138,8 @@ Result<ExprPtr> parse_function_argument(Parser& p);
 Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments);
 // EXCLUDE/EXCEPT, REPLACE and RENAME after a star.
 Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table, std::vector<std::string> trailing_comments);
+// What follows a bare star: its modifiers, or the comments after it.
+Result<ExprPtr> parse_star_rest(Parser& p);
 
 // receiver.method(args); BigQuery SAFE.f(args) is the function SAFE.f.
 ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args);

@@ -557,7 +557,7 @@ Result<ExprPtr> parse_star_operand(Parser& p) {
   }
   if (ExprPtr like = TRY(parse_star_like_or_operand(p))) return parse_postfix_operators(p, std::move(like));
   ++p.index;
-  return parse_star_modifiers(p, std::nullopt, {});
+  return parse_star_rest(p);
 }
 
 // --- the primary dispatch ---
@@ -930,10 +930,12 @@ Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
 Result<ExprPtr> parse_star_like_or_operand(Parser& p) {
   if (!p.is(DialectType::ClickHouse) || !p.at(TT::Star) || !(p.peek_is(1, TT::Like) || p.peek_is(1, TT::ILike))) return ExprPtr{};
   const Kind kind = p.peek_is(1, TT::Like) ? Kind::Like : Kind::ILike;
+  const SourceToken& star_token = p.tokens[p.index];
   p.index += 2;
   ast::LikeOp op;
   op.right = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
   ast::Star star;
+  star.trailing_comments = star_token.trailing_comments().items();
   star.except = TRY(parse_star_except_columns(p));
   op.left = ast::make_node(Kind::Star, std::move(star));
   return ast::make_node(kind, std::move(op));

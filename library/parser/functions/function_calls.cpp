@@ -536,7 +536,7 @@ Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, 
   if (p.at(TT::Star)) {
     if (check_next_word(p, "COLUMNS") && p.peek_is(2, TT::LParen)) return parse_function_arguments(p);
     ++p.index;
-    args.push_back(TRY(parse_star_modifiers(p, std::nullopt, {})));
+    args.push_back(TRY(parse_star_rest(p)));
     if (p.consume(TT::Comma)) {
       std::vector<ExprPtr> rest = TRY(parse_function_arguments(p));
       std::ranges::move(rest, std::back_inserter(args));
@@ -1038,6 +1038,13 @@ Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> t
     star.rename = std::move(pairs);
   }
   return ast::make_node(Kind::Star, std::move(star));
+}
+
+Result<ExprPtr> parse_star_rest(Parser& p) {
+  // A star with no modifiers keeps the comments after it; a modifier's list keeps those after it.
+  if (p.at(TT::Exclude) || p.at(TT::Except) || p.at(TT::Replace) || p.at(TT::Rename))
+    return parse_star_modifiers(p, std::nullopt, {});
+  return parse_star_modifiers(p, std::nullopt, previous_token_trailing_comments(p));
 }
 
 // ClickHouse transformers apply in the order written. A star keeps one EXCEPT list before one
