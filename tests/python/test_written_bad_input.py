@@ -168,6 +168,15 @@ def test_string_bodies_keep_their_value_in_every_target(literal_type):
     assert not changed
 
 
+# A plus sign before a number is no sign to the readers: the number is written without it, so
+# that it reads back as written.
+@pytest.mark.parametrize("value, written", [("+0", "0"), ("+.5", "0.5"), ("+1e+3", "1e+3"), ("-2", "-2")])
+def test_number_with_a_plus_sign_is_written_without_it(value, written):
+    [text] = m.generate(select({"literal": {"literal_type": "number", "value": value}}), "generic")
+    assert text == f"SELECT {written}"
+    assert m.parse_one(text).sql() == text
+
+
 def test_type_field_comments_are_string_literals_of_the_target():
     cast = m.parse_one("SELECT CAST(x AS STRUCT<a: INT COMMENT 'c'>)", read="spark").to_dict()
     cast["select"]["expressions"][0]["cast"]["to"]["fields"][0]["comment"] = "it's\\"

@@ -87,6 +87,9 @@ Status write_number_literal(Generator& g, std::string_view text) {
       if (c != '_') cleaned.push_back(c);
     text = cleaned;
   }
+  // The readers take a plus sign before a number as no sign at all: written, it would read back
+  // as the number without it.
+  if (text.starts_with('+')) text.remove_prefix(1);
   if (text.starts_with('.')) g.write('0');
   if (text.starts_with("-.")) {
     g.write("-0");
