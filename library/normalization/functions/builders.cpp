@@ -53,6 +53,13 @@ ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first) {
   return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
 }
 
+ExprPtr extract_field(DateTimeField field, ExprPtr x) {
+  ExtractFunc extract;
+  extract.field = std::move(field);
+  extract.this_ = std::move(x);
+  return make_node(Kind::Extract, std::move(extract));
+}
+
 ExprPtr interval(ExprPtr value, IntervalUnit unit) {
   Interval i;
   i.this_ = std::move(value);

@@ -51,6 +51,8 @@ ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result);
 ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first);
 // INTERVAL value UNIT, and INTERVAL 'text' without a unit.
 ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
+// EXTRACT(field FROM x).
+ExprPtr extract_field(ast::DateTimeField field, ExprPtr x);
 ExprPtr interval_text(std::string text);
 
 ast::DataType timestamp_type();

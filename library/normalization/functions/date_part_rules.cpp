@@ -226,10 +226,7 @@ bool mysql_yearweek_mode(const Call& c) { return yearweek_mode(c).has_value(); }
 ExprPtr int_cast(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Int{}}); }
 ExprPtr sqlite_int_field(std::string_view format, ExprPtr x) { return int_cast(fn("STRFTIME", str(std::string(format)), std::move(x))); }
 ExprPtr extract_part(std::string part, ExprPtr x) {
-  ExtractFunc extract;
-  extract.field = DateTimeField{DateTimeField::Custom{std::move(part)}};
-  extract.this_ = std::move(x);
-  return make_node(Kind::Extract, std::move(extract));
+  return extract_field(DateTimeField{DateTimeField::Custom{std::move(part)}}, std::move(x));
 }
 ExprPtr mod7(ExprPtr x) { return bin(Kind::Mod, std::move(x), num(7)); }
 
@@ -270,12 +267,7 @@ Result<ExprPtr> tsql_week_sqlite(Call& c) {
 bool tsql_iso_week_part(const Call& c) {
   return c.n() == 2 && kTsqlFamily.contains(c.source()) && canonical_upper_name(c.arg(1)) == "WEEKISO";
 }
-Result<ExprPtr> iso_week_extract(Call& c) {
-  ExtractFunc extract;
-  extract.field = DateTimeField{DateTimeField::Week{}};
-  extract.this_ = c.take(2);
-  return make_node(Kind::Extract, std::move(extract));
-}
+Result<ExprPtr> iso_week_extract(Call& c) { return extract_field(DateTimeField{DateTimeField::Week{}}, c.take(2)); }
 Result<ExprPtr> iso_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(2)); }
 Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); }
 Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }

@@ -83,12 +83,7 @@ Result<ExprPtr> session_zone_epoch_noted(Call& c) {
 // in UTC by each target's own calls; a target with none of them is noted.
 ExprPtr now() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
 ExprPtr whole_seconds(ExprPtr seconds) { return cast_to(fn("FLOOR", std::move(seconds)), DataType{DataType::BigInt{}}); }
-ExprPtr epoch_of(ExprPtr t) {
-  ExtractFunc extract;
-  extract.field = DateTimeField{DateTimeField::Custom{"EPOCH"}};
-  extract.this_ = std::move(t);
-  return make_node(Kind::Extract, std::move(extract));
-}
+ExprPtr epoch_of(ExprPtr t) { return extract_field(DateTimeField{DateTimeField::Custom{"EPOCH"}}, std::move(t)); }
 ExprPtr epoch_of_now() { return epoch_of(now()); }
 struct NowSeconds {
   DialectSet targets;

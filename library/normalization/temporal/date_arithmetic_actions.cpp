@@ -135,13 +135,6 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
   return field;
 }
 
-ExprPtr extract_of(DateTimeField field, ExprPtr x) {
-  ExtractFunc extract;
-  extract.field = std::move(field);
-  extract.this_ = std::move(x);
-  return make_node(Kind::Extract, std::move(extract));
-}
-
 // PostgreSQL's milliseconds and microseconds count from the minute, the seconds' fraction
 // included; elsewhere EXTRACT's are within the second (the MySQL family), or missing. Their
 // SECOND keeps the fraction in Spark, Databricks and Exasol; Trino's SECOND and MILLISECOND are
@@ -158,9 +151,9 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
     ExprPtr seconds = bin(Kind::Mul, fn("SECOND", copy_node(*x)), num(1000));
     return bin(Kind::Add, std::move(seconds), fn("MILLISECOND", std::move(x)));
   }
-  ExprPtr seconds = bin(Kind::Mul, extract_of(DateTimeField{DateTimeField::Second{}}, copy_node(*x)), num(scale));
+  ExprPtr seconds = bin(Kind::Mul, extract_field(DateTimeField{DateTimeField::Second{}}, copy_node(*x)), num(scale));
   if (!kMySqlFamily.contains(context.target)) return seconds;
-  ExprPtr micros = extract_of(DateTimeField{DateTimeField::Microsecond{}}, std::move(x));
+  ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(x));
   return bin(Kind::Add, std::move(seconds), milli ? bin(Kind::Div, std::move(micros), num_text("1000.0")) : std::move(micros));
 }
 
@@ -172,7 +165,7 @@ Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
     return unkept(context, "MySQL's microseconds of the second", std::move(node));
   if (kPostgresDescendants.contains(context.target) || context.target == D::DuckDB) return fn("MOD", std::move(node), num(1000000));
-  ExprPtr seconds = extract_of(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000000))), num(1000000));
 }
 
