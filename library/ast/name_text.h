@@ -177,7 +177,7 @@ class NameText {
   void assign_new(std::string_view text) {
     if (text.size() <= kSmallCapacity) {
       words_[0] = words_[1] = 0;
-      if (!text.empty()) std::memcpy(bytes(), text.data(), text.size());
+      copy_short(bytes(), text.data(), text.size());
       set_small_size(text.size());
       return;
     }
@@ -186,6 +186,27 @@ class NameText {
     block[text.size()] = '\0';
     words_[0] = reinterpret_cast<std::uint64_t>(block);
     words_[1] = kLarge | text.size();
+  }
+  // Up to 15 bytes in fixed-size moves, two overlapping ones at most: most names are short, and
+  // a memcpy of a variable size is a call.
+  static void copy_short(char* to, const char* from, size_type n) noexcept {
+    if (n >= 8) {
+      copy_fixed<8>(to, from);
+      copy_fixed<8>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+      copy_fixed<4>(to, from);
+      copy_fixed<4>(to + n - 4, from + n - 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  template <size_type kBytes>
+  static void copy_fixed(char* to, const char* from) noexcept {
+    char word[kBytes];
+    std::memcpy(word, from, kBytes);
+    std::memcpy(to, word, kBytes);
   }
   void release() noexcept {
     if (is_large()) delete[] large_data();

@@ -11,11 +11,19 @@
 #include <sys/mman.h>
 
 namespace trelvane::ast::node_memory {
+
+namespace detail {
+constinit thread_local FreeLists* thread_lists [[gnu::tls_model("initial-exec")]] = nullptr;
+}  // namespace detail
+
 namespace {
 
+using detail::FreeBlock;
+using detail::kClassCount;
+using detail::kMaxKeptBytes;
+using detail::size_class;
+
 constexpr std::size_t kGranule = kAlignment;
-constexpr std::size_t kClassCount = 512;                    // blocks up to 4 KiB (a Select) are kept
-constexpr std::size_t kMaxKeptBytes = std::size_t{4} << 20;  // per thread; the rest goes back to its slab
 
 // Blocks of the kept sizes are cut one after the other from 64 KiB slabs, so a node costs its
 // rounded size and no allocator header. A slab goes back to malloc when every block cut from
@@ -78,13 +86,7 @@ struct Cutter {
   }
 };
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-struct BlockCache {
-  FreeBlock* heads[kClassCount] = {};
-  std::size_t kept_bytes = 0;
+struct BlockCache : detail::FreeLists {
   Cutter cutter;
 
   ~BlockCache() {
@@ -98,24 +100,25 @@ struct BlockCache {
 };
 
 // The cache itself lives on the heap: the module's thread-local block must stay small. The
-// pointer is a plain thread-local read on every node; the owner that frees the cache when the
-// thread ends is only touched when the cache is made.
-constinit thread_local BlockCache* thread_cache [[gnu::tls_model("initial-exec")]] = nullptr;
+// pointer (detail::thread_lists) is a plain thread-local read on every node; the owner that
+// frees the cache when the thread ends is only touched when the cache is made.
+BlockCache* thread_cache() noexcept { return static_cast<BlockCache*>(detail::thread_lists); }
 constinit thread_local bool thread_closed [[gnu::tls_model("initial-exec")]] = false;
 
 struct CacheOwner {
   ~CacheOwner() {
     thread_closed = true;  // blocks freed from now on go straight back
-    delete std::exchange(thread_cache, nullptr);
+    delete static_cast<BlockCache*>(std::exchange(detail::thread_lists, nullptr));
   }
 };
 thread_local CacheOwner cache_owner;
 
 [[gnu::noinline]] BlockCache* make_thread_cache() noexcept {
   if (thread_closed) return nullptr;
-  thread_cache = new (std::nothrow) BlockCache;  // none: blocks go straight back
-  if (thread_cache) static_cast<void>(&cache_owner);  // registers the owner's destructor
-  return thread_cache;
+  BlockCache* made = new (std::nothrow) BlockCache;  // none: blocks go straight back
+  detail::thread_lists = made;
+  if (made) static_cast<void>(&cache_owner);  // registers the owner's destructor
+  return made;
 }
 
 // A block for a thread without a cache (one that is ending): a slab of its own, which goes
@@ -126,35 +129,26 @@ thread_local CacheOwner cache_owner;
   return slab + 1;
 }
 
-constexpr std::size_t size_class(std::size_t bytes) noexcept { return (bytes + kGranule - 1) / kGranule - 1; }
-
 }  // namespace
 
-void* allocate(std::size_t bytes) {
+void* detail::allocate_new(std::size_t bytes) {
   const std::size_t c = size_class(bytes);
   if (c >= kClassCount) return ::operator new(bytes);
   const std::size_t rounded = (c + 1) * kGranule;
-  BlockCache* here = thread_cache ? thread_cache : make_thread_cache();
+  // The inline path found no kept block of the class, or no cache yet (then it is made empty).
+  BlockCache* here = thread_cache() ? thread_cache() : make_thread_cache();
   if (!here) return lone_block();
-  if (FreeBlock* block = here->heads[c]) {
-    here->heads[c] = block->next;
-    here->kept_bytes -= rounded;
-    return block;
-  }
   return here->cutter.cut_block(rounded);
 }
 
-namespace {
-
-// release's body, inlined into the tree's free of each node below.
-[[gnu::always_inline]] inline void give_back(void* block, std::size_t bytes) noexcept {
+void detail::release_elsewhere(void* block, std::size_t bytes) noexcept {
   const std::size_t c = size_class(bytes);
   if (c >= kClassCount) {
     ::operator delete(block);
     return;
   }
   const std::size_t rounded = (c + 1) * kGranule;
-  BlockCache* here = thread_cache ? thread_cache : make_thread_cache();
+  BlockCache* here = thread_cache() ? thread_cache() : make_thread_cache();
   if (!here || here->kept_bytes + rounded > kMaxKeptBytes) {
     drop(slab_of(block), 1);
     return;
@@ -163,20 +157,16 @@ namespace {
   here->kept_bytes += rounded;
 }
 
-}  // namespace
-
-void release(void* block, std::size_t bytes) noexcept { give_back(block, bytes); }
-
 }  // namespace trelvane::ast::node_memory
 
 namespace trelvane::ast {
 
-// Defined beside the cache rather than with the rest of ExprPtr: freeing a tree gives a block
-// back per node, which is then no call.
+// Beside the cache: freeing a tree gives a block back per node, and the node's size is known
+// only from its kind.
 void ExprPtr::free_node(Expression* node) noexcept {
   const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
   node->~Expression();
-  node_memory::give_back(node, bytes);
+  node_memory::release(node, bytes);
   ++nodes_freed;
 }
 

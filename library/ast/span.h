@@ -130,19 +130,20 @@ class OptionalSpan {
   static constexpr Layout kLayouts[2] = {{16, 10}, {8, 18}};
   static_assert(kPlaceShift + 16 + 10 == 64 && kPlaceShift + 8 + 18 == 64);
 
-  static constexpr bool fits(std::uint64_t value, unsigned bits) noexcept { return value < (std::uint64_t{1} << bits); }
   std::uint64_t field(unsigned shift, unsigned bits) const noexcept {
     return (bits_ >> shift) & ((std::uint64_t{1} << bits) - 1);
   }
 
+  // Each test is one shift: an end before the start makes the length wrap to a value of more
+  // than kLengthBits (the start itself being under 2^kStartBits).
   static std::uint64_t pack(const Span& span) {
-    if (span.end >= span.start && fits(span.start, kStartBits) && fits(span.end - span.start, kLengthBits)) {
-      for (std::uint64_t layout = 0; layout < 2; ++layout) {
-        const Layout& l = kLayouts[layout];
-        if (fits(span.line, l.line_bits) && fits(span.column, l.column_bits))
-          return kPacked | layout << 1 | span.start << kStartShift | (span.end - span.start) << kLengthShift |
-                 span.line << kPlaceShift | span.column << (kPlaceShift + l.line_bits);
-      }
+    const std::uint64_t length = span.end - span.start;
+    if (((span.start >> kStartBits) | (length >> kLengthBits)) == 0) {
+      const std::uint64_t range = kPacked | span.start << kStartShift | length << kLengthShift;
+      if (((span.line >> kLayouts[0].line_bits) | (span.column >> kLayouts[0].column_bits)) == 0)
+        return range | span.line << kPlaceShift | span.column << (kPlaceShift + kLayouts[0].line_bits);
+      if (((span.line >> kLayouts[1].line_bits) | (span.column >> kLayouts[1].column_bits)) == 0)
+        return range | std::uint64_t{1} << 1 | span.line << kPlaceShift | span.column << (kPlaceShift + kLayouts[1].line_bits);
     }
     return reinterpret_cast<std::uint64_t>(new Span(span));
   }

@@ -61,8 +61,11 @@ TEST(OptionalSpan, PositionsOfAnySizeWriteAndReadBackExactly) {
 // A name's text is kept in place up to 15 bytes and in a block beyond; either way it reads,
 // changes, compares and writes out as the std::string it stands for.
 TEST(NameText, NamesOfAnyLengthReadChangeAndWriteBackExactly) {
-  const std::string texts[] = {"", "a", std::string(15, 'x'), std::string(16, 'y'), std::string(300, 'z'),
-                               std::string("nul\0inside", 10)};
+  std::vector<std::string> texts = {"", std::string(15, 'x'), std::string(16, 'y'), std::string(300, 'z'),
+                                    std::string("nul\0inside", 10)};
+  // Every in-place length with bytes all different: a short text is copied in overlapping pieces.
+  const std::string letters = "abcdefghijklmnop";
+  for (std::size_t n = 1; n <= letters.size(); ++n) texts.push_back(letters.substr(0, n));
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.size());
     NameText name(text);
