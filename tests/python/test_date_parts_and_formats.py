@@ -192,6 +192,11 @@ WRITTEN = [
      "raise"),
     ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM')",
      "!Unsupported: a DATE_FORMAT pattern with %b is not supported in snowflake", "raise"),
+    # Snowflake's dy is the short name of the weekday; it has none for the full name.
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEE dd')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%a %d')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEEE')",
+     "!Unsupported: a DATE_FORMAT pattern with %A is not supported in snowflake", "raise"),
     ("spark", "postgres", "SELECT DATE_FORMAT(d, 'w')",
      "!Unsupported: a DATE_FORMAT pattern with w is not supported in postgresql", "raise"),
     # FROM_UNIXTIME is the seconds' time from 1970; with a pattern, that time's text.
