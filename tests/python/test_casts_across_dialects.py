@@ -517,6 +517,16 @@ def test_round_of_a_column_by_its_type(m, postgres, mariadb):
         cursor.execute("DROP TABLE round_ties")
 
 
+# PostgreSQL rounds only a NUMERIC to places: MySQL's ROUND of a float gives the values there
+# that it gives on MariaDB, without a note.
+def test_mysql_float_rounds_on_postgres(m, postgres, mariadb):
+    values = []
+    for cursor, target in [(mariadb.cursor(), "mysql"), (postgres.cursor(), "postgres")]:
+        cursor.execute(m.transpile(MYSQL_FLOAT_ROUNDS, "mysql", target, unsupported_level="raise")[0])
+        values.append([float(v) for v in cursor.fetchone()])
+    assert values == [MYSQL_FLOAT_ROUND_VALUES] * 2
+
+
 FRACTION_CASTS = "SELECT CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP), CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP(3))"
 FRACTION_MOMENTS = [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456), datetime.datetime(2024, 3, 5, 13, 45, 10, 123000)]
 
