@@ -489,6 +489,10 @@ WRITTEN = [
     ("mysql", "spark", "SELECT EXTRACT(SECOND FROM d), SECOND(d)", "SELECT FLOOR(EXTRACT(second FROM d)), SECOND(d)", "raise"),
     *[("mysql", target, "SELECT EXTRACT(SECOND FROM d)", "SELECT EXTRACT(SECOND FROM d)", "raise")
       for target in ("duckdb", "trino")],
+    # A sum written for a part is negated whole.
+    ("postgres", "mysql", "SELECT -EXTRACT(SECOND FROM d), -EXTRACT(MICROSECOND FROM d)",
+     "SELECT -(EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0), "
+     "-(EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d))", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
