@@ -484,6 +484,8 @@ WRITTEN = [
     *[("postgres", target, "SELECT EXTRACT(SECOND FROM d)",
        "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise")
       for target in ("mysql", "tidb", "singlestore", "doris", "starrocks")],
+    ("postgres", "trino", "SELECT EXTRACT(SECOND FROM d)",
+     "!Unsupported: PostgreSQL's seconds with their fraction is not supported in trino", "raise"),
     ("mysql", "postgres", "SELECT EXTRACT(SECOND FROM d), SECOND(d)",
      "SELECT FLOOR(EXTRACT(SECOND FROM d)), FLOOR(EXTRACT(SECOND FROM d))", "raise"),
     ("mysql", "spark", "SELECT EXTRACT(SECOND FROM d), SECOND(d)", "SELECT FLOOR(EXTRACT(second FROM d)), SECOND(d)", "raise"),

@@ -136,8 +136,10 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
 }
 
 // PostgreSQL's SECOND keeps the fraction; the MySQL family's is whole, its MICROSECOND the
-// fraction's digits.
+// fraction's digits. Trino's is whole, and it counts no microseconds.
 Executed second_with_fraction(ExprPtr node, const NormalizationContext& context) {
+  if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
+    return unkept(context, "PostgreSQL's seconds with their fraction", std::move(node));
   if (!kMySqlFamily.contains(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
