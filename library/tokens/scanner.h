@@ -179,7 +179,8 @@ class Scanner {
   bool escape_at_backslash(std::string& out);
   [[gnu::always_inline]] inline bool scan_single_quote();
   bool scan_single_quoted_string(TokenType type = TokenType::String);
-  [[gnu::noinline]] bool scan_simple_string();
+  // Flattened: the push is inlined whole, where the list's append would otherwise stay a call.
+  [[gnu::noinline, gnu::flatten]] bool scan_simple_string();
   [[gnu::always_inline]] inline std::size_t find_string_stop(std::size_t from) const noexcept;  // byte path
   std::size_t last_single_quote();
   bool scan_double_quoted_string();
