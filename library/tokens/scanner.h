@@ -156,6 +156,8 @@ class Scanner {
   // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
   // SQL a call costs about as much as the step itself.
   // False at the end of the text, or with the error set after an unterminated comment.
+  template <bool kRawData>
+  bool run_tokens();
   [[gnu::always_inline]] inline bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
   [[gnu::always_inline]] inline bool scan_token();

@@ -95,6 +95,14 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
 
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::run() {
+  return raw_data_ ? run_tokens<true>() : run_tokens<false>();
+}
+
+// kRawData: the configuration reads raw data after INSERT ... FORMAT name, decided once per run
+// rather than tested after every token.
+template <bool kChars, bool kParser>
+template <bool kRawData>
+bool Scanner<kChars, kParser>::run_tokens() {
   for (;;) {
     newline_ = false;
     if (!skip_blanks_and_comments()) {
@@ -103,7 +111,7 @@ bool Scanner<kChars, kParser>::run() {
     }
     token_start_ = pos_;
     if (!scan_token()) return false;
-    if (raw_data_) apply_raw_data_rule();
+    if constexpr (kRawData) apply_raw_data_rule();
   }
   finish();
   return true;
