@@ -814,15 +814,31 @@ namespace {
 
 // The literal level's own steps, without the forms tested before a literal. Out of line: its
 // frame is large, and the columns, the commoner simple operands, need none of it.
-[[gnu::noinline]] Result<ExprPtr> parse_simple_literal(Parser& p) {
+[[gnu::noinline]] Result<ExprPtr> parse_guarded_literal(Parser& p) {
   return guarded_operand_and_casts(p, [&] { return parse_literal_token(p); });
+}
+
+// A literal that ends at `end`: the token there takes no suffix, no cast and no adjacent
+// string, and simple_operand_end saw the depth guard admit its level, so the node is built
+// without passing the level. A number that took the word after it goes the whole way.
+Result<ExprPtr> parse_simple_literal(Parser& p, std::size_t end) {
+  const SourceToken& t = p.tokens[p.index];
+  if (t.token_type == TT::String) {
+    ++p.index;
+    return string_literal_with_comments(t);
+  }
+  const std::size_t start = p.index;
+  ExprPtr number = parse_number_token(p);
+  if (p.index == end) return number;
+  p.index = start;
+  return parse_guarded_literal(p);
 }
 
 }  // namespace
 
 Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {
   if (is_name_kind(p.current_type())) return make_plain_column(p, end);
-  return parse_simple_literal(p);
+  return parse_simple_literal(p, end);
 }
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {

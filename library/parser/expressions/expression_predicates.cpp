@@ -87,9 +87,13 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   }
   // A comment after the operator, or before the right operand's first token, is written after
   // the operator, where it reads back.
-  std::vector<std::string> operator_comments = p.tokens[p.index - 1].trailing_comments();
-  const std::vector<std::string> before_right = current_token_comments(p);
-  operator_comments.insert(operator_comments.end(), before_right.begin(), before_right.end());
+  // Most operators have none: an empty list is not copied.
+  std::vector<std::string> operator_comments;
+  if (const auto after = p.tokens[p.index - 1].trailing_comments(); !after.empty()) operator_comments = after.items();
+  if (!p.at_end() && !p.current()->comments().empty()) {
+    const auto before_right = p.current()->comments();
+    operator_comments.insert(operator_comments.end(), before_right.begin(), before_right.end());
+  }
   ExprPtr right = TRY(parse_bitwise_operand(p));
   ExprPtr node = ast::emplace_node<ast::BinaryOp>(cmp.kind);
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
