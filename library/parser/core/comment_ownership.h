@@ -28,4 +28,23 @@ void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<st
 // them over. A comment wrapper left without comments is replaced by what it wrapped.
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments);
 
+// Carries the comments around the token just read, which builds no node, to the current token:
+// the node read from there takes them as comments before it.
+void carry_comments_forward(Parser& p);
+
+// The comments before the token at `first` and after the token just read: those of a name read
+// between them, which keeps them all after it.
+std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first);
+
+// `value`, wrapped with the comments after the token just read that no node on its right edge
+// holds (a literal keeps none of its own).
+ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value);
+
+// A source read after a word that builds no node (FROM, JOIN, a comma) keeps the comments
+// before its first token after its name, where they read back.
+void keep_comments_before_source(ast::Expression& source, std::vector<std::string> comments);
+
+// A row of values is no node: its last value takes the comments after the ")" just read.
+void keep_comments_after_row(const Parser& p, std::vector<ExprPtr>& row);
+
 }  // namespace trelvane::parser

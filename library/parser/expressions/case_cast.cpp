@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -143,10 +144,11 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
   ast::Case node;
   node.comments = keyword->trailing_comments();
   if (!p.at(TT::When)) node.operand = TRY(parse_expression(p));
+  // A literal before THEN, ELSE or END keeps the comment after it: no node holds it otherwise.
   while (p.consume(TT::When)) {
-    ExprPtr condition = TRY(parse_expression(p));
+    ExprPtr condition = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
     TRY_VOID(expect_token(p, TT::Then));
-    ExprPtr result = TRY(parse_expression(p));
+    ExprPtr result = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
     if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) {
       ast::Identifier alias;
       alias.name = TRY(parse_name(p));
@@ -154,7 +156,7 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
     }
     node.whens.emplace_back(std::move(condition), std::move(result));
   }
-  if (p.consume(TT::Else)) node.else_ = TRY(parse_expression(p));
+  if (p.consume(TT::Else)) node.else_ = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
   TRY_VOID(expect_token(p, TT::End));
   return ast::make_node(Kind::Case, std::move(node));
 }

@@ -2,6 +2,7 @@
 // its name forms.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
@@ -758,14 +759,7 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
     std::vector<std::string> comments;
     if (!p.at_end()) comments = p.tokens[p.index].take_comments();
     ExprPtr item = TRY(parse_table_source_guarded(p));
-    if (!comments.empty()) {
-      if (item->kind() == Kind::Table) {
-        auto& trailing = item->as<ast::TableRef>().trailing_comments;
-        trailing.insert(trailing.end(), comments.begin(), comments.end());
-      } else if (item->kind() == Kind::Pivot && item->as<ast::Pivot>().this_ && item->as<ast::Pivot>().this_->kind() == Kind::Table) {
-        item->as<ast::Pivot>().this_->as<ast::TableRef>().leading_comments = std::move(comments);
-      }
-    }
+    keep_comments_before_source(*item, std::move(comments));
     items.push_back(std::move(item));
     if (!p.consume(TT::Comma)) return items;
     if (p.at_end() || kEnders.contains(p.current_type()) || (p.at(TT::Unpivot) && !p.is(DialectType::Redshift))) return items;
