@@ -424,6 +424,10 @@ CLAUSE_WORD_COMMENTS = [
     ("INSERT INTO t VALUES ( /* c */ 1), /* d */ (2) /* e */", "INSERT INTO t VALUES (1 /* c */), (2 /* d */ /* e */)"),
     ("SELECT * FROM (VALUES (1) /* c */, (2)) AS v", "SELECT * FROM (VALUES (1 /* c */), (2)) AS v"),
     ("CREATE TABLE t ( -- c\n a INT, -- d\n b INT)", "CREATE TABLE t (a /* c */ /* d */ INT, b INT)"),
+    ("INSERT INTO t ( /* c */ a, /* d */ b) SELECT 1, 2 FROM u AS /* e */ v", "INSERT INTO t (a /* c */, b /* d */) SELECT 1, 2 FROM u AS v /* e */"),
+    ("SELECT a BETWEEN /* c */ 1 AND /* d */ 2, CAST( /* e */ b AS INT)", "SELECT a BETWEEN 1 /* c */ AND 2 /* d */, CAST(b /* e */ AS INT)"),
+    ("SELECT a FROM t WHERE NOT /* c */ a AND NOT /* d */ NOT -- e\n b", "SELECT a FROM t WHERE NOT a AND NOT NOT b /* c */ /* d */ /* e */"),
+    ("WITH /* c */ x AS (SELECT 1), /* d */ y AS (SELECT 2) SELECT * FROM x", "WITH x /* c */ AS (SELECT 1), y /* d */ AS (SELECT 2) SELECT * FROM x"),
 ]
 
 

@@ -151,6 +151,19 @@ void carry_comments_forward(Parser& p) {
   read.set_trailing_comments({});
 }
 
+void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
+  if (p.at_end()) return;
+  std::vector<std::string> carried;
+  for (std::size_t at : positions) {
+    SourceToken& word = p.tokens[at];
+    carried.insert(carried.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+    word.set_trailing_comments({});
+  }
+  if (carried.empty()) return;
+  carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
+  p.tokens[p.index].set_comments(std::move(carried));
+}
+
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
   std::vector<std::string> comments = p.tokens[first].comments().items();
   const std::vector<std::string> after = previous_token_trailing_comments(p);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parser/core/parser.h"
+#include "parser/expressions/expression.h"
 
 namespace trelvane::parser {
 
@@ -31,6 +32,21 @@ void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>
 // Carries the comments around the token just read, which builds no node, to the current token:
 // the node read from there takes them as comments before it.
 void carry_comments_forward(Parser& p);
+
+// The same for the comments after the tokens at `positions` (words before an operand that build
+// no node, as a run of NOT): the operand read next takes them as comments before it.
+void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions);
+
+// `read()`, keeping with what it read the comments before its first token that no operator
+// placed, where the reader around it would not (a cast's operand, a bound of BETWEEN).
+template <class Read>
+Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
+  std::vector<std::string> outer = std::exchange(p.pending_comments, {});
+  Result<ExprPtr> e = read();
+  if (e && *e && !p.pending_comments.empty()) *e = make_annotated(std::move(*e), std::exchange(p.pending_comments, {}));
+  p.pending_comments = std::move(outer);
+  return e;
+}
 
 // The comments before the token at `first` and after the token just read: those of a name read
 // between them, which keeps them all after it.

@@ -129,7 +129,7 @@ Result<std::vector<std::string>> expect_closing_paren(Parser& p) {
 Result<ExprPtr> parse_checked_cast(Parser& p, TT keyword, Kind kind) {
   TRY_VOID(expect_token(p, keyword));
   TRY_VOID(expect_token(p, TT::LParen));
-  ExprPtr operand = TRY(parse_boolean_expression(p));
+  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
   TRY_VOID(expect_token(p, TT::As));
   ast::DataType to = TRY(parse_data_type_guarded(p));
   ExprPtr format = p.consume(TT::Format) ? TRY(parse_expression(p)) : ExprPtr{};
@@ -164,7 +164,7 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
 Result<ExprPtr> parse_cast_expression(Parser& p) {
   TRY_VOID(expect_token(p, TT::Cast));
   TRY_VOID(expect_token(p, TT::LParen));
-  ExprPtr operand = TRY(parse_boolean_expression(p));
+  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
   operand = TRY(parse_cast_ternary(p, std::move(operand)));
   operand = parse_clickhouse_implicit_alias(p, std::move(operand));
   const bool clickhouse = p.is(DialectType::ClickHouse);

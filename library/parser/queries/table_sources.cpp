@@ -299,7 +299,13 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
-      // The writer puts a table's comments after its alias, where they are read back.
+      // The writer puts a table's comments after its alias, where they are read back; those
+      // around AS too, which builds no node.
+      if (parts.as) {
+        t.trailing_comments.insert(t.trailing_comments.end(), parts.as->comments().begin(), parts.as->comments().end());
+        t.trailing_comments.insert(t.trailing_comments.end(), parts.as->trailing_comments().begin(),
+                                   parts.as->trailing_comments().end());
+      }
       const auto after_alias = previous_token_trailing_comments(p);
       if (!after_alias.empty()) t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
       t.alias = std::move(parts.alias);
