@@ -428,6 +428,12 @@ CLAUSE_WORD_COMMENTS = [
     ("SELECT a BETWEEN /* c */ 1 AND /* d */ 2, CAST( /* e */ b AS INT)", "SELECT a BETWEEN 1 /* c */ AND 2 /* d */, CAST(b /* e */ AS INT)"),
     ("SELECT a FROM t WHERE NOT /* c */ a AND NOT /* d */ NOT -- e\n b", "SELECT a FROM t WHERE NOT a AND NOT NOT b /* c */ /* d */ /* e */"),
     ("WITH /* c */ x AS (SELECT 1), /* d */ y AS (SELECT 2) SELECT * FROM x", "WITH x /* c */ AS (SELECT 1), y /* d */ AS (SELECT 2) SELECT * FROM x"),
+    ("SELECT a FROM t WHERE a IN /* c */ ( /* d */ 1) AND EXISTS /* e */ (SELECT 1)",
+     "SELECT a FROM t WHERE a IN (1 /* c */ /* d */) AND EXISTS(/* e */ SELECT 1)"),
+    ("CREATE TABLE t (a INT, PRIMARY KEY ( /* c */ a, /* d */ b))", "CREATE TABLE t (a INT, PRIMARY KEY (a /* c */, b /* d */))"),
+    ("MERGE INTO t USING u ON /* c */ t.a = u.a WHEN MATCHED THEN UPDATE SET /* d */ b = /* e */ 1",
+     "MERGE INTO t USING u ON t.a /* c */ = u.a WHEN MATCHED THEN UPDATE SET b /* d */ = 1 /* e */"),
+    ("DELETE FROM t USING /* c */ u WHERE t.a = u.a", "DELETE FROM t USING u /* c */ WHERE t.a = u.a"),
 ]
 
 

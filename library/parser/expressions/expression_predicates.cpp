@@ -197,7 +197,10 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
     in.expressions.push_back(std::move(operand));
     in.is_field = true;
   } else {
+    // The comments after IN and around "(" go to the first item.
+    carry_trailing_comments_forward(p, {p.index - 1});
     ++p.index;
+    carry_comments_forward(p);
     if (p.consume(TT::RParen)) {
     } else if (p.at(TT::Select) || p.at(TT::With)) {
       in.query = TRY(parse_statement(p));
