@@ -4,6 +4,7 @@
 #include <charconv>
 #include <span>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/case_cast.h"
 #include "parser/expressions/collection_literals.h"
 #include "parser/expressions/expression.h"
@@ -349,7 +350,10 @@ Result<ExprPtr> parse_exists(Parser& p) {
   if (p.is(DialectType::ClickHouse) && !p.peek_is(1, TT::LParen))
     return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
   ++p.index;
+  // The comments around EXISTS and "(" go to what is read inside.
+  carry_trailing_comments_forward(p, {p.index - 1});
   TRY(expect_token(p, TT::LParen));
+  carry_comments_forward(p);
   auto starts_query = [&](std::size_t offset) {
     return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From);
   };
