@@ -84,6 +84,12 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
   extract.this_ = std::move(operand);
   extract.field = part->field;
   node = make_node(Kind::Extract, std::move(extract));
+  // SECOND(x) is whole; these EXTRACTs keep the fraction.
+  if (part->kind == Kind::Second && context.target != D::BigQuery) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(node));
+    node = make_function_expr("FLOOR", std::move(args));
+  }
   return true;
 }
 

@@ -205,7 +205,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return normalization::types::float_round_ties_differ(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
-         return normalization::types::float_round_half_even(std::move(n), c.source());
+         return normalization::types::float_round_half_even(std::move(n), c.source(), c.target());
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },

@@ -318,8 +318,12 @@ COLUMN_TYPES = [
       for source in ("postgres", "spark") for target in ("mysql", "tidb", "singlestore")],
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
     ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
-    # ClickHouse's DateTime holds whole seconds.
+    # ClickHouse's DateTime holds whole seconds, its DateTime64(p) p digits of them, of which
+    # these keep six; one naming a zone is kept as written.
     *[("clickhouse", target, "CREATE TABLE t (a DateTime)", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime64(3, 'UTC'))",
+       "CREATE TABLE t (a DATETIME(3), b DATETIME(6), c DateTime64(3, 'UTC'))", "raise") for target in ("mysql", "doris")],
+    ("clickhouse", "tidb", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS DATETIME(3))", "raise"),
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     *[(dialect, dialect, "CREATE TABLE t (a TIMESTAMP, b DATETIME)", "CREATE TABLE t (a TIMESTAMP, b DATETIME)")
       for dialect in ("mysql", "tidb", "singlestore")],
@@ -329,6 +333,27 @@ COLUMN_TYPES = [
 def test_casts_take_the_targets_names():
     check(CASTS)
     check(COLUMN_TYPES)
+
+
+# More than six digits of the second, or a time zone in Doris, which has no type for one: noted,
+# and written with six digits or without the zone.
+DIGITS = "a timestamp's digits of the second beyond the sixth"
+ZONE = "a timestamp with a time zone, which Doris has no type for"
+TIMESTAMPS_NOT_KEPT = [
+    ("clickhouse", "mysql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
+    ("clickhouse", "doris", "SELECT CAST(x AS DateTime64(7))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
+    ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP(9))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
+    ("postgres", "doris", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS DATETIME(6))", ZONE),
+    ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP WITH TIME ZONE)", "CREATE TABLE t (a DATETIME(6))", ZONE),
+]
+
+
+def test_timestamps_the_target_cannot_hold_are_noted(m):
+    for source, target, sql, nearest, note in TIMESTAMPS_NOT_KEPT:
+        with pytest.raises((m.TranspileError, m.GenerateError), match=note):
+            m.transpile(sql, source, target, unsupported_level="raise")
+        with pytest.warns(UserWarning, match=note):
+            assert m.transpile(sql, source, target) == [nearest], (source, target, sql)
 
 
 def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
@@ -492,8 +517,31 @@ def test_round_of_a_column_by_its_type(m, postgres, mariadb):
         cursor.execute("DROP TABLE round_ties")
 
 
+# PostgreSQL rounds only a NUMERIC to places: MySQL's ROUND of a float gives the values there
+# that it gives on MariaDB, without a note.
+def test_mysql_float_rounds_on_postgres(m, postgres, mariadb):
+    values = []
+    for cursor, target in [(mariadb.cursor(), "mysql"), (postgres.cursor(), "postgres")]:
+        cursor.execute(m.transpile(MYSQL_FLOAT_ROUNDS, "mysql", target, unsupported_level="raise")[0])
+        values.append([float(v) for v in cursor.fetchone()])
+    assert values == [MYSQL_FLOAT_ROUND_VALUES] * 2
+
+
 FRACTION_CASTS = "SELECT CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP), CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP(3))"
 FRACTION_MOMENTS = [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456), datetime.datetime(2024, 3, 5, 13, 45, 10, 123000)]
+
+
+# ClickHouse's DateTime64 columns keep their digits of the second on MariaDB.
+def test_clickhouse_datetime64_columns_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    cursor.execute("DROP TABLE IF EXISTS moments64")
+    cursor.execute(m.transpile("CREATE TABLE moments64 (a DateTime64(3), b DateTime64(6))", "clickhouse", "mysql",
+                               unsupported_level="raise")[0])
+    cursor.execute("INSERT INTO moments64 VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456')")
+    cursor.execute("SELECT a, b FROM moments64")
+    assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123000),
+                                       datetime.datetime(2024, 3, 5, 13, 45, 10, 123456)]
+    cursor.execute("DROP TABLE moments64")
 
 
 # PostgreSQL's timestamp columns keep their microseconds on MariaDB.

@@ -192,6 +192,11 @@ WRITTEN = [
      "raise"),
     ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM')",
      "!Unsupported: a DATE_FORMAT pattern with %b is not supported in snowflake", "raise"),
+    # Snowflake's dy is the short name of the weekday; it has none for the full name.
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEE dd')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%a %d')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEEE')",
+     "!Unsupported: a DATE_FORMAT pattern with %A is not supported in snowflake", "raise"),
     ("spark", "postgres", "SELECT DATE_FORMAT(d, 'w')",
      "!Unsupported: a DATE_FORMAT pattern with w is not supported in postgresql", "raise"),
     # FROM_UNIXTIME is the seconds' time from 1970; with a pattern, that time's text.
@@ -474,6 +479,20 @@ WRITTEN = [
      "SELECT MOD(FLOOR(EXTRACT(second FROM d) * 1000000), 1000000)", "raise"),
     ("mysql", "trino", "SELECT EXTRACT(MICROSECOND FROM d)",
      "!Unsupported: MySQL's microseconds of the second is not supported in trino", "raise"),
+    # PostgreSQL's SECOND keeps its fraction, which the MySQL family counts apart; the MySQL
+    # family's SECOND is whole, as DuckDB's and Trino's are, where PostgreSQL's and Spark's are not.
+    *[("postgres", target, "SELECT EXTRACT(SECOND FROM d)",
+       "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise")
+      for target in ("mysql", "tidb", "singlestore", "doris", "starrocks")],
+    ("mysql", "postgres", "SELECT EXTRACT(SECOND FROM d), SECOND(d)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM d)), FLOOR(EXTRACT(SECOND FROM d))", "raise"),
+    ("mysql", "spark", "SELECT EXTRACT(SECOND FROM d), SECOND(d)", "SELECT FLOOR(EXTRACT(second FROM d)), SECOND(d)", "raise"),
+    *[("mysql", target, "SELECT EXTRACT(SECOND FROM d)", "SELECT EXTRACT(SECOND FROM d)", "raise")
+      for target in ("duckdb", "trino")],
+    # A sum written for a part is negated whole.
+    ("postgres", "mysql", "SELECT -EXTRACT(SECOND FROM d), -EXTRACT(MICROSECOND FROM d)",
+     "SELECT -(EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0), "
+     "-(EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d))", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
@@ -671,6 +690,25 @@ def test_sub_second_extracts_between_postgres_and_mariadb(m, postgres, mariadb):
     cursor.execute(m.transpile("SELECT EXTRACT(MICROSECOND FROM CAST('2024-01-01 10:00:09.123456' AS DATETIME(6)))",
                                "mysql", "postgres", unsupported_level="raise")[0])
     assert int(cursor.fetchone()[0]) == 123456
+
+
+# PostgreSQL's seconds with their fraction on MariaDB, and MySQL's whole seconds on PostgreSQL.
+def test_seconds_between_postgres_and_mariadb(m, postgres, mariadb):
+    moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
+    sql = f"SELECT EXTRACT(SECOND FROM {moment})"
+    cursor = postgres.cursor()
+    cursor.execute(sql)
+    assert float(cursor.fetchone()[0]) == 9.123456
+    cursor = mariadb.cursor()
+    cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
+    assert float(cursor.fetchone()[0]) == 9.123456
+    moment = "CAST('2024-01-01 10:00:09.923456' AS DATETIME(6))"
+    sql = f"SELECT EXTRACT(SECOND FROM {moment}), SECOND({moment})"
+    cursor.execute(sql)
+    assert [int(v) for v in cursor.fetchone()] == [9, 9]
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
+    assert [float(v) for v in cursor.fetchone()] == [9, 9]
 
 
 # T-SQL's ISO week on SQLite: a Monday in week 1, a Sunday in the last week of the year before,

@@ -128,6 +128,9 @@ SMALL_DIALECTS = [
     ("trino", "hana", "SELECT d + INTERVAL '1' DAY, d - INTERVAL '3' MONTH, d + INTERVAL '2' HOUR",
      "SELECT ADD_DAYS(d, 1), ADD_MONTHS(d, -3), ADD_SECONDS(d, 7200) FROM SYS.DUMMY", "raise"),
     ("mysql", "hana", "SELECT d + INTERVAL n DAY", "SELECT ADD_DAYS(d, n) FROM SYS.DUMMY", "raise"),
+    # The comments about the operator go with its call.
+    ("postgres", "hana", "SELECT d /* a */ + /* b */ INTERVAL '1' DAY /* c */, d - -- e\n INTERVAL '1' MONTH",
+     "SELECT ADD_DAYS(d /* a */, 1) /* b */ /* c */, ADD_MONTHS(d, -1) /* e */ FROM SYS.DUMMY", "raise"),
     ("postgres", "hana", "SELECT d + INTERVAL '1 day 2 hours'",
      "!Unsupported: date arithmetic by an interval HANA's ADD_ calls cannot add is not supported in hana", "raise"),
     ("presto", "hana", "SELECT from_unixtime(t)",

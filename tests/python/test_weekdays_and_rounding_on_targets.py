@@ -66,6 +66,21 @@ WRITTEN = [
      "SELECT CASE WHEN ABS(2.5E0 - ROUND(2.5E0, 0)) = 0.5 THEN 2 * ROUND((2.5E0 / 2), 0) ELSE ROUND(2.5E0, 0) END, "
      "CASE WHEN ABS(x * 1E0 * 10 - ROUND(x * 1E0 * 10, 0)) = 0.5 THEN 2 * ROUND((x * 1E0 * 10 / 2), 0) "
      "ELSE ROUND(x * 1E0 * 10, 0) END / 10 FROM t"),
+    # PostgreSQL rounds only a NUMERIC to places, a tie away from zero: MySQL's float to places
+    # is the NUMERIC of its digits with the tie taken to the even neighbour; to a whole number
+    # PostgreSQL's ROUND of a double is MySQL's. A value of unknown type is kept as written, not
+    # noted: an exact one rounds alike, a double to places is refused when run.
+    ("mysql", "postgres", "SELECT ROUND(CAST(x AS DOUBLE), 2), ROUND(2.5E0), ROUND(x * 1E0, -1) FROM t",
+     "SELECT CASE WHEN ABS(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 100 - ROUND(CAST(CAST(x AS DOUBLE PRECISION) "
+     "AS DECIMAL) * 100, 0)) = 0.5 THEN 2 * ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 100 * 0.5, 0) "
+     "ELSE ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 100, 0) END * 0.01, ROUND(CAST(2.5E0 AS DOUBLE PRECISION)), "
+     "CASE WHEN ABS(CAST(x * 1E0 AS DECIMAL) * 0.1 - ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1, 0)) = 0.5 "
+     "THEN 2 * ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1 * 0.5, 0) ELSE ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1, 0) END * 10 FROM t",
+     "raise"),
+    # MySQL's quotient of exact numbers is exact, written as a double's there.
+    ("mysql", "postgres", "SELECT ROUND(x, 2), ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), ROUND(5 / 2) FROM t",
+     "SELECT ROUND(x, 2), ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), "
+     "ROUND(CAST(CAST(5 AS DOUBLE PRECISION) / NULLIF(2, 0) AS DECIMAL)) FROM t", "raise"),
     # MariaDB and ClickHouse round a double's tie to the even neighbour themselves.
     ("postgres", "mysql", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS DOUBLE))"),
     ("postgres", "clickhouse", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS Nullable(Float64)))"),

@@ -178,6 +178,14 @@ ast::ExprPtr date_step_node(ast::ExprPtr node) {
   return add_call(*row, std::move(add.this_), std::move(amount));
 }
 
+// The comments about the operator and after its operand go with the call written for it.
+ast::ExprPtr with_operator_comments(ast::BinaryOp& op, ast::ExprPtr call) {
+  auto& kept = call->as<ast::Function>().trailing_comments;
+  for (auto* comments : {&op.left_comments, &op.operator_comments, &op.trailing_comments})
+    kept.insert(kept.end(), std::make_move_iterator(comments->begin()), std::make_move_iterator(comments->end()));
+  return call;
+}
+
 // d + INTERVAL 'n' unit and d - INTERVAL 'n' unit, read as DATE_ADD(d, INTERVAL n unit) is:
 // HANA has no interval type, so a step no ADD_ call adds is noted.
 ast::ExprPtr interval_step(ast::ExprPtr node) {
@@ -190,7 +198,7 @@ ast::ExprPtr interval_step(ast::ExprPtr node) {
   const std::optional<ast::IntervalUnit> unit = interval_step_unit(call);
   const AddFunction* row = unit ? add_function(*unit) : nullptr;
   std::optional<DateStep> step = row ? read_date_step(call, node->kind() == Kind::Sub) : std::nullopt;
-  if (step) return add_call(*row, std::move(step->date), std::move(step->amount));
+  if (step) return with_operator_comments(op, add_call(*row, std::move(step->date), std::move(step->amount)));
   op.left = std::move(call.args[0]);
   op.right = std::move(call.args[1]);
   note_unsupported("date arithmetic by an interval HANA's ADD_ calls cannot add");

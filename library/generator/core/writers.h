@@ -121,6 +121,9 @@ Status write_data_type(Generator& g, const ast::DataType& t);
 // The built-in type a type name kept as written is written as on the target (LONGTEXT as its
 // text type), for the targets without a table of their own for such names (the MySQL family).
 std::optional<ast::DataType> custom_type_written_as(const Generator& g, const std::string& name);
+// The MySQL family's and Doris' timestamps hold six digits of the second: more are noted, and
+// six written.
+Result<std::uint32_t> mysql_family_second_digits(Generator& g, std::uint32_t digits);
 Status check_data_type_mappable(const ast::DataType& t, DialectType target);
 Status generate_collation(Generator& g, const ast::CollationExpr& c);
 // Integer-valued by construction: integer literals and casts, + - * of such, MOD of one, and

@@ -327,7 +327,10 @@ Status write_mysql_cast_type(Generator& g, const DT& to) {
   // A time zone has no word there: TIMESTAMP reads back as the plain timestamp.
   if (const auto* ts = std::get_if<DT::Timestamp>(&to.v)) {
     g.write_keyword("DATETIME");
-    if (ts->precision) g.write('(' + std::to_string(*ts->precision) + ')');
+    if (!ts->precision) return {};
+    const auto digits = mysql_family_second_digits(g, *ts->precision);
+    if (!digits) return std::unexpected(std::move(digits.error()));
+    g.write('(' + std::to_string(*digits) + ')');
     return {};
   }
   if (const auto* custom = std::get_if<DT::Custom>(&to.v)) {

@@ -36,13 +36,31 @@ bool foreign_timestamp_in_mysql_family(const Generator& g) {
   constexpr DialectSet kReadAsWritten = dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks});
   return ((kReadAsWritten >> static_cast<unsigned>(*source)) & 1u) == 0;
 }
-void write_mysql_family_timestamp(Generator& g, const DT::Timestamp& t) {
+// Their timestamps hold six digits of the second; Doris has no type that keeps a zone or an
+// instant.
+Status write_mysql_family_timestamp(Generator& g, const DT::Timestamp& t) {
   const bool trino = g.source_is(D::Trino) || g.source_is(D::Presto) || g.source_is(D::Athena);
   const std::uint32_t fraction = g.source_is(D::ClickHouse) ? 0u : trino ? 3u : 6u;
-  const std::uint32_t digits = std::min(t.precision.value_or(fraction), 6u);
+  const auto digits = mysql_family_second_digits(g, t.precision.value_or(fraction));
+  if (!digits) return std::unexpected(std::move(digits.error()));
+  if (t.timezone && g.target_is(D::Doris))
+    if (auto s = report_unsupported(g, "a timestamp with a time zone, which Doris has no type for"); !s) return s;
   g.write_keyword(t.timezone && !g.target_is(D::Doris) ? "TIMESTAMP" : "DATETIME");
-  if (digits) write_params(g, digits);
+  if (*digits) write_params(g, *digits);
+  return {};
 }
+
+}  // namespace
+
+Result<std::uint32_t> mysql_family_second_digits(Generator& g, std::uint32_t digits) {
+  constexpr std::uint32_t kMaxDigits = 6;
+  if (digits <= kMaxDigits) return digits;
+  if (auto s = report_unsupported(g, "a timestamp's digits of the second beyond the sixth"); !s)
+    return std::unexpected(std::move(s.error()));
+  return kMaxDigits;
+}
+
+namespace {
 
 // These targets' byte types take no length: it is left out, noted since their bytes are then
 // neither padded to it nor cut at it.
@@ -720,6 +738,12 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
       return kept("DATETIME");
     return g.has_target() ? kept("TIMESTAMP") : raw;
   }
+  // ClickHouse's DateTime64(p) holds p digits of the second; DateTime64(p, 'UTC') names a zone,
+  // which no DATETIME reads: kept as written.
+  if (b == "DATETIME64" && in({D::MySQL, D::SingleStore, D::TiDB, D::Doris})) {
+    const auto precision = precision_suffix(suffix);
+    return precision ? as(DT{DT::Timestamp{precision, false}}) : raw;
+  }
   if (b == "DATETIME2" || b == "SMALLDATETIME") {
     if (in({D::TSQL, D::Fabric})) return raw;
     // Doris and StarRocks spell a timestamp DATETIME (their TIMESTAMP reads back as it).
@@ -1119,7 +1143,7 @@ Status write_data_type(Generator& g, const DT& t) {
             write_params(g, v.precision);
             return {};
           }
-          if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, v), Status{};
+          if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, v);
           std::string_view n;
           if (g.target_is(D::MySQL)) n = "TIMESTAMP";
           else if (g.target_is(D::BigQuery)) n = v.timezone ? "TIMESTAMP" : "DATETIME";

@@ -135,6 +135,14 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
   return field;
 }
 
+// PostgreSQL's SECOND keeps the fraction; the MySQL family's is whole, its MICROSECOND the
+// fraction's digits.
+Executed second_with_fraction(ExprPtr node, const NormalizationContext& context) {
+  if (!kMySqlFamily.contains(context.target)) return node;
+  ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
+  return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
+}
+
 // PostgreSQL's milliseconds and microseconds count from the minute, the seconds' fraction
 // included; elsewhere EXTRACT's are within the second (the MySQL family), or missing. Their
 // SECOND keeps the fraction in Spark, Databricks and Exasol; Trino's SECOND and MILLISECOND are
@@ -142,6 +150,7 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
 Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Extract) return node;
   const auto extracted = sub_second_extract(*node);
+  if (extracted && extracted->part == SubsecondPart::Second) return second_with_fraction(std::move(node), context);
   const bool milli = extracted && extracted->part == SubsecondPart::Millisecond;
   if (!extracted || (!milli && extracted->part != SubsecondPart::Microsecond)) return node;
   const std::int64_t scale = milli ? 1000 : 1000000;
@@ -157,10 +166,17 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   return bin(Kind::Add, std::move(seconds), milli ? bin(Kind::Div, std::move(micros), num_text("1000.0")) : std::move(micros));
 }
 
+// The MySQL family's SECOND is whole; DuckDB's and Trino's are too, the others keep the fraction.
+Executed whole_seconds(ExprPtr node, const NormalizationContext& context) {
+  if (kTrinoFamily.contains(context.target) || context.target == D::Dune || context.target == D::DuckDB) return node;
+  return fn("FLOOR", std::move(node));
+}
+
 // The MySQL family's EXTRACT(MICROSECOND) is within the second: PostgreSQL's and DuckDB's count
 // from the minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction, Trino has none.
 Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
   const auto extracted = node->kind() == Kind::Extract ? sub_second_extract(*node) : std::nullopt;
+  if (extracted && extracted->part == SubsecondPart::Second) return whole_seconds(std::move(node), context);
   if (!extracted || extracted->part != SubsecondPart::Microsecond) return node;
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
     return unkept(context, "MySQL's microseconds of the second", std::move(node));

@@ -341,21 +341,75 @@ constexpr DialectSet kRoundCallTiesAway{
     DialectType::SQLite, DialectType::TSQL, DialectType::Fabric, DialectType::DuckDB, DialectType::Snowflake, DialectType::BigQuery, DialectType::Spark, DialectType::Databricks,
     DialectType::Hive, DialectType::Trino, DialectType::Presto, DialectType::Athena};
 
-bool float_round_ties_differ(DialectType source, DialectType target) {
-  return kEvenFloatTies.contains(source) && kRoundCallTiesAway.contains(target);
+// PostgreSQL's ROUND to places takes only a NUMERIC, whose tie goes away from zero; its
+// ROUND(x) of a double takes the tie to the even neighbour, as MySQL's does.
+bool mysql_round_on_postgres(DialectType source, DialectType target) {
+  return (source == DialectType::MySQL || source == DialectType::TiDB) && target == DialectType::PostgreSQL;
 }
 
-ExprPtr float_round_half_even(ExprPtr node, DialectType source) {
+bool float_round_ties_differ(DialectType source, DialectType target) {
+  return (kEvenFloatTies.contains(source) && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
+}
+
+namespace {
+
+bool is_exact(const Expression& e) {
+  const NumericClass c = numeric_class_of(e);
+  return c == NumericClass::Integer || c == NumericClass::Decimal;
+}
+bool is_exact_quotient(const Expression& e) {
+  const Expression* q = without_parens(&e);
+  return q->kind() == Kind::Div && is_exact(*q->as<BinaryOp>().left) && is_exact(*q->as<BinaryOp>().right);
+}
+
+// 10^e as a number literal: 100, or 0.01 for e = -2.
+ExprPtr power_of_ten(std::int64_t e) {
+  const auto zeros = static_cast<std::size_t>(e < 0 ? -e - 1 : e);
+  return make_number_text(e < 0 ? "0." + std::string(zeros, '0') + "1" : "1" + std::string(zeros, '0'));
+}
+
+// PostgreSQL's NUMERIC of a double holds its decimal digits, which MySQL's ROUND of the double
+// to places rounds, a tie to the even neighbour. Every step multiplies NUMERICs, exact, where
+// a quotient would be written as a double's.
+ExprPtr numeric_round_half_even(ExprPtr x, std::int64_t places) {
+  ExprPtr scaled = make_binary(Kind::Mul, make_cast(std::move(x), DataType{DT::Decimal{}}), power_of_ten(places));
+  ExprPtr distance = functions::fn("ABS", make_binary(Kind::Sub, copy_node(*scaled), rounded(copy_node(*scaled))));
+  ExprPtr tie = make_binary(Kind::Eq, std::move(distance), make_number_text("0.5"));
+  ExprPtr half = make_binary(Kind::Mul, copy_node(*scaled), make_number_text("0.5"));
+  ExprPtr even = make_binary(Kind::Mul, make_number_text("2"), rounded(std::move(half)));
+  ExprPtr whole = functions::case_when(std::move(tie), std::move(even), rounded(std::move(scaled)));
+  return make_binary(Kind::Mul, std::move(whole), power_of_ten(-places));
+}
+
+// To a whole number PostgreSQL's ROUND of a double is MySQL's; it reads MySQL's 2.5E0 as a
+// NUMERIC, made a double there.
+ExprPtr whole_double(ExprPtr x) {
+  const Expression* e = without_parens(x.get());
+  if (!is_cast_like(*e) || !is_float_type(e->as<Cast>().to)) x = make_cast(std::move(x), DataType{DT::Double{}});
+  RoundFunc round;
+  round.this_ = std::move(x);
+  return make_node(Kind::Round, std::move(round));
+}
+
+}  // namespace
+
+ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
   // PostgreSQL has no ROUND of a float to places: a ROUND with places rounds a NUMERIC.
   const bool mysql = source != DialectType::PostgreSQL;
+  const bool postgres_target = mysql_round_on_postgres(source, target);
   if (!value || !*value || (!mysql && digits)) return node;
   // A value of unknown type is left to the target's ROUND, noted: as an integer or a decimal
   // it rounds alike, as a float its tie goes to the even neighbour, which only the type tells.
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
+  // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
+  // when run: neither gives another value, so neither is noted.
   if (!is_source_float(value->get(), mysql)) {
-    if (numeric_class_of(**value) == NumericClass::Unknown)
+    // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
+    // whose ROUND(x) would take its tie to the even neighbour.
+    if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
+    if (!postgres_target && numeric_class_of(**value) == NumericClass::Unknown)
       dialects::note_unsupported(mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
                                        : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
     return node;
@@ -365,6 +419,8 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source) {
     dialects::note_unsupported("MySQL ROUND of a float to places that are no whole number literal within 15");
     return node;
   }
+  if (postgres_target)
+    return *places == 0 ? whole_double(std::move(*value)) : numeric_round_half_even(std::move(*value), *places);
   if (*places == 0) return rint(std::move(*value));
   std::int64_t scale = 1;
   for (std::int64_t i = 0; i < (*places < 0 ? -*places : *places); ++i) scale *= 10;

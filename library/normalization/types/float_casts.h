@@ -18,12 +18,12 @@ bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source,
 ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
-// it away from zero.
+// it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
 bool float_round_ties_differ(DialectType source, DialectType target);
 // Such a source's ROUND of a float (MySQL's to d places, PostgreSQL's to a whole number) as
 // x * 10^d rounded with a tie to the even neighbour and scaled back; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.
-ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source);
+ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, DialectType target);
 // ROUND(x, -d) as ROUND(x / 10^d) * 10^d, as SQLite's ROUND reads negative places as 0; places
 // that are no whole number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_negative_places_round(ast::ExprPtr round);

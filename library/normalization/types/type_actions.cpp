@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/temporal/builders.h"
@@ -45,11 +46,13 @@ Executed retype_data_type(ExprPtr node, const NormalizationContext& context) {
 }
 
 // A bare DATETIME keeps whole seconds in the MySQL family, so the source's fraction is kept
-// as DATETIME(p), six digits at most; BigQuery's and StarRocks' DATETIME keep microseconds.
+// as DATETIME(p), six digits at most, more noted; BigQuery's and StarRocks' DATETIME keep
+// microseconds.
 DataType to_datetime(DataType type, const NormalizationContext& context) {
   if (context.target == D::BigQuery || context.target == D::StarRocks) return functions::custom_type("DATETIME");
   const auto& timestamp = std::get<DT::Timestamp>(type.v);
   const std::uint32_t digits = std::min(timestamp.precision.value_or(kTrinoFamily.contains(context.source) ? 3 : 6), 6u);
+  if (digits < timestamp.precision.value_or(0)) dialects::note_unsupported("a timestamp's digits of the second beyond the sixth");
   return functions::custom_type(digits == 0 ? "DATETIME" : "DATETIME(" + std::to_string(digits) + ")");
 }
 DataType to_timestamp(DataType, const NormalizationContext&) { return DataType{DT::Timestamp{}}; }
