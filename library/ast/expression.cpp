@@ -2,6 +2,8 @@
 
 #include "ast/nodes_freed.h"
 
+#include <cstdint>
+
 namespace trelvane::ast {
 
 constinit thread_local std::uint64_t nodes_freed [[gnu::tls_model("initial-exec")]] = 0;
@@ -29,44 +31,58 @@ ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
 
 namespace {
 
-// Freeing a tree never needs a new stack segment, which could fail for want of memory while an
-// out-of-memory error unwinds: when the stack runs low, a node is put aside on a per-thread
-// list, linked through its header, and the outermost free on the thread frees the nodes put
-// aside one after another.
-constinit thread_local bool freeing [[gnu::tls_model("initial-exec")]] = false;
-constinit thread_local Expression* put_aside [[gnu::tls_model("initial-exec")]] = nullptr;
+// Freeing a tree never recurses: the children of a node being freed wait on a per-thread list,
+// linked through their headers (a node's payload is still whole while it waits), and the
+// outermost free on the thread frees them one after another. So no tree is too deep to free,
+// and no stack segment is needed while an out-of-memory error unwinds. The head is kNoFree
+// while no free is under way on the thread; the list ends in kListEnd.
+constexpr std::uintptr_t kNoFree = 0;
+constexpr std::uintptr_t kListEnd = 1;
+constinit thread_local std::uintptr_t waiting [[gnu::tls_model("initial-exec")]] = kNoFree;
 
 }  // namespace
 
-void ExprPtr::put_node_aside(Expression* node) noexcept {
-  const auto next = reinterpret_cast<std::uintptr_t>(put_aside);
-  if (next >> 48) return free_node(node);  // user-space addresses take 48 bits where we run
-  node->next_low_ = static_cast<std::uint32_t>(next);
-  node->next_high_ = static_cast<std::uint16_t>(next >> 32);
-  put_aside = node;
-}
-
-Expression* ExprPtr::take_node_put_aside() noexcept {
-  Expression* node = put_aside;
-  if (!node) return nullptr;
-  put_aside = reinterpret_cast<Expression*>(std::uintptr_t{node->next_high_} << 32 | node->next_low_);
-  node->next_high_ = 0;
-  node->next_low_ = 0;
+// The node put aside last. Its link stays in its header: the node is freed next.
+[[gnu::always_inline]] inline Expression* ExprPtr::take_node_put_aside() noexcept {
+  auto* node = reinterpret_cast<Expression*>(waiting);
+  waiting = std::uintptr_t{node->next_high_} << 32 | node->next_low_;
   return node;
 }
 
-void ExprPtr::destroy(Expression* node) noexcept {
-  if (freeing) {
-    if (remaining_stack() < kStackRedZone)
-      put_node_aside(node);
-    else
-      free_node(node);
-    return;
+[[gnu::always_inline]] inline void ExprPtr::put_node_aside(Expression* node) noexcept {
+  const std::uintptr_t next = waiting;
+  node->next_low_ = static_cast<std::uint32_t>(next);
+  node->next_high_ = static_cast<std::uint16_t>(next >> 32);
+  waiting = reinterpret_cast<std::uintptr_t>(node);
+}
+
+// Frees `node` and the nodes put aside while it is freed, on a list of its own. A free is under
+// way already only for a node whose link a header cannot keep (see destroy): that node is freed
+// at once while the stack allows, else left unfreed rather than end the process.
+void ExprPtr::free_node(Expression* node) noexcept {
+  const std::uintptr_t outer = waiting;
+  if (outer != kNoFree && remaining_stack() < kStackRedZone) return;
+  waiting = kListEnd;
+  std::uint64_t freed = 0;
+  for (;;) {
+    const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
+    node->~Expression();
+    node_memory::release(node, bytes);
+    ++freed;
+    if (waiting == kListEnd) break;
+    node = take_node_put_aside();
   }
-  freeing = true;
-  free_node(node);
-  while (Expression* next = take_node_put_aside()) free_node(next);
-  freeing = false;
+  waiting = outer;
+  nodes_freed += freed;
+}
+
+// A leaf for the children of a node being freed, which only wait; the loop is out of line.
+void ExprPtr::destroy(Expression* node) noexcept {
+  const std::uintptr_t next = waiting;
+  // A header keeps 48 bits of link, what user-space addresses take where we run.
+  if (next == kNoFree || next >> 48) [[unlikely]]
+    return free_node(node);
+  put_node_aside(node);
 }
 
 bool ExprPtr::operator==(const ExprPtr& other) const {

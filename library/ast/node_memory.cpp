@@ -1,8 +1,5 @@
 #include "ast/node_memory.h"
 
-#include "ast/expression.h"
-#include "ast/nodes_freed.h"
-
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -158,16 +155,3 @@ void detail::release_elsewhere(void* block, std::size_t bytes) noexcept {
 }
 
 }  // namespace trelvane::ast::node_memory
-
-namespace trelvane::ast {
-
-// Beside the cache: freeing a tree gives a block back per node, and the node's size is known
-// only from its kind.
-void ExprPtr::free_node(Expression* node) noexcept {
-  const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-  node->~Expression();
-  node_memory::release(node, bytes);
-  ++nodes_freed;
-}
-
-}  // namespace trelvane::ast

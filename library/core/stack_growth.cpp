@@ -7,6 +7,17 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TRELVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRELVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef TRELVANE_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace trelvane {
 
 constinit thread_local char* detail::stack_low [[gnu::tls_model("initial-exec")]] = nullptr;
@@ -75,6 +86,11 @@ void run_on_new_stack(std::size_t size, void (*fn)(void*), void* arg) {
   swapcontext(&t.caller, &segment);
   detail::stack_low = saved_low;
   pending_trampoline = saved_pending;
+#ifdef TRELVANE_ADDRESS_SANITIZER
+  // Frames an exception unwound on the segment stay poisoned in the shadow; memory mapped at
+  // the same address later (a node slab) would read as a stack overflow.
+  ASAN_UNPOISON_MEMORY_REGION(low, size);
+#endif
   munmap(mem, size + kGuard);
   if (t.error) std::rethrow_exception(t.error);
 }

@@ -585,6 +585,9 @@ bool select_as_struct_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
+  return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target);
+}
 
 constexpr InlineRule kSourceRules[] = {
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
@@ -637,6 +640,16 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Add,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_addition_as_concat(node); }},
+    {Kind::Add, hive_text_arithmetic_leaves_the_family,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::hive_text_arithmetic_noted(node); }},
+    {Kind::Sub, hive_text_arithmetic_leaves_the_family,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::hive_text_arithmetic_noted(node); }},
+    {Kind::Mul, hive_text_arithmetic_leaves_the_family,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::hive_text_arithmetic_noted(node); }},
+    {Kind::Div, hive_text_arithmetic_leaves_the_family,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::hive_text_arithmetic_noted(node); }},
+    {Kind::Mod, hive_text_arithmetic_leaves_the_family,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::hive_text_arithmetic_noted(node); }},
     {Kind::Parameter,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && kHiveFamily.contains(c.target); },
      at_parameter_as_variable},

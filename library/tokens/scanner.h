@@ -156,6 +156,8 @@ class Scanner {
   // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
   // SQL a call costs about as much as the step itself.
   // False at the end of the text, or with the error set after an unterminated comment.
+  template <bool kRawData>
+  bool run_tokens();
   [[gnu::always_inline]] inline bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
   [[gnu::always_inline]] inline bool scan_token();
@@ -179,7 +181,8 @@ class Scanner {
   bool escape_at_backslash(std::string& out);
   [[gnu::always_inline]] inline bool scan_single_quote();
   bool scan_single_quoted_string(TokenType type = TokenType::String);
-  [[gnu::noinline]] bool scan_simple_string();
+  // Flattened: the push is inlined whole, where the list's append would otherwise stay a call.
+  [[gnu::noinline, gnu::flatten]] bool scan_simple_string();
   [[gnu::always_inline]] inline std::size_t find_string_stop(std::size_t from) const noexcept;  // byte path
   std::size_t last_single_quote();
   bool scan_double_quoted_string();

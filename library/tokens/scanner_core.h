@@ -215,7 +215,14 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_single_unit(TokenType type) {
   advance_plain(1);
-  push_range(type, token_start_, pos_);
+  if constexpr (kParser && !kChars) {
+    // The text's length is known here, so its size test folds away.
+    const std::string_view text(source_.data() + token_start_, 1);
+    if (raw_data_) note_raw_data_context(type, text);
+    push_token(type, text);
+  } else {
+    push_range(type, token_start_, pos_);
+  }
 }
 
 template <bool kChars, bool kParser>
@@ -245,6 +252,9 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   if (std::to_address(tokens_.end()) >= store_end_) [[unlikely]] {
     if (!make_room()) return;
   }
+  // The room was made above: telling the compiler drops the list's own growth path and the
+  // spills it forces on every push.
+  if (tokens_.size() == tokens_.capacity()) __builtin_unreachable();
   // The list outgrows the caches: asking for the line a few tokens ahead hides the write misses.
   __builtin_prefetch(std::to_address(tokens_.end()) + kPrefetchTokens, 1);
   OutToken* token;

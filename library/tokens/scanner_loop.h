@@ -95,7 +95,14 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
 
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::run() {
-  const bool raw_data = raw_data_;  // in a register, not read after every token
+  return raw_data_ ? run_tokens<true>() : run_tokens<false>();
+}
+
+// kRawData: the configuration reads raw data after INSERT ... FORMAT name, decided once per run
+// rather than tested after every token.
+template <bool kChars, bool kParser>
+template <bool kRawData>
+bool Scanner<kChars, kParser>::run_tokens() {
   for (;;) {
     newline_ = false;
     if (!skip_blanks_and_comments()) {
@@ -104,7 +111,7 @@ bool Scanner<kChars, kParser>::run() {
     }
     token_start_ = pos_;
     if (!scan_token()) return false;
-    if (raw_data) apply_raw_data_rule();
+    if constexpr (kRawData) apply_raw_data_rule();
   }
   finish();
   return true;
@@ -113,11 +120,20 @@ bool Scanner<kChars, kParser>::run() {
 // True when a token starts at the new position; false at the end of the text.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
-  while (!at_end()) {
+  for (;;) {
+    if constexpr (kParser && !kChars) {
+      // By far the most common unit between tokens; the text's terminating NUL ends the run.
+      std::size_t i = pos_;
+      while (units_[i] == ' ') ++i;
+      pos_ = i;
+    }
+    if (at_end()) break;
     const char32_t c = units_[pos_];
-    if (c == ' ') {  // by far the most common unit between tokens
-      ++pos_;
-      continue;
+    if constexpr (kChars || !kParser) {
+      if (c == ' ') {
+        ++pos_;
+        continue;
+      }
     }
     switch (c) {
       case '\t':

@@ -181,7 +181,13 @@ bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
   if (length == 1 && is_ascii_alpha(first) && (peek() == '\'' || peek() == '"' || peek() == '&')) {
     if (const auto done = scan_prefixed_string(first, begin)) return *done;
   }
-  push_range(keyword_or_var(begin, pos_), begin, pos_);
+  const TokenType type = keyword_or_var(begin, pos_);
+  // Most words are names: their push, with the kind known, drops the per-kind tests.
+  if (type == TokenType::Var) {
+    push_range(TokenType::Var, begin, pos_);
+  } else {
+    push_range(type, begin, pos_);
+  }
   return true;
 }
 

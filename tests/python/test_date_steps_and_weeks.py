@@ -170,16 +170,36 @@ def test_other_dialects_weeks_on_snowflake():
 TSQL_WEEKS = [
     *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
         f"SELECT DATE_TRUNC('WEEK', d + INTERVAL {one}) - INTERVAL {one}, DATE_TRUNC('WEEK', d)", "raise")
-       for target, one in (("postgres", "'1 DAY'"), *((t, "'1' DAY") for t in (
-           "duckdb", "spark", "databricks", "trino", "presto", "athena"))))),
+       for target, one in (*((t, "'1 DAY'") for t in ("postgres", "materialize", "redshift", "vertica")),
+                           *((t, "'1' DAY") for t in ("duckdb", "spark", "databricks", "trino", "presto", "athena",
+                                                      "cockroachdb", "risingwave", "singlestore", "starrocks",
+                                                      "dremio", "drill", "druid"))))),
+    ("tsql", "datafusion", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT date_trunc('WEEK', d + INTERVAL '1' DAY) - INTERVAL '1' DAY, date_trunc('WEEK', d)", "raise"),
+    # Hive's FLOOR_WEEK starts on Monday.
+    ("tsql", "hive", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT FLOOR_WEEK(d + INTERVAL '1' DAY) - INTERVAL '1' DAY, FLOOR_WEEK(d)", "raise"),
+    # Oracle's TRUNC to 'IW' is the ISO week whatever the session says (Exasol's DATE_TRUNC
+    # week follows the session's first weekday); Teradata adds no number to a timestamp.
+    ("tsql", "teradata", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT TRUNC(d + INTERVAL '1' DAY, 'IW') - INTERVAL '1' DAY, TRUNC(d, 'IW')", "raise"),
+    ("tsql", "exasol", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT ADD_DAYS(TRUNC(ADD_DAYS(d, 1), 'IW'), -1), TRUNC(d, 'IW')", "raise"),
+    ("tsql", "hana", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT ADD_DAYS(TO_DATE(d), -MOD(WEEKDAY(d) + 1, 7)), ADD_DAYS(TO_DATE(d), -WEEKDAY(d)) FROM SYS.DUMMY", "raise"),
+    ("tsql", "tableau", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT DATETRUNC('week', d, 'sunday'), DATETRUNC('week', d, 'monday')", "raise"),
+    ("tsql", "solr", "SELECT DATETRUNC(week, d)",
+     "!Unsupported: T-SQL's DATETRUNC by week is not supported in solr", "raise"),
     ("tsql", "clickhouse", "SELECT DATETRUNC(wk, d), DATETRUNC(isowk, d)",
      "SELECT dateTrunc('WEEK', d + INTERVAL '1' DAY) - INTERVAL '1' DAY, dateTrunc('WEEK', d)", "raise"),
     ("tsql", "trino", "SELECT DATETRUNC(week, '2024-01-07')",
      "SELECT DATE_TRUNC('WEEK', CAST('2024-01-07' AS TIMESTAMP) + INTERVAL '1' DAY) - INTERVAL '1' DAY", "raise"),
     # MySQL's DAYOFWEEK and SQLite's 'weekday 0' count from Sunday; BigQuery's WEEK starts on
     # Sunday, its ISOWEEK on Monday, and its DATE_TRUNC takes the value first.
-    ("tsql", "mysql", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
-     "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY)", "raise"),
+    *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+        "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY)", "raise")
+       for target in ("mysql", "tidb", "doris"))),
     ("tsql", "sqlite", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
      "SELECT DATE(d, '-6 days', 'weekday 0'), DATE(d, '-6 days', 'weekday 1')", "raise"),
     ("tsql", "bigquery", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d), DATETRUNC(month, d)",
@@ -189,6 +209,25 @@ TSQL_WEEKS = [
 
 def test_tsql_weeks_on_monday_week_targets():
     check(TSQL_WEEKS)
+
+
+# Hive's TRUNC takes the value first and cuts only to a year, quarter or month (NULL for any
+# other unit); its FLOOR_ calls cut to a week from Monday, a day and the clock units.
+HIVE_TRUNCATION = [
+    ("postgres", "hive", "SELECT DATE_TRUNC('month', d), DATE_TRUNC('QUARTER', d), DATE_TRUNC('year', d)",
+     "SELECT TRUNC(d, 'month'), TRUNC(d, 'QUARTER'), TRUNC(d, 'year')", "raise"),
+    ("snowflake", "hive", "SELECT DATE_TRUNC('week', d), DATE_TRUNC('day', d), DATE_TRUNC('hour', d)",
+     "SELECT FLOOR_WEEK(d), FLOOR_DAY(d), FLOOR_HOUR(d)", "raise"),
+    ("tsql", "hive", "SELECT DATETRUNC(month, d), DATETRUNC(minute, d)",
+     "SELECT TRUNC(d, 'MONTH'), FLOOR_MINUTE(d)", "raise"),
+    ("postgres", "hive", "SELECT DATE_TRUNC('millisecond', d)",
+     "!Unsupported: DATE_TRUNC to a unit Hive has no form for is not supported in hive", "raise"),
+    ("hive", "hive", "SELECT FLOOR_HOUR(t), TRUNC(d, 'MM')", "SELECT FLOOR_HOUR(t), TRUNC(d, 'MM')"),
+]
+
+
+def test_unit_first_truncation_on_hive():
+    check(HIVE_TRUNCATION)
 
 
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
@@ -271,11 +310,14 @@ def week_starts(m, cursor, target, unit):
 
 
 def test_tsql_sunday_weeks_on_postgres(m, postgres):
-    assert week_starts(m, postgres.cursor(), "postgres", "week") == SUNDAYS
+    for target in ("postgres", "cockroachdb", "materialize", "risingwave", "redshift"):
+        assert week_starts(m, postgres.cursor(), target, "week") == SUNDAYS, target
+        assert week_starts(m, postgres.cursor(), target, "iso_week") == MONDAYS, target
 
 
 def test_tsql_weeks_on_sqlite_and_mariadb(m, mariadb):
-    for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (mariadb.cursor(), "mysql")):
+    for cursor, target in ((sqlite3.connect(":memory:").cursor(), "sqlite"), (mariadb.cursor(), "mysql"),
+                           (mariadb.cursor(), "tidb"), (mariadb.cursor(), "doris")):
         assert week_starts(m, cursor, target, "week") == SUNDAYS, target
         assert week_starts(m, cursor, target, "iso_week") == MONDAYS, target
 

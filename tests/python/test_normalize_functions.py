@@ -245,6 +245,9 @@ DATE_DIFFERENCES = [
      "EPOCH_NS(CAST(e AS TIMESTAMP_NS)) - EPOCH_NS(CAST(s AS TIMESTAMP_NS))"),
     # A date keeps no time of day: seconds are counted between timestamps.
     ("snowflake", "duckdb", "SELECT DATEDIFF(minute, s, e)", "SELECT DATE_DIFF('MINUTE', s, e)"),
+    # Snowflake's DY is the day of the year, a part it extracts but no unit it counts in.
+    ("snowflake", "postgres", "SELECT DATEDIFF(dy, s, e)",
+     "!Unsupported: DATEDIFF in a unit that is not a unit word is not supported in postgresql", "raise"),
     # Hive's DATEDIFF counts days: other units are counted from calendar fields or epochs, weeks
     # as the weeks begun since a Sunday (T-SQL) or Monday of 1970; Spark's count whole units.
     ("tsql", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e), DATEDIFF(year, s, e)",
@@ -274,6 +277,13 @@ DATE_DIFFERENCES = [
      "SELECT DATEDIFF(e, s), ((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), "
      "((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))"),
     ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
+    # TIMESTAMPDIFF has no nanoseconds: MySQL's microseconds, a thousand each.
+    ("tsql", "mysql", "SELECT DATEDIFF(nanosecond, s, e), DATEDIFF(mcs, s, e)",
+     "SELECT TIMESTAMPDIFF(MICROSECOND, s, e) * 1000, TIMESTAMPDIFF(MICROSECOND, s, e)", "raise"),
+    ("spark", "mysql", "SELECT DATEDIFF(NANOSECOND, s, e)", "SELECT TIMESTAMPDIFF(MICROSECOND, s, e) * 1000", "raise"),
+    # SQLite's date functions keep milliseconds: finer counts are noted.
+    ("tsql", "sqlite", "SELECT DATEDIFF(nanosecond, s, e)",
+     "!Unsupported: DATEDIFF in NANOSECOND units is not supported in sqlite", "raise"),
     ("spark", "mysql", "SELECT DATEDIFF(MONTH, s, e)", "SELECT TIMESTAMPDIFF(MONTH, s, e)"),
     ("trino", "mysql", "SELECT DATE_DIFF('hour', s, e)", "SELECT TIMESTAMPDIFF(HOUR, s, e)"),
     # Clock units and weeks count the boundaries crossed between the values cut to the unit.
@@ -675,6 +685,10 @@ MYSQL_VALUES = [
     ("tsql", "SELECT DATEDIFF(year, '2024-12-31', '2023-01-01')", -1),
     ("duckdb", "SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-01')", 1),
     ("spark", "SELECT DATEDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
+    # MySQL holds microseconds at most: its microseconds elapsed are the boundaries crossed.
+    ("tsql", "SELECT DATEDIFF(nanosecond, '2024-01-01 00:00:00.000001', '2024-01-01 00:00:01.5')", 1499999000),
+    ("snowflake", "SELECT DATEDIFF(ns, '2024-01-01 00:00:01.5', '2024-01-01 00:00:00')", -1500000000),
+    ("tsql", "SELECT DATEDIFF(microsecond, '2024-01-01 23:59:59.999999', '2024-01-02 00:00:00.000002')", 3),
 ]
 
 

@@ -236,11 +236,26 @@ TSQL_TEXT_ADDITION = [
     ("tsql", "mysql", "SELECT first_name + ' x ' + last_name FROM t", "SELECT CONCAT(first_name, ' x ', last_name) FROM t"),
     ("tsql", "fabric", "SELECT a + ', ' + b FROM t", "SELECT a + ', ' + b FROM t"),
 ]
+# Spark and Hive read a text operand of arithmetic as a number, NULL when it has no digit;
+# other engines give 0 or refuse the query, so such arithmetic is noted outside the family.
+HIVE_TEXT_ARITHMETIC_NOTE = "!Unsupported: arithmetic on a text that holds no number, which Spark and Hive read as NULL,"
+HIVE_TEXT_ARITHMETIC = [
+    *((source, target, sql, f"{HIVE_TEXT_ARITHMETIC_NOTE} is not supported in {name}", "raise")
+      for source in ("spark", "hive", "databricks")
+      for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("sqlite", "sqlite"), ("tsql", "tsql"))
+      for sql in ("SELECT COALESCE(a, '') + ', ' + COALESCE(b, '') AS n FROM t", "SELECT a - ' ' FROM t",
+                  "SELECT ('x') * a FROM t", "SELECT a / '' FROM t", "SELECT a % 'n/a' FROM t")),
+    ("spark", "postgres", "SELECT a + '5', a * ' 1.5', '1e3' - a, a || 'x' FROM t",
+     "SELECT a + '5', a * ' 1.5', '1e3' - a, a || 'x' FROM t", "raise"),
+    ("spark", "databricks", "SELECT COALESCE(a, '') + ', ' + b FROM t", "SELECT COALESCE(a, '') + ', ' + b FROM t", "raise"),
+    ("hive", "spark", "SELECT a + 'x' FROM t", "SELECT a + 'x' FROM t", "raise"),
+]
 
 
 @pytest.mark.parametrize("rows", [DIVISION, CLICKHOUSE_DIVISION, ORDERING_AND_LOGIC, ORDER_BY_ALIASES,
-                                  REGULAR_EXPRESSIONS, TSQL_TEXT_ADDITION],
-                         ids=["division", "clickhouse", "ordering", "order-by-aliases", "regexp", "tsql-text-addition"])
+                                  REGULAR_EXPRESSIONS, TSQL_TEXT_ADDITION, HIVE_TEXT_ARITHMETIC],
+                         ids=["division", "clickhouse", "ordering", "order-by-aliases", "regexp", "tsql-text-addition",
+                              "hive-text-arithmetic"])
 def test_operators_are_written_for_the_target(rows):
     check(rows)
 

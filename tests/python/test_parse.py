@@ -401,3 +401,56 @@ def test_comments_after_an_operator_or_a_row_limit_keyword_are_kept(m, dialect, 
 ])
 def test_comment_before_an_operand_stays_with_its_expression(m, sql, written):
     assert [tree.sql("postgres") for tree in m.parse(sql, read="postgres")] == written
+
+
+# A clause word or a separator builds no node: a comment after it (or before it, on a line of
+# its own) goes to the node read next to it and is written there, in every writer and laid out.
+CLAUSE_WORD_COMMENTS = [
+    ("SELECT a FROM t WHERE /* c */ x = 1", "SELECT a FROM t WHERE x /* c */ = 1"),
+    ("SELECT a FROM t WHERE -- c\n x = 1", "SELECT a FROM t WHERE x /* c */ = 1"),
+    ("SELECT a FROM /* c */ t JOIN /* d */ u ON /* e */ t.a = u.a", "SELECT a FROM t /* c */ JOIN u /* d */ ON t.a /* e */ = u.a"),
+    ("SELECT a FROM t GROUP BY /* c */ a HAVING /* d */ a > 1 ORDER BY /* e */ a",
+     "SELECT a FROM t GROUP BY a /* c */ HAVING a /* d */ > 1 ORDER BY a /* e */"),
+    ("SELECT a, -- c\n b, f(a, /* d */ b), a IN (1, /* e */ 2) FROM t",
+     "SELECT a, b /* c */, F(a, b /* d */), a IN (1, 2 /* e */) FROM t"),
+    ("SELECT a\n/* c */, b\n/* d */ FROM t\n/* e */ WHERE x", "SELECT a /* c */, b /* d */ FROM t /* e */ WHERE x"),
+    ("SELECT CASE WHEN -- c\n a THEN -- d\n 1 ELSE -- e\n 2 END", "SELECT CASE WHEN a /* c */ THEN 1 /* d */ ELSE 2 /* e */ END"),
+    ("SELECT DISTINCT /* c */ a, COUNT(*) OVER (PARTITION BY /* d */ a ORDER BY /* e */ b) FROM t",
+     "SELECT DISTINCT a /* c */, COUNT(*) OVER (PARTITION BY a /* d */ ORDER BY b /* e */) FROM t"),
+    ("SELECT ( -- c\n a), f( /* d */ b) FROM t", "SELECT (a /* c */), F(b /* d */) FROM t"),
+    ("SELECT a FROM t JOIN u USING ( /* c */ a, /* d */ b)", "SELECT a FROM t JOIN u USING (a /* c */, b /* d */)"),
+    ("UPDATE t SET /* c */ x = /* d */ 1, y = 2 /* e */", "UPDATE t SET x /* c */ = 1 /* d */, y = 2 /* e */"),
+    ("UPDATE t SET x = 1 -- c\nWHERE /* d */ y = 2", "UPDATE t SET x = 1 /* c */ WHERE y /* d */ = 2"),
+    ("INSERT INTO t VALUES ( /* c */ 1), /* d */ (2) /* e */", "INSERT INTO t VALUES (1 /* c */), (2 /* d */ /* e */)"),
+    ("SELECT * FROM (VALUES (1) /* c */, (2)) AS v", "SELECT * FROM (VALUES (1 /* c */), (2)) AS v"),
+    ("CREATE TABLE t ( -- c\n a INT, -- d\n b INT)", "CREATE TABLE t (a /* c */ /* d */ INT, b INT)"),
+    ("INSERT INTO t ( /* c */ a, /* d */ b) SELECT 1, 2 FROM u AS /* e */ v", "INSERT INTO t (a /* c */, b /* d */) SELECT 1, 2 FROM u AS v /* e */"),
+    ("SELECT a BETWEEN /* c */ 1 AND /* d */ 2, CAST( /* e */ b AS INT)", "SELECT a BETWEEN 1 /* c */ AND 2 /* d */, CAST(b /* e */ AS INT)"),
+    ("SELECT a FROM t WHERE NOT /* c */ a AND NOT /* d */ NOT -- e\n b", "SELECT a FROM t WHERE NOT a AND NOT NOT b /* c */ /* d */ /* e */"),
+    ("WITH /* c */ x AS (SELECT 1), /* d */ y AS (SELECT 2) SELECT * FROM x", "WITH x /* c */ AS (SELECT 1), y /* d */ AS (SELECT 2) SELECT * FROM x"),
+    ("SELECT a FROM t WHERE a IN /* c */ ( /* d */ 1) AND EXISTS /* e */ (SELECT 1)",
+     "SELECT a FROM t WHERE a IN (1 /* c */ /* d */) AND EXISTS(/* e */ SELECT 1)"),
+    ("CREATE TABLE t (a INT, PRIMARY KEY ( /* c */ a, /* d */ b))", "CREATE TABLE t (a INT, PRIMARY KEY (a /* c */, b /* d */))"),
+    ("MERGE INTO t USING u ON /* c */ t.a = u.a WHEN MATCHED THEN UPDATE SET /* d */ b = /* e */ 1",
+     "MERGE INTO t USING u ON t.a /* c */ = u.a WHEN MATCHED THEN UPDATE SET b /* d */ = 1 /* e */"),
+    ("DELETE FROM t USING /* c */ u WHERE t.a = u.a", "DELETE FROM t USING u /* c */ WHERE t.a = u.a"),
+]
+
+
+@pytest.mark.parametrize("sql, written", CLAUSE_WORD_COMMENTS)
+def test_comments_after_clause_words_and_separators_are_kept(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written
+    assert m.parse_one(written, read="postgres").sql("postgres") == written
+
+
+@pytest.mark.parametrize("dialect", ["mysql", "tsql", "clickhouse", "hana", "presto", "bigquery", "oracle", "snowflake"])
+@pytest.mark.parametrize("pretty", [False, True])
+def test_comments_after_clause_words_are_kept_in_every_writer(m, dialect, pretty):
+    for sql, _ in CLAUSE_WORD_COMMENTS:
+        if dialect == "clickhouse" and sql.startswith("UPDATE"):
+            continue  # ClickHouse changes rows with ALTER TABLE ... UPDATE
+        written = m.parse_one(sql, read=dialect).sql(dialect, pretty=pretty)
+        for comment in ("c", "d", "e"):
+            if f"/* {comment} */" in sql or f"-- {comment}" in sql:
+                assert f"/* {comment} */" in written, (sql, written)
+        assert m.parse_one(written, read=dialect).sql(dialect, pretty=pretty) == written, (sql, written)

@@ -10,8 +10,6 @@ import pytest
 from engines import differential, session, tpcds_fixture
 
 KNOWN = {
-    "q84": ("the query adds texts with +, which Spark reads as numbers (NULL for names); PostgreSQL rejects it and "
-            "MySQL and SQLite give 0: keeping it needs operand types"),
     "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
             "the engines may return different tied rows"),
 }
@@ -19,11 +17,13 @@ KNOWN = {
 NO_DEVIATION = {"sqlite": "SQLite has no standard deviation (STDDEV_SAMP)"}
 NO_GROUPING_SETS = {"sqlite": "SQLite has no ROLLUP, CUBE or GROUPING SETS"}
 NO_GROUPING = {"sqlite": NO_GROUPING_SETS["sqlite"], "mysql": "MariaDB has no GROUPING()"}
+# Spark adds the names as numbers, NULL each; the other engines give 0 or refuse the query.
+TEXT_ARITHMETIC = dict.fromkeys(["sqlite", "postgres", "mysql"], "Spark reads arithmetic on a text without a number as NULL")
 NO_FULL_JOIN = {"mysql": "MySQL has no FULL OUTER JOIN, and one of grouped or windowed rows cannot be split in two"}
 REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION,
            **dict.fromkeys(["q5", "q14a", "q18", "q22", "q67", "q77", "q80"], NO_GROUPING_SETS),
            **dict.fromkeys(["q27", "q36", "q70", "q86"], NO_GROUPING),
-           "q97": NO_FULL_JOIN}
+           "q84": TEXT_ARITHMETIC, "q97": NO_FULL_JOIN}
 # Engines that cannot run a query in the statement time on this data, left out of its comparison.
 TOO_SLOW = {"q64": {"sqlite": "SQLite's planner runs the eighteen-way self-joins of cross_sales as nested scans"}}
 

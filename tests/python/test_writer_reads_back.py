@@ -543,6 +543,15 @@ OWN_FORMS = [
     ("duckdb", "* -- q\n~ b", "REGEXP_LIKE(* /* q */, b)"),
     ("clickhouse", "* -- q\nLIKE b", "* /* q */ LIKE b"),
     ("mysql", "SELECT (* /* q */) FROM t", "SELECT (* /* q */) FROM t"),
+    # A comment after a literal that no node holds (before THEN, ELSE, END, AND of BETWEEN, a
+    # row's ")" or the next assignment) stays with the literal, where it reads back.
+    ("postgres", "SELECT CASE WHEN 1 /* c */ THEN 1 /* d */ ELSE 2 /* e */ END, a BETWEEN 1 /* f */ AND 2",
+     "SELECT CASE WHEN 1 /* c */ THEN 1 /* d */ ELSE 2 /* e */ END, a BETWEEN 1 /* f */ AND 2"),
+    ("mysql", "UPDATE t SET x = 1 /* c */, y = 2 /* d */", "UPDATE t SET x = 1 /* c */, y = 2 /* d */"),
+    ("tsql", "INSERT INTO t VALUES (1) /* c */, (2)", "INSERT INTO t VALUES (1 /* c */), (2)"),
+    # A ClickHouse key that is an expression keeps its text, never a placeholder.
+    ("clickhouse", "CREATE TABLE t (a INT, PRIMARY KEY (a + 1, lower(b) /* c */))",
+     "CREATE TABLE t (a Int32, PRIMARY KEY (a + 1, lower(b) /* c */))"),
     # A row limit after a parenthesised query moves inside, where FETCH reads back as the query's.
     ("oracle", "(SELECT a FROM t) LIMIT 3", "(SELECT a FROM t FETCH FIRST 3 ROWS ONLY)"),
     ("oracle", "(SELECT a FROM t LIMIT 3) LIMIT 2",

@@ -1,10 +1,12 @@
 #include "dialects/hive/hive.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
@@ -34,6 +36,26 @@ ExprPtr to_timestamp_cast(ast::Function& call, const CallRow&) {
   return make_cast(std::move(call.args[0]), ast::DataType{ast::DataType::Timestamp{}});
 }
 
+// DATE_TRUNC('unit', x): Hive's TRUNC takes the value first and cuts only to a year, quarter
+// or month (any other unit gives NULL); its FLOOR_ calls cut to a week (from Monday), a day, an
+// hour, a minute or a second. A unit with neither form is noted.
+ExprPtr date_trunc_call(ast::Function& call, const CallRow&) {
+  const auto unit = call.args.size() == 2 ? plain_string_literal_text(*call.args[0]) : std::nullopt;
+  static constexpr std::string_view kTruncUnits[] = {"YEAR", "YYYY", "YY", "QUARTER", "Q", "MONTH", "MON", "MM"};
+  static constexpr std::string_view kFloorUnits[] = {"WEEK", "DAY", "HOUR", "MINUTE", "SECOND"};
+  const std::string upper = unit ? ascii_uppercase(*unit) : std::string();
+  if (std::ranges::find(kTruncUnits, upper) != std::end(kTruncUnits)) {
+    std::swap(call.args[0], call.args[1]);
+    return make_function_expr("TRUNC", std::move(call.args));
+  }
+  if (std::ranges::find(kFloorUnits, upper) != std::end(kFloorUnits)) {
+    call.args.erase(call.args.begin());
+    return make_function_expr("FLOOR_" + upper, std::move(call.args));
+  }
+  note_unsupported("DATE_TRUNC to a unit Hive has no form for");
+  return nullptr;
+}
+
 constexpr CallRow kHiveCalls[] = {
     {"DATE_ADD", interval_arithmetic},
     {"ARRAY_AGG", rename_call, "COLLECT_LIST"},
@@ -58,7 +80,7 @@ constexpr CallRow kHiveCalls[] = {
     {"DATEPART", rename_call, "EXTRACT"},
     {"DATE_PART", date_part_to_extract},
     {"DATE_SUB", date_sub_call},
-    {"DATE_TRUNC", rename_call, "TRUNC"},
+    {"DATE_TRUNC", date_trunc_call},
     {"FLATTEN", rename_call, "EXPLODE"},
     {"UNNEST", rename_call, "EXPLODE"},
     {"IFNULL", coalesce_of_pair},

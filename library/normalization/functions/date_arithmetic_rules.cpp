@@ -718,7 +718,13 @@ Result<ExprPtr> diff_mysql(Call& c) {
     return make_node(Kind::DateAdd, std::move(add));
   });
   auto elapsed = [&a] { return fn("TIMESTAMPDIFF", identifier(a.unit), std::move(a.start), std::move(a.end)); };
-  if (source_is(c, kElapsedUnitDifferences)) return elapsed();
+  // MySQL keeps microseconds at most: between its values the microseconds elapsed are the
+  // boundaries crossed, and the nanoseconds a thousand each.
+  if (a.unit == "NANOSECOND") {
+    a.unit = "MICROSECOND";
+    return bin(Kind::Mul, elapsed(), num(1000));
+  }
+  if (source_is(c, kElapsedUnitDifferences) || a.unit == "MICROSECOND") return elapsed();
   if (a.unit == "DAY") return fn("DATEDIFF", std::move(a.end), std::move(a.start));
   if (a.unit == "YEAR" || a.unit == "QUARTER" || a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
   // The MySQL transform counts these as whole units between the values cut to the unit.

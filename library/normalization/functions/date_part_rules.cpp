@@ -582,6 +582,11 @@ Result<ExprPtr> datetrunc_sqlite(Call& c) {
 Result<ExprPtr> datetrunc_clickhouse(Call& c) { return fn("dateTrunc", str(trunc_unit(c)), c.take(2)); }
 Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)); }
 
+// Targets whose DATE_TRUNC('WEEK', x) is the Monday starting the week.
+constexpr DialectSet kMondayDateTruncTargets{D::DuckDB,     D::PostgreSQL,  D::Spark,       D::Databricks, D::Trino,
+                                             D::Presto,     D::Athena,      D::Dune,        D::CockroachDB, D::Materialize,
+                                             D::RisingWave, D::Redshift,    D::Vertica,     D::SingleStore, D::StarRocks,
+                                             D::Dremio,     D::Drill,       D::Druid,       D::DataFusion,  D::Hive};
 // DATE_TRUNC's week starts on Monday, T-SQL's on Sunday: that is the Monday week of the next
 // day, one day back. T-SQL's ISO week is DATE_TRUNC's.
 Result<ExprPtr> tsql_week_start_by(std::string_view trunc, Call& c) {
@@ -603,12 +608,43 @@ Result<ExprPtr> tsql_week_start_oracle(Call& c) {
   return bin(Kind::Sub, fn("TRUNC", bin(Kind::Add, std::move(x), num(1)), str("IW")), num(1));
 }
 
-// T-SQL's Sunday week on targets whose own week starts on Monday; its ISO week is that one.
-Result<ExprPtr> tsql_week_start_mysql(Call& c) {
-  if (tsql_iso_week(c)) return fn("DATE_TRUNC", str("WEEK"), c.take(2));
+// Teradata's TRUNC to 'IW' is the ISO week's Monday: as Oracle's, the Sunday is the Monday
+// after the day less one, in day intervals (Teradata adds no number to a timestamp).
+Result<ExprPtr> tsql_week_start_teradata(Call& c) {
+  const bool iso = tsql_iso_week(c);
   ExprPtr x = c.take(2);
-  ExprPtr days = bin(Kind::Sub, fn("DAYOFWEEK", copy_node(*x)), num(1));
-  return fn("DATE_SUB", fn("DATE", std::move(x)), interval(make_paren(std::move(days)), IntervalUnit::Day));
+  if (iso) return fn("TRUNC", std::move(x), str("IW"));
+  ExprPtr next_day = bin(Kind::Add, std::move(x), interval(str("1"), IntervalUnit::Day));
+  return bin(Kind::Sub, fn("TRUNC", std::move(next_day), str("IW")), interval(str("1"), IntervalUnit::Day));
+}
+// Exasol's DATE_TRUNC week follows the session's first weekday; TRUNC to 'IW' does not.
+Result<ExprPtr> tsql_week_start_exasol(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  ExprPtr x = c.take(2);
+  if (iso) return fn("TRUNC", std::move(x), str("IW"));
+  return fn("ADD_DAYS", fn("TRUNC", fn("ADD_DAYS", std::move(x), num(1)), str("IW")), negated(num(1)));
+}
+
+// MySQL's family counts the days back to the week's start: DAYOFWEEK from 1 on Sunday,
+// WEEKDAY from 0 on Monday.
+Result<ExprPtr> tsql_week_start_mysql(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  ExprPtr x = c.take(2);
+  ExprPtr days = iso ? fn("WEEKDAY", copy_node(*x)) : make_paren(bin(Kind::Sub, fn("DAYOFWEEK", copy_node(*x)), num(1)));
+  return fn("DATE_SUB", fn("DATE", std::move(x)), interval(std::move(days), IntervalUnit::Day));
+}
+// HANA's WEEKDAY counts from 0 on Monday.
+Result<ExprPtr> tsql_week_start_hana(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  ExprPtr x = c.take(2);
+  ExprPtr weekday = fn("WEEKDAY", copy_node(*x));
+  ExprPtr days = iso ? std::move(weekday) : fn("MOD", bin(Kind::Add, std::move(weekday), num(1)), num(7));
+  return fn("ADD_DAYS", fn("TO_DATE", std::move(x)), negated(std::move(days)));
+}
+// Tableau's DATETRUNC names the day its weeks start on.
+Result<ExprPtr> tsql_week_start_tableau(Call& c) {
+  const bool iso = tsql_iso_week(c);
+  return fn("DATETRUNC", str("week"), c.take(2), str(iso ? "monday" : "sunday"));
 }
 // SQLite's 'weekday 0' moves on to the next Sunday, or stays on one: six days back first.
 Result<ExprPtr> tsql_week_start_sqlite(Call& c) {
@@ -708,11 +744,15 @@ constexpr CallRule kRules[] = {
     kept("YEARWEEK", {D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::ClickHouse, D::Generic}),
     {"YEARWEEK", {}, true, mysql_yearweek, keep_call_noted, "MySQL's YEARWEEK"},
 
-    row("DATETRUNC", {D::DuckDB, D::PostgreSQL, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune},
-        tsql_week_trunc, tsql_week_start_from_monday),
+    row("DATETRUNC", kMondayDateTruncTargets, tsql_week_trunc, tsql_week_start_from_monday),
     row("DATETRUNC", {D::ClickHouse}, tsql_week_trunc, tsql_week_start_clickhouse),
-    row("DATETRUNC", {D::MySQL}, tsql_week_trunc, tsql_week_start_mysql),
+    row("DATETRUNC", {D::MySQL, D::TiDB, D::Doris}, tsql_week_trunc, tsql_week_start_mysql),
     row("DATETRUNC", {D::Oracle}, tsql_week_trunc, tsql_week_start_oracle),
+    row("DATETRUNC", {D::Teradata}, tsql_week_trunc, tsql_week_start_teradata),
+    row("DATETRUNC", {D::Exasol}, tsql_week_trunc, tsql_week_start_exasol),
+    row("DATETRUNC", {D::HANA}, tsql_week_trunc, tsql_week_start_hana),
+    row("DATETRUNC", {D::Tableau}, tsql_week_trunc, tsql_week_start_tableau),
+    kept_noted("DATETRUNC", {D::Solr}, tsql_week_trunc, "T-SQL's DATETRUNC by week"),
     row("DATETRUNC", {D::SQLite}, tsql_week_trunc, tsql_week_start_sqlite),
     row("DATETRUNC", {D::SQLite}, n_is<2>, datetrunc_sqlite),
     row("DATETRUNC", {D::BigQuery}, n_is<2>, datetrunc_bigquery),

@@ -31,6 +31,9 @@ ast::ExprPtr pipe_chain(std::vector<ast::ExprPtr> parts);
 // T-SQL adds texts with +: a sum of two texts, or with a text no number, date or money value
 // can be read from, is a concatenation; any other sum stays numeric.
 bool tsql_text_addition_as_concat(ast::ExprPtr& node);
+// Notes arithmetic of Spark or Hive with an operand that is a text holding no number; the node
+// is left as it is.
+bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);

@@ -1,7 +1,11 @@
 // T-SQL spells concatenation as +, the operator it also adds numbers and dates with: which
 // one runs depends on the operand types. A sum is carried as a concatenation only where T-SQL
 // itself can only have concatenated; a sum whose operand types are unknown stays numeric.
+// Spark and Hive read a text operand of arithmetic as a number, NULL when it holds none.
+#include <algorithm>
+
 #include "core/compound_builders.h"
+#include "dialects/transform_notes.h"
 #include "core/node_shapes.h"
 #include "normalization/operators/operator_builders.h"
 
@@ -63,6 +67,19 @@ bool tsql_text_addition_as_concat(ExprPtr& node) {
   if (!both_texts && !certainly_text(*sum.left) && !certainly_text(*sum.right)) return false;
   node = make_binary(Kind::Concat, std::move(sum.left), std::move(sum.right));
   return true;
+}
+
+bool hive_text_arithmetic_noted(ExprPtr& node) {
+  // A text without a digit holds no number for Spark (blanks and '' included), where other
+  // engines take it for 0 or refuse it: no form keeps the NULL.
+  auto digitless = [](const ExprPtr& e) {
+    const auto text = e ? string_kind_literal_text(without_parens(*e)) : std::nullopt;
+    return text && std::ranges::none_of(*text, is_digit);
+  };
+  const auto& op = node->as<BinaryOp>();
+  if (digitless(op.left) || digitless(op.right))
+    dialects::note_unsupported("arithmetic on a text that holds no number, which Spark and Hive read as NULL,");
+  return false;
 }
 
 }  // namespace trelvane::normalization::operators

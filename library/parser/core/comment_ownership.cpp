@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
+
 namespace trelvane::parser {
 namespace {
 
@@ -134,6 +137,59 @@ void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>
     }
     at = right_edge_child(**at);
   }
+}
+
+void carry_comments_forward(Parser& p) {
+  if (p.index == 0 || p.at_end()) return;
+  SourceToken& read = p.tokens[p.index - 1];
+  if (read.comments().empty() && read.trailing_comments().empty()) return;
+  std::vector<std::string> carried = read.comments().items();
+  carried.insert(carried.end(), read.trailing_comments().begin(), read.trailing_comments().end());
+  carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
+  p.tokens[p.index].set_comments(std::move(carried));
+  read.set_comments({});
+  read.set_trailing_comments({});
+}
+
+void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
+  if (p.at_end()) return;
+  std::vector<std::string> carried;
+  for (std::size_t at : positions) {
+    SourceToken& word = p.tokens[at];
+    carried.insert(carried.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+    word.set_trailing_comments({});
+  }
+  if (carried.empty()) return;
+  carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
+  p.tokens[p.index].set_comments(std::move(carried));
+}
+
+std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
+  std::vector<std::string> comments = p.tokens[first].comments().items();
+  const std::vector<std::string> after = previous_token_trailing_comments(p);
+  comments.insert(comments.end(), after.begin(), after.end());
+  return comments;
+}
+
+ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  if (comments.empty()) return value;
+  drop_comments_held_by(*value, comments);
+  return comments.empty() ? std::move(value) : make_annotated(std::move(value), std::move(comments));
+}
+
+void keep_comments_before_source(ast::Expression& source, std::vector<std::string> comments) {
+  if (comments.empty()) return;
+  if (auto* pivot = payload_if<ast::Pivot>(source); pivot && pivot->this_ && pivot->this_->kind() == Kind::Table) {
+    pivot->this_->as<ast::TableRef>().leading_comments = std::move(comments);
+  } else if (auto* own = own_trailing_comments(source)) {
+    own->insert(own->end(), comments.begin(), comments.end());
+  }
+}
+
+void keep_comments_after_row(const Parser& p, std::vector<ExprPtr>& row) {
+  std::vector<std::string> after = previous_token_trailing_comments(p);
+  if (!after.empty() && !row.empty()) row.back() = make_annotated(std::move(row.back()), std::move(after));
 }
 
 }  // namespace trelvane::parser

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parser/core/parser.h"
+#include "parser/expressions/expression.h"
 
 namespace trelvane::parser {
 
@@ -27,5 +28,39 @@ void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<st
 // Removes `comments` from the nodes on the right edge of `node`: an enclosing construct takes
 // them over. A comment wrapper left without comments is replaced by what it wrapped.
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments);
+
+// Carries the comments around the token just read, which builds no node, to the current token:
+// the node read from there takes them as comments before it.
+void carry_comments_forward(Parser& p);
+
+// The same for the comments after the tokens at `positions` (words before an operand that build
+// no node, as a run of NOT): the operand read next takes them as comments before it.
+void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions);
+
+// `read()`, keeping with what it read the comments before its first token that no operator
+// placed, where the reader around it would not (a cast's operand, a bound of BETWEEN).
+template <class Read>
+Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
+  std::vector<std::string> outer = std::exchange(p.pending_comments, {});
+  Result<ExprPtr> e = read();
+  if (e && *e && !p.pending_comments.empty()) *e = make_annotated(std::move(*e), std::exchange(p.pending_comments, {}));
+  p.pending_comments = std::move(outer);
+  return e;
+}
+
+// The comments before the token at `first` and after the token just read: those of a name read
+// between them, which keeps them all after it.
+std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first);
+
+// `value`, wrapped with the comments after the token just read that no node on its right edge
+// holds (a literal keeps none of its own).
+ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value);
+
+// A source read after a word that builds no node (FROM, JOIN, a comma) keeps the comments
+// before its first token after its name, where they read back.
+void keep_comments_before_source(ast::Expression& source, std::vector<std::string> comments);
+
+// A row of values is no node: its last value takes the comments after the ")" just read.
+void keep_comments_after_row(const Parser& p, std::vector<ExprPtr>& row);
 
 }  // namespace trelvane::parser

@@ -18,7 +18,9 @@ Result<ast::Identifier> parse_list_name(Parser& p) {
   }
   id.quoted = quoted;
   if (const SourceToken* last = p.previous()) {
-    id.trailing_comments = last->trailing_comments();
+    // The comments before the name (after "(" or a comma) are written after it too.
+    if (first) id.trailing_comments = first->comments().items();
+    id.trailing_comments.insert(id.trailing_comments.end(), last->trailing_comments().begin(), last->trailing_comments().end());
     id.span = ast::Span{start, last->span.end, last->span.line, last->span.column};
   }
   return id;

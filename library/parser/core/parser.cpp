@@ -20,6 +20,52 @@ std::vector<SourceToken> owned_source_tokens(std::vector<tokens::Token> owned) {
   return out;
 }
 
+// Words and separators the parser reads as part of a clause but builds no node for: a comment
+// after one of them would have no owner, so it is carried to the token after it, whose node
+// takes it as a comment before its first token.
+constexpr tokens::TokenTypeSet kUnbuiltTokens = {
+    TT::Comma, TT::LParen, TT::Where, TT::Prewhere, TT::Having, TT::Qualify, TT::On,     TT::GroupBy,
+    TT::By,    TT::OrderBy, TT::PartitionBy, TT::Set, TT::When, TT::Then,    TT::Else,   TT::From,
+    TT::Using, TT::Values, TT::Window, TT::Join,  TT::Distinct, TT::With,
+};
+// Of those, the ones that open no operand, nor a statement after another token than ";": a
+// comment before one of them follows what was read before it, and goes to that token.
+constexpr tokens::TokenTypeSet kUnbuiltInsideTokens = {
+    TT::Comma, TT::Where, TT::Prewhere, TT::Having, TT::Qualify, TT::On,    TT::GroupBy, TT::By,
+    TT::OrderBy, TT::PartitionBy, TT::When, TT::Then, TT::Else, TT::Using, TT::Window, TT::Join,
+    TT::Distinct, TT::From,
+};
+
+void append_comments(std::vector<std::string>& to, tokens::CommentsView from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+// Where the token before holds no node either, the comments before the token go on with those
+// after it.
+void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    SourceToken& t = tokens[i];
+    if (!kUnbuiltTokens.contains(t.token_type)) continue;
+    std::vector<std::string> carried;
+    if (!t.comments().empty() && i > 0 && kUnbuiltInsideTokens.contains(t.token_type)) {
+      SourceToken& before = tokens[i - 1];
+      if (kUnbuiltTokens.contains(before.token_type) || before.token_type == TT::Semicolon) {
+        carried = t.comments().items();
+      } else {
+        std::vector<std::string> held = before.trailing_comments().items();
+        append_comments(held, t.comments());
+        before.set_trailing_comments(std::move(held));
+      }
+      t.set_comments({});
+    }
+    if ((t.trailing_comments().empty() && carried.empty()) || i + 1 == count) continue;
+    append_comments(carried, t.trailing_comments());
+    append_comments(carried, tokens[i + 1].comments());
+    tokens[i + 1].set_comments(std::move(carried));
+    t.set_trailing_comments({});
+  }
+}
+
 // The list ends before its first Eof; only the token right after it is remembered.
 void cut_at_first_eof(Parser& p) {
   for (std::size_t i = 0; i < p.tokens.size(); ++i) {
@@ -50,6 +96,7 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
   } else {
     p.token_count = p.tokens.size();
   }
+  carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
   return p;
 }
 
@@ -58,6 +105,7 @@ Parser new_parser_from_owned_tokens(std::vector<tokens::Token> tokens, ParserOpt
   p.options = std::move(options);
   p.tokens = owned_source_tokens(std::move(tokens));
   cut_at_first_eof(p);
+  carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
   return p;
 }
 

@@ -1,6 +1,7 @@
 // Table-level constraints (PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK, EXCLUDE, ClickHouse ASSUME,
 // DEFAULT ... FOR) and the REFERENCES clause with its referential actions. The caller reads
 // CONSTRAINT name and passes the name in.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -32,7 +33,8 @@ Result<std::vector<ast::Identifier>> parse_constraint_column_list(Parser& p) {
     const SourceToken* first = p.current_or_last();
     const bool quoted = !p.at_end() && p.at(TT::QuotedIdentifier);
     std::string name = TRY(parse_name_unreserved(p));
-    std::vector<std::string> trailing = previous_token_trailing_comments(p);
+    std::vector<std::string> trailing = first ? comments_of_name_from(p, static_cast<std::size_t>(first - p.tokens.data()))
+                                              : previous_token_trailing_comments(p);
     if (p.consume(TT::LParen)) {
       if (p.at(TT::Number)) name += "(" + std::string(p.tokens[p.index++].text_view()) + ")";
       TRY(expect_token(p, TT::RParen));
@@ -57,6 +59,19 @@ Result<std::vector<ast::Identifier>> parse_include_columns(Parser& p) {
   return names;
 }
 
+// A ClickHouse key read from `start`: a key that is no plain name keeps its text as written,
+// never a placeholder, and the comments among its tokens stay after it.
+ast::Identifier clickhouse_key_text(const Parser& p, const ast::Expression& item, std::size_t start) {
+  std::string text = option_value_text(item.kind() == Kind::Annotated ? *item.as<ast::Annotated>().this_ : item);
+  ast::Identifier key = make_identifier(text == "?" ? join_token_texts(p, start, p.index) : std::move(text));
+  for (std::size_t i = start; i < p.index; ++i) {
+    const SourceToken& t = p.tokens[i];
+    key.trailing_comments.insert(key.trailing_comments.end(), t.comments().begin(), t.comments().end());
+    key.trailing_comments.insert(key.trailing_comments.end(), t.trailing_comments().begin(), t.trailing_comments().end());
+  }
+  return key;
+}
+
 // The key columns of PRIMARY KEY ( ... ) by dialect: Databricks marks TIMESERIES columns,
 // ClickHouse keys are expressions kept as their text.
 Result<void> parse_primary_key_list(Parser& p, TC::PrimaryKey& key) {
@@ -69,8 +84,9 @@ Result<void> parse_primary_key_list(Parser& p, TC::PrimaryKey& key) {
     } while (p.consume(TT::Comma));
   } else if (p.is(DialectType::ClickHouse)) {
     do {
+      const std::size_t start = p.index;
       ExprPtr item = TRY(parse_ternary_grown(p));
-      key.columns.push_back(make_identifier(option_value_text(*item)));
+      key.columns.push_back(clickhouse_key_text(p, *item, start));
     } while (p.consume(TT::Comma));
   } else {
     key.columns = TRY(parse_constraint_column_list(p));

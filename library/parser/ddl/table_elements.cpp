@@ -272,8 +272,8 @@ Result<TableElements> parse_table_element_list(Parser& p) {
   TableElements elements;
   elements.columns.reserve(count_list_items(p));
   // A comment after "(" goes with the first column, one after a column's comma with that
-  // column (-- comments at the end of each line).
-  std::vector<std::string> before = previous_token_trailing_comments(p);
+  // column (-- comments at the end of each line); the parser holds both before the next token.
+  std::vector<std::string> before = current_token_comments(p);
   for (;;) {
     Element element = TRY(parse_element(p));
     if (element.kind == ElementKind::End) break;
@@ -288,7 +288,7 @@ Result<TableElements> parse_table_element_list(Parser& p) {
     kept.insert(kept.begin(), before.begin(), before.end());
     before.clear();
     if (!p.consume(TT::Comma)) break;
-    const std::vector<std::string> after = previous_token_trailing_comments(p);
+    const std::vector<std::string> after = current_token_comments(p);
     kept.insert(kept.end(), after.begin(), after.end());
   }
   return elements;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -128,7 +129,7 @@ Result<std::vector<std::string>> expect_closing_paren(Parser& p) {
 Result<ExprPtr> parse_checked_cast(Parser& p, TT keyword, Kind kind) {
   TRY_VOID(expect_token(p, keyword));
   TRY_VOID(expect_token(p, TT::LParen));
-  ExprPtr operand = TRY(parse_boolean_expression(p));
+  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
   TRY_VOID(expect_token(p, TT::As));
   ast::DataType to = TRY(parse_data_type_guarded(p));
   ExprPtr format = p.consume(TT::Format) ? TRY(parse_expression(p)) : ExprPtr{};
@@ -143,10 +144,11 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
   ast::Case node;
   node.comments = keyword->trailing_comments();
   if (!p.at(TT::When)) node.operand = TRY(parse_expression(p));
+  // A literal before THEN, ELSE or END keeps the comment after it: no node holds it otherwise.
   while (p.consume(TT::When)) {
-    ExprPtr condition = TRY(parse_expression(p));
+    ExprPtr condition = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
     TRY_VOID(expect_token(p, TT::Then));
-    ExprPtr result = TRY(parse_expression(p));
+    ExprPtr result = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
     if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) {
       ast::Identifier alias;
       alias.name = TRY(parse_name(p));
@@ -154,7 +156,7 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
     }
     node.whens.emplace_back(std::move(condition), std::move(result));
   }
-  if (p.consume(TT::Else)) node.else_ = TRY(parse_expression(p));
+  if (p.consume(TT::Else)) node.else_ = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
   TRY_VOID(expect_token(p, TT::End));
   return ast::make_node(Kind::Case, std::move(node));
 }
@@ -162,7 +164,7 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
 Result<ExprPtr> parse_cast_expression(Parser& p) {
   TRY_VOID(expect_token(p, TT::Cast));
   TRY_VOID(expect_token(p, TT::LParen));
-  ExprPtr operand = TRY(parse_boolean_expression(p));
+  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
   operand = TRY(parse_cast_ternary(p, std::move(operand)));
   operand = parse_clickhouse_implicit_alias(p, std::move(operand));
   const bool clickhouse = p.is(DialectType::ClickHouse);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <span>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/case_cast.h"
 #include "parser/expressions/collection_literals.h"
 #include "parser/expressions/expression.h"
@@ -349,7 +350,10 @@ Result<ExprPtr> parse_exists(Parser& p) {
   if (p.is(DialectType::ClickHouse) && !p.peek_is(1, TT::LParen))
     return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
   ++p.index;
+  // The comments around EXISTS and "(" go to what is read inside.
+  carry_trailing_comments_forward(p, {p.index - 1});
   TRY(expect_token(p, TT::LParen));
+  carry_comments_forward(p);
   auto starts_query = [&](std::size_t offset) {
     return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From);
   };
@@ -814,15 +818,31 @@ namespace {
 
 // The literal level's own steps, without the forms tested before a literal. Out of line: its
 // frame is large, and the columns, the commoner simple operands, need none of it.
-[[gnu::noinline]] Result<ExprPtr> parse_simple_literal(Parser& p) {
+[[gnu::noinline]] Result<ExprPtr> parse_guarded_literal(Parser& p) {
   return guarded_operand_and_casts(p, [&] { return parse_literal_token(p); });
+}
+
+// A literal that ends at `end`: the token there takes no suffix, no cast and no adjacent
+// string, and simple_operand_end saw the depth guard admit its level, so the node is built
+// without passing the level. A number that took the word after it goes the whole way.
+Result<ExprPtr> parse_simple_literal(Parser& p, std::size_t end) {
+  const SourceToken& t = p.tokens[p.index];
+  if (t.token_type == TT::String) {
+    ++p.index;
+    return string_literal_with_comments(t);
+  }
+  const std::size_t start = p.index;
+  ExprPtr number = parse_number_token(p);
+  if (p.index == end) return number;
+  p.index = start;
+  return parse_guarded_literal(p);
 }
 
 }  // namespace
 
 Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end) {
   if (is_name_kind(p.current_type())) return make_plain_column(p, end);
-  return parse_simple_literal(p);
+  return parse_simple_literal(p, end);
 }
 
 Result<ExprPtr> parse_literal_or_parameter(Parser& p) {

@@ -366,6 +366,7 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
     positions.push_back(p.index++);
   }
   DepthGuard levels = TRY(enter_depth_guard(p, positions.size()));
+  carry_trailing_comments_forward(p, positions);
   ExprPtr e = TRY(parse_operand_with_predicates(p));
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     // Outside T-SQL and ClickHouse, which write NOT LIKE as a prefix, NOT LIKE written apart is

@@ -87,9 +87,13 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   }
   // A comment after the operator, or before the right operand's first token, is written after
   // the operator, where it reads back.
-  std::vector<std::string> operator_comments = p.tokens[p.index - 1].trailing_comments();
-  const std::vector<std::string> before_right = current_token_comments(p);
-  operator_comments.insert(operator_comments.end(), before_right.begin(), before_right.end());
+  // Most operators have none: an empty list is not copied.
+  std::vector<std::string> operator_comments;
+  if (const auto after = p.tokens[p.index - 1].trailing_comments(); !after.empty()) operator_comments = after.items();
+  if (!p.at_end() && !p.current()->comments().empty()) {
+    const auto before_right = p.current()->comments();
+    operator_comments.insert(operator_comments.end(), before_right.begin(), before_right.end());
+  }
   ExprPtr right = TRY(parse_bitwise_operand(p));
   ExprPtr node = ast::emplace_node<ast::BinaryOp>(cmp.kind);
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
@@ -159,6 +163,15 @@ bool at_sounds_like(const Parser& p) noexcept { return check_word(p, "SOUNDS") &
 
 // --- BETWEEN and IN ---
 
+// A bound keeps the comments around BETWEEN or AND, which build no node, and a literal bound
+// the comment after it.
+Result<ExprPtr> parse_between_bound(Parser& p) {
+  std::vector<std::string> before = previous_token_trailing_comments(p);
+  if (!p.at_end()) before.insert(before.end(), p.current()->comments().begin(), p.current()->comments().end());
+  ExprPtr bound = with_unheld_trailing_comments(p, TRY(parse_bitwise_operand(p)));
+  return before.empty() ? std::move(bound) : make_annotated(std::move(bound), std::move(before));
+}
+
 Result<ExprPtr> parse_between_rest(Parser& p, ExprPtr left, bool negated) {
   ast::Between b;
   if (match_any_keyword_text(p, {"SYMMETRIC"})) {
@@ -166,9 +179,9 @@ Result<ExprPtr> parse_between_rest(Parser& p, ExprPtr left, bool negated) {
   } else if (match_any_keyword_text(p, {"ASYMMETRIC"})) {
     b.symmetric = false;
   }
-  b.low = TRY(parse_bitwise_operand(p));
+  b.low = TRY(parse_between_bound(p));
   TRY(expect_token(p, TT::And));
-  b.high = TRY(parse_bitwise_operand(p));
+  b.high = TRY(parse_between_bound(p));
   b.this_ = std::move(left);
   b.not_ = negated;
   return ast::make_node(Kind::Between, std::move(b));
@@ -188,7 +201,10 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
     in.expressions.push_back(std::move(operand));
     in.is_field = true;
   } else {
+    // The comments after IN and around "(" go to the first item.
+    carry_trailing_comments_forward(p, {p.index - 1});
     ++p.index;
+    carry_comments_forward(p);
     if (p.consume(TT::RParen)) {
     } else if (p.at(TT::Select) || p.at(TT::With)) {
       in.query = TRY(parse_statement(p));
@@ -404,7 +420,8 @@ constexpr tokens::TokenTypeSet kCommentKeepers = {
 ExprPtr attach_leading_comments(Parser& p, ExprPtr left, std::vector<std::string>& comments) {
   if (comments.empty()) return left;
   if (!kCommentKeepers.contains(p.current_type()) || p.at_end()) {
-    p.pending_comments = std::move(comments);
+    // Those of an earlier operand (a AND b) may wait there still.
+    p.pending_comments.insert(p.pending_comments.end(), comments.begin(), comments.end());
     return left;
   }
   if (left->kind() == Kind::Column) {

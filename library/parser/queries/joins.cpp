@@ -1,5 +1,6 @@
 // Joins after the FROM items: the join-kind words with their hints, the joined source, its
 // MATCH_CONDITION and ON/USING condition, and conditions written after later joins.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
@@ -202,7 +203,8 @@ Result<std::vector<ast::Identifier>> parse_using_column_list(Parser& p) {
       names.push_back(std::move(star));
       continue;
     }
-    std::size_t last = p.index;
+    const std::size_t first = p.index;
+    std::size_t last = first;
     std::string name = TRY(parse_name_unreserved(p));
     while (p.consume(TT::Dot)) {
       last = p.index;
@@ -215,7 +217,7 @@ Result<std::vector<ast::Identifier>> parse_using_column_list(Parser& p) {
     ast::Identifier id = make_identifier(std::move(name));
     id.quoted = p.tokens[last].token_type == TT::QuotedIdentifier;
     id.span = p.tokens[last].span;
-    id.trailing_comments = previous_token_trailing_comments(p);
+    id.trailing_comments = comments_of_name_from(p, first);
     names.push_back(std::move(id));
   } while (p.consume(TT::Comma));
   return names;
@@ -259,7 +261,9 @@ Result<ast::Join> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_
   if (prefix.kind == K::Array || prefix.kind == K::LeftArray) {
     join.this_ = TRY(parse_array_join_list(p));
   } else {
+    std::vector<std::string> before = p.at_end() ? std::vector<std::string>{} : p.tokens[p.index].take_comments();
     join.this_ = TRY(parse_table_source_guarded(p));
+    keep_comments_before_source(*join.this_, std::move(before));
   }
   const bool asof = prefix.kind == K::AsOf || prefix.kind == K::AsOfLeft || prefix.kind == K::AsOfRight;
   if (asof && (p.at(TT::Limit) || p.at(TT::Offset)) && p.peek() && word_equals(p.peek()->text_view(), "MATCH_CONDITION")) {

@@ -2,6 +2,7 @@
 // its name forms.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
@@ -298,7 +299,13 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
-      // The writer puts a table's comments after its alias, where they are read back.
+      // The writer puts a table's comments after its alias, where they are read back; those
+      // around AS too, which builds no node.
+      if (parts.as) {
+        t.trailing_comments.insert(t.trailing_comments.end(), parts.as->comments().begin(), parts.as->comments().end());
+        t.trailing_comments.insert(t.trailing_comments.end(), parts.as->trailing_comments().begin(),
+                                   parts.as->trailing_comments().end());
+      }
       const auto after_alias = previous_token_trailing_comments(p);
       if (!after_alias.empty()) t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
       t.alias = std::move(parts.alias);
@@ -758,14 +765,7 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
     std::vector<std::string> comments;
     if (!p.at_end()) comments = p.tokens[p.index].take_comments();
     ExprPtr item = TRY(parse_table_source_guarded(p));
-    if (!comments.empty()) {
-      if (item->kind() == Kind::Table) {
-        auto& trailing = item->as<ast::TableRef>().trailing_comments;
-        trailing.insert(trailing.end(), comments.begin(), comments.end());
-      } else if (item->kind() == Kind::Pivot && item->as<ast::Pivot>().this_ && item->as<ast::Pivot>().this_->kind() == Kind::Table) {
-        item->as<ast::Pivot>().this_->as<ast::TableRef>().leading_comments = std::move(comments);
-      }
-    }
+    keep_comments_before_source(*item, std::move(comments));
     items.push_back(std::move(item));
     if (!p.consume(TT::Comma)) return items;
     if (p.at_end() || kEnders.contains(p.current_type()) || (p.at(TT::Unpivot) && !p.is(DialectType::Redshift))) return items;

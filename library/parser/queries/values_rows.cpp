@@ -1,5 +1,6 @@
 // VALUES rows: the inside of one parenthesized row (shared with INSERT) and a whole VALUES
 // list as a table expression with its alias.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
@@ -46,6 +47,7 @@ Result<void> parse_parenthesized_rows(Parser& p, ast::Values& values) {
     ast::Tuple row;
     row.expressions = TRY(parse_values_row(p));
     TRY(expect_token(p, TT::RParen));
+    keep_comments_after_row(p, row.expressions);
     values.expressions.push_back(std::move(row));
     if (!p.consume(TT::Comma)) return {};
     // ClickHouse lets the list end with a comma.
@@ -71,6 +73,8 @@ Result<void> parse_values_alias(Parser& p, ast::Values& values) {
 }  // namespace
 
 Result<std::vector<ExprPtr>> parse_values_row(Parser& p) {
+  // A row is no node: its first value takes the comments around its "(".
+  if (p.index > 0 && p.tokens[p.index - 1].token_type == TT::LParen) carry_comments_forward(p);
   std::vector<ExprPtr> row;
   do {
     row.push_back(TRY(parse_row_value(p)));

@@ -116,6 +116,7 @@ Result<ast::Cte> parse_lambda_cte(Parser& p, ast::Identifier parameter) {
 
 Result<ast::Cte> parse_standard_cte(Parser& p) {
   ast::Cte cte;
+  const std::vector<std::string> before_name = current_token_comments(p);
   cte.alias = TRY(parse_alias_name(p));
   if (p.at(TT::LParen) && !p.peek_is(1, TT::Select)) {
     ++p.index;
@@ -136,6 +137,7 @@ Result<ast::Cte> parse_standard_cte(Parser& p) {
     const auto& after_as = p.tokens[p.index++].trailing_comments();
     cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
   }
+  cte.comments.insert(cte.comments.begin(), before_name.begin(), before_name.end());
   if (p.consume(TT::Not)) {
     TRY(expect_token(p, TT::Materialized));
     cte.materialized = false;

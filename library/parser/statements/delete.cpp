@@ -1,6 +1,7 @@
 // DELETE in all its forms: targets before FROM or listed after it (MySQL), ONLY, ON CLUSTER,
 // FORCE INDEX, alias, joins, USING sources, ClickHouse IN PARTITION, OUTPUT, WHERE, ORDER BY,
 // LIMIT and RETURNING.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -61,7 +62,9 @@ Result<void> parse_using_sources(Parser& p, ast::Delete& del) {
       continue;
     }
     ast::TableRef source;
+    const std::size_t first = p.index;
     source.name = TRY(parse_identifier(p));
+    source.trailing_comments = comments_of_name_from(p, first);
     if (at_join_keyword(p)) {
       del.using_.push_back(std::move(source));
       std::vector<ast::Join> joins = TRY(parse_joins(p));

@@ -1,5 +1,6 @@
 // Clauses shared by the data-changing statements: the T-SQL OUTPUT clause, PostgreSQL ON
 // CONFLICT and MySQL ON DUPLICATE KEY UPDATE.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -35,11 +36,15 @@ Result<ExprPtr> parse_conflict_keys(Parser& p) {
 Result<std::vector<ExprPtr>> parse_column_assignments(Parser& p) {
   std::vector<ExprPtr> assignments;
   do {
+    const std::size_t first = p.index;
     ast::Identifier name = TRY(parse_identifier_strict(p));
+    if (!p.at(TT::Dot)) name.trailing_comments = comments_of_name_from(p, first);
     ExprPtr target = p.consume(TT::Dot) ? two_part_column(std::move(name), TRY(parse_identifier_strict(p)))
                                         : ast::make_node(Kind::Identifier, std::move(name));
     TRY(expect_token(p, TT::Eq));
-    assignments.push_back(assignment(std::move(target), TRY(parse_expression(p))));
+    carry_comments_forward(p);
+    ExprPtr value = TRY(parse_expression(p));
+    assignments.push_back(assignment(std::move(target), with_unheld_trailing_comments(p, std::move(value))));
   } while (p.consume(TT::Comma));
   return assignments;
 }

@@ -2,6 +2,7 @@
 // modifiers before the data (IF EXISTS, REPLACE WHERE, PARTITION, SETTINGS, columns, SET,
 // OUTPUT, BY NAME, DEFAULT VALUES), the data source and the clauses after it. The multi-table
 // and DIRECTORY forms are read in insert_forms.cpp.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -209,6 +210,7 @@ Result<void> parse_values_source(Parser& p, ast::Insert& insert) {
     std::vector<ExprPtr> row;
     if (!p.at(TT::RParen)) row = TRY(parse_values_row(p));
     TRY(expect_token(p, TT::RParen));
+    keep_comments_after_row(p, row);
     insert.values.push_back(std::move(row));
     if (p.consume(TT::Comma)) {
       // ClickHouse lets the rows end with a comma.

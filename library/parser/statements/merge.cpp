@@ -1,6 +1,7 @@
 // MERGE [INTO] target [alias] USING source [alias] [ON condition] [USING (columns)] WHEN ...
 // [RETURNING ... | OUTPUT ...]. A branch's action is stored generically: its keyword as a Var,
 // alone or followed by its parts in a tuple.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -84,10 +85,14 @@ Result<void> parse_update_action(Parser& p, std::vector<ExprPtr>& action) {
   }
   std::vector<ExprPtr> assignments;
   do {
+    const std::size_t first = p.index;
     ExprPtr target = TRY(parse_branch_column(p, "Expected column name after dot"));
     if (!target) return std::unexpected(expected_identifier_error(p));
+    if (target->kind() == Kind::Identifier) target->as<ast::Identifier>().trailing_comments = comments_of_name_from(p, first);
     TRY(expect_token(p, TT::Eq));
-    assignments.push_back(assignment(std::move(target), TRY(parse_expression(p))));
+    carry_comments_forward(p);
+    ExprPtr value = TRY(parse_expression(p));
+    assignments.push_back(assignment(std::move(target), with_unheld_trailing_comments(p, std::move(value))));
   } while (p.consume(TT::Comma));
   action.push_back(tuple_node(std::move(assignments)));
   return {};

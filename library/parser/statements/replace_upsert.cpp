@@ -1,5 +1,6 @@
 // REPLACE [INTO] t [(columns)] VALUES ... | query (an INSERT marked as a replace), the REPLACE
 // function called as a statement, Teradata REPLACE VIEW, and HANA UPSERT.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -28,6 +29,7 @@ Result<std::vector<ExprPtr>> parse_replaced_row(Parser& p) {
   std::vector<ExprPtr> row;
   if (!p.at(TT::RParen)) row = TRY(parse_values_row(p));
   TRY(expect_token(p, TT::RParen));
+  keep_comments_after_row(p, row);
   return row;
 }
 

@@ -1,5 +1,6 @@
 // UPDATE: targets with aliases, joins after them, FROM before or after SET, the assignments,
 // OUTPUT, WHERE, RETURNING, ORDER BY and LIMIT (or T-SQL's TOP); T-SQL UPDATE STATISTICS stays text.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -47,9 +48,13 @@ Result<ast::Identifier> parse_assigned_column(Parser& p) {
 // column = value, or PostgreSQL's (a, b) = row (a row constructor or a subquery).
 Result<void> parse_assignment(Parser& p, ast::Update& update) {
   if (!p.consume(TT::LParen)) {
+    const std::size_t first = p.index;
     ast::Identifier column = TRY(parse_assigned_column(p));
+    column.trailing_comments = comments_of_name_from(p, first);
     TRY(expect_token(p, TT::Eq));
-    update.set.emplace_back(std::move(column), TRY(parse_expression(p)));
+    carry_comments_forward(p);
+    ExprPtr value = TRY(parse_expression(p));
+    update.set.emplace_back(std::move(column), with_unheld_trailing_comments(p, std::move(value)));
     return {};
   }
   std::vector<ast::Identifier> columns;

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "ast/interchange.h"
+#include "ast/nodes_freed.h"
 #include "tree_builders.h"
 
 namespace trelvane::ast {
@@ -35,6 +36,48 @@ TEST(DeepTrees, WorksOnThreadsWithSmallStacks) {
     EXPECT_TRUE(copy == tree);
   });
   worker.join();
+}
+
+// a OR (a OR (a ... )): each level nests one node deeper on the right.
+ExprPtr right_deep_or_chain(int terms) {
+  ExprPtr tree = column("a");
+  for (int i = 1; i < terms; ++i) tree = binary(Kind::Or, column("a"), std::move(tree));
+  return tree;
+}
+
+// f(a OR a, f(a OR a, ...)): children in lists and in single fields, nested.
+ExprPtr nested_calls(int depth) {
+  ExprPtr tree = column("a");
+  for (int i = 0; i < depth; ++i) {
+    Function call;
+    call.name = "f";
+    call.args.push_back(binary(Kind::Or, column("a"), column("a")));
+    call.args.push_back(std::move(tree));
+    tree = make_node(Kind::Function, std::move(call));
+  }
+  return tree;
+}
+
+// Freeing a tree frees every node it holds, however the nodes nest: none is lost while it waits
+// for its turn, and the count that walks rely on sees each one.
+TEST(DeepTrees, FreeingATreeFreesEveryNodeOnce) {
+  const struct {
+    const char* shape;
+    ExprPtr (*build)(int);
+    int size;
+  } cases[] = {
+      {"left-deep", left_deep_or_chain, 200000},
+      {"right-deep", right_deep_or_chain, 200000},
+      {"nested calls", nested_calls, 50000},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t built_before = nodes_built;
+    ExprPtr tree = c.build(c.size);
+    const std::uint64_t built = nodes_built - built_before;
+    const std::uint64_t freed_before = nodes_freed;
+    tree = nullptr;
+    EXPECT_EQ(nodes_freed - freed_before, built) << c.shape;
+  }
 }
 
 TEST(DeepTrees, ExceptionsCrossStackSegments) {
