@@ -228,7 +228,7 @@ ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, boo
 }
 
 Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vector<ExprPtr> args) {
-  while (p.consume(TT::Comma)) args.push_back(TRY(parse_ternary_grown(p)));
+  while (p.consume(TT::Comma)) args.push_back(TRY(parse_argument(p)));
   return args;
 }
 
@@ -311,18 +311,18 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
   } else if (p.consume(TT::Star)) {
     count.star = true;
   } else if (p.consume(TT::All)) {
-    count.this_ = TRY(parse_expression(p));
+    count.this_ = TRY(parse_argument(p));
   } else if (p.consume(TT::Distinct)) {
     count.distinct = true;
-    count.this_ = TRY(parse_expression(p));
+    count.this_ = TRY(parse_argument(p));
     if (p.at(TT::Comma)) {
       ast::Tuple tuple;
       tuple.expressions.push_back(std::move(count.this_));
-      while (p.consume(TT::Comma)) tuple.expressions.push_back(TRY(parse_expression(p)));
+      while (p.consume(TT::Comma)) tuple.expressions.push_back(TRY(parse_argument(p)));
       count.this_ = ast::make_node(Kind::Tuple, std::move(tuple));
     }
   } else {
-    count.this_ = TRY(parse_expression(p));
+    count.this_ = TRY(parse_argument(p));
     if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) count.this_ = make_alias(std::move(count.this_), TRY(parse_identifier(p)));
     if (p.at(TT::Comma)) {
       std::vector<ExprPtr> args;
