@@ -712,7 +712,22 @@ ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Ide
   return ast::make_node(Kind::MethodCall, std::move(call));
 }
 
+namespace {
+
+// A name and "(" on which none of the forms tried before calls acts (dialect operands, prefix
+// operands, leading words, TIMESTAMPTZ, BINARY): the primary level would pass it to the call.
+bool at_plain_call(const Parser& p) noexcept {
+  if (p.at_end() || !is_name_kind(p.current_type()) || !p.peek_is(1, TT::LParen)) return false;
+  if (p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA)) return false;
+  const std::string_view text = p.current_text();
+  return !may_begin_prefix_operand(p) && !may_begin_leading_word_form(p) && !name_may_begin_keyword_form(p) &&
+         !word_equals(text, "TIMESTAMPTZ") && !word_equals(text, "TIMESTAMP_TZ");
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_unary_operand(Parser& p) {
+  if (at_plain_call(p)) return guarded_operand_and_casts(p, [&] { return parse_function_call(p); });
   // IF begins neither a prefix form nor a typed literal, and most operands begin neither.
   if (!p.at(TT::If) && (may_begin_prefix_operand(p) || may_begin_typed_literal(p))) return parse_typed_literal_or_type_call(p);
   return parse_guarded_operand_and_casts(p);

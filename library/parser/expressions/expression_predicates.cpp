@@ -60,7 +60,7 @@ bool clickhouse_quantified_name(const Parser& p) noexcept {
   }
 }
 
-Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp) {
+Result<ExprPtr> parse_comparison_with_comments(Parser& p, ExprPtr left, const Comparison& cmp) {
   // A comment before the operator that no node of the left operand keeps (one after a literal)
   // stays before the operator.
   std::vector<std::string> left_comments = previous_token_trailing_comments(p);
@@ -103,6 +103,34 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   if (!left_comments.empty()) op.left_comments = std::move(left_comments);
   if (!operator_comments.empty()) op.operator_comments = std::move(operator_comments);
   if (std::vector<std::string> after = previous_token_trailing_comments(p); !after.empty()) {
+    drop_comments_held_by(*op.right, after);
+    op.trailing_comments = std::move(after);
+  }
+  return node;
+}
+
+// Whether the comparison at the cursor has a comment to place (before or after its operator,
+// or before its right operand) or a quantifier after its operator.
+bool comparison_needs_placing(const Parser& p, const Comparison& cmp) noexcept {
+  const SourceToken* before = p.previous();
+  if (before && !before->trailing_comments().empty() && p.synthetic_close_index != p.index) return true;
+  if (!p.tokens[p.index].trailing_comments().empty()) return true;
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  const TT t = next->token_type;
+  return !next->comments().empty() || (cmp.quantified && (t == TT::All || t == TT::Any || t == TT::Some));
+}
+
+// The common comparison builds no comment list; the node is the same.
+Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp) {
+  if (comparison_needs_placing(p, cmp)) return parse_comparison_with_comments(p, std::move(left), cmp);
+  ++p.index;
+  ExprPtr right = TRY(parse_bitwise_operand(p));
+  ExprPtr node = make_binary(cmp.kind, std::move(left), std::move(right));
+  const SourceToken* last = p.previous();
+  if (last && !last->trailing_comments().empty() && p.synthetic_close_index != p.index) {
+    ast::BinaryOp& op = node->as<ast::BinaryOp>();
+    std::vector<std::string> after = last->trailing_comments().items();
     drop_comments_held_by(*op.right, after);
     op.trailing_comments = std::move(after);
   }

@@ -31,6 +31,16 @@ bool is_literal_like(const ExprPtr& e) noexcept {
   return k == Kind::Literal || k == Kind::Boolean || k == Kind::Null;
 }
 
+// An argument: a plain column or literal before "," or ")" is the whole of it, built without
+// the ternary levels' steps (it holds no comment for them to place); else those levels.
+Result<ExprPtr> parse_argument(Parser& p) {
+  const std::size_t end = simple_operand_end(p);
+  if (!end || end >= p.token_count || p.is(DialectType::ClickHouse) || !p.current()->comments().empty())
+    return parse_ternary_grown(p);
+  const TT next = p.tokens[end].token_type;
+  return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown(p);
+}
+
 // A literal argument keeps the comments written after it.
 ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
   const SourceToken* last = p.previous();
@@ -218,7 +228,7 @@ ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, boo
 }
 
 Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vector<ExprPtr> args) {
-  while (p.consume(TT::Comma)) args.push_back(TRY(parse_ternary_grown(p)));
+  while (p.consume(TT::Comma)) args.push_back(TRY(parse_argument(p)));
   return args;
 }
 
@@ -240,7 +250,7 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
     if (p.is(DialectType::ClickHouse)) return make_function_expr(std::string(name), {});
     return std::unexpected(make_parse_error(p, std::string(upper) + " cannot have zero arguments"));
   }
-  agg.this_ = parse_optional_argument_alias(p, TRY(parse_ternary_grown(p)));
+  agg.this_ = parse_optional_argument_alias(p, TRY(parse_argument(p)));
   if (p.at(TT::Comma)) {
     ++p.index;
     ExprPtr second = TRY(parse_ternary_grown(p));
@@ -301,18 +311,18 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
   } else if (p.consume(TT::Star)) {
     count.star = true;
   } else if (p.consume(TT::All)) {
-    count.this_ = TRY(parse_expression(p));
+    count.this_ = TRY(parse_argument(p));
   } else if (p.consume(TT::Distinct)) {
     count.distinct = true;
-    count.this_ = TRY(parse_expression(p));
+    count.this_ = TRY(parse_argument(p));
     if (p.at(TT::Comma)) {
       ast::Tuple tuple;
       tuple.expressions.push_back(std::move(count.this_));
-      while (p.consume(TT::Comma)) tuple.expressions.push_back(TRY(parse_expression(p)));
+      while (p.consume(TT::Comma)) tuple.expressions.push_back(TRY(parse_argument(p)));
       count.this_ = ast::make_node(Kind::Tuple, std::move(tuple));
     }
   } else {
-    count.this_ = TRY(parse_expression(p));
+    count.this_ = TRY(parse_argument(p));
     if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) count.this_ = make_alias(std::move(count.this_), TRY(parse_identifier(p)));
     if (p.at(TT::Comma)) {
       std::vector<ExprPtr> args;
@@ -803,7 +813,7 @@ Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t e
         arg.separator = colon ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
         argument = ast::make_node(Kind::NamedArgument, std::move(arg));
       } else {
-        argument = TRY(parse_ternary_grown(p));
+        argument = TRY(parse_argument(p));
       }
     }
     if (p.at(TT::As)) {

@@ -294,6 +294,12 @@ bool string_alias_dialect(const Parser& p, bool explicit_as) noexcept {
 
 std::vector<std::string> copy_trailing(const Parser& p) { return previous_token_trailing_comments(p); }
 
+// Whether copy_trailing would copy anything: most names have no comment to take.
+bool has_trailing(const Parser& p) noexcept {
+  const SourceToken* prev = p.previous();
+  return prev && !prev->trailing_comments().empty() && p.synthetic_close_index != p.index;
+}
+
 // An alias's name read into its place: a plain name token, the common case, is written there
 // directly rather than moved through a result.
 Result<void> read_alias_name(Parser& p, ast::Identifier& name) {
@@ -332,7 +338,9 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   ExprPtr node = ast::emplace_node<ast::Alias>(Kind::Alias);
   ast::Alias& alias = node->as<ast::Alias>();
   if (p.is(DialectType::ClickHouse)) alias.alias_keyword = token_source_text(p, as);
-  std::vector<std::string> a = as.trailing_comments();
+  // Most AS tokens have no comment: an empty list is not copied.
+  std::vector<std::string> a;
+  if (!as.trailing_comments().empty()) a = as.trailing_comments().items();
   alias.alias_explicit_as = true;
   if (!t.empty()) alias.pre_alias_comments = std::move(t);
   if (p.consume(TT::LParen)) {
@@ -359,8 +367,10 @@ Result<ExprPtr> parse_explicit_alias(Parser& p, ExprPtr item, std::vector<std::s
   }
   // A comment after AS is written after the name, where it reads back.
   std::vector<std::string> comments = std::move(a);
-  const auto name_comments = copy_trailing(p);
-  if (!name_comments.empty()) comments.insert(comments.end(), name_comments.begin(), name_comments.end());
+  if (has_trailing(p)) {
+    const auto name_comments = copy_trailing(p);
+    comments.insert(comments.end(), name_comments.begin(), name_comments.end());
+  }
   if (!p.pending_comments.empty()) {
     auto pending = std::exchange(p.pending_comments, {});
     comments.insert(comments.end(), pending.begin(), pending.end());
@@ -414,9 +424,9 @@ bool carries_own_comments(Kind k) noexcept {
 Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std::string>& l) {
   // A leading comment a comparison's first operand kept is not the alias's as well.
   if (!l.empty()) drop_comments_held_at_left_edge(*item, l);
-  std::vector<std::string> t = copy_trailing(p);
   // A comma or FROM (reserved, so never an alias) after an item without comments adds nothing.
-  if ((p.at(TT::Comma) || p.at(TT::From)) && t.empty() && l.empty()) return item;
+  if ((p.at(TT::Comma) || p.at(TT::From)) && l.empty() && !has_trailing(p)) return item;
+  std::vector<std::string> t = copy_trailing(p);
   const bool item_has_trailing_comments = !t.empty();
   if (item_has_trailing_comments) drop_comments_held_by(*item, t);
   if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), t, l);
