@@ -417,7 +417,7 @@ CLAUSE_WORD_COMMENTS = [
     ("SELECT CASE WHEN -- c\n a THEN -- d\n 1 ELSE -- e\n 2 END", "SELECT CASE WHEN a /* c */ THEN 1 /* d */ ELSE 2 /* e */ END"),
     ("SELECT DISTINCT /* c */ a, COUNT(*) OVER (PARTITION BY /* d */ a ORDER BY /* e */ b) FROM t",
      "SELECT DISTINCT a /* c */, COUNT(*) OVER (PARTITION BY a /* d */ ORDER BY b /* e */) FROM t"),
-    ("SELECT ( -- c\n a), f( /* d */ b) FROM t", "SELECT (a /* c */), F(b /* d */) FROM t"),
+    ("SELECT ( -- c\n a), f( /* d */ b) FROM t", "SELECT (a) /* c */, F(b /* d */) FROM t"),
     ("SELECT a FROM t JOIN u USING ( /* c */ a, /* d */ b)", "SELECT a FROM t JOIN u USING (a /* c */, b /* d */)"),
     ("UPDATE t SET /* c */ x = /* d */ 1, y = 2 /* e */", "UPDATE t SET x /* c */ = 1 /* d */, y = 2 /* e */"),
     ("UPDATE t SET x = 1 -- c\nWHERE /* d */ y = 2", "UPDATE t SET x = 1 /* c */ WHERE y /* d */ = 2"),
@@ -426,7 +426,7 @@ CLAUSE_WORD_COMMENTS = [
     ("CREATE TABLE t ( -- c\n a INT, -- d\n b INT)", "CREATE TABLE t (a /* c */ /* d */ INT, b INT)"),
     ("INSERT INTO t ( /* c */ a, /* d */ b) SELECT 1, 2 FROM u AS /* e */ v", "INSERT INTO t (a /* c */, b /* d */) SELECT 1, 2 FROM u AS v /* e */"),
     ("SELECT a BETWEEN /* c */ 1 AND /* d */ 2, CAST( /* e */ b AS INT)", "SELECT a BETWEEN 1 /* c */ AND 2 /* d */, CAST(b /* e */ AS INT)"),
-    ("SELECT a FROM t WHERE NOT /* c */ a AND NOT /* d */ NOT -- e\n b", "SELECT a FROM t WHERE NOT a AND NOT NOT b /* c */ /* d */ /* e */"),
+    ("SELECT a FROM t WHERE NOT /* c */ a AND NOT /* d */ NOT -- e\n b", "SELECT a FROM t WHERE NOT a AND NOT NOT b /* d */ /* e */ /* c */"),
     ("WITH /* c */ x AS (SELECT 1), /* d */ y AS (SELECT 2) SELECT * FROM x", "WITH x /* c */ AS (SELECT 1), y /* d */ AS (SELECT 2) SELECT * FROM x"),
     ("SELECT a FROM t WHERE a IN /* c */ ( /* d */ 1) AND EXISTS /* e */ (SELECT 1)",
      "SELECT a FROM t WHERE a IN (1 /* c */ /* d */) AND EXISTS(/* e */ SELECT 1)"),
@@ -434,6 +434,8 @@ CLAUSE_WORD_COMMENTS = [
     ("MERGE INTO t USING u ON /* c */ t.a = u.a WHEN MATCHED THEN UPDATE SET /* d */ b = /* e */ 1",
      "MERGE INTO t USING u ON t.a /* c */ = u.a WHEN MATCHED THEN UPDATE SET b /* d */ = 1 /* e */"),
     ("DELETE FROM t USING /* c */ u WHERE t.a = u.a", "DELETE FROM t USING u /* c */ WHERE t.a = u.a"),
+    ("SELECT a FROM t WINDOW /* c */ w AS /* d */ (ORDER BY a), /* e */ v AS (w)",
+     "SELECT a FROM t WINDOW w /* c */ /* d */ AS (ORDER BY a), v /* e */ AS (w)"),
 ]
 
 

@@ -549,6 +549,9 @@ OWN_FORMS = [
      "SELECT CASE WHEN 1 /* c */ THEN 1 /* d */ ELSE 2 /* e */ END, a BETWEEN 1 /* f */ AND 2"),
     ("mysql", "UPDATE t SET x = 1 /* c */, y = 2 /* d */", "UPDATE t SET x = 1 /* c */, y = 2 /* d */"),
     ("tsql", "INSERT INTO t VALUES (1) /* c */, (2)", "INSERT INTO t VALUES (1 /* c */), (2)"),
+    ("spark", "-- c\n8 IN x", "8 /* c */ IN x"),
+    ("postgres", "SELECT NULL /* c */ IS NULL, 2 /* d */ NOT BETWEEN 1 AND 3",
+     "SELECT NULL /* c */ IS NULL, 2 /* d */ NOT BETWEEN 1 AND 3"),
     # A ClickHouse key that is an expression keeps its text, never a placeholder.
     ("clickhouse", "CREATE TABLE t (a INT, PRIMARY KEY (a + 1, lower(b) /* c */))",
      "CREATE TABLE t (a Int32, PRIMARY KEY (a + 1, lower(b) /* c */))"),

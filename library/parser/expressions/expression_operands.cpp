@@ -875,7 +875,12 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
     if (ExprPtr form = TRY(parse_leading_word_form(p))) return form;
   switch (p.at_end() ? TT::Eof : t) {
     case TT::LParen: {
+      // The parentheses keep the comments after "(", which the parser holds before the next token.
       std::vector<std::string> comments = p.tokens[p.index++].trailing_comments();
+      if (!p.at_end()) {
+        std::vector<std::string> after = p.tokens[p.index].take_comments();
+        comments.insert(comments.end(), after.begin(), after.end());
+      }
       return parse_parenthesized_expression(p, std::move(comments));
     }
     case TT::LBracket: return parse_array_literal(p);

@@ -52,12 +52,16 @@ Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
     ast::BinaryOp& op = node->as<ast::BinaryOp>();
     if (operator_has_comments(p)) place_operator_comments(p, op, left);
     ++p.index;
+    // The comments still waiting are the left operand's first token's: the reader around the
+    // chain places them, the right operand only its own.
+    std::vector<std::string> waiting = std::exchange(p.pending_comments, {});
     ExprPtr right = TRY(parse_operator_expression(p));
     if (!is_and) {
       right = TRY(parse_and_operators(p, std::move(right)));
       right = TRY(parse_xor_operators(p, std::move(right)));
     }
     if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
+    p.pending_comments = std::move(waiting);
     op.left = std::move(left);
     op.right = std::move(right);
     left = std::move(node);

@@ -506,6 +506,13 @@ ExprPtr sqlite_not_in(const Parser& p, ExprPtr node) {
 
 }  // namespace
 
+// The words that open a predicate: a literal before one keeps the comment after it, which no
+// node holds otherwise (the comparisons keep it themselves).
+constexpr tokens::TokenTypeSet kKeywordPredicates = {
+    TT::In, TT::Not, TT::Between, TT::Is, TT::IsNull, TT::NotNull, TT::Like, TT::ILike, TT::NotLike, TT::NotILike,
+    TT::Glob, TT::RLike, TT::Match,
+};
+
 Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<std::string> leading_comments) {
   if (p.is(DialectType::Vertica) && match_keyword_sequence(p, {"INTERPOLATE"})) return parse_vertica_interpolate(p, std::move(left));
   left = attach_leading_comments(p, std::move(left), leading_comments);
@@ -523,6 +530,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       if (auto* f = left->try_as<ast::RegexpFunc>(); f && f->options) left->as<ast::RegexpFunc>().options->negated = negated;
       continue;
     }
+    if (kKeywordPredicates.contains(p.current_type())) left = with_unheld_trailing_comments(p, std::move(left));
     ExprPtr node;
     // An operator run such as <^ or ~= begins with a comparison's or a match's token (the others
     // reach parse_infix_operator, which reads runs first).

@@ -1,5 +1,6 @@
 // WINDOW w AS (...), w2 AS (w ORDER BY ...): named window definitions of a SELECT.
 #include "parser/expressions/expression.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/queries/ordering.h"
 #include "parser/queries/select_clauses.h"
@@ -37,8 +38,15 @@ Result<ast::Over> parse_named_window_spec(Parser& p) {
 
 Result<ast::NamedWindow> parse_named_window(Parser& p) {
   ast::NamedWindow window;
+  const std::size_t first = p.index;
   window.name = TRY(parse_spanned_identifier(p, expect_name_text));
+  // The name keeps the comments around it and AS: the list is written name AS (...).
+  window.name.trailing_comments = comments_of_name_from(p, first);
   TRY(expect_token(p, TT::As));
+  const SourceToken& as = p.tokens[p.index - 1];
+  window.name.trailing_comments.insert(window.name.trailing_comments.end(), as.comments().begin(), as.comments().end());
+  window.name.trailing_comments.insert(window.name.trailing_comments.end(), as.trailing_comments().begin(),
+                                       as.trailing_comments().end());
   TRY(expect_token(p, TT::LParen));
   window.spec = TRY(parse_named_window_spec(p));
   TRY(expect_token(p, TT::RParen));

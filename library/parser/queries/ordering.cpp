@@ -1,6 +1,7 @@
 // Ordering items. Four lists share one item grammar and differ only in the points that
 // `ItemGrammar` names: the ORDER BY of a query, the plain ordered expressions of SORT BY and
 // calls, the single ORDER BY item with WITH FILL, and the items of a window.
+#include "parser/core/comment_ownership.h"
 #include "parser/queries/ordering.h"
 
 #include "parser/expressions/expression.h"
@@ -169,7 +170,8 @@ Result<std::optional<ast::Ordered>> parse_ordered_item(Parser& p, const ItemGram
     p.index = start;
     return std::nullopt;
   }
-  return parse_item_after_key(p, std::move(*key), g, start);
+  // A literal key keeps the comment after it, which no node holds otherwise.
+  return parse_item_after_key(p, with_unheld_trailing_comments(p, std::move(*key)), g, start);
 }
 
 // Items separated by commas; after a comma another item must follow.
