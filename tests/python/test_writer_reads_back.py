@@ -1366,3 +1366,67 @@ def test_column_named_like_a_statement_word_opening_a_statement_reads_back_as_a_
         written = tree.sql(dialect=dialect)
         assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written, word
     assert m.parse_one("+a + 1", read="clickhouse").sql(dialect="clickhouse") == "a + 1"
+
+
+# Comments inside a row count, a COUNT(*), a star's modifiers, a statement's parentheses and
+# statement text are kept where they read back (a comment of TOP or before PERCENT after the
+# count).
+COMMENTS_KEPT = [
+    ("tsql", "SELECT TOP 10 /* c */ PERCENT a FROM t", "SELECT TOP 10 /* c */ PERCENT a FROM t"),
+    ("tsql", "SELECT TOP (10 /* c */) a FROM t", "SELECT TOP (10 /* c */) a FROM t"),
+    ("tsql", "SELECT TOP /* c */ (10) /* d */ PERCENT WITH /* e */ TIES a FROM t ORDER BY a",
+     "SELECT TOP (10 /* c */ /* d */ /* e */) PERCENT WITH TIES a FROM t ORDER BY a"),
+    ("tsql", "SELECT TOP 10 PERCENT /* c */ a FROM t", "SELECT TOP 10 /* c */ PERCENT a FROM t"),
+    ("tsql", "SELECT TOP (SELECT 1 /* c */) a FROM t", "SELECT TOP (SELECT 1 /* c */) a FROM t"),
+    ("tsql", "SELECT TOP (a /* c */) b FROM t", "SELECT TOP (a /* c */) b FROM t"),
+    ("tsql", "SELECT TOP (a /* c */ + 1) PERCENT b FROM t", "SELECT TOP (a /* c */ + 1) PERCENT b FROM t"),
+    ("postgres", "SELECT a FROM t LIMIT 10 /* c */ PERCENT", "SELECT a FROM t LIMIT 10 /* c */ PERCENT"),
+    ("duckdb", "SELECT a FROM t LIMIT (a + 1) /* c */ PERCENT", "SELECT a FROM t LIMIT (a + 1) /* c */ PERCENT"),
+    ("tsql", "SELECT a FROM t LIMIT 10 /* c */ PERCENT", "SELECT TOP (10 /* c */) PERCENT a FROM t"),
+    ("generic", "(SELECT a FROM t) /* c */ LIMIT 3", "(SELECT a FROM t) /* c */ LIMIT 3"),
+    ("generic", "(SELECT a FROM t) /* c */", "(SELECT a FROM t) /* c */"),
+    ("postgres", "((SELECT a FROM t)) /* c */ ORDER BY a", "((SELECT a FROM t)) /* c */ ORDER BY a"),
+    ("generic", "SELECT COUNT(* /* r */), COUNT(/* s */ *), COUNT(*) FROM t",
+     "SELECT COUNT(* /* r */), COUNT(* /* s */), COUNT(*) FROM t"),
+    ("bigquery", "SELECT * /* q */ EXCEPT (a) FROM t", "SELECT * /* q */ EXCEPT (a) FROM t"),
+    ("duckdb", "SELECT * /* q */ REPLACE (a AS b) FROM t", "SELECT * /* q */ REPLACE (a AS b) FROM t"),
+    ("datafusion", "* -- q\nNOT LIKE b", "NOT * /* q */ LIKE b"),
+    ("postgres", "NOT a /* q */ LIKE b", "a /* q */ NOT LIKE b"),
+    ("clickhouse", "SHOW TABLES /* c */", "SHOW TABLES /* c */"),
+    ("clickhouse", "SELECT a = ALL(SHOW TABLES /* c */", "SELECT a = ALL(SHOW TABLES /* c */)"),
+    ("clickhouse", "SELECT a = ALL(SHOW TABLES FROM (x /* c */", "SELECT a = ALL(SHOW TABLES FROM (x) /* c */)"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", COMMENTS_KEPT)
+def test_comments_are_kept_where_they_read_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    tree = m.parse_one(written, read=dialect)
+    assert tree.sql(dialect=dialect) == written
+    assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
+
+
+@pytest.mark.parametrize("target", ["mysql", "tsql", "vertica", "snowflake"])
+def test_count_star_with_a_comment_still_counts_rows(m, target):
+    # The comment rides on the star: the rewrites still see COUNT(*).
+    sql = "SELECT COUNT(*) FILTER (WHERE a > 1), COUNT(*) FROM t"
+    plain = m.transpile(sql, read="postgres", write=target)
+    commented = m.transpile(sql.replace("(*)", "(* /* r */)"), read="postgres", write=target)
+    assert [text.replace(" /* r */", "") for text in commented] == plain
+
+
+def _select_of(m, sql):
+    return m.parse_one(sql).to_dict()
+
+
+def test_document_shapes_no_reader_reads_back_are_refused_when_written(m):
+    # A CLONE clause as a select item reads back as a column named CLONE.
+    tree = _select_of(m, "SELECT a FROM t")
+    tree["select"]["expressions"][0] = {"clone": {"this": tree["select"]["expressions"][0]}}
+    with pytest.raises(m.GenerateError, match="CLONE or COPY clause cannot be written as a select item"):
+        m.generate(tree, "generic")
+    # An alias after the ORDER BY of a parenthesized query reads in no dialect.
+    tree = _select_of(m, "SELECT * FROM (SELECT a FROM t) AS x")
+    tree["select"]["from"]["expressions"][0]["subquery"]["order_by"] = _select_of(m, "(SELECT 1) ORDER BY a")["subquery"]["order_by"]
+    with pytest.raises(m.GenerateError, match="cannot take an alias"):
+        m.generate(tree, "generic")

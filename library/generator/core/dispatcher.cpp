@@ -577,6 +577,8 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Paren: return generate_paren(g, PAYLOAD(Paren));
     case Kind::Annotated: {
       const auto& a = PAYLOAD(Annotated);
+      // A parenthesized block's body with comments after it: the body is what it annotates.
+      if (g.parenthesized_body == &e && a.this_) g.parenthesized_body = a.this_.get();
       if (auto s = generate_optional_child(g, a.this_); !s) return s;
       write_trailing_comments(g, a.trailing_comments);
       return {};

@@ -157,6 +157,8 @@ Status generate_star(Generator& g, const ast::Star& s) {
     g.write('.');
   }
   g.write('*');
+  // Before EXCEPT, REPLACE or RENAME, where the reader keeps them with the star.
+  write_trailing_comments(g, s.trailing_comments);
   if (s.except && !s.except->empty()) {
     g.write_space_keyword(g.cfg().star_except_keyword);
     g.write(" (");
@@ -190,7 +192,6 @@ Status generate_star(Generator& g, const ast::Star& s) {
     }
     g.write(')');
   }
-  write_trailing_comments(g, s.trailing_comments);
   return {};
 }
 

@@ -351,7 +351,11 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
     if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", "vertica"));
     if (auto s = write_filter_as_case(g, *c.filter, c.star ? nullptr : c.this_.get()); !s) return s;
   } else if (c.star) {
-    g.write('*');
+    if (c.this_ && c.this_->kind() == Kind::Star) {
+      if (auto s = generate_child(g, *c.this_); !s) return s;
+    } else {
+      g.write('*');
+    }
   } else if (tuple) {
     const auto& items = c.this_->as<ast::Tuple>().expressions;
     if (items.size() >= 2 && c.distinct && !g.cfg().multi_argument_distinct) {

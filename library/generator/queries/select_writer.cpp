@@ -92,6 +92,11 @@ Status quote_leading_list_end_word(Generator& g, std::size_t start) {
 
 Status write_select_item(Generator& g, const ExprPtr& item) {
   if (!item) return {};
+  // A table's CLONE clause (only a tree built by hand or read from a document holds one here)
+  // reads back as a column named CLONE.
+  const Expression* value = item->kind() == Kind::Alias ? item->as<ast::Alias>().this_.get() : item.get();
+  if (value && value->kind() == Kind::Clone)
+    return std::unexpected(SqlError::generate("a CLONE or COPY clause cannot be written as a select item"));
   const std::size_t start = g.output.size();
   if (auto s = write_apart_from_leading_star(g, *item, StarPlace::SelectItem); !s) return s;
   return quote_leading_list_end_word(g, start);

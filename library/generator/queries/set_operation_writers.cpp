@@ -248,6 +248,15 @@ Status generate_set_operation(Generator& g, const Expression& node) {
   }
 }
 
+namespace {
+
+// ORDER BY, LIMIT or OFFSET written after the parentheses.
+bool has_outer_modifiers(const ast::Subquery& s) {
+  return !s.modifiers_inside && (s.order_by || s.limit || s.offset || s.distribute_by || s.sort_by || s.cluster_by);
+}
+
+}  // namespace
+
 Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (g.target_is(D::Vertica) && has_explicit_null_ordering(s.order_by) && s.this_) {
     ast::Subquery ordering;
@@ -275,6 +284,10 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     shell.offset.reset();
     return generate_subquery(g, shell);
   }
+  // No reader reads an alias after those clauses where they stay outside: only a tree built by
+  // hand or read from a document names such a query.
+  if (has_outer_modifiers(s) && (s.alias || !s.column_aliases.empty()))
+    return std::unexpected(SqlError::generate("a parenthesized query with ORDER BY, LIMIT or OFFSET after it cannot take an alias"));
   if (s.lateral) {
     g.write_keyword("LATERAL");
     g.write_space();
@@ -299,6 +312,9 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (s.modifiers_inside)
     if (auto r = write_order_and_limits(); !r) return r;
   if (!own_parens) close_parenthesized(g, pretty_block);
+  // Clauses after the parentheses leave the comments read after ")" there.
+  const bool comments_at_close = has_outer_modifiers(s);
+  if (comments_at_close) write_trailing_comments(g, s.trailing_comments);
   if (!s.modifiers_inside) {
     if (auto r = write_order_and_limits(); !r) return r;
     if (s.distribute_by) {
@@ -330,7 +346,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     g.write_space();
     if (auto r = generate_column_alias_list(g, s.column_aliases); !r) return r;
   }
-  write_trailing_comments(g, s.trailing_comments);
+  if (!comments_at_close) write_trailing_comments(g, s.trailing_comments);
   return {};
 }
 

@@ -502,12 +502,19 @@ Result<ExprPtr> parse_statement(Parser& p) {
 
 namespace {
 
+// The query of a statement's parentheses, just closed, keeps the comments after ")".
+ExprPtr closed_subquery(const Parser& p, ExprPtr inner) {
+  ExprPtr query = make_subquery(std::move(inner));
+  query->as<ast::Subquery>().trailing_comments = previous_token_trailing_comments(p);
+  return query;
+}
+
 Result<ExprPtr> parse_nested_parenthesized_query(Parser& p) {
   ++p.index;
   ExprPtr inner = TRY(parse_statement(p));
   inner = TRY(parse_set_operations(p, std::move(inner)));
   TRY(expect_token(p, TT::RParen));
-  ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+  ExprPtr query = TRY(parse_set_operations(p, closed_subquery(p, std::move(inner))));
   if (!p.at(TT::As)) return parse_query_tail_clauses(p, std::move(query));
   return parse_alias_name_after_as(p, std::move(query));
 }
@@ -530,7 +537,7 @@ Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
     ++p.index;
     ExprPtr inner = TRY(parse_statement(p));
     TRY(expect_token(p, TT::RParen));
-    ExprPtr query = TRY(parse_set_operations(p, make_subquery(std::move(inner))));
+    ExprPtr query = TRY(parse_set_operations(p, closed_subquery(p, std::move(inner))));
     return parse_query_tail_clauses(p, std::move(query));
   }
   if (!p.peek_is(1, TT::LParen)) return parse_parenthesized_expression_statement(p);
@@ -583,7 +590,13 @@ ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end) {
 
 }  // namespace
 
-ExprPtr collect_raw_statement(Parser& p, std::size_t start) { return raw_command_of(p, start, skip_to_semicolon(p)); }
+// The comments after the text's last token are the statement's, not part of its text.
+ExprPtr collect_raw_statement(Parser& p, std::size_t start) {
+  const std::size_t end = skip_to_semicolon(p);
+  ExprPtr command = raw_command_of(p, start, end);
+  if (end == start || p.tokens[end - 1].trailing_comments().empty()) return command;
+  return make_annotated(std::move(command), p.tokens[end - 1].trailing_comments().items());
+}
 
 ExprPtr parse_raw_command(Parser& p) {
   const std::size_t start = p.index;

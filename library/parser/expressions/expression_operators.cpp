@@ -361,6 +361,13 @@ bool holds_dollar_tag_parameter(const Parser& p, std::size_t start, std::size_t 
   return false;
 }
 
+// Whether a comment stands between tokens [start, end), which text joined from the tokens drops.
+bool holds_inner_comments(const Parser& p, std::size_t start, std::size_t end) {
+  for (std::size_t i = start; i + 1 < end; ++i)
+    if (!p.tokens[i].trailing_comments().empty() || !p.tokens[i + 1].comments().empty()) return true;
+  return false;
+}
+
 // A run of NOTs before an operator expression; each counts one depth level, tested while the
 // NOT is current so that a failure points at it.
 Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
@@ -377,7 +384,7 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
     // kept as written.
     const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric, DialectType::ClickHouse) &&
                            (e->kind() == Kind::Like || e->kind() == Kind::ILike) &&
-                           !holds_dollar_tag_parameter(p, *it, p.index);
+                           !holds_dollar_tag_parameter(p, *it, p.index) && !holds_inner_comments(p, *it, p.index);
     e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
   }
   return e;

@@ -304,12 +304,25 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
   return node;
 }
 
+// COUNT(*) keeps the comments after "(" and after "*" on a star of its own, written in place of
+// the bare one.
+ExprPtr commented_count_star(const Parser& p) {
+  std::vector<std::string> comments = p.tokens[p.index - 2].trailing_comments().items();
+  const std::vector<std::string>& after = p.tokens[p.index - 1].trailing_comments().items();
+  comments.insert(comments.end(), after.begin(), after.end());
+  if (comments.empty()) return nullptr;
+  ast::Star star;
+  star.trailing_comments = std::move(comments);
+  return ast::make_node(Kind::Star, std::move(star));
+}
+
 Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
   ast::CountFunc count;
   count.original_name = std::string(name);
   if (p.at(TT::RParen)) {
   } else if (p.consume(TT::Star)) {
     count.star = true;
+    count.this_ = commented_count_star(p);
   } else if (p.consume(TT::All)) {
     count.this_ = TRY(parse_argument(p));
   } else if (p.consume(TT::Distinct)) {

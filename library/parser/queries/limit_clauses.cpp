@@ -60,16 +60,24 @@ ExprPtr with_keyword_comments(ExprPtr value, std::vector<std::string> comments) 
   return comments.empty() ? std::move(value) : make_annotated(std::move(value), std::move(comments));
 }
 
+// A comment between the count and PERCENT that no node of the count holds stays with the count.
+ExprPtr with_comments_before_percent(const Parser& p, ExprPtr value) {
+  std::vector<std::string> comments = p.tokens[p.index - 2].trailing_comments().items();
+  drop_comments_held_by(*value, comments);
+  return with_keyword_comments(std::move(value), std::move(comments));
+}
+
 Result<LimitValue> read_limit_percent(Parser& p) {
   // A single operand settles LIMIT 10 PERCENT, where a full expression would read 10 % ...
   const std::size_t start = p.index;
   if (!at_lone_count(p)) {
-    if (auto operand = parse_unary_expression(p); operand && consume_percent(p)) return LimitValue{std::move(*operand), true};
+    if (auto operand = parse_unary_expression(p); operand && consume_percent(p))
+      return LimitValue{with_comments_before_percent(p, std::move(*operand)), true};
     p.index = start;
   }
   ExprPtr value = TRY(parse_expression(p));
-  const bool percent = consume_percent(p);
-  return LimitValue{std::move(value), percent};
+  if (!consume_percent(p)) return LimitValue{std::move(value), false};
+  return LimitValue{with_comments_before_percent(p, std::move(value)), true};
 }
 
 }  // namespace

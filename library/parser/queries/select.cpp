@@ -22,25 +22,48 @@ namespace {
 
 // --- SELECT head ---
 
+// The comments after the words and parentheses of TOP, and after its count where the count
+// holds none of them: the writer puts them all after the count, where they read back.
+void keep_top_comments(const Parser& p, std::size_t start, std::size_t count_start, std::size_t count_end, ast::Top& top) {
+  std::vector<std::string> comments;
+  for (std::size_t i = start; i < p.index; ++i) {
+    const SourceToken& token = p.tokens[i];
+    // The count's nodes hold the comments inside it.
+    if (token.trailing_comments().empty() || (i >= count_start && i + 1 < count_end)) continue;
+    std::vector<std::string> after = token.trailing_comments().items();
+    // A query counts its own comments.
+    if (i + 1 == count_end && top.this_->kind() == Kind::Subquery) continue;
+    if (i + 1 == count_end) drop_comments_held_by(*top.this_, after);
+    comments.insert(comments.end(), after.begin(), after.end());
+  }
+  if (!comments.empty()) top.this_ = make_annotated(std::move(top.this_), std::move(comments));
+}
+
 Result<ast::Top> parse_top(Parser& p) {
-  ++p.index;
+  const std::size_t start = p.index++;
   ast::Top top;
-  if (p.consume(TT::LParen)) {
+  std::size_t count_end = 0;
+  const bool parenthesized = p.consume(TT::LParen);
+  const std::size_t count_start = p.index;
+  if (parenthesized) {
     if (p.at(TT::Select) || p.at(TT::With)) {
       top.this_ = make_subquery(TRY(parse_statement(p)));
     } else {
       top.this_ = TRY(parse_expression(p));
     }
+    count_end = p.index;
     TRY(expect_token(p, TT::RParen));
     top.parenthesized = true;
   } else {
     top.this_ = TRY(parse_guarded_operand(p));
+    count_end = p.index;
   }
   top.percent = p.consume(TT::Percent);
   if (p.at(TT::With) && p.peek_is(1, TT::Ties)) {
     p.index += 2;
     top.with_ties = true;
   }
+  keep_top_comments(p, start, count_start, count_end, top);
   return top;
 }
 
