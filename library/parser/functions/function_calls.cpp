@@ -308,7 +308,10 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
 // the bare one.
 ExprPtr commented_count_star(const Parser& p) {
   std::vector<std::string> comments = p.tokens[p.index - 2].trailing_comments().items();
+  // Those after "(" are carried to the star's own before the parse.
+  const std::vector<std::string>& before = p.tokens[p.index - 1].comments().items();
   const std::vector<std::string>& after = p.tokens[p.index - 1].trailing_comments().items();
+  comments.insert(comments.end(), before.begin(), before.end());
   comments.insert(comments.end(), after.begin(), after.end());
   if (comments.empty()) return nullptr;
   ast::Star star;

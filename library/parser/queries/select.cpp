@@ -28,6 +28,12 @@ void keep_top_comments(const Parser& p, std::size_t start, std::size_t count_sta
   std::vector<std::string> comments;
   for (std::size_t i = start; i < p.index; ++i) {
     const SourceToken& token = p.tokens[i];
+    // Past the count, a word's comments before it are those carried from the word before
+    // (WITH's to TIES): no node takes them either.
+    if (i > count_end || (!top.parenthesized && i == count_end)) {
+      const auto& before = token.comments().items();
+      comments.insert(comments.end(), before.begin(), before.end());
+    }
     // The count's nodes hold the comments inside it.
     if (token.trailing_comments().empty() || (i >= count_start && i + 1 < count_end)) continue;
     std::vector<std::string> after = token.trailing_comments().items();
