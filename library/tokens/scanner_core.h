@@ -317,6 +317,7 @@ void Scanner<kChars, kParser>::note_raw_data_context(TokenType type, std::string
 // `trailing`: the comment belongs to the previous token, if there is one.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
+  if constexpr (kParser) stats_->has_comments = true;
   if (trailing && token_count_ > 0) {
     if (token_count_ == tokens_.size()) tokens_.back().add_trailing_comment(std::move(text));
     return;

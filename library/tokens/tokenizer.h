@@ -28,6 +28,8 @@ struct TokenNestingStats {
   // A token of `kCallWrittenOperatorTypes` was scanned: only then does the call-depth scan
   // over the tokens have anything to count.
   bool has_call_written_operator = false;
+  // A comment was scanned: only then has the parser comments to move between tokens.
+  bool has_comments = false;
   std::uint64_t paren_depth = 0;
   std::uint64_t function_depth = 0;
   // Caps on the two span lists (see `TokenizeLimits`); counting goes on past them.

@@ -96,7 +96,7 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
   } else {
     p.token_count = p.tokens.size();
   }
-  carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
+  if (p.nesting_stats->has_comments) carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
   return p;
 }
 
