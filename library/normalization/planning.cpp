@@ -839,9 +839,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
+    // Where PostgreSQL's SECOND, MILLISECOND or MICROSECOND means another count.
     constexpr DialectSet kWithinSecondTargets{D::MySQL,      D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks,
                                               D::Spark,      D::Databricks,  D::Exasol, D::Trino,  D::Presto,
-                                              D::Athena,     D::Dune};
+                                              D::Athena,     D::Dune,        D::DuckDB};
     constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};

@@ -471,9 +471,17 @@ WRITTEN = [
        out, "raise") for target, out in [
         ("spark", "SELECT EXTRACT(second FROM d) * 1000000, EXTRACT(second FROM d) * 1000"),
         ("exasol", "SELECT EXTRACT(SECOND FROM d) * 1000000, EXTRACT(SECOND FROM d) * 1000")]],
-    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)", "SELECT SECOND(d) * 1000 + MILLISECOND(d)", "raise"),
+    # Trino's whole milliseconds drop the fraction, a noted cut; the value noted is kept whole.
+    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)",
+     "!Unsupported: PostgreSQL's milliseconds with their fraction is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)", "SELECT SECOND(d) * 1000 + MILLISECOND(d)", "warn"),
     ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)",
      "!Unsupported: PostgreSQL's microseconds of the minute is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT EXTRACT(MICROSECOND FROM d)", "warn"),
+    # DuckDB's SECOND and MILLISECOND are whole and its MICROSECOND is PostgreSQL's.
+    ("postgres", "duckdb", "SELECT EXTRACT(SECOND FROM d), EXTRACT(MILLISECOND FROM d), EXTRACT(MICROSECOND FROM d)",
+     "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0, EXTRACT(MICROSECOND FROM d) / 1000.0, "
+     "EXTRACT(MICROSECOND FROM d)", "raise"),
     ("mysql", "postgres", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT MOD(EXTRACT(MICROSECOND FROM d), 1000000)", "raise"),
     ("mysql", "spark", "SELECT EXTRACT(MICROSECOND FROM d)",
      "SELECT MOD(FLOOR(EXTRACT(second FROM d) * 1000000), 1000000)", "raise"),
