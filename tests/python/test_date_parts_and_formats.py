@@ -190,9 +190,10 @@ WRITTEN = [
     ("spark", "oracle", "SELECT DATE_FORMAT(d, 'dd/MM/yyyy hh:mm a')", "SELECT TO_CHAR(d, 'DD/MM/YYYY HH12:MI AM')", "raise"),
     ("spark", "oracle", "SELECT DATE_FORMAT(d, 'h')", "!Unsupported: a DATE_FORMAT pattern with %-I is not supported in oracle",
      "raise"),
-    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM')",
-     "!Unsupported: a DATE_FORMAT pattern with %b is not supported in snowflake", "raise"),
-    # Snowflake's dy is the short name of the weekday; it has none for the full name.
+    # Snowflake's dy is the short name of the weekday, mon and mmmm the month's; it has none for
+    # the weekday's full name.
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM dd, MMMM')", "SELECT TO_CHAR(d, 'mon DD, mmmm')", "raise"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%b %B')", "SELECT TO_CHAR(d, 'mon mmmm')", "raise"),
     ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEE dd')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
     ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%a %d')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
     ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEEE')",
@@ -216,7 +217,7 @@ WRITTEN = [
     *((("spark", target, f"SELECT FROM_UNIXTIME(x, '{pattern}')",
         f"!Unsupported: a FROM_UNIXTIME pattern with {gap} is not supported in {target}", "raise")
        for target, pattern, gap in (("oracle", "ss.SSS", "SSS"), ("bigquery", "ss.SSS", "SSS"), ("bigquery", "d", "%-d"),
-                                    ("snowflake", "MMM", "%b")))),
+                                    ("snowflake", "EEEE", "%A")))),
     # SQLite's STRFTIME takes the format first; its %f is the seconds with their milliseconds.
     ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss.SSS ''at'' %')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f at %%', d)",
      "raise"),
