@@ -479,6 +479,11 @@ WRITTEN = [
     ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)",
      "!Unsupported: PostgreSQL's microseconds of the minute is not supported in trino", "raise"),
     ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT EXTRACT(MICROSECOND FROM d)", "warn"),
+    # DATE_PART's sub-second parts count as EXTRACT's.
+    ("postgres", "mysql", "SELECT DATE_PART('second', d), DATE_PART('us', d)",
+     "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0, "
+     "EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d)", "raise"),
+    ("postgres", "duckdb", "SELECT DATE_PART('seconds', d)", "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise"),
     # DuckDB's SECOND and MILLISECOND are whole and its MICROSECOND is PostgreSQL's.
     ("postgres", "duckdb", "SELECT EXTRACT(SECOND FROM d), EXTRACT(MILLISECOND FROM d), EXTRACT(MICROSECOND FROM d)",
      "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0, EXTRACT(MICROSECOND FROM d) / 1000.0, "
@@ -706,13 +711,13 @@ def test_sub_second_extracts_between_postgres_and_mariadb(m, postgres, mariadb):
 # PostgreSQL's seconds with their fraction on MariaDB, and MySQL's whole seconds on PostgreSQL.
 def test_seconds_between_postgres_and_mariadb(m, postgres, mariadb):
     moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
-    sql = f"SELECT EXTRACT(SECOND FROM {moment})"
+    sql = f"SELECT EXTRACT(SECOND FROM {moment}), DATE_PART('second', {moment}), DATE_PART('ms', {moment})"
     cursor = postgres.cursor()
     cursor.execute(sql)
-    assert float(cursor.fetchone()[0]) == 9.123456
+    assert [float(v) for v in cursor.fetchone()] == [9.123456, 9.123456, 9123.456]
     cursor = mariadb.cursor()
     cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
-    assert float(cursor.fetchone()[0]) == 9.123456
+    assert [float(v) for v in cursor.fetchone()] == [9.123456, 9.123456, 9123.456]
     moment = "CAST('2024-01-01 10:00:09.923456' AS DATETIME(6))"
     sql = f"SELECT EXTRACT(SECOND FROM {moment}), SECOND({moment})"
     cursor.execute(sql)

@@ -158,6 +158,9 @@ Executed duckdb_minute_fraction(ExprPtr node, SubsecondPart part) {
 // SECOND keeps the fraction in Spark, Databricks and Exasol; Trino's SECOND and MILLISECOND are
 // whole, and it has no finer count.
 Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
+  if (is_datepart_call(*node))
+    if (auto field = dialects::date_time_field_from_expr(*args_of(node)[0]))
+      node = extract_field(std::move(*field), std::move(args_of(node)[1]));
   if (node->kind() != Kind::Extract) return node;
   const auto extracted = sub_second_extract(*node);
   if (extracted && context.target == D::DuckDB) return duckdb_minute_fraction(std::move(node), extracted->part);
