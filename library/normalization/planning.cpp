@@ -174,11 +174,19 @@ struct NameRule {
 
 // The first stage.
 
+// Where PostgreSQL's SECOND, MILLISECOND or MICROSECOND means another count.
+constexpr DialectSet kWithinSecondTargets{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks,
+                                          D::Spark, D::Databricks,  D::Exasol, D::Trino,  D::Presto,
+                                          D::Athena, D::Dune,       D::DuckDB};
+
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
-  // Another dialect's week has a Snowflake form that no session setting moves.
   const auto unit = plain_string_literal_text(*f.args[0]);
+  if (p.s == D::PostgreSQL && kWithinSecondTargets.contains(p.t) && unit)
+    if (const auto part = temporal::sub_second_part_from_name(*unit); part && *part != temporal::SubsecondPart::Epoch)
+      return temporal(1);
+  // Another dialect's week has a Snowflake form that no session setting moves.
   if (p.t == D::Snowflake && unit && (kIsoWeekDialects.contains(p.s) || kTsqlFamily.contains(p.s)) &&
       functions::is_week_unit_name(ascii_uppercase(*unit)))
     return scalar(7);
@@ -839,9 +847,6 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
-    constexpr DialectSet kWithinSecondTargets{D::MySQL,      D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks,
-                                              D::Spark,      D::Databricks,  D::Exasol, D::Trino,  D::Presto,
-                                              D::Athena,     D::Dune};
     constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};

@@ -319,11 +319,14 @@ COLUMN_TYPES = [
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
     ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
     # ClickHouse's DateTime holds whole seconds, its DateTime64(p) p digits of them, of which
-    # these keep six; one naming a zone is kept as written.
+    # the MySQL family keeps six.
     *[("clickhouse", target, "CREATE TABLE t (a DateTime)", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
-    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime64(3, 'UTC'))",
-       "CREATE TABLE t (a DATETIME(3), b DATETIME(6), c DateTime64(3, 'UTC'))", "raise") for target in ("mysql", "doris")],
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3), b DateTime64(6))",
+       "CREATE TABLE t (a DATETIME(3), b DATETIME(6))", "raise") for target in ("mysql", "doris")],
     ("clickhouse", "tidb", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS DATETIME(3))", "raise"),
+    ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(3), b DateTime64(6))",
+     "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(6))", "raise"),
+    ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS TIMESTAMP(3))", "raise"),
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     *[(dialect, dialect, "CREATE TABLE t (a TIMESTAMP, b DATETIME)", "CREATE TABLE t (a TIMESTAMP, b DATETIME)")
       for dialect in ("mysql", "tidb", "singlestore")],
@@ -339,12 +342,22 @@ def test_casts_take_the_targets_names():
 # and written with six digits or without the zone.
 DIGITS = "a timestamp's digits of the second beyond the sixth"
 ZONE = "a timestamp with a time zone, which Doris has no type for"
+# ClickHouse's DateTime64(p, 'zone') reads and shows its text in that zone, these in the
+# session's: the MySQL family keeps the wall-clock time (and its years), PostgreSQL the instant.
+NAMED_ZONE = "a ClickHouse timestamp's time zone"
 TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "mysql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
     ("clickhouse", "doris", "SELECT CAST(x AS DateTime64(7))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
+    ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a TIMESTAMP(6))", DIGITS),
     ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP(9))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
     ("postgres", "doris", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS DATETIME(6))", ZONE),
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP WITH TIME ZONE)", "CREATE TABLE t (a DATETIME(6))", ZONE),
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a DATETIME(3))",
+       NAMED_ZONE) for target in ("mysql", "doris", "singlestore")],
+    ("clickhouse", "tidb", "SELECT CAST(x AS DateTime64(6, 'UTC'))", "SELECT CAST(x AS DATETIME(6))", NAMED_ZONE),
+    ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a TIMESTAMPTZ(3))",
+     NAMED_ZONE),
+    ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(6, 'UTC'))", "SELECT CAST(x AS TIMESTAMPTZ(6))", NAMED_ZONE),
 ]
 
 
@@ -539,6 +552,21 @@ def test_clickhouse_datetime64_columns_on_mariadb(m, mariadb):
                                unsupported_level="raise")[0])
     cursor.execute("INSERT INTO moments64 VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456')")
     cursor.execute("SELECT a, b FROM moments64")
+    assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123000),
+                                       datetime.datetime(2024, 3, 5, 13, 45, 10, 123456)]
+    cursor.execute("DROP TABLE moments64")
+
+
+# ClickHouse's DateTime64 columns keep their digits of the second on PostgreSQL, one naming a
+# zone as an instant.
+def test_clickhouse_datetime64_columns_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute("DROP TABLE IF EXISTS moments64")
+    with pytest.warns(UserWarning, match=NAMED_ZONE):
+        create = m.transpile("CREATE TABLE moments64 (a DateTime64(3), b DateTime64(6, 'UTC'))", "clickhouse", "postgres")
+    cursor.execute(create[0])
+    cursor.execute("INSERT INTO moments64 VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456+00')")
+    cursor.execute("SELECT a, b AT TIME ZONE 'UTC' FROM moments64")
     assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123000),
                                        datetime.datetime(2024, 3, 5, 13, 45, 10, 123456)]
     cursor.execute("DROP TABLE moments64")

@@ -190,9 +190,10 @@ WRITTEN = [
     ("spark", "oracle", "SELECT DATE_FORMAT(d, 'dd/MM/yyyy hh:mm a')", "SELECT TO_CHAR(d, 'DD/MM/YYYY HH12:MI AM')", "raise"),
     ("spark", "oracle", "SELECT DATE_FORMAT(d, 'h')", "!Unsupported: a DATE_FORMAT pattern with %-I is not supported in oracle",
      "raise"),
-    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM')",
-     "!Unsupported: a DATE_FORMAT pattern with %b is not supported in snowflake", "raise"),
-    # Snowflake's dy is the short name of the weekday; it has none for the full name.
+    # Snowflake's dy is the short name of the weekday, mon and mmmm the month's; it has none for
+    # the weekday's full name.
+    ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'MMM dd, MMMM')", "SELECT TO_CHAR(d, 'mon DD, mmmm')", "raise"),
+    ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%b %B')", "SELECT TO_CHAR(d, 'mon mmmm')", "raise"),
     ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEE dd')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
     ("generic", "snowflake", "SELECT TIME_TO_STR(d, '%a %d')", "SELECT TO_CHAR(d, 'dy DD')", "raise"),
     ("spark", "snowflake", "SELECT DATE_FORMAT(d, 'EEEE')",
@@ -216,7 +217,7 @@ WRITTEN = [
     *((("spark", target, f"SELECT FROM_UNIXTIME(x, '{pattern}')",
         f"!Unsupported: a FROM_UNIXTIME pattern with {gap} is not supported in {target}", "raise")
        for target, pattern, gap in (("oracle", "ss.SSS", "SSS"), ("bigquery", "ss.SSS", "SSS"), ("bigquery", "d", "%-d"),
-                                    ("snowflake", "MMM", "%b")))),
+                                    ("snowflake", "EEEE", "%A")))),
     # SQLite's STRFTIME takes the format first; its %f is the seconds with their milliseconds.
     ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss.SSS ''at'' %')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f at %%', d)",
      "raise"),
@@ -471,9 +472,22 @@ WRITTEN = [
        out, "raise") for target, out in [
         ("spark", "SELECT EXTRACT(second FROM d) * 1000000, EXTRACT(second FROM d) * 1000"),
         ("exasol", "SELECT EXTRACT(SECOND FROM d) * 1000000, EXTRACT(SECOND FROM d) * 1000")]],
-    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)", "SELECT SECOND(d) * 1000 + MILLISECOND(d)", "raise"),
+    # Trino's whole milliseconds drop the fraction, a noted cut; the value noted is kept whole.
+    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)",
+     "!Unsupported: PostgreSQL's milliseconds with their fraction is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(MILLISECOND FROM d)", "SELECT SECOND(d) * 1000 + MILLISECOND(d)", "warn"),
     ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)",
      "!Unsupported: PostgreSQL's microseconds of the minute is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT EXTRACT(MICROSECOND FROM d)", "warn"),
+    # DATE_PART's sub-second parts count as EXTRACT's.
+    ("postgres", "mysql", "SELECT DATE_PART('second', d), DATE_PART('us', d)",
+     "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0, "
+     "EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d)", "raise"),
+    ("postgres", "duckdb", "SELECT DATE_PART('seconds', d)", "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise"),
+    # DuckDB's SECOND and MILLISECOND are whole and its MICROSECOND is PostgreSQL's.
+    ("postgres", "duckdb", "SELECT EXTRACT(SECOND FROM d), EXTRACT(MILLISECOND FROM d), EXTRACT(MICROSECOND FROM d)",
+     "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0, EXTRACT(MICROSECOND FROM d) / 1000.0, "
+     "EXTRACT(MICROSECOND FROM d)", "raise"),
     ("mysql", "postgres", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT MOD(EXTRACT(MICROSECOND FROM d), 1000000)", "raise"),
     ("mysql", "spark", "SELECT EXTRACT(MICROSECOND FROM d)",
      "SELECT MOD(FLOOR(EXTRACT(second FROM d) * 1000000), 1000000)", "raise"),
@@ -697,13 +711,13 @@ def test_sub_second_extracts_between_postgres_and_mariadb(m, postgres, mariadb):
 # PostgreSQL's seconds with their fraction on MariaDB, and MySQL's whole seconds on PostgreSQL.
 def test_seconds_between_postgres_and_mariadb(m, postgres, mariadb):
     moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
-    sql = f"SELECT EXTRACT(SECOND FROM {moment})"
+    sql = f"SELECT EXTRACT(SECOND FROM {moment}), DATE_PART('second', {moment}), DATE_PART('ms', {moment})"
     cursor = postgres.cursor()
     cursor.execute(sql)
-    assert float(cursor.fetchone()[0]) == 9.123456
+    assert [float(v) for v in cursor.fetchone()] == [9.123456, 9.123456, 9123.456]
     cursor = mariadb.cursor()
     cursor.execute(m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
-    assert float(cursor.fetchone()[0]) == 9.123456
+    assert [float(v) for v in cursor.fetchone()] == [9.123456, 9.123456, 9123.456]
     moment = "CAST('2024-01-01 10:00:09.923456' AS DATETIME(6))"
     sql = f"SELECT EXTRACT(SECOND FROM {moment}), SECOND({moment})"
     cursor.execute(sql)

@@ -119,8 +119,9 @@ Status generate_convert(Generator& g, const ast::ConvertFunc& c);
 Status generate_data_type(Generator& g, const ast::DataType& t);
 Status write_data_type(Generator& g, const ast::DataType& t);
 // The built-in type a type name kept as written is written as on the target (LONGTEXT as its
-// text type), for the targets without a table of their own for such names (the MySQL family).
-std::optional<ast::DataType> custom_type_written_as(const Generator& g, const std::string& name);
+// text type), for the targets without a table of their own for such names (the MySQL family);
+// what that type cannot keep is noted.
+Result<std::optional<ast::DataType>> custom_type_written_as(Generator& g, const std::string& name);
 // The MySQL family's and Doris' timestamps hold six digits of the second: more are noted, and
 // six written.
 Result<std::uint32_t> mysql_family_second_digits(Generator& g, std::uint32_t digits);

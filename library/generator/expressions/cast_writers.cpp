@@ -334,7 +334,9 @@ Status write_mysql_cast_type(Generator& g, const DT& to) {
     return {};
   }
   if (const auto* custom = std::get_if<DT::Custom>(&to.v)) {
-    if (auto builtin = custom_type_written_as(g, custom->name)) return write_mysql_cast_type(g, *builtin);
+    const auto builtin = custom_type_written_as(g, custom->name);
+    if (!builtin) return std::unexpected(builtin.error());
+    if (*builtin) return write_mysql_cast_type(g, **builtin);
     return write_mysql_custom_cast_type(g, *custom);
   }
   return write_cast_type(g, to);

@@ -663,6 +663,8 @@ struct CustomRule {
   // Set: the name is written as the target writes this type, the name the target reads back
   // as that type (LONGTEXT as the target's text type, not a TEXT it reads as another).
   std::optional<DT> as = std::nullopt;
+  // Set: what the written type cannot keep, noted.
+  std::string_view lost = {};
 };
 
 // The number of a suffix "(n)", else absent.
@@ -675,6 +677,13 @@ std::optional<std::uint32_t> precision_suffix(std::string_view suffix) {
   }
   if (n > UINT32_MAX) return std::nullopt;
   return static_cast<std::uint32_t>(n);
+}
+
+// The precision of ClickHouse's suffix "(p, 'zone')", else absent.
+std::optional<std::uint32_t> zoned_precision_suffix(std::string_view suffix) {
+  const auto comma = suffix.find(", '");
+  if (comma == std::string_view::npos || !suffix.ends_with("')")) return std::nullopt;
+  return precision_suffix(std::string(suffix.substr(0, comma)) + ")");
 }
 
 // A timestamp name kept with its precision: as the target's timestamp of that precision.
@@ -738,11 +747,20 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
       return kept("DATETIME");
     return g.has_target() ? kept("TIMESTAMP") : raw;
   }
-  // ClickHouse's DateTime64(p) holds p digits of the second; DateTime64(p, 'UTC') names a zone,
-  // which no DATETIME reads: kept as written.
-  if (b == "DATETIME64" && in({D::MySQL, D::SingleStore, D::TiDB, D::Doris})) {
-    const auto precision = precision_suffix(suffix);
-    return precision ? as(DT{DT::Timestamp{precision, false}}) : raw;
+  // ClickHouse's DateTime64(p) holds p digits of the second, PostgreSQL's timestamp six (the
+  // MySQL family's writer notes more itself). DateTime64(p, 'UTC') reads and shows its text in
+  // that zone, where these read and show it in the session's: noted. The MySQL family's
+  // DATETIME keeps its years, which its TIMESTAMP cuts to 1970-2038.
+  if (b == "DATETIME64" && in({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::PostgreSQL})) {
+    const auto plain = precision_suffix(suffix);
+    const auto precision = plain ? plain : zoned_precision_suffix(suffix);
+    if (!precision) return raw;
+    const bool postgres = in({D::PostgreSQL});
+    const std::uint32_t digits = postgres ? std::min(*precision, 6u) : *precision;
+    const std::string_view lost = !plain                ? "a ClickHouse timestamp's time zone"
+                                  : digits < *precision ? "a timestamp's digits of the second beyond the sixth"
+                                                        : "";
+    return CustomRule{{}, false, DT{DT::Timestamp{digits, !plain && postgres}}, lost};
   }
   if (b == "DATETIME2" || b == "SMALLDATETIME") {
     if (in({D::TSQL, D::Fabric})) return raw;
@@ -851,6 +869,8 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   }
   const CustomRule rule = general_custom_rule(g, base, suffix, upper);
+  if (!rule.lost.empty())
+    if (auto s = report_unsupported(g, rule.lost); !s) return s;
   if (rule.as) return write_data_type(g, *rule.as);
   if (rule.name.empty()) {
     g.write(name);
@@ -946,10 +966,13 @@ Status write_vertica_simple(Generator& g, const DT& t, bool& done) {
 
 }  // namespace
 
-std::optional<DT> custom_type_written_as(const Generator& g, const std::string& name) {
+Result<std::optional<DT>> custom_type_written_as(Generator& g, const std::string& name) {
   if (quoted_name_end(name) != std::string_view::npos) return std::nullopt;
   const auto [upper, base, suffix] = split_custom_name(name);
-  return general_custom_rule(g, base, suffix, upper).as;
+  CustomRule rule = general_custom_rule(g, base, suffix, upper);
+  if (!rule.lost.empty())
+    if (auto s = report_unsupported(g, rule.lost); !s) return std::unexpected(std::move(s.error()));
+  return std::move(rule.as);
 }
 
 Status write_data_type(Generator& g, const DT& t) {

@@ -79,7 +79,7 @@ constexpr TokenTable kPostgres = table(
 // the padded ones.
 constexpr TokenTable kSnowflake = table(
     {{'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"}, {'H', "hh24"}, {'I', "hh12"}, {'M', "mi"}, {'S', "ss"},
-     {'f', "ff6"}, {'L', "ff3"}, {'p', "am"}, {'a', "dy"}},
+     {'f', "ff6"}, {'L', "ff3"}, {'p', "am"}, {'a', "dy"}, {'b', "mon"}, {'B', "mmmm"}},
     {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone, false, LiteralText::QuotedLetters);
 
 constexpr TokenTable kExasol = table(

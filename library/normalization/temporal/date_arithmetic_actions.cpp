@@ -145,22 +145,36 @@ Executed second_with_fraction(ExprPtr node, const NormalizationContext& context)
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
 }
 
+// DuckDB's SECOND and MILLISECOND are whole, its MICROSECOND counts from the minute as
+// PostgreSQL's does: the fraction is kept from the microseconds.
+Executed duckdb_minute_fraction(ExprPtr node, SubsecondPart part) {
+  if (part != SubsecondPart::Second && part != SubsecondPart::Millisecond) return node;
+  ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(node->as<ExtractFunc>().this_));
+  return bin(Kind::Div, std::move(micros), num_text(part == SubsecondPart::Second ? "1000000.0" : "1000.0"));
+}
+
 // PostgreSQL's milliseconds and microseconds count from the minute, the seconds' fraction
 // included; elsewhere EXTRACT's are within the second (the MySQL family), or missing. Their
 // SECOND keeps the fraction in Spark, Databricks and Exasol; Trino's SECOND and MILLISECOND are
 // whole, and it has no finer count.
 Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
+  if (is_datepart_call(*node))
+    if (auto field = dialects::date_time_field_from_expr(*args_of(node)[0]))
+      node = extract_field(std::move(*field), std::move(args_of(node)[1]));
   if (node->kind() != Kind::Extract) return node;
   const auto extracted = sub_second_extract(*node);
+  if (extracted && context.target == D::DuckDB) return duckdb_minute_fraction(std::move(node), extracted->part);
   if (extracted && extracted->part == SubsecondPart::Second) return second_with_fraction(std::move(node), context);
   const bool milli = extracted && extracted->part == SubsecondPart::Millisecond;
   if (!extracted || (!milli && extracted->part != SubsecondPart::Microsecond)) return node;
   const std::int64_t scale = milli ? 1000 : 1000000;
+  const bool trino = kTrinoFamily.contains(context.target) || context.target == D::Dune;
+  if (trino && !milli) return unkept(context, "PostgreSQL's microseconds of the minute", std::move(node));
   ExprPtr x = std::move(node->as<ExtractFunc>().this_);
-  if (kTrinoFamily.contains(context.target) || context.target == D::Dune) {
-    if (!milli) return unkept(context, "PostgreSQL's microseconds of the minute", std::move(node));
+  if (trino) {
     ExprPtr seconds = bin(Kind::Mul, fn("SECOND", copy_node(*x)), num(1000));
-    return bin(Kind::Add, std::move(seconds), fn("MILLISECOND", std::move(x)));
+    return unkept(context, "PostgreSQL's milliseconds with their fraction",
+                  bin(Kind::Add, std::move(seconds), fn("MILLISECOND", std::move(x))));
   }
   ExprPtr seconds = bin(Kind::Mul, extract_field(DateTimeField{DateTimeField::Second{}}, copy_node(*x)), num(scale));
   if (!kMySqlFamily.contains(context.target)) return seconds;
