@@ -173,7 +173,7 @@ TSQL_WEEKS = [
        for target, one in (*((t, "'1 DAY'") for t in ("postgres", "materialize", "redshift", "vertica")),
                            *((t, "'1' DAY") for t in ("duckdb", "spark", "databricks", "trino", "presto", "athena",
                                                       "cockroachdb", "risingwave", "singlestore", "starrocks",
-                                                      "dremio", "drill", "druid"))))),
+                                                      "dremio", "drill", "druid", "generic"))))),
     ("tsql", "datafusion", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
      "SELECT date_trunc('WEEK', d + INTERVAL '1' DAY) - INTERVAL '1' DAY, date_trunc('WEEK', d)", "raise"),
     # Hive's FLOOR_WEEK starts on Monday.
