@@ -975,11 +975,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena})
                  ? temporal(7) : std::nullopt;
     // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
-    // a unit only from text, and PostgreSQL, MySQL, the Presto family and the Hive family count elapsed
+    // a unit only from text, and PostgreSQL, MySQL's family, the Presto family and the Hive family count elapsed
     // units or have no DATEDIFF: Snowflake's typed difference goes through the DATEDIFF rule,
     // which counts its boundaries.
     case Kind::DateDiff:
-      return p.t == D::SQLite || (p.s == D::Snowflake && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::Trino, D::Presto,
+      return p.t == D::SQLite || (p.s == D::Snowflake && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::TiDB, D::Doris,
+                                                                     D::StarRocks, D::SingleStore, D::Trino, D::Presto,
                                                                      D::Athena, D::Spark, D::Databricks, D::Hive}))
                  ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:

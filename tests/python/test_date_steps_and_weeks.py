@@ -173,7 +173,7 @@ TSQL_WEEKS = [
        for target, one in (*((t, "'1 DAY'") for t in ("postgres", "materialize", "redshift", "vertica")),
                            *((t, "'1' DAY") for t in ("duckdb", "spark", "databricks", "trino", "presto", "athena",
                                                       "cockroachdb", "risingwave", "singlestore", "starrocks",
-                                                      "dremio", "drill", "druid"))))),
+                                                      "dremio", "drill", "druid", "generic"))))),
     ("tsql", "datafusion", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
      "SELECT date_trunc('WEEK', d + INTERVAL '1' DAY) - INTERVAL '1' DAY, date_trunc('WEEK', d)", "raise"),
     # Hive's FLOOR_WEEK starts on Monday.
@@ -228,6 +228,30 @@ HIVE_TRUNCATION = [
 
 def test_unit_first_truncation_on_hive():
     check(HIVE_TRUNCATION)
+
+
+# BigQuery's value-first truncations reach Hive through its unit-first forms; StarRocks's
+# DATE_TRUNC takes the unit first and Doris's the value first, whichever call they come from,
+# and neither takes a zone.
+TRUNCATION_ARGUMENT_ORDER = [
+    ("bigquery", "hive", "SELECT TIMESTAMP_TRUNC(t, MINUTE), DATETIME_TRUNC(t, HOUR), TIMESTAMP_TRUNC(t, MONTH)",
+     "SELECT FLOOR_MINUTE(t), FLOOR_HOUR(t), TRUNC(t, 'MONTH')", "raise"),
+    ("bigquery", "hive", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(t, WEEK(MONDAY)), DATE_TRUNC(d, YEAR)",
+     "SELECT (FLOOR_WEEK(d + INTERVAL '1' DAY) - INTERVAL '1' DAY), FLOOR_WEEK(t), TRUNC(d, 'YEAR')", "raise"),
+    ("bigquery", "hive", "SELECT TIMESTAMP_TRUNC(t, MILLISECOND)",
+     "!Unsupported: DATE_TRUNC to a unit Hive has no form for is not supported in hive", "raise"),
+    ("generic", "starrocks", "SELECT DATE_TRUNC('month', d), TIMESTAMP_TRUNC(t, 'month'), TIMESTAMP_TRUNC(t, minute)",
+     "SELECT DATE_TRUNC('MONTH', d), DATE_TRUNC('MONTH', t), DATE_TRUNC('MINUTE', t)", "raise"),
+    ("generic", "doris", "SELECT DATE_TRUNC('month', d), TIMESTAMP_TRUNC(t, 'month')",
+     "SELECT DATE_TRUNC(d, 'MONTH'), DATE_TRUNC(t, 'MONTH')", "raise"),
+    *((("generic", target, "SELECT TIMESTAMP_TRUNC(t, 'day', 'UTC')",
+        f"!Unsupported: TIMESTAMP_TRUNC in a time zone is not supported in {target}", "raise")
+       for target in ("starrocks", "doris"))),
+]
+
+
+def test_truncation_argument_order():
+    check(TRUNCATION_ARGUMENT_ORDER)
 
 
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they

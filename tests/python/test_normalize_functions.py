@@ -296,6 +296,17 @@ DATE_DIFFERENCES = [
     ("tsql", "mysql", "SELECT DATEDIFF(week, s, e)",
      "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(DATE_ADD(s, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(s, INTERVAL 1 DAY)) DAY), "
      "DATE_SUB(DATE(DATE_ADD(e, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(e, INTERVAL 1 DAY)) DAY))", "raise"),
+    # MySQL's family takes MySQL's counts; their unit words are written bare.
+    *((("tsql", target, "SELECT DATEDIFF(day, s, e), DATEDIFF(hour, s, e), DATEDIFF(month, s, e), DATEDIFF(ns, s, e)",
+        "SELECT DATEDIFF(e, s), TIMESTAMPDIFF(HOUR, DATE_FORMAT(s, '%Y-%m-%d %H:00:00'), DATE_FORMAT(e, '%Y-%m-%d %H:00:00')), "
+        "((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), TIMESTAMPDIFF(MICROSECOND, s, e) * 1000", "raise")
+       for target in ("tidb", "doris", "starrocks"))),
+    ("tsql", "singlestore", "SELECT DATEDIFF(week, s, e)",
+     "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(DATE_ADD(s, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(s, INTERVAL 1 DAY)) DAY), "
+     "DATE_SUB(DATE(DATE_ADD(e, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(e, INTERVAL 1 DAY)) DAY))", "raise"),
+    ("snowflake", "tidb", "SELECT DATEDIFF(day, s, e), DATEDIFF(minute, s, e)",
+     "SELECT DATEDIFF(e, s), TIMESTAMPDIFF(MINUTE, DATE_FORMAT(s, '%Y-%m-%d %H:%i:00'), DATE_FORMAT(e, '%Y-%m-%d %H:%i:00'))",
+     "raise"),
     ("fabric", "postgres", "SELECT DATEDIFF(wk, s, e)",
      "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', e + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', s + INTERVAL '1 DAY'))) / 7 AS BIGINT)"),
     ("tsql", "duckdb", "SELECT DATEDIFF(week, s, e)",
@@ -697,9 +708,10 @@ def mysql_database():
     return differential.engine_databases(session, tpch_fixture)["mysql"]
 
 
+@pytest.mark.parametrize("target", ["mysql", "tidb", "doris", "starrocks"])
 @pytest.mark.parametrize("source, sql, expected", MYSQL_VALUES)
-def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, source, sql, expected):
-    text = m.transpile(sql, source, "mysql", unsupported_level="raise")[0]
+def test_date_differences_compute_the_same_value_on_mariadb(mysql_database, source, sql, expected, target):
+    text = m.transpile(sql, source, target, unsupported_level="raise")[0]
     [(value,)] = mysql_database.execute(text)
     assert value == expected, text
 

@@ -9,6 +9,7 @@
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "dialects/named_rules.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
@@ -58,6 +59,7 @@ constexpr NamedRule kSharedRules[] = {
     at_least("STRING_AGG", 1, rename<kGroupConcat>),
     at_least("REGEXP_LIKE", 2, rename<kRegexp>),
     exactly("GET_JSON_OBJECT", 2, rename<kJsonExtract>),
+    exactly("DATEDIFF", 3, mysql_unit_datediff),
 };
 
 // TiDB has neither TO_DATE nor TO_TIMESTAMP; a date text alone is read by DATE or TIMESTAMP.
@@ -192,6 +194,7 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::StrPosition: return rules.variant == Variant::TiDB ? locate_call(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
+    case Kind::DateDiff: return mysql_date_diff(std::move(node));
     case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
     default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));
   }

@@ -275,7 +275,7 @@ ExprPtr date_diff_node(ExprPtr n) {
   for (const BoundaryFormat& row : kBoundaryFormats) {
     if (row.unit != *diff.unit) continue;
     return make_function_expr("TIMESTAMPDIFF",
-                              present_args(make_node(Kind::Identifier, make_identifier(std::string(gen::interval_unit_name(row.unit)))),
+                              present_args(make_node(Kind::Var, Var{std::string(gen::interval_unit_name(row.unit))}),
                                            cut_to_boundary(std::move(diff.expression), row.format),
                                            cut_to_boundary(std::move(diff.this_), row.format)));
   }
@@ -283,29 +283,8 @@ ExprPtr date_diff_node(ExprPtr n) {
   return n;
 }
 
-// DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the node of a known unit word.
-Result<ExprPtr> unit_datediff(ExprPtr n) {
-  Args& a = args_of(n);
-  const auto* word = a[0]->kind() == Kind::Identifier ? &a[0]->as<Identifier>().name
-                     : a[0]->kind() == Kind::Column && !a[0]->as<Column>().table ? &a[0]->as<Column>().name.name
-                                                                                  : nullptr;
-  const std::optional<IntervalUnit> unit = word ? parser::parse_interval_unit_name(*word) : std::nullopt;
-  if (!unit) return n;
-  // The call's weeks start on Monday (T-SQL's Sunday weeks come shifted by a day); a typed
-  // difference may count weeks from another day and keeps its note.
-  if (*unit == IntervalUnit::Week)
-    return make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Identifier, make_identifier("WEEK")),
-                                                            week_start(std::move(a[1]), false),
-                                                            week_start(std::move(a[2]), false)));
-  DateDiffFunc diff;
-  diff.unit = unit;
-  diff.expression = std::move(a[1]);
-  diff.this_ = std::move(a[2]);
-  return date_diff_node(make_node(Kind::DateDiff, std::move(diff)));
-}
-
 constexpr NamedRule kRules[] = {
-    exactly("DATEDIFF", 3, unit_datediff),
+    exactly("DATEDIFF", 3, mysql_unit_datediff),
     exactly("NVL", 2, nvl),
     exactly("STRLEN", 1, rename<kLength>),
     exactly("TO_TIMESTAMP_SECONDS", 1, rename<kFromUnixtime>),
@@ -368,6 +347,26 @@ Result<ExprPtr> rewrite_mysql_function(ExprPtr call) {
 }
 
 ExprPtr mysql_date_diff(ExprPtr node) { return date_diff_node(std::move(node)); }
+
+Result<ExprPtr> mysql_unit_datediff(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto* word = a[0]->kind() == Kind::Identifier ? &a[0]->as<Identifier>().name
+                     : a[0]->kind() == Kind::Column && !a[0]->as<Column>().table ? &a[0]->as<Column>().name.name
+                                                                                  : nullptr;
+  const std::optional<IntervalUnit> unit = word ? parser::parse_interval_unit_name(*word) : std::nullopt;
+  if (!unit) return n;
+  // The call's weeks start on Monday (T-SQL's Sunday weeks come shifted by a day); a typed
+  // difference may count weeks from another day and keeps its note.
+  if (*unit == IntervalUnit::Week)
+    return make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Var, Var{"WEEK"}),
+                                                            week_start(std::move(a[1]), false),
+                                                            week_start(std::move(a[2]), false)));
+  DateDiffFunc diff;
+  diff.unit = unit;
+  diff.expression = std::move(a[1]);
+  diff.this_ = std::move(a[2]);
+  return date_diff_node(make_node(Kind::DateDiff, std::move(diff)));
+}
 
 ExprPtr mysql_date_trunc(ExprPtr node) {
   if (node->kind() == Kind::Function) return date_trunc(std::move(node));

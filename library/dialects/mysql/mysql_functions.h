@@ -11,5 +11,8 @@ Result<ast::ExprPtr> rewrite_mysql_function(ast::ExprPtr call);
 // A DATEDIFF node: days as DATEDIFF, another unit by its boundaries, noted without a form.
 ast::ExprPtr mysql_date_diff(ast::ExprPtr node);
 ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
+// DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the difference of a known unit
+// word as MySQL counts it; the MySQL family's transforms share it.
+Result<ast::ExprPtr> mysql_unit_datediff(ast::ExprPtr call);
 
 }  // namespace trelvane::dialects

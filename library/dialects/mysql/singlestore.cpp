@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "dialects/format_calls.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 
@@ -97,6 +98,7 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("DATE_BIN", 2, rename<kTimeBucket>),
     at_least("REGEXP_LIKE", 2, rename<kRlike>),
     exactly("TIME_FORMAT", 2, time_format),
+    exactly("DATEDIFF", 3, mysql_unit_datediff),
 };
 
 Result<ExprPtr> count_if_aggregate(ExprPtr n) {
@@ -177,6 +179,7 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::Collation: return collation(std::move(node));
     case Kind::Function: return apply_named_rules(functions, std::move(node));
     case Kind::AggregateFunction: return apply_named_rules(aggregates, std::move(node));
+    case Kind::DateDiff: return mysql_date_diff(std::move(node));
     // COALESCE rather than IFNULL: this target reads IFNULL back as COALESCE.
     case Kind::IfNull:
     case Kind::Nvl: {

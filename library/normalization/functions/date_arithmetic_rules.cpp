@@ -717,7 +717,10 @@ Result<ExprPtr> diff_mysql(Call& c) {
     add.unit = U::Day;
     return make_node(Kind::DateAdd, std::move(add));
   });
-  auto elapsed = [&a] { return fn("TIMESTAMPDIFF", identifier(a.unit), std::move(a.start), std::move(a.end)); };
+  // A bare unit word: Doris and SingleStore quote an identifier named MONTH or MICROSECOND.
+  auto elapsed = [&a] {
+    return fn("TIMESTAMPDIFF", make_node(Kind::Var, Var{a.unit}), std::move(a.start), std::move(a.end));
+  };
   // MySQL keeps microseconds at most: between its values the microseconds elapsed are the
   // boundaries crossed, and the nanoseconds a thousand each.
   if (a.unit == "NANOSECOND") {
@@ -974,7 +977,7 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::TSQL}, n_is<3>, diff_unit_first),
     row("DATEDIFF", kPrestoFamily, n_is<3>, diff_presto),
     row("DATEDIFF", {D::SQLite}, n_is<3>, diff_sqlite),
-    row("DATEDIFF", {D::MySQL}, n_is<3>, diff_mysql),
+    row("DATEDIFF", {D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, n_is<3>, diff_mysql),
     row("DATEDIFF", {D::PostgreSQL}, n_is<3>, diff_postgres),
     others("DATEDIFF", n_is<3>, diff_other),
 

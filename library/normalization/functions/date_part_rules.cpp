@@ -582,11 +582,13 @@ Result<ExprPtr> datetrunc_sqlite(Call& c) {
 Result<ExprPtr> datetrunc_clickhouse(Call& c) { return fn("dateTrunc", str(trunc_unit(c)), c.take(2)); }
 Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)); }
 
-// Targets whose DATE_TRUNC('WEEK', x) is the Monday starting the week.
+// Targets whose DATE_TRUNC('WEEK', x) is the Monday starting the week (the generic dialect's
+// too: ClickHouse's toMonday reaches it as that).
 constexpr DialectSet kMondayDateTruncTargets{D::DuckDB,     D::PostgreSQL,  D::Spark,       D::Databricks, D::Trino,
                                              D::Presto,     D::Athena,      D::Dune,        D::CockroachDB, D::Materialize,
                                              D::RisingWave, D::Redshift,    D::Vertica,     D::SingleStore, D::StarRocks,
-                                             D::Dremio,     D::Drill,       D::Druid,       D::DataFusion,  D::Hive};
+                                             D::Dremio,     D::Drill,       D::Druid,       D::DataFusion,  D::Hive,
+                                             D::Generic};
 // DATE_TRUNC's week starts on Monday, T-SQL's on Sunday: that is the Monday week of the next
 // day, one day back. T-SQL's ISO week is DATE_TRUNC's.
 Result<ExprPtr> tsql_week_start_by(std::string_view trunc, Call& c) {

@@ -587,8 +587,14 @@ Executed timestamp_trunc_for_target(ExprPtr node, const NormalizationContext& co
       ExprPtr local = make_at_time_zone(std::move(x), str(zone_text));
       return make_at_time_zone(fn("DATE_TRUNC", str(unit), std::move(local)), str(zone_text));
     }
+    // StarRocks's DATE_TRUNC reads the unit first, as for a generic DATE_TRUNC; Doris's the
+    // value. Neither takes a zone.
     case D::Doris:
-    case D::StarRocks: return fn("DATE_TRUNC", std::move(x), str(unit));
+    case D::StarRocks: {
+      ExprPtr cut = context.target == D::Doris ? fn("DATE_TRUNC", std::move(x), str(unit))
+                                               : fn("DATE_TRUNC", str(unit), std::move(x));
+      return zone ? unkept(context, "TIMESTAMP_TRUNC in a time zone", std::move(cut)) : std::move(cut);
+    }
     default: return fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
   }
 }
