@@ -38,7 +38,9 @@ void carry_comments_forward(Parser& p);
 void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions);
 
 // `read()`, keeping with what it read the comments before its first token that no operator
-// placed, where the reader around it would not (a cast's operand, a bound of BETWEEN).
+// placed, where the reader around it would not (a cast's operand, a bound of BETWEEN): written
+// after it, instead of waiting for an alias that may never come (and then landing on a later
+// item or statement).
 template <class Read>
 Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
   std::vector<std::string> outer = std::exchange(p.pending_comments, {});

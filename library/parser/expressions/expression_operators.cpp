@@ -543,22 +543,10 @@ Result<ExprPtr> parse_ternary_leaving_comments(Parser& p) {
   return left;
 }
 
-// The comments before the expression's first token that no operator placed stay with the
-// expression, written after it, instead of waiting for an alias that may never come (and
-// then landing on a later item or statement).
-template <class Read>
-Result<ExprPtr> keeping_unplaced_comments(Parser& p, Read&& read) {
-  std::vector<std::string> outer = std::exchange(p.pending_comments, {});
-  Result<ExprPtr> e = read();
-  if (e && *e && !p.pending_comments.empty()) *e = make_annotated(std::move(*e), std::exchange(p.pending_comments, {}));
-  p.pending_comments = std::move(outer);
-  return e;
-}
-
 }  // namespace
 
 Result<ExprPtr> parse_ternary_expression(Parser& p) {
-  return keeping_unplaced_comments(p, [&] { return parse_ternary_leaving_comments(p); });
+  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p); });
 }
 
 Result<ExprPtr> parse_aliasable_item(Parser& p) {
@@ -583,7 +571,7 @@ Result<ExprPtr> parse_bitwise_expression(Parser& p) {
 }
 
 Result<ExprPtr> try_parse_ternary_expression(Parser& p) {
-  ExprPtr left = TRY(keeping_unplaced_comments(p, [&] { return try_parse_expression(p); }));
+  ExprPtr left = TRY(keeping_pending_comments(p, [&] { return try_parse_expression(p); }));
   while (p.consume(TT::ColonEq)) {
     if (!left) return left;
     ExprPtr right = TRY(parse_expression_item_guarded(p));
