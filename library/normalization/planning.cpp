@@ -436,7 +436,10 @@ constexpr NameRule kOwnRules[] = {
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
        // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
        const auto unit = plain_string_literal_text(*f.args[0]);
-       if (p.t == D::Snowflake && kIsoWeekDialects.contains(p.s) && unit && functions::is_week_unit_name(ascii_uppercase(*unit)))
+       const bool monday_source = kIsoWeekDialects.contains(p.s);
+       const bool tsql_monday_source = monday_source || p.source({D::Spark, D::Databricks, D::Generic});
+       if (((p.t == D::Snowflake && monday_source) || (kTsqlFamily.contains(p.t) && tsql_monday_source)) && unit &&
+           functions::is_week_unit_name(ascii_uppercase(*unit)))
          return scalar(7);
        if (p.t == D::BigQuery && unit && (kIsoWeekDialects.contains(p.s) || p.s == D::Snowflake)) return temporal(28);
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})

@@ -205,10 +205,24 @@ TSQL_WEEKS = [
     ("tsql", "bigquery", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d), DATETRUNC(month, d)",
      "SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), DATE_TRUNC(d, MONTH)", "raise"),
 ]
+# The other way, a Monday week (PostgreSQL's, DuckDB's, Trino's, Spark's, the generic one) is
+# T-SQL's ISO_WEEK: its WEEK starts on Sunday.
+MONDAY_WEEKS_ON_TSQL = [
+    *((source, target, "SELECT DATE_TRUNC('week', d), DATE_TRUNC('WEEK', d), DATE_TRUNC('day', d)",
+       "SELECT DATETRUNC(ISO_WEEK, d), DATETRUNC(ISO_WEEK, d), DATETRUNC(DAY, d)", "raise")
+      for source in ("postgres", "redshift", "duckdb", "trino", "spark", "databricks", "generic")
+      for target in ("tsql", "fabric")),
+    ("tsql", "tsql", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
+     "SELECT DATETRUNC(WEEK, d), DATETRUNC(ISO_WEEK, d)", "raise"),
+]
 
 
 def test_tsql_weeks_on_monday_week_targets():
     check(TSQL_WEEKS)
+
+
+def test_monday_weeks_on_tsql():
+    check(MONDAY_WEEKS_ON_TSQL)
 
 
 # Hive's TRUNC takes the value first and cuts only to a year, quarter or month (NULL for any

@@ -156,6 +156,13 @@ Result<ExprPtr> tsql_week_snowflake(Call& c) {
 // The Monday starting the week: the day less its ISO weekday less one.
 bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
 Result<ExprPtr> monday_week_snowflake(Call& c) { return snowflake_week_start(c.take(2), 1); }
+// T-SQL's WEEK starts on Sunday (DATEFIRST at its default); its ISO_WEEK on Monday, as
+// Spark's and the generic week do besides the ISO-week dialects'.
+bool monday_week_trunc_to_tsql(const Call& c) {
+  return monday_week_trunc(c) ||
+         (c.n() == 2 && DialectSet{D::Spark, D::Databricks, D::Generic}.contains(c.source()) && names_week(c));
+}
+Result<ExprPtr> monday_week_tsql(Call& c) { return fn("DATETRUNC", identifier("ISO_WEEK"), c.take(2)); }
 // T-SQL's week starts on Sunday (DATEFIRST at its default), its ISO week on Monday.
 bool tsql_iso_week(const Call& c) {
   const std::string unit = canonical_upper_name(c.arg(1));
@@ -693,6 +700,7 @@ constexpr CallRule kRules[] = {
     row("DATEPART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_PART", {D::Snowflake}, tsql_week_part, tsql_week_snowflake),
     row("DATE_TRUNC", {D::Snowflake}, monday_week_trunc, monday_week_snowflake),
+    row("DATE_TRUNC", {D::TSQL, D::Fabric}, monday_week_trunc_to_tsql, monday_week_tsql),
     row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
     row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
     row("DATE_PART", {D::Spark, D::Databricks, D::Exasol, D::PostgreSQL}, tsql_sub_second_part, sub_second_from_seconds),
