@@ -1395,6 +1395,11 @@ COMMENTS_KEPT = [
     ("clickhouse", "SHOW TABLES /* c */", "SHOW TABLES /* c */"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES /* c */", "SELECT a = ALL(SHOW TABLES /* c */)"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES FROM (x /* c */", "SELECT a = ALL(SHOW TABLES FROM (x) /* c */)"),
+    # An argument that a typed call reads (IF, COALESCE) keeps the comment after its parenthesis,
+    # where a comment after the call's opening parenthesis is written.
+    ("clickhouse", "SELECT f(# c\n a ? b : NULL)", "SELECT f(IF(a, b, NULL) /* c */)"),
+    ("clickhouse", "SELECT f(if(a, b, NULL) /* c */, x)", "SELECT f(IF(a, b, NULL) /* c */, x)"),
+    ("postgres", "SELECT f(/* c */ COALESCE(a, b))", "SELECT F(COALESCE(a, b) /* c */)"),
 ]
 
 

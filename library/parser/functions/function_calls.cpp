@@ -4,6 +4,7 @@
 
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/expressions/postfix_operators.h"
 #include "parser/functions/function_registry.h"
@@ -858,7 +859,9 @@ Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
       break;
     }
     if (at_call_settings(p)) break;
-    args.push_back(TRY(parse_function_argument(p)));
+    // A comment after an argument's last token stays with it: the readers of typed calls
+    // (IF, COALESCE, ...) do not take one after their closing parenthesis.
+    args.push_back(with_unheld_trailing_comments(p, TRY(parse_function_argument(p))));
     // f(a,,b) is refused: read as f(a, b) it would move every later argument by one.
     if (!p.consume(TT::Comma)) break;
   }
