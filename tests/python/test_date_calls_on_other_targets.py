@@ -116,3 +116,48 @@ def test_mysql_call_additions_are_mysqls_values(m, mariadb):
         # MariaDB writes a text's time with its (zero) microseconds.
         found = [v.removesuffix(".000000") for v in added(m, mariadb.cursor(), source, sql, "mysql", stored)]
         assert found == expected
+
+
+# StarRocks' DATE_DIFF(unit, a, b) is a minus b in whole units elapsed; every target gets the
+# operands in the order that keeps the sign.
+STARROCKS_DIFFS = "SELECT DATE_DIFF('day', a, b), DATE_DIFF('month', a, b) FROM t"
+STARROCKS_WRITTEN = [
+    ("starrocks", "postgres", STARROCKS_DIFFS,
+     "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM a - b) / 86400) AS BIGINT), "
+     "CAST(TRUNC(EXTRACT(YEAR FROM AGE(a, b)) * 12 + EXTRACT(MONTH FROM AGE(a, b))) AS BIGINT) FROM t"),
+    ("starrocks", "duckdb", STARROCKS_DIFFS, "SELECT DATE_DIFF('DAY', b, a), DATE_DIFF('MONTH', b, a) FROM t"),
+    ("starrocks", "trino", STARROCKS_DIFFS, "SELECT DATE_DIFF('DAY', b, a), DATE_DIFF('MONTH', b, a) FROM t"),
+    ("starrocks", "snowflake", STARROCKS_DIFFS, "SELECT DATEDIFF(DAY, b, a), DATEDIFF(MONTH, b, a) FROM t"),
+    ("starrocks", "tsql", STARROCKS_DIFFS, "SELECT DATEDIFF(DAY, b, a), DATEDIFF(MONTH, b, a) FROM t"),
+    ("starrocks", "mysql", STARROCKS_DIFFS, "SELECT TIMESTAMPDIFF(DAY, b, a), TIMESTAMPDIFF(MONTH, b, a) FROM t"),
+    ("starrocks", "bigquery", STARROCKS_DIFFS, "SELECT DATE_DIFF(a, b, DAY), DATE_DIFF(a, b, MONTH) FROM t"),
+    ("starrocks", "starrocks", STARROCKS_DIFFS, STARROCKS_DIFFS),
+]
+
+
+def test_starrocks_date_diff_keeps_its_sign():
+    check(STARROCKS_WRITTEN)
+
+
+# (a, b, days, months) as StarRocks counts them: whole units elapsed from b to a.
+STARROCKS_SPANS = [
+    ("2024-03-05 10:00:00", "2024-03-01 12:00:00", 3, 0),
+    ("2024-01-01 00:00:00", "2024-03-31 00:00:00", -90, -2),
+    ("2024-05-31 00:00:00", "2024-02-29 00:00:00", 92, 3),
+]
+
+
+def starrocks_spans_on(m, cursor, target):
+    found = []
+    for a, b, _, _ in STARROCKS_SPANS:
+        typed = "CAST('{}' AS TIMESTAMP)" if target == "postgres" else "'{}'"
+        sql = STARROCKS_DIFFS.replace(" FROM t", f" FROM (SELECT {typed.format(a)} AS a, {typed.format(b)} AS b) AS t")
+        cursor.execute(m.transpile(sql, "starrocks", target, unsupported_level="raise")[0])
+        found.append(tuple(int(v) for v in cursor.fetchone()))
+    return found
+
+
+def test_starrocks_date_diff_on_postgres_and_sqlite(m, postgres):
+    expected = [(days, months) for _, _, days, months in STARROCKS_SPANS]
+    assert starrocks_spans_on(m, postgres.cursor(), "postgres") == expected
+    assert starrocks_spans_on(m, sqlite3.connect(":memory:").cursor(), "sqlite") == expected

@@ -886,6 +886,24 @@ Result<ExprPtr> date_diff_through_datediff(Call& c) {
 // DuckDB's DATE_DIFF counts boundaries, the Presto and Hive families' differences whole units.
 bool duckdb_date_diff(const Call& c) { return c.n() == 3 && c.source() == D::DuckDB; }
 
+// StarRocks' DATE_DIFF(unit, a, b) is a minus b, the other way round from the unit-first
+// differences of DuckDB and Trino: it is the source's DATEDIFF(unit, b, a).
+bool starrocks_date_diff(const Call& c) { return c.n() == 3 && c.source() == D::StarRocks; }
+Result<ExprPtr> starrocks_date_diff_through_datediff(Call& c) {
+  ExprPtr unit = identifier(date_diff_unit(c));
+  ExprPtr later = c.take(2);
+  ExprPtr earlier = c.take(3);
+  return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(earlier), std::move(later)), c.context);
+}
+// PostgreSQL's DATEDIFF form counts boundaries; its TIMESTAMPDIFF form counts the whole units
+// elapsed, as StarRocks does.
+Result<ExprPtr> starrocks_date_diff_elapsed(Call& c) {
+  ExprPtr unit = identifier(date_diff_unit(c));
+  ExprPtr later = c.take(2);
+  ExprPtr earlier = c.take(3);
+  return fn("TIMESTAMPDIFF", std::move(unit), std::move(earlier), std::move(later));
+}
+
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
@@ -981,6 +999,9 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::PostgreSQL}, n_is<3>, diff_postgres),
     others("DATEDIFF", n_is<3>, diff_other),
 
+    kept("DATE_DIFF", {D::StarRocks}, starrocks_date_diff),
+    row("DATE_DIFF", {D::PostgreSQL}, starrocks_date_diff, starrocks_date_diff_elapsed),
+    others("DATE_DIFF", starrocks_date_diff, starrocks_date_diff_through_datediff),
     row("DATE_DIFF", {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive}, duckdb_date_diff,
         date_diff_through_datediff),
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
