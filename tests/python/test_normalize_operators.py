@@ -25,6 +25,17 @@ DIVISION = [
     # MySQL's `/` never truncates and gives NULL for a zero divisor.
     ("mysql", "sqlite", "SELECT x / y FROM t", "SELECT CAST(x AS REAL) / y FROM t"),
     ("mysql", "postgres", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0) FROM t"),
+    # To PostgreSQL an exact quotient keeps MySQL's places: four more than the dividend's.
+    ("mysql", "postgres", "SELECT 1 / 3, -1.50 / 3, CAST(a AS DECIMAL(10, 2)) * 2 / 4, (a + 1) / CAST(b AS SIGNED) FROM t",
+     "SELECT ROUND(CAST(1 AS DECIMAL) / NULLIF(3, 0), 4), ROUND(CAST(-1.50 AS DECIMAL) / NULLIF(3, 0), 6), "
+     "ROUND(CAST(CAST(a AS DECIMAL(10, 2)) * 2 AS DECIMAL) / NULLIF(4, 0), 6), "
+     "CAST((a + 1) AS DOUBLE PRECISION) / NULLIF(CAST(b AS BIGINT), 0) FROM t", "warn"),
+    # A float or a text (read as a double) makes a double quotient; an operand of unknown type
+    # may be exact.
+    ("mysql", "postgres", "SELECT x / 2e0, '6' / 4 FROM t",
+     "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(2e0, 0), CAST('6' AS DOUBLE PRECISION) / NULLIF(4, 0) FROM t", "raise"),
+    ("mysql", "postgres", "SELECT x / y FROM t",
+     "!Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql", "raise"),
     ("mysql", "trino", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE) / NULLIF(y, 0) FROM t"),
     ("mysql", "tsql", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
     ("mysql", "bigquery", "SELECT x / y, x / NULLIF(y, 0) FROM t", "SELECT x / NULLIF(y, 0), x / NULLIF(y, 0) FROM t"),
@@ -372,6 +383,26 @@ def test_integer_division_truncates_as_in_the_source_on_mariadb(mariadb):
     for source in ("postgres", "tsql", "sqlite"):
         cursor.execute(m.transpile("SELECT CAST(7 / 2 AS INT), -7 / 2, (7 / 2) / 2, 7 / 2.0", source, "mysql")[0])
         assert [float(x) for x in cursor.fetchone()] == [3, -3, 1, 3.5], source
+
+
+# MySQL's own quotients, as MariaDB gives them, and what PostgreSQL gives for their transpiled form.
+EXACT_QUOTIENTS = "SELECT 1 / 3, 2 / 3, -2 / 3, 7 / 2, 1.50 / 3, 10 / 4.0, 1 / 0, 5 / 2 * 2"
+
+
+def test_mysql_exact_quotients_on_postgres(mariadb, postgres):
+    on_mariadb, on_postgres = mariadb.cursor(), postgres.cursor()
+    # The fixture's server widens quotients for the benchmark queries; MySQL's default is 4.
+    on_mariadb.execute("SELECT @@div_precision_increment")
+    (widened,) = on_mariadb.fetchone()
+    on_mariadb.execute("SET SESSION div_precision_increment = 4")
+    try:
+        on_mariadb.execute(EXACT_QUOTIENTS)
+        expected = [str(v) for v in on_mariadb.fetchone()]
+    finally:
+        on_mariadb.execute(f"SET SESSION div_precision_increment = {int(widened)}")
+    on_postgres.execute(m.transpile(EXACT_QUOTIENTS, "mysql", "postgres", unsupported_level="raise")[0])
+    assert expected[:2] == ["0.3333", "0.6667"]
+    assert [str(v) for v in on_postgres.fetchone()] == expected
 
 
 def test_ordered_string_aggregation_on_mariadb(mariadb):

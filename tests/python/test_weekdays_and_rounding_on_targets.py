@@ -77,10 +77,10 @@ WRITTEN = [
      "CASE WHEN ABS(CAST(x * 1E0 AS DECIMAL) * 0.1 - ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1, 0)) = 0.5 "
      "THEN 2 * ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1 * 0.5, 0) ELSE ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1, 0) END * 10 FROM t",
      "raise"),
-    # MySQL's quotient of exact numbers is exact, written as a double's there.
+    # MySQL's quotient of exact numbers is exact: 2.5000, whose tie goes up.
     ("mysql", "postgres", "SELECT ROUND(x, 2), ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), ROUND(5 / 2) FROM t",
      "SELECT ROUND(x, 2), ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), "
-     "ROUND(CAST(CAST(5 AS DOUBLE PRECISION) / NULLIF(2, 0) AS DECIMAL)) FROM t", "raise"),
+     "ROUND(CAST(ROUND(CAST(5 AS DECIMAL) / NULLIF(2, 0), 4) AS DECIMAL)) FROM t", "raise"),
     # MariaDB and ClickHouse round a double's tie to the even neighbour themselves.
     ("postgres", "mysql", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS DOUBLE))"),
     ("postgres", "clickhouse", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS Nullable(Float64)))"),

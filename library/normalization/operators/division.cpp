@@ -1,10 +1,17 @@
 // Division between dialects whose `/` truncates integers and dialects whose `/` always
 // yields a fraction, SAFE_DIVIDE, and PostgreSQL's DIV.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
+#include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/operators/operator_rules.h"
 
@@ -63,11 +70,72 @@ Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
   }
 }
 
+namespace {
+
+// The places of an exact value as MySQL types it: none for an integer, the digits after the
+// point of a decimal literal, the scale of a DECIMAL cast; a sum takes the larger, a product
+// the sum of its operands'. Nothing for a value of unknown type, a float or a quotient (MySQL
+// carries a quotient's extra digits on unseen).
+std::optional<std::uint32_t> mysql_exact_scale(const Expression& e) {
+  return with_stack_growth([&]() -> std::optional<std::uint32_t> {
+    switch (e.kind()) {
+      case Kind::Paren: return mysql_exact_scale(*e.as<Paren>().this_);
+      case Kind::Neg: return mysql_exact_scale(*e.as<UnaryOp>().this_);
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mod:
+      case Kind::Mul: {
+        const auto& op = e.as<BinaryOp>();
+        auto l = mysql_exact_scale(*op.left), r = mysql_exact_scale(*op.right);
+        if (!l || !r) return std::nullopt;
+        return e.kind() == Kind::Mul ? *l + *r : std::max(*l, *r);
+      }
+      case Kind::Cast:
+        if (const auto* decimal = std::get_if<DataType::Decimal>(&e.as<Cast>().to.v)) return decimal->scale.value_or(0);
+        break;
+      default: break;
+    }
+    if (auto text = number_literal_text(e); text && text->find_first_of("eE") == std::string_view::npos) {
+      const auto point = text->find('.');
+      return point == std::string_view::npos ? 0 : static_cast<std::uint32_t>(text->size() - point - 1);
+    }
+    if (numeric_class_of(e) == NumericClass::Integer) return 0;
+    return std::nullopt;
+  });
+}
+
+bool mysql_float_operand(const Expression& e) {
+  // MySQL reads a number from a text as a double.
+  return numeric_class_of(e) == NumericClass::Float || functions::is_plain_string(&e);
+}
+
+// MySQL divides exact numbers exactly: the quotient has four places more than the dividend
+// (1 / 3 is 0.3333), where a double gives 0.3333333333333333. PostgreSQL's NUMERIC division
+// rounded to those places is the same value.
+std::optional<ExprPtr> mysql_exact_quotient_postgres(BinaryOp& d) {
+  const auto scale = mysql_exact_scale(*d.left);
+  const NumericClass divisor = numeric_class_of(*d.right);
+  if (!scale || (divisor != NumericClass::Integer && divisor != NumericClass::Decimal)) return std::nullopt;
+  // MySQL keeps at most 30 places.
+  const std::uint32_t places = std::min<std::uint32_t>(*scale + 4, 30);
+  ExprPtr quotient = make_binary(Kind::Div, make_cast(std::move(d.left), DataType{DataType::Decimal{}}),
+                                 fn("NULLIF", std::move(d.right), make_number_literal(0)));
+  return fn("ROUND", std::move(quotient), make_number_literal(places));
+}
+
+}  // namespace
+
 // The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's fails).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Div) return node;
   auto& d = node->as<BinaryOp>();
   const D target = context.target;
+  const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;
+  if (mysql_to_postgres && !mysql_float_operand(*d.left) && !mysql_float_operand(*d.right)) {
+    if (auto exact = mysql_exact_quotient_postgres(d)) return std::move(*exact);
+    if (auto noted = note_unkept(context, "MySQL's exact quotient of values of unknown type"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  }
   if (target == D::SQLite) return make_binary(Kind::Div, make_cast(std::move(d.left), real_type()), std::move(d.right));
   ExprPtr x = std::move(d.left);
   // The DOUBLE type node, spelled by each writer (DOUBLE PRECISION for PostgreSQL), so that the
