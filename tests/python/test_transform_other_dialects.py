@@ -320,10 +320,32 @@ POSTGRES_FAMILY = [
 ]
 
 
+# Unit words of the MySQL-like targets: Doris back-quotes a name such as DAY or MONTH, SingleStore
+# MICROSECOND, so the unit is the bare word; DATE_TRUNC takes a string unit after the value in
+# Doris, before it in StarRocks and SingleStore, and TiDB has none.
+UNIT_DIFFS = "SELECT TIMESTAMPDIFF(MONTH, b, a), TIMESTAMPDIFF(MICROSECOND, b, a), TIMESTAMPADD(DAY, 1, a) FROM t"
+PG_TRUNC = "SELECT DATE_TRUNC('month', d) FROM t"
+MYSQL_FAMILY_UNITS = [
+    *((("mysql", target, UNIT_DIFFS, UNIT_DIFFS) for target in ("doris", "singlestore", "starrocks", "tidb"))),
+    ("bigquery", "doris", "SELECT TIMESTAMP_DIFF(a, b, HOUR), DATE_TRUNC(d, MONTH), DATE_TRUNC(d, WEEK) FROM t",
+     "SELECT TIMESTAMPDIFF(HOUR, b, a), DATE_TRUNC(d, 'MONTH'), "
+     "(DATE_TRUNC(d + INTERVAL '1' DAY, 'WEEK') - INTERVAL '1' DAY) FROM t"),
+    ("postgres", "doris", PG_TRUNC, "SELECT DATE_TRUNC(d, 'month') FROM t"),
+    ("postgres", "starrocks", PG_TRUNC, PG_TRUNC),
+    ("postgres", "singlestore", PG_TRUNC, PG_TRUNC),
+    ("postgres", "tidb", PG_TRUNC, "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE) FROM t"),
+    ("doris", "starrocks", "SELECT DATE_TRUNC(d, 'month') FROM t", PG_TRUNC),
+    ("doris", "doris", "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u) FROM t",
+     "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u) FROM t"),
+    ("snowflake", "doris", "SELECT DATEADD(month, 1, a) FROM t", "SELECT DATE_ADD(a, INTERVAL 1 MONTH) FROM t"),
+    ("tsql", "starrocks", "SELECT DATEADD(day, -2, a) FROM t", "SELECT DATE_ADD(a, INTERVAL -2 DAY) FROM t"),
+]
+
+
 @pytest.mark.parametrize("rows", [CLICKHOUSE, SMALL_DIALECTS, EXASOL, ORACLE, VERTICA, REDSHIFT, TERADATA, HANA_DUMMY,
-                                  POSTGRES_FAMILY],
+                                  POSTGRES_FAMILY, MYSQL_FAMILY_UNITS],
                          ids=["clickhouse", "small dialects", "exasol", "oracle", "vertica", "redshift", "teradata",
-                              "hana dummy", "postgres family"])
+                              "hana dummy", "postgres family", "mysql family units"])
 def test_dialect_rewrites(rows):
     check(rows)
 

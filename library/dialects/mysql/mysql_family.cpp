@@ -45,6 +45,8 @@ Result<ExprPtr> charindex(ExprPtr n) {
 // Format texts are not converted by these renames, so TO_CHAR and STRFTIME are left to the
 // normalization.
 constexpr NamedRule kSharedRules[] = {
+    exactly("TIMESTAMPDIFF", 3, bare_unit_word),
+    exactly("TIMESTAMPADD", 3, bare_unit_word),
     exactly("NVL", 2, rename<kIfNull>),
     exactly("ISNULL", 2, rename<kIfNull>),
     at_least("COALESCE", 0, coalesce_call),
@@ -63,7 +65,11 @@ constexpr NamedRule kSharedRules[] = {
 };
 
 // TiDB has neither TO_DATE nor TO_TIMESTAMP; a date text alone is read by DATE or TIMESTAMP.
+Result<ExprPtr> tidb_date_trunc(ExprPtr n) { return mysql_date_trunc(std::move(n)); }
+
 constexpr NamedRule kTidbRules[] = {
+    // TiDB has no DATE_TRUNC: MySQL's date functions cut the value.
+    exactly("DATE_TRUNC", 2, tidb_date_trunc),
     exactly("TO_DATE", 1, rename<kDate>),
     exactly("TO_TIMESTAMP", 1, rename<kTimestamp>),
     at_least("TO_DATE", 2, rename<kStrToDate>),
@@ -85,6 +91,7 @@ constexpr char kDateAdd[] = "DATE_ADD";
 constexpr char kDateSub[] = "DATE_SUB";
 
 constexpr NamedRule kDorisRules[] = {
+    exactly("DATE_TRUNC", 2, date_trunc_unit_last),
     at_least("CURRENT_TIMESTAMP", 0, now_call),
     at_least("ARRAY_AGG", 1, rename<kCollectList>),
     exactly("DATE_ADD", 2, day_arithmetic<kDateAdd>),
@@ -110,6 +117,7 @@ Result<ExprPtr> st_distance(ExprPtr n) {
 }
 
 constexpr NamedRule kStarRocksRules[] = {
+    exactly("DATE_TRUNC", 2, date_trunc_unit_first),
     at_least("COLLECT_LIST", 1, rename<kArrayAgg>),
     exactly("FLATTEN", 1, rename<kArrayFlatten>),
     at_least("ARRAY_INTERSECTION", 0, rename<kArrayIntersect>),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,40 @@ constexpr NamedRule kRules[] = {
     at_least("JSON_EXTRACT_PATH_TEXT", 2, json_extract_path_text),
 };
 
+// The unit word of an unquoted name without qualifier (DAY, month), upper-cased, or nothing.
+std::optional<std::string> unit_name(const Expression& node) {
+  if (node.kind() == Kind::Var) return ascii_uppercase(node.as<Var>().this_);
+  const Identifier* id = node.kind() == Kind::Identifier ? &node.as<Identifier>()
+                         : node.kind() == Kind::Column && !node.as<Column>().table ? &node.as<Column>().name
+                                                                                    : nullptr;
+  if (!id || id->quoted) return std::nullopt;
+  return ascii_uppercase(id->name);
+}
+
+constexpr std::string_view kTruncUnits[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND"};
+
+// A DATE_TRUNC unit: a string or a bare name of a unit the family truncates to.
+std::optional<std::string> trunc_unit(const Expression& node) {
+  std::optional<std::string> text;
+  if (auto s = plain_string_literal_text(node)) text = std::string(*s);
+  else text = unit_name(node);
+  if (!text || std::ranges::find(kTruncUnits, ascii_uppercase(*text)) == std::end(kTruncUnits)) return std::nullopt;
+  return text;
+}
+
+// DATE_TRUNC with the unit where the target reads it, as a string: Doris's DATE_TRUNC(x, 'unit'),
+// StarRocks' and SingleStore's DATE_TRUNC('unit', x). A call whose unit cannot be told from its
+// value stays as written.
+Result<ExprPtr> date_trunc_unit_placed(ExprPtr n, bool unit_first) {
+  Args& a = args_of(n);
+  auto first = trunc_unit(*a[0]), second = trunc_unit(*a[1]);
+  if (first.has_value() == second.has_value()) return n;
+  ExprPtr unit = make_string_literal(std::move(first ? *first : *second));
+  ExprPtr value = std::move(a[first ? 1 : 0]);
+  if (unit_first) return make_function_expr("DATE_TRUNC", present_args(std::move(unit), std::move(value)));
+  return make_function_expr("DATE_TRUNC", present_args(std::move(value), std::move(unit)));
+}
+
 }  // namespace
 
 std::string shorten_mysql_time_format(std::string_view format) {
@@ -382,5 +418,14 @@ ExprPtr mysql_date_trunc(ExprPtr node) {
   args.push_back(std::move(t.this_));
   return date_trunc(make_function_expr("DATE_TRUNC", std::move(args)));
 }
+
+Result<ExprPtr> bare_unit_word(ExprPtr n) {
+  Args& a = args_of(n);
+  if (auto word = unit_name(*a[0])) a[0] = make_node(Kind::Var, Var{std::move(*word)});
+  return n;
+}
+
+Result<ExprPtr> date_trunc_unit_first(ExprPtr n) { return date_trunc_unit_placed(std::move(n), true); }
+Result<ExprPtr> date_trunc_unit_last(ExprPtr n) { return date_trunc_unit_placed(std::move(n), false); }
 
 }  // namespace trelvane::dialects

@@ -14,5 +14,12 @@ ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
 // DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the difference of a known unit
 // word as MySQL counts it; the MySQL family's transforms share it.
 Result<ast::ExprPtr> mysql_unit_datediff(ast::ExprPtr call);
+// Unit words as the MySQL-like targets read them. Doris and SingleStore back-quote a name that
+// is one of their words (DAY, MONTH, MICROSECOND): TIMESTAMPDIFF's and TIMESTAMPADD's unit
+// becomes the bare word. DATE_TRUNC takes its unit as a string, before the value in StarRocks
+// and SingleStore, after it in Doris; a call whose unit cannot be told stays as written.
+Result<ast::ExprPtr> bare_unit_word(ast::ExprPtr call);
+Result<ast::ExprPtr> date_trunc_unit_first(ast::ExprPtr call);
+Result<ast::ExprPtr> date_trunc_unit_last(ast::ExprPtr call);
 
 }  // namespace trelvane::dialects

@@ -99,6 +99,9 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("REGEXP_LIKE", 2, rename<kRlike>),
     exactly("TIME_FORMAT", 2, time_format),
     exactly("DATEDIFF", 3, mysql_unit_datediff),
+    exactly("TIMESTAMPDIFF", 3, bare_unit_word),
+    exactly("TIMESTAMPADD", 3, bare_unit_word),
+    exactly("DATE_TRUNC", 2, date_trunc_unit_first),
 };
 
 Result<ExprPtr> count_if_aggregate(ExprPtr n) {

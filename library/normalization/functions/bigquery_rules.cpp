@@ -298,14 +298,14 @@ Result<ExprPtr> timestamp_diff(Call& c) {
   }
 }
 
-// The targets whose DATE_TRUNC (or their transform's: Hive's writes its TRUNC and FLOOR_ calls)
-// reads the unit first.
+// The targets whose DATE_TRUNC (or their transform's: Hive's writes its TRUNC and FLOOR_ calls,
+// Doris's puts the unit after the value) reads the unit first.
 constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake,   D::DuckDB,      D::Spark,     D::Trino,
                                      D::Presto,     D::Redshift,    D::TSQL,        D::ClickHouse, D::Databricks,
                                      D::Materialize, D::RisingWave, D::CockroachDB, D::Exasol,    D::Vertica,
                                      D::Athena,     D::Dune,        D::Fabric,      D::Oracle,
                                      D::DataFusion, D::StarRocks,   D::SingleStore, D::Dremio,    D::Drill,
-                                     D::Hive};
+                                     D::Hive,       D::Doris};
 
 // DATE_TRUNC('UNIT', x) as the targets with that form read it. BigQuery's WEEK starts on
 // Sunday and WEEK(day) on the day named, where their WEEK starts on Monday: the value is

@@ -927,7 +927,7 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
 
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
-    row("DATEADD", {D::MySQL}, n_is<3>, dateadd_mysql),
+    row("DATEADD", {D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, n_is<3>, dateadd_mysql),
     row("DATEADD", {D::BigQuery}, n_is<3>, dateadd_bigquery),
     row("DATEADD", {D::Snowflake}, n_is<3>, dateadd_snowflake),
     row("DATEADD", {D::DuckDB}, n_is<3>, dateadd_duckdb),
