@@ -360,7 +360,10 @@ std::optional<std::string> trunc_unit(const Expression& node) {
 Result<ExprPtr> date_trunc_unit_placed(ExprPtr n, bool unit_first) {
   Args& a = args_of(n);
   auto first = trunc_unit(*a[0]), second = trunc_unit(*a[1]);
-  if (first.has_value() == second.has_value()) return n;
+  // A text beside a unit word may be either; only a value that is no text is told apart.
+  if (first.has_value() == second.has_value() || (second && plain_string_literal_text(*a[0]))) return n;
+  const Expression& placed = unit_first ? *a[0] : *a[1];
+  if ((unit_first ? first : second) && plain_string_literal_text(placed)) return n;
   ExprPtr unit = make_string_literal(std::move(first ? *first : *second));
   ExprPtr value = std::move(a[first ? 1 : 0]);
   if (unit_first) return make_function_expr("DATE_TRUNC", present_args(std::move(unit), std::move(value)));
