@@ -335,8 +335,10 @@ MYSQL_FAMILY_UNITS = [
     ("postgres", "singlestore", PG_TRUNC, PG_TRUNC),
     ("postgres", "tidb", PG_TRUNC, "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE) FROM t"),
     ("doris", "starrocks", "SELECT DATE_TRUNC(d, 'month') FROM t", PG_TRUNC),
-    ("doris", "doris", "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u) FROM t",
-     "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u) FROM t"),
+    # A unit name beside a value that is no text moves; a text beside a unit word may be either.
+    ("doris", "doris", "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u), DATE_TRUNC(month, d), DATE_TRUNC('x', 'month')",
+     "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u), DATE_TRUNC(d, 'MONTH'), DATE_TRUNC('x', 'month')"),
+    ("duckdb", "doris", "SELECT DATE_TRUNC('month', '2024-03-05')", "SELECT DATE_TRUNC('2024-03-05', 'month')"),
     ("snowflake", "doris", "SELECT DATEADD(month, 1, a) FROM t", "SELECT DATE_ADD(a, INTERVAL 1 MONTH) FROM t"),
     ("tsql", "starrocks", "SELECT DATEADD(day, -2, a) FROM t", "SELECT DATE_ADD(a, INTERVAL -2 DAY) FROM t"),
 ]
