@@ -125,7 +125,8 @@ STARROCKS_WRITTEN = [
     ("starrocks", "postgres", STARROCKS_DIFFS,
      "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM a - b) / 86400) AS BIGINT), "
      "CAST(TRUNC(EXTRACT(YEAR FROM AGE(a, b)) * 12 + EXTRACT(MONTH FROM AGE(a, b))) AS BIGINT) FROM t"),
-    ("starrocks", "duckdb", STARROCKS_DIFFS, "SELECT DATE_DIFF('DAY', b, a), DATE_DIFF('MONTH', b, a) FROM t"),
+    # DuckDB's DATE_DIFF counts boundaries crossed, its DATE_SUB whole units.
+    ("starrocks", "duckdb", STARROCKS_DIFFS, "SELECT DATE_SUB('DAY', b, a), DATE_SUB('MONTH', b, a) FROM t"),
     ("starrocks", "trino", STARROCKS_DIFFS, "SELECT DATE_DIFF('DAY', b, a), DATE_DIFF('MONTH', b, a) FROM t"),
     ("starrocks", "snowflake", STARROCKS_DIFFS, "SELECT DATEDIFF(DAY, b, a), DATEDIFF(MONTH, b, a) FROM t"),
     ("starrocks", "tsql", STARROCKS_DIFFS, "SELECT DATEDIFF(DAY, b, a), DATEDIFF(MONTH, b, a) FROM t"),

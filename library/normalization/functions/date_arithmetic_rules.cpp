@@ -903,6 +903,13 @@ Result<ExprPtr> starrocks_date_diff_elapsed(Call& c) {
   ExprPtr earlier = c.take(3);
   return fn("TIMESTAMPDIFF", std::move(unit), std::move(earlier), std::move(later));
 }
+// DuckDB's DATE_DIFF counts boundaries, its DATE_SUB the whole units elapsed.
+Result<ExprPtr> starrocks_date_diff_duckdb(Call& c) {
+  ExprPtr unit = str(date_diff_unit(c));
+  ExprPtr later = c.take(2);
+  ExprPtr earlier = c.take(3);
+  return fn("DATE_SUB", std::move(unit), std::move(earlier), std::move(later));
+}
 
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
@@ -1001,6 +1008,7 @@ constexpr CallRule kRules[] = {
 
     kept("DATE_DIFF", {D::StarRocks}, starrocks_date_diff),
     row("DATE_DIFF", {D::PostgreSQL}, starrocks_date_diff, starrocks_date_diff_elapsed),
+    row("DATE_DIFF", {D::DuckDB}, starrocks_date_diff, starrocks_date_diff_duckdb),
     others("DATE_DIFF", starrocks_date_diff, starrocks_date_diff_through_datediff),
     row("DATE_DIFF", {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive}, duckdb_date_diff,
         date_diff_through_datediff),
