@@ -519,6 +519,8 @@ OWN_FORMS = [
     # A quoted name standing alone is a column, not a call without parentheses.
     ("mysql", "SELECT a#>CURRENT_DATE, `current_timestamp`", "SELECT JSON_EXTRACT_PATH(a, `CURRENT_DATE`), `current_timestamp`"),
     ("postgres", 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t', 'SELECT "CURRENT_DATE", CURRENT_DATE FROM t'),
+    # DuckDB writes #> as a call, whose argument @b is the absolute value of b: so is the path.
+    ("duckdb", "SELECT a #> @b.c, a #> @b + 1", "SELECT JSON_EXTRACT_PATH(a, ABS(b)).c, JSON_EXTRACT_PATH(a, ABS(b + 1))"),
     # A select item opening with a word the list ends at (read through a name: expr alias) takes
     # quotes on that word; the words the list reads as names stay bare.
     ("clickhouse", "SELECT b:LIMIT(9), c:ORDER.x", 'SELECT "LIMIT"(9) AS b, "ORDER".x AS c'),

@@ -4,6 +4,7 @@
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/typed_literals.h"
 #include "parser/types/data_types.h"
 #include "tokens/tokenizer_config.h"
 
@@ -81,9 +82,21 @@ Result<ExprPtr> parse_json_cast(Parser& p, ExprPtr operand) {
   return ast::make_node(Kind::JSONCast, std::move(cast));
 }
 
+namespace {
+
+// DuckDB writes x #> path as a call, whose argument @y reads as the absolute value of y: so it
+// reads as one here too, not as a column named "@y" that cannot be written to read back.
+Result<ExprPtr> parse_path_operand(Parser& p, TT op) {
+  if (op == TT::HashArrow && p.is(DialectType::DuckDB))
+    if (ExprPtr prefix = TRY(parse_prefix_operand(p))) return prefix;
+  return parse_json_arrow_operand(p);
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_json_arrow(Parser& p, ExprPtr operand) {
   const TT op = p.tokens[p.index++].token_type;
-  ExprPtr path = TRY(parse_json_arrow_operand(p));
+  ExprPtr path = TRY(parse_path_operand(p, op));
   if (op == TT::HashArrow) {
     ast::JsonPathFunc f;
     f.this_ = std::move(operand);
