@@ -431,6 +431,7 @@ constexpr NameRule kOwnRules[] = {
     {"ARRAY_SIZE", [](const Function&, const Pair& p) { return p.t == D::Drill ? collection(13) : std::nullopt; }},
     {"DATE_TRUNC",
      [](const Function& f, const Pair& p) -> Plan {
+       if (f.args.size() == 3 && p.source({D::PostgreSQL, D::Generic})) return scalar(7);
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;

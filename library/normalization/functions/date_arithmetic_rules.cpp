@@ -12,6 +12,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::functions {
@@ -904,9 +905,24 @@ Result<ExprPtr> date_trunc_sqlite(Call& c) {
   return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
 }
 
+// PostgreSQL's DATE_TRUNC('unit', x, zone) cuts the unit in the zone's calendar: carried where
+// the target has a form for that. Weeks are left to the targets' own week rules.
+bool zoned_trunc(const Call& c) {
+  if (c.n() != 3) return false;
+  const auto unit = plain_string_literal_text(*c.arg(1));
+  return unit && !is_week_unit_name(ascii_uppercase(*unit)) && temporal::truncates_in_zone(c.target()) &&
+         c.target() != D::PostgreSQL;
+}
+Result<ExprPtr> date_trunc_in_zone(Call& c) {
+  ExprPtr unit = c.take(1);
+  auto cut = [&](ExprPtr local) { return fn("DATE_TRUNC", std::move(unit), std::move(local)); };
+  return temporal::truncation_in_zone(c.target(), c.take(2), c.take(3), cut);
+}
+
 constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
+    others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
 
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
     row("DATEADD", {D::MySQL}, n_is<3>, dateadd_mysql),
