@@ -382,6 +382,7 @@ constexpr NameRule kOwnRules[] = {
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && pg_to_tsql(p) ? scalar(18) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
+    {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
      [](const Function&, const Pair& p) {
        return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
