@@ -317,6 +317,28 @@ def test_truncation_in_a_zone():
     check([(*row, "raise") for row in TRUNCATION_IN_A_ZONE])
 
 
+# 20:10 UTC on Saturday 9 March 2024 is 05:10 on Sunday in Tokyo and 01:40 in Kolkata: the
+# zone's Sunday week starts that day, its hour half an hour after a UTC hour.
+ZONED_CUTS = [
+    ("SELECT TIMESTAMP_TRUNC(ts, WEEK, 'Asia/Tokyo') FROM t", "2024-03-09 15:00:00+00:00"),
+    ("SELECT TIMESTAMP_TRUNC(ts, HOUR, 'Asia/Kolkata') FROM t", "2024-03-09 19:30:00+00:00"),
+    ("SELECT TIMESTAMP_TRUNC(ts, DAY, 'Asia/Tokyo') FROM t", "2024-03-09 15:00:00+00:00"),
+]
+
+
+def test_truncation_in_a_zone_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute("SET TIME ZONE 'UTC'")
+    try:
+        table = "(SELECT CAST('2024-03-09 20:10:00+00' AS TIMESTAMPTZ) AS ts) AS t"
+        for sql, moment in ZONED_CUTS:
+            written = m.transpile(sql, "bigquery", "postgres", unsupported_level="raise")[0]
+            cursor.execute(written.replace("FROM t", "FROM " + table))
+            assert str(cursor.fetchone()[0]) == moment, sql
+    finally:
+        cursor.execute("RESET TIME ZONE")
+
+
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
 # name, not as an alias after the interval; MySQL's dialects write them back as one word.
 # MySQL fills the fields from the right ('2' DAY_HOUR is two hours) with any punctuation between
