@@ -307,7 +307,17 @@ TRUNCATION_IN_A_ZONE = [
      "SELECT TO_UTC_TIMESTAMP(FLOOR_DAY(FROM_UTC_TIMESTAMP(ts, 'Europe/Paris')), 'Europe/Paris')"),
     ("postgres", "duckdb", "SELECT DATE_TRUNC('day', ts, 'Europe/Paris')",
      "SELECT DATE_TRUNC('day', ts AT TIME ZONE 'Europe/Paris') AT TIME ZONE 'Europe/Paris'"),
+    # PostgreSQL's Monday week is these targets' week, not Snowflake's, whose week follows the
+    # session; BigQuery takes a zone for a day and longer units only.
+    ("postgres", "trino", "SELECT DATE_TRUNC('week', ts, 'UTC')", "SELECT DATE_TRUNC('week', ts AT TIME ZONE 'UTC')"),
+    ("postgres", "snowflake", "SELECT DATE_TRUNC('week', ts, 'UTC')", UNSUPPORTED_ZONE + "snowflake"),
+    ("postgres", "bigquery", "SELECT DATE_TRUNC('month', ts, 'UTC')", "SELECT TIMESTAMP_TRUNC(ts, MONTH, 'UTC')"),
+    ("postgres", "bigquery", "SELECT DATE_TRUNC('hour', ts, 'UTC')", UNSUPPORTED_ZONE + "bigquery"),
+    ("postgres", "redshift", "SELECT DATE_TRUNC('day', ts, 'UTC')", UNSUPPORTED_ZONE + "redshift"),
+    ("postgres", "clickhouse", "SELECT DATE_TRUNC('day', ts, 'UTC')", "SELECT dateTrunc('DAY', ts, 'UTC')"),
     ("generic", "snowflake", "SELECT TIMESTAMP_TRUNC(ts, 'day', tz)", "SELECT DATE_TRUNC('DAY', CONVERT_TIMEZONE(tz, ts))"),
+    ("generic", "tsql", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'UTC')",
+     "!Unsupported: TIMESTAMP_TRUNC in a time zone is not supported in tsql"),
     ("generic", "hive", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'UTC')",
      "SELECT TO_UTC_TIMESTAMP(FLOOR_DAY(FROM_UTC_TIMESTAMP(ts, 'UTC')), 'UTC')"),
 ]

@@ -60,6 +60,11 @@ ExprPtr make_at_time_zone(ExprPtr value, ExprPtr zone) {
   return make_node(Kind::AtTimeZone, std::move(a));
 }
 
+bool reads_zoned_date_trunc(DialectType target) {
+  using D = DialectType;
+  return DialectSet{D::PostgreSQL, D::RisingWave, D::ClickHouse, D::Generic}.contains(target);
+}
+
 bool truncates_in_zone(DialectType target) {
   using D = DialectType;
   constexpr DialectSet kTargets{D::Trino, D::Presto,     D::Athena, D::Snowflake, D::DuckDB,

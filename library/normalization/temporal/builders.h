@@ -27,6 +27,8 @@ ast::ExprPtr cast_string_literal_to_datetime2(ast::ExprPtr x);
 // WEEK, MONTH, QUARTER, CONCAT and STR_TO_DATE; DATE_TRUNC('unit', x) for any other unit.
 ast::ExprPtr date_trunc_via_str_to_date(std::string_view unit, const ast::Expression& x);
 ast::ExprPtr make_at_time_zone(ast::ExprPtr value, ast::ExprPtr zone);
+// Whether the target's DATE_TRUNC('unit', x, zone) cuts in the zone, as PostgreSQL's does.
+bool reads_zoned_date_trunc(DialectType target);
 // Whether `truncation_in_zone` has a form for the target.
 bool truncates_in_zone(DialectType target);
 // A truncation of x to the wall-clock unit of `zone`, where `cut` writes the target's own

@@ -584,7 +584,10 @@ Executed timestamp_trunc_for_target(ExprPtr node, const NormalizationContext& co
   // value. Neither takes a zone.
   if (context.target == D::Doris || context.target == D::StarRocks)
     return unkept(context, "TIMESTAMP_TRUNC in a time zone", cut(std::move(x)));
-  return fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
+  ExprPtr kept = fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
+  // MySQL's transform notes the zone itself.
+  if (reads_zoned_date_trunc(context.target) || context.target == D::MySQL) return kept;
+  return unkept(context, "TIMESTAMP_TRUNC in a time zone", std::move(kept));
 }
 
 Executed ts_or_ds_add_for_target(ExprPtr node, const NormalizationContext& context) {
