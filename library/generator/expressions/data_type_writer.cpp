@@ -712,8 +712,8 @@ CustomRule varchar_with_suffix(std::string_view suffix) {
 // How a target holds ClickHouse's DateTime64(p[, 'zone']) and DateTime('zone'): the digits of
 // the second its timestamp holds, whether its type names them, and whether a zone reaches its
 // zoned timestamp (which holds the instant) or its plain one. Hive, Spark and Databricks have
-// one TIMESTAMP; the MySQL family's DATETIME keeps its years, which its TIMESTAMP cuts to
-// 1970-2038 (its writer notes digits beyond the sixth itself).
+// one TIMESTAMP and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
+// its TIMESTAMP cuts to 1970-2038 (its writer notes digits beyond the sixth itself).
 struct ClickHouseTimestampRow {
   DialectSet targets;
   std::uint32_t most_digits;
@@ -722,17 +722,16 @@ struct ClickHouseTimestampRow {
 };
 constexpr ClickHouseTimestampRow kClickHouseTimestamps[] = {
     {dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris}), 9, true, false},
-    {dialects({D::PostgreSQL, D::Vertica}), 6, true, true},
-    {dialects({D::Teradata}), 6, true, true},
+    {dialects({D::PostgreSQL, D::Vertica, D::Teradata}), 6, true, true},
     {dialects({D::Redshift, D::BigQuery}), 6, false, true},
-    {dialects({D::Spark, D::Databricks}), 6, false, false},
+    {dialects({D::Spark, D::Databricks, D::StarRocks}), 6, false, false},
     {dialects({D::Hive}), 9, false, false},
     {dialects({D::Presto, D::Athena}), 3, false, true},
     {dialects({D::TSQL}), 7, true, true},
     {dialects({D::Trino, D::Oracle, D::Snowflake}), 9, true, true},
 };
 
-// The zone of ClickHouse's suffix "('zone')" or "(p, 'zone')", else absent.
+// Whether ClickHouse's suffix names a zone: "('zone')" or "(p, 'zone')".
 bool zone_suffix(std::string_view suffix) {
   return suffix.starts_with("('") ? suffix.ends_with("')") : zoned_precision_suffix(suffix).has_value();
 }
@@ -741,22 +740,24 @@ bool is_clickhouse_timestamp(std::string_view base, std::string_view suffix) {
   return base == "DATETIME64" || (base == "DATETIME" && zone_suffix(suffix));
 }
 
+constexpr std::string_view kZoneLost = "a ClickHouse timestamp's time zone";
+
 std::string_view digits_beyond(std::uint32_t most) {
   switch (most) {
     case 3: return "a timestamp's digits of the second beyond the third";
     case 6: return "a timestamp's digits of the second beyond the sixth";
-    default: return "a timestamp's digits of the second beyond the seventh";
+    case 7: return "a timestamp's digits of the second beyond the seventh";
+    default: return "a timestamp's digits of the second beyond the ninth";
   }
 }
 
 // DuckDB names its timestamps by their unit of time; its TIMESTAMPTZ holds microseconds.
 CustomRule duckdb_clickhouse_timestamp(std::uint32_t digits, bool zoned) {
-  const std::string_view zone_lost = zoned ? "a ClickHouse timestamp's time zone" : "";
-  if (zoned) return CustomRule{{}, false, DT{DT::Timestamp{std::nullopt, true}}, {zone_lost, digits > 6 ? digits_beyond(6) : ""}};
+  if (zoned) return CustomRule{{}, false, DT{DT::Timestamp{std::nullopt, true}}, {kZoneLost, digits > 6 ? digits_beyond(6) : ""}};
   if (digits == 0) return CustomRule{"TIMESTAMP_S", false};
   if (digits <= 3) return CustomRule{"TIMESTAMP_MS", false};
   if (digits <= 6) return CustomRule{{}, false, DT{DT::Timestamp{}}};
-  return CustomRule{"TIMESTAMP_NS", false};
+  return CustomRule{"TIMESTAMP_NS", false, std::nullopt, {digits > 9 ? digits_beyond(9) : ""}};
 }
 
 // DateTime64(p) holds p digits of the second, DateTime none. A zone named makes the type read
@@ -775,7 +776,7 @@ CustomRule clickhouse_timestamp_rule(const Generator& g, std::string_view b, std
   const std::uint32_t digits = std::min(*precision, row->most_digits);
   const std::optional<std::uint32_t> written = row->digits_written ? std::optional(digits) : std::nullopt;
   return CustomRule{{}, false, DT{DT::Timestamp{written, zoned && row->zoned}},
-                    {zoned ? "a ClickHouse timestamp's time zone" : "", digits < *precision ? digits_beyond(row->most_digits) : ""}};
+                    {zoned ? kZoneLost : "", digits < *precision ? digits_beyond(row->most_digits) : ""}};
 }
 
 CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
