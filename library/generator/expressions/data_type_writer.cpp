@@ -753,7 +753,8 @@ std::string_view digits_beyond(std::uint32_t most) {
 
 // DuckDB names its timestamps by their unit of time; its TIMESTAMPTZ holds microseconds.
 CustomRule duckdb_clickhouse_timestamp(std::uint32_t digits, bool zoned) {
-  if (zoned) return CustomRule{{}, false, DT{DT::Timestamp{std::nullopt, true}}, {kZoneLost, digits > 6 ? digits_beyond(6) : ""}};
+  if (zoned)
+    return CustomRule{{}, false, DT{DT::Timestamp{std::nullopt, true}}, {kZoneLost, digits > 6 ? digits_beyond(6) : ""}};
   if (digits == 0) return CustomRule{"TIMESTAMP_S", false};
   if (digits <= 3) return CustomRule{"TIMESTAMP_MS", false};
   if (digits <= 6) return CustomRule{{}, false, DT{DT::Timestamp{}}};

@@ -221,7 +221,8 @@ bool datetime64_call(const Call& c) {
   if (c.source() != D::ClickHouse || (c.n() != 2 && c.n() != 3)) return false;
   const auto digits = number_literal_text(*c.arg(2));
   const auto is_digit = [](char d) { return d >= '0' && d <= '9'; };
-  if (!digits || digits->empty() || digits->size() > 2 || !std::all_of(digits->begin(), digits->end(), is_digit)) return false;
+  if (!digits || digits->empty() || digits->size() > 2 || !std::all_of(digits->begin(), digits->end(), is_digit))
+    return false;
   if (c.n() == 2) return true;
   const auto zone = plain_string_literal_text(*c.arg(3));
   return zone && !zone->empty() && zone->find_first_of("'\\") == std::string_view::npos;

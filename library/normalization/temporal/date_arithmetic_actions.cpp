@@ -572,16 +572,17 @@ Executed timestamp_trunc_for_target(ExprPtr node, const NormalizationContext& co
     if (zone) list.push_back(std::move(zone));
     return list;
   };
+  // StarRocks's DATE_TRUNC reads the unit first, as for a generic DATE_TRUNC; Doris's the
+  // value. Neither takes a zone.
   auto cut = [&](ExprPtr value) {
-    return context.target == D::Doris ? fn("DATE_TRUNC", std::move(value), str(unit)) : fn("DATE_TRUNC", str(unit), std::move(value));
+    return context.target == D::Doris ? fn("DATE_TRUNC", std::move(value), str(unit))
+                                      : fn("DATE_TRUNC", str(unit), std::move(value));
   };
   if (context.target == D::BigQuery) return fn_list("TIMESTAMP_TRUNC", with_zone(vec(std::move(x), make_column(unit))));
   if (!zone) return cut(std::move(x));
   // The zone names the calendar the unit is cut in: kept where the target has a form for it.
   if (truncates_in_zone(context.target) && context.target != D::PostgreSQL)
     return truncation_in_zone(context.target, std::move(x), std::move(zone), cut);
-  // StarRocks's DATE_TRUNC reads the unit first, as for a generic DATE_TRUNC; Doris's the
-  // value. Neither takes a zone.
   if (context.target == D::Doris || context.target == D::StarRocks)
     return unkept(context, "TIMESTAMP_TRUNC in a time zone", cut(std::move(x)));
   ExprPtr kept = fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
