@@ -382,6 +382,7 @@ constexpr NameRule kOwnRules[] = {
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && pg_to_tsql(p) ? scalar(18) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
+    {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
      [](const Function&, const Pair& p) {
        return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
@@ -431,6 +432,7 @@ constexpr NameRule kOwnRules[] = {
     {"ARRAY_SIZE", [](const Function&, const Pair& p) { return p.t == D::Drill ? collection(13) : std::nullopt; }},
     {"DATE_TRUNC",
      [](const Function& f, const Pair& p) -> Plan {
+       if (f.args.size() == 3 && p.source({D::PostgreSQL, D::Generic})) return scalar(7);
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;

@@ -327,6 +327,18 @@ COLUMN_TYPES = [
     ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(3), b DateTime64(6))",
      "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(6))", "raise"),
     ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS TIMESTAMP(3))", "raise"),
+    # Elsewhere DateTime64(p) is the target's timestamp of p digits where its type names them;
+    # DuckDB names its timestamps by their unit, and toDateTime64 is the same cast.
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3), b DateTime64(6))", f"CREATE TABLE t (a {a}, b {b})", "raise")
+      for target, a, b in (("snowflake", "TIMESTAMP(3)", "TIMESTAMP(6)"), ("trino", "TIMESTAMP(3)", "TIMESTAMP(6)"),
+                           ("tsql", "DATETIME2(3)", "DATETIME2(6)"), ("oracle", "TIMESTAMP(3)", "TIMESTAMP(6)"),
+                           ("bigquery", "DATETIME", "DATETIME"), ("spark", "TIMESTAMP", "TIMESTAMP"),
+                           ("duckdb", "TIMESTAMP_MS", "TIMESTAMP"), ("vertica", "TIMESTAMP(3)", "TIMESTAMP(6)"),
+                           ("starrocks", "DATETIME", "DATETIME"))],
+    ("clickhouse", "duckdb", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(9))",
+     "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
+    *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)", f"SELECT CAST(x AS {a}), TODATETIME64(x, p)",
+       "raise") for target, a in (("postgres", "TIMESTAMP(3)"), ("tsql", "DATETIME2(3)"), ("duckdb", "TIMESTAMP_MS"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     *[(dialect, dialect, "CREATE TABLE t (a TIMESTAMP, b DATETIME)", "CREATE TABLE t (a TIMESTAMP, b DATETIME)")
       for dialect in ("mysql", "tidb", "singlestore")],
@@ -358,6 +370,20 @@ TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a TIMESTAMPTZ(3))",
      NAMED_ZONE),
     ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(6, 'UTC'))", "SELECT CAST(x AS TIMESTAMPTZ(6))", NAMED_ZONE),
+    # A zone reaches the target's zoned timestamp where it has one, Spark's and Hive's one
+    # TIMESTAMP elsewhere; ClickHouse's DateTime('zone') holds whole seconds.
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", f"CREATE TABLE t (a {a})", NAMED_ZONE)
+      for target, a in (("snowflake", "TIMESTAMPTZ(3)"), ("trino", "TIMESTAMP(3) WITH TIME ZONE"),
+                        ("tsql", "DATETIMEOFFSET(3)"), ("bigquery", "TIMESTAMP"), ("duckdb", "TIMESTAMPTZ"),
+                        ("spark", "TIMESTAMP"), ("hive", "TIMESTAMP"))],
+    ("clickhouse", "trino", "SELECT CAST(x AS DateTime('UTC'))", "SELECT CAST(x AS TIMESTAMP(0) WITH TIME ZONE)", NAMED_ZONE),
+    ("clickhouse", "postgres", "SELECT toDateTime64(x, 6, 'UTC')", "SELECT CAST(x AS TIMESTAMPTZ(6))", NAMED_ZONE),
+    # Digits beyond what the target's timestamp holds.
+    ("clickhouse", "tsql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(7))",
+     "a timestamp's digits of the second beyond the seventh"),
+    ("clickhouse", "presto", "SELECT CAST(x AS DateTime64(6))", "SELECT CAST(x AS TIMESTAMP)",
+     "a timestamp's digits of the second beyond the third"),
+    ("clickhouse", "bigquery", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME)", DIGITS),
 ]
 
 

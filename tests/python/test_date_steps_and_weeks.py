@@ -268,6 +268,87 @@ def test_truncation_argument_order():
     check(TRUNCATION_ARGUMENT_ORDER)
 
 
+# A zone names the calendar a truncation cuts in: the value is read in the zone where the
+# target's truncation then keeps it (Trino, Snowflake), or moved to the zone's wall clock and
+# back (DuckDB, PostgreSQL, Hive, Spark, Databricks). A target with no form for it is noted.
+UNSUPPORTED_ZONE = "!Unsupported: a truncation in a time zone is not supported in "
+TRUNCATION_IN_A_ZONE = [
+    ("bigquery", "trino", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'America/New_York')",
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'America/New_York')"),
+    ("bigquery", "snowflake", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'America/New_York')",
+     "SELECT DATE_TRUNC('DAY', CONVERT_TIMEZONE('America/New_York', ts))"),
+    ("bigquery", "spark", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'America/New_York')",
+     "SELECT TO_UTC_TIMESTAMP(DATE_TRUNC('DAY', FROM_UTC_TIMESTAMP(ts, 'America/New_York')), 'America/New_York')"),
+    ("bigquery", "databricks", "SELECT TIMESTAMP_TRUNC(ts, MONTH, 'America/New_York')",
+     "SELECT TO_UTC_TIMESTAMP(DATE_TRUNC('MONTH', FROM_UTC_TIMESTAMP(CAST(ts AS TIMESTAMP), 'America/New_York')), "
+     "'America/New_York')"),
+    # An hour is cut in the zone too: Kolkata's offset has half an hour.
+    ("bigquery", "hive", "SELECT TIMESTAMP_TRUNC(ts, HOUR, 'Asia/Kolkata')",
+     "SELECT TO_UTC_TIMESTAMP(FLOOR_HOUR(FROM_UTC_TIMESTAMP(ts, 'Asia/Kolkata')), 'Asia/Kolkata')"),
+    ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, HOUR, 'Asia/Kolkata')",
+     "SELECT DATE_TRUNC('HOUR', ts AT TIME ZONE 'Asia/Kolkata') AT TIME ZONE 'Asia/Kolkata'"),
+    # BigQuery's Sunday week is shifted onto the target's Monday week in the zone's calendar.
+    ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, WEEK, 'Asia/Tokyo')",
+     "SELECT (DATE_TRUNC('WEEK', ts AT TIME ZONE 'Asia/Tokyo' + INTERVAL '1' DAY) - INTERVAL '1' DAY) "
+     "AT TIME ZONE 'Asia/Tokyo'"),
+    ("bigquery", "postgres", "SELECT TIMESTAMP_TRUNC(ts, WEEK, 'Asia/Tokyo')",
+     "SELECT (DATE_TRUNC('WEEK', ts AT TIME ZONE 'Asia/Tokyo' + INTERVAL '1 DAY') - INTERVAL '1 DAY') "
+     "AT TIME ZONE 'Asia/Tokyo'"),
+    ("bigquery", "clickhouse", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'Asia/Tokyo')", "SELECT dateTrunc('DAY', ts, 'Asia/Tokyo')"),
+    ("bigquery", "clickhouse", "SELECT TIMESTAMP_TRUNC(ts, WEEK, 'Asia/Tokyo')", UNSUPPORTED_ZONE + "clickhouse"),
+    ("bigquery", "tsql", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'Asia/Tokyo')", UNSUPPORTED_ZONE + "tsql"),
+    ("postgres", "trino", "SELECT DATE_TRUNC('day', ts, 'Europe/Paris')",
+     "SELECT DATE_TRUNC('day', ts AT TIME ZONE 'Europe/Paris')"),
+    ("postgres", "snowflake", "SELECT DATE_TRUNC('day', ts, 'Europe/Paris')",
+     "SELECT DATE_TRUNC('day', CONVERT_TIMEZONE('Europe/Paris', ts))"),
+    ("postgres", "spark", "SELECT DATE_TRUNC('month', ts, 'Europe/Paris')",
+     "SELECT TO_UTC_TIMESTAMP(DATE_TRUNC('month', FROM_UTC_TIMESTAMP(ts, 'Europe/Paris')), 'Europe/Paris')"),
+    ("postgres", "hive", "SELECT DATE_TRUNC('day', ts, 'Europe/Paris')",
+     "SELECT TO_UTC_TIMESTAMP(FLOOR_DAY(FROM_UTC_TIMESTAMP(ts, 'Europe/Paris')), 'Europe/Paris')"),
+    ("postgres", "duckdb", "SELECT DATE_TRUNC('day', ts, 'Europe/Paris')",
+     "SELECT DATE_TRUNC('day', ts AT TIME ZONE 'Europe/Paris') AT TIME ZONE 'Europe/Paris'"),
+    # PostgreSQL's Monday week is these targets' week, not Snowflake's, whose week follows the
+    # session; BigQuery takes a zone for a day and longer units only.
+    ("postgres", "trino", "SELECT DATE_TRUNC('week', ts, 'UTC')", "SELECT DATE_TRUNC('week', ts AT TIME ZONE 'UTC')"),
+    ("postgres", "snowflake", "SELECT DATE_TRUNC('week', ts, 'UTC')", UNSUPPORTED_ZONE + "snowflake"),
+    ("postgres", "bigquery", "SELECT DATE_TRUNC('month', ts, 'UTC')", "SELECT TIMESTAMP_TRUNC(ts, MONTH, 'UTC')"),
+    ("postgres", "bigquery", "SELECT DATE_TRUNC('hour', ts, 'UTC')", UNSUPPORTED_ZONE + "bigquery"),
+    ("postgres", "redshift", "SELECT DATE_TRUNC('day', ts, 'UTC')", UNSUPPORTED_ZONE + "redshift"),
+    ("postgres", "clickhouse", "SELECT DATE_TRUNC('day', ts, 'UTC')", "SELECT dateTrunc('DAY', ts, 'UTC')"),
+    ("generic", "snowflake", "SELECT TIMESTAMP_TRUNC(ts, 'day', tz)", "SELECT DATE_TRUNC('DAY', CONVERT_TIMEZONE(tz, ts))"),
+    ("generic", "tsql", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'UTC')",
+     "!Unsupported: TIMESTAMP_TRUNC in a time zone is not supported in tsql"),
+    ("generic", "hive", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'UTC')",
+     "SELECT TO_UTC_TIMESTAMP(FLOOR_DAY(FROM_UTC_TIMESTAMP(ts, 'UTC')), 'UTC')"),
+]
+
+
+def test_truncation_in_a_zone():
+    check([(*row, "raise") for row in TRUNCATION_IN_A_ZONE])
+
+
+# 20:10 UTC on Saturday 9 March 2024 is 05:10 on Sunday in Tokyo and 01:40 in Kolkata: the
+# zone's Sunday week starts that day, its hour half an hour after a UTC hour.
+ZONED_CUTS = [
+    ("SELECT TIMESTAMP_TRUNC(ts, WEEK, 'Asia/Tokyo') FROM t", "2024-03-09 15:00:00+00:00"),
+    ("SELECT TIMESTAMP_TRUNC(ts, HOUR, 'Asia/Kolkata') FROM t", "2024-03-09 19:30:00+00:00"),
+    ("SELECT TIMESTAMP_TRUNC(ts, DAY, 'Asia/Tokyo') FROM t", "2024-03-09 15:00:00+00:00"),
+]
+
+
+def test_truncation_in_a_zone_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute("SET TIME ZONE 'UTC'")
+    try:
+        table = "(SELECT CAST('2024-03-09 20:10:00+00' AS TIMESTAMPTZ) AS ts) AS t"
+        for sql, moment in ZONED_CUTS:
+            written = m.transpile(sql, "bigquery", "postgres", unsupported_level="raise")[0]
+            cursor.execute(written.replace("FROM t", "FROM " + table))
+            assert str(cursor.fetchone()[0]) == moment, sql
+    finally:
+        cursor.execute("RESET TIME ZONE")
+
+
 # MySQL's compound units (DAY_HOUR, MINUTE_SECOND, ...) are read as the span of fields they
 # name, not as an alias after the interval; MySQL's dialects write them back as one word.
 # MySQL fills the fields from the right ('2' DAY_HOUR is two hours) with any punctuation between

@@ -131,9 +131,11 @@ GENERIC_TRUNCATION_AND_ADDITION = [
      "SELECT STR_TO_DATE(CONCAT(YEAR(x), ' ', QUARTER(x) * 3 - 2, ' 1'), '%Y %c %e')"),
     ("generic", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, 'day', 'Europe/Paris')",
      "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'Europe/Paris') AT TIME ZONE 'Europe/Paris'"),
+    # A zone held in a column is cut in, not replaced by UTC; Trino truncates the value read in
+    # the zone.
     ("generic", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, tz)",
-     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'"),
-    ("generic", "trino", "SELECT TIMESTAMP_TRUNC(ts, 'hour', 'UTC')", "SELECT DATE_TRUNC('HOUR', ts)"),
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE tz) AT TIME ZONE tz"),
+    ("generic", "trino", "SELECT TIMESTAMP_TRUNC(ts, 'hour', 'UTC')", "SELECT DATE_TRUNC('HOUR', ts AT TIME ZONE 'UTC')"),
     ("generic", "mysql", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, INTERVAL 1 DAY)"),
     ("generic", "hive", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, 1)"),
     ("generic", "duckdb", "SELECT TS_OR_DS_ADD(x, 2, 'month')", "SELECT CAST(x AS DATE) + INTERVAL 2 MONTH"),

@@ -143,6 +143,10 @@ TRUNCATIONS = [
     ("bigquery", "postgres", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC')", "SELECT DATE_TRUNC('DAY', ts, 'UTC')"),
     ("bigquery", "oracle", "SELECT DATE_TRUNC(d, MONTH)", "SELECT TRUNC(d, 'MM')"),
     ("bigquery", "vertica", "SELECT TIMESTAMP_TRUNC(ts, HOUR)", "SELECT DATE_TRUNC('HOUR', ts)"),
+    # DuckDB's WEEK starts on Monday: BigQuery's Sunday week is shifted onto it, its Monday
+    # weeks are DuckDB's own.
+    ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, WEEK), TIMESTAMP_TRUNC(ts, WEEK(MONDAY)), TIMESTAMP_TRUNC(ts, ISOWEEK)",
+     "SELECT (DATE_TRUNC('WEEK', ts + INTERVAL '1' DAY) - INTERVAL '1' DAY), DATE_TRUNC('WEEK', ts), DATE_TRUNC('WEEK', ts)"),
 ]
 
 

@@ -1,5 +1,6 @@
 // Data types in the target's spelling, with the HANA and Oracle type mappings.
 #include <algorithm>
+#include <array>
 #include <variant>
 
 #include "generator/core/reserved_words.h"
@@ -664,8 +665,15 @@ struct CustomRule {
   // as that type (LONGTEXT as the target's text type, not a TEXT it reads as another).
   std::optional<DT> as = std::nullopt;
   // Set: what the written type cannot keep, noted.
-  std::string_view lost = {};
+  std::array<std::string_view, 2> lost = {};
 };
+
+Status report_lost(Generator& g, const CustomRule& rule) {
+  for (std::string_view lost : rule.lost)
+    if (!lost.empty())
+      if (auto s = report_unsupported(g, lost); !s) return s;
+  return {};
+}
 
 // The number of a suffix "(n)", else absent.
 std::optional<std::uint32_t> precision_suffix(std::string_view suffix) {
@@ -699,6 +707,77 @@ CustomRule varchar_with_suffix(std::string_view suffix) {
   if (suffix.empty()) return CustomRule{{}, false, DT{DT::VarChar{}}};
   if (auto length = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::VarChar{length}}};
   return CustomRule{"VARCHAR", true};
+}
+
+// How a target holds ClickHouse's DateTime64(p[, 'zone']) and DateTime('zone'): the digits of
+// the second its timestamp holds, whether its type names them, and whether a zone reaches its
+// zoned timestamp (which holds the instant) or its plain one. Hive, Spark and Databricks have
+// one TIMESTAMP and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
+// its TIMESTAMP cuts to 1970-2038 (its writer notes digits beyond the sixth itself).
+struct ClickHouseTimestampRow {
+  DialectSet targets;
+  std::uint32_t most_digits;
+  bool digits_written;
+  bool zoned;
+};
+constexpr ClickHouseTimestampRow kClickHouseTimestamps[] = {
+    {dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris}), 9, true, false},
+    {dialects({D::PostgreSQL, D::Vertica, D::Teradata}), 6, true, true},
+    {dialects({D::Redshift, D::BigQuery}), 6, false, true},
+    {dialects({D::Spark, D::Databricks, D::StarRocks}), 6, false, false},
+    {dialects({D::Hive}), 9, false, false},
+    {dialects({D::Presto, D::Athena}), 3, false, true},
+    {dialects({D::TSQL}), 7, true, true},
+    {dialects({D::Trino, D::Oracle, D::Snowflake}), 9, true, true},
+};
+
+// Whether ClickHouse's suffix names a zone: "('zone')" or "(p, 'zone')".
+bool zone_suffix(std::string_view suffix) {
+  return suffix.starts_with("('") ? suffix.ends_with("')") : zoned_precision_suffix(suffix).has_value();
+}
+
+bool is_clickhouse_timestamp(std::string_view base, std::string_view suffix) {
+  return base == "DATETIME64" || (base == "DATETIME" && zone_suffix(suffix));
+}
+
+constexpr std::string_view kZoneLost = "a ClickHouse timestamp's time zone";
+
+std::string_view digits_beyond(std::uint32_t most) {
+  switch (most) {
+    case 3: return "a timestamp's digits of the second beyond the third";
+    case 6: return "a timestamp's digits of the second beyond the sixth";
+    case 7: return "a timestamp's digits of the second beyond the seventh";
+    default: return "a timestamp's digits of the second beyond the ninth";
+  }
+}
+
+// DuckDB names its timestamps by their unit of time; its TIMESTAMPTZ holds microseconds.
+CustomRule duckdb_clickhouse_timestamp(std::uint32_t digits, bool zoned) {
+  if (zoned)
+    return CustomRule{{}, false, DT{DT::Timestamp{std::nullopt, true}}, {kZoneLost, digits > 6 ? digits_beyond(6) : ""}};
+  if (digits == 0) return CustomRule{"TIMESTAMP_S", false};
+  if (digits <= 3) return CustomRule{"TIMESTAMP_MS", false};
+  if (digits <= 6) return CustomRule{{}, false, DT{DT::Timestamp{}}};
+  return CustomRule{"TIMESTAMP_NS", false, std::nullopt, {digits > 9 ? digits_beyond(9) : ""}};
+}
+
+// DateTime64(p) holds p digits of the second, DateTime none. A zone named makes the type read
+// and show its text in that zone, where the target's reads and shows it in the session's: noted.
+CustomRule clickhouse_timestamp_rule(const Generator& g, std::string_view b, std::string_view suffix) {
+  const auto raw = CustomRule{{}, true};
+  const bool zoned = zone_suffix(suffix);
+  const auto precision = b == "DATETIME" ? std::optional<std::uint32_t>(0)
+                         : zoned        ? zoned_precision_suffix(suffix)
+                                        : precision_suffix(suffix);
+  if (!precision) return raw;
+  if (g.target_is(D::DuckDB)) return duckdb_clickhouse_timestamp(*precision, zoned);
+  const auto* row = std::find_if(std::begin(kClickHouseTimestamps), std::end(kClickHouseTimestamps),
+                                 [&](const ClickHouseTimestampRow& r) { return g.target_in(r.targets); });
+  if (row == std::end(kClickHouseTimestamps)) return raw;
+  const std::uint32_t digits = std::min(*precision, row->most_digits);
+  const std::optional<std::uint32_t> written = row->digits_written ? std::optional(digits) : std::nullopt;
+  return CustomRule{{}, false, DT{DT::Timestamp{written, zoned && row->zoned}},
+                    {zoned ? kZoneLost : "", digits < *precision ? digits_beyond(row->most_digits) : ""}};
 }
 
 CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
@@ -739,28 +818,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     return as(DT{DT::Blob{}});
   }
   if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
+  if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
   if (b == "DATETIME") {
-    // DateTime('UTC') names a zone, which no TIMESTAMP reads: kept as written.
     if (!suffix.empty() && !precision_suffix(suffix)) return raw;
     if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
             D::Fabric}))
       return kept("DATETIME");
     return g.has_target() ? kept("TIMESTAMP") : raw;
-  }
-  // ClickHouse's DateTime64(p) holds p digits of the second, PostgreSQL's timestamp six (the
-  // MySQL family's writer notes more itself). DateTime64(p, 'UTC') reads and shows its text in
-  // that zone, where these read and show it in the session's: noted. The MySQL family's
-  // DATETIME keeps its years, which its TIMESTAMP cuts to 1970-2038.
-  if (b == "DATETIME64" && in({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::PostgreSQL})) {
-    const auto plain = precision_suffix(suffix);
-    const auto precision = plain ? plain : zoned_precision_suffix(suffix);
-    if (!precision) return raw;
-    const bool postgres = in({D::PostgreSQL});
-    const std::uint32_t digits = postgres ? std::min(*precision, 6u) : *precision;
-    const std::string_view lost = !plain                ? "a ClickHouse timestamp's time zone"
-                                  : digits < *precision ? "a timestamp's digits of the second beyond the sixth"
-                                                        : "";
-    return CustomRule{{}, false, DT{DT::Timestamp{digits, !plain && postgres}}, lost};
   }
   if (b == "DATETIME2" || b == "SMALLDATETIME") {
     if (in({D::TSQL, D::Fabric})) return raw;
@@ -810,6 +874,18 @@ CustomName split_custom_name(const std::string& name) {
   return CustomName{std::move(upper), std::move(base), suffix};
 }
 
+Status write_custom_rule(Generator& g, const CustomRule& rule, const std::string& name, std::string_view suffix) {
+  if (auto s = report_lost(g, rule); !s) return s;
+  if (rule.as) return write_data_type(g, *rule.as);
+  if (rule.name.empty()) {
+    g.write(name);
+    return {};
+  }
+  g.write_keyword(rule.name);
+  if (rule.keep_suffix) g.write(suffix);
+  return {};
+}
+
 Status write_custom_type(Generator& g, const std::string& name) {
   // A name read in quotes takes the quotes the target reads a name in, its arguments after it.
   if (const std::size_t end = quoted_name_end(name); end != std::string_view::npos) {
@@ -824,6 +900,8 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   };
   if (g.target_is(D::Snowflake)) {
+    if (is_clickhouse_timestamp(base, suffix))
+      return write_custom_rule(g, clickhouse_timestamp_rule(g, base, suffix), name, suffix);
     if (base == "TIMESTAMP_NTZ" || base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMPNTZ");
     if (base == "TIMESTAMP_LTZ" || base == "TIMESTAMPLTZ") return keyword_with_suffix("TIMESTAMPLTZ");
     if (base == "TIMESTAMP_TZ" || base == "TIMESTAMPTZ") return keyword_with_suffix("TIMESTAMPTZ");
@@ -868,17 +946,7 @@ Status write_custom_type(Generator& g, const std::string& name) {
     g.write(name);
     return {};
   }
-  const CustomRule rule = general_custom_rule(g, base, suffix, upper);
-  if (!rule.lost.empty())
-    if (auto s = report_unsupported(g, rule.lost); !s) return s;
-  if (rule.as) return write_data_type(g, *rule.as);
-  if (rule.name.empty()) {
-    g.write(name);
-    return {};
-  }
-  g.write_keyword(rule.name);
-  if (rule.keep_suffix) g.write(suffix);
-  return {};
+  return write_custom_rule(g, general_custom_rule(g, base, suffix, upper), name, suffix);
 }
 
 void write_geo(Generator& g, std::string_view fallback, const std::optional<std::string>& subtype,
@@ -970,8 +1038,7 @@ Result<std::optional<DT>> custom_type_written_as(Generator& g, const std::string
   if (quoted_name_end(name) != std::string_view::npos) return std::nullopt;
   const auto [upper, base, suffix] = split_custom_name(name);
   CustomRule rule = general_custom_rule(g, base, suffix, upper);
-  if (!rule.lost.empty())
-    if (auto s = report_unsupported(g, rule.lost); !s) return std::unexpected(std::move(s.error()));
+  if (auto s = report_lost(g, rule); !s) return std::unexpected(std::move(s.error()));
   return std::move(rule.as);
 }
 

@@ -362,32 +362,33 @@ Result<ExprPtr> date_trunc(Call& c) {
   return unit_first_trunc(u, c.take(1));
 }
 
+// The target's truncation of a value without a zone.
+ExprPtr zoneless_timestamp_trunc(D target, const std::string& u, ExprPtr value) {
+  if (target == D::SQLite)
+    if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
+  if (target == D::Snowflake)
+    if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
+  if (writes_unit_first_trunc(target, u)) return unit_first_trunc(u, std::move(value));
+  return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
+}
+
+// A zone names the calendar the unit is cut in. PostgreSQL's and ClickHouse's DATE_TRUNC take
+// the zone, but not BigQuery's week units; MySQL's transform notes the zone itself.
 Result<ExprPtr> timestamp_trunc(Call& c) {
   const std::string u = canonical_upper_name(c.arg(2));
   ExprPtr value = c.take(1);
-  ExprPtr zone = c.n() >= 3 ? c.take(3) : nullptr;
-  if (c.target() == D::DuckDB) {
-    value = timestamp_string(std::move(value));
-    if (!zone) return fn("DATE_TRUNC", str(u), std::move(value));
-    if (u == "DAY" || u == "WEEK" || u == "YEAR" || u == "MONTH" || u == "QUARTER") {
-      AtTimeZone inner;
-      inner.this_ = std::move(value);
-      inner.zone = copy_node(*zone);
-      AtTimeZone outer;
-      outer.this_ = fn("DATE_TRUNC", str(u), make_node(Kind::AtTimeZone, std::move(inner)));
-      outer.zone = std::move(zone);
-      return make_node(Kind::AtTimeZone, std::move(outer));
-    }
-    return fn("DATE_TRUNC", str(u), std::move(value));
+  if (c.target() == D::DuckDB) value = timestamp_string(std::move(value));
+  if (c.n() < 3) return zoneless_timestamp_trunc(c.target(), u, std::move(value));
+  ExprPtr zone = c.take(3);
+  if ((c.target() == D::PostgreSQL || c.target() == D::ClickHouse) && !week_shift(u))
+    return fn("DATE_TRUNC", str(u), std::move(value), std::move(zone));
+  if (temporal::truncates_in_zone(c.target())) {
+    auto cut = [&](ExprPtr local) { return zoneless_timestamp_trunc(c.target(), u, std::move(local)); };
+    return temporal::truncation_in_zone(c.target(), std::move(value), std::move(zone), cut);
   }
-  if (zone && c.target() == D::PostgreSQL) return fn("DATE_TRUNC", str(u), std::move(value), std::move(zone));
-  if (zone) return fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
-  if (c.target() == D::SQLite)
-    if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
-  if (c.target() == D::Snowflake)
-    if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
-  if (writes_unit_first_trunc(c.target(), u)) return unit_first_trunc(u, std::move(value));
-  return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
+  ExprPtr kept = fn("TIMESTAMP_TRUNC", str(u), std::move(value), std::move(zone));
+  if (c.target() == D::MySQL) return kept;
+  return unkept(c.context, "a truncation in a time zone", std::move(kept));
 }
 
 // ---- epoch values ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // T-SQL's CONVERT(type, value [, style]) and TRY_CONVERT: rebuilt with a normalized type for
 // T-SQL, and elsewhere a cast, or the target's formatting or parsing call when a date style
 // applies.
+#include <algorithm>
 #include <charconv>
 
 #include "core/node_shapes.h"
@@ -213,11 +214,31 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
   return unkept(c.context, "CONVERT from text with a date style", std::move(cast));
 }
 
+// ClickHouse's toDateTime64(x, p[, 'zone']) is its cast to DateTime64(p[, 'zone']), which each
+// target writes as its own timestamp type. A precision or zone not written as a literal stays
+// a call.
+bool datetime64_call(const Call& c) {
+  if (c.source() != D::ClickHouse || (c.n() != 2 && c.n() != 3)) return false;
+  const auto digits = number_literal_text(*c.arg(2));
+  const auto is_digit = [](char d) { return d >= '0' && d <= '9'; };
+  if (!digits || digits->empty() || digits->size() > 2 || !std::all_of(digits->begin(), digits->end(), is_digit))
+    return false;
+  if (c.n() == 2) return true;
+  const auto zone = plain_string_literal_text(*c.arg(3));
+  return zone && !zone->empty() && zone->find_first_of("'\\") == std::string_view::npos;
+}
+Result<ExprPtr> datetime64_cast(Call& c) {
+  std::string name = "DateTime64(" + std::string(*number_literal_text(*c.arg(2)));
+  if (c.n() == 3) name += ", '" + std::string(*plain_string_literal_text(*c.arg(3))) + "'";
+  return make_cast(c.take(1), custom_type(name + ")"));
+}
+
 constexpr CallRule kRules[] = {
     row("CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
     others("CONVERT", readable_type, convert_elsewhere),
     row("TRY_CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
     others("TRY_CONVERT", readable_type, convert_elsewhere),
+    others("TODATETIME64", datetime64_call, datetime64_cast),
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::functions {
@@ -929,9 +930,45 @@ Result<ExprPtr> date_trunc_sqlite(Call& c) {
   return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
 }
 
+// PostgreSQL's DATE_TRUNC('unit', x, zone) cuts the unit in the zone's calendar: carried where
+// the target has a form for that. Its Monday week is the week of these targets but Snowflake,
+// whose week starts on the session's WEEK_START.
+bool zoned_trunc(const Call& c) {
+  if (c.n() != 3) return false;
+  const auto unit = plain_string_literal_text(*c.arg(1));
+  if (!unit || (c.target() == D::Snowflake && is_week_unit_name(ascii_uppercase(*unit)))) return false;
+  return temporal::truncates_in_zone(c.target()) && c.target() != D::PostgreSQL;
+}
+// BigQuery's TIMESTAMP_TRUNC takes a zone for a day and the units above it.
+bool bigquery_zoned_trunc(const Call& c) {
+  if (c.n() != 3) return false;
+  const auto unit = plain_string_literal_text(*c.arg(1));
+  static constexpr std::string_view kUnits[] = {"DAY", "MONTH", "QUARTER", "YEAR"};
+  return unit && std::find(std::begin(kUnits), std::end(kUnits), ascii_uppercase(*unit)) != std::end(kUnits);
+}
+Result<ExprPtr> bigquery_trunc_in_zone(Call& c) {
+  const std::string unit = ascii_uppercase(*plain_string_literal_text(*c.arg(1)));
+  return fn("TIMESTAMP_TRUNC", c.take(2), make_column(unit), c.take(3));
+}
+
+// Elsewhere the call is kept and noted, unless the target reads it as PostgreSQL does (MySQL's
+// transform notes it itself).
+bool unkept_zoned_trunc(const Call& c) {
+  return c.n() == 3 && !temporal::reads_zoned_date_trunc(c.target()) && c.target() != D::MySQL;
+}
+Result<ExprPtr> noted_zoned_trunc(Call& c) { return unkept(c.context, "a truncation in a time zone", std::move(c.node)); }
+Result<ExprPtr> date_trunc_in_zone(Call& c) {
+  ExprPtr unit = c.take(1);
+  auto cut = [&](ExprPtr local) { return fn("DATE_TRUNC", std::move(unit), std::move(local)); };
+  return temporal::truncation_in_zone(c.target(), c.take(2), c.take(3), cut);
+}
+
 constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
+    others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
+    row("DATE_TRUNC", {D::BigQuery}, bigquery_zoned_trunc, bigquery_trunc_in_zone),
+    others("DATE_TRUNC", unkept_zoned_trunc, noted_zoned_trunc),
 
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
     row("DATEADD", {D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, n_is<3>, dateadd_mysql),

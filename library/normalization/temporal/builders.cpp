@@ -1,6 +1,7 @@
 #include "normalization/temporal/builders.h"
 
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -57,6 +58,41 @@ ExprPtr make_at_time_zone(ExprPtr value, ExprPtr zone) {
   a.this_ = std::move(value);
   a.zone = std::move(zone);
   return make_node(Kind::AtTimeZone, std::move(a));
+}
+
+bool reads_zoned_date_trunc(DialectType target) {
+  using D = DialectType;
+  return DialectSet{D::PostgreSQL, D::RisingWave, D::ClickHouse, D::Generic}.contains(target);
+}
+
+bool truncates_in_zone(DialectType target) {
+  using D = DialectType;
+  constexpr DialectSet kTargets{D::Trino, D::Presto,     D::Athena, D::Snowflake, D::DuckDB,
+                                D::PostgreSQL, D::Hive, D::Spark,  D::Databricks};
+  return kTargets.contains(target);
+}
+
+// Trino's and Snowflake's timestamps in a zone truncate there and keep the instant; AT TIME
+// ZONE turns DuckDB's and PostgreSQL's instant into the zone's wall clock and back; Hive, Spark
+// and Databricks shift the UTC wall clock to the zone's and back.
+ExprPtr truncation_in_zone(DialectType target, ExprPtr x, ExprPtr zone, const std::function<ExprPtr(ExprPtr)>& cut) {
+  using D = DialectType;
+  switch (target) {
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return cut(make_at_time_zone(std::move(x), std::move(zone)));
+    case D::Snowflake: return cut(fn("CONVERT_TIMEZONE", std::move(zone), std::move(x)));
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: {
+      ExprPtr local = fn("FROM_UTC_TIMESTAMP", std::move(x), copy_node(*zone));
+      return fn("TO_UTC_TIMESTAMP", cut(std::move(local)), std::move(zone));
+    }
+    default: {
+      ExprPtr local = make_at_time_zone(std::move(x), copy_node(*zone));
+      return make_at_time_zone(cut(std::move(local)), std::move(zone));
+    }
+  }
 }
 
 ExprPtr make_now64(ExprPtr precision, std::vector<std::string> trailing_comments) {

@@ -2,6 +2,7 @@
 // with STR_TO_DATE for MySQL, ClickHouse's current-time calls and DATEPART with a bare unit.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ ast::ExprPtr cast_string_literal_to_datetime2(ast::ExprPtr x);
 // WEEK, MONTH, QUARTER, CONCAT and STR_TO_DATE; DATE_TRUNC('unit', x) for any other unit.
 ast::ExprPtr date_trunc_via_str_to_date(std::string_view unit, const ast::Expression& x);
 ast::ExprPtr make_at_time_zone(ast::ExprPtr value, ast::ExprPtr zone);
+// Whether the target's DATE_TRUNC('unit', x, zone) cuts in the zone, as PostgreSQL's does.
+bool reads_zoned_date_trunc(DialectType target);
+// Whether `truncation_in_zone` has a form for the target.
+bool truncates_in_zone(DialectType target);
+// A truncation of x to the wall-clock unit of `zone`, where `cut` writes the target's own
+// truncation of a value without a zone: x moved to the zone's wall clock, cut, and moved back
+// where the target's cut value does not keep the zone. Only for targets that `truncates_in_zone`.
+ast::ExprPtr truncation_in_zone(DialectType target, ast::ExprPtr x, ast::ExprPtr zone,
+                                               const std::function<ast::ExprPtr(ast::ExprPtr)>& cut);
 // now64(p) and toTime64(now64(p), p), the comments on the outer call.
 ast::ExprPtr make_now64(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
 ast::ExprPtr make_to_time64_now(ast::ExprPtr precision, std::vector<std::string> trailing_comments);

@@ -572,31 +572,23 @@ Executed timestamp_trunc_for_target(ExprPtr node, const NormalizationContext& co
     if (zone) list.push_back(std::move(zone));
     return list;
   };
-  switch (context.target) {
-    case D::BigQuery: return fn_list("TIMESTAMP_TRUNC", with_zone(vec(std::move(x), make_column(unit))));
-    case D::Snowflake:
-    case D::Spark:
-    case D::Trino:
-    case D::Presto:
-    case D::Databricks:
-    case D::Athena: return fn("DATE_TRUNC", str(unit), std::move(x));
-    case D::DuckDB: {
-      if (!zone) return fn("DATE_TRUNC", str(unit), std::move(x));
-      // DuckDB truncates in the session's zone: truncate the wall-clock time of the zone.
-      const std::string zone_text(plain_string_text(zone.get()).value_or("UTC"));
-      ExprPtr local = make_at_time_zone(std::move(x), str(zone_text));
-      return make_at_time_zone(fn("DATE_TRUNC", str(unit), std::move(local)), str(zone_text));
-    }
-    // StarRocks's DATE_TRUNC reads the unit first, as for a generic DATE_TRUNC; Doris's the
-    // value. Neither takes a zone.
-    case D::Doris:
-    case D::StarRocks: {
-      ExprPtr cut = context.target == D::Doris ? fn("DATE_TRUNC", std::move(x), str(unit))
-                                               : fn("DATE_TRUNC", str(unit), std::move(x));
-      return zone ? unkept(context, "TIMESTAMP_TRUNC in a time zone", std::move(cut)) : std::move(cut);
-    }
-    default: return fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
-  }
+  // StarRocks's DATE_TRUNC reads the unit first, as for a generic DATE_TRUNC; Doris's the
+  // value. Neither takes a zone.
+  auto cut = [&](ExprPtr value) {
+    return context.target == D::Doris ? fn("DATE_TRUNC", std::move(value), str(unit))
+                                      : fn("DATE_TRUNC", str(unit), std::move(value));
+  };
+  if (context.target == D::BigQuery) return fn_list("TIMESTAMP_TRUNC", with_zone(vec(std::move(x), make_column(unit))));
+  if (!zone) return cut(std::move(x));
+  // The zone names the calendar the unit is cut in: kept where the target has a form for it.
+  if (truncates_in_zone(context.target) && context.target != D::PostgreSQL)
+    return truncation_in_zone(context.target, std::move(x), std::move(zone), cut);
+  if (context.target == D::Doris || context.target == D::StarRocks)
+    return unkept(context, "TIMESTAMP_TRUNC in a time zone", cut(std::move(x)));
+  ExprPtr kept = fn_list("DATE_TRUNC", with_zone(vec(str(unit), std::move(x))));
+  // MySQL's transform notes the zone itself.
+  if (reads_zoned_date_trunc(context.target) || context.target == D::MySQL) return kept;
+  return unkept(context, "TIMESTAMP_TRUNC in a time zone", std::move(kept));
 }
 
 Executed ts_or_ds_add_for_target(ExprPtr node, const NormalizationContext& context) {
