@@ -122,6 +122,11 @@ OWN_FORMS = [
     # tag comes again later (here in the comment written after it).
     ("sqlite", "-- $z$\n$z$", '$"z$" /* $z$ */'),
     ("tsql", "SELECT $z$, $a$b, $ab", "SELECT $[z$], $[a$b], $ab"),
+    # An interval of neither unit nor string amount before + keeps parentheses, or the amount
+    # takes in the sum (INTERVAL (*) + INTERVAL 4 is one interval).
+    ("duckdb", "SELECT INTERVAL * 4, INTERVAL -1 2, INTERVAL '1' 2",
+     "SELECT (INTERVAL (*)) + INTERVAL 4, (INTERVAL (-1)) + INTERVAL 2, INTERVAL '1' + INTERVAL 2"),
+    ("generic", "SELECT INTERVAL 1 2 3", "SELECT (INTERVAL 1) + (INTERVAL 2) + INTERVAL 3"),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
@@ -581,6 +586,12 @@ def test_quoted_call_names_read_back_as_the_same_tree(m, dialect, sql):
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+@pytest.mark.parametrize("dialect", ["generic", "duckdb", "mysql"])
+def test_a_run_of_intervals_reads_back_as_their_sum(m, dialect):
+    written = m.parse_one("SELECT INTERVAL 1 2", read=dialect).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).expressions[0].key == "add"
 
 
 # Each pair of parentheses around a query or source is one node of the tree: written, every
