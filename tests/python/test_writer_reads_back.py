@@ -127,6 +127,10 @@ OWN_FORMS = [
     ("duckdb", "SELECT INTERVAL * 4, INTERVAL -1 2, INTERVAL '1' 2",
      "SELECT (INTERVAL (*)) + INTERVAL 4, (INTERVAL (-1)) + INTERVAL 2, INTERVAL '1' + INTERVAL 2"),
     ("generic", "SELECT INTERVAL 1 2 3", "SELECT (INTERVAL 1) + (INTERVAL 2) + INTERVAL 3"),
+    # Drill's ILIKE is written as the quoted word, which it reads as the operator before an
+    # operand and as an alias where the expression ends.
+    ("drill", "SELECT a ~~* b, a !~~* b, a ILIKE ANY ('x'), a `ILIKE` FROM t",
+     "SELECT a `ILIKE` b, a NOT `ILIKE` b, a `ILIKE` ANY('x'), a AS `ILIKE` FROM t"),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
