@@ -131,6 +131,9 @@ OWN_FORMS = [
     # operand and as an alias where the expression ends.
     ("drill", "SELECT a ~~* b, a !~~* b, a ILIKE ANY ('x'), a `ILIKE` FROM t",
      "SELECT a `ILIKE` b, a NOT `ILIKE` b, a `ILIKE` ANY('x'), a AS `ILIKE` FROM t"),
+    # Statement text keeps a back-quoted name apart from a word it touched, which before the
+    # name's double quotes would read as a string prefix (R"x" is a raw string).
+    ("presto", "RM+R`x` b, N`y`", 'RM+R "x" b, N "y"'),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
@@ -1341,6 +1344,7 @@ FORMAT_FIXED_POINTS = [
     # statement text kept as written breaks a line before a token only where the source did,
     # not before a quoted name that holds a line break
     ("clickhouse", r'CREATE h"\n" x'),
+    ("trino", "RM+R`'(/*M`."),
     # parentheses around a subquery open on one line with its own, as nested subqueries do,
     # which is what they read back as at a statement's start
     ("clickhouse", "+(((SELECT ((*)))))"),
