@@ -1411,6 +1411,9 @@ COMMENTS_KEPT = [
     ("duckdb", "SELECT * /* q */ REPLACE (a AS b) FROM t", "SELECT * /* q */ REPLACE (a AS b) FROM t"),
     ("datafusion", "* -- q\nNOT LIKE b", "NOT * /* q */ LIKE b"),
     ("postgres", "NOT a /* q */ LIKE b", "a /* q */ NOT LIKE b"),
+    # A literal grouping key keeps the comment after it, as an ordering key does.
+    ("clickhouse", "SELECT 1 FROM hits GROUP BY /* c */ 1, b, 2 /* d */ WITH TOTALS",
+     "SELECT 1 FROM hits GROUP BY 1 /* c */, b, 2 /* d */ WITH TOTALS"),
     ("clickhouse", "SHOW TABLES /* c */", "SHOW TABLES /* c */"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES /* c */", "SELECT a = ALL(SHOW TABLES /* c */)"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES FROM (x /* c */", "SELECT a = ALL(SHOW TABLES FROM (x) /* c */)"),
