@@ -1414,6 +1414,9 @@ COMMENTS_KEPT = [
     # A literal grouping key keeps the comment after it, as an ordering key does.
     ("clickhouse", "SELECT 1 FROM hits GROUP BY /* c */ 1, b, 2 /* d */ WITH TOTALS",
      "SELECT 1 FROM hits GROUP BY 1 /* c */, b, 2 /* d */ WITH TOTALS"),
+    # A tuple opening a statement keeps the comment after its ")", as parentheses do.
+    ("presto", "/* c */ ()", "() /* c */"),
+    ("generic", "(a, b) /* c */", "(a, b) /* c */"),
     ("clickhouse", "SHOW TABLES /* c */", "SHOW TABLES /* c */"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES /* c */", "SELECT a = ALL(SHOW TABLES /* c */)"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES FROM (x /* c */", "SELECT a = ALL(SHOW TABLES FROM (x) /* c */)"),
