@@ -359,8 +359,9 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   }
   g.write(op);
   // A sum built under a minus sign is negated whole; one read there keeps its parentheses.
+  // Pretty, they are laid out as the parentheses they read back as.
   const bool sum = op == "-" && (operand.kind() == Kind::Add || operand.kind() == Kind::Sub);
-  if (sum) g.write('(');
+  if (sum) open_parenthesized(g, g.pretty());
   // Two minus signs must never touch: "--" would start a comment. The blank goes by what the
   // operand's text starts with, so that a call the target writes for it (BITWISE_NOT(x)) gets
   // none, as it reads back. A tilde before a star would read back as the ~* operator.
@@ -368,7 +369,7 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   if (auto s = generate_child(g, operand); !s) return s;
   const char first = start < g.output.size() ? g.output[start] : '\0';
   if (first == '-' || first == '~' || (first == '*' && op.ends_with('~'))) g.output.insert(start, 1, ' ');
-  if (sum) g.write(')');
+  if (sum) close_parenthesized(g, g.pretty());
   return {};
 }
 
