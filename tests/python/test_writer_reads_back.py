@@ -122,6 +122,18 @@ OWN_FORMS = [
     # tag comes again later (here in the comment written after it).
     ("sqlite", "-- $z$\n$z$", '$"z$" /* $z$ */'),
     ("tsql", "SELECT $z$, $a$b, $ab", "SELECT $[z$], $[a$b], $ab"),
+    # An interval of neither unit nor string amount before + keeps parentheses, or the amount
+    # takes in the sum (INTERVAL (*) + INTERVAL 4 is one interval).
+    ("duckdb", "SELECT INTERVAL * 4, INTERVAL -1 2, INTERVAL '1' 2",
+     "SELECT (INTERVAL (*)) + INTERVAL 4, (INTERVAL (-1)) + INTERVAL 2, INTERVAL '1' + INTERVAL 2"),
+    ("generic", "SELECT INTERVAL 1 2 3", "SELECT (INTERVAL 1) + (INTERVAL 2) + INTERVAL 3"),
+    # Drill's ILIKE is written as the quoted word, which it reads as the operator before an
+    # operand and as an alias where the expression ends.
+    ("drill", "SELECT a ~~* b, a !~~* b, a ILIKE ANY ('x'), a `ILIKE` FROM t",
+     "SELECT a `ILIKE` b, a NOT `ILIKE` b, a `ILIKE` ANY('x'), a AS `ILIKE` FROM t"),
+    # Statement text keeps a back-quoted name apart from a word it touched, which before the
+    # name's double quotes would read as a string prefix (R"x" is a raw string).
+    ("presto", "RM+R`x` b, N`y`", 'RM+R "x" b, N "y"'),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
     ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
@@ -585,6 +597,12 @@ def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+@pytest.mark.parametrize("dialect", ["generic", "duckdb", "mysql"])
+def test_a_run_of_intervals_reads_back_as_their_sum(m, dialect):
+    written = m.parse_one("SELECT INTERVAL 1 2", read=dialect).sql(dialect=dialect)
+    assert m.parse_one(written, read=dialect).expressions[0].key == "add"
+
+
 # Each pair of parentheses around a query or source is one node of the tree: written, every
 # level reads back as the same tree.
 NESTED_PARENTHESES = [
@@ -812,6 +830,8 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
     # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
     ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
+    # the parentheses a minus sign puts around a sum are laid out as the ones they read back as
+    ("postgres", "SELECT -INTERVAL '3' 2", "SELECT\n  -(\n    INTERVAL '3' + INTERVAL 2\n  )"),
     # A tuple of one reads back as the parentheses it is written as, and is laid out as those.
     ("vertica", "C=('',)", "C = (\n  ''\n)"),
     ("hana", "SELECT F((n,))", "SELECT\n  F((\n    n\n  ))\nFROM SYS.DUMMY"),
@@ -1328,6 +1348,7 @@ FORMAT_FIXED_POINTS = [
     # statement text kept as written breaks a line before a token only where the source did,
     # not before a quoted name that holds a line break
     ("clickhouse", r'CREATE h"\n" x'),
+    ("trino", "RM+R`'(/*M`."),
     # parentheses around a subquery open on one line with its own, as nested subqueries do,
     # which is what they read back as at a statement's start
     ("clickhouse", "+(((SELECT ((*)))))"),
@@ -1394,6 +1415,12 @@ COMMENTS_KEPT = [
     ("duckdb", "SELECT * /* q */ REPLACE (a AS b) FROM t", "SELECT * /* q */ REPLACE (a AS b) FROM t"),
     ("datafusion", "* -- q\nNOT LIKE b", "NOT * /* q */ LIKE b"),
     ("postgres", "NOT a /* q */ LIKE b", "a /* q */ NOT LIKE b"),
+    # A literal grouping key keeps the comment after it, as an ordering key does.
+    ("clickhouse", "SELECT 1 FROM hits GROUP BY /* c */ 1, b, 2 /* d */ WITH TOTALS",
+     "SELECT 1 FROM hits GROUP BY 1 /* c */, b, 2 /* d */ WITH TOTALS"),
+    # A tuple opening a statement keeps the comment after its ")", as parentheses do.
+    ("presto", "/* c */ ()", "() /* c */"),
+    ("generic", "(a, b) /* c */", "(a, b) /* c */"),
     ("clickhouse", "SHOW TABLES /* c */", "SHOW TABLES /* c */"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES /* c */", "SELECT a = ALL(SHOW TABLES /* c */)"),
     ("clickhouse", "SELECT a = ALL(SHOW TABLES FROM (x /* c */", "SELECT a = ALL(SHOW TABLES FROM (x) /* c */)"),

@@ -136,12 +136,29 @@ bool reads_as_interval_sum(PrecedenceClass cls, const ast::BinaryOp& op) {
   return cls == PrecedenceClass::Add && starts_with_literal(op.right.get()) && ends_in_interval(op.left.get());
 }
 
+// An interval with neither a unit nor a string amount ends where its amount does, and the
+// reader takes an arithmetic or || operator after it into the amount: INTERVAL 1 + INTERVAL 2
+// is one interval of a sum. An operand ending in one keeps parentheses before such an operator.
+bool ends_in_open_interval(const Expression* e) {
+  while (e && e->kind() != Kind::Interval) {
+    if (const auto* binary = e->try_as<ast::BinaryOp>()) e = binary->right.get();
+    else if (const auto* unary = e->try_as<ast::UnaryOp>()) e = unary->this_.get();
+    else return false;
+  }
+  if (!e) return false;
+  const auto& interval = e->as<ast::Interval>();
+  return !interval.unit && interval.this_ && !is_string_literal(*interval.this_);
+}
+
+bool continues_interval_amount(PrecedenceClass cls, std::string_view text) { return is_arithmetic(cls) || text == "||"; }
+
 Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
     const PrecedenceClass left_cls = operand_class(op.left->kind());
     const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
-                       (!connective(cls) && opens_with_not(g, *op.left));
+                       (!connective(cls) && opens_with_not(g, *op.left)) ||
+                       (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get()));
     if (paren) open_parenthesized(g, g.pretty());
     if (auto s = write_left_operand(g, *op.left, op.left_comments.empty()); !s) return s;
     if (paren) close_parenthesized(g, g.pretty());
@@ -342,8 +359,9 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   }
   g.write(op);
   // A sum built under a minus sign is negated whole; one read there keeps its parentheses.
+  // Pretty, they are laid out as the parentheses they read back as.
   const bool sum = op == "-" && (operand.kind() == Kind::Add || operand.kind() == Kind::Sub);
-  if (sum) g.write('(');
+  if (sum) open_parenthesized(g, g.pretty());
   // Two minus signs must never touch: "--" would start a comment. The blank goes by what the
   // operand's text starts with, so that a call the target writes for it (BITWISE_NOT(x)) gets
   // none, as it reads back. A tilde before a star would read back as the ~* operator.
@@ -351,7 +369,7 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   if (auto s = generate_child(g, operand); !s) return s;
   const char first = start < g.output.size() ? g.output[start] : '\0';
   if (first == '-' || first == '~' || (first == '*' && op.ends_with('~'))) g.output.insert(start, 1, ' ');
-  if (sum) g.write(')');
+  if (sum) close_parenthesized(g, g.pretty());
   return {};
 }
 

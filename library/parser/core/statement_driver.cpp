@@ -2,6 +2,7 @@
 // dispatcher, and the statements kept as raw text.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/queries/query_statements.h"
@@ -521,7 +522,8 @@ Result<ExprPtr> parse_nested_parenthesized_query(Parser& p) {
 
 Result<ExprPtr> parse_parenthesized_expression_statement(Parser& p) {
   ExprPtr expression = TRY(parse_expression(p));
-  if (!p.at(TT::As)) return expression;
+  // A tuple holds no comment of its own: the one after its ")" stays with the statement.
+  if (!p.at(TT::As)) return with_unheld_trailing_comments(p, std::move(expression));
   if (p.peek_is(1, TT::LParen)) return parse_column_aliases_after_as(p, std::move(expression));
   return parse_alias_name_after_as(p, std::move(expression));
 }

@@ -86,7 +86,8 @@ inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
   // HANA reads LIKE_REGEXPR from the last token at the end of input.
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
-  return kPredicateOrRunTokens.contains(t) || is_word_kind(t);
+  // Drill writes ILIKE as a quoted word.
+  return kPredicateOrRunTokens.contains(t) || is_word_kind(t) || (t == TT::QuotedIdentifier && p.is(DialectType::Drill));
 }
 
 // --- operands ---

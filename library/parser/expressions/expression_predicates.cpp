@@ -189,6 +189,15 @@ Result<ExprPtr> parse_similar_to_rest(Parser& p, ExprPtr left, bool negated) {
 bool at_similar_to(const Parser& p) noexcept { return check_word(p, "SIMILAR") && p.peek_is(1, TT::To); }
 bool at_sounds_like(const Parser& p) noexcept { return check_word(p, "SOUNDS") && p.peek_is(1, TT::Like); }
 
+// Drill's writer spells ILIKE as the quoted word `ILIKE`. Before an operand it is the operator;
+// where an expression ends after it (a `ILIKE` FROM t) it stays the alias it was.
+bool at_quoted_ilike(const Parser& p) noexcept {
+  return p.is(DialectType::Drill) && p.at(TT::QuotedIdentifier) && p.current_text() == "ILIKE" &&
+         !next_token_ends_expression(p);
+}
+
+bool at_like(const Parser& p) noexcept { return p.at(TT::ILike) || p.at(TT::Like) || at_quoted_ilike(p); }
+
 // --- BETWEEN and IN ---
 
 // A bound keeps the comments around BETWEEN or AND, which build no node, and a literal bound
@@ -327,7 +336,7 @@ Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
     p.index += 2;
     return make_unary(Kind::Not, TRY(parse_sounds_like_rest(p, std::move(left))));
   }
-  if (p.at(TT::ILike) || p.at(TT::Like)) {
+  if (at_like(p)) {
     const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
     ++p.index;
     return make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, true)));
@@ -542,7 +551,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     } else if (at_sounds_like(p)) {
       p.index += 2;
       node = TRY(parse_sounds_like_rest(p, std::move(left)));
-    } else if (p.at(TT::ILike) || p.at(TT::Like)) {
+    } else if (at_like(p)) {
       const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
       ++p.index;
       node = TRY(parse_like_rest(p, std::move(left), kind, true));

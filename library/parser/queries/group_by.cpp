@@ -3,6 +3,7 @@
 // / WITH TOTALS tails.
 #include <charconv>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/queries/select_clauses.h"
@@ -99,7 +100,8 @@ Result<ExprPtr> parse_clickhouse_element_alias(Parser& p, ExprPtr element) {
 
 Result<void> parse_group_by_elements(Parser& p, ast::GroupBy& group) {
   for (;;) {
-    ExprPtr element = TRY(parse_grouping_element(p, false));
+    // A literal key keeps the comment after it, which no node holds otherwise.
+    ExprPtr element = with_unheld_trailing_comments(p, TRY(parse_grouping_element(p, false)));
     group.expressions.push_back(TRY(parse_clickhouse_element_alias(p, std::move(element))));
     if (p.consume(TT::Comma)) continue;
     if (!at_grouping_call(p)) return {};
