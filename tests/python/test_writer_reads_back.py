@@ -1400,6 +1400,18 @@ COMMENTS_KEPT = [
     ("clickhouse", "SELECT f(# c\n a ? b : NULL)", "SELECT f(IF(a, b, NULL) /* c */)"),
     ("clickhouse", "SELECT f(if(a, b, NULL) /* c */, x)", "SELECT f(IF(a, b, NULL) /* c */, x)"),
     ("postgres", "SELECT f(/* c */ COALESCE(a, b))", "SELECT F(COALESCE(a, b) /* c */)"),
+    # Brackets build no node: their elements and subscripts keep the comments around them.
+    ("postgres", "SELECT ARRAY[/* c */ 1, 2], x[/* d */ 1], x[2 /* e */]", "SELECT ARRAY[1 /* c */, 2], x[1 /* d */], x[2 /* e */]"),
+    ("duckdb", "SELECT ARRAY[/* c */ 1, 2], [/* d */ 1, 2 /* e */]", "SELECT ARRAY[1 /* c */, 2], [1 /* d */, 2 /* e */]"),
+    ("clickhouse", "SELECT [1, /* c */ 2], [[1] /* d */]", "SELECT [1, 2 /* c */], [[1] /* d */]"),
+    # A literal before ")" or END keeps the comment after it, which no node of its own holds.
+    ("postgres", "SELECT (1 /* c */), (NULL /* d */) AS n, COUNT(*) FILTER (WHERE 1 /* e */) FROM t",
+     "SELECT (1 /* c */), (NULL /* d */) AS n, COUNT(*) FILTER(WHERE 1 /* e */) FROM t"),
+    ("mysql", "SELECT CASE WHEN a THEN 1\n/* c */ END, CASE WHEN b THEN 1 ELSE 2\n-- d\nEND",
+     "SELECT CASE WHEN a THEN 1 /* c */ END, CASE WHEN b THEN 1 ELSE 2 /* d */ END"),
+    # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
+    ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
+     "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
 ]
 
 

@@ -165,7 +165,7 @@ Result<ExprPtr> parse_filter_clause(Parser& p) {
   if (!p.consume(TT::Filter)) return ExprPtr{};
   TRY(expect_token(p, TT::LParen));
   p.consume(TT::Where);
-  ExprPtr condition = TRY(parse_ternary_grown(p));
+  ExprPtr condition = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   TRY(expect_token(p, TT::RParen));
   return condition;
 }
@@ -1269,6 +1269,8 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     TRY(expect_token(p, TT::RParen));
     return make_paren(make_lambda({std::move(parameter)}, std::move(body)), {});
   }
+  // A literal keeps no comment of its own: the one after it stays inside the parentheses.
+  inner = with_unheld_trailing_comments(p, std::move(inner));
   TRY(expect_token(p, TT::RParen));
   if (p.consume(TT::Arrow)) {
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));
