@@ -139,29 +139,33 @@ void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>
   }
 }
 
-void carry_comments_forward(Parser& p) {
-  if (p.index == 0 || p.at_end()) return;
-  SourceToken& read = p.tokens[p.index - 1];
-  if (read.comments().empty() && read.trailing_comments().empty()) return;
-  std::vector<std::string> carried = read.comments().items();
-  carried.insert(carried.end(), read.trailing_comments().begin(), read.trailing_comments().end());
-  carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
-  p.tokens[p.index].set_comments(std::move(carried));
-  read.set_comments({});
-  read.set_trailing_comments({});
-}
+namespace {
 
-void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
+// Moves the comments after the tokens at `positions`, and those before them with `leading`, to
+// the front of the current token's comments.
+void carry_to_current_token(Parser& p, const std::vector<std::size_t>& positions, bool leading) {
   if (p.at_end()) return;
   std::vector<std::string> carried;
   for (std::size_t at : positions) {
     SourceToken& word = p.tokens[at];
+    if (leading) carried.insert(carried.end(), word.comments().begin(), word.comments().end());
     carried.insert(carried.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+    if (leading) word.set_comments({});
     word.set_trailing_comments({});
   }
   if (carried.empty()) return;
   carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
   p.tokens[p.index].set_comments(std::move(carried));
+}
+
+}  // namespace
+
+void carry_comments_forward(Parser& p) {
+  if (p.index > 0) carry_to_current_token(p, {p.index - 1}, true);
+}
+
+void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
+  carry_to_current_token(p, positions, false);
 }
 
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
