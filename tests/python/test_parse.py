@@ -434,6 +434,9 @@ CLAUSE_WORD_COMMENTS = [
     ("MERGE INTO t USING u ON /* c */ t.a = u.a WHEN MATCHED THEN UPDATE SET /* d */ b = /* e */ 1",
      "MERGE INTO t USING u ON t.a /* c */ = u.a WHEN MATCHED THEN UPDATE SET b /* d */ = 1 /* e */"),
     ("DELETE FROM t USING /* c */ u WHERE t.a = u.a", "DELETE FROM t USING u /* c */ WHERE t.a = u.a"),
+    ("SELECT a FROM t GROUP /* c */ BY a ORDER\n/* d */ BY a", "SELECT a FROM t GROUP BY a /* c */ ORDER BY a /* d */"),
+    ("SELECT SUM(a) OVER (PARTITION /* c */ BY b ORDER -- d\n BY c) FROM t",
+     "SELECT SUM(a) OVER (PARTITION BY b /* c */ ORDER BY c /* d */) FROM t"),
     ("SELECT a FROM t WINDOW /* c */ w AS /* d */ (ORDER BY a), /* e */ v AS (w)",
      "SELECT a FROM t WINDOW w /* c */ /* d */ AS (ORDER BY a), v /* e */ AS (w)"),
 ]

@@ -1429,6 +1429,48 @@ COMMENTS_KEPT = [
     ("clickhouse", "SELECT f(# c\n a ? b : NULL)", "SELECT f(IF(a, b, NULL) /* c */)"),
     ("clickhouse", "SELECT f(if(a, b, NULL) /* c */, x)", "SELECT f(IF(a, b, NULL) /* c */, x)"),
     ("postgres", "SELECT f(/* c */ COALESCE(a, b))", "SELECT F(COALESCE(a, b) /* c */)"),
+    # Brackets build no node: their elements and subscripts keep the comments around them.
+    ("postgres", "SELECT ARRAY[/* c */ 1, 2], x[/* d */ 1], x[2 /* e */]", "SELECT ARRAY[1 /* c */, 2], x[1 /* d */], x[2 /* e */]"),
+    ("duckdb", "SELECT ARRAY[/* c */ 1, 2], [/* d */ 1, 2 /* e */]", "SELECT ARRAY[1 /* c */, 2], [1 /* d */, 2 /* e */]"),
+    ("clickhouse", "SELECT [1, /* c */ 2], [[1] /* d */]", "SELECT [1, 2 /* c */], [[1] /* d */]"),
+    # A literal before ")" or END keeps the comment after it, which no node of its own holds.
+    ("postgres", "SELECT (1 /* c */), (NULL /* d */) AS n, COUNT(*) FILTER (WHERE 1 /* e */) FROM t",
+     "SELECT (1 /* c */), (NULL /* d */) AS n, COUNT(*) FILTER(WHERE 1 /* e */) FROM t"),
+    ("mysql", "SELECT CASE WHEN a THEN 1\n/* c */ END, CASE WHEN b THEN 1 ELSE 2\n-- d\nEND",
+     "SELECT CASE WHEN a THEN 1 /* c */ END, CASE WHEN b THEN 1 ELSE 2 /* d */ END"),
+    # ON CONFLICT's key list builds no node: its keys keep the comments around them, and a
+    # two-part column assigned after DO UPDATE SET (or in MERGE) keeps the comment after it.
+    ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT /* c */ (a, b DESC /* d */) /* e */ DO UPDATE SET t.a /* f */ = 1",
+     "INSERT INTO t VALUES (1) ON CONFLICT(a /* c */, b DESC /* d */ /* e */) DO UPDATE SET t.a /* f */ = 1"),
+    ("sqlite", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET t.a /* c */ = 1",
+     "INSERT INTO t VALUES (1) ON CONFLICT(a) DO UPDATE SET t.a /* c */ = 1"),
+    ("postgres", "MERGE INTO t USING u ON t.a = u.a WHEN MATCHED THEN UPDATE SET t.b /* c */ = 1",
+     "MERGE INTO t USING u ON t.a = u.a WHEN MATCHED THEN UPDATE SET b /* c */ = 1"),
+    # A star holds the comments after its modifier lists, and a source those after its alias
+    # (an UNNEST, with no comment list of its own, is wrapped with them).
+    ("bigquery", "SELECT * EXCEPT (a) /* c */ FROM /* d */ UNNEST(x) AS u /* e */",
+     "SELECT * /* c */ EXCEPT (a) FROM UNNEST(x) AS u /* e */ /* d */"),
+    ("duckdb", "SELECT * EXCLUDE (a) /* c */, t.* REPLACE (b AS c) /* d */ FROM /* e */ UNNEST(x)",
+     "SELECT * /* c */ EXCLUDE (a), t.* /* d */ REPLACE (b AS c) FROM UNNEST(x) /* e */"),
+    ("postgres", "SELECT * FROM /* c */ UNNEST(x), (SELECT 1) AS s /* d */, f(y) z /* e */ WHERE x",
+     "SELECT * FROM UNNEST(x) /* c */, (SELECT 1) AS s /* d */, F(y) AS z /* e */ WHERE x"),
+    ("trino", "SELECT * FROM t CROSS JOIN /* c */ UNNEST(x) AS u(a) JOIN (SELECT 1) /* d */ AS s ON TRUE",
+     "SELECT * FROM t CROSS JOIN UNNEST(x) AS u(a) /* c */ JOIN (SELECT 1) AS s /* d */ ON TRUE"),
+    # Empty parentheses hold no item: the comments inside them are written after them.
+    ("duckdb", "SELECT a IN (/* c */), b NOT IN (/* d */) AS n", "SELECT a IN () /* c */, b NOT IN () AS n /* d */"),
+    ("mysql", "INSERT INTO t VALUES (/* c */), () /* d */", "INSERT INTO t VALUES (), () /* c */ /* d */"),
+    # ... also where a condition ends with the list, or with another node holding no comments.
+    ("postgres", "SELECT a FROM t WHERE a IN (/* c */) GROUP BY a HAVING EXISTS (SELECT 1) /* d */",
+     "SELECT a FROM t WHERE a IN () /* c */ GROUP BY a HAVING EXISTS(SELECT 1) /* d */"),
+    ("snowflake", "SELECT a FROM t QUALIFY a IN (1) /* c */", "SELECT a FROM t QUALIFY a IN (1) /* c */"),
+    # SHOW's words build no nodes: their comments are written after the statement, once.
+    ("mysql", "SHOW /* c */ TABLES /* d */ LIKE 'x'", "SHOW TABLES LIKE 'x' /* c */ /* d */"),
+    ("mysql", "SHOW TABLES WHERE a /* c */ = 1", "SHOW TABLES WHERE a /* c */ = 1"),
+    ("snowflake", "SHOW /* c */ TERSE TABLES /* d */ LIKE 'x' IN SCHEMA db.s",
+     "SHOW TERSE TABLES LIKE 'x' IN SCHEMA db.s /* c */ /* d */"),
+    # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
+    ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
+     "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
 ]
 
 
@@ -1438,6 +1480,9 @@ def test_comments_are_kept_where_they_read_back(m, dialect, sql, written):
     tree = m.parse_one(written, read=dialect)
     assert tree.sql(dialect=dialect) == written
     assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
+    formatted = m.format_sql(sql, dialect)
+    assert m.format_sql(formatted, dialect) == formatted
+    assert formatted.count("/*") == written.count("/*")
 
 
 @pytest.mark.parametrize("target", ["mysql", "tsql", "vertica", "snowflake"])

@@ -139,29 +139,33 @@ void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>
   }
 }
 
-void carry_comments_forward(Parser& p) {
-  if (p.index == 0 || p.at_end()) return;
-  SourceToken& read = p.tokens[p.index - 1];
-  if (read.comments().empty() && read.trailing_comments().empty()) return;
-  std::vector<std::string> carried = read.comments().items();
-  carried.insert(carried.end(), read.trailing_comments().begin(), read.trailing_comments().end());
-  carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
-  p.tokens[p.index].set_comments(std::move(carried));
-  read.set_comments({});
-  read.set_trailing_comments({});
-}
+namespace {
 
-void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
+// Moves the comments after the tokens at `positions`, and those before them with `leading`, to
+// the front of the current token's comments.
+void carry_to_current_token(Parser& p, const std::vector<std::size_t>& positions, bool leading) {
   if (p.at_end()) return;
   std::vector<std::string> carried;
   for (std::size_t at : positions) {
     SourceToken& word = p.tokens[at];
+    if (leading) carried.insert(carried.end(), word.comments().begin(), word.comments().end());
     carried.insert(carried.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+    if (leading) word.set_comments({});
     word.set_trailing_comments({});
   }
   if (carried.empty()) return;
   carried.insert(carried.end(), p.current()->comments().begin(), p.current()->comments().end());
   p.tokens[p.index].set_comments(std::move(carried));
+}
+
+}  // namespace
+
+void carry_comments_forward(Parser& p) {
+  if (p.index > 0) carry_to_current_token(p, {p.index - 1}, true);
+}
+
+void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
+  carry_to_current_token(p, positions, false);
 }
 
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
@@ -171,6 +175,10 @@ std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t firs
   return comments;
 }
 
+void keep_comments_of_name_from(const Parser& p, std::size_t first, ast::Expression& name) {
+  if (auto* own = own_trailing_comments(name)) *own = comments_of_name_from(p, first);
+}
+
 ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
   std::vector<std::string> comments = previous_token_trailing_comments(p);
   if (comments.empty()) return value;
@@ -178,18 +186,35 @@ ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
   return comments.empty() ? std::move(value) : make_annotated(std::move(value), std::move(comments));
 }
 
-void keep_comments_before_source(ast::Expression& source, std::vector<std::string> comments) {
+void keep_comments_before_source(ExprPtr& source, std::vector<std::string> comments) {
   if (comments.empty()) return;
-  if (auto* pivot = payload_if<ast::Pivot>(source); pivot && pivot->this_ && pivot->this_->kind() == Kind::Table) {
+  if (auto* pivot = payload_if<ast::Pivot>(*source); pivot && pivot->this_ && pivot->this_->kind() == Kind::Table) {
     pivot->this_->as<ast::TableRef>().leading_comments = std::move(comments);
-  } else if (auto* own = own_trailing_comments(source)) {
+  } else if (auto* own = own_trailing_comments(*source)) {
     own->insert(own->end(), comments.begin(), comments.end());
+  } else {
+    source = make_annotated(std::move(source), std::move(comments));
   }
 }
 
-void keep_comments_after_row(const Parser& p, std::vector<ExprPtr>& row) {
+std::vector<std::string> keep_comments_after_row(Parser& p, std::vector<ExprPtr>& row) {
+  if (row.empty()) {
+    carry_comments_out_of_empty_parentheses(p);
+    return previous_token_trailing_comments(p);
+  }
   std::vector<std::string> after = previous_token_trailing_comments(p);
-  if (!after.empty() && !row.empty()) row.back() = make_annotated(std::move(row.back()), std::move(after));
+  if (!after.empty()) row.back() = make_annotated(std::move(row.back()), std::move(after));
+  return {};
+}
+
+void carry_comments_out_of_empty_parentheses(Parser& p) {
+  if (p.index == 0) return;
+  SourceToken& close = p.tokens[p.index - 1];
+  if (close.comments().empty()) return;
+  std::vector<std::string> carried = close.comments().items();
+  carried.insert(carried.end(), close.trailing_comments().begin(), close.trailing_comments().end());
+  close.set_trailing_comments(std::move(carried));
+  close.set_comments({});
 }
 
 }  // namespace trelvane::parser

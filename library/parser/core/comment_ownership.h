@@ -54,15 +54,25 @@ Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
 // between them, which keeps them all after it.
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first);
 
+// A name read from the token at `first` up to the one just read (an assignment's target, one
+// part or more) keeps their comments after it.
+void keep_comments_of_name_from(const Parser& p, std::size_t first, ast::Expression& name);
+
 // `value`, wrapped with the comments after the token just read that no node on its right edge
 // holds (a literal keeps none of its own).
 ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value);
 
 // A source read after a word that builds no node (FROM, JOIN, a comma) keeps the comments
-// before its first token after its name, where they read back.
-void keep_comments_before_source(ast::Expression& source, std::vector<std::string> comments);
+// before its first token after its name, where they read back; one with no comment list of its
+// own (UNNEST) is wrapped with them.
+void keep_comments_before_source(ExprPtr& source, std::vector<std::string> comments);
 
-// A row of values is no node: its last value takes the comments after the ")" just read.
-void keep_comments_after_row(const Parser& p, std::vector<ExprPtr>& row);
+// A row of values is no node: its last value takes the comments after the ")" just read. An
+// empty row has no value to take them: they are returned, with those inside it.
+std::vector<std::string> keep_comments_after_row(Parser& p, std::vector<ExprPtr>& row);
+
+// Empty parentheses, just closed, hold no item to keep the comments inside them (which the
+// parser holds before ")"): they go on as comments after ")", where the writer puts them.
+void carry_comments_out_of_empty_parentheses(Parser& p);
 
 }  // namespace trelvane::parser

@@ -26,7 +26,7 @@ std::vector<SourceToken> owned_source_tokens(std::vector<tokens::Token> owned) {
 constexpr tokens::TokenTypeSet kUnbuiltTokens = {
     TT::Comma, TT::LParen, TT::Where, TT::Prewhere, TT::Having, TT::Qualify, TT::On,     TT::GroupBy,
     TT::By,    TT::OrderBy, TT::PartitionBy, TT::Set, TT::When, TT::Then,    TT::Else,   TT::From,
-    TT::Using, TT::Values, TT::Window, TT::Join,  TT::Distinct, TT::With,
+    TT::Using, TT::Values, TT::Window, TT::Join,  TT::Distinct, TT::With, TT::LBracket,
 };
 // Of those, the ones that open no operand, nor a statement after another token than ";": a
 // comment before one of them follows what was read before it, and goes to that token.
@@ -36,8 +36,32 @@ constexpr tokens::TokenTypeSet kUnbuiltInsideTokens = {
     TT::Distinct, TT::From,
 };
 
+// The first words of clauses written with BY (GROUP BY, ORDER BY, PARTITION BY, ...): BY
+// takes the comments around them, as if they were written after it.
+constexpr tokens::TokenTypeSet kWordsBeforeBy = {TT::Group, TT::Order, TT::Partition, TT::Cluster, TT::Distribute, TT::Sort};
+
 void append_comments(std::vector<std::string>& to, tokens::CommentsView from) {
   to.insert(to.end(), from.begin(), from.end());
+}
+
+void pass_comments_to_by(SourceToken& word, SourceToken& by) {
+  std::vector<std::string> moved = word.trailing_comments().items();
+  append_comments(moved, by.comments());
+  append_comments(moved, by.trailing_comments());
+  by.set_trailing_comments(std::move(moved));
+  by.set_comments({});
+  word.set_trailing_comments({});
+}
+
+// END closes what was read before it, which takes the comments before it; an END opening a
+// statement keeps them.
+void keep_comments_before_end(std::vector<SourceToken>& tokens, std::size_t i) {
+  SourceToken& end = tokens[i];
+  if (end.comments().empty() || i == 0 || tokens[i - 1].token_type == TT::Semicolon) return;
+  std::vector<std::string> held = tokens[i - 1].trailing_comments().items();
+  append_comments(held, end.comments());
+  tokens[i - 1].set_trailing_comments(std::move(held));
+  end.set_comments({});
 }
 
 // Where the token before holds no node either, the comments before the token go on with those
@@ -45,6 +69,14 @@ void append_comments(std::vector<std::string>& to, tokens::CommentsView from) {
 void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     SourceToken& t = tokens[i];
+    if (kWordsBeforeBy.contains(t.token_type) && i + 1 < count && tokens[i + 1].token_type == TT::By) {
+      pass_comments_to_by(t, tokens[i + 1]);
+      continue;
+    }
+    if (t.token_type == TT::End) {
+      keep_comments_before_end(tokens, i);
+      continue;
+    }
     if (!kUnbuiltTokens.contains(t.token_type)) continue;
     std::vector<std::string> carried;
     if (!t.comments().empty() && i > 0 && kUnbuiltInsideTokens.contains(t.token_type)) {

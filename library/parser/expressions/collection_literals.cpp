@@ -1,6 +1,7 @@
 // Array literals, brace forms and typed constructors in operand position.
 #include "parser/expressions/collection_literals.h"
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -189,7 +190,8 @@ Result<ExprPtr> parse_array_literal(Parser& p) {
         continue;
       }
     } else {
-      lists.back().push_back(TRY(parse_postfix_operators(p, std::move(pending))));
+      // The brackets build no node: an element keeps the comment after its last token.
+      lists.back().push_back(with_unheld_trailing_comments(p, TRY(parse_postfix_operators(p, std::move(pending)))));
       if (p.consume(TT::Comma)) continue;
       TRY(expect_token(p, TT::RBracket));
     }

@@ -243,6 +243,7 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
     ++p.index;
     carry_comments_forward(p);
     if (p.consume(TT::RParen)) {
+      carry_comments_out_of_empty_parentheses(p);
     } else if (p.at(TT::Select) || p.at(TT::With)) {
       in.query = TRY(parse_statement(p));
       TRY(expect_token(p, TT::RParen));

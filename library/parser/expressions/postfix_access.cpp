@@ -1,5 +1,6 @@
 // The "[" and "." arms of the postfix loop. Each replaces the loop's current expression and
 // lets the loop go on, so a.b[1].c(2) is built from the inside out.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/postfix_operators.h"
 
 #include "parser/core/names.h"
@@ -64,8 +65,10 @@ Result<ExprPtr> parse_slice_bound(Parser& p) {
   }
   ++p.colon_path_off;
   const std::size_t start = p.index;
-  auto bound = try_parse_expression(p);
+  // A bound keeps the comments before and after it: the brackets build no node to hold them.
+  auto bound = keeping_pending_comments(p, [&] { return try_parse_expression(p); });
   --p.colon_path_off;
+  if (bound && *bound) *bound = with_unheld_trailing_comments(p, std::move(*bound));
   // A bound that fails after taking tokens (a lone @) is no empty bound: its text would be lost.
   if (bound && !*bound && p.index != start) {
     p.index = start;

@@ -1,5 +1,6 @@
 // What may follow a call or a parenthesized expression. Each clause wraps what was built
 // before it, so a full form nests as WindowFunction over Filter over WithinGroup over the call.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/ordering.h"
 #include "parser/core/token_cursor.h"
@@ -69,7 +70,7 @@ Result<ExprPtr> parse_filter_suffix(Parser& p, ExprPtr expression) {
   TRY(expect_token(p, TT::LParen));
   TRY(expect_token(p, TT::Where));
   ast::Filter filter;
-  filter.expression = TRY(parse_ternary_grown(p));
+  filter.expression = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   TRY(expect_token(p, TT::RParen));
   filter.this_ = std::move(expression);
   return ast::make_node(Kind::Filter, std::move(filter));

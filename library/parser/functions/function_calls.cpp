@@ -165,7 +165,7 @@ Result<ExprPtr> parse_filter_clause(Parser& p) {
   if (!p.consume(TT::Filter)) return ExprPtr{};
   TRY(expect_token(p, TT::LParen));
   p.consume(TT::Where);
-  ExprPtr condition = TRY(parse_ternary_grown(p));
+  ExprPtr condition = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   TRY(expect_token(p, TT::RParen));
   return condition;
 }
@@ -1047,8 +1047,23 @@ Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> t
   ast::Star star;
   star.table = std::move(table);
   star.trailing_comments = std::move(trailing_comments);
-  if (p.consume(TT::Exclude) || p.consume(TT::Except)) star.except = TRY(parse_star_except_names(p));
-  if (p.consume(TT::Replace)) star.replace = TRY(parse_star_replace_items(p));
+  // The writer puts a star's comments right after it, where they read back; before a modifier
+  // the star holds them (the star just read), and those after each modifier list too, which no
+  // node holds.
+  const bool modified = p.at(TT::Exclude) || p.at(TT::Except) || p.at(TT::Replace) || p.at(TT::Rename);
+  if (modified && star.trailing_comments.empty()) star.trailing_comments = previous_token_trailing_comments(p);
+  const auto keep_comments_after_list = [&] {
+    const std::vector<std::string> after = previous_token_trailing_comments(p);
+    star.trailing_comments.insert(star.trailing_comments.end(), after.begin(), after.end());
+  };
+  if (p.consume(TT::Exclude) || p.consume(TT::Except)) {
+    star.except = TRY(parse_star_except_names(p));
+    keep_comments_after_list();
+  }
+  if (p.consume(TT::Replace)) {
+    star.replace = TRY(parse_star_replace_items(p));
+    keep_comments_after_list();
+  }
   if (p.consume(TT::Rename)) {
     auto rename_pair = [&]() -> Result<std::tuple<ast::Identifier, ast::Identifier>> {
       ast::Identifier from = TRY(parse_spanned_identifier(p, expect_name_text));
@@ -1065,14 +1080,13 @@ Result<ExprPtr> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> t
       pairs.push_back(TRY(rename_pair()));
     }
     star.rename = std::move(pairs);
+    keep_comments_after_list();
   }
   return ast::make_node(Kind::Star, std::move(star));
 }
 
 Result<ExprPtr> parse_star_rest(Parser& p) {
-  // A star with no modifiers keeps the comments after it; a modifier's list keeps those after it.
-  if (p.at(TT::Exclude) || p.at(TT::Except) || p.at(TT::Replace) || p.at(TT::Rename))
-    return parse_star_modifiers(p, std::nullopt, {});
+  // A star with no modifiers keeps the comments after it.
   return parse_star_modifiers(p, std::nullopt, previous_token_trailing_comments(p));
 }
 
@@ -1269,6 +1283,8 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     TRY(expect_token(p, TT::RParen));
     return make_paren(make_lambda({std::move(parameter)}, std::move(body)), {});
   }
+  // A literal keeps no comment of its own: the one after it stays inside the parentheses.
+  inner = with_unheld_trailing_comments(p, std::move(inner));
   TRY(expect_token(p, TT::RParen));
   if (p.consume(TT::Arrow)) {
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));

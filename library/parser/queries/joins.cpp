@@ -261,9 +261,7 @@ Result<ast::Join> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_
   if (prefix.kind == K::Array || prefix.kind == K::LeftArray) {
     join.this_ = TRY(parse_array_join_list(p));
   } else {
-    std::vector<std::string> before = p.at_end() ? std::vector<std::string>{} : p.tokens[p.index].take_comments();
-    join.this_ = TRY(parse_table_source_guarded(p));
-    keep_comments_before_source(*join.this_, std::move(before));
+    join.this_ = TRY(parse_commented_table_source(p));
   }
   const bool asof = prefix.kind == K::AsOf || prefix.kind == K::AsOfLeft || prefix.kind == K::AsOfRight;
   if (asof && (p.at(TT::Limit) || p.at(TT::Offset)) && p.peek() && word_equals(p.peek()->text_view(), "MATCH_CONDITION")) {

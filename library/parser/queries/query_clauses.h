@@ -16,6 +16,9 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p);
 Result<std::vector<ast::Join>> parse_joins(Parser& p);
 // One FROM item under one depth-guard level.
 Result<ExprPtr> parse_table_source_guarded(Parser& p);
+// A source read after a word that builds no node (FROM, JOIN, a comma), with the comments before
+// its first token and after its last one.
+Result<ExprPtr> parse_commented_table_source(Parser& p);
 // ClickHouse: APPLY (kept as an Apply around the item), EXCEPT, EXCLUDE and REPLACE after a
 // star or a COLUMNS(...) selection; any other item comes back unchanged.
 Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item);

@@ -287,7 +287,27 @@ struct AliasParts {
   std::vector<ast::Identifier> columns;
   const SourceToken* as = nullptr;  // the AS keyword, when written; only subqueries and alias wrappers keep its text
   bool keyword_token = false;       // the implicit alias was a keyword token
+  std::size_t start = 0;            // the position of AS or of the name
 };
+
+void append_comments(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// An alias builds no node of its own: the factor keeps the comments before it that it does not
+// hold yet, those around AS and those after the name (or the column list), all written after
+// the alias, where they read back.
+std::vector<std::string> alias_comments(const Parser& p, const ast::Expression& factor, const AliasParts& parts) {
+  std::vector<std::string> comments;
+  if (parts.start > 0) comments = p.tokens[parts.start - 1].trailing_comments().items();
+  drop_comments_held_by(factor, comments);
+  if (parts.as) {
+    append_comments(comments, parts.as->comments().items());
+    append_comments(comments, parts.as->trailing_comments().items());
+  }
+  append_comments(comments, previous_token_trailing_comments(p));
+  return comments;
+}
 
 bool is_generate_series(const ExprPtr& factor) {
   return factor->kind() == Kind::Function && word_equals(factor->as<ast::Function>().name, "generate_series");
@@ -296,18 +316,11 @@ bool is_generate_series(const ExprPtr& factor) {
 // The parts by reference: they are taken apart into the factor, and a moved copy of the whole
 // would be one more record to destroy.
 ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
+  std::vector<std::string> comments = alias_comments(p, *factor, parts);
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
-      // The writer puts a table's comments after its alias, where they are read back; those
-      // around AS too, which builds no node.
-      if (parts.as) {
-        t.trailing_comments.insert(t.trailing_comments.end(), parts.as->comments().begin(), parts.as->comments().end());
-        t.trailing_comments.insert(t.trailing_comments.end(), parts.as->trailing_comments().begin(),
-                                   parts.as->trailing_comments().end());
-      }
-      const auto after_alias = previous_token_trailing_comments(p);
-      if (!after_alias.empty()) t.trailing_comments.insert(t.trailing_comments.end(), after_alias.begin(), after_alias.end());
+      if (!comments.empty()) t.trailing_comments.insert(t.trailing_comments.end(), comments.begin(), comments.end());
       t.alias = std::move(parts.alias);
       t.alias_explicit_as = parts.as || parts.keyword_token;
       // Most aliases name no columns: an empty list is left as it is rather than replaced.
@@ -316,6 +329,7 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
     }
     case Kind::Subquery: {
       auto& s = factor->as<ast::Subquery>();
+      if (!comments.empty()) s.trailing_comments.insert(s.trailing_comments.end(), comments.begin(), comments.end());
       s.alias = std::move(parts.alias);
       s.column_aliases = std::move(parts.columns);
       if (parts.as) {
@@ -360,6 +374,7 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
   alias.column_aliases = std::move(parts.columns);
   alias.alias_explicit_as = parts.as != nullptr;
   if (parts.as) alias.alias_keyword = token_source_text(p, *parts.as);
+  alias.trailing_comments = std::move(comments);
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 
@@ -403,6 +418,7 @@ Result<ExprPtr> parse_typed_column_definitions(Parser& p, ExprPtr factor, ast::I
 Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
   if (p.at(TT::As)) {
     AliasParts parts;
+    parts.start = p.index;
     parts.as = &p.tokens[p.index++];
     if (p.consume(TT::LParen)) {
       std::vector<ast::Identifier> columns = TRY(parse_names_until_rparen(p, [&] { return parse_spanned_identifier(p, parse_name); }));
@@ -426,6 +442,7 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
   }
   if (!at_implicit_alias(p)) return factor;
   AliasParts parts;
+  parts.start = p.index;
   const SourceToken& name = p.tokens[p.index++];
   fill_identifier(parts.alias, name, name.token_type == TT::QuotedIdentifier);
   parts.keyword_token = tokens::is_keyword_type(name.token_type);
@@ -455,6 +472,9 @@ Result<std::vector<ast::Identifier>> parse_partition_selection(Parser& p) {
 // WITH OFFSET numbers the rows of an UNNEST; after any other source it would be lost.
 Result<void> parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
   const std::size_t with = p.index - 2;
+  // The comments before WITH and those of an alias taken apart here stay after the source.
+  std::vector<std::string> comments = p.tokens[with - 1].trailing_comments().items();
+  drop_comments_held_by(*factor, comments);
   std::optional<ast::Identifier> name;
   if (p.at(TT::Identifier) || p.at(TT::Var)) {
     name = identifier_from_token(p.tokens[p.index++], false);
@@ -469,11 +489,13 @@ Result<void> parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
     ast::Alias wrapper = std::move(factor->as<ast::Alias>());
     factor = std::move(wrapper.this_);
     factor->as<ast::UnnestFunc>().alias = std::move(wrapper.alias);
+    append_comments(comments, wrapper.trailing_comments);
   }
   if (factor->kind() != Kind::Unnest) return std::unexpected(make_parse_error_at(p, with, "WITH OFFSET applies to UNNEST only"));
   auto& unnest = factor->as<ast::UnnestFunc>();
   unnest.with_ordinality = true;
   unnest.offset_alias = std::move(name);
+  if (!comments.empty()) factor = make_annotated(std::move(factor), std::move(comments));
   return {};
 }
 
@@ -762,11 +784,7 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
   };
   std::vector<ExprPtr> items;
   for (;;) {
-    std::vector<std::string> comments;
-    if (!p.at_end()) comments = p.tokens[p.index].take_comments();
-    ExprPtr item = TRY(parse_table_source_guarded(p));
-    keep_comments_before_source(*item, std::move(comments));
-    items.push_back(std::move(item));
+    items.push_back(TRY(parse_commented_table_source(p)));
     if (!p.consume(TT::Comma)) return items;
     if (p.at_end() || kEnders.contains(p.current_type()) || (p.at(TT::Unpivot) && !p.is(DialectType::Redshift))) return items;
   }
@@ -774,6 +792,13 @@ Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
 
 Result<ExprPtr> parse_table_source_guarded(Parser& p) {
   return guarded_level(p, [&] { return parse_table_source(p); });
+}
+
+Result<ExprPtr> parse_commented_table_source(Parser& p) {
+  std::vector<std::string> before = p.at_end() ? std::vector<std::string>{} : p.tokens[p.index].take_comments();
+  ExprPtr source = with_unheld_trailing_comments(p, TRY(parse_table_source_guarded(p)));
+  keep_comments_before_source(source, std::move(before));
+  return source;
 }
 
 }  // namespace trelvane::parser

@@ -19,16 +19,21 @@ bool ordering_written(const ast::Ordered& item) noexcept {
 }
 
 // The conflict target: ( item [ordering], ... ) with a trailing comma allowed.
+// The list builds no node: its keys keep the comments around it, and a key written with its
+// ordering the comment after it.
 Result<ExprPtr> parse_conflict_keys(Parser& p) {
   ++p.index;
+  carry_trailing_comments_forward(p, {p.index - 2});
   std::vector<ExprPtr> keys;
   while (!p.at_end() && !p.at(TT::RParen)) {
     std::optional<ast::Ordered> item = TRY(parse_ordered_item_with_fill(p));
     if (item && !ordering_written(*item)) keys.push_back(std::move(item->this_));
     else keys.push_back(item ? ast::make_node(Kind::Ordered, std::move(*item)) : TRY(parse_expression(p)));
+    keys.back() = with_unheld_trailing_comments(p, std::move(keys.back()));
     if (!p.consume(TT::Comma)) break;
   }
   TRY(expect_token(p, TT::RParen));
+  keep_comments_after_row(p, keys);
   return tuple_node(std::move(keys));
 }
 
@@ -38,9 +43,9 @@ Result<std::vector<ExprPtr>> parse_column_assignments(Parser& p) {
   do {
     const std::size_t first = p.index;
     ast::Identifier name = TRY(parse_identifier_strict(p));
-    if (!p.at(TT::Dot)) name.trailing_comments = comments_of_name_from(p, first);
     ExprPtr target = p.consume(TT::Dot) ? two_part_column(std::move(name), TRY(parse_identifier_strict(p)))
                                         : ast::make_node(Kind::Identifier, std::move(name));
+    keep_comments_of_name_from(p, first, *target);
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
     ExprPtr value = TRY(parse_expression(p));

@@ -198,7 +198,8 @@ Result<std::optional<std::vector<ExprPtr>>> parse_modifiers(Parser& p, ast::Inse
 }
 
 // The rows after VALUES.
-Result<void> parse_values_source(Parser& p, ast::Insert& insert) {
+// `unplaced`: the comments of empty rows, which hold no value to keep them.
+Result<void> parse_values_source(Parser& p, ast::Insert& insert, std::vector<std::string>& unplaced) {
   const bool clickhouse = p.is(DialectType::ClickHouse);
   if (clickhouse && !p.at(TT::LParen)) {
     do insert.values.emplace_back().push_back(TRY(parse_expression(p)));
@@ -210,7 +211,8 @@ Result<void> parse_values_source(Parser& p, ast::Insert& insert) {
     std::vector<ExprPtr> row;
     if (!p.at(TT::RParen)) row = TRY(parse_values_row(p));
     TRY(expect_token(p, TT::RParen));
-    keep_comments_after_row(p, row);
+    std::vector<std::string> left = keep_comments_after_row(p, row);
+    unplaced.insert(unplaced.end(), left.begin(), left.end());
     insert.values.push_back(std::move(row));
     if (p.consume(TT::Comma)) {
       // ClickHouse lets the rows end with a comma.
@@ -254,14 +256,14 @@ bool at_mysql_value_keyword(Parser& p) noexcept {
 }
 
 // The data: VALUES rows, a query, a TABLE source or a ClickHouse FORMAT form.
-Result<void> parse_source(Parser& p, ast::Insert& insert) {
+Result<void> parse_source(Parser& p, ast::Insert& insert, std::vector<std::string>& unplaced) {
   const bool clickhouse = p.is(DialectType::ClickHouse);
   if (at_clickhouse_format_name(p)) {
     insert.query = parse_format_data(p);
   } else if (clickhouse && match_keyword_sequence(p, {"FORMAT", "VALUES"})) {
     TRY_VOID(parse_format_values(p, insert));
   } else if (p.consume(TT::Values) || at_mysql_value_keyword(p)) {
-    TRY_VOID(parse_values_source(p, insert));
+    TRY_VOID(parse_values_source(p, insert, unplaced));
   } else if (!p.at(TT::Table)) {
     insert.query = TRY(parse_statement(p));
   }
@@ -327,6 +329,7 @@ Result<ExprPtr> parse_insert(Parser& p) {
   p.consume(TT::Table);
   TRY_VOID(parse_target(p, insert));
   bool column_subset = false;
+  std::vector<std::string> unplaced;
   std::optional<std::vector<ExprPtr>> set_row = TRY(parse_modifiers(p, insert, column_subset));
   // Kept as written rather than widened to every column.
   if (column_subset) {
@@ -342,10 +345,12 @@ Result<ExprPtr> parse_insert(Parser& p) {
       ++p.index;
       return command_node(statement_text(p, start, p.index));
     }
-    TRY_VOID(parse_source(p, insert));
+    TRY_VOID(parse_source(p, insert, unplaced));
   }
   TRY_VOID(parse_trailing_clauses(p, insert));
-  return ast::make_node(Kind::Insert, std::move(insert));
+  // Written after the statement, they read back there.
+  ExprPtr node = ast::make_node(Kind::Insert, std::move(insert));
+  return unplaced.empty() ? std::move(node) : make_annotated(std::move(node), std::move(unplaced));
 }
 
 }  // namespace trelvane::parser

@@ -88,7 +88,7 @@ Result<void> parse_update_action(Parser& p, std::vector<ExprPtr>& action) {
     const std::size_t first = p.index;
     ExprPtr target = TRY(parse_branch_column(p, "Expected column name after dot"));
     if (!target) return std::unexpected(expected_identifier_error(p));
-    if (target->kind() == Kind::Identifier) target->as<ast::Identifier>().trailing_comments = comments_of_name_from(p, first);
+    keep_comments_of_name_from(p, first, *target);
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
     ExprPtr value = TRY(parse_expression(p));

@@ -3,6 +3,7 @@
 // late LIKE, WHERE and WITH PRIVILEGES, each at most once and in that order.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -228,9 +229,33 @@ void parse_privileges(Parser& p, ast::Show& show) {
   }
 }
 
+// The positions [first, end) of an operand of SHOW, which holds the comments inside it.
+using OperandRange = std::pair<std::size_t, std::size_t>;
+
+bool inside_operand(const std::vector<OperandRange>& operands, std::size_t i, bool leading) {
+  return std::ranges::any_of(operands, [&](const OperandRange& r) { return leading ? i > r.first && i < r.second : i >= r.first && i + 1 < r.second; });
+}
+
+// The words of SHOW build no nodes: their comments (the one before SHOW too), and those around
+// an operand that it does not hold, are written after the statement, where they read back.
+ExprPtr with_comments_of_show(const Parser& p, std::size_t start, const std::vector<OperandRange>& operands, ast::Show show) {
+  std::vector<std::string> comments;
+  for (std::size_t i = start; i < p.index; ++i) {
+    const SourceToken& t = p.tokens[i];
+    if (!inside_operand(operands, i, true)) comments.insert(comments.end(), t.comments().begin(), t.comments().end());
+    if (!inside_operand(operands, i, false)) comments.insert(comments.end(), t.trailing_comments().begin(), t.trailing_comments().end());
+  }
+  for (const ExprPtr* operand : {&show.like, &show.starts_with, &show.from, &show.db, &show.where_clause, &show.scope, &show.target})
+    if (*operand && !comments.empty()) drop_comments_held_by(**operand, comments);
+  if (show.limit && show.limit->this_ && !comments.empty()) drop_comments_held_by(*show.limit->this_, comments);
+  ExprPtr node = ast::make_node(Kind::Show, std::move(show));
+  return comments.empty() ? std::move(node) : make_annotated(std::move(node), std::move(comments));
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_show_statement(Parser& p) {
+  const std::size_t start = p.index;
   TRY(expect_token(p, TT::Show));
   ast::Show show;
   show.terse = match_word(p, "TERSE");
@@ -239,26 +264,33 @@ Result<ExprPtr> parse_show_statement(Parser& p) {
   show.target = std::move(words.target);
   show.mutex = words.mutex;
   show.history = match_word(p, "HISTORY");
+  std::vector<OperandRange> operands;
+  const auto operand = [&](Result<ExprPtr> (*read)(Parser&)) {
+    const std::size_t first = p.index;
+    Result<ExprPtr> e = read(p);
+    operands.emplace_back(first, p.index);
+    return e;
+  };
   if (p.consume(TT::For)) show.for_target = parse_for_target(p);
-  if (p.consume(TT::Like)) show.like = TRY(parse_guarded_operand(p));
+  if (p.consume(TT::Like)) show.like = TRY(operand(parse_guarded_operand));
   if (p.consume(TT::In)) TRY_VOID(parse_in_scope(p, show));
   if (match_token_text(p, "STARTS")) {
     p.consume(TT::With);
-    show.starts_with = TRY(parse_guarded_operand(p));
+    show.starts_with = TRY(operand(parse_guarded_operand));
   }
-  if (p.consume(TT::Limit)) show.limit = ast::Limit{TRY(parse_ternary_grown(p))};
+  if (p.consume(TT::Limit)) show.limit = ast::Limit{TRY(operand(parse_ternary_grown))};
   if (p.consume(TT::From)) {
-    show.from = TRY(parse_guarded_operand(p));
-    if (p.consume(TT::From)) show.db = TRY(parse_guarded_operand(p));
+    show.from = TRY(operand(parse_guarded_operand));
+    if (p.consume(TT::From)) show.db = TRY(operand(parse_guarded_operand));
   }
   split_qualified_from(show);
-  if (!show.like && p.consume(TT::Like)) show.like = TRY(parse_guarded_operand(p));
-  if (p.consume(TT::Where)) show.where_clause = TRY(parse_ternary_grown(p));
+  if (!show.like && p.consume(TT::Like)) show.like = TRY(operand(parse_guarded_operand));
+  if (p.consume(TT::Where)) show.where_clause = TRY(operand(parse_ternary_grown));
   if (p.at(TT::With) && check_next_word(p, "PRIVILEGES")) {
     ++p.index;
     parse_privileges(p, show);
   }
-  return ast::make_node(Kind::Show, std::move(show));
+  return with_comments_of_show(p, start, operands, std::move(show));
 }
 
 }  // namespace trelvane::parser
