@@ -1459,6 +1459,10 @@ COMMENTS_KEPT = [
     # Empty parentheses hold no item: the comments inside them are written after them.
     ("duckdb", "SELECT a IN (/* c */), b NOT IN (/* d */) AS n", "SELECT a IN () /* c */, b NOT IN () AS n /* d */"),
     ("mysql", "INSERT INTO t VALUES (/* c */), () /* d */", "INSERT INTO t VALUES (), () /* c */ /* d */"),
+    # ... also where a condition ends with the list, or with another node holding no comments.
+    ("postgres", "SELECT a FROM t WHERE a IN (/* c */) GROUP BY a HAVING EXISTS (SELECT 1) /* d */",
+     "SELECT a FROM t WHERE a IN () /* c */ GROUP BY a HAVING EXISTS(SELECT 1) /* d */"),
+    ("snowflake", "SELECT a FROM t QUALIFY a IN (1) /* c */", "SELECT a FROM t QUALIFY a IN (1) /* c */"),
     # SHOW's words build no nodes: their comments are written after the statement, once.
     ("mysql", "SHOW /* c */ TABLES /* d */ LIKE 'x'", "SHOW TABLES LIKE 'x' /* c */ /* d */"),
     ("mysql", "SHOW TABLES WHERE a /* c */ = 1", "SHOW TABLES WHERE a /* c */ = 1"),

@@ -697,7 +697,9 @@ Result<ExprPtr> parse_select(Parser& p) {
   }
   select.lateral_views = TRY(parse_lateral_views(p));
   if (p.consume(TT::Prewhere)) select.prewhere = TRY(parse_expression(p));
-  if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
+  // A condition ending in a node that holds no comments (IN (...), EXISTS (...)) keeps the
+  // comment after it.
+  if (p.consume(TT::Where)) select.where_clause = ast::Where{with_unheld_trailing_comments(p, TRY(parse_expression(p)))};
   if (select_block_stops(p)) return stopped_select(p, std::move(node));
   if (auto series = TRY(parse_vertica_timeseries(p))) vertica_extensions(select).timeseries.emplace(std::move(*series));
   select.connect = TRY(parse_hierarchical_clause(p));
@@ -706,10 +708,10 @@ Result<ExprPtr> parse_select(Parser& p) {
   if (p.at(TT::Having)) {
     std::vector<std::string> comments = p.current()->comments();
     ++p.index;
-    select.having = ast::Having{TRY(parse_expression(p)), std::move(comments)};
+    select.having = ast::Having{with_unheld_trailing_comments(p, TRY(parse_expression(p))), std::move(comments)};
   }
   if (auto match = TRY(parse_vertica_match_clause(p))) vertica_extensions(select).match_clause.emplace(std::move(*match));
-  if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{TRY(parse_expression(p))};
+  if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{with_unheld_trailing_comments(p, TRY(parse_expression(p)))};
   TRY_VOID(parse_window_and_distribution_clauses(p, select));
   select.order_by = TRY(parse_order_by_clause(p));
   // Past a Vertica MATCH clause the block still has its combination check below.
