@@ -55,6 +55,11 @@ const Expression* without_parens(const Expression* node) noexcept {
   return node;
 }
 
+const Expression* without_parens_and_comments(const Expression* node) noexcept {
+  for (;; node = node->kind() == Kind::Paren ? node->as<Paren>().this_.get() : node->as<Annotated>().this_.get())
+    if (!node || (node->kind() != Kind::Paren && node->kind() != Kind::Annotated)) return node;
+}
+
 ExprPtr strip_parens(ExprPtr node) {
   while (node && node->kind() == Kind::Paren) {
     ExprPtr inner = std::move(node->as<Paren>().this_);

@@ -71,6 +71,7 @@ bool needs_repair(const Expression* e) {
       case Kind::Or: return needs_repair(e->as<BinaryOp>().left.get()) || needs_repair(e->as<BinaryOp>().right.get());
       case Kind::Not: return needs_repair(e->as<UnaryOp>().this_.get());
       case Kind::Paren: return needs_repair(e->as<Paren>().this_.get());
+      case Kind::Annotated: return needs_repair(e->as<Annotated>().this_.get());
       case Kind::Boolean: return true;
       default: return !is_boolean_predicate(*e);
     }
@@ -116,7 +117,7 @@ bool holds_condition_to_repair(const Expression& node) {
 }  // namespace
 
 bool is_boolean_predicate(const Expression& node) noexcept {
-  const Expression* inner = without_parens(&node);
+  const Expression* inner = without_parens_and_comments(&node);
   return inner && kPredicateKinds.contains(inner->kind());
 }
 
@@ -132,6 +133,7 @@ ExprPtr ensure_boolean_condition(ExprPtr expression) {
       }
       case Kind::Not: repair(expression->as<UnaryOp>().this_); return std::move(expression);
       case Kind::Paren: repair(expression->as<Paren>().this_); return std::move(expression);
+      case Kind::Annotated: repair(expression->as<Annotated>().this_); return std::move(expression);
       case Kind::Boolean:
         return expression->as<BooleanLiteral>().value_ ? one_compared(Kind::Eq)
                                                         : make_paren(make_binary(Kind::Eq, make_number_literal(1),

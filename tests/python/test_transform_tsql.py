@@ -32,6 +32,11 @@ NODE_KINDS = [
     (None, "SELECT COALESCE(a, b), COALESCE(a, b, c), COALESCE(a) FROM t",
      "SELECT ISNULL(a, b), COALESCE(a, b, c), COALESCE(a) FROM t"),
     ("spark", "SELECT IF(c, x) FROM t", "SELECT IIF(c <> 0, x, NULL) FROM t"),
+    # A comment after a condition leaves it a condition.
+    ("postgres", "SELECT * FROM t WHERE (a IN (1, 2) /* c */) AND b AND a IN (3) /* d */",
+     "SELECT * FROM t WHERE (a IN (1, 2) /* c */) AND b <> 0 AND a IN (3) /* d */"),
+    ("duckdb", "SELECT CASE WHEN a IN (1, 2) /* c */ THEN 1 END, (a IN (1) /* c */) IS TRUE FROM t",
+     "SELECT CASE WHEN a IN (1, 2) /* c */ THEN 1 END, CAST(CASE WHEN (a IN (1) /* c */) THEN 1 ELSE 0 END AS BIT) FROM t"),
     ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(ROUND(x, 0) AS BIGINT) FROM t"),
     ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(DISTINCT x), VAR_POP(x) FROM t",

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/compound_builders.h"
+#include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "dialects/tsql/tsql.h"
 
@@ -14,8 +15,8 @@ using ast::Kind;
 namespace {
 
 bool is_predicate(const ast::Expression& node) {
-  const ast::Expression* e = &node;
-  while (e->kind() == Kind::Paren && e->as<ast::Paren>().this_) e = e->as<ast::Paren>().this_.get();
+  const ast::Expression* e = without_parens_and_comments(&node);
+  if (!e) return false;
   switch (e->kind()) {
     case Kind::And: case Kind::Or: case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt:
     case Kind::Gte: case Kind::Like: case Kind::ILike: case Kind::Not: case Kind::In: case Kind::Between:
