@@ -484,6 +484,23 @@ WRITTEN = [
      "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0, "
      "EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d)", "raise"),
     ("postgres", "duckdb", "SELECT DATE_PART('seconds', d)", "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise"),
+    # Trino has no DATE_PART and no EPOCH, ISODOW or ISOYEAR field: its EXTRACT fields, its
+    # TO_UNIXTIME (seconds with their fraction) and its ISO calls; a part it lacks is noted.
+    *(("postgres", target, "SELECT DATE_PART('hour', d), DATE_PART('epoch', d), EXTRACT(EPOCH FROM d), DATE_PART('doy', d)",
+       "SELECT EXTRACT(HOUR FROM d), TO_UNIXTIME(d), TO_UNIXTIME(d), EXTRACT(DOY FROM d)", "raise")
+      for target in ("trino", "presto", "athena", "dune")),
+    ("postgres", "trino", "SELECT DATE_PART('dow', d), DATE_PART('isodow', d), EXTRACT(ISODOW FROM d), DATE_PART('isoyear', d)",
+     "SELECT (DAY_OF_WEEK(d) % 7), DAY_OF_WEEK(d), DAY_OF_WEEK(d), YEAR_OF_WEEK(d)", "raise"),
+    ("postgres", "trino", "SELECT DATE_PART('century', d)",
+     "!Unsupported: PostgreSQL's CENTURY date part is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(DECADE FROM d)", "SELECT EXTRACT(DECADE FROM d)", "warn"),
+    # PostgreSQL's TIMEZONE is the offset in seconds, not an hour.
+    ("postgres", "trino", "SELECT DATE_PART('timezone', d)",
+     "!Unsupported: PostgreSQL's TIMEZONE date part is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT DATE_PART(p, d)",
+     "!Unsupported: DATE_PART by a part named when the query runs is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(EPOCH FROM INTERVAL '1 day')",
+     "!Unsupported: the seconds of an interval is not supported in trino", "raise"),
     # DuckDB's SECOND and MILLISECOND are whole and its MICROSECOND is PostgreSQL's.
     ("postgres", "duckdb", "SELECT EXTRACT(SECOND FROM d), EXTRACT(MILLISECOND FROM d), EXTRACT(MICROSECOND FROM d)",
      "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0, EXTRACT(MICROSECOND FROM d) / 1000.0, "
