@@ -445,6 +445,10 @@ constexpr NameRule kOwnRules[] = {
        if (((p.t == D::Snowflake && monday_source) || (kTsqlFamily.contains(p.t) && tsql_monday_source)) && unit &&
            functions::is_week_unit_name(ascii_uppercase(*unit)))
          return scalar(7);
+       // Snowflake's week starts on Monday at the default WEEK_START; its unit may be a word.
+       if (p.s == D::Snowflake && kTsqlFamily.contains(p.t) && f.args.size() == 2 &&
+           functions::is_snowflake_week_unit_name(functions::canonical_upper_name(f.args[0].get())))
+         return scalar(7);
        if (p.t == D::BigQuery && unit && (kIsoWeekDialects.contains(p.s) || p.s == D::Snowflake)) return temporal(28);
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;

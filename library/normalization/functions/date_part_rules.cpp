@@ -157,8 +157,10 @@ Result<ExprPtr> tsql_week_snowflake(Call& c) {
 bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
 Result<ExprPtr> monday_week_snowflake(Call& c) { return snowflake_week_start(c.take(2), 1); }
 // T-SQL's WEEK starts on Sunday (DATEFIRST at its default); its ISO_WEEK on Monday, as
-// Spark's and the generic week do besides the ISO-week dialects'.
+// Spark's, the generic week and Snowflake's (WEEK_START at its default) do besides the ISO-week
+// dialects'.
 bool monday_week_trunc_to_tsql(const Call& c) {
+  if (c.n() == 2 && c.source() == D::Snowflake) return is_snowflake_week_unit_name(unit_upper_name(c.arg(1)));
   return monday_week_trunc(c) ||
          (c.n() == 2 && DialectSet{D::Spark, D::Databricks, D::Generic}.contains(c.source()) && names_week(c));
 }
