@@ -51,6 +51,19 @@ WRITTEN = [
      "!Unsupported: a strftime format with %-d is not supported in snowflake", "raise"),
     ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%W')",
      "!Unsupported: a DATE_FORMAT format with %W is not supported in snowflake", "raise"),
+    # DuckDB's STRFTIME and Snowflake's TO_CHAR each get their own elements; Snowflake has no
+    # STRFTIME, and DuckDB's counts the fraction's digits by directive.
+    ("duckdb", "snowflake", "SELECT STRFTIME(d, '%Y-%m-%d'), STRFTIME(d, '%H:%M:%S %b at %I %p')",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD'), TO_CHAR(d, 'hh24:mi:ss mon \"at\" hh12 am')", "raise"),
+    ("duckdb", "snowflake", "SELECT STRFTIME(d, '%-d')",
+     "!Unsupported: a strftime format with %-d is not supported in snowflake", "raise"),
+    ("duckdb", "snowflake", "SELECT STRFTIME(d, f)",
+     "!Unsupported: STRFTIME with a format known when the query runs is not supported in snowflake", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'HH24:MI:SS DY MON'), TO_CHAR(d, 'hh12 am \"at\" mmmm')",
+     "SELECT STRFTIME(d, '%Y-%m-%d'), STRFTIME(d, '%H:%M:%S %a %b'), STRFTIME(d, '%I %p at %B')", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'ss.ff3 ss.ff6 ss.ff')", "SELECT STRFTIME(d, '%S.%g %S.%f %S.%n')", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'YYYY TZH:TZM')",
+     "!Unsupported: a TO_CHAR format with TZH is not supported in duckdb", "raise"),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
