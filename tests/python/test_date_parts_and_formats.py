@@ -470,6 +470,17 @@ WRITTEN = [
      "!Unsupported: T-SQL's microsecond or nanosecond date part is not supported in trino", "raise"),
     ("tsql", "databricks", "SELECT DATEPART(ns, d)",
      "!Unsupported: T-SQL's nanosecond date part is not supported in databricks", "raise"),
+    # Snowflake's second, millisecond and microsecond are whole and within their unit too; on
+    # PostgreSQL the milliseconds would count from the minute.
+    ("snowflake", "postgres", "SELECT DATE_PART(second, d), DATE_PART(millisecond, d), DATE_PART(us, d)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000), 1000), "
+     "MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000000), 1000000)", "raise"),
+    ("snowflake", "duckdb", "SELECT DATE_PART(ms, d)", "SELECT MOD(EXTRACT(MILLISECOND FROM d), 1000)", "raise"),
+    ("snowflake", "mysql", "SELECT DATE_PART(msec, d)", "SELECT FLOOR(EXTRACT(MICROSECOND FROM d) / 1000)", "raise"),
+    ("snowflake", "trino", "SELECT DATE_PART(second, d), DATE_PART(millisecond, d)", "SELECT SECOND(d), MILLISECOND(d)", "raise"),
+    ("snowflake", "trino", "SELECT DATE_PART(nanosecond, d)",
+     "!Unsupported: Snowflake's microsecond or nanosecond date part is not supported in trino", "raise"),
+    ("snowflake", "tsql", "SELECT DATE_PART(millisecond, d)", "SELECT DATEPART(MILLISECOND, d)", "raise"),
     # T-SQL's ISO week on SQLite, which has none, is counted from the day of the year of the
     # week's Thursday; the Presto family's WEEK is T-SQL's ISO_WEEK.
     ("tsql", "sqlite", "SELECT DATEPART(ISO_WEEK, d), DATEPART(isowk, d)",
@@ -755,6 +766,16 @@ def test_seconds_between_postgres_and_mariadb(m, postgres, mariadb):
     cursor = postgres.cursor()
     cursor.execute(m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
     assert [float(v) for v in cursor.fetchone()] == [9, 9]
+
+
+# Snowflake's seconds and milliseconds are whole and within their unit, on PostgreSQL and MariaDB.
+def test_snowflake_sub_seconds_on_postgres_and_mariadb(m, postgres, mariadb):
+    moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
+    sql = f"SELECT DATE_PART(second, {moment}), DATE_PART(millisecond, {moment}), DATE_PART(microsecond, {moment})"
+    for engine, target in ((postgres, "postgres"), (mariadb, "mysql")):
+        cursor = engine.cursor()
+        cursor.execute(m.transpile(sql, "snowflake", target, unsupported_level="raise")[0])
+        assert [float(v) for v in cursor.fetchone()] == [9, 123, 123456], target
 
 
 # T-SQL's ISO week on SQLite: a Monday in week 1, a Sunday in the last week of the year before,
