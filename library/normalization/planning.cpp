@@ -854,12 +854,12 @@ std::optional<PlannedAction> plan_action(const Expression& node, const Normaliza
 
 namespace {
 
-// PostgreSQL's epoch and the parts Trino's EXTRACT has no field for (ISODOW aside, which the
-// weekday rule counts).
+// PostgreSQL's epoch and the parts Trino's EXTRACT has no field for (ISODOW and the sub-second
+// parts aside, which the weekday and sub-second rules count).
 bool lacks_trino_field(const DateTimeField& field) {
   if (std::holds_alternative<DateTimeField::Epoch>(field.v)) return true;
   const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
-  return custom && !ascii_iequals(custom->value, "ISODOW");
+  return custom && !ascii_iequals(custom->value, "ISODOW") && !temporal::sub_second_part_from_name(ascii_uppercase(custom->value));
 }
 
 Plan plan_by_kind(const Expression& node, const Pair& p) {
@@ -871,8 +871,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::Presto,     D::Athena,   D::Dune};
     const bool minute_fraction = p.s == D::PostgreSQL && (tsql_target || kWithinSecondTargets.contains(p.t));
     const bool second_fraction = kMySqlFamily.contains(p.s) && kFromMinuteTargets.contains(p.t);
-    if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
     if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);
+    if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
   }
   if (kind == Kind::Subquery && tsql_target) {

@@ -525,6 +525,8 @@ WRITTEN = [
      "!Unsupported: DATE_PART by a part named when the query runs is not supported in trino", "raise"),
     ("postgres", "trino", "SELECT EXTRACT(EPOCH FROM INTERVAL '1 day')",
      "!Unsupported: the seconds of an interval is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT DATE_PART('epoch', CAST(t AS TIME))",
+     "!Unsupported: the seconds of a time of day is not supported in trino", "raise"),
     # DuckDB's SECOND and MILLISECOND are whole and its MICROSECOND is PostgreSQL's.
     ("postgres", "duckdb", "SELECT EXTRACT(SECOND FROM d), EXTRACT(MILLISECOND FROM d), EXTRACT(MICROSECOND FROM d)",
      "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0, EXTRACT(MICROSECOND FROM d) / 1000.0, "

@@ -660,6 +660,7 @@ Executed postgres_part_for_trino(ExprPtr node, const NormalizationContext& conte
   auto& e = node->as<ExtractFunc>();
   if (std::holds_alternative<DateTimeField::Epoch>(e.field.v)) {
     if (e.this_ && is_interval_valued(*e.this_)) return unkept(context, "the seconds of an interval", std::move(node));
+    if (is_time_valued(e.this_.get())) return unkept(context, "the seconds of a time of day", std::move(node));
     return fn("TO_UNIXTIME", std::move(e.this_));
   }
   if (is_custom_extract(*node, "ISODOW") || std::holds_alternative<DateTimeField::DayOfWeek>(e.field.v))
