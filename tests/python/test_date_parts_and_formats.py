@@ -521,8 +521,9 @@ WRITTEN = [
     # PostgreSQL's TIMEZONE is the offset in seconds, not an hour.
     ("postgres", "trino", "SELECT DATE_PART('timezone', d)",
      "!Unsupported: PostgreSQL's TIMEZONE date part is not supported in trino", "raise"),
-    ("postgres", "trino", "SELECT DATE_PART(p, d)",
+    ("postgres", "trino", "SELECT DATEPART(minute, d), DATE_PART(t.p, d)",
      "!Unsupported: DATE_PART by a part named when the query runs is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT DATEPART(minute, d)", "SELECT EXTRACT(MINUTE FROM d)", "raise"),
     ("postgres", "trino", "SELECT EXTRACT(EPOCH FROM INTERVAL '1 day')",
      "!Unsupported: the seconds of an interval is not supported in trino", "raise"),
     ("postgres", "trino", "SELECT DATE_PART('epoch', CAST(t AS TIME))",

@@ -634,14 +634,14 @@ bool is_interval_valued(const Expression& x) {
   return e->kind() == Kind::Cast && std::holds_alternative<DataType::Interval>(e->as<Cast>().to.v);
 }
 
-// DATE_PART(part, x) as EXTRACT(field FROM x); PostgreSQL's TIMEZONE is the offset in seconds,
-// which no field of Trino's holds.
+// DATE_PART(part, x) as EXTRACT(field FROM x), the part a string or a word; PostgreSQL's
+// TIMEZONE is the offset in seconds, which no field of Trino's holds.
 Executed postgres_date_part_as_extract(ExprPtr node, const NormalizationContext& context) {
   auto& args = args_of(node);
-  const auto part = plain_string_text(args[0].get());
-  if (!part) return unkept(context, "DATE_PART by a part named when the query runs", std::move(node));
-  if (ascii_iequals(*part, "timezone")) return unkept(context, "PostgreSQL's TIMEZONE date part", std::move(node));
   auto field = dialects::date_time_field_from_expr(*args[0]);
+  if (!field) return unkept(context, "DATE_PART by a part named when the query runs", std::move(node));
+  if (canonical_upper_name(args[0].get()) == "TIMEZONE")
+    return unkept(context, "PostgreSQL's TIMEZONE date part", std::move(node));
   return extract_field(std::move(*field), std::move(args[1]));
 }
 
