@@ -179,6 +179,9 @@ constexpr DialectSet kWithinSecondTargets{D::MySQL, D::SingleStore, D::TiDB,   D
                                           D::Spark, D::Databricks,  D::Exasol, D::Trino,  D::Presto,
                                           D::Athena, D::Dune,       D::DuckDB};
 
+// Trino and the dialects that share its functions: no DATE_PART, and no EPOCH field.
+constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
+
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
@@ -186,6 +189,7 @@ Plan date_part_call(const Function& f, const Pair& p) {
   if (p.s == D::PostgreSQL && kWithinSecondTargets.contains(p.t) && unit)
     if (const auto part = temporal::sub_second_part_from_name(*unit); part && *part != temporal::SubsecondPart::Epoch)
       return temporal(1);
+  if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t)) return temporal(36);
   // Another dialect's week has a Snowflake form that no session setting moves.
   if (p.t == D::Snowflake && unit && (kIsoWeekDialects.contains(p.s) || kTsqlFamily.contains(p.s)) &&
       functions::is_week_unit_name(ascii_uppercase(*unit)))
@@ -442,6 +446,10 @@ constexpr NameRule kOwnRules[] = {
        const bool tsql_monday_source = monday_source || p.source({D::Spark, D::Databricks, D::Generic});
        if (((p.t == D::Snowflake && monday_source) || (kTsqlFamily.contains(p.t) && tsql_monday_source)) && unit &&
            functions::is_week_unit_name(ascii_uppercase(*unit)))
+         return scalar(7);
+       // Snowflake's week starts on Monday at the default WEEK_START; its unit may be a word.
+       if (p.s == D::Snowflake && kTsqlFamily.contains(p.t) && f.args.size() == 2 &&
+           functions::is_snowflake_week_unit_name(functions::canonical_upper_name(f.args[0].get())))
          return scalar(7);
        if (p.t == D::BigQuery && unit && (kIsoWeekDialects.contains(p.s) || p.s == D::Snowflake)) return temporal(28);
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
@@ -848,6 +856,14 @@ std::optional<PlannedAction> plan_action(const Expression& node, const Normaliza
 
 namespace {
 
+// PostgreSQL's epoch and the parts Trino's EXTRACT has no field for (ISODOW and the sub-second
+// parts aside, which the weekday and sub-second rules count).
+bool lacks_trino_field(const DateTimeField& field) {
+  if (std::holds_alternative<DateTimeField::Epoch>(field.v)) return true;
+  const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
+  return custom && !ascii_iequals(custom->value, "ISODOW") && !temporal::sub_second_part_from_name(ascii_uppercase(custom->value));
+}
+
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
@@ -857,6 +873,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::Presto,     D::Athena,   D::Dune};
     const bool minute_fraction = p.s == D::PostgreSQL && (tsql_target || kWithinSecondTargets.contains(p.t));
     const bool second_fraction = kMySqlFamily.contains(p.s) && kFromMinuteTargets.contains(p.t);
+    if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);
     if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
   }

@@ -51,6 +51,19 @@ WRITTEN = [
      "!Unsupported: a strftime format with %-d is not supported in snowflake", "raise"),
     ("mysql", "snowflake", "SELECT DATE_FORMAT(d, '%W')",
      "!Unsupported: a DATE_FORMAT format with %W is not supported in snowflake", "raise"),
+    # DuckDB's STRFTIME and Snowflake's TO_CHAR each get their own elements; Snowflake has no
+    # STRFTIME, and DuckDB's counts the fraction's digits by directive.
+    ("duckdb", "snowflake", "SELECT STRFTIME(d, '%Y-%m-%d'), STRFTIME(d, '%H:%M:%S %b at %I %p')",
+     "SELECT TO_CHAR(d, 'yyyy-mm-DD'), TO_CHAR(d, 'hh24:mi:ss mon \"at\" hh12 am')", "raise"),
+    ("duckdb", "snowflake", "SELECT STRFTIME(d, '%-d')",
+     "!Unsupported: a strftime format with %-d is not supported in snowflake", "raise"),
+    ("duckdb", "snowflake", "SELECT STRFTIME(d, f)",
+     "!Unsupported: STRFTIME with a format known when the query runs is not supported in snowflake", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_CHAR(d, 'HH24:MI:SS DY MON'), TO_CHAR(d, 'hh12 am \"at\" mmmm')",
+     "SELECT STRFTIME(d, '%Y-%m-%d'), STRFTIME(d, '%H:%M:%S %a %b'), STRFTIME(d, '%I %p at %B')", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'ss.ff3 ss.ff6 ss.ff')", "SELECT STRFTIME(d, '%S.%g %S.%f %S.%n')", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'YYYY TZH:TZM')",
+     "!Unsupported: a TO_CHAR format with TZH is not supported in duckdb", "raise"),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
@@ -457,6 +470,17 @@ WRITTEN = [
      "!Unsupported: T-SQL's microsecond or nanosecond date part is not supported in trino", "raise"),
     ("tsql", "databricks", "SELECT DATEPART(ns, d)",
      "!Unsupported: T-SQL's nanosecond date part is not supported in databricks", "raise"),
+    # Snowflake's second, millisecond and microsecond are whole and within their unit too; on
+    # PostgreSQL the milliseconds would count from the minute.
+    ("snowflake", "postgres", "SELECT DATE_PART(second, d), DATE_PART(millisecond, d), DATE_PART(us, d)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000), 1000), "
+     "MOD(FLOOR(EXTRACT(SECOND FROM d) * 1000000), 1000000)", "raise"),
+    ("snowflake", "duckdb", "SELECT DATE_PART(ms, d)", "SELECT MOD(EXTRACT(MILLISECOND FROM d), 1000)", "raise"),
+    ("snowflake", "mysql", "SELECT DATE_PART(msec, d)", "SELECT FLOOR(EXTRACT(MICROSECOND FROM d) / 1000)", "raise"),
+    ("snowflake", "trino", "SELECT DATE_PART(second, d), DATE_PART(millisecond, d)", "SELECT SECOND(d), MILLISECOND(d)", "raise"),
+    ("snowflake", "trino", "SELECT DATE_PART(nanosecond, d)",
+     "!Unsupported: Snowflake's microsecond or nanosecond date part is not supported in trino", "raise"),
+    ("snowflake", "tsql", "SELECT DATE_PART(millisecond, d)", "SELECT DATEPART(MILLISECOND, d)", "raise"),
     # T-SQL's ISO week on SQLite, which has none, is counted from the day of the year of the
     # week's Thursday; the Presto family's WEEK is T-SQL's ISO_WEEK.
     ("tsql", "sqlite", "SELECT DATEPART(ISO_WEEK, d), DATEPART(isowk, d)",
@@ -484,6 +508,26 @@ WRITTEN = [
      "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0, "
      "EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d)", "raise"),
     ("postgres", "duckdb", "SELECT DATE_PART('seconds', d)", "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise"),
+    # Trino has no DATE_PART and no EPOCH, ISODOW or ISOYEAR field: its EXTRACT fields, its
+    # TO_UNIXTIME (seconds with their fraction) and its ISO calls; a part it lacks is noted.
+    *(("postgres", target, "SELECT DATE_PART('hour', d), DATE_PART('epoch', d), EXTRACT(EPOCH FROM d), DATE_PART('doy', d)",
+       "SELECT EXTRACT(HOUR FROM d), TO_UNIXTIME(d), TO_UNIXTIME(d), EXTRACT(DOY FROM d)", "raise")
+      for target in ("trino", "presto", "athena", "dune")),
+    ("postgres", "trino", "SELECT DATE_PART('dow', d), DATE_PART('isodow', d), EXTRACT(ISODOW FROM d), DATE_PART('isoyear', d)",
+     "SELECT (DAY_OF_WEEK(d) % 7), DAY_OF_WEEK(d), DAY_OF_WEEK(d), YEAR_OF_WEEK(d)", "raise"),
+    ("postgres", "trino", "SELECT DATE_PART('century', d)",
+     "!Unsupported: PostgreSQL's CENTURY date part is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(DECADE FROM d)", "SELECT EXTRACT(DECADE FROM d)", "warn"),
+    # PostgreSQL's TIMEZONE is the offset in seconds, not an hour.
+    ("postgres", "trino", "SELECT DATE_PART('timezone', d)",
+     "!Unsupported: PostgreSQL's TIMEZONE date part is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT DATEPART(minute, d), DATE_PART(t.p, d)",
+     "!Unsupported: DATE_PART by a part named when the query runs is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT DATEPART(minute, d)", "SELECT EXTRACT(MINUTE FROM d)", "raise"),
+    ("postgres", "trino", "SELECT EXTRACT(EPOCH FROM INTERVAL '1 day')",
+     "!Unsupported: the seconds of an interval is not supported in trino", "raise"),
+    ("postgres", "trino", "SELECT DATE_PART('epoch', CAST(t AS TIME))",
+     "!Unsupported: the seconds of a time of day is not supported in trino", "raise"),
     # DuckDB's SECOND and MILLISECOND are whole and its MICROSECOND is PostgreSQL's.
     ("postgres", "duckdb", "SELECT EXTRACT(SECOND FROM d), EXTRACT(MILLISECOND FROM d), EXTRACT(MICROSECOND FROM d)",
      "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0, EXTRACT(MICROSECOND FROM d) / 1000.0, "
@@ -725,6 +769,16 @@ def test_seconds_between_postgres_and_mariadb(m, postgres, mariadb):
     cursor = postgres.cursor()
     cursor.execute(m.transpile(sql, "mysql", "postgres", unsupported_level="raise")[0])
     assert [float(v) for v in cursor.fetchone()] == [9, 9]
+
+
+# Snowflake's seconds and milliseconds are whole and within their unit, on PostgreSQL and MariaDB.
+def test_snowflake_sub_seconds_on_postgres_and_mariadb(m, postgres, mariadb):
+    moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
+    sql = f"SELECT DATE_PART(second, {moment}), DATE_PART(millisecond, {moment}), DATE_PART(microsecond, {moment})"
+    for engine, target in ((postgres, "postgres"), (mariadb, "mysql")):
+        cursor = engine.cursor()
+        cursor.execute(m.transpile(sql, "snowflake", target, unsupported_level="raise")[0])
+        assert [float(v) for v in cursor.fetchone()] == [9, 123, 123456], target
 
 
 # T-SQL's ISO week on SQLite: a Monday in week 1, a Sunday in the last week of the year before,

@@ -214,6 +214,10 @@ MONDAY_WEEKS_ON_TSQL = [
       for target in ("tsql", "fabric")),
     ("tsql", "tsql", "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",
      "SELECT DATETRUNC(WEEK, d), DATETRUNC(ISO_WEEK, d)", "raise"),
+    # Snowflake's week starts on Monday at the default WEEK_START, in any of its spellings.
+    *(("snowflake", target, "SELECT DATE_TRUNC('week', d), DATE_TRUNC(wk, d), DATE_TRUNC('WOY', d), DATE_TRUNC('month', d)",
+       "SELECT DATETRUNC(ISO_WEEK, d), DATETRUNC(ISO_WEEK, d), DATETRUNC(ISO_WEEK, d), DATETRUNC(MONTH, d)", "raise")
+      for target in ("tsql", "fabric")),
 ]
 
 

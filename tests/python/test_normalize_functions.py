@@ -304,6 +304,12 @@ DATE_DIFFERENCES = [
     ("tsql", "singlestore", "SELECT DATEDIFF(week, s, e)",
      "SELECT TIMESTAMPDIFF(WEEK, DATE_SUB(DATE(DATE_ADD(s, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(s, INTERVAL 1 DAY)) DAY), "
      "DATE_SUB(DATE(DATE_ADD(e, INTERVAL 1 DAY)), INTERVAL WEEKDAY(DATE_ADD(e, INTERVAL 1 DAY)) DAY))", "raise"),
+    # Snowflake counts quarter boundaries crossed, from the calendar fields; its DY stays noted.
+    *(("snowflake", target, "SELECT DATEDIFF(quarter, s, e), DATEDIFF(qtr, s, e)",
+       "SELECT ((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s))), ((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))",
+       "raise") for target in ("mysql", "tidb", "doris", "starrocks", "singlestore")),
+    ("snowflake", "mysql", "SELECT DATEDIFF(dy, s, e)",
+     "!Unsupported: DATEDIFF in DAYOFYEAR units is not supported in mysql", "raise"),
     ("snowflake", "tidb", "SELECT DATEDIFF(day, s, e), DATEDIFF(minute, s, e)",
      "SELECT DATEDIFF(e, s), TIMESTAMPDIFF(MINUTE, DATE_FORMAT(s, '%Y-%m-%d %H:%i:00'), DATE_FORMAT(e, '%Y-%m-%d %H:%i:00'))",
      "raise"),
@@ -700,6 +706,9 @@ MYSQL_VALUES = [
     ("tsql", "SELECT DATEDIFF(nanosecond, '2024-01-01 00:00:00.000001', '2024-01-01 00:00:01.5')", 1499999000),
     ("snowflake", "SELECT DATEDIFF(ns, '2024-01-01 00:00:01.5', '2024-01-01 00:00:00')", -1500000000),
     ("tsql", "SELECT DATEDIFF(microsecond, '2024-01-01 23:59:59.999999', '2024-01-02 00:00:00.000002')", 3),
+    # Snowflake counts quarter boundaries crossed, not whole quarters elapsed.
+    ("snowflake", "SELECT DATEDIFF(quarter, '2024-03-31', '2024-04-01')", 1),
+    ("snowflake", "SELECT DATEDIFF(qtr, '2023-12-31', '2025-01-01')", 5),
 ]
 
 

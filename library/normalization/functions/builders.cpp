@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/snowflake/date_parts.h"
 #include "generator/core/writers.h"
 #include "normalization/integer_text.h"
 
@@ -131,6 +132,10 @@ std::string_view expand_unit_abbreviation(std::string_view u) {
 }
 
 bool is_week_unit_name(std::string_view u) { return u == "WEEK" || u == "WEEKS" || u == "W" || u == "WK" || u == "WW"; }
+
+bool is_snowflake_week_unit_name(std::string_view u) {
+  return u == "WEEK" || dialects::snowflake::canonical_snowflake_date_part(u) == "WEEK";
+}
 
 namespace {
 constexpr std::string_view kUnitNames[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",

@@ -73,6 +73,8 @@ std::string canonical_upper_name(const ast::Expression* e);
 std::string_view expand_unit_abbreviation(std::string_view upper);
 // Whether an upper-case unit name is a week's (WEEK, WEEKS, W, WK, WW).
 bool is_week_unit_name(std::string_view upper);
+// Whether an upper-case unit name is one of Snowflake's for its week (WEEK, W, WK, WY, WOY, ...).
+bool is_snowflake_week_unit_name(std::string_view upper);
 // The unit named by an upper-case full name; none for names that are no unit.
 std::optional<ast::IntervalUnit> unit_from_name(std::string_view upper);
 std::string_view unit_name(ast::IntervalUnit unit);

@@ -157,8 +157,10 @@ Result<ExprPtr> tsql_week_snowflake(Call& c) {
 bool monday_week_trunc(const Call& c) { return c.n() == 2 && kIsoWeekDialects.contains(c.source()) && names_week(c); }
 Result<ExprPtr> monday_week_snowflake(Call& c) { return snowflake_week_start(c.take(2), 1); }
 // T-SQL's WEEK starts on Sunday (DATEFIRST at its default); its ISO_WEEK on Monday, as
-// Spark's and the generic week do besides the ISO-week dialects'.
+// Spark's, the generic week and Snowflake's (WEEK_START at its default) do besides the ISO-week
+// dialects'.
 bool monday_week_trunc_to_tsql(const Call& c) {
+  if (c.n() == 2 && c.source() == D::Snowflake) return is_snowflake_week_unit_name(unit_upper_name(c.arg(1)));
   return monday_week_trunc(c) ||
          (c.n() == 2 && DialectSet{D::Spark, D::Databricks, D::Generic}.contains(c.source()) && names_week(c));
 }
@@ -290,11 +292,13 @@ Result<ExprPtr> iso_week_sqlite(Call& c) {
 // The Presto family's WEEK is the ISO week.
 bool presto_week(const Call& c) { return c.n() == 1 && (kPrestoFamily.contains(c.source()) || c.source() == D::Dune); }
 Result<ExprPtr> presto_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(1)); }
-// T-SQL's second, millisecond and microsecond are whole counts within their unit. Spark's and
-// Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds scaled; Trino's SECOND
-// and MILLISECOND are whole already, and it has no finer count.
+// T-SQL's and Snowflake's second, millisecond and microsecond are whole counts within their
+// unit. Spark's and Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds
+// scaled; Trino's SECOND and MILLISECOND are whole already, and it has no finer count.
+constexpr DialectSet kWholeSubSecondSources{D::TSQL, D::Fabric, D::Snowflake};
+std::string sub_second_source(const Call& c) { return c.source() == D::Snowflake ? "Snowflake's" : "T-SQL's"; }
 int tsql_sub_second_digits(const Call& c) {
-  if (c.n() != 2 || !kTsqlFamily.contains(c.source())) return -1;
+  if (c.n() != 2 || !kWholeSubSecondSources.contains(c.source())) return -1;
   const std::string unit = canonical_upper_name(c.arg(1));
   if (unit == "SECOND") return 0;
   if (unit == "MILLISECOND") return 3;
@@ -304,7 +308,7 @@ int tsql_sub_second_digits(const Call& c) {
 bool tsql_sub_second_part(const Call& c) { return tsql_sub_second_digits(c) >= 0; }
 Result<ExprPtr> sub_second_from_seconds(Call& c) {
   const int digits = tsql_sub_second_digits(c);
-  if (digits > 6) return unkept(c.context, "T-SQL's nanosecond date part", std::move(c.node));
+  if (digits > 6) return unkept(c.context, sub_second_source(c) + " nanosecond date part", std::move(c.node));
   ExprPtr seconds = extract_part("SECOND", c.take(2));
   if (digits == 0) return fn("FLOOR", std::move(seconds));
   const std::int64_t scale = digits == 3 ? 1000 : 1000000;
@@ -324,7 +328,7 @@ Result<ExprPtr> millisecond_mysql(Call& c) {
 }
 Result<ExprPtr> sub_second_trino(Call& c) {
   const int digits = tsql_sub_second_digits(c);
-  if (digits > 3) return unkept(c.context, "T-SQL's microsecond or nanosecond date part", std::move(c.node));
+  if (digits > 3) return unkept(c.context, sub_second_source(c) + " microsecond or nanosecond date part", std::move(c.node));
   return fn(digits == 0 ? "SECOND" : "MILLISECOND", c.take(2));
 }
 constexpr DialectSet kNoTsqlWeekTargets{D::BigQuery, D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune,

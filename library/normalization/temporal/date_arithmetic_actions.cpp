@@ -393,9 +393,9 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
   return from != Weekdays::Unknown && own != Weekdays::Unknown && (own != from || !form_written);
 }
 
-// EXTRACT(ISODOW), which BigQuery, Hive and Redshift have no part for: their DAYOFWEEK or DOW
-// counted over.
-constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift};
+// EXTRACT(ISODOW), which BigQuery, Hive, Redshift and the Trino family have no part for: their
+// DAYOFWEEK or DOW counted over.
+constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift, D::Trino, D::Presto, D::Athena, D::Dune};
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
@@ -616,6 +616,51 @@ Executed ts_or_ds_add_for_target(ExprPtr node, const NormalizationContext& conte
       return fn("DATE_ADD", cast_to(std::move(x), DataType{DataType::Date{}}), interval(std::move(n), interval_unit));
     default: return fn("TS_OR_DS_ADD", std::move(x), std::move(n), std::move(args[2]));
   }
+}
+
+namespace {
+
+bool is_interval_valued(const Expression& x) {
+  const Expression* e = without_parens(&x);
+  if (e->kind() == Kind::Interval) return true;
+  return e->kind() == Kind::Cast && std::holds_alternative<DataType::Interval>(e->as<Cast>().to.v);
+}
+
+// DATE_PART(part, x) as EXTRACT(field FROM x), the part a string or a word; PostgreSQL's
+// TIMEZONE is the offset in seconds, which no field of Trino's holds.
+Executed postgres_date_part_as_extract(ExprPtr node, const NormalizationContext& context) {
+  auto& args = args_of(node);
+  auto field = dialects::date_time_field_from_expr(*args[0]);
+  if (!field) return unkept(context, "DATE_PART by a part named when the query runs", std::move(node));
+  if (canonical_upper_name(args[0].get()) == "TIMEZONE")
+    return unkept(context, "PostgreSQL's TIMEZONE date part", std::move(node));
+  return extract_field(std::move(*field), std::move(args[1]));
+}
+
+}  // namespace
+
+// Trino has no DATE_PART, and its EXTRACT no EPOCH, ISODOW, ISOYEAR or the longer spans:
+// PostgreSQL's parts become its EXTRACT fields, TO_UNIXTIME (seconds with their fraction, as
+// PostgreSQL's epoch), DAY_OF_WEEK and YEAR_OF_WEEK; the rest are noted.
+Executed postgres_part_for_trino(ExprPtr node, const NormalizationContext& context) {
+  if (is_datepart_call(*node)) {
+    auto extracted = postgres_date_part_as_extract(std::move(node), context);
+    if (!extracted) return extracted;
+    node = std::move(*extracted);
+  }
+  if (node->kind() != Kind::Extract) return node;
+  auto& e = node->as<ExtractFunc>();
+  if (std::holds_alternative<DateTimeField::Epoch>(e.field.v)) {
+    if (e.this_ && is_interval_valued(*e.this_)) return unkept(context, "the seconds of an interval", std::move(node));
+    if (is_time_valued(e.this_.get())) return unkept(context, "the seconds of a time of day", std::move(node));
+    return fn("TO_UNIXTIME", std::move(e.this_));
+  }
+  if (is_custom_extract(*node, "ISODOW") || std::holds_alternative<DateTimeField::DayOfWeek>(e.field.v))
+    return day_of_week_for_target(std::move(node), context);
+  if (is_custom_extract(*node, "ISOYEAR")) return fn("YEAR_OF_WEEK", std::move(e.this_));
+  if (const auto* custom = std::get_if<DateTimeField::Custom>(&e.field.v))
+    return unkept(context, "PostgreSQL's " + ascii_uppercase(custom->value) + " date part", std::move(node));
+  return node;
 }
 
 Executed week_of_year_to_week_iso(ExprPtr node, const NormalizationContext&) {
