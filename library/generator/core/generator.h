@@ -65,9 +65,10 @@ class Generator {
   // ClickHouse statement text kept there is closed, since read back it ends at the first ")".
   const Expression* parenthesized_body = nullptr;
   // Nodes (with the place, in the low bits) whose text opened with a bare star and so went into
-  // parentheses: written again inside an enclosing item that needed them too, they take theirs
-  // at once instead of being written twice over at every level.
-  std::unordered_set<std::uintptr_t> star_led_nodes;
+  // parentheses: written again inside an enclosing item that needed them too, or measured apart
+  // for the pretty layout, they take theirs at once instead of being written twice over at every
+  // level. Shared with the generators that measure pieces apart.
+  std::shared_ptr<std::unordered_set<std::uintptr_t>> star_led_nodes = std::make_shared<std::unordered_set<std::uintptr_t>>();
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }
