@@ -208,6 +208,10 @@ OWN_FORMS = [
     ("postgres", "SELECT +* + 1, x, +* IS NULL AS y, F(+* || c, d), COUNT(+* - 1)",
      "SELECT (* + 1), x, (* IS NULL) AS y, F((* || c), d), COUNT((* - 1))"),
     ("oracle", "SELECT x, +* + 1 AS y", "SELECT x, (* + 1) y"),
+    # ... at every level where such items nest, each taking its own parentheses once.
+    ("postgres", "SELECT COALESCE(+* + COALESCE(+* + x, 1), 1), (SELECT +* + (SELECT +* + 1))",
+     "SELECT COALESCE((* + COALESCE((* + x), 1)), 1), (SELECT (* + (SELECT (* + 1))))"),
+    ("clickhouse", "SELECT concat(+* LIKE concat(+* || 1, 2), 3)", "SELECT concat((* LIKE concat((* || 1), 2)), 3)"),
     # ClickHouse reads * LIKE as a select item and as a call's only argument, and a star's
     # predicate or comparison as a select item; DuckDB's *COLUMNS unpacks where it stands.
     ("clickhouse", "SELECT * LIKE 'a%', ROW_NUMBER(* LIKE 'b'), concat(+* LIKE 'c', 'd'), +* IN (1), +* || 'e'",

@@ -15,6 +15,7 @@ Result<std::size_t> compact_written_length(const Generator& g, const std::functi
   compact->pretty = false;
   Generator sub(std::move(compact));
   sub.keep_null_ordering = g.keep_null_ordering;
+  sub.star_led_nodes = g.star_led_nodes;
   sub.measures_piece = true;
   if (auto s = write(sub); !s) return std::unexpected(std::move(s.error()));
   return sub.output.size();
@@ -77,15 +78,53 @@ bool opens_with_bare_star(const Generator& g, const Expression& e, std::size_t s
   return true;
 }
 
-Status write_apart_from_leading_star(Generator& g, const Expression& e, StarPlace place, bool* parenthesized) {
+namespace {
+
+std::uintptr_t star_led_key(const Expression& e, StarPlace place) {
+  return reinterpret_cast<std::uintptr_t>(&e) | static_cast<std::uintptr_t>(place);
+}
+
+// The length of what write_parenthesized writes before the text it encloses.
+std::size_t opening_length(const Generator& g, const Expression& e) {
+  if (!g.pretty() || written_as_paren(g, &e)) return 1;
+  return 2 + (g.indent_level + 1) * g.cfg().indent_text.size();
+}
+
+// A node seen opening with a bare star goes to its parentheses at once; the text inside them
+// is checked, since the address may now hold another node. False when nothing was written.
+Result<bool> write_known_star_led(Generator& g, const Expression& e, StarPlace place) {
+  if (!g.star_led_nodes->contains(star_led_key(e, place))) return false;
   const std::size_t start = g.output.size();
   const std::size_t notes = g.unsupported_messages.size();
-  auto s = generate_child(g, e);
-  if (!s || !opens_with_bare_star(g, e, start, place)) return s;
-  if (parenthesized) *parenthesized = true;
+  const std::size_t inner = start + opening_length(g, e);
+  if (auto s = write_parenthesized(g, &e); !s) return std::unexpected(std::move(s.error()));
+  if (opens_with_bare_star(g, e, inner, place)) return true;
   g.output.resize(start);
   g.unsupported_messages.resize(notes);
-  return write_parenthesized(g, &e);
+  return false;
+}
+
+}  // namespace
+
+Result<bool> write_minding_leading_star(Generator& g, const Expression& e, StarPlace place) {
+  auto known = write_known_star_led(g, e, place);
+  if (!known || *known) return known;
+  const std::size_t start = g.output.size();
+  const std::size_t notes = g.unsupported_messages.size();
+  if (auto s = generate_child(g, e); !s) return std::unexpected(std::move(s.error()));
+  if (!opens_with_bare_star(g, e, start, place)) return false;
+  g.star_led_nodes->insert(star_led_key(e, place));
+  g.output.resize(start);
+  g.unsupported_messages.resize(notes);
+  if (auto s = write_parenthesized(g, &e); !s) return std::unexpected(std::move(s.error()));
+  return true;
+}
+
+Status write_apart_from_leading_star(Generator& g, const Expression& e, StarPlace place, bool* parenthesized) {
+  auto written = write_minding_leading_star(g, e, place);
+  if (!written) return std::unexpected(std::move(written.error()));
+  if (parenthesized && *written) *parenthesized = true;
+  return {};
 }
 
 Status CallWriter::lay_out_arguments() {

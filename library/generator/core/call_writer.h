@@ -20,6 +20,10 @@ namespace trelvane::gen {
 enum class StarPlace : std::uint8_t { FirstArgument, OnlyArgument, SelectItem };
 bool opens_with_bare_star(const Generator& g, const Expression& e, std::size_t start, StarPlace place);
 
+// Writes `e`, in parentheses where its text opens with a bare star that is not all of it, and
+// says whether it was.
+Result<bool> write_minding_leading_star(Generator& g, const Expression& e, StarPlace place);
+
 // Writes `e`, in parentheses where its text opens with a bare star that is not all of it;
 // `parenthesized`, when given, says whether it was.
 Status write_apart_from_leading_star(Generator& g, const Expression& e, StarPlace place = StarPlace::FirstArgument,
@@ -61,15 +65,19 @@ class CallWriter {
     const bool first = first_;
     separate();
     const std::size_t start = g_.output.size();
-    const std::size_t notes = g_.unsupported_messages.size();
-    status_ = generate_child(g_, *e);
-    if (status_ && first && opens_with_bare_star(g_, *e, start, StarPlace::FirstArgument)) {
-      g_.output.resize(start);
-      g_.unsupported_messages.resize(notes);
-      first_ = true;
-      return written_by([e](Generator& w) { return write_parenthesized(w, e); });
+    if (!first) {
+      status_ = generate_child(g_, *e);
+      if (status_) written_.push_back({start, g_.output.size(), e, {}});
+      return *this;
     }
-    if (status_) written_.push_back({start, g_.output.size(), e, {}});
+    auto parenthesized = write_minding_leading_star(g_, *e, StarPlace::FirstArgument);
+    if (!parenthesized) {
+      status_ = std::unexpected(std::move(parenthesized.error()));
+    } else if (*parenthesized) {
+      written_.push_back({start, g_.output.size(), nullptr, [e](Generator& w) { return write_parenthesized(w, e); }});
+    } else {
+      written_.push_back({start, g_.output.size(), e, {}});
+    }
     return *this;
   }
   CallWriter& arg(const ExprPtr& e) { return arg(e.get()); }

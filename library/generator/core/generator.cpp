@@ -99,6 +99,7 @@ Result<std::string> render_with(const Generator& caller, std::shared_ptr<const G
                                 const Expression& e, bool measured = false) {
   Generator sub(std::move(config));
   sub.keep_null_ordering = caller.keep_null_ordering;
+  sub.star_led_nodes = caller.star_led_nodes;
   sub.measures_piece = measured;
   if (auto s = generate_child(sub, e); !s) return std::unexpected(std::move(s.error()));
   return std::move(sub.output);

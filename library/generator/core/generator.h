@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/expression.h"
@@ -63,6 +64,11 @@ class Generator {
   // The node being written as the whole of a parenthesized block (a subquery's statement):
   // ClickHouse statement text kept there is closed, since read back it ends at the first ")".
   const Expression* parenthesized_body = nullptr;
+  // Nodes (with the place, in the low bits) whose text opened with a bare star and so went into
+  // parentheses: written again inside an enclosing item that needed them too, or measured apart
+  // for the pretty layout, they take theirs at once instead of being written twice over at every
+  // level. Shared with the generators that measure pieces apart.
+  std::shared_ptr<std::unordered_set<std::uintptr_t>> star_led_nodes = std::make_shared<std::unordered_set<std::uintptr_t>>();
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }
