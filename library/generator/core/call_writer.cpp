@@ -93,7 +93,7 @@ std::size_t opening_length(const Generator& g, const Expression& e) {
 // A node seen opening with a bare star goes to its parentheses at once; the text inside them
 // is checked, since the address may now hold another node. False when nothing was written.
 Result<bool> write_known_star_led(Generator& g, const Expression& e, StarPlace place) {
-  if (!g.star_led_nodes->contains(star_led_key(e, place))) return false;
+  if (!g.star_led_nodes || !g.star_led_nodes->contains(star_led_key(e, place))) return false;
   const std::size_t start = g.output.size();
   const std::size_t notes = g.unsupported_messages.size();
   const std::size_t inner = start + opening_length(g, e);
@@ -113,6 +113,7 @@ Result<bool> write_minding_leading_star(Generator& g, const Expression& e, StarP
   const std::size_t notes = g.unsupported_messages.size();
   if (auto s = generate_child(g, e); !s) return std::unexpected(std::move(s.error()));
   if (!opens_with_bare_star(g, e, start, place)) return false;
+  if (!g.star_led_nodes) g.star_led_nodes = std::make_shared<std::unordered_set<std::uintptr_t>>();
   g.star_led_nodes->insert(star_led_key(e, place));
   g.output.resize(start);
   g.unsupported_messages.resize(notes);

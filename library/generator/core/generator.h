@@ -68,7 +68,8 @@ class Generator {
   // parentheses: written again inside an enclosing item that needed them too, or measured apart
   // for the pretty layout, they take theirs at once instead of being written twice over at every
   // level. Shared with the generators that measure pieces apart.
-  std::shared_ptr<std::unordered_set<std::uintptr_t>> star_led_nodes = std::make_shared<std::unordered_set<std::uintptr_t>>();
+  // Made at the first such node, so that a generator that meets none allocates nothing.
+  std::shared_ptr<std::unordered_set<std::uintptr_t>> star_led_nodes;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }
