@@ -34,7 +34,8 @@ class KeywordMap {
   // The word text[begin, end); reads whole machine words around it where `text` allows.
   [[gnu::always_inline]] std::optional<TokenType> find_word_in(std::string_view text, std::size_t begin,
                                                                 std::size_t end) const noexcept {
-    if (end == begin || end - begin > max_key_length_) return std::nullopt;
+    // One unsigned test rules out the empty word too, and every word of a map without keys.
+    if (end - begin - 1 >= max_key_length_) return std::nullopt;
     const Head& head = heads_[slot_of(text, begin, end)];
     if (head.length == 0) return std::nullopt;
     return head.type;
@@ -124,7 +125,7 @@ class KeywordMap {
       if (heads_[i].length != length) continue;
       const Slot& slot = slots_[i];
       if (slot.first != f.first || slot.last != f.last) continue;
-      if (!slot.confirm || equals_upper(text.substr(begin, length), key_of(i))) break;
+      if (!slot.confirm || equals_upper(std::string_view(text.data() + begin, length), key_of(i))) break;
     }
     return i;
   }

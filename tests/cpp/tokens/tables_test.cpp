@@ -105,6 +105,23 @@ TEST(KeywordMap, InsertReplacesAndEraseRemoves) {
   EXPECT_EQ(map.find("SELECT"), Select);
 }
 
+// Words as written, at the length limits: none is empty, and the longest keys (15 bytes) are
+// still looked up while a longer word never is.
+TEST(KeywordMap, WordsAtTheLengthLimits) {
+  const KeywordMap& map = default_keyword_map();
+  const std::pair<const char*, std::optional<TokenType>> cases[] = {
+      {"", std::nullopt},
+      {"serdeProperties", SerdeProperties},
+      {"Match_Recognize", MatchRecognize},
+      {"serdepropertiesx", std::nullopt},
+      {"on", On},
+      {"o", std::nullopt},
+  };
+  for (auto [word, type] : cases) EXPECT_EQ(map.find_word(word), type) << word;
+  EXPECT_EQ(KeywordMap{}.find_word(""), std::nullopt);
+  EXPECT_EQ(KeywordMap{}.find_word("select"), std::nullopt);
+}
+
 // Flags and maps that differ per dialect, as one row per dialect.
 std::string settings_row(const TokenizerConfig& c) {
   std::string row;
