@@ -872,7 +872,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};
     const bool minute_fraction = p.s == D::PostgreSQL && (tsql_target || kWithinSecondTargets.contains(p.t));
-    const bool second_fraction = kMySqlFamily.contains(p.s) && kFromMinuteTargets.contains(p.t);
+    // Snowflake's SECOND, MILLISECOND and MICROSECOND are whole counts within their unit, as the
+    // MySQL family's are.
+    const bool whole_source = kMySqlFamily.contains(p.s) || p.s == D::Snowflake;
+    const bool second_fraction = whole_source && (kFromMinuteTargets.contains(p.t) ||
+                                                  (p.s == D::Snowflake && kMySqlFamily.contains(p.t)));
     if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);
     if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;

@@ -481,6 +481,16 @@ WRITTEN = [
     ("snowflake", "trino", "SELECT DATE_PART(nanosecond, d)",
      "!Unsupported: Snowflake's microsecond or nanosecond date part is not supported in trino", "raise"),
     ("snowflake", "tsql", "SELECT DATE_PART(millisecond, d)", "SELECT DATEPART(MILLISECOND, d)", "raise"),
+    # Its EXTRACT counts the same.
+    ("snowflake", "postgres", "SELECT EXTRACT(second FROM d), EXTRACT(millisecond FROM d), EXTRACT(microsecond FROM d)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(MILLISECOND FROM d)), 1000), "
+     "MOD(EXTRACT(MICROSECOND FROM d), 1000000)", "raise"),
+    ("snowflake", "mysql", "SELECT EXTRACT(millisecond FROM d), EXTRACT(microsecond FROM d)",
+     "SELECT FLOOR(EXTRACT(MICROSECOND FROM d) / 1000), EXTRACT(MICROSECOND FROM d)", "raise"),
+    ("snowflake", "spark", "SELECT EXTRACT(millisecond FROM d)", "SELECT MOD(FLOOR(EXTRACT(second FROM d) * 1000), 1000)", "raise"),
+    ("snowflake", "trino", "SELECT EXTRACT(millisecond FROM d)", "SELECT MILLISECOND(d)", "raise"),
+    ("snowflake", "trino", "SELECT EXTRACT(microsecond FROM d)",
+     "!Unsupported: Snowflake's microseconds of the second is not supported in trino", "raise"),
     # T-SQL's ISO week on SQLite, which has none, is counted from the day of the year of the
     # week's Thursday; the Presto family's WEEK is T-SQL's ISO_WEEK.
     ("tsql", "sqlite", "SELECT DATEPART(ISO_WEEK, d), DATEPART(isowk, d)",
@@ -774,11 +784,12 @@ def test_seconds_between_postgres_and_mariadb(m, postgres, mariadb):
 # Snowflake's seconds and milliseconds are whole and within their unit, on PostgreSQL and MariaDB.
 def test_snowflake_sub_seconds_on_postgres_and_mariadb(m, postgres, mariadb):
     moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
-    sql = f"SELECT DATE_PART(second, {moment}), DATE_PART(millisecond, {moment}), DATE_PART(microsecond, {moment})"
-    for engine, target in ((postgres, "postgres"), (mariadb, "mysql")):
-        cursor = engine.cursor()
-        cursor.execute(m.transpile(sql, "snowflake", target, unsupported_level="raise")[0])
-        assert [float(v) for v in cursor.fetchone()] == [9, 123, 123456], target
+    for sql in (f"SELECT DATE_PART(second, {moment}), DATE_PART(millisecond, {moment}), DATE_PART(microsecond, {moment})",
+                f"SELECT EXTRACT(second FROM {moment}), EXTRACT(millisecond FROM {moment}), EXTRACT(microsecond FROM {moment})"):
+        for engine, target in ((postgres, "postgres"), (mariadb, "mysql")):
+            cursor = engine.cursor()
+            cursor.execute(m.transpile(sql, "snowflake", target, unsupported_level="raise")[0])
+            assert [float(v) for v in cursor.fetchone()] == [9, 123, 123456], (target, sql)
 
 
 # T-SQL's ISO week on SQLite: a Monday in week 1, a Sunday in the last week of the year before,

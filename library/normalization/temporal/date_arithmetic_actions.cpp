@@ -188,14 +188,32 @@ Executed whole_seconds(ExprPtr node, const NormalizationContext& context) {
   return fn("FLOOR", std::move(node));
 }
 
-// The MySQL family's EXTRACT(MICROSECOND) is within the second: PostgreSQL's and DuckDB's count
-// from the minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction, Trino has none.
+// Snowflake's EXTRACT(MILLISECOND) is within the second: PostgreSQL's and DuckDB's count from the
+// minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction, Trino's MILLISECOND is
+// within the second, the MySQL family counts only microseconds.
+Executed milliseconds_of_the_second(ExprPtr node, const NormalizationContext& context) {
+  ExprPtr x = std::move(node->as<ExtractFunc>().this_);
+  if (kTrinoFamily.contains(context.target) || context.target == D::Dune) return fn("MILLISECOND", std::move(x));
+  if (kMySqlFamily.contains(context.target))
+    return fn("FLOOR", bin(Kind::Div, extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(x)), num(1000)));
+  if (kPostgresDescendants.contains(context.target) || context.target == D::DuckDB)
+    return fn("MOD", fn("FLOOR", extract_field(DateTimeField{DateTimeField::Millisecond{}}, std::move(x))), num(1000));
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Second{}}, std::move(x));
+  return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000))), num(1000));
+}
+
+// The MySQL family's and Snowflake's EXTRACT(MICROSECOND) is within the second: PostgreSQL's and
+// DuckDB's count from the minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction,
+// Trino has none.
 Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
   const auto extracted = node->kind() == Kind::Extract ? sub_second_extract(*node) : std::nullopt;
+  if (kMySqlFamily.contains(context.target) && !(extracted && extracted->part == SubsecondPart::Millisecond)) return node;
   if (extracted && extracted->part == SubsecondPart::Second) return whole_seconds(std::move(node), context);
+  if (extracted && extracted->part == SubsecondPart::Millisecond) return milliseconds_of_the_second(std::move(node), context);
   if (!extracted || extracted->part != SubsecondPart::Microsecond) return node;
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
-    return unkept(context, "MySQL's microseconds of the second", std::move(node));
+    return unkept(context, context.source == D::Snowflake ? "Snowflake's microseconds of the second"
+                                                          : "MySQL's microseconds of the second", std::move(node));
   if (kPostgresDescendants.contains(context.target) || context.target == D::DuckDB) return fn("MOD", std::move(node), num(1000000));
   ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000000))), num(1000000));
@@ -204,7 +222,8 @@ Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
 }  // namespace
 
 Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context) {
-  if (kMySqlFamily.contains(context.source)) return second_fraction_elsewhere(std::move(node), context);
+  if (kMySqlFamily.contains(context.source) || context.source == D::Snowflake)
+    return second_fraction_elsewhere(std::move(node), context);
   if (!kTsqlFamily.contains(context.target)) return minute_fraction_elsewhere(std::move(node), context);
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
   const bool datepart = is_datepart_call(*node);
