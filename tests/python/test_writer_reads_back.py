@@ -1468,6 +1468,11 @@ COMMENTS_KEPT = [
     ("mysql", "SHOW TABLES WHERE a /* c */ = 1", "SHOW TABLES WHERE a /* c */ = 1"),
     ("snowflake", "SHOW /* c */ TERSE TABLES /* d */ LIKE 'x' IN SCHEMA db.s",
      "SHOW TERSE TABLES LIKE 'x' IN SCHEMA db.s /* c */ /* d */"),
+    # A tuple's element that keeps no comment of its own (a literal, a nested tuple) is wrapped
+    # with the one after it, and a clause word read as a name keeps the one after it.
+    ("generic", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)"),
+    ("clickhouse", "SELECT (2, #n\n(1, 2))", "SELECT (2, (1, 2) /* n */)"),
+    ("clickhouse", "SELECT (a / FROM /* x */), (a/FROM//*S'", "SELECT (a / FROM /* x */), (a / FROM /* *S' */)"),
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
