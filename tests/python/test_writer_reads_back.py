@@ -1473,6 +1473,11 @@ COMMENTS_KEPT = [
     ("generic", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)"),
     ("clickhouse", "SELECT (2, #n\n(1, 2))", "SELECT (2, (1, 2) /* n */)"),
     ("clickhouse", "SELECT (a / FROM /* x */), (a/FROM//*S'", "SELECT (a / FROM /* x */), (a / FROM /* *S' */)"),
+    # Comments written last before LIMIT read back as the limit's, also those carried there
+    # from the clause word before the key; a modifier after the key keeps them with it.
+    ("clickhouse", "SELECT a FROM t ORDER BY /* c */ e LIMIT 10", "SELECT a FROM t ORDER BY e LIMIT 10 /* c */"),
+    ("generic", "SELECT a FROM t WHERE /* c */ x LIMIT 1 OFFSET 2", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2"),
+    ("generic", "SELECT a FROM t ORDER BY /* c */ e DESC LIMIT 1", "SELECT a FROM t ORDER BY e /* c */ DESC LIMIT 1"),
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
