@@ -932,6 +932,10 @@ FOREIGN_FORMS = [
     ("spark", "CREATE TABLE t (a INT) USING PARQUET", "postgres", "CREATE TABLE t (a INT) USING PARQUET"),
     ("spark", "CREATE TABLE t (a INT) USING PARQUET", "snowflake", "CREATE TABLE t (a INT) USING PARQUET"),
     ("spark", "CREATE TABLE t (a INT) USING PARQUET", "hive", "CREATE TABLE t (a INT) STORED AS PARQUET"),
+    # A LIMIT written as FETCH keeps its comments after the count, where they read back.
+    ("postgres", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2", "tsql",
+     "SELECT a FROM t WHERE x ORDER BY (SELECT NULL) OFFSET 2 ROWS FETCH NEXT 1 /* c */ ROWS ONLY"),
+    ("postgres", "SELECT a FROM t WHERE x /* c */ LIMIT 1", "oracle", "SELECT a FROM t WHERE x FETCH FIRST 1 /* c */ ROWS ONLY"),
 ]
 
 

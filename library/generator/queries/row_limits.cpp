@@ -383,6 +383,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
         g.write_space();
         if (s.limit->this_)
           if (auto r = generate_limit_count(g, *s.limit->this_); !r) return r;
+        write_trailing_comments(g, s.limit->comments);
         if (s.limit->percent) g.write_space_keyword("PERCENT");
         g.write_space_keyword("ROWS ONLY");
       }
