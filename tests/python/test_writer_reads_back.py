@@ -1477,6 +1477,10 @@ COMMENTS_KEPT = [
     ("generic", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)"),
     ("clickhouse", "SELECT (2, #n\n(1, 2))", "SELECT (2, (1, 2) /* n */)"),
     ("clickhouse", "SELECT (a / FROM /* x */), (a/FROM//*S'", "SELECT (a / FROM /* x */), (a / FROM /* *S' */)"),
+    ("generic", "SELECT (a, b) /* c */ AS x", "SELECT (a, b) /* c */ AS x"),
+    # Empty brackets hold no element: the comments inside them are written after them.
+    ("duckdb", "SELECT [/* c */], [[/* d */]], [] /* e */ AS x", "SELECT [] /* c */, [[] /* d */], [] /* e */ AS x"),
+    ("clickhouse", "SELECT [/* c */]", "SELECT [] /* c */"),
     # Comments written last before LIMIT read back as the limit's, also those carried there
     # from the clause word before the key; a modifier after the key keeps them with it.
     ("clickhouse", "SELECT a FROM t ORDER BY /* c */ e LIMIT 10", "SELECT a FROM t ORDER BY e LIMIT 10 /* c */"),

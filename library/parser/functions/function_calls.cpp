@@ -1274,6 +1274,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
       return ast::make_node(Kind::Raw, ast::Raw{source_slice(p, p.tokens[open_index].span.start, last->span.end)});
     }
     if (p.at(TT::As) && !as_belongs_to_enclosing(p)) {
+      tuple = with_unheld_trailing_comments(p, std::move(tuple));  // (a, b) /* c */ AS x
       ++p.index;
       tuple = make_alias(std::move(tuple), make_identifier(TRY(expect_name_text(p))));
     }
