@@ -437,6 +437,7 @@ CLAUSE_WORD_COMMENTS = [
     ("SELECT a FROM t GROUP /* c */ BY a ORDER\n/* d */ BY a", "SELECT a FROM t GROUP BY a /* c */ ORDER BY a /* d */"),
     ("SELECT SUM(a) OVER (PARTITION /* c */ BY b ORDER -- d\n BY c) FROM t",
      "SELECT SUM(a) OVER (PARTITION BY b /* c */ ORDER BY c /* d */) FROM t"),
+    ("SELECT a FROM t ORDER BY /* c */ a LIMIT 1", "SELECT a FROM t ORDER BY a LIMIT 1 /* c */"),
     ("SELECT a FROM t WINDOW /* c */ w AS /* d */ (ORDER BY a), /* e */ v AS (w)",
      "SELECT a FROM t WINDOW w /* c */ /* d */ AS (ORDER BY a), v /* e */ AS (w)"),
 ]

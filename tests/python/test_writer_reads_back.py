@@ -936,6 +936,10 @@ FOREIGN_FORMS = [
     ("spark", "CREATE TABLE t (a INT) USING PARQUET", "postgres", "CREATE TABLE t (a INT) USING PARQUET"),
     ("spark", "CREATE TABLE t (a INT) USING PARQUET", "snowflake", "CREATE TABLE t (a INT) USING PARQUET"),
     ("spark", "CREATE TABLE t (a INT) USING PARQUET", "hive", "CREATE TABLE t (a INT) STORED AS PARQUET"),
+    # A LIMIT written as FETCH keeps its comments after the count, where they read back.
+    ("postgres", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2", "tsql",
+     "SELECT a FROM t WHERE x ORDER BY (SELECT NULL) OFFSET 2 ROWS FETCH NEXT 1 /* c */ ROWS ONLY"),
+    ("postgres", "SELECT a FROM t WHERE x /* c */ LIMIT 1", "oracle", "SELECT a FROM t WHERE x FETCH FIRST 1 /* c */ ROWS ONLY"),
 ]
 
 
@@ -1472,6 +1476,20 @@ COMMENTS_KEPT = [
     ("mysql", "SHOW TABLES WHERE a /* c */ = 1", "SHOW TABLES WHERE a /* c */ = 1"),
     ("snowflake", "SHOW /* c */ TERSE TABLES /* d */ LIKE 'x' IN SCHEMA db.s",
      "SHOW TERSE TABLES LIKE 'x' IN SCHEMA db.s /* c */ /* d */"),
+    # A tuple's element that keeps no comment of its own (a literal, a nested tuple) is wrapped
+    # with the one after it, and a clause word read as a name keeps the one after it.
+    ("generic", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)", "SELECT (2, (1, 2) /* n */), (1 /* c */, 2)"),
+    ("clickhouse", "SELECT (2, #n\n(1, 2))", "SELECT (2, (1, 2) /* n */)"),
+    ("clickhouse", "SELECT (a / FROM /* x */), (a/FROM//*S'", "SELECT (a / FROM /* x */), (a / FROM /* *S' */)"),
+    ("generic", "SELECT (a, b) /* c */ AS x", "SELECT (a, b) /* c */ AS x"),
+    # Empty brackets hold no element: the comments inside them are written after them.
+    ("duckdb", "SELECT [/* c */], [[/* d */]], [] /* e */ AS x", "SELECT [] /* c */, [[] /* d */], [] /* e */ AS x"),
+    ("clickhouse", "SELECT [/* c */]", "SELECT [] /* c */"),
+    # Comments written last before LIMIT read back as the limit's, also those carried there
+    # from the clause word before the key; a modifier after the key keeps them with it.
+    ("clickhouse", "SELECT a FROM t ORDER BY /* c */ e LIMIT 10", "SELECT a FROM t ORDER BY e LIMIT 10 /* c */"),
+    ("generic", "SELECT a FROM t WHERE /* c */ x LIMIT 1 OFFSET 2", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2"),
+    ("generic", "SELECT a FROM t ORDER BY /* c */ e DESC LIMIT 1", "SELECT a FROM t ORDER BY e /* c */ DESC LIMIT 1"),
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),

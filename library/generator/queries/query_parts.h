@@ -22,7 +22,8 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
 Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPlan& p);
 Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s);
 Status generate_set_operation_tail(Generator& g, const Expression* limit, const Expression* offset);
-Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties);
+Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties,
+                            const std::vector<std::string>& comments = {});
 Status generate_limit_options(Generator& g, const ast::LimitOptions& o);
 bool is_limit_all(const Expression& e);
 // The target writes a row count as FETCH FIRST n ROWS ONLY.

@@ -97,10 +97,13 @@ Status note_percent_limit_unsupported(Generator& g, bool percent) {
   return {};
 }
 
-Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties) {
+Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties,
+                            const std::vector<std::string>& comments) {
   g.write_keyword("FETCH FIRST");
   g.write_space();
   if (auto s = generate_limit_count(g, count); !s) return s;
+  // After the count, where FETCH's comments are read back.
+  write_trailing_comments(g, comments);
   if (percent) g.write_space_keyword("PERCENT");
   g.write_space();
   g.write_keyword(with_ties ? "ROWS WITH TIES" : "ROWS ONLY");
@@ -128,14 +131,14 @@ Status generate_limit(Generator& g, const ast::Limit& l) {
   if (fetch_style(g)) {
     if (l.this_ && is_limit_all(*l.this_)) return {};
     if (l.this_)
-      if (auto s = generate_fetch_first(g, *l.this_, l.percent, false); !s) return s;
-  } else {
-    g.write_keyword("LIMIT");
-    g.write_space();
-    if (l.this_)
-      if (auto s = generate_limit_count(g, *l.this_); !s) return s;
-    if (l.percent) g.write_space_keyword("PERCENT");
+      if (auto s = generate_fetch_first(g, *l.this_, l.percent, false, l.comments); !s) return s;
+    return {};
   }
+  g.write_keyword("LIMIT");
+  g.write_space();
+  if (l.this_)
+    if (auto s = generate_limit_count(g, *l.this_); !s) return s;
+  if (l.percent) g.write_space_keyword("PERCENT");
   write_trailing_comments(g, l.comments);
   return {};
 }
@@ -380,6 +383,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
         g.write_space();
         if (s.limit->this_)
           if (auto r = generate_limit_count(g, *s.limit->this_); !r) return r;
+        write_trailing_comments(g, s.limit->comments);
         if (s.limit->percent) g.write_space_keyword("PERCENT");
         g.write_space_keyword("ROWS ONLY");
       }
@@ -391,8 +395,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     if (s.limit && !(s.limit->this_ && is_limit_all(*s.limit->this_))) {
       g.write_separator();
       if (s.limit->this_)
-        if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false); !r) return r;
-      write_trailing_comments(g, s.limit->comments);
+        if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false, s.limit->comments); !r) return r;
     } else if (!s.limit && s.top && !g.target_in(kTopTargets) && s.top->this_) {
       g.write_separator();
       if (auto r = generate_fetch_first(g, *s.top->this_, s.top->percent, s.top->with_ties); !r) return r;
@@ -435,8 +438,7 @@ Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
   }
   if (fetch && s.limit && s.limit->this_ && !is_limit_all(*s.limit->this_)) {
     g.write_space();
-    if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false); !r) return r;
-    write_trailing_comments(g, s.limit->comments);
+    if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false, s.limit->comments); !r) return r;
   }
   return {};
 }

@@ -97,13 +97,21 @@ void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>
   drop_comments_held_along(node, comments, [](const ast::Expression& e) { return right_edge_child(e); });
 }
 
-void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second) {
-  std::vector<std::string> held;
+std::vector<std::string> comments_held_on_right_edge(const ast::Expression& node) {
+  std::vector<std::vector<std::string>> levels;
   for (const ast::Expression* at = &node; at;) {
-    if (const auto* own = own_trailing_comments(*at)) held.insert(held.end(), own->begin(), own->end());
+    if (const auto* own = own_trailing_comments(*at); own && !own->empty()) levels.emplace_back(own->begin(), own->end());
     const ExprPtr* child = right_edge_child(*at);
     at = child ? child->get() : nullptr;
   }
+  // The innermost node's comments are written first.
+  std::vector<std::string> held;
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) held.insert(held.end(), level->begin(), level->end());
+  return held;
+}
+
+void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second) {
+  std::vector<std::string> held = comments_held_on_right_edge(node);
   const auto cancel = [&](const std::string& c) {
     const auto it = std::ranges::find(held, c);
     if (it == held.end()) return false;

@@ -17,6 +17,9 @@ namespace trelvane::parser {
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments);
 void drop_comments_held_by(const ast::Expression& node, ast::CommentList& comments);
 
+// The comments held by the nodes on the right edge of `node`, in the order they are written.
+std::vector<std::string> comments_held_on_right_edge(const ast::Expression& node);
+
 // The same for two lists in turn, each comment held cancelling one comment only: a statement's
 // leading comment that reads like the one after it is a second comment, not a copy of it.
 void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second);

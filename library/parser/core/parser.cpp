@@ -36,6 +36,15 @@ constexpr tokens::TokenTypeSet kUnbuiltInsideTokens = {
     TT::Distinct, TT::From,
 };
 
+// Tokens that close or separate what was read before them: a clause word right before one of
+// them opens nothing and is read as a name, which keeps the comments after it.
+constexpr tokens::TokenTypeSet kClosingTokens = {TT::RParen, TT::RBracket, TT::Comma, TT::Semicolon};
+constexpr tokens::TokenTypeSet kUnbuiltPunctuation = {TT::Comma, TT::LParen, TT::LBracket};
+
+bool read_as_name_before(const SourceToken& word, const SourceToken& next) {
+  return !kUnbuiltPunctuation.contains(word.token_type) && kClosingTokens.contains(next.token_type);
+}
+
 // The first words of clauses written with BY (GROUP BY, ORDER BY, PARTITION BY, ...): BY
 // takes the comments around them, as if they were written after it.
 constexpr tokens::TokenTypeSet kWordsBeforeBy = {TT::Group, TT::Order, TT::Partition, TT::Cluster, TT::Distribute, TT::Sort};
@@ -91,6 +100,7 @@ void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::s
       t.set_comments({});
     }
     if ((t.trailing_comments().empty() && carried.empty()) || i + 1 == count) continue;
+    if (carried.empty() && read_as_name_before(t, tokens[i + 1])) continue;
     append_comments(carried, t.trailing_comments());
     append_comments(carried, tokens[i + 1].comments());
     tokens[i + 1].set_comments(std::move(carried));

@@ -195,8 +195,13 @@ Result<ExprPtr> parse_array_literal(Parser& p) {
       if (p.consume(TT::Comma)) continue;
       TRY(expect_token(p, TT::RBracket));
     }
-    // A list closes.
+    // A list closes; an empty one holds no element to keep the comments inside it.
+    const bool empty = lists.back().empty();
     ExprPtr array = make_bracket_array(std::move(lists.back()));
+    if (empty) {
+      carry_comments_out_of_empty_parentheses(p);
+      array = with_unheld_trailing_comments(p, std::move(array));
+    }
     lists.pop_back();
     if (lists.empty()) return parse_postfix_operators(p, std::move(array));
     pending = std::move(array);

@@ -761,7 +761,8 @@ Result<ExprPtr> parse_tuple_rest(Parser& p, ExprPtr first, bool alias_by_name) {
   ast::Tuple tuple;
   tuple.expressions.push_back(std::move(first));
   while (!p.at(TT::RParen)) {
-    ExprPtr element = TRY(parse_ternary_grown(p));
+    // A literal or a nested tuple keeps no comment of its own: the one after it stays with it.
+    ExprPtr element = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
     if (p.consume(TT::As))
       element = make_alias(std::move(element), alias_by_name ? make_identifier(TRY(parse_name(p))) : TRY(parse_identifier(p)));
     tuple.expressions.push_back(std::move(element));
@@ -1253,6 +1254,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
   }
   ExprPtr inner = TRY(parse_ternary_grown(p));
   if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_identifier(p)));
+  if (p.at(TT::Comma)) inner = with_unheld_trailing_comments(p, std::move(inner));
   if (p.consume(TT::Comma)) {
     ExprPtr tuple;
     if (p.consume(TT::RParen)) {
@@ -1272,6 +1274,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
       return ast::make_node(Kind::Raw, ast::Raw{source_slice(p, p.tokens[open_index].span.start, last->span.end)});
     }
     if (p.at(TT::As) && !as_belongs_to_enclosing(p)) {
+      tuple = with_unheld_trailing_comments(p, std::move(tuple));  // (a, b) /* c */ AS x
       ++p.index;
       tuple = make_alias(std::move(tuple), make_identifier(TRY(expect_name_text(p))));
     }

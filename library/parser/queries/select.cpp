@@ -614,10 +614,39 @@ ast::VerticaSelectExtensions& vertica_extensions(ast::Select& select) {
   return *select.vertica;
 }
 
+// The node written last before LIMIT, where nothing else is: the ordering key that ends the
+// query, or the WHERE or QUALIFY condition of one with no later clause.
+const ast::Expression* written_last_before_limit(const ast::Select& select) {
+  if (select.distribute_by || select.cluster_by || select.sort_by) return nullptr;
+  if (select.order_by) {
+    if (select.order_by->expressions.empty()) return nullptr;
+    const ast::Ordered& last = select.order_by->expressions.back();
+    const bool modified = last.desc || last.explicit_asc || last.nulls_first || last.with_fill;
+    return modified ? nullptr : last.this_.get();
+  }
+  if (select.windows) return nullptr;
+  if (select.qualify) return select.qualify->this_.get();
+  if (select.having || select.group_by) return nullptr;
+  return select.where_clause ? select.where_clause->this_.get() : nullptr;
+}
+
+// The comments written last before LIMIT, with those the node there holds from before it
+// (WHERE /* c */ x, ORDER BY /* c */ e): read back, they are the limit's, so they are the
+// limit's on the first read as well.
+std::vector<std::string> comments_before_limit(const Parser& p, const ast::Select& select) {
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
+  const ast::Expression* last = written_last_before_limit(select);
+  if (!last) return comments;
+  std::vector<std::string> held = comments_held_on_right_edge(*last);
+  drop_comments_held_by(*last, comments);
+  append_comments(held, comments);
+  return held;
+}
+
 // LIMIT v, LIMIT o, v and OFFSET in the SELECT's fixed order; OFFSET may also come first.
 Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
   if (p.at(TT::Limit)) {
-    std::vector<std::string> comments = previous_token_trailing_comments(p);
+    std::vector<std::string> comments = comments_before_limit(p, select);
     if (ExprPtr* before = expression_before_limit(select)) take_comments_from_right_edge(*before, comments);
     append_comments(comments, p.current()->comments());
     ++p.index;
