@@ -27,6 +27,9 @@ ExprPtr* expression_before_limit(ast::Select& select);
 // The current token starts a join; consumes nothing.
 bool at_join_keyword(const Parser& p) noexcept;
 
+// The name read after WITH OFFSET, or none where it is the default name "offset".
+std::optional<ast::Identifier> without_default_offset_name(std::optional<ast::Identifier> name);
+
 // An optimizer hint comment (the current token is the Hint).
 ast::Hint parse_hint_comment(Parser& p);
 

@@ -41,14 +41,25 @@ Result<ExprPtr> make_unnest(const Parser& p, std::vector<ExprPtr> args) {
   return ast::make_node(Kind::Unnest, std::move(unnest));
 }
 
+}  // namespace
+
+// "AS offset", the default name the writer writes out, is the default again rather than a name
+// BigQuery's writer would quote as a keyword.
+std::optional<ast::Identifier> without_default_offset_name(std::optional<ast::Identifier> name) {
+  if (name && !name->quoted && name->trailing_comments.empty() && name->name == "offset") return std::nullopt;
+  return name;
+}
+
+namespace {
+
 // BigQuery: the name after WITH OFFSET, with or without AS.
 std::optional<ast::Identifier> parse_bigquery_offset_alias(Parser& p) {
   if (!p.is(DialectType::BigQuery)) return std::nullopt;
   if (p.at(TT::As) && p.peek()) {
     ++p.index;
-    return identifier_from_token(p.tokens[p.index++], false);
+    return without_default_offset_name(identifier_from_token(p.tokens[p.index++], false));
   }
-  if (p.at(TT::Identifier) || p.at(TT::Var)) return identifier_from_token(p.tokens[p.index++], false);
+  if (p.at(TT::Identifier) || p.at(TT::Var)) return without_default_offset_name(identifier_from_token(p.tokens[p.index++], false));
   return std::nullopt;
 }
 

@@ -494,7 +494,7 @@ Result<void> parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
   if (factor->kind() != Kind::Unnest) return std::unexpected(make_parse_error_at(p, with, "WITH OFFSET applies to UNNEST only"));
   auto& unnest = factor->as<ast::UnnestFunc>();
   unnest.with_ordinality = true;
-  unnest.offset_alias = std::move(name);
+  unnest.offset_alias = without_default_offset_name(std::move(name));
   if (!comments.empty()) factor = make_annotated(std::move(factor), std::move(comments));
   return {};
 }
