@@ -676,6 +676,13 @@ def test_clickhouse_with_statement_is_kept_as_text_by_its_own_text(m, sql, kept_
         assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
+def test_set_without_assignments_from_a_document_is_refused(m):
+    # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
+    with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):
+        m.generate({"set": {"expressions": []}})
+    assert [m.parse_one(sql).sql() for sql in ("UNSET", "SET TAG")] == ["UNSET", "SET TAG"]
+
+
 def test_hint_in_statement_text_is_not_glued_to_its_neighbours(m):
     # Its words written bare would join the names around it (CREATE xab): the text keeps the
     # hint, which the writer refuses inside a statement kept as text.

@@ -108,6 +108,9 @@ Status generate_set_item(Generator& g, const ast::SetItem& item) {
 }
 
 Status generate_set(Generator& g, const ast::Set& s) {
+  // A bare SET reads as no statement at all; UNSET and SET TAG read back as written.
+  if (s.expressions.empty() && !s.unset && !s.tag)
+    return std::unexpected(SqlError::generate("a SET without assignments cannot be written"));
   g.write_keyword(s.unset ? "UNSET" : "SET");
   if (s.tag) g.write_space_keyword("TAG");
   if (s.expressions.empty()) return {};
