@@ -580,6 +580,9 @@ OWN_FORMS = [
     ("oracle", "SELECT * FROM ((SELECT a FROM t) LIMIT 3)", "SELECT * FROM (SELECT a FROM t FETCH FIRST 3 ROWS ONLY)"),
     ("oracle", "(SELECT a FROM t UNION SELECT b FROM u) LIMIT 3",
      "(SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) _l_0 FETCH FIRST 3 ROWS ONLY)"),
+    # ClickHouse statement text cut short inside a call's parentheses is closed, or read back it
+    # would end at the call's ")".
+    ("clickhouse", "SELECT f(WITH w as (S) || (E s", "SELECT f(WITH w as (S) || (E s))"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),

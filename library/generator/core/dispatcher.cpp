@@ -460,9 +460,10 @@ Status write_command(Generator& g, const Expression& e) {
     if (!is_unicode_space(next_code_point(text, next))) break;
     i = next;
   }
-  // ClickHouse's EXPLAIN fails on an unbalanced statement, and text cut short in parentheses
-  // ends at the first ")" when read back: close what the text leaves open.
-  if (g.parenthesized_body == &e || ascii_istarts_with(std::string_view(text).substr(i), "explain"))
+  // ClickHouse's EXPLAIN fails on an unbalanced statement, and text cut short inside parentheses
+  // (a subquery's, a call's) ends at the first ")" when read back: close what the text leaves
+  // open. A whole statement kept as text stays as it came.
+  if (&e != g.root || ascii_istarts_with(std::string_view(text).substr(i), "explain"))
     for (std::size_t n = count_open_parentheses(text); n > 0; --n) g.write(')');
   return {};
 }
@@ -577,8 +578,6 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Paren: return generate_paren(g, PAYLOAD(Paren));
     case Kind::Annotated: {
       const auto& a = PAYLOAD(Annotated);
-      // A parenthesized block's body with comments after it: the body is what it annotates.
-      if (g.parenthesized_body == &e && a.this_) g.parenthesized_body = a.this_.get();
       if (auto s = generate_optional_child(g, a.this_); !s) return s;
       write_trailing_comments(g, a.trailing_comments);
       return {};

@@ -144,6 +144,7 @@ Result<std::string> generate_sql_text(Generator& g, const Expression& e) {
   g.unsupported_messages.clear();
   if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard); !s)
     return std::unexpected(std::move(s.error()));
+  g.root = &e;
   if (auto s = generate_child(g, e); !s) return std::unexpected(std::move(s.error()));
   const GeneratorConfig& c = g.cfg();
   if (c.unsupported_level == UnsupportedLevel::Raise && !g.unsupported_messages.empty()) {

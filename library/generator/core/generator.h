@@ -61,9 +61,8 @@ class Generator {
   const ast::Column* item_before_comma = nullptr;
   // Writes a piece of a statement apart, to measure it: a name first in it opens no statement.
   bool measures_piece = false;
-  // The node being written as the whole of a parenthesized block (a subquery's statement):
-  // ClickHouse statement text kept there is closed, since read back it ends at the first ")".
-  const Expression* parenthesized_body = nullptr;
+  // The tree being written, as the whole statement.
+  const Expression* root = nullptr;
   // Nodes (with the place, in the low bits) whose text opened with a bare star and so went into
   // parentheses: written again inside an enclosing item that needed them too, or measured apart
   // for the pretty layout, they take theirs at once instead of being written twice over at every

@@ -169,13 +169,6 @@ void open_parenthesized(Generator& g, bool block) {
   g.write_indent();
 }
 
-Status generate_parenthesized_body(Generator& g, const Expression& body) {
-  const Expression* outer = std::exchange(g.parenthesized_body, &body);
-  Status s = generate_child(g, body);
-  g.parenthesized_body = outer;
-  return s;
-}
-
 void close_parenthesized(Generator& g, bool block) {
   if (block) {
     g.write_newline();

@@ -23,8 +23,6 @@ void write_comment(Generator& g, std::string_view text);
 // a line of its own before ")". Every parenthesized block is laid out this way.
 void open_parenthesized(Generator& g, bool block);
 void close_parenthesized(Generator& g, bool block);
-// The whole of an opened block, marked as such while it is written.
-Status generate_parenthesized_body(Generator& g, const Expression& body);
 // Whether the last comment of `comments` that writes anything says `text`, blanks aside.
 bool last_comment_says(const std::vector<std::string>& comments, std::string_view text);
 // A MySQL-family /*! ... */ or TiDB /*T! ... */ comment that the target engine runs: written

@@ -576,7 +576,7 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   g.write_space();
   const bool parens = c.as_select_parenthesized && !(g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse));
   if (parens) g.write('(');
-  if (auto s = parens ? generate_parenthesized_body(g, *c.as_select) : generate_child(g, *c.as_select); !s) return s;
+  if (auto s = generate_child(g, *c.as_select); !s) return s;
   if (parens) g.write(')');
   if (c.with_data) g.write_space_keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
   if (c.with_statistics) g.write_space_keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");

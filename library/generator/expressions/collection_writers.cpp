@@ -340,7 +340,7 @@ Status write_parenthesized(Generator& g, const Expression* inner) {
   const bool block = g.pretty() && !written_as_paren(g, inner);
   open_parenthesized(g, block);
   if (inner)
-    if (auto s = generate_parenthesized_body(g, *inner); !s) return s;
+    if (auto s = generate_child(g, *inner); !s) return s;
   close_parenthesized(g, block);
   return {};
 }

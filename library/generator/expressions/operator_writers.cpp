@@ -447,7 +447,7 @@ namespace {
 // "(" query ")", broken over indented lines in pretty mode.
 Status write_query_block(Generator& g, const Expression& query, bool pretty_layout) {
   open_parenthesized(g, pretty_layout);
-  if (auto s = generate_parenthesized_body(g, query); !s) return s;
+  if (auto s = generate_child(g, query); !s) return s;
   close_parenthesized(g, pretty_layout);
   return {};
 }

@@ -300,7 +300,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
                                                     (holds_parenthesized_expression(s) && !written_as_paren(g, inner)));
   if (!own_parens) open_parenthesized(g, pretty_block);
   if (inner)
-    if (auto r = own_parens ? generate_child(g, *inner) : generate_parenthesized_body(g, *inner); !r) return r;
+    if (auto r = generate_child(g, *inner); !r) return r;
   auto write_order_and_limits = [&]() -> Status {
     if (s.order_by) {
       g.write_space_keyword("ORDER BY");
@@ -389,7 +389,7 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       g.write_space();
     }
     if (c.this_)
-      if (auto s = generate_parenthesized_body(g, *c.this_); !s) return s;
+      if (auto s = generate_child(g, *c.this_); !s) return s;
     close_parenthesized(g, g.pretty());
   }
   if (w.search) {
