@@ -583,6 +583,11 @@ OWN_FORMS = [
     # ClickHouse statement text cut short inside a call's parentheses is closed, or read back it
     # would end at the call's ")".
     ("clickhouse", "SELECT f(WITH w as (S) || (E s", "SELECT f(WITH w as (S) || (E s))"),
+    # Its parentheses are counted as its tokenizer reads the text: a # in C## or @# is a name's,
+    # after a number it opens a comment.
+    ("clickhouse", "(WITH () || (C##", "(WITH () || (C##))"),
+    ("clickhouse", "(WITH () || (@#", "(WITH () || (@#))"),
+    ("clickhouse", "(WITH () || (0#)\nS", "(WITH () || (0#)\nS))"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),

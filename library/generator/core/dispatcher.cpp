@@ -12,6 +12,7 @@
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/functions/call_names.h"
+#include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
 
@@ -394,8 +395,11 @@ Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior
 // `i` when none opens there. A # inside a name is the name's.
 std::size_t comment_end(std::string_view text, std::size_t i) {
   const std::string_view rest = text.substr(i);
-  const bool after_name = i > 0 && (ascii_alpha(text[i - 1]) || ascii_digit(text[i - 1]) || text[i - 1] == '_' || text[i - 1] == '$' ||
-                                    static_cast<unsigned char>(text[i - 1]) >= 0x80);
+  // A # in a name (C#, C##) continues it, as the tokenizer reads it.
+  std::size_t before = i;
+  while (before > 0 && text[before - 1] == '#') --before;
+  const bool after_name = before > 0 && (ascii_alpha(text[before - 1]) || ascii_digit(text[before - 1]) || text[before - 1] == '_' ||
+                                         text[before - 1] == '$' || static_cast<unsigned char>(text[before - 1]) >= 0x80);
   if (rest.starts_with("--") || (rest.starts_with('#') && !after_name)) return std::min(text.find('\n', i), text.size());
   if (!rest.starts_with("/*")) return i;
   const std::size_t close = text.find("*/", i + 2);
@@ -403,7 +407,7 @@ std::size_t comment_end(std::string_view text, std::size_t i) {
 }
 
 // The "(" a text leaves open, not counting those inside quoted runs or comments.
-std::size_t count_open_parentheses(std::string_view text) {
+std::size_t count_open_parentheses_by_characters(std::string_view text) {
   std::size_t open = 0;
   char quote = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -421,6 +425,19 @@ std::size_t count_open_parentheses(std::string_view text) {
     } else if (c == ')' && open > 0) {
       --open;
     }
+  }
+  return open;
+}
+
+// The same, as ClickHouse's tokenizer reads the text (a # in @# or after a name belongs to it, after
+// a number it opens a comment); text it cannot read is counted by its characters.
+std::size_t count_open_parentheses(std::string_view text) {
+  auto tokens = tokens::tokenize_sql(*tokens::builtin_tokenizer_config(D::ClickHouse), text);
+  if (!tokens) return count_open_parentheses_by_characters(text);
+  std::size_t open = 0;
+  for (const tokens::Token& t : *tokens) {
+    if (t.token_type == tokens::TokenType::LParen) ++open;
+    else if (t.token_type == tokens::TokenType::RParen && open > 0) --open;
   }
   return open;
 }
