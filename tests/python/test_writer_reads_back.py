@@ -583,6 +583,8 @@ OWN_FORMS = [
     # ClickHouse statement text cut short inside a call's parentheses is closed, or read back it
     # would end at the call's ")".
     ("clickhouse", "SELECT f(WITH w as (S) || (E s", "SELECT f(WITH w as (S) || (E s))"),
+    # A number before ClickHouse's .: goes in parentheses, or it would take the dot as its own.
+    ("clickhouse", "SELECT 16666[], x[]", 'SELECT (16666).:"Array(JSON)", x.:"Array(JSON)"'),
     # Its parentheses are counted as its tokenizer reads the text: a # in C## or @# is a name's,
     # after a number it opens a comment.
     ("clickhouse", "(WITH () || (C##", "(WITH () || (C##))"),
