@@ -686,6 +686,12 @@ def test_clickhouse_with_statement_is_kept_as_text_by_its_own_text(m, sql, kept_
         assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
+def test_clickhouse_statement_text_ending_in_an_unclosed_run_inside_parentheses_is_refused(m):
+    # The closers written after it would read as part of the dollar-quoted run.
+    with pytest.raises(m.GenerateError, match="cannot be written as one SQL fragment"):
+        m.parse_one("(WITH () || ($$", read="clickhouse").sql(dialect="clickhouse")
+
+
 def test_set_without_assignments_from_a_document_is_refused(m):
     # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
     with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):

@@ -1,5 +1,6 @@
 // The dispatcher: refuses what a target cannot express with a verified meaning, then routes
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -391,54 +392,21 @@ Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior
   return {};
 }
 
-// Where the ClickHouse comment opening at `i` ends (-- or # to the line's end, /* to */), or
-// `i` when none opens there. A # inside a name is the name's.
-std::size_t comment_end(std::string_view text, std::size_t i) {
-  const std::string_view rest = text.substr(i);
-  // A # in a name (C#, C##) continues it, as the tokenizer reads it.
-  std::size_t before = i;
-  while (before > 0 && text[before - 1] == '#') --before;
-  const bool after_name = before > 0 && (ascii_alpha(text[before - 1]) || ascii_digit(text[before - 1]) || text[before - 1] == '_' ||
-                                         text[before - 1] == '$' || static_cast<unsigned char>(text[before - 1]) >= 0x80);
-  if (rest.starts_with("--") || (rest.starts_with('#') && !after_name)) return std::min(text.find('\n', i), text.size());
-  if (!rest.starts_with("/*")) return i;
-  const std::size_t close = text.find("*/", i + 2);
-  return close == std::string_view::npos ? text.size() : close + 2;
-}
-
-// The "(" a text leaves open, not counting those inside quoted runs or comments.
-std::size_t count_open_parentheses_by_characters(std::string_view text) {
-  std::size_t open = 0;
-  char quote = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (const std::size_t end = quote ? i : comment_end(text, i); end > i) {
-      i = end - 1;
-    } else if (quote) {
-      if (c == '\\') ++i;
-      else if (c == quote && quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-      else if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"' || c == '`') {
-      quote = c;
-    } else if (c == '(') {
-      ++open;
-    } else if (c == ')' && open > 0) {
-      --open;
-    }
-  }
-  return open;
-}
-
-// The same, as ClickHouse's tokenizer reads the text (a # in @# or after a name belongs to it, after
-// a number it opens a comment); text it cannot read is counted by its characters.
-std::size_t count_open_parentheses(std::string_view text) {
-  auto tokens = tokens::tokenize_sql(*tokens::builtin_tokenizer_config(D::ClickHouse), text);
-  if (!tokens) return count_open_parentheses_by_characters(text);
+// The "(" a text leaves open, as ClickHouse's tokenizer reads the text (not inside quoted runs or
+// comments; a # in C## or @# is the name's, after a number it opens a comment); none where the
+// closers written after it would not read as closers (text ending in an unclosed run).
+std::optional<std::size_t> count_open_parentheses(std::string_view text) {
+  const auto& config = *tokens::builtin_tokenizer_config(D::ClickHouse);
+  auto tokens = tokens::tokenize_sql(config, text);
+  if (!tokens) return std::nullopt;
   std::size_t open = 0;
   for (const tokens::Token& t : *tokens) {
     if (t.token_type == tokens::TokenType::LParen) ++open;
     else if (t.token_type == tokens::TokenType::RParen && open > 0) --open;
   }
+  if (open == 0) return open;
+  auto closed = tokens::tokenize_sql(config, std::string(text) + std::string(open, ')'));
+  if (!closed || closed->size() != tokens->size() + open) return std::nullopt;
   return open;
 }
 
@@ -480,8 +448,11 @@ Status write_command(Generator& g, const Expression& e) {
   // ClickHouse's EXPLAIN fails on an unbalanced statement, and text cut short inside parentheses
   // (a subquery's, a call's) ends at the first ")" when read back: close what the text leaves
   // open. A whole statement kept as text stays as it came.
-  if (&e != g.root || ascii_istarts_with(std::string_view(text).substr(i), "explain"))
-    for (std::size_t n = count_open_parentheses(text); n > 0; --n) g.write(')');
+  if (&e != g.root || ascii_istarts_with(std::string_view(text).substr(i), "explain")) {
+    const std::optional<std::size_t> open = count_open_parentheses(text);
+    if (!open) return std::unexpected(unsafe_text_error("statement", text));
+    for (std::size_t n = *open; n > 0; --n) g.write(')');
+  }
   return {};
 }
 
