@@ -692,6 +692,16 @@ def test_clickhouse_statement_text_ending_in_an_unclosed_run_inside_parentheses_
         m.parse_one("(WITH () || ($$", read="clickhouse").sql(dialect="clickhouse")
 
 
+@pytest.mark.parametrize("sql, written", [
+    ("GT(AeT,//SU", "GT(AeT, /* SU */"),
+    ("SELECT f(a,-- c", "SELECT f(a, /* c */"),
+])
+def test_clickhouse_statement_text_with_a_trailing_comment_stays_as_it_came(m, sql, written):
+    # The statement is the comment holder's, not inside parentheses: closing it would not read back.
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+
+
 def test_set_without_assignments_from_a_document_is_refused(m):
     # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
     with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):

@@ -433,6 +433,12 @@ Status check_command_family(Generator& g) {
                                    std::string(dialect_name(*target)));
 }
 
+// The statement being written, also when it is held by the node that keeps its trailing comments.
+bool is_root_statement(const Generator& g, const Expression& e) {
+  if (&e == g.root) return true;
+  return g.root && g.root->kind() == Kind::Annotated && g.root->as<ast::Annotated>().this_.get() == &e;
+}
+
 Status write_command(Generator& g, const Expression& e) {
   const std::string& text = e.as<ast::Command>().this_;
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
@@ -448,7 +454,7 @@ Status write_command(Generator& g, const Expression& e) {
   // ClickHouse's EXPLAIN fails on an unbalanced statement, and text cut short inside parentheses
   // (a subquery's, a call's) ends at the first ")" when read back: close what the text leaves
   // open. A whole statement kept as text stays as it came.
-  if (&e != g.root || ascii_istarts_with(std::string_view(text).substr(i), "explain")) {
+  if (!is_root_statement(g, e) || ascii_istarts_with(std::string_view(text).substr(i), "explain")) {
     const std::optional<std::size_t> open = count_open_parentheses(text);
     if (!open) return std::unexpected(unsafe_text_error("statement", text));
     for (std::size_t n = *open; n > 0; --n) g.write(')');
