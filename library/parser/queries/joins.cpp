@@ -244,8 +244,9 @@ Result<std::vector<ast::Identifier>> parse_using_clause(Parser& p, bool allow_em
   return names;
 }
 
-Result<ast::Join> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t start) {
-  ast::Join join;
+// Fills `join` where it stays, in the list: a join record is large, and each move of it is a
+// copy of its fields and a destructor walk.
+Result<void> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t start, ast::Join& join) {
   join.kind = prefix.kind;
   join.use_inner_keyword = prefix.use_inner_keyword;
   join.use_outer_keyword = prefix.use_outer_keyword;
@@ -280,7 +281,7 @@ Result<ast::Join> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_
       join.using_ = TRY(parse_using_clause(p, false));
     }
   }
-  return join;
+  return {};
 }
 
 // Conditions written after later joins (a JOIN b JOIN c ON p ON q) go to the innermost
@@ -325,9 +326,9 @@ Result<std::vector<ast::Join>> parse_joins(Parser& p) {
       const std::size_t start = p.index;
       const std::optional<JoinPrefix> prefix = parse_join_kind(p);
       if (!prefix) break;
-      ast::Join join = TRY(parse_one_join(p, *prefix, start));
+      ast::Join& join = joins.emplace_back();
       join.nesting_group = group;
-      joins.push_back(std::move(join));
+      TRY_VOID(parse_one_join(p, *prefix, start, join));
     }
     TRY_VOID(attach_deferred_conditions(p, joins, run_start));
     if (joins.size() == run_start || !at_join_keyword(p)) return joins;
