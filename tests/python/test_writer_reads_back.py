@@ -174,6 +174,8 @@ OWN_FORMS = [
      "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT FORMAT 'f')"),
     # ClickHouse names its functions case-sensitively: match, never MATCH.
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
+    # ?: in parentheses as a source is written as IF, which reads back as the expression it was.
+    ("clickhouse", "SELECT * FROM(I?d)H", "SELECT * FROM (IF(I, d, NULL)) H"),
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
@@ -636,6 +638,10 @@ NESTED_PARENTHESES = [
     # an expression in parentheses written opening with a name reads back as that expression
     ("clickhouse", 'SELECT * FROM ("UNION" - 1) CROSS JOIN ("@a" IN b)'),
     ("postgres", "SELECT * FROM (a.b * 2 + F(x)) AS t, (A(1) - 1) AS u"),
+    # ... as does a call read as a form of its own (what ?: and :: are written as), or one no
+    # table reads; a plain call or one that makes rows stays a table function
+    ("clickhouse", "SELECT * FROM (IF(a, b, NULL)) H CROSS JOIN (match(a, 'x')) AS m CROSS JOIN (numbers(10)) AS n"),
+    ("postgres", "SELECT * FROM (CAST(a AS INT)) AS t, (COALESCE(a, b)) AS u, (GENERATE_SERIES(1, 3)) AS g"),
 ]
 
 
