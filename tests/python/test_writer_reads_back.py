@@ -174,6 +174,8 @@ OWN_FORMS = [
      "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT FORMAT 'f')"),
     # ClickHouse names its functions case-sensitively: match, never MATCH.
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
+    # A SET name keeps a typed number as written, not as the cast it reads as elsewhere.
+    ("spark", "SET LL, a, b.999L, c:2S = 1", "SET LL, a, b.999L, c:2S = 1"),
     # ?: in parentheses as a source is written as IF, which reads back as the expression it was.
     ("clickhouse", "SELECT * FROM(I?d)H", "SELECT * FROM (IF(I, d, NULL)) H"),
     # An empty comment writes nothing, not even a second blank.
