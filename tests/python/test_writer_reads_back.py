@@ -122,6 +122,9 @@ OWN_FORMS = [
     # tag comes again later (here in the comment written after it).
     ("sqlite", "-- $z$\n$z$", '$"z$" /* $z$ */'),
     ("tsql", "SELECT $z$, $a$b, $ab", "SELECT $[z$], $[a$b], $ab"),
+    # ClickHouse reads such a name as a column, quoted where it opens with a tag, even when no
+    # tag comes later as it was read; $a and a$ open none.
+    ("clickhouse", "//$z$ $y$\n$z$ / $y$x + $a + a$", '"$z$" / "$y$x" + $a + a$ /* $z$ $y$ */'),
     # An interval of neither unit nor string amount before + keeps parentheses, or the amount
     # takes in the sum (INTERVAL (*) + INTERVAL 4 is one interval).
     ("duckdb", "SELECT INTERVAL * 4, INTERVAL -1 2, INTERVAL '1' 2",
