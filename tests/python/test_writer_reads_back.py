@@ -1527,6 +1527,14 @@ COMMENTS_KEPT = [
     ("clickhouse", "SELECT a FROM t ORDER BY /* c */ e LIMIT 10", "SELECT a FROM t ORDER BY e LIMIT 10 /* c */"),
     ("generic", "SELECT a FROM t WHERE /* c */ x LIMIT 1 OFFSET 2", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2"),
     ("generic", "SELECT a FROM t ORDER BY /* c */ e DESC LIMIT 1", "SELECT a FROM t ORDER BY e /* c */ DESC LIMIT 1"),
+    # ... as do those of the select item, source, join or grouping key a query ends with there,
+    # and of a HAVING condition; a key with WITH TOTALS after it keeps them.
+    ("clickhouse", "SELECT r, #c\n f(C) AS x LIMIT 0", "SELECT r, f(C) AS x LIMIT 0 /* c */"),
+    ("clickhouse", "SELECT a FROM t, #c\n u LIMIT 0", "SELECT a FROM t CROSS JOIN u LIMIT 0 /* c */"),
+    ("postgres", "SELECT a FROM /* c */ t JOIN u ON /* d */ x LIMIT 0", "SELECT a FROM t /* c */ JOIN u ON x LIMIT 0 /* d */"),
+    ("postgres", "SELECT a FROM t GROUP BY b, /* c */ x LIMIT 1", "SELECT a FROM t GROUP BY b, x LIMIT 1 /* c */"),
+    ("postgres", "SELECT a FROM t HAVING /* c */ x LIMIT 1", "SELECT a FROM t HAVING x LIMIT 1 /* c */"),
+    ("clickhouse", "SELECT a GROUP BY #c\n x WITH TOTALS LIMIT 0", "SELECT a GROUP BY x /* c */ WITH TOTALS LIMIT 0"),
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
