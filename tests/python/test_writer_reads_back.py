@@ -179,6 +179,8 @@ OWN_FORMS = [
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
     # A SET name keeps a typed number as written, not as the cast it reads as elsewhere.
     ("spark", "SET LL, a, b.999L, c:2S = 1", "SET LL, a, b.999L, c:2S = 1"),
+    # a !~ b in parentheses as a source is written as NOT and a call, which reads back as that.
+    ("bigquery", "SELECT * FROM (a !~ b) H", "SELECT * FROM (NOT REGEXP_LIKE(a, b)) AS H"),
     # ?: in parentheses as a source is written as IF, which reads back as the expression it was.
     ("clickhouse", "SELECT * FROM(I?d)H", "SELECT * FROM (IF(I, d, NULL)) H"),
     # An empty comment writes nothing, not even a second blank.
@@ -647,6 +649,8 @@ NESTED_PARENTHESES = [
     # table reads; a plain call or one that makes rows stays a table function
     ("clickhouse", "SELECT * FROM (IF(a, b, NULL)) H CROSS JOIN (match(a, 'x')) AS m CROSS JOIN (numbers(10)) AS n"),
     ("postgres", "SELECT * FROM (CAST(a AS INT)) AS t, (COALESCE(a, b)) AS u, (GENERATE_SERIES(1, 3)) AS g"),
+    # NOT opens a negation there, not a table named NOT (a quoted one is a table)
+    ("postgres", 'SELECT * FROM (NOT a) AS t, ("NOT" AS b) AS u'),
 ]
 
 

@@ -237,6 +237,8 @@ Result<ExprPtr> parse_parenthesized_table_source(Parser& p) {
   ++p.index;
   if (at_statement_in_parentheses(p)) return parse_parenthesized_statement_source(p);
   if (p.at(TT::Values)) return parse_parenthesized_values(p);
+  // NOT opens a negation, never a table: (NOT REGEXP_LIKE(a, b)) is how a !~ b is written.
+  if (p.at(TT::Not)) return parse_parenthesized_statement_rest(p);
   if (!p.at_end() && is_name_kind(p.current_type())) return parse_parenthesized_table(p);
   if (p.at(TT::LParen)) return parse_nested_parenthesized_source(p);
   if (is_unreserved_keyword_token(p) || can_parse_as_name(p)) return parse_parenthesized_table(p);
