@@ -181,8 +181,12 @@ OWN_FORMS = [
     ("spark", "SET LL, a, b.999L, c:2S = 1", "SET LL, a, b.999L, c:2S = 1"),
     # a !~ b in parentheses as a source is written as NOT and a call, which reads back as that.
     ("bigquery", "SELECT * FROM (a !~ b) H", "SELECT * FROM (NOT REGEXP_LIKE(a, b)) AS H"),
-    # ?: in parentheses as a source is written as IF, which reads back as the expression it was.
-    ("clickhouse", "SELECT * FROM(I?d)H", "SELECT * FROM (IF(I, d, NULL)) H"),
+    # ?: in parentheses as a source is written as IF, which reads back as the expression it was;
+    # ClickHouse writes the alias of a call there with AS, as of a table function, which ** and
+    # DIV written as calls read back as.
+    ("clickhouse", "SELECT * FROM(I?d)H", "SELECT * FROM (IF(I, d, NULL)) AS H"),
+    ("clickhouse", "SELECT * FROM (a ** b) H, (a DIV b) J, (f(a) + 1) K",
+     "SELECT * FROM (POWER(a, b)) AS H CROSS JOIN (intDiv(a, b)) AS J CROSS JOIN (f(a) + 1) K"),
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
@@ -647,7 +651,7 @@ NESTED_PARENTHESES = [
     ("postgres", "SELECT * FROM (a.b * 2 + F(x)) AS t, (A(1) - 1) AS u"),
     # ... as does a call read as a form of its own (what ?: and :: are written as), or one no
     # table reads; a plain call or one that makes rows stays a table function
-    ("clickhouse", "SELECT * FROM (IF(a, b, NULL)) H CROSS JOIN (match(a, 'x')) AS m CROSS JOIN (numbers(10)) AS n"),
+    ("clickhouse", "SELECT * FROM (IF(a, b, NULL)) AS H CROSS JOIN (match(a, 'x')) AS m CROSS JOIN (numbers(10)) AS n"),
     ("postgres", "SELECT * FROM (CAST(a AS INT)) AS t, (COALESCE(a, b)) AS u, (GENERATE_SERIES(1, 3)) AS g"),
     # NOT opens a negation there, not a table named NOT (a quoted one is a table)
     ("postgres", 'SELECT * FROM (NOT a) AS t, ("NOT" AS b) AS u'),
