@@ -122,6 +122,9 @@ OWN_FORMS = [
     # tag comes again later (here in the comment written after it).
     ("sqlite", "-- $z$\n$z$", '$"z$" /* $z$ */'),
     ("tsql", "SELECT $z$, $a$b, $ab", "SELECT $[z$], $[a$b], $ab"),
+    # ClickHouse reads such a name as a column, quoted where it opens with a tag, even when no
+    # tag comes later as it was read; $a and a$ open none.
+    ("clickhouse", "//$z$ $y$\n$z$ / $y$x + $a + a$", '"$z$" / "$y$x" + $a + a$ /* $z$ $y$ */'),
     # An interval of neither unit nor string amount before + keeps parentheses, or the amount
     # takes in the sum (INTERVAL (*) + INTERVAL 4 is one interval).
     ("duckdb", "SELECT INTERVAL * 4, INTERVAL -1 2, INTERVAL '1' 2",
@@ -174,6 +177,16 @@ OWN_FORMS = [
      "SELECT CAST(x AS l, (5, 4)), CAST(y AS INT, a + b), CAST(z AS INT FORMAT 'f')"),
     # ClickHouse names its functions case-sensitively: match, never MATCH.
     ("clickhouse", "SELECT match(a, 'x')", "SELECT match(a, 'x')"),
+    # A SET name keeps a typed number as written, not as the cast it reads as elsewhere.
+    ("spark", "SET LL, a, b.999L, c:2S = 1", "SET LL, a, b.999L, c:2S = 1"),
+    # a !~ b in parentheses as a source is written as NOT and a call, which reads back as that.
+    ("bigquery", "SELECT * FROM (a !~ b) H", "SELECT * FROM (NOT REGEXP_LIKE(a, b)) AS H"),
+    # ?: in parentheses as a source is written as IF, which reads back as the expression it was;
+    # ClickHouse writes the alias of a call there with AS, as of a table function, which ** and
+    # DIV written as calls read back as.
+    ("clickhouse", "SELECT * FROM(I?d)H", "SELECT * FROM (IF(I, d, NULL)) AS H"),
+    ("clickhouse", "SELECT * FROM (a ** b) H, (a DIV b) J, (f(a) + 1) K",
+     "SELECT * FROM (POWER(a, b)) AS H CROSS JOIN (intDiv(a, b)) AS J CROSS JOIN (f(a) + 1) K"),
     # An empty comment writes nothing, not even a second blank.
     ("clickhouse", "SELECT a /**/ FROM t", "SELECT a FROM t"),
     ("postgres", "SELECT a /* */, b -- \nFROM t", "SELECT a, b FROM t"),
@@ -636,6 +649,12 @@ NESTED_PARENTHESES = [
     # an expression in parentheses written opening with a name reads back as that expression
     ("clickhouse", 'SELECT * FROM ("UNION" - 1) CROSS JOIN ("@a" IN b)'),
     ("postgres", "SELECT * FROM (a.b * 2 + F(x)) AS t, (A(1) - 1) AS u"),
+    # ... as does a call read as a form of its own (what ?: and :: are written as), or one no
+    # table reads; a plain call or one that makes rows stays a table function
+    ("clickhouse", "SELECT * FROM (IF(a, b, NULL)) AS H CROSS JOIN (match(a, 'x')) AS m CROSS JOIN (numbers(10)) AS n"),
+    ("postgres", "SELECT * FROM (CAST(a AS INT)) AS t, (COALESCE(a, b)) AS u, (GENERATE_SERIES(1, 3)) AS g"),
+    # NOT opens a negation there, not a table named NOT (a quoted one is a table)
+    ("postgres", 'SELECT * FROM (NOT a) AS t, ("NOT" AS b) AS u'),
 ]
 
 
@@ -1526,6 +1545,14 @@ COMMENTS_KEPT = [
     ("clickhouse", "SELECT a FROM t ORDER BY /* c */ e LIMIT 10", "SELECT a FROM t ORDER BY e LIMIT 10 /* c */"),
     ("generic", "SELECT a FROM t WHERE /* c */ x LIMIT 1 OFFSET 2", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2"),
     ("generic", "SELECT a FROM t ORDER BY /* c */ e DESC LIMIT 1", "SELECT a FROM t ORDER BY e /* c */ DESC LIMIT 1"),
+    # ... as do those of the select item, source, join or grouping key a query ends with there,
+    # and of a HAVING condition; a key with WITH TOTALS after it keeps them.
+    ("clickhouse", "SELECT r, #c\n f(C) AS x LIMIT 0", "SELECT r, f(C) AS x LIMIT 0 /* c */"),
+    ("clickhouse", "SELECT a FROM t, #c\n u LIMIT 0", "SELECT a FROM t CROSS JOIN u LIMIT 0 /* c */"),
+    ("postgres", "SELECT a FROM /* c */ t JOIN u ON /* d */ x LIMIT 0", "SELECT a FROM t /* c */ JOIN u ON x LIMIT 0 /* d */"),
+    ("postgres", "SELECT a FROM t GROUP BY b, /* c */ x LIMIT 1", "SELECT a FROM t GROUP BY b, x LIMIT 1 /* c */"),
+    ("postgres", "SELECT a FROM t HAVING /* c */ x LIMIT 1", "SELECT a FROM t HAVING x LIMIT 1 /* c */"),
+    ("clickhouse", "SELECT a GROUP BY #c\n x WITH TOTALS LIMIT 0", "SELECT a GROUP BY x /* c */ WITH TOTALS LIMIT 0"),
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),

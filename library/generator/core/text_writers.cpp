@@ -283,6 +283,15 @@ bool is_lone_sigil(std::string_view name) {
   return !name.empty() && name.find_first_not_of("@%") == std::string_view::npos;
 }
 
+// ClickHouse reads a name opening with $$ or $tag$ as a dollar-quoted string wherever that tag
+// comes again later in the text (a comment written after the name is enough): such a name keeps
+// its quotes, which read it as a name wherever it stands.
+bool opens_clickhouse_dollar_quote(std::string_view name) {
+  if (name.size() < 2 || name.front() != '$') return false;
+  const std::size_t end = name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", 1);
+  return end != std::string_view::npos && name[end] == '$';
+}
+
 template <bool WholeName>
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name) {
   const GeneratorConfig& c = g.cfg();
@@ -291,6 +300,7 @@ bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std:
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   if (is_lone_sigil(name)) return true;
+  if (g.target_is(D::ClickHouse) && opens_clickhouse_dollar_quote(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
 }
 

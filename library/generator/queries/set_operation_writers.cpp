@@ -4,6 +4,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
+#include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
 
@@ -22,6 +23,23 @@ bool opens_with_parenthesis(const Expression* e) {
       default: return e->kind() == Kind::Subquery || e->kind() == Kind::Paren;
     }
   }
+}
+
+// Whether ClickHouse reads the text as one call, name(...) or a.name(...): in parentheses as a
+// source, that is a table function there, whose alias it writes with AS.
+bool reads_as_one_call(std::string_view text) {
+  auto tokens = tokens::tokenize_sql(*tokens::builtin_tokenizer_config(D::ClickHouse), text);
+  if (!tokens) return false;
+  const std::vector<tokens::Token>& t = *tokens;
+  std::size_t open = 1;
+  while (open + 1 < t.size() && t[open].token_type == tokens::TokenType::Dot) open += 2;
+  if (open >= t.size() || t[open].token_type != tokens::TokenType::LParen) return false;
+  std::size_t depth = 0;
+  for (std::size_t i = open; i < t.size(); ++i) {
+    if (t[i].token_type == tokens::TokenType::LParen) ++depth;
+    else if (t[i].token_type == tokens::TokenType::RParen && --depth == 0) return i + 1 == t.size();
+  }
+  return false;
 }
 
 Status write_vertica_ordered(Generator& g, ExprPtr query) {
@@ -299,8 +317,11 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   const bool pretty_block = g.pretty() && inner && (is_query_node(*inner) || inner->kind() == Kind::Merge ||
                                                     (holds_parenthesized_expression(s) && !written_as_paren(g, inner)));
   if (!own_parens) open_parenthesized(g, pretty_block);
+  const std::size_t inner_start = g.output.size();
   if (inner)
     if (auto r = generate_child(g, *inner); !r) return r;
+  const bool written_as_call = g.target_is(D::ClickHouse) && s.alias && inner && !is_query_node(*inner) &&
+                               reads_as_one_call(std::string_view(g.output).substr(inner_start));
   auto write_order_and_limits = [&]() -> Status {
     if (s.order_by) {
       g.write_space_keyword("ORDER BY");
@@ -330,8 +351,9 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (s.alias) {
     g.write_space();
     if (g.target_is(D::ClickHouse)) {
-      // ClickHouse reads "((" as a parenthesized expression, whose alias it writes with AS.
-      if (s.alias_explicit_as || opens_with_parenthesis(inner)) {
+      // ClickHouse reads "((" as a parenthesized expression, and one call as a table function,
+      // whose aliases it writes with AS.
+      if (s.alias_explicit_as || opens_with_parenthesis(inner) || written_as_call) {
         g.write(s.alias_keyword ? std::string_view(*s.alias_keyword) : "AS");
         g.write_space();
       }

@@ -1,6 +1,10 @@
 // FROM items that start with "(": a statement, VALUES, a table with joins, or a nested source
 // with its own alias, joins, set operations and ORDER BY/LIMIT/OFFSET. Which node holds the
 // parentheses (Subquery, JoinedTable, Paren or Tuple) is what later walks rely on.
+#include <algorithm>
+#include <array>
+#include <optional>
+
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/queries/ordering.h"
@@ -98,18 +102,54 @@ bool holds_no_query(const Parser& p, std::size_t from, std::size_t to) noexcept 
   return true;
 }
 
+// The text from start read again as an expression in parentheses, where it holds no query;
+// nothing (and the position left as it was) where it does not read as one.
+std::optional<ExprPtr> reread_as_expression(Parser& p, std::size_t start) {
+  const std::size_t end = p.index;
+  if (!holds_no_query(p, start, end)) return std::nullopt;
+  p.index = start;
+  if (auto statement = parse_parenthesized_statement_rest(p)) return std::move(*statement);
+  p.index = end;
+  return std::nullopt;
+}
+
+// Forms of their own that make rows: read in FROM, such a call stays the table function.
+constexpr std::array kRowMakingForms{
+    Kind::Unnest, Kind::Explode, Kind::ExplodeOuter, Kind::Generate, Kind::ExplodingGenerateSeries,
+    Kind::GenerateSeries, Kind::GenerateDateArray, Kind::GenerateTimestampArray, Kind::JSONTable,
+    Kind::ReadCSV, Kind::ReadParquet, Kind::XMLTable, Kind::TableFromRows,
+};
+
+// A call the expression reader reads as a form of its own (IF, CAST, COALESCE: the calls
+// ?:, :: and ?? are written as) is that expression, as (a ? b : c) was read, not a table
+// function of that name; a call it reads as any other call, or as a form that makes rows,
+// stays the table function.
+bool call_is_an_expression_form(const ExprPtr& source, const ExprPtr& expression) {
+  const auto& read = expression->as<ast::Subquery>().this_;
+  return source->kind() == Kind::Function && read && read->kind() != Kind::Function &&
+         std::ranges::find(kRowMakingForms, read->kind()) == kRowMakingForms.end();
+}
+
 // (t), (t AS x JOIN u ON ...): the joins stay inside the parentheses. A table that ends before
-// ")" opens an expression, (a - b), read as (1) is: the writer writes both alike.
+// ")" opens an expression, (a - b), read as (1) is: the writer writes both alike; so does text
+// no table reads, (CAST(a AS INT)).
 Result<ExprPtr> parse_parenthesized_table(Parser& p) {
   const std::size_t start = p.index;
-  ExprPtr source = TRY(parse_table_source_guarded(p));
-  ExprPtr joined = TRY(make_joined_table(p, std::move(source)));
-  if (!p.at_end() && !p.at(TT::RParen) && joined->kind() != Kind::JoinedTable && holds_no_query(p, start, p.index)) {
-    const std::size_t table_end = p.index;
-    p.index = start;
-    if (auto statement = parse_parenthesized_statement_rest(p)) return statement;
-    p.index = table_end;
+  auto read = parse_table_source_guarded(p);
+  if (!read) {
+    if (auto expression = reread_as_expression(p, start)) return std::move(*expression);
+    return std::unexpected(std::move(read.error()));
   }
+  ExprPtr source = std::move(*read);
+  if (p.at(TT::RParen) && source->kind() == Kind::Function) {
+    const std::size_t call_end = p.index;
+    if (auto expression = reread_as_expression(p, start); expression && call_is_an_expression_form(source, *expression))
+      return std::move(*expression);
+    p.index = call_end;
+  }
+  ExprPtr joined = TRY(make_joined_table(p, std::move(source)));
+  if (!p.at_end() && !p.at(TT::RParen) && joined->kind() != Kind::JoinedTable)
+    if (auto expression = reread_as_expression(p, start)) return std::move(*expression);
   TRY(expect_token(p, TT::RParen));
   if (joined->kind() == Kind::JoinedTable) return joined;
   return make_paren(std::move(joined));
@@ -197,6 +237,8 @@ Result<ExprPtr> parse_parenthesized_table_source(Parser& p) {
   ++p.index;
   if (at_statement_in_parentheses(p)) return parse_parenthesized_statement_source(p);
   if (p.at(TT::Values)) return parse_parenthesized_values(p);
+  // NOT opens a negation, never a table: (NOT REGEXP_LIKE(a, b)) is how a !~ b is written.
+  if (p.at(TT::Not)) return parse_parenthesized_statement_rest(p);
   if (!p.at_end() && is_name_kind(p.current_type())) return parse_parenthesized_table(p);
   if (p.at(TT::LParen)) return parse_nested_parenthesized_source(p);
   if (is_unreserved_keyword_token(p) || can_parse_as_name(p)) return parse_parenthesized_table(p);

@@ -614,8 +614,28 @@ ast::VerticaSelectExtensions& vertica_extensions(ast::Select& select) {
   return *select.vertica;
 }
 
+const ast::Expression* last_of(const std::vector<ExprPtr>& list) { return list.empty() ? nullptr : list.back().get(); }
+
+// The grouping key written last, where nothing (WITH TOTALS, the clause's comments) follows it.
+const ast::Expression* last_grouping_key(const ast::GroupBy& group) {
+  return group.totals || !group.comments.empty() ? nullptr : last_of(group.expressions);
+}
+
+// The ON condition or the source a join ends with, where no USING list or other part follows.
+const ast::Expression* last_join_part(const ast::Join& join) {
+  if (!join.using_.empty() || join.match_condition || !join.pivots.empty() || !join.comments.empty()) return nullptr;
+  return join.on ? join.on.get() : join.this_.get();
+}
+
+// Clauses written after the sources that hold no key this looks at.
+bool has_clause_after_sources(const ast::Select& select) {
+  return select.prewhere || !select.lateral_views.empty() || select.sample || select.connect || select.into ||
+         select.vertica || select.exclude;
+}
+
 // The node written last before LIMIT, where nothing else is: the ordering key that ends the
-// query, or the WHERE or QUALIFY condition of one with no later clause.
+// query, the condition or grouping key of one with no later clause, or the last join, source or
+// select item of one with no clause after them.
 const ast::Expression* written_last_before_limit(const ast::Select& select) {
   if (select.distribute_by || select.cluster_by || select.sort_by) return nullptr;
   if (select.order_by) {
@@ -626,8 +646,13 @@ const ast::Expression* written_last_before_limit(const ast::Select& select) {
   }
   if (select.windows) return nullptr;
   if (select.qualify) return select.qualify->this_.get();
-  if (select.having || select.group_by) return nullptr;
-  return select.where_clause ? select.where_clause->this_.get() : nullptr;
+  if (select.having) return select.having->this_.get();
+  if (select.group_by) return last_grouping_key(*select.group_by);
+  if (select.where_clause) return select.where_clause->this_.get();
+  if (has_clause_after_sources(select)) return nullptr;
+  if (!select.joins.empty()) return last_join_part(select.joins.back());
+  if (select.from) return last_of(select.from->expressions);
+  return last_of(select.expressions);
 }
 
 // The comments written last before LIMIT, with those the node there holds from before it

@@ -34,10 +34,18 @@ Result<ExprPtr> parse_default_or_operand(Parser& p) {
   return parse_guarded_operand(p);
 }
 
+// A part of a target name as written: a typed number (999L, which reads as 999::BIGINT) is
+// its text, not the cast it reads as, which no name reads back from.
+Result<std::string> name_part_text(Parser& p) {
+  if (p.at_end()) return std::unexpected(end_of_input_error(p));
+  const SourceToken& token = p.tokens[p.index++];
+  return token.token_type == TT::Number ? token_source_text(p, token) : std::string(token.text_view());
+}
+
 // The text of the token after a "." or ":" that continues a target name.
 Result<std::string> continuation_text(Parser& p) {
-  if (p.at_end() || p.at(TT::Eof)) return std::unexpected(end_of_input_error(p));
-  return std::string(p.tokens[p.index++].text_view());
+  if (p.at(TT::Eof)) return std::unexpected(end_of_input_error(p));
+  return name_part_text(p);
 }
 
 Result<std::string> parse_dotted_continuation(Parser& p, std::string name) {
@@ -56,15 +64,15 @@ Result<ExprPtr> parse_target_tuple(Parser& p) {
 }
 
 Result<ExprPtr> parse_set_target(Parser& p) {
-  if (p.consume(TT::DAt)) return identifier_node("@" + TRY(consume_token_text(p)));
-  if (p.consume(TT::AtAt)) return identifier_node("@@" + TRY(parse_dotted_continuation(p, TRY(consume_token_text(p)))));
+  if (p.consume(TT::DAt)) return identifier_node("@" + TRY(name_part_text(p)));
+  if (p.consume(TT::AtAt)) return identifier_node("@@" + TRY(parse_dotted_continuation(p, TRY(name_part_text(p)))));
   if (p.at(TT::LParen)) return parse_target_tuple(p);
   // A string names nothing here: its text without its quotes would read back as other words.
   const bool quoted = p.at(TT::QuotedIdentifier);
   if (!p.at_end() && is_quoted_kind(p.current_type()) && !quoted)
     return std::unexpected(make_parse_error(p, "Expected a name to set, not a string"));
   const std::size_t start = p.index;
-  std::string name = TRY(parse_dotted_continuation(p, TRY(consume_token_text(p))));
+  std::string name = TRY(parse_dotted_continuation(p, TRY(name_part_text(p))));
   // A colon joins the name only to a word after it: before punctuation (a: >=) the joined
   // text would read back as other tokens (SingleStore's :>).
   auto word_after_colon = [&] {
