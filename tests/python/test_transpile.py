@@ -222,6 +222,22 @@ class TestLimits:
             m.transpile(sql, read="postgres", write="tsql", unsupported_level="raise")
 
 
+class TestTableColumnAliases:
+    """A table's column aliases rename its columns: a target that cannot write them says so."""
+
+    @pytest.mark.parametrize("target", ["mysql", "bigquery", "sqlite", "starrocks"])
+    def test_targets_without_them_note_the_loss(self, m, target):
+        sql = "SELECT x.a FROM t AS x(a, b)"
+        with pytest.warns(UserWarning, match=f"column aliases of a table are not supported in {target}"):
+            assert m.transpile(sql, read="postgres", write=target) == ["SELECT x.a FROM t AS x"]
+        with pytest.raises(m.GenerateError, match="column aliases of a table are not supported"):
+            m.transpile(sql, read="postgres", write=target, unsupported_level="raise")
+
+    def test_targets_with_them_keep_them(self, m):
+        sql = "SELECT x.a FROM t AS x(a, b)"
+        assert m.transpile(sql, read="postgres", write="duckdb", unsupported_level="raise") == [sql]
+
+
 class TestStructuralEquality:
     """Rewrites compare subtrees by kind, fields, comments and quoting, never by position."""
 

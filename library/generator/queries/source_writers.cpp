@@ -232,8 +232,13 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
       g.write_space();
     }
     if (auto s = write_table_alias_name(g, *t.alias); !s) return s;
-    if (g.cfg().supports_table_alias_columns)
+    if (g.cfg().supports_table_alias_columns) {
       if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
+    } else if (!t.column_aliases.empty()) {
+      // Left out, the names the columns are known by are lost and references to them break.
+      if (auto s = report_unsupported(g, "column aliases of a table are not supported in " + target_dialect_name(g)); !s)
+        return s;
+    }
   }
   if (t.system_time && g.target_is(D::BigQuery)) {
     g.write_space();
