@@ -324,10 +324,7 @@ bool string_alias_dialect(const Parser& p, bool explicit_as) noexcept {
 std::vector<std::string> copy_trailing(const Parser& p) { return previous_token_trailing_comments(p); }
 
 // Whether copy_trailing would copy anything: most names have no comment to take.
-bool has_trailing(const Parser& p) noexcept {
-  const SourceToken* prev = p.previous();
-  return prev && !prev->trailing_comments().empty() && p.synthetic_close_index != p.index;
-}
+bool has_trailing(const Parser& p) noexcept { return previous_token_has_trailing_comments(p); }
 
 // An alias's name read into its place: a plain name token, the common case, is written there
 // directly rather than moved through a result.
