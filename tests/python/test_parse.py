@@ -449,6 +449,13 @@ def test_comments_after_clause_words_and_separators_are_kept(m, sql, written):
     assert m.parse_one(written, read="postgres").sql("postgres") == written
 
 
+# The formatter reads tokens it scanned itself, not those of a parse: it places every comment
+# where a parse does, never taking the text for one without comments.
+@pytest.mark.parametrize("sql", [sql for sql, _ in CLAUSE_WORD_COMMENTS])
+def test_format_places_comments_as_a_parse_does(m, sql):
+    assert m.format_sql(sql, "postgres") == m.parse_one(sql, read="postgres").sql("postgres", pretty=True)
+
+
 @pytest.mark.parametrize("dialect", ["mysql", "tsql", "clickhouse", "hana", "presto", "bigquery", "oracle", "snowflake"])
 @pytest.mark.parametrize("pretty", [False, True])
 def test_comments_after_clause_words_are_kept_in_every_writer(m, dialect, pretty):

@@ -1,6 +1,7 @@
 #include "parser/core/comment_ownership.h"
 
 #include <algorithm>
+#include <span>
 #include <type_traits>
 
 #include "parser/core/token_cursor.h"
@@ -151,8 +152,8 @@ namespace {
 
 // Moves the comments after the tokens at `positions`, and those before them with `leading`, to
 // the front of the current token's comments.
-void carry_to_current_token(Parser& p, const std::vector<std::size_t>& positions, bool leading) {
-  if (p.at_end()) return;
+void carry_to_current_token(Parser& p, std::span<const std::size_t> positions, bool leading) {
+  if (!p.text_has_comments || p.at_end()) return;
   std::vector<std::string> carried;
   for (std::size_t at : positions) {
     SourceToken& word = p.tokens[at];
@@ -169,11 +170,17 @@ void carry_to_current_token(Parser& p, const std::vector<std::size_t>& positions
 }  // namespace
 
 void carry_comments_forward(Parser& p) {
-  if (p.index > 0) carry_to_current_token(p, {p.index - 1}, true);
+  if (p.index == 0) return;
+  const std::size_t before = p.index - 1;
+  carry_to_current_token(p, {&before, 1}, true);
 }
 
 void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions) {
   carry_to_current_token(p, positions, false);
+}
+
+void carry_trailing_comments_forward(Parser& p, std::size_t position) {
+  carry_to_current_token(p, {&position, 1}, false);
 }
 
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
@@ -188,6 +195,7 @@ void keep_comments_of_name_from(const Parser& p, std::size_t first, ast::Express
 }
 
 ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
+  if (!p.text_has_comments) return value;
   std::vector<std::string> comments = previous_token_trailing_comments(p);
   if (comments.empty()) return value;
   drop_comments_held_by(*value, comments);

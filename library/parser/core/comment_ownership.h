@@ -39,6 +39,8 @@ void carry_comments_forward(Parser& p);
 // The same for the comments after the tokens at `positions` (words before an operand that build
 // no node, as a run of NOT): the operand read next takes them as comments before it.
 void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& positions);
+// The same for one token, without a list to build.
+void carry_trailing_comments_forward(Parser& p, std::size_t position);
 
 // `read()`, keeping with what it read the comments before its first token that no operator
 // placed, where the reader around it would not (a cast's operand, a bound of BETWEEN): written
@@ -46,6 +48,7 @@ void carry_trailing_comments_forward(Parser& p, const std::vector<std::size_t>& 
 // item or statement).
 template <class Read>
 Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
+  if (!p.text_has_comments) return read();
   std::vector<std::string> outer = std::exchange(p.pending_comments, {});
   Result<ExprPtr> e = read();
   if (e && *e && !p.pending_comments.empty()) *e = make_annotated(std::move(*e), std::exchange(p.pending_comments, {}));

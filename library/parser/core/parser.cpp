@@ -138,7 +138,8 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
   } else {
     p.token_count = p.tokens.size();
   }
-  if (p.nesting_stats->has_comments) carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
+  p.text_has_comments = p.nesting_stats->has_comments;
+  if (p.text_has_comments) carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
   return p;
 }
 

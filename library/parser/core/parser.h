@@ -94,6 +94,9 @@ class Parser {
   std::size_t synthetic_close_index = SIZE_MAX;
   std::shared_ptr<const std::string> source;  // what shared-range token texts point into
   std::vector<std::string> pending_comments;
+  // False when the tokenizer saw no comment in the text: then no token holds one, and the
+  // readers that keep comments skip their work. Tokens built elsewhere may hold some.
+  bool text_has_comments = true;
   std::optional<tokens::TokenNestingStats> nesting_stats;
   std::optional<std::pair<TokenType, ast::Span>> token_after_end;
   std::shared_ptr<ParserGuardState> guard_state = std::make_shared<ParserGuardState>();

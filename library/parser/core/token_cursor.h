@@ -104,7 +104,7 @@ inline void fill_identifier(ast::Identifier& id, const SourceToken& token, bool 
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
 // The comments before the current token (none past the end).
 inline std::vector<std::string> current_token_comments(const Parser& p) {
-  if (p.at_end() || p.current()->comments().empty()) return {};
+  if (!p.text_has_comments || p.at_end() || p.current()->comments().empty()) return {};
   return p.current()->comments().items();
 }
 // A number that stands as a field after a dot (t.1); one with a type suffix (9s, read as
@@ -113,10 +113,16 @@ inline std::vector<std::string> current_token_comments(const Parser& p) {
 inline bool at_field_number(const Parser& p) {
   return p.at(TT::Number) && !p.current_text().starts_with('.') && p.current_text().find("::") == std::string_view::npos;
 }
-inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
+// Whether the token just read has comments after it to place: a ")" the parser supplied after
+// it (a ClickHouse statement cut short) takes none again.
+inline bool previous_token_has_trailing_comments(const Parser& p) noexcept {
+  if (!p.text_has_comments) return false;
   const SourceToken* prev = p.previous();
-  if (!prev || prev->trailing_comments().empty() || p.synthetic_close_index == p.index) return {};
-  return prev->trailing_comments().items();
+  return prev && !prev->trailing_comments().empty() && p.synthetic_close_index != p.index;
+}
+inline std::vector<std::string> previous_token_trailing_comments(const Parser& p) {
+  if (!previous_token_has_trailing_comments(p)) return {};
+  return p.previous()->trailing_comments().items();
 }
 
 // The source text between two offsets (bytes for ASCII sources, characters otherwise).

@@ -17,6 +17,7 @@ bool has_comments(const ast::BinaryOp& op) noexcept {
 
 // Whether comments stand around the current AND/OR: after the token before it, or on it.
 bool operator_has_comments(const Parser& p) noexcept {
+  if (!p.text_has_comments) return false;
   const SourceToken* before = p.previous();
   const SourceToken& op = p.tokens[p.index];
   return (before && !before->trailing_comments().empty()) || !op.comments().empty() || !op.trailing_comments().empty();

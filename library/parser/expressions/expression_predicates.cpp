@@ -112,13 +112,14 @@ Result<ExprPtr> parse_comparison_with_comments(Parser& p, ExprPtr left, const Co
 // Whether the comparison at the cursor has a comment to place (before or after its operator,
 // or before its right operand) or a quantifier after its operator.
 bool comparison_needs_placing(const Parser& p, const Comparison& cmp) noexcept {
-  const SourceToken* before = p.previous();
-  if (before && !before->trailing_comments().empty() && p.synthetic_close_index != p.index) return true;
-  if (!p.tokens[p.index].trailing_comments().empty()) return true;
   const SourceToken* next = p.peek();
-  if (!next) return false;
+  if (p.text_has_comments) {
+    if (previous_token_has_trailing_comments(p) || !p.tokens[p.index].trailing_comments().empty()) return true;
+    if (next && !next->comments().empty()) return true;
+  }
+  if (!next || !cmp.quantified) return false;
   const TT t = next->token_type;
-  return !next->comments().empty() || (cmp.quantified && (t == TT::All || t == TT::Any || t == TT::Some));
+  return t == TT::All || t == TT::Any || t == TT::Some;
 }
 
 // The common comparison builds no comment list; the node is the same.
@@ -127,10 +128,9 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   ++p.index;
   ExprPtr right = TRY(parse_bitwise_operand(p));
   ExprPtr node = make_binary(cmp.kind, std::move(left), std::move(right));
-  const SourceToken* last = p.previous();
-  if (last && !last->trailing_comments().empty() && p.synthetic_close_index != p.index) {
+  if (previous_token_has_trailing_comments(p)) {
     ast::BinaryOp& op = node->as<ast::BinaryOp>();
-    std::vector<std::string> after = last->trailing_comments().items();
+    std::vector<std::string> after = p.previous()->trailing_comments().items();
     drop_comments_held_by(*op.right, after);
     op.trailing_comments = std::move(after);
   }
@@ -203,6 +203,7 @@ bool at_like(const Parser& p) noexcept { return p.at(TT::ILike) || p.at(TT::Like
 // A bound keeps the comments around BETWEEN or AND, which build no node, and a literal bound
 // the comment after it.
 Result<ExprPtr> parse_between_bound(Parser& p) {
+  if (!p.text_has_comments) return parse_bitwise_operand(p);
   std::vector<std::string> before = previous_token_trailing_comments(p);
   if (!p.at_end()) before.insert(before.end(), p.current()->comments().begin(), p.current()->comments().end());
   ExprPtr bound = with_unheld_trailing_comments(p, TRY(parse_bitwise_operand(p)));

@@ -171,14 +171,20 @@ bool comments_before_select_are_unowned(TT before) noexcept {
   }
 }
 
-// SELECT up to the end of the projection, read into the record.
+// The comments before SELECT and those after it, which the record keeps.
+void keep_comments_around_select(ast::Select& head, const SourceToken* before, const SourceToken& select) {
+  head.leading_comments = select.comments();
+  if (before && comments_before_select_are_unowned(before->token_type)) head.post_select_comments = before->trailing_comments();
+  head.post_select_comments.insert(head.post_select_comments.end(), select.trailing_comments().begin(),
+                                   select.trailing_comments().end());
+}
+
+// SELECT up to the end of the projection, read into the record (a new one: without comments
+// in the text its comment lists stay as they are, empty).
 Result<void> parse_select_head(Parser& p, ast::Select& head) {
   const SourceToken* before = p.previous();
   const SourceToken* select = TRY(expect_token(p, TT::Select));
-  head.leading_comments = select->comments();
-  if (before && comments_before_select_are_unowned(before->token_type)) head.post_select_comments = before->trailing_comments();
-  head.post_select_comments.insert(head.post_select_comments.end(), select->trailing_comments().begin(),
-                                   select->trailing_comments().end());
+  if (p.text_has_comments) keep_comments_around_select(head, before, *select);
   if (p.at(TT::Hint)) head.hint = parse_hint_comment(p);
   if (at_top_clause(p)) head.top = TRY(parse_top(p));
   if (p.at(TT::Distinct) || (p.at(TT::Unique) && p.is(DialectType::Oracle))) {
@@ -324,10 +330,7 @@ bool string_alias_dialect(const Parser& p, bool explicit_as) noexcept {
 std::vector<std::string> copy_trailing(const Parser& p) { return previous_token_trailing_comments(p); }
 
 // Whether copy_trailing would copy anything: most names have no comment to take.
-bool has_trailing(const Parser& p) noexcept {
-  const SourceToken* prev = p.previous();
-  return prev && !prev->trailing_comments().empty() && p.synthetic_close_index != p.index;
-}
+bool has_trailing(const Parser& p) noexcept { return previous_token_has_trailing_comments(p); }
 
 // An alias's name read into its place: a plain name token, the common case, is written there
 // directly rather than moved through a result.
@@ -760,7 +763,7 @@ Result<ExprPtr> parse_select(Parser& p) {
   select.group_by = TRY(parse_group_by_clause(p));
   if (select_block_stops(p)) return stopped_select(p, std::move(node));
   if (p.at(TT::Having)) {
-    std::vector<std::string> comments = p.current()->comments();
+    std::vector<std::string> comments = current_token_comments(p);
     ++p.index;
     select.having = ast::Having{with_unheld_trailing_comments(p, TRY(parse_expression(p))), std::move(comments)};
   }

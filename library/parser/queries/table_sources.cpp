@@ -299,6 +299,7 @@ void append_comments(std::vector<std::string>& to, const std::vector<std::string
 // the alias, where they read back.
 std::vector<std::string> alias_comments(const Parser& p, const ast::Expression& factor, const AliasParts& parts) {
   std::vector<std::string> comments;
+  if (!p.text_has_comments) return comments;
   if (parts.start > 0) comments = p.tokens[parts.start - 1].trailing_comments().items();
   drop_comments_held_by(factor, comments);
   if (parts.as) {
@@ -795,6 +796,7 @@ Result<ExprPtr> parse_table_source_guarded(Parser& p) {
 }
 
 Result<ExprPtr> parse_commented_table_source(Parser& p) {
+  if (!p.text_has_comments) return parse_table_source_guarded(p);
   std::vector<std::string> before = p.at_end() ? std::vector<std::string>{} : p.tokens[p.index].take_comments();
   ExprPtr source = with_unheld_trailing_comments(p, TRY(parse_table_source_guarded(p)));
   keep_comments_before_source(source, std::move(before));
