@@ -64,6 +64,10 @@ WRITTEN = [
     ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'ss.ff3 ss.ff6 ss.ff')", "SELECT STRFTIME(d, '%S.%g %S.%f %S.%n')", "raise"),
     ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'YYYY TZH:TZM')",
      "!Unsupported: a TO_CHAR format with TZH is not supported in duckdb", "raise"),
+    # No directive holds one, two, four, five, seven or eight digits of the second.
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'HH24:MI:SS.FF1')",
+     "!Unsupported: a TO_CHAR format with FF1 is not supported in duckdb", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'SS.FF3 \"at\" hh')", "SELECT STRFTIME(d, '%S.%g at %H')", "raise"),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
