@@ -875,8 +875,15 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // Snowflake's SECOND, MILLISECOND and MICROSECOND are whole counts within their unit, as the
     // MySQL family's are.
     const bool whole_source = kMySqlFamily.contains(p.s) || p.s == D::Snowflake;
-    const bool second_fraction = whole_source && (kFromMinuteTargets.contains(p.t) ||
+    // Oracle's EXTRACT(SECOND) keeps the fraction of the second, and so does SQLite's, which
+    // has no finer part of its own.
+    const bool second_fraction = whole_source && (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle ||
                                                   (p.s == D::Snowflake && kMySqlFamily.contains(p.t)));
+    const bool whole_second = (whole_source || temporal::kWholeSecondSources.contains(p.s)) &&
+                              (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle || p.t == D::SQLite);
+    if (whole_second && temporal::sub_second_extract(node).transform([](const auto& e) { return e.part; }) ==
+                            temporal::SubsecondPart::Second)
+      return temporal(1);
     if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);
     if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
