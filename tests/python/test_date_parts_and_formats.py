@@ -88,6 +88,9 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # Oracle counts a DATE's seconds and a TIMESTAMP's differently, and has no epoch part.
+    *(("postgres", "oracle", sql, "!Unsupported: the epoch seconds of a date and time is not supported in oracle", "raise")
+      for sql in ("SELECT EXTRACT(EPOCH FROM ts)", "SELECT DATE_PART('epoch', ts)")),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
