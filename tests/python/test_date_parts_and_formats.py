@@ -79,6 +79,9 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT EXTRACT(SECOND FROM ts)", "SELECT FLOOR(EXTRACT(SECOND FROM ts))"),
     ("snowflake", "oracle", "SELECT DATE_PART(millisecond, ts)", "SELECT MOD(FLOOR(EXTRACT(SECOND FROM ts) * 1000), 1000)"),
     ("postgres", "oracle", "SELECT EXTRACT(SECOND FROM ts)", "SELECT EXTRACT(SECOND FROM ts)"),
+    # Snowflake's SECOND is whole: PostgreSQL's fraction comes from the nanoseconds of the second.
+    *(("postgres", "snowflake", sql, "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0")
+      for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
     ("postgres", "sqlite", "SELECT EXTRACT(SECOND FROM ts)", "SELECT CAST(STRFTIME('%f', ts) AS REAL)"),
     # The MySQL-like targets have no EPOCH part, and UNIX_TIMESTAMP reads its value in the
     # session's time zone: the seconds are counted from 1970 as written.

@@ -140,6 +140,11 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
 Executed second_with_fraction(ExprPtr node, const NormalizationContext& context) {
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
     return unkept(context, "PostgreSQL's seconds with their fraction", std::move(node));
+  // Snowflake's SECOND is whole too, and its NANOSECOND within the second.
+  if (context.target == D::Snowflake) {
+    ExprPtr nanos = extract_field(DateTimeField{DateTimeField::Custom{"NANOSECOND"}}, copy_node(*node->as<ExtractFunc>().this_));
+    return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(nanos), num_text("1000000000.0")));
+  }
   if (!kMySqlFamily.contains(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
