@@ -64,6 +64,36 @@ WRITTEN = [
     ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'ss.ff3 ss.ff6 ss.ff')", "SELECT STRFTIME(d, '%S.%g %S.%f %S.%n')", "raise"),
     ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'YYYY TZH:TZM')",
      "!Unsupported: a TO_CHAR format with TZH is not supported in duckdb", "raise"),
+    # No directive holds one, two, four, five, seven or eight digits of the second.
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'HH24:MI:SS.FF1')",
+     "!Unsupported: a TO_CHAR format with FF1 is not supported in duckdb", "raise"),
+    ("snowflake", "duckdb", "SELECT TO_CHAR(d, 'SS.FF3 \"at\" hh')", "SELECT STRFTIME(d, '%S.%g at %H')", "raise"),
+    # EXTRACT(SECOND) is whole in these sources, and keeps the fraction in Oracle and SQLite.
+    *((source, target, f"SELECT {sql}", written)
+      for target, written in (("oracle", "SELECT FLOOR(EXTRACT(SECOND FROM ts))"),
+                              ("sqlite", "SELECT CAST(STRFTIME('%S', ts) AS INTEGER)"))
+      for source, sql in (("snowflake", "EXTRACT(SECOND FROM ts)"), ("snowflake", "DATE_PART(second, ts)"),
+                          ("mysql", "EXTRACT(SECOND FROM ts)"), ("duckdb", "EXTRACT(SECOND FROM ts)"),
+                          ("bigquery", "EXTRACT(SECOND FROM ts)"), ("trino", "EXTRACT(SECOND FROM ts)"),
+                          ("clickhouse", "EXTRACT(SECOND FROM ts)"), ("tsql", "DATEPART(SECOND, ts)"))),
+    ("duckdb", "postgres", "SELECT EXTRACT(SECOND FROM ts)", "SELECT FLOOR(EXTRACT(SECOND FROM ts))"),
+    ("snowflake", "oracle", "SELECT DATE_PART(millisecond, ts)", "SELECT MOD(FLOOR(EXTRACT(SECOND FROM ts) * 1000), 1000)"),
+    ("postgres", "oracle", "SELECT EXTRACT(SECOND FROM ts)", "SELECT EXTRACT(SECOND FROM ts)"),
+    # Snowflake's SECOND is whole: PostgreSQL's fraction comes from the nanoseconds of the second.
+    *(("postgres", "snowflake", sql, "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0")
+      for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
+    ("postgres", "sqlite", "SELECT EXTRACT(SECOND FROM ts)", "SELECT CAST(STRFTIME('%f', ts) AS REAL)"),
+    # The MySQL-like targets have no EPOCH part, and UNIX_TIMESTAMP reads its value in the
+    # session's time zone: the seconds are counted from 1970 as written.
+    *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + "
+       "EXTRACT(MICROSECOND FROM ts) / 1000000.0")
+      for target in ("mysql", "doris", "starrocks", "tidb", "singlestore")
+      for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
+                          ("duckdb", "SELECT EPOCH(ts)"))),
+    ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # Oracle counts a DATE's seconds and a TIMESTAMP's differently, and has no epoch part.
+    *(("postgres", "oracle", sql, "!Unsupported: the epoch seconds of a date and time is not supported in oracle", "raise")
+      for sql in ("SELECT EXTRACT(EPOCH FROM ts)", "SELECT DATE_PART('epoch', ts)")),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
@@ -598,6 +628,17 @@ def test_quarter_on_sqlite(m):
     assert quarters(m, sqlite3.connect(":memory:").cursor(), "postgres", "sqlite", "TIMESTAMP") == QUARTERS
 
 
+# Whole seconds stay whole on SQLite, whose EXTRACT(SECOND) keeps the milliseconds; PostgreSQL's
+# keep them there too.
+def test_seconds_on_sqlite(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    cursor.execute("CREATE TABLE t (ts TEXT)")
+    cursor.execute("INSERT INTO t VALUES ('2024-01-01 10:00:09.923')")
+    for source, expected in (("snowflake", 9), ("mysql", 9), ("duckdb", 9), ("trino", 9), ("postgres", 9.923)):
+        cursor.execute(m.transpile("SELECT EXTRACT(SECOND FROM ts) FROM t", source, "sqlite", unsupported_level="raise")[0])
+        assert cursor.fetchone()[0] == expected, source
+
+
 def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):
     on_postgres = [formatted(m, postgres.cursor(), "postgres", day) for day in DAYS]
     on_mysql = [formatted(m, mariadb.cursor(), "mysql", day) for day in DAYS]
@@ -728,6 +769,27 @@ def test_unix_timestamp_now_on_engines(m, postgres, mariadb):
             assert isinstance(seconds, int) and before <= seconds <= int(time.time()), target
     finally:
         postgres.cursor().execute("RESET TIME ZONE")
+
+
+# PostgreSQL's epoch of a date and time as written, with its fraction, on MariaDB in a session
+# whose time zone is not UTC.
+def test_postgres_epoch_on_mariadb(m, postgres, mariadb):
+    moment = "CAST('2024-01-01 10:00:09.123456' AS TIMESTAMP)"
+    sql = f"SELECT EXTRACT(EPOCH FROM {moment}), DATE_PART('epoch', {moment})"
+    assert [float(v) for v in value_row(postgres.cursor(), sql)] == [1704103209.123456] * 2
+    cursor = mariadb.cursor()
+    zone = value_row(cursor, "SELECT @@session.time_zone")[0]
+    cursor.execute("SET time_zone = '+09:00'")
+    try:
+        row = value_row(cursor, m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
+        assert [float(v) for v in row] == [1704103209.123456] * 2
+    finally:
+        cursor.execute("SET time_zone = %s", (zone,))
+
+
+def value_row(cursor, sql):
+    cursor.execute(sql)
+    return cursor.fetchone()
 
 
 # BigQuery's FORMAT_DATE gives BigQuery's text on PostgreSQL and MariaDB.

@@ -431,4 +431,24 @@ Result<ExprPtr> bare_unit_word(ExprPtr n) {
 Result<ExprPtr> date_trunc_unit_first(ExprPtr n) { return date_trunc_unit_placed(std::move(n), true); }
 Result<ExprPtr> date_trunc_unit_last(ExprPtr n) { return date_trunc_unit_placed(std::move(n), false); }
 
+ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole) {
+  ExprPtr micros;
+  if (!whole) {
+    ExtractFunc e;
+    e.this_ = copy_node(*x);
+    e.field = DateTimeField{DateTimeField::Microsecond{}};
+    micros = make_node(Kind::Extract, std::move(e));
+  }
+  ExprPtr seconds = make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Var, Var{"SECOND"}),
+                                                                     make_string_literal("1970-01-01 00:00:00"), std::move(x)));
+  if (whole) return seconds;
+  return make_binary(Kind::Add, std::move(seconds), make_binary(Kind::Div, std::move(micros), make_number_text("1000000.0")));
+}
+
+ExprPtr mysql_epoch_extract(ExprPtr node) {
+  auto& e = node->as<ExtractFunc>();
+  if (!std::holds_alternative<DateTimeField::Epoch>(e.field.v)) return node;
+  return mysql_epoch_seconds(std::move(e.this_), false);
+}
+
 }  // namespace trelvane::dialects

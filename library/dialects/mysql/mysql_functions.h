@@ -11,6 +11,11 @@ Result<ast::ExprPtr> rewrite_mysql_function(ast::ExprPtr call);
 // A DATEDIFF node: days as DATEDIFF, another unit by its boundaries, noted without a form.
 ast::ExprPtr mysql_date_diff(ast::ExprPtr node);
 ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
+// The seconds from 1970 to the date and time x as written, with x's fraction unless `whole`.
+// UNIX_TIMESTAMP would read x in the session's time zone.
+ast::ExprPtr mysql_epoch_seconds(ast::ExprPtr x, bool whole);
+// EXTRACT has no EPOCH field in the MySQL-like targets; other fields come back unchanged.
+ast::ExprPtr mysql_epoch_extract(ast::ExprPtr node);
 // DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the difference of a known unit
 // word as MySQL counts it; the MySQL family's transforms share it.
 Result<ast::ExprPtr> mysql_unit_datediff(ast::ExprPtr call);

@@ -445,9 +445,12 @@ ExprPtr day_of_week(ExprPtr node) { return plus_one(days_since_sunday(std::move(
 ExprPtr day_of_week_iso(ExprPtr node) { return plus_one(days_since_monday(std::move(node->as<ast::UnaryFunc>().this_))); }
 
 // EXTRACT(DOW) counts from Sunday 0, EXTRACT(ISODOW) from Monday 1; Oracle's EXTRACT has neither.
+// Nor has it the epoch: a DATE's seconds and a TIMESTAMP's are counted differently, and the
+// value's type is not known here.
 ExprPtr extract_weekday(ExprPtr node) {
   auto& e = node->as<ast::ExtractFunc>();
   if (std::holds_alternative<ast::DateTimeField::DayOfWeek>(e.field.v)) return days_since_sunday(std::move(e.this_));
+  if (std::holds_alternative<ast::DateTimeField::Epoch>(e.field.v)) note_unsupported("the epoch seconds of a date and time");
   const auto* custom = std::get_if<ast::DateTimeField::Custom>(&e.field.v);
   if (custom && ascii_iequals(custom->value, "ISODOW")) return plus_one(days_since_monday(std::move(e.this_)));
   return node;

@@ -1,33 +1,67 @@
 #include "dialects/snowflake/format_text.h"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
 
 struct Element {
-  std::string_view input;  // lower case
-  std::string_view output;
+  std::string_view input;      // lower case
+  std::string_view output;     // the normal form
+  std::string_view directive;  // strftime's, empty when it has none
 };
 
 // Tried in this order at each position, so the longer element wins.
 constexpr Element kElements[] = {
-    {"yyyy", "yyyy"}, {"yy", "yy"},     {"mmmm", "mmmm"}, {"mon", "mon"}, {"mm", "mm"}, {"dd", "DD"},
-    {"dy", "dy"},     {"hh24", "hh24"}, {"hh12", "hh12"}, {"hh", "hh"},   {"mi", "mi"}, {"ss", "ss"},
-    {"am", "pm"},     {"pm", "pm"},     {"tzh", "tzh"},   {"tzm", "tzm"},
+    {"yyyy", "yyyy", "%Y"}, {"yy", "yy", "%y"},     {"mmmm", "mmmm", "%B"}, {"mon", "mon", "%b"},
+    {"mm", "mm", "%m"},     {"dd", "DD", "%d"},     {"dy", "dy", "%a"},     {"hh24", "hh24", "%H"},
+    {"hh12", "hh12", "%I"}, {"hh", "hh", "%H"},     {"mi", "mi", "%M"},     {"ss", "ss", "%S"},
+    {"am", "pm", "%p"},     {"pm", "pm", "%p"},     {"tzh", "tzh", ""},     {"tzm", "tzm", ""},
 };
 
-bool starts_with_folded(std::string_view text, std::string_view lower) {
-  if (text.size() < lower.size()) return false;
-  for (std::size_t i = 0; i < lower.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
-  return true;
+struct ElementAt {
+  std::size_t length = 0;
+  std::string output;
+  std::string_view directive;
+};
+
+// FF names its digits, and alone stands for nine. DuckDB's %g holds three, %f six and %n nine;
+// no directive holds another count.
+std::string_view fraction_directive(char digits) {
+  return digits == '3' ? "%g" : digits == '6' ? "%f" : digits == '9' ? "%n" : "";
 }
+
+std::optional<ElementAt> element_at(std::string_view rest) {
+  if (ascii_istarts_with(rest, "ff")) {
+    const bool digit = rest.size() > 2 && std::isdigit(static_cast<unsigned char>(rest[2]));
+    const char digits = digit ? rest[2] : '9';
+    return ElementAt{digit ? 3u : 2u, std::string("ff") + digits, fraction_directive(digits)};
+  }
+  for (const Element& element : kElements)
+    if (ascii_istarts_with(rest, element.input))
+      return ElementAt{element.input.size(), std::string(element.output), element.directive};
+  return std::nullopt;
+}
+
+// Text in double quotes is literal text, to the end when the quote is not closed.
+struct Quoted {
+  std::string_view inner;
+  std::size_t length = 0;
+};
+Quoted quoted_at(std::string_view rest) {
+  const std::size_t close = rest.find('"', 1);
+  if (close == std::string_view::npos) return {rest.substr(1), rest.size()};
+  return {rest.substr(1, close - 1), close + 1};
+}
+
+bool ascii_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 struct Specifier {
   char letter;
@@ -47,30 +81,52 @@ std::string normalize_snowflake_format(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::string_view rest = text.substr(at);
-    // Quoted text is literal text: copied whole, quotes kept, so no element inside it is read.
+    // Copied whole, quotes kept, so no element inside it is read.
     if (rest.front() == '"') {
-      const std::size_t close = rest.find('"', 1);
-      const std::size_t length = close == std::string_view::npos ? rest.size() : close + 1;
+      const std::size_t length = quoted_at(rest).length;
       out.append(rest.substr(0, length));
       at += length;
       continue;
     }
-    if (starts_with_folded(rest, "ff")) {
-      const bool digit = rest.size() > 2 && std::isdigit(static_cast<unsigned char>(rest[2]));
-      out.append("ff");
-      out.push_back(digit ? rest[2] : '9');
-      at += digit ? 3 : 2;
+    if (const auto element = element_at(rest)) {
+      out.append(element->output);
+      at += element->length;
       continue;
     }
-    bool matched = false;
-    for (const Element& element : kElements) {
-      if (!starts_with_folded(rest, element.input)) continue;
-      out.append(element.output);
-      at += element.input.size();
-      matched = true;
-      break;
+    out.push_back(text[at++]);
+  }
+  return out;
+}
+
+// Quoted text and other characters are literal, a percent sign doubled; a run of letters that
+// is no element with a directive (the zone's TZH and TZM, FF of other digits) is kept and noted.
+StrftimeFormat snowflake_model_to_strftime(std::string_view model) {
+  StrftimeFormat out;
+  auto literal = [&out](char ch) { out.format.append(ch == '%' ? "%%" : std::string(1, ch)); };
+  std::size_t at = 0;
+  while (at < model.size()) {
+    const std::string_view rest = model.substr(at);
+    if (rest.front() == '"') {
+      const Quoted quoted = quoted_at(rest);
+      for (char ch : quoted.inner) literal(ch);
+      at += quoted.length;
+      continue;
     }
-    if (!matched) out.push_back(text[at++]);
+    if (const auto element = element_at(rest); element && !element->directive.empty()) {
+      out.format.append(element->directive);
+      at += element->length;
+      continue;
+    }
+    if (ascii_letter(rest.front())) {
+      std::size_t end = 0;
+      while (end < rest.size() && (ascii_letter(rest[end]) || (end > 0 && rest[end] >= '0' && rest[end] <= '9'))) ++end;
+      if (!out.missing) out.missing = std::string(rest.substr(0, end));
+      out.format.append(rest.substr(0, end));
+      at += end;
+      continue;
+    }
+    literal(rest.front());
+    ++at;
   }
   return out;
 }

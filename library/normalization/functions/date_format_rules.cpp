@@ -4,6 +4,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
+#include "dialects/snowflake/format_text.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
@@ -617,63 +618,6 @@ Result<ExprPtr> strftime_snowflake(Call& c) {
   return make_node(Kind::TimeToStr, std::move(t));
 }
 
-struct ModelElement {
-  std::string_view element;  // lower case
-  std::string_view directive;
-};
-// Tried in this order at each position, so the longer element wins. FF counts its digits:
-// DuckDB's %g holds three, %f six and %n nine.
-constexpr ModelElement kModelToDuckdb[] = {
-    {"yyyy", "%Y"}, {"yy", "%y"}, {"mmmm", "%B"}, {"mon", "%b"}, {"mm", "%m"}, {"dd", "%d"},  {"dy", "%a"},
-    {"hh24", "%H"}, {"hh12", "%I"}, {"hh", "%H"}, {"mi", "%M"}, {"ss", "%S"}, {"ff3", "%g"}, {"ff6", "%f"},
-    {"ff9", "%n"},  {"ff", "%n"},  {"am", "%p"},  {"pm", "%p"},
-};
-
-bool starts_with_folded(std::string_view text, std::string_view lower) {
-  return text.size() >= lower.size() && ascii_iequals(text.substr(0, lower.size()), lower);
-}
-bool ascii_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-struct ConvertedModel {
-  std::string format;
-  std::optional<std::string> missing;  // the first element without a directive
-};
-
-// Quoted text and other characters are literal, a percent sign doubled; a run of letters that
-// is no element (the zone's TZH and TZM, FF of other digits) has no directive.
-ConvertedModel snowflake_model_to_strftime(std::string_view model) {
-  ConvertedModel out;
-  auto literal = [&out](char ch) { out.format.append(ch == '%' ? "%%" : std::string(1, ch)); };
-  std::size_t at = 0;
-  while (at < model.size()) {
-    const std::string_view rest = model.substr(at);
-    if (rest.front() == '"') {
-      const std::size_t close = rest.find('"', 1);
-      const std::string_view inner = rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
-      for (char ch : inner) literal(ch);
-      at += close == std::string_view::npos ? rest.size() : close + 1;
-      continue;
-    }
-    const auto hit = std::ranges::find_if(kModelToDuckdb, [&](const ModelElement& e) { return starts_with_folded(rest, e.element); });
-    if (hit != std::end(kModelToDuckdb)) {
-      out.format.append(hit->directive);
-      at += hit->element.size();
-      continue;
-    }
-    if (ascii_letter(rest.front())) {
-      std::size_t end = 0;
-      while (end < rest.size() && (ascii_letter(rest[end]) || (end > 0 && rest[end] >= '0' && rest[end] <= '9'))) ++end;
-      if (!out.missing) out.missing = std::string(rest.substr(0, end));
-      out.format.append(rest.substr(0, end));
-      at += end;
-      continue;
-    }
-    literal(rest.front());
-    ++at;
-  }
-  return out;
-}
-
 // Snowflake's TO_CHAR of a date or time reads a format model; DuckDB's STRFTIME, to which it
 // is renamed, reads strftime's directives. A model with a percent sign is taken as strftime's.
 bool snowflake_model_to_duckdb(const Call& c) {
@@ -681,7 +625,7 @@ bool snowflake_model_to_duckdb(const Call& c) {
   return text && text->find('%') == std::string_view::npos;
 }
 Result<ExprPtr> to_char_duckdb(Call& c) {
-  ConvertedModel converted = snowflake_model_to_strftime(*plain_string_text(c.arg(2)));
+  dialects::snowflake::StrftimeFormat converted = dialects::snowflake::snowflake_model_to_strftime(*plain_string_text(c.arg(2)));
   if (converted.missing)
     if (auto noted = note_unkept(c.context, "a TO_CHAR format with " + *converted.missing); !noted)
       return std::unexpected(std::move(noted.error()));

@@ -6,6 +6,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/call_rules.h"
@@ -66,6 +67,15 @@ ExprPtr extract_of(std::string unit, Call& c) {
 Result<ExprPtr> date_part_extract(Call& c) { return extract_of(date_part_unit(c), c); }
 // MySQL reads EXTRACT's unit as a keyword and writes it back in capitals.
 Result<ExprPtr> date_part_extract_keyword(Call& c) { return extract_of(ascii_uppercase(date_part_unit(c)), c); }
+// The MySQL-like targets have no EPOCH part. Snowflake's epoch seconds are whole.
+bool epoch_unit(const Call& c) {
+  const std::string unit = c.n() == 2 ? canonical_upper_name(c.arg(1)) : std::string();
+  return unit == "EPOCH" || unit == "EPOCH_SECOND";
+}
+Result<ExprPtr> epoch_seconds_mysql(Call& c) {
+  const bool whole = c.source() == D::Snowflake || canonical_upper_name(c.arg(1)) == "EPOCH_SECOND";
+  return dialects::mysql_epoch_seconds(c.take(2), whole);
+}
 Result<ExprPtr> date_part_tsql(Call& c) {
   const std::string unit = date_part_unit(c);
   return fn("DATEPART", identifier(unit), c.take(2));
@@ -306,6 +316,9 @@ int tsql_sub_second_digits(const Call& c) {
   return unit == "NANOSECOND" ? 9 : -1;
 }
 bool tsql_sub_second_part(const Call& c) { return tsql_sub_second_digits(c) >= 0; }
+bool tsql_second_part(const Call& c) { return tsql_sub_second_digits(c) == 0; }
+// SQLite's seconds of the clock are whole where its EXTRACT(SECOND) reads them with the fraction.
+Result<ExprPtr> second_sqlite(Call& c) { return sqlite_int_field("%S", c.take(2)); }
 Result<ExprPtr> sub_second_from_seconds(Call& c) {
   const int digits = tsql_sub_second_digits(c);
   if (digits > 6) return unkept(c.context, sub_second_source(c) + " nanosecond date part", std::move(c.node));
@@ -690,6 +703,8 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
                  "a date part that is not a name (NULL, a number or an expression)"), \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
+      row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \
+      kept_noted(NAME, {D::Oracle}, epoch_unit, "the epoch seconds of a date and time"), \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \
       row(NAME, {D::TSQL, D::Fabric}, foreign_weekday_unit, date_part_as_extract),    \
@@ -707,7 +722,9 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::TSQL, D::Fabric}, monday_week_trunc_to_tsql, monday_week_tsql),
     row("DATEPART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
     row("DATE_PART", {D::TSQL, D::Fabric}, iso_week_part, iso_week_tsql),
-    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol, D::PostgreSQL}, tsql_sub_second_part, sub_second_from_seconds),
+    row("DATE_PART", {D::Spark, D::Databricks, D::Exasol, D::PostgreSQL, D::Oracle}, tsql_sub_second_part,
+        sub_second_from_seconds),
+    row("DATE_PART", {D::SQLite}, tsql_second_part, second_sqlite),
     row("DATE_PART", {D::DuckDB}, tsql_sub_second_part, sub_second_duckdb),
     row("DATE_PART", {D::MySQL, D::TiDB}, tsql_millisecond_part, millisecond_mysql),
     row("DATE_PART", {D::Trino, D::Presto, D::Athena, D::Dune}, tsql_sub_second_part, sub_second_trino),

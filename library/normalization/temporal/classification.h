@@ -8,6 +8,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_families.h"
 #include "core/dialect_type.h"
 
 namespace trelvane::normalization::temporal {
@@ -38,6 +39,11 @@ struct SubsecondExtract {
 // a TIME value.
 std::optional<SubsecondExtract> sub_second_extract(const ast::Expression& node);
 bool is_sub_second_extract(const ast::Expression& node);
+// EXTRACT(SECOND) is a whole number there (0 to 59), as the MySQL family's and Snowflake's are;
+// their milliseconds and microseconds count otherwise.
+constexpr DialectSet kWholeSecondSources{DialectType::DuckDB, DialectType::BigQuery, DialectType::Trino,
+                                         DialectType::Presto, DialectType::Athena,   DialectType::Dune,
+                                         DialectType::ClickHouse};
 // DATEPART or DATE_PART with exactly two arguments.
 bool is_datepart_call(const ast::Expression& node);
 

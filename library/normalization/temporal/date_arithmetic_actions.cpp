@@ -140,6 +140,11 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
 Executed second_with_fraction(ExprPtr node, const NormalizationContext& context) {
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
     return unkept(context, "PostgreSQL's seconds with their fraction", std::move(node));
+  // Snowflake's SECOND is whole too, and its NANOSECOND within the second.
+  if (context.target == D::Snowflake) {
+    ExprPtr nanos = extract_field(DateTimeField{DateTimeField::Custom{"NANOSECOND"}}, copy_node(*node->as<ExtractFunc>().this_));
+    return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(nanos), num_text("1000000000.0")));
+  }
   if (!kMySqlFamily.contains(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
@@ -183,8 +188,11 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
 }
 
 // The MySQL family's SECOND is whole; DuckDB's and Trino's are too, the others keep the fraction.
+// SQLite's seconds of the clock are whole where its EXTRACT(SECOND) reads them with the fraction.
 Executed whole_seconds(ExprPtr node, const NormalizationContext& context) {
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune || context.target == D::DuckDB) return node;
+  if (context.target == D::SQLite)
+    return cast_to(fn("STRFTIME", str("%S"), std::move(node->as<ExtractFunc>().this_)), DataType{DataType::Int{}});
   return fn("FLOOR", std::move(node));
 }
 
@@ -224,6 +232,7 @@ Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
 Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context) {
   if (kMySqlFamily.contains(context.source) || context.source == D::Snowflake)
     return second_fraction_elsewhere(std::move(node), context);
+  if (kWholeSecondSources.contains(context.source)) return whole_seconds(std::move(node), context);
   if (!kTsqlFamily.contains(context.target)) return minute_fraction_elsewhere(std::move(node), context);
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
   const bool datepart = is_datepart_call(*node);

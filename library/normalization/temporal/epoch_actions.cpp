@@ -3,6 +3,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/executors.h"
 
@@ -62,6 +63,11 @@ Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
     case D::Hive:
     case D::Spark:
     case D::Databricks: return fn("UNIX_TIMESTAMP", std::move(x));
+    case D::MySQL:
+    case D::SingleStore:
+    case D::TiDB:
+    case D::Doris:
+    case D::StarRocks: return dialects::mysql_epoch_seconds(std::move(x), false);
     case D::Trino:
     case D::Presto: return fn("TO_UNIXTIME", std::move(x));
     default: return fn("EPOCH", std::move(x));

@@ -31,10 +31,6 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
   return value;
 }
 
-bool starts_with_folded(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ascii_iequals(text.substr(0, prefix.size()), prefix);
-}
-
 DataType plain_timestamp() { return DataType{DT::Timestamp{}}; }
 DataType decimal(std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
   return DataType{DT::Decimal{precision, scale}};
@@ -152,8 +148,8 @@ DataType varchar2_to_varchar(DataType type) {
   if (!custom) return type;
   const std::string_view name = custom->name;
   std::size_t prefix = 0;
-  if (name.size() >= 9 && starts_with_folded(name, "varchar2(")) prefix = 9;
-  else if (name.size() > 9 && starts_with_folded(name, "nvarchar2") && name[9] == '(') prefix = 10;
+  if (name.size() >= 9 && ascii_istarts_with(name, "varchar2(")) prefix = 9;
+  else if (name.size() > 9 && ascii_istarts_with(name, "nvarchar2") && name[9] == '(') prefix = 10;
   if (prefix == 0) return DataType{DT::VarChar{}};
   if (name.size() <= prefix) return type;
   std::string_view inside = trimmed(name.substr(prefix, name.size() - 1 - prefix));
