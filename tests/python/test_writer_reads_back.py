@@ -1519,6 +1519,11 @@ COMMENTS_KEPT = [
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
+    # The comments after the last ";" open no statement: the one before keeps them.
+    ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
+    ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
+    ("clickhouse", "SELECT 1;\n/* c */", "SELECT 1 /* c */"),
+    ("postgres", "VACUUM orders; /* c */", "VACUUM orders /* c */"),
 ]
 
 
@@ -1531,6 +1536,15 @@ def test_comments_are_kept_where_they_read_back(m, dialect, sql, written):
     formatted = m.format_sql(sql, dialect)
     assert m.format_sql(formatted, dialect) == formatted
     assert formatted.count("/*") == written.count("/*")
+
+
+@pytest.mark.parametrize("dialect", ["generic", "postgres", "bigquery", "clickhouse", "tsql"])
+def test_a_comment_after_a_semicolon_stays_with_the_statement_it_follows(m, dialect):
+    # On the ";" line it is the statement's before; on a line of its own, the next one's.
+    sql = "SELECT 1; /* c */ SELECT 2; -- d\n/* e */ SELECT 3;\n-- f"
+    written = [s.sql(dialect=dialect) for s in m.parse(sql, read=dialect)]
+    assert written == ["SELECT 1 /* c */", "SELECT 2 /* d */", "/* e */ SELECT 3 /* f */"]
+    assert [s.sql(dialect=dialect) for s in m.parse(";\n".join(written), read=dialect)] == written
 
 
 @pytest.mark.parametrize("target", ["mysql", "tsql", "vertica", "snowflake"])
