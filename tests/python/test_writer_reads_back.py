@@ -1519,6 +1519,12 @@ COMMENTS_KEPT = [
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
+    # Between a call's name and its "(" a comment goes to the first argument; in empty
+    # parentheses it is written after them.
+    ("generic", "SELECT COUNT /* c */(*), F\n/* d */(a), SUM /* e */(DISTINCT b)",
+     "SELECT COUNT(* /* c */), F(a /* d */), SUM(DISTINCT b /* e */)"),
+    ("clickhouse", "SELECT COUNT /* c */(*)", "SELECT COUNT(* /* c */)"),
+    ("tsql", "SELECT F /* c */(), G(/* d */)", "SELECT F() /* c */, G() /* d */"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
