@@ -1525,6 +1525,9 @@ COMMENTS_KEPT = [
      "SELECT COUNT(* /* c */), F(a /* d */), SUM(DISTINCT b /* e */)"),
     ("clickhouse", "SELECT COUNT /* c */(*)", "SELECT COUNT(* /* c */)"),
     ("tsql", "SELECT F /* c */(), G(/* d */)", "SELECT F() /* c */, G() /* d */"),
+    # Before the words UNNEST keeps as flags, a comment is written after them.
+    ("bigquery", "SELECT * FROM UNNEST(x) /* c */ WITH /* d */ OFFSET", "SELECT * FROM UNNEST(x) WITH OFFSET AS offset /* c */ /* d */"),
+    ("postgres", "SELECT * FROM UNNEST(x) /* c */ WITH ORDINALITY AS t(a, b)", "SELECT * FROM UNNEST(x) WITH ORDINALITY AS t(a, b) /* c */"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
@@ -1551,6 +1554,15 @@ def test_a_comment_after_a_semicolon_stays_with_the_statement_it_follows(m, dial
     written = [s.sql(dialect=dialect) for s in m.parse(sql, read=dialect)]
     assert written == ["SELECT 1 /* c */", "SELECT 2 /* d */", "/* e */ SELECT 3 /* f */"]
     assert [s.sql(dialect=dialect) for s in m.parse(";\n".join(written), read=dialect)] == written
+
+
+@pytest.mark.parametrize("target", ["duckdb", "bigquery", "postgres", "snowflake"])
+def test_a_comment_after_an_unnest_source_leaves_its_join_as_it_was(m, target):
+    sql = "SELECT * FROM t, UNNEST(t.a) /* c */ WITH OFFSET, u"
+    plain = m.transpile(sql.replace(" /* c */", ""), read="bigquery", write=target)
+    commented = m.transpile(sql, read="bigquery", write=target)
+    assert "/* c */" in commented[0]
+    assert [text.replace(" /* c */", "") for text in commented] == plain
 
 
 @pytest.mark.parametrize("target", ["mysql", "tsql", "vertica", "snowflake"])
