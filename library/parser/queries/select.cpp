@@ -614,8 +614,23 @@ ast::VerticaSelectExtensions& vertica_extensions(ast::Select& select) {
   return *select.vertica;
 }
 
+// The last grouping key, where no word (WITH TOTALS) follows it.
+const ast::Expression* last_grouping_key(const ast::GroupBy& group_by) {
+  if (group_by.totals || group_by.expressions.empty() || !group_by.comments.empty()) return nullptr;
+  return group_by.expressions.back().get();
+}
+
+// The source that ends a query with no later clause than FROM.
+const ast::Expression* last_source(const ast::Select& select) {
+  if (!select.from || select.from->expressions.empty() || !select.joins.empty() || !select.lateral_views.empty() ||
+      select.connect || select.sample)
+    return nullptr;
+  return select.from->expressions.back().get();
+}
+
 // The node written last before LIMIT, where nothing else is: the ordering key that ends the
-// query, or the WHERE or QUALIFY condition of one with no later clause.
+// query, or the grouping key, the WHERE, HAVING or QUALIFY condition or the source of one with
+// no later clause.
 const ast::Expression* written_last_before_limit(const ast::Select& select) {
   if (select.distribute_by || select.cluster_by || select.sort_by) return nullptr;
   if (select.order_by) {
@@ -626,8 +641,10 @@ const ast::Expression* written_last_before_limit(const ast::Select& select) {
   }
   if (select.windows) return nullptr;
   if (select.qualify) return select.qualify->this_.get();
-  if (select.having || select.group_by) return nullptr;
-  return select.where_clause ? select.where_clause->this_.get() : nullptr;
+  if (select.having) return select.having->this_.get();
+  if (select.group_by) return last_grouping_key(*select.group_by);
+  if (select.where_clause) return select.where_clause->this_.get();
+  return last_source(select);
 }
 
 // The comments written last before LIMIT, with those the node there holds from before it
