@@ -1528,6 +1528,15 @@ COMMENTS_KEPT = [
     # Before the words UNNEST keeps as flags, a comment is written after them.
     ("bigquery", "SELECT * FROM UNNEST(x) /* c */ WITH /* d */ OFFSET", "SELECT * FROM UNNEST(x) WITH OFFSET AS offset /* c */ /* d */"),
     ("postgres", "SELECT * FROM UNNEST(x) /* c */ WITH ORDINALITY AS t(a, b)", "SELECT * FROM UNNEST(x) WITH ORDINALITY AS t(a, b) /* c */"),
+    # The words after a FETCH count build no node: the count keeps the comments among them.
+    ("postgres", "SELECT a FROM t FETCH FIRST 1 ROWS /* c */ ONLY /* d */", "SELECT a FROM t FETCH FIRST 1 /* c */ /* d */ ROWS ONLY"),
+    ("tsql", "SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY /* c */",
+     "SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH NEXT 1 /* c */ ROWS ONLY"),
+    ("oracle", "SELECT a FROM t ORDER BY a FETCH FIRST 10 PERCENT ROWS WITH TIES /* c */",
+     "SELECT a FROM t ORDER BY a FETCH FIRST 10 /* c */ PERCENT ROWS WITH TIES"),
+    # A ":" between slice bounds builds no node: the bound after it keeps its comments.
+    ("postgres", "SELECT x[1 : /* c */ 2], x[: /* d */ 3]", "SELECT x[1:2 /* c */], x[:3 /* d */]"),
+    ("duckdb", "SELECT x[1 : 2 : /* c */ 3]", "SELECT x[1:2:3 /* c */]"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
