@@ -1537,6 +1537,11 @@ COMMENTS_KEPT = [
     # A ":" between slice bounds builds no node: the bound after it keeps its comments.
     ("postgres", "SELECT x[1 : /* c */ 2], x[: /* d */ 3]", "SELECT x[1:2 /* c */], x[:3 /* d */]"),
     ("duckdb", "SELECT x[1 : 2 : /* c */ 3]", "SELECT x[1:2:3 /* c */]"),
+    ("postgres", "SELECT ARRAY[/* c */], ARRAY[\n-- d\n] AS x", "SELECT ARRAY[] /* c */, ARRAY[] AS x /* d */"),
+    # A tuple in a list of values keeps no comment of its own: the one after it stays with it.
+    ("generic", "SELECT a IN ((1, 2) /* n */, (3, 4) /* m */), ((1, 2) /* o */, 3), ((1, 2) /* p */)",
+     "SELECT a IN ((1, 2) /* n */, (3, 4) /* m */), ((1, 2) /* o */, 3), ((1, 2) /* p */)"),
+    ("tsql", "SELECT * FROM t WHERE (a, b) IN ((1, 2) /* n */, (3, 4))", "SELECT * FROM t WHERE (a, b) IN ((1, 2) /* n */, (3, 4))"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),

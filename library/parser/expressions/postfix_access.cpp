@@ -27,7 +27,11 @@ Result<ExprPtr> parse_array_constructor(Parser& p, bool list_keyword) {
   if (!p.consume(TT::RBracket)) {
     array.expressions = TRY(parse_argument_expressions(p, 0));
     TRY(expect_token(p, TT::RBracket));
+    return ast::make_node(Kind::ArrayFunc, std::move(array));
   }
+  // Empty brackets hold no element to keep the comments inside them: they go on as if written
+  // after "]", where the reader after the array takes them.
+  carry_comments_out_of_empty_parentheses(p);
   return ast::make_node(Kind::ArrayFunc, std::move(array));
 }
 

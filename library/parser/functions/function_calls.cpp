@@ -42,10 +42,11 @@ Result<ExprPtr> parse_argument(Parser& p) {
   return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown(p);
 }
 
-// A literal argument keeps the comments written after it.
+// A literal or tuple argument, which keeps no comment of its own, keeps those written after it.
 ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
   const SourceToken* last = p.previous();
-  if (!last || last->trailing_comments().empty() || !is_literal_like(argument)) return argument;
+  if (!last || last->trailing_comments().empty()) return argument;
+  if (!is_literal_like(argument) && argument->kind() != Kind::Tuple) return argument;
   return make_annotated(std::move(argument), last->trailing_comments());
 }
 
@@ -1252,7 +1253,8 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
   if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments, false);
   const std::size_t open_index = p.index - 1;
   if (p.at(TT::LParen)) {
-    ExprPtr inner = TRY(parse_ternary_grown(p));
+    // A nested tuple keeps no comment of its own: the one after it stays with it.
+    ExprPtr inner = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
     if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_alias_name(p)));
     if (p.consume(TT::Comma)) return parse_postfix_operators(p, TRY(parse_tuple_rest(p, std::move(inner), true)));
     TRY(expect_token(p, TT::RParen));
