@@ -1542,6 +1542,10 @@ COMMENTS_KEPT = [
     ("generic", "SELECT a IN ((1, 2) /* n */, (3, 4) /* m */), ((1, 2) /* o */, 3), ((1, 2) /* p */)",
      "SELECT a IN ((1, 2) /* n */, (3, 4) /* m */), ((1, 2) /* o */, 3), ((1, 2) /* p */)"),
     ("tsql", "SELECT * FROM t WHERE (a, b) IN ((1, 2) /* n */, (3, 4))", "SELECT * FROM t WHERE (a, b) IN ((1, 2) /* n */, (3, 4))"),
+    # ClickHouse statement text cut short in parentheses keeps the comment it ends in after
+    # the closers written for it.
+    ("clickhouse", "SELECT (WITH () || (-- c", "SELECT (WITH () || () /* c */)"),
+    ("clickhouse", "SELECT a = ALL(WITH () || () /* c */)", "SELECT a = ALL(WITH () || () /* c */)"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),

@@ -372,7 +372,11 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
     if (ExprPtr statement = TRY(try_parse_vertica_statement_prefix(p))) return statement;
   if (p.is(DialectType::ClickHouse) && p.at(TT::With) && clickhouse_with_kept_as_text(p)) {
     const std::size_t start = p.index;
-    return raw_command_of(p, start, skip_to_statement_end(p));
+    const std::size_t end = skip_to_statement_end(p);
+    // The comments after the text's last token are the statement's, not part of its text.
+    ExprPtr command = raw_command_of(p, start, end);
+    if (end == start || p.tokens[end - 1].trailing_comments().empty()) return command;
+    return make_annotated(std::move(command), p.tokens[end - 1].trailing_comments().items());
   }
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_statement(p);
