@@ -1574,6 +1574,13 @@ def test_a_comment_after_a_semicolon_stays_with_the_statement_it_follows(m, dial
     assert [s.sql(dialect=dialect) for s in m.parse(";\n".join(written), read=dialect)] == written
 
 
+def test_comments_between_the_statements_of_a_tsql_block_are_kept(m):
+    sql = "BEGIN\n  SELECT 1; -- b\n  SELECT 2; /* c */\nEND"
+    written = [s.sql(dialect="tsql") for s in m.parse(sql, read="tsql")]
+    assert written == ["BEGIN SELECT 1 /* b */", "SELECT 2 /* c */", "END"]
+    assert [s.sql(dialect="tsql") for s in m.parse(";\n".join(written), read="tsql")] == written
+
+
 @pytest.mark.parametrize("target", ["duckdb", "bigquery", "postgres", "snowflake"])
 def test_a_comment_after_an_unnest_source_leaves_its_join_as_it_was(m, target):
     sql = "SELECT * FROM t, UNNEST(t.a) /* c */ WITH OFFSET, u"
