@@ -60,6 +60,12 @@ const Expression* without_parens_and_comments(const Expression* node) noexcept {
     if (!node || (node->kind() != Kind::Paren && node->kind() != Kind::Annotated)) return node;
 }
 
+const Expression& without_comments(const Expression& node) noexcept {
+  const Expression* at = &node;
+  while (at->kind() == Kind::Annotated && at->as<Annotated>().this_) at = at->as<Annotated>().this_.get();
+  return *at;
+}
+
 ExprPtr strip_parens(ExprPtr node) {
   while (node && node->kind() == Kind::Paren) {
     ExprPtr inner = std::move(node->as<Paren>().this_);

@@ -36,6 +36,8 @@ bool is_cast_like(const ast::Expression& node) noexcept;
 const ast::Expression* without_parens(const ast::Expression* node) noexcept;
 // Also past the holders of comments no node kept: a comment never changes what a node is.
 const ast::Expression* without_parens_and_comments(const ast::Expression* node) noexcept;
+// The node under the wrappers that only hold comments written after it.
+const ast::Expression& without_comments(const ast::Expression& node) noexcept;
 ast::ExprPtr strip_parens(ast::ExprPtr node);
 
 // The stored text of a literal of the string kinds (plain, national, triple-quoted, escape,

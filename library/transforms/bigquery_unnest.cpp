@@ -69,15 +69,17 @@ void name_unnest_alias_column(Expression& source, std::size_t& counter) {
   alias.alias = make_identifier("_t" + std::to_string(counter++));
 }
 
-// UNNEST sources after the first FROM item become CROSS JOINs ahead of the existing joins.
+// UNNEST sources after the first FROM item become CROSS JOINs ahead of the existing joins; a
+// comment after one goes along with it.
 void comma_sources_to_joins(Select& select) {
   if (!select.from || select.from->expressions.size() < 2) return;
   std::vector<ExprPtr>& items = select.from->expressions;
-  if (!std::any_of(items.begin() + 1, items.end(), [](const ExprPtr& e) { return is_unnest_source(*e); })) return;
+  const auto unnest_item = [](const ExprPtr& e) { return is_unnest_source(without_comments(*e)); };
+  if (!std::any_of(items.begin() + 1, items.end(), unnest_item)) return;
   std::vector<ExprPtr> kept;
   std::vector<Join> joins;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i == 0 || !is_unnest_source(*items[i])) {
+    if (i == 0 || !unnest_item(items[i])) {
       kept.push_back(std::move(items[i]));
       continue;
     }

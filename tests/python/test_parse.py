@@ -438,6 +438,9 @@ CLAUSE_WORD_COMMENTS = [
     ("SELECT SUM(a) OVER (PARTITION /* c */ BY b ORDER -- d\n BY c) FROM t",
      "SELECT SUM(a) OVER (PARTITION BY b /* c */ ORDER BY c /* d */) FROM t"),
     ("SELECT a FROM t ORDER BY /* c */ a LIMIT 1", "SELECT a FROM t ORDER BY a LIMIT 1 /* c */"),
+    ("SELECT a FROM t GROUP BY /* c */ a LIMIT 1", "SELECT a FROM t GROUP BY a LIMIT 1 /* c */"),
+    ("SELECT a FROM /* c */ t, /* d */ u LIMIT 1", "SELECT a FROM t /* c */, u LIMIT 1 /* d */"),
+    ("SELECT a FROM t GROUP BY a HAVING /* c */ x LIMIT 1", "SELECT a FROM t GROUP BY a HAVING x LIMIT 1 /* c */"),
     ("SELECT a FROM t WINDOW /* c */ w AS /* d */ (ORDER BY a), /* e */ v AS (w)",
      "SELECT a FROM t WINDOW w /* c */ /* d */ AS (ORDER BY a), v /* e */ AS (w)"),
 ]

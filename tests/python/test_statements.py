@@ -150,9 +150,11 @@ def test_a_script_with_comments_and_line_breaks_keeps_each_statement_whole(m):
     )
     statements = m.parse(script, "postgres")
     assert [type(s).__name__ for s in statements] == [
-        "Transaction", "Copy", "Insert", "Command", "Command", "Delete", "Update", "Commit"]
+        "Transaction", "Copy", "Insert", "Annotated", "Command", "Delete", "Update", "Commit"]
+    # The comment after a ";" stays with the statement before it.
+    assert statements[3].sql("postgres") == "VACUUM (VERBOSE) orders /* tidy */"
     # Commands keep their tokens as written (runs of blanks become one blank).
-    assert [s.args["this"] for s in statements if type(s).__name__ == "Command"] == [
+    assert [statements[3].args["this"].args["this"], statements[4].args["this"]] == [
         "VACUUM (VERBOSE) orders", "SAVEPOINT before_delete"]
     assert [s.sql("postgres") for s in statements][1:3] + [s.sql("postgres") for s in statements][5:7] == [
         "COPY staging FROM '/data/orders.csv' WITH (FORMAT csv, HEADER TRUE)",

@@ -1556,6 +1556,38 @@ COMMENTS_KEPT = [
     # Vertica has no FILTER: the CASE written for it keeps the condition's comments.
     ("vertica", "SELECT COUNT(*) FILTER (WHERE a /* c */), SUM(x) FILTER (WHERE 1 /* d */) FROM t",
      "SELECT COUNT(CASE WHEN a /* c */ THEN 1 END), SUM(CASE WHEN 1 /* d */ THEN x END) FROM t"),
+    # Between a call's name and its "(" a comment goes to the first argument; in empty
+    # parentheses it is written after them.
+    ("generic", "SELECT COUNT /* c */(*), F\n/* d */(a), SUM /* e */(DISTINCT b)",
+     "SELECT COUNT(* /* c */), F(a /* d */), SUM(DISTINCT b /* e */)"),
+    ("clickhouse", "SELECT COUNT /* c */(*)", "SELECT COUNT(* /* c */)"),
+    ("tsql", "SELECT F /* c */(), G(/* d */)", "SELECT F() /* c */, G() /* d */"),
+    # Before the words UNNEST keeps as flags, a comment is written after them.
+    ("bigquery", "SELECT * FROM UNNEST(x) /* c */ WITH /* d */ OFFSET", "SELECT * FROM UNNEST(x) WITH OFFSET AS offset /* c */ /* d */"),
+    ("postgres", "SELECT * FROM UNNEST(x) /* c */ WITH ORDINALITY AS t(a, b)", "SELECT * FROM UNNEST(x) WITH ORDINALITY AS t(a, b) /* c */"),
+    # The words after a FETCH count build no node: the count keeps the comments among them.
+    ("postgres", "SELECT a FROM t FETCH FIRST 1 ROWS /* c */ ONLY /* d */", "SELECT a FROM t FETCH FIRST 1 /* c */ /* d */ ROWS ONLY"),
+    ("tsql", "SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY /* c */",
+     "SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH NEXT 1 /* c */ ROWS ONLY"),
+    ("oracle", "SELECT a FROM t ORDER BY a FETCH FIRST 10 PERCENT ROWS WITH TIES /* c */",
+     "SELECT a FROM t ORDER BY a FETCH FIRST 10 /* c */ PERCENT ROWS WITH TIES"),
+    # A ":" between slice bounds builds no node: the bound after it keeps its comments.
+    ("postgres", "SELECT x[1 : /* c */ 2], x[: /* d */ 3]", "SELECT x[1:2 /* c */], x[:3 /* d */]"),
+    ("duckdb", "SELECT x[1 : 2 : /* c */ 3]", "SELECT x[1:2:3 /* c */]"),
+    ("postgres", "SELECT ARRAY[/* c */], ARRAY[\n-- d\n] AS x", "SELECT ARRAY[] /* c */, ARRAY[] AS x /* d */"),
+    # A tuple in a list of values keeps no comment of its own: the one after it stays with it.
+    ("generic", "SELECT a IN ((1, 2) /* n */, (3, 4) /* m */), ((1, 2) /* o */, 3), ((1, 2) /* p */)",
+     "SELECT a IN ((1, 2) /* n */, (3, 4) /* m */), ((1, 2) /* o */, 3), ((1, 2) /* p */)"),
+    ("tsql", "SELECT * FROM t WHERE (a, b) IN ((1, 2) /* n */, (3, 4))", "SELECT * FROM t WHERE (a, b) IN ((1, 2) /* n */, (3, 4))"),
+    # ClickHouse statement text cut short in parentheses keeps the comment it ends in after
+    # the closers written for it.
+    ("clickhouse", "SELECT (WITH () || (-- c", "SELECT (WITH () || () /* c */)"),
+    ("clickhouse", "SELECT a = ALL(WITH () || () /* c */)", "SELECT a = ALL(WITH () || () /* c */)"),
+    # The comments after the last ";" open no statement: the one before keeps them.
+    ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
+    ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
+    ("clickhouse", "SELECT 1;\n/* c */", "SELECT 1 /* c */"),
+    ("postgres", "VACUUM orders; /* c */", "VACUUM orders /* c */"),
 ]
 
 
@@ -1568,6 +1600,31 @@ def test_comments_are_kept_where_they_read_back(m, dialect, sql, written):
     formatted = m.format_sql(sql, dialect)
     assert m.format_sql(formatted, dialect) == formatted
     assert formatted.count("/*") == written.count("/*")
+
+
+@pytest.mark.parametrize("dialect", ["generic", "postgres", "bigquery", "clickhouse", "tsql"])
+def test_a_comment_after_a_semicolon_stays_with_the_statement_it_follows(m, dialect):
+    # On the ";" line it is the statement's before; on a line of its own, the next one's.
+    sql = "SELECT 1; /* c */ SELECT 2; -- d\n/* e */ SELECT 3;\n-- f"
+    written = [s.sql(dialect=dialect) for s in m.parse(sql, read=dialect)]
+    assert written == ["SELECT 1 /* c */", "SELECT 2 /* d */", "/* e */ SELECT 3 /* f */"]
+    assert [s.sql(dialect=dialect) for s in m.parse(";\n".join(written), read=dialect)] == written
+
+
+def test_comments_between_the_statements_of_a_tsql_block_are_kept(m):
+    sql = "BEGIN\n  SELECT 1; -- b\n  SELECT 2; /* c */\nEND"
+    written = [s.sql(dialect="tsql") for s in m.parse(sql, read="tsql")]
+    assert written == ["BEGIN SELECT 1 /* b */", "SELECT 2 /* c */", "END"]
+    assert [s.sql(dialect="tsql") for s in m.parse(";\n".join(written), read="tsql")] == written
+
+
+@pytest.mark.parametrize("target", ["duckdb", "bigquery", "postgres", "snowflake"])
+def test_a_comment_after_an_unnest_source_leaves_its_join_as_it_was(m, target):
+    sql = "SELECT * FROM t, UNNEST(t.a) /* c */ WITH OFFSET, u"
+    plain = m.transpile(sql.replace(" /* c */", ""), read="bigquery", write=target)
+    commented = m.transpile(sql, read="bigquery", write=target)
+    assert "/* c */" in commented[0]
+    assert [text.replace(" /* c */", "") for text in commented] == plain
 
 
 @pytest.mark.parametrize("target", ["mysql", "tsql", "vertica", "snowflake"])

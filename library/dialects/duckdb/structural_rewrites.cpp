@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/sql_templates.h"
 #include "normalization/functions/builders.h"
@@ -74,7 +75,9 @@ ExprPtr rowcount(const Function& generator) {
   return rows;
 }
 
-bool is_unnest_item(const Expression& item) {
+// A comment after the item wraps it; it goes along with the join.
+bool is_unnest_item(const Expression& wrapped) {
+  const Expression& item = without_comments(wrapped);
   if (item.kind() == Kind::Unnest) return true;
   return item.kind() == Kind::Alias && item.as<Alias>().this_ && item.as<Alias>().this_->kind() == Kind::Unnest;
 }

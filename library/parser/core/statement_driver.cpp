@@ -372,7 +372,11 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
     if (ExprPtr statement = TRY(try_parse_vertica_statement_prefix(p))) return statement;
   if (p.is(DialectType::ClickHouse) && p.at(TT::With) && clickhouse_with_kept_as_text(p)) {
     const std::size_t start = p.index;
-    return raw_command_of(p, start, skip_to_statement_end(p));
+    const std::size_t end = skip_to_statement_end(p);
+    // The comments after the text's last token are the statement's, not part of its text.
+    ExprPtr command = raw_command_of(p, start, end);
+    if (end == start || p.tokens[end - 1].trailing_comments().empty()) return command;
+    return make_annotated(std::move(command), p.tokens[end - 1].trailing_comments().items());
   }
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_statement(p);
@@ -439,6 +443,23 @@ Result<void> parse_all_guard_precheck(Parser& p) {
   return {};
 }
 
+namespace {
+
+// Reads the semicolons after a statement. The comments after them, which open no statement (the
+// last ones in the text, or those on the line of a ";"), are the statement's, written after it.
+void keep_comments_after_semicolons(Parser& p, ExprPtr& statement) {
+  std::vector<std::string> after;
+  for (bool first = true; p.at(TT::Semicolon); first = false) {
+    const SourceToken& semicolon = *p.current();
+    if (!first) after.insert(after.end(), semicolon.comments().begin(), semicolon.comments().end());
+    after.insert(after.end(), semicolon.trailing_comments().begin(), semicolon.trailing_comments().end());
+    ++p.index;
+  }
+  if (!after.empty()) statement = make_annotated(std::move(statement), std::move(after));
+}
+
+}  // namespace
+
 Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   TRY_VOID(parse_all_guard_precheck(p));
   const std::uint64_t built_before = ast::nodes_built;
@@ -455,8 +476,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     }
     // Text after a statement's end is an error in every dialect, never skipped.
     if (!p.at_end() && !p.at(TT::Semicolon)) return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
-    while (p.consume(TT::Semicolon)) {
-    }
+    keep_comments_after_semicolons(p, statement);
     statements.push_back(std::move(statement));
   }
   TRY_VOID(check_ast_limits_after_parse(statements, p.options.guard, ast::nodes_built - built_before));

@@ -27,7 +27,11 @@ Result<ExprPtr> parse_array_constructor(Parser& p, bool list_keyword) {
   if (!p.consume(TT::RBracket)) {
     array.expressions = TRY(parse_argument_expressions(p, 0));
     TRY(expect_token(p, TT::RBracket));
+    return ast::make_node(Kind::ArrayFunc, std::move(array));
   }
+  // Empty brackets hold no element to keep the comments inside them: they go on as if written
+  // after "]", where the reader after the array takes them.
+  carry_comments_out_of_empty_parentheses(p);
   return ast::make_node(Kind::ArrayFunc, std::move(array));
 }
 
@@ -94,17 +98,25 @@ ExprPtr make_array_slice(const Parser& p, ExprPtr operand, ExprPtr start, ExprPt
   return ast::make_node(Kind::ArraySlice, ast::ArraySlice{std::move(operand), std::move(start), std::move(end)});
 }
 
+// A ":" between bounds builds no node: the bound after it takes the comments around it.
+bool consume_bound_colon(Parser& p) {
+  if (!p.consume(TT::Colon)) return false;
+  const SourceToken& colon = p.tokens[p.index - 1];
+  if (!colon.comments().empty() || !colon.trailing_comments().empty()) carry_comments_forward(p);
+  return true;
+}
+
 // x[i], x[], x[a:b], x[a:b:s], the cursor after "[".
 Result<ExprPtr> parse_subscript_or_slice(Parser& p, ExprPtr operand) {
   ExprPtr start, end, step;
-  bool slice = p.consume(TT::Colon);
+  bool slice = consume_bound_colon(p);
   if (!slice) {
     start = TRY(parse_slice_bound(p));
-    slice = p.consume(TT::Colon);
+    slice = consume_bound_colon(p);
   }
   if (slice) {
     end = TRY(parse_slice_bound(p));
-    if (p.consume(TT::Colon)) step = TRY(parse_slice_bound(p));
+    if (consume_bound_colon(p)) step = TRY(parse_slice_bound(p));
   }
   TRY(expect_token(p, TT::RBracket));
   if (!slice) return make_subscript(p, std::move(operand), start ? std::move(start) : make_null());

@@ -42,10 +42,11 @@ Result<ExprPtr> parse_argument(Parser& p) {
   return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown(p);
 }
 
-// A literal argument keeps the comments written after it.
+// A literal or tuple argument, which keeps no comment of its own, keeps those written after it.
 ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
   const SourceToken* last = p.previous();
-  if (!last || last->trailing_comments().empty() || !is_literal_like(argument)) return argument;
+  if (!last || last->trailing_comments().empty()) return argument;
+  if (!is_literal_like(argument) && argument->kind() != Kind::Tuple) return argument;
   return make_annotated(std::move(argument), last->trailing_comments());
 }
 
@@ -1118,13 +1119,15 @@ Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item) {
 
 namespace {
 
-// A call read by a parser of its own keeps the comments after its ")" as the generic call does.
-void keep_closing_comments(const Parser& p, ast::Expression& call) {
+// A call read by a parser of its own keeps the comments after its ")" as the generic call does,
+// and those before it, which no argument after them takes (F(/* c */)), with them.
+void keep_closing_comments(Parser& p, ast::Expression& call) {
   if (call.kind() != Kind::Function || p.index == 0) return;
   const SourceToken& close = p.tokens[p.index - 1];
   auto& f = call.as<ast::Function>();
-  if (f.trailing_comments.empty() && close.token_type == TT::RParen && !close.trailing_comments().empty())
-    f.trailing_comments = close.trailing_comments().items();
+  if (!f.trailing_comments.empty() || close.token_type != TT::RParen) return;
+  carry_comments_out_of_empty_parentheses(p);
+  if (!close.trailing_comments().empty()) f.trailing_comments = close.trailing_comments().items();
 }
 
 // A call's name upper-cased: on the stack for the usual short names, so that looking it up
@@ -1178,6 +1181,16 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   const std::size_t name_index = p.index++;  // the name: an Identifier, Var or QuotedIdentifier
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
+    // The name and "(" build no node of their own: the comments between them go to the first
+    // argument, as those right after "(" do.
+    if (!p.tokens[p.index - 1].comments().empty()) carry_comments_forward(p);
+    if (!p.tokens[name_index].trailing_comments().empty()) carry_trailing_comments_forward(p, {name_index});
+    // DISTINCT builds no node either: the argument after it takes them.
+    if (p.at(TT::Distinct) && !p.current()->comments().empty() && p.index + 1 < p.token_count) {
+      ++p.index;
+      carry_comments_forward(p);
+      --p.index;
+    }
     const UpperName upper_name(text);
     const std::string_view n = upper_name.view();
     if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY"))
@@ -1240,7 +1253,8 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
   if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments, false);
   const std::size_t open_index = p.index - 1;
   if (p.at(TT::LParen)) {
-    ExprPtr inner = TRY(parse_ternary_grown(p));
+    // A nested tuple keeps no comment of its own: the one after it stays with it.
+    ExprPtr inner = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
     if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_alias_name(p)));
     if (p.consume(TT::Comma)) return parse_postfix_operators(p, TRY(parse_tuple_rest(p, std::move(inner), true)));
     TRY(expect_token(p, TT::RParen));

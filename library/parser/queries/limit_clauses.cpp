@@ -121,8 +121,8 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before
     std::vector<std::string> after = previous_token_trailing_comments(p);
     drop_comments_held_by(*fetch.count, after);
     before.insert(before.end(), after.begin(), after.end());
-    if (!before.empty()) fetch.count = make_annotated(std::move(fetch.count), std::move(before));
   }
+  const std::size_t words_at = p.index;
   fetch.percent = p.consume(TT::Percent);
   fetch.rows = p.consume(TT::Row) || p.consume(TT::Rows);
   p.consume(TT::Only);
@@ -130,6 +130,12 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before
     p.index += 2;
     fetch.with_ties = true;
   }
+  // The words after the count build no node: the comments among and after them stay with it.
+  for (std::size_t i = words_at; i < p.index; ++i) {
+    before.insert(before.end(), p.tokens[i].comments().begin(), p.tokens[i].comments().end());
+    before.insert(before.end(), p.tokens[i].trailing_comments().begin(), p.tokens[i].trailing_comments().end());
+  }
+  if (fetch.count && !before.empty()) fetch.count = make_annotated(std::move(fetch.count), std::move(before));
   return fetch;
 }
 

@@ -109,17 +109,35 @@ Result<ExprPtr> parse_plain_table_function(Parser& p, std::string name) {
   return make_call(std::move(name), std::move(args), std::move(comments));
 }
 
+// The comments from the ")" at `close` up to the token just read stand around words the call
+// keeps as flags, which build no node: they go on as if written after the last of them, where
+// the source's reader takes them.
+void keep_comments_after_last_word(Parser& p, std::size_t close) {
+  std::vector<std::string> moved;
+  for (std::size_t i = close; i < p.index; ++i) {
+    SourceToken& t = p.tokens[i];
+    if (i > close) moved.insert(moved.end(), t.comments().begin(), t.comments().end());
+    moved.insert(moved.end(), t.trailing_comments().begin(), t.trailing_comments().end());
+    if (i > close) t.set_comments({});
+    t.set_trailing_comments({});
+  }
+  p.tokens[p.index - 1].set_trailing_comments(std::move(moved));
+}
+
 Result<ExprPtr> parse_unnest_table_function(Parser& p) {
   std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
   ExprPtr node = TRY(make_unnest(p, std::move(args)));
   auto& unnest = node->as<ast::UnnestFunc>();
+  const std::size_t offset_at = p.index;
   if (p.at(TT::With) && p.peek_is(1, TT::Ordinality)) {
     p.index += 2;
     unnest.with_ordinality = true;
   } else if (match_keyword_sequence(p, {"WITH", "OFFSET"})) {
     unnest.with_ordinality = true;
   }
-  if (unnest.with_ordinality) unnest.offset_alias = parse_bigquery_offset_alias(p);
+  if (!unnest.with_ordinality) return node;
+  unnest.offset_alias = parse_bigquery_offset_alias(p);
+  keep_comments_after_last_word(p, offset_at - 1);
   return node;
 }
 

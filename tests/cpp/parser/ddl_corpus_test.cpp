@@ -36,6 +36,11 @@ ast::InterchangeValue& create_table_in(ast::InterchangeValue& tree) {
   return tree.contains("vertica") ? tree.at("vertica").at("this").at("create_table") : tree.at("create_table");
 }
 
+// A comment after a statement's last ";" is held by a wrapper around it.
+const ast::Expression& unwrapped(const ast::Expression& statement) {
+  return statement.kind() == ast::Kind::Annotated ? *statement.as<ast::Annotated>().this_ : statement;
+}
+
 bool is_create_table(const ast::Expression& statement) {
   ast::InterchangeValue tree = ast::encode_expression(statement);
   return tree.contains("create_table") || (tree.contains("vertica") && tree.at("vertica").at("this").contains("create_table"));
@@ -59,7 +64,7 @@ TableSummary summarize(const ast::Expression& statement) {
 
 std::string statement_kinds(const std::vector<ast::ExprPtr>& statements) {
   std::string out;
-  for (const ast::ExprPtr& s : statements) out += (out.empty() ? "" : ", ") + std::string(s->kind_key());
+  for (const ast::ExprPtr& s : statements) out += (out.empty() ? "" : ", ") + std::string(unwrapped(*s).kind_key());
   return out;
 }
 
@@ -183,9 +188,9 @@ TEST(ClickBenchDdl, EveryCreateSqlParsesInItsDialect) {
     auto parsed = parse_sql(sql, row.dialect);
     ASSERT_TRUE(parsed) << row.system << ": " << parsed.error().display();
     EXPECT_EQ(statement_kinds(*parsed), row.statements) << row.system;
-    const auto table = std::ranges::find_if(*parsed, [](const ast::ExprPtr& s) { return is_create_table(*s); });
+    const auto table = std::ranges::find_if(*parsed, [](const ast::ExprPtr& s) { return is_create_table(unwrapped(*s)); });
     ASSERT_NE(table, parsed->end()) << row.system;
-    expect_table(row, **table);
+    expect_table(row, unwrapped(**table));
     expect_fixed_point(row, *parsed);
   }
 }
