@@ -309,9 +309,9 @@ ExprPtr dateadd(std::string_view unit, Int128 amount, ExprPtr base) {
 
 // A PostgreSQL interval literal of several units as nested DATEADD calls that add exact
 // months, days, hours, minutes, seconds and microseconds, in PostgreSQL's order.
-Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator interval,
+Result<ExprPtr> spelled_out_interval(Expression& node, IntervalAccumulator interval,
                                      const NormalizationContext& context) {
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (node.kind() == Kind::Sub) {
     if (interval.months == kInt128Min || interval.days == kInt128Min || interval.microseconds == kInt128Min)
       return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
@@ -324,32 +324,25 @@ Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator
     return std::unexpected(SqlError::unsupported("compound PostgreSQL interval arithmetic with an unresolved operand type",
                                                  dialect_name_string(context.target)));
   std::array<std::pair<std::string_view, Int128>, 6> parts;
-  ExprPtr base;
   if (operand == TemporalClass::Time) {
     // A time of day wraps: whole days and months do not move it.
     IntervalAccumulator time_only;
     time_only.microseconds = interval.microseconds % 86'400'000'000;
     parts = postgres_interval_parts(time_only);
     parts[0].second = parts[1].second = 0;
-    base = copy_node(*op.left);
   } else {
     parts = postgres_interval_parts(interval);
-    base = operand == TemporalClass::Date && interval.has_time_part
-               ? make_cast(copy_node(*op.left), DataType{DataType::Timestamp{}})
-               : copy_node(*op.left);
   }
-  for (const auto& [unit, amount] : parts) {
-    if (amount == 0) continue;
-    if (!fits_int32(amount))
+  // Checked before the operand is moved: a refusal that is only a note leaves the node whole.
+  for (const auto& part : parts)
+    if (part.second != 0 && !fits_int32(part.second))
       return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
-    base = dateadd(unit, amount, std::move(base));
-  }
+  ExprPtr base = operand == TemporalClass::Date && interval.has_time_part
+                     ? make_cast(std::move(op.left), DataType{DataType::Timestamp{}})
+                     : std::move(op.left);
+  for (const auto& [unit, amount] : parts)
+    if (amount != 0) base = dateadd(unit, amount, std::move(base));
   return base;
-}
-
-bool has_text_count(const Expression& call) {
-  return is_function_named(call, "DATEADD") && call_arguments(call).size() == 3 &&
-         string_kind_literal_text(*call_arguments(call)[1]);
 }
 
 // A timestamp as SQLite holds it: a DATETIME call, or text with a time of day.
@@ -432,7 +425,7 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, con
 
 }  // namespace
 
-Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
+Result<ExprPtr> rewrite_tsql_interval_arithmetic(Expression& node, const NormalizationContext& context) {
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
   const auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
@@ -448,16 +441,13 @@ Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const N
       if (!simple || !single_dateadd_keeps_meaning(*simple, temporal_class_of(*op.left)))
         return spelled_out_interval(node, *parsed, context);
       // A unit word the single DATEADD's reader does not know ('5 mins') is spelled out too.
-      ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
-      if (!rewritten || has_text_count(*rewritten)) return spelled_out_interval(node, *parsed, context);
-      return rewritten;
+      if (ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source)) return rewritten;
+      return spelled_out_interval(node, *parsed, context);
     }
   }
-  ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
   // An interval text no unit reading understood ('1 day 2 hours' from another dialect) would
   // become a DATEADD count the target cannot read: it stays, and is refused.
-  if (rewritten && has_text_count(*rewritten)) return nullptr;
-  return rewritten;
+  return rewrite_postgres_date_arithmetic(node, context.source);
 }
 
 Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const NormalizationContext& context) {
