@@ -362,24 +362,25 @@ bool has_known_date_kind(const Expression& value) {
 
 // x + INTERVAL 'n' UNIT for SQLite: the modifier of its date functions, for one count of one
 // unit from years to seconds; none for any other shape, which stays to be refused.
-Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
+Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const NormalizationContext& context) {
   static constexpr std::string_view kUnitNames[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND"};
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
-  const Expression* value = op.left.get();
+  ExprPtr* value = &op.left;
   const Expression* amount = op.right.get();
-  if (node.kind() == Kind::Add && is_interval_valued(*value)) std::swap(value, amount);
-  if (is_interval_valued(*value) || !is_interval_valued(*amount)) return nullptr;
+  if (node.kind() == Kind::Add && is_interval_valued(**value)) value = &op.right, amount = op.left.get();
+  if (is_interval_valued(**value) || !is_interval_valued(*amount)) return nullptr;
   auto simple = single_unit_interval(*amount);
   if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
   // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.
-  if (simple->unit < kHour && !has_known_date_kind(*value)) return nullptr;
+  if (simple->unit < kHour && !has_known_date_kind(**value)) return nullptr;
   const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
-  return functions::sqlite_date_add(copy_node(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
-                                    context,
-                                    holds_time_of_day(*value) ? functions::SqliteTimeOfDay::Kept
-                                                              : functions::SqliteTimeOfDay::Dropped);
+  const auto time = holds_time_of_day(**value) ? functions::SqliteTimeOfDay::Kept : functions::SqliteTimeOfDay::Dropped;
+  // Moved, not copied: in a chain the value is the call built for the steps before. Every unit
+  // here has a modifier, so the node is never kept after this.
+  return functions::sqlite_date_add(std::move(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
+                                    context, time);
 }
 
 bool is_oracle_date_operand(const Expression& value) {
@@ -396,15 +397,18 @@ bool is_day_count(const Expression& value) {
 
 // Oracle's date + n adds n days (a fraction adds hours) and keeps the time of day; SQLite
 // would add to the number the date text reads as.
-Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, const NormalizationContext& context) {
+Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const NormalizationContext& context) {
   if (context.source != DialectType::Oracle || (node.kind() != Kind::Add && node.kind() != Kind::Sub)) return nullptr;
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
-  const Expression* value = op.left.get();
+  ExprPtr* value = &op.left;
   const Expression* amount = op.right.get();
   const auto days_of = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
-  if (node.kind() == Kind::Add && days_of(*value) && is_oracle_date_operand(*amount)) std::swap(value, amount);
-  if (!is_oracle_date_operand(*value) || !days_of(*amount)) return nullptr;
+  // The date test first: the count's class walks all the arithmetic under it, which in a chain
+  // d + 1 + 1 + ... is the whole chain at every step.
+  if (node.kind() == Kind::Add && is_oracle_date_operand(*amount) && days_of(**value))
+    value = &op.right, amount = op.left.get();
+  if (!is_oracle_date_operand(**value) || !days_of(*amount)) return nullptr;
   // SQLite would cut 1/24 to 0: a quotient adds its seconds, read exactly.
   const bool quotient = dialects::is_day_quotient(*amount);
   ExprPtr days;
@@ -417,9 +421,10 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, con
   }
   if (node.kind() == Kind::Sub) days = dialects::negated_amount(std::move(days));
   // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
-  if (is_function_named(*value, "DATETIME") && value->as<Function>().args.size() == 1)
-    value = value->as<Function>().args.front().get();
-  return functions::sqlite_date_add(copy_node(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
+  if (is_function_named(**value, "DATETIME") && (*value)->as<Function>().args.size() == 1)
+    value = &(*value)->as<Function>().args.front();
+  // Moved as above; days and seconds have their modifiers, so the node is never kept after this.
+  return functions::sqlite_date_add(std::move(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
                                     functions::SqliteTimeOfDay::Kept);
 }
 
