@@ -11,6 +11,8 @@ live object would add a growth of their own to the calls that build Python objec
 On a shared machine times move with the load and the caches; --instructions counts the
 instructions each call runs under valgrind instead, the same on every run, from the two
 smaller sizes of each shape; it takes minutes a shape, so name the few shapes to count.
+Counts well under a million still move with the interpreter's own work: read their ratios
+with care.
 """
 import concurrent.futures
 import gc
@@ -149,12 +151,13 @@ def instructions(name, op, n, rounds):
 
 def measure_instructions(name, read, build, sizes, targets):
     ops = list(operations(read, build(sizes[0]), targets))
-    jobs = {(op, n, rounds): (name, op, n, rounds) for op in ops for n in sizes[:2] for rounds in (0, 1)}
+    # Three rounds against one: what the process does besides, allocation warm-up included, cancels out.
+    jobs = {(op, n, rounds): (name, op, n, rounds) for op in ops for n in sizes[:2] for rounds in (1, 4)}
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         counts = dict(zip(jobs, pool.map(lambda job: instructions(*job), jobs.values())))
     print(f"{name} ({read}), instructions at n = {sizes[0]}, {sizes[1]}")
     for op in ops:
-        small, large = (counts[(op, n, 1)] - counts[(op, n, 0)] for n in sizes[:2])
+        small, large = ((counts[(op, n, 4)] - counts[(op, n, 1)]) / 3 for n in sizes[:2])
         flag = "  <-- superlinear" if small > 0 and large / small > 2.5 else ""
         print(f"  {op:14s} {large / max(small, 1):6.2f}   ({large / 1e6:8.2f} M at n={sizes[1]}){flag}")
 
