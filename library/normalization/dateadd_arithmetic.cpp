@@ -39,39 +39,39 @@ bool is_date_typed(const Expression& node) {
   }
 }
 
-ExprPtr build_dateadd_call(ExprPtr base, const Expression& interval, bool negate) {
-  auto split = interval_value_and_unit(interval);
-  ExprPtr value = split ? std::move(split->first) : copy_node(interval);
-  std::string_view unit = split ? kUnitNames[static_cast<std::size_t>(split->second)] : "DAY";
-  std::vector<ExprPtr> args;
-  args.push_back(unit_identifier(unit));
-  args.push_back(interval_quantity_operand(std::move(value), negate));
-  args.push_back(std::move(base));
-  return make_function_expr("DATEADD", std::move(args));
-}
-
-ExprPtr rewrite_postgres_date_arithmetic(const Expression& node, DialectType source) {
+ExprPtr rewrite_postgres_date_arithmetic(Expression& node, DialectType source) {
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
   const Expression& a = *op.left;
   const Expression& b = *op.right;
   const bool add = node.kind() == Kind::Add;
-  if (interval_value_and_unit(b)) return build_dateadd_call(copy_node(a), b, !add);
+  // The operands are moved, not copied: in a chain d + i1 + i2 + ... the left operand is the
+  // DATEADD already built for the terms before, and a copy per term would make the chain quadratic.
+  if (auto split = interval_value_and_unit(b)) {
+    ExprPtr count = interval_quantity_operand(std::move(split->first), !add);
+    // A count the unit readings left as text ('1 day 2 hours') is no DATEADD the target can read.
+    if (string_kind_literal_text(*count)) return nullptr;
+    std::vector<ExprPtr> args;
+    args.push_back(unit_identifier(kUnitNames[static_cast<std::size_t>(split->second)]));
+    args.push_back(std::move(count));
+    args.push_back(std::move(op.left));
+    return make_function_expr("DATEADD", std::move(args));
+  }
   if (!kPostgresDescendants.contains(source)) return nullptr;
   if (add) {
-    if (is_date_typed(a) && is_integer_quantity(b)) return dateadd_days(copy_node(b), false, copy_node(a));
-    if (is_integer_quantity(a) && is_date_typed(b)) return dateadd_days(copy_node(a), false, copy_node(b));
+    if (is_date_typed(a) && is_integer_quantity(b)) return dateadd_days(std::move(op.right), false, std::move(op.left));
+    if (is_integer_quantity(a) && is_date_typed(b)) return dateadd_days(std::move(op.left), false, std::move(op.right));
     return nullptr;
   }
   if (is_date_typed(a) && is_date_typed(b)) {
     std::vector<ExprPtr> args;
     args.push_back(unit_identifier("DAY"));
-    args.push_back(copy_node(b));
-    args.push_back(copy_node(a));
+    args.push_back(std::move(op.right));
+    args.push_back(std::move(op.left));
     return make_function_expr("DATEDIFF", std::move(args));
   }
-  if (is_date_typed(a) && is_integer_quantity(b)) return dateadd_days(copy_node(b), true, copy_node(a));
+  if (is_date_typed(a) && is_integer_quantity(b)) return dateadd_days(std::move(op.right), true, std::move(op.left));
   return nullptr;
 }
 

@@ -8,12 +8,9 @@
 
 namespace trelvane::normalization {
 
-// The DATEADD or DATEDIFF form of an Add or Sub node; null when the node is not rewritten.
-ast::ExprPtr rewrite_postgres_date_arithmetic(const ast::Expression& node, DialectType source);
-
-// DATEADD(unit, amount, base) for `interval` (DAY and the whole expression when it is no
-// interval), the amount negated when asked.
-ast::ExprPtr build_dateadd_call(ast::ExprPtr base, const ast::Expression& interval, bool negate);
+// The DATEADD or DATEDIFF form of an Add or Sub node, its operands moved into it; null, the
+// node untouched, when it is not rewritten, and when the DATEADD count would be a text.
+ast::ExprPtr rewrite_postgres_date_arithmetic(ast::Expression& node, DialectType source);
 
 // A date literal, a cast to DATE, or a call that yields a date (through parentheses).
 bool is_date_typed(const ast::Expression& node);

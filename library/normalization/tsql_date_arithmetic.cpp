@@ -309,9 +309,9 @@ ExprPtr dateadd(std::string_view unit, Int128 amount, ExprPtr base) {
 
 // A PostgreSQL interval literal of several units as nested DATEADD calls that add exact
 // months, days, hours, minutes, seconds and microseconds, in PostgreSQL's order.
-Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator interval,
+Result<ExprPtr> spelled_out_interval(Expression& node, IntervalAccumulator interval,
                                      const NormalizationContext& context) {
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (node.kind() == Kind::Sub) {
     if (interval.months == kInt128Min || interval.days == kInt128Min || interval.microseconds == kInt128Min)
       return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
@@ -324,32 +324,25 @@ Result<ExprPtr> spelled_out_interval(const Expression& node, IntervalAccumulator
     return std::unexpected(SqlError::unsupported("compound PostgreSQL interval arithmetic with an unresolved operand type",
                                                  dialect_name_string(context.target)));
   std::array<std::pair<std::string_view, Int128>, 6> parts;
-  ExprPtr base;
   if (operand == TemporalClass::Time) {
     // A time of day wraps: whole days and months do not move it.
     IntervalAccumulator time_only;
     time_only.microseconds = interval.microseconds % 86'400'000'000;
     parts = postgres_interval_parts(time_only);
     parts[0].second = parts[1].second = 0;
-    base = copy_node(*op.left);
   } else {
     parts = postgres_interval_parts(interval);
-    base = operand == TemporalClass::Date && interval.has_time_part
-               ? make_cast(copy_node(*op.left), DataType{DataType::Timestamp{}})
-               : copy_node(*op.left);
   }
-  for (const auto& [unit, amount] : parts) {
-    if (amount == 0) continue;
-    if (!fits_int32(amount))
+  // Checked before the operand is moved: a refusal that is only a note leaves the node whole.
+  for (const auto& part : parts)
+    if (part.second != 0 && !fits_int32(part.second))
       return unsupported_in_strict_mode(context, "PostgreSQL interval exceeds the DATEADD integer range");
-    base = dateadd(unit, amount, std::move(base));
-  }
+  ExprPtr base = operand == TemporalClass::Date && interval.has_time_part
+                     ? make_cast(std::move(op.left), DataType{DataType::Timestamp{}})
+                     : std::move(op.left);
+  for (const auto& [unit, amount] : parts)
+    if (amount != 0) base = dateadd(unit, amount, std::move(base));
   return base;
-}
-
-bool has_text_count(const Expression& call) {
-  return is_function_named(call, "DATEADD") && call_arguments(call).size() == 3 &&
-         string_kind_literal_text(*call_arguments(call)[1]);
 }
 
 // A timestamp as SQLite holds it: a DATETIME call, or text with a time of day.
@@ -369,24 +362,25 @@ bool has_known_date_kind(const Expression& value) {
 
 // x + INTERVAL 'n' UNIT for SQLite: the modifier of its date functions, for one count of one
 // unit from years to seconds; none for any other shape, which stays to be refused.
-Result<ExprPtr> rewrite_sqlite_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
+Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const NormalizationContext& context) {
   static constexpr std::string_view kUnitNames[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND"};
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
-  const Expression* value = op.left.get();
+  ExprPtr* value = &op.left;
   const Expression* amount = op.right.get();
-  if (node.kind() == Kind::Add && is_interval_valued(*value)) std::swap(value, amount);
-  if (is_interval_valued(*value) || !is_interval_valued(*amount)) return nullptr;
+  if (node.kind() == Kind::Add && is_interval_valued(**value)) value = &op.right, amount = op.left.get();
+  if (is_interval_valued(**value) || !is_interval_valued(*amount)) return nullptr;
   auto simple = single_unit_interval(*amount);
   if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
   // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.
-  if (simple->unit < kHour && !has_known_date_kind(*value)) return nullptr;
+  if (simple->unit < kHour && !has_known_date_kind(**value)) return nullptr;
   const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
-  return functions::sqlite_date_add(copy_node(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
-                                    context,
-                                    holds_time_of_day(*value) ? functions::SqliteTimeOfDay::Kept
-                                                              : functions::SqliteTimeOfDay::Dropped);
+  const auto time = holds_time_of_day(**value) ? functions::SqliteTimeOfDay::Kept : functions::SqliteTimeOfDay::Dropped;
+  // Moved, not copied: in a chain the value is the call built for the steps before. Every unit
+  // here has a modifier, so the node is never kept after this.
+  return functions::sqlite_date_add(std::move(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],
+                                    context, time);
 }
 
 bool is_oracle_date_operand(const Expression& value) {
@@ -403,15 +397,18 @@ bool is_day_count(const Expression& value) {
 
 // Oracle's date + n adds n days (a fraction adds hours) and keeps the time of day; SQLite
 // would add to the number the date text reads as.
-Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, const NormalizationContext& context) {
+Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const NormalizationContext& context) {
   if (context.source != DialectType::Oracle || (node.kind() != Kind::Add && node.kind() != Kind::Sub)) return nullptr;
-  const auto& op = node.as<BinaryOp>();
+  auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
-  const Expression* value = op.left.get();
+  ExprPtr* value = &op.left;
   const Expression* amount = op.right.get();
   const auto days_of = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
-  if (node.kind() == Kind::Add && days_of(*value) && is_oracle_date_operand(*amount)) std::swap(value, amount);
-  if (!is_oracle_date_operand(*value) || !days_of(*amount)) return nullptr;
+  // The date test first: the count's class walks all the arithmetic under it, which in a chain
+  // d + 1 + 1 + ... is the whole chain at every step.
+  if (node.kind() == Kind::Add && is_oracle_date_operand(*amount) && days_of(**value))
+    value = &op.right, amount = op.left.get();
+  if (!is_oracle_date_operand(**value) || !days_of(*amount)) return nullptr;
   // SQLite would cut 1/24 to 0: a quotient adds its seconds, read exactly.
   const bool quotient = dialects::is_day_quotient(*amount);
   ExprPtr days;
@@ -424,15 +421,16 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(const Expression& node, con
   }
   if (node.kind() == Kind::Sub) days = dialects::negated_amount(std::move(days));
   // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
-  if (is_function_named(*value, "DATETIME") && value->as<Function>().args.size() == 1)
-    value = value->as<Function>().args.front().get();
-  return functions::sqlite_date_add(copy_node(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
+  if (is_function_named(**value, "DATETIME") && (*value)->as<Function>().args.size() == 1)
+    value = &(*value)->as<Function>().args.front();
+  // Moved as above; days and seconds have their modifiers, so the node is never kept after this.
+  return functions::sqlite_date_add(std::move(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
                                     functions::SqliteTimeOfDay::Kept);
 }
 
 }  // namespace
 
-Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const NormalizationContext& context) {
+Result<ExprPtr> rewrite_tsql_interval_arithmetic(Expression& node, const NormalizationContext& context) {
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;
   const auto& op = node.as<BinaryOp>();
   if (!op.left || !op.right) return nullptr;
@@ -448,16 +446,13 @@ Result<ExprPtr> rewrite_tsql_interval_arithmetic(const Expression& node, const N
       if (!simple || !single_dateadd_keeps_meaning(*simple, temporal_class_of(*op.left)))
         return spelled_out_interval(node, *parsed, context);
       // A unit word the single DATEADD's reader does not know ('5 mins') is spelled out too.
-      ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
-      if (!rewritten || has_text_count(*rewritten)) return spelled_out_interval(node, *parsed, context);
-      return rewritten;
+      if (ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source)) return rewritten;
+      return spelled_out_interval(node, *parsed, context);
     }
   }
-  ExprPtr rewritten = rewrite_postgres_date_arithmetic(node, context.source);
   // An interval text no unit reading understood ('1 day 2 hours' from another dialect) would
   // become a DATEADD count the target cannot read: it stays, and is refused.
-  if (rewritten && has_text_count(*rewritten)) return nullptr;
-  return rewritten;
+  return rewrite_postgres_date_arithmetic(node, context.source);
 }
 
 Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const NormalizationContext& context) {

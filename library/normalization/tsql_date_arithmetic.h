@@ -36,6 +36,7 @@ std::optional<SingleUnitInterval> single_unit_interval(const ast::Expression& op
 // An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
 // leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
 // spelled out here: it stays, and is refused as interval arithmetic the target cannot write.
-Result<ast::ExprPtr> rewrite_tsql_interval_arithmetic(const ast::Expression& node, const NormalizationContext& context);
+// The node's operands are moved into the calls; it is left whole when the result is null.
+Result<ast::ExprPtr> rewrite_tsql_interval_arithmetic(ast::Expression& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

@@ -226,7 +226,9 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return node;
   const auto days = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
-  if (node->kind() == Kind::Add && days(*op.left) && is_oracle_date_operand(*op.right)) std::swap(op.left, op.right);
+  // The date test first: the count's class walks all the arithmetic under it, which in a chain
+  // d + 1 + 1 + ... is the whole chain at every step.
+  if (node->kind() == Kind::Add && is_oracle_date_operand(*op.right) && days(*op.left)) std::swap(op.left, op.right);
   if (!is_oracle_date_operand(*op.left) || !days(*op.right)) return node;
   const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
   ExprPtr amount;

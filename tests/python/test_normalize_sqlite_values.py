@@ -51,6 +51,18 @@ TEXTS = [
      '!Unsupported: date and time arithmetic with INTERVAL values is not supported in sqlite'),
     ("postgres", "sqlite", "SELECT ts + interval '2 hours', CAST(x AS TIMESTAMP) + INTERVAL '1 day' FROM t",
      "SELECT DATETIME(ts, '2 HOUR'), DATETIME(DATETIME(x), '1 DAY') FROM t"),
+    # Each step of a chain or of nested calls wraps the ones before it; a unit without a
+    # modifier keeps its call around the steps inside.
+    ("postgres", "sqlite", "SELECT CAST(d AS DATE) + INTERVAL '1' DAY + INTERVAL '2' HOUR - INTERVAL '1' WEEK FROM t",
+     "SELECT DATETIME(DATETIME(DATE(DATE(d), '1 DAY'), '2 HOUR'), '-7 DAY') FROM t"),
+    ("oracle", "sqlite", "SELECT SYSDATE + 1 + 1/24 - 2 FROM t",
+     "SELECT DATETIME(DATETIME(DATETIME(CURRENT_TIMESTAMP, '1 DAY'), '3600 SECOND'), '-2 DAY') FROM t"),
+    ("tsql", "sqlite", "SELECT DATEADD(DAY, 1, DATEADD(HOUR, 2, CAST(d AS DATE))), "
+                       "DATEADD(MILLISECOND, 1, DATEADD(DAY, 1, CAST(d AS DATE))) FROM t",
+     "SELECT DATETIME(DATETIME(DATE(d), '2 HOUR'), '1 DAY'), DATEADD(MILLISECOND, 1, DATE(DATE(d), '1 DAY')) FROM t",
+     "ignore"),
+    ("mysql", "sqlite", "SELECT DATE_SUB(DATE_ADD(CAST(d AS DATE), INTERVAL 1 DAY), INTERVAL 3 WEEK) FROM t",
+     "SELECT DATE(DATE(DATE(d), '1 DAY'), CAST(('3' * -1) * 7 AS TEXT) || ' DAY') FROM t"),
     ("postgres", "sqlite", "SELECT d + interval '1 year 2 months' FROM t",
      '!Unsupported: date and time arithmetic with INTERVAL values is not supported in sqlite'),
     ("postgres", "sqlite", 'SELECT CAST(x AS DATE), CAST(x AS TIMESTAMP), CAST(x AS TIME), '

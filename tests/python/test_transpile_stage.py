@@ -189,6 +189,13 @@ CASES = [
      "SELECT DATEADD(DAY, 15, DATEADD(MONTH, 1, ts)), DATEADD(HOUR, -12, DATEADD(DAY, -1, ts)), "
      "DATEADD(SECOND, 6, DATEADD(MINUTE, 5, DATEADD(HOUR, 4, DATEADD(DAY, 3, DATEADD(MONTH, 14, ts))))) FROM t"),
     ("postgres", "tsql", "warn", "SELECT x + INTERVAL '1 day 2 hours' FROM t", "SELECT DATEADD(HOUR, 2, DATEADD(DAY, 1, x)) FROM t"),
+    # A chain nests each step around the ones before; a step that stays is refused whole.
+    ("postgres", "tsql", "warn", "SELECT CAST(ts AS TIMESTAMP) + INTERVAL '1 day' + INTERVAL '1 day 2 hours' "
+     "- INTERVAL '3' MONTH FROM t",
+     "SELECT DATEADD(MONTH, -3, DATEADD(HOUR, 2, DATEADD(DAY, 1, DATEADD(DAY, 1, CAST(ts AS DATETIME2))))) FROM t"),
+    *[(source, "tsql", "warn", sql, "!Unsupported: date and time arithmetic with INTERVAL values is not supported in tsql")
+      for source, sql in [("postgres", "SELECT ts + INTERVAL '1 day' + INTERVAL '3000000000 days' FROM t"),
+                          ("snowflake", "SELECT ts + INTERVAL '1 day' + INTERVAL '1 day 2 hours' FROM t")]],
     ("postgres", "tsql", "raise", "SELECT x + INTERVAL '1 day 2 hours' FROM t",
      "!Unsupported: compound PostgreSQL interval arithmetic with an unresolved operand type is not supported in tsql"),
     ("postgres", "tsql", "raise", "SELECT ts + INTERVAL '3000000000 days' FROM t",

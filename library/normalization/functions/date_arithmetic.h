@@ -23,6 +23,8 @@ SqliteTimeOfDay sqlite_time_kept(const ast::Expression& x);
 // STRFTIME in the layout of either, chosen by the value's length, for one stored either way;
 // a null node where SQLite has no such modifier and the call is not strict (the caller keeps
 // its call), an error when it is.
+// Whether SQLite's date functions take a modifier for the upper-case unit (YEAR to SECOND).
+bool sqlite_has_modifier(std::string_view unit);
 Result<ast::ExprPtr> sqlite_date_add(ast::ExprPtr date, ast::ExprPtr amount, std::string_view unit,
                                      const NormalizationContext& context,
                                      SqliteTimeOfDay time = SqliteTimeOfDay::Dropped);

@@ -93,16 +93,19 @@ SqliteTimeOfDay sqlite_time_kept(const Expression& x) {
   return T::AsStored;
 }
 
+bool sqlite_has_modifier(std::string_view unit) {
+  static constexpr std::string_view kUnits[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND"};
+  return std::ranges::find(kUnits, unit) != std::end(kUnits);
+}
+
 Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c,
                                 SqliteTimeOfDay time) {
+  if (!sqlite_has_modifier(unit)) return unkept(c, "date arithmetic in " + std::string(unit) + " units", ExprPtr{});
   std::int64_t scale = 1;
   std::string_view modifier = unit;
   if (unit == "WEEK") scale = 7, modifier = "DAY";
   if (unit == "QUARTER") scale = 3, modifier = "MONTH";
   const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
-  if (!below_day && modifier != "DAY" && modifier != "MONTH" && modifier != "YEAR") {
-    return unkept(c, "date arithmetic in " + std::string(unit) + " units", ExprPtr{});
-  }
   if (modifier == "YEAR") scale = 12, modifier = "MONTH";
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
   auto modifier_text = [&](ExprPtr n) -> ExprPtr {
@@ -116,7 +119,9 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
     return as_stored ? sqlite_as_stored(date, std::move(args)) : fn_list(function, std::move(args));
   };
   std::vector<ExprPtr> shifted_args;
-  shifted_args.push_back(copy_node(*date));
+  // A date used once is moved: in a chain of steps it is the call built for the steps before.
+  const bool date_used_again = modifier == "MONTH" || as_stored;
+  shifted_args.push_back(date_used_again ? copy_node(*date) : std::move(date));
   shifted_args.push_back(modifier_text(copy_node(*amount)));
   ExprPtr shifted = dated(std::move(shifted_args));
   if (modifier != "MONTH") return shifted;
@@ -214,11 +219,23 @@ Result<ExprPtr> dateadd_tsql(Call& c) {
   if (is_plain_string(d.get()) && !kHive.contains(c.source())) d = cast_to(std::move(d), custom_type("DATETIME2"));
   return fn("DATEADD", identifier(unit), c.take(2), std::move(d));
 }
+// SQLite's step for a call: its date argument (at `date_at`) and its amount are taken, not
+// copied, since a nested call is the one already built for the steps inside it. A unit SQLite
+// has no modifier for is noted and keeps the call as it is.
+template <class Amount>
+Result<ExprPtr> sqlite_step(Call& c, std::size_t date_at, std::string_view unit, SqliteTimeOfDay time, Amount amount) {
+  if (!sqlite_has_modifier(unit)) {
+    auto refused = sqlite_date_add(nullptr, nullptr, unit, c.context, time);
+    if (!refused) return refused;
+    return keep_call(c);
+  }
+  ExprPtr n = amount();
+  return sqlite_date_add(c.take(date_at), std::move(n), unit, c.context, time);
+}
+
 Result<ExprPtr> dateadd_sqlite(Call& c) {
   const std::string unit = dateadd_unit(c);
-  auto built = sqlite_date_add(c.copy(3), c.copy(2), unit, c.context, sqlite_time_kept(*c.arg(3)));
-  if (!built || *built) return built;
-  return keep_call(c);
+  return sqlite_step(c, 3, unit, sqlite_time_kept(*c.arg(3)), [&] { return c.take(2); });
 }
 Result<ExprPtr> dateadd_other(Call& c) {
   const std::string unit = dateadd_unit(c);
@@ -269,9 +286,7 @@ Result<ExprPtr> days_tsql(Call& c) {
 }
 Result<ExprPtr> days_interval_call(Call& c) { return fn("DATE_ADD", c.take(1), interval(c.take(2), U::Day)); }
 Result<ExprPtr> days_sqlite(Call& c) {
-  auto built = sqlite_date_add(c.copy(1), c.copy(2), "DAY", c.context);
-  if (!built || *built) return built;
-  return keep_call(c);
+  return sqlite_step(c, 1, "DAY", SqliteTimeOfDay::Dropped, [&] { return c.take(2); });
 }
 Result<ExprPtr> days_rebuilt(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
 
@@ -292,10 +307,7 @@ Result<ExprPtr> mysql_interval_postgres(Call& c) {
 Result<ExprPtr> mysql_interval_sqlite(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   if (!split) return keep_call(c);
-  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context,
-                               sqlite_time_kept(*c.arg(1)));
-  if (!built || *built) return built;
-  return keep_call(c);
+  return sqlite_step(c, 1, unit_name(split->second), sqlite_time_kept(*c.arg(1)), [&] { return std::move(split->first); });
 }
 Result<ExprPtr> mysql_interval_hive(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
@@ -340,10 +352,7 @@ Result<ExprPtr> mysql_sub_hive(Call& c) {
 Result<ExprPtr> mysql_sub_sqlite(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  auto built = sqlite_date_add(c.copy(1), std::move(split->first), unit_name(split->second), c.context,
-                               sqlite_time_kept(*c.arg(1)));
-  if (!built || *built) return built;
-  return keep_call(c);
+  return sqlite_step(c, 1, unit_name(split->second), sqlite_time_kept(*c.arg(1)), [&] { return std::move(split->first); });
 }
 
 // DATE_ADD(unit, amount, date) and DATE_ADD(date, amount, 'unit').
@@ -383,9 +392,7 @@ Result<ExprPtr> three_sqlite(Call& c) {
   const bool last = unit_last(c);
   const std::size_t date_at = last ? 1 : 3;
   const std::string unit = last ? ascii_uppercase(*plain_string_text(c.arg(3))) : canonical_upper_name(c.arg(1));
-  auto built = sqlite_date_add(c.copy(date_at), c.copy(2), unit, c.context, sqlite_time_kept(*c.arg(date_at)));
-  if (!built || *built) return built;
-  return keep_call(c);
+  return sqlite_step(c, date_at, unit, sqlite_time_kept(*c.arg(date_at)), [&] { return c.take(2); });
 }
 bool spark_day(const Call& c) {
   if (c.n() != 3) return false;
@@ -441,9 +448,7 @@ Result<ExprPtr> sub_postgres(Call& c) {
   return add_interval_text(c.take(1), std::move(n), "DAY");
 }
 Result<ExprPtr> sub_sqlite(Call& c) {
-  auto built = sqlite_date_add(c.copy(1), bin(Kind::Mul, c.copy(2), num(-1)), "DAY", c.context);
-  if (!built || *built) return built;
-  return keep_call(c);
+  return sqlite_step(c, 1, "DAY", SqliteTimeOfDay::Dropped, [&] { return bin(Kind::Mul, c.take(2), num(-1)); });
 }
 Result<ExprPtr> sub_rebuilt(Call& c) { return fn("DATE_SUB", c.take(1), c.take(2)); }
 
