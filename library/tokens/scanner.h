@@ -138,7 +138,7 @@ class Scanner {
   void put(std::string& out, char32_t c) const;
   void reserve_tokens(std::size_t count);
   [[gnu::always_inline]] inline void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
-  [[gnu::noinline]] void push_single_unit(TokenType type);
+  [[gnu::always_inline]] inline void push_single_unit(TokenType type);
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
