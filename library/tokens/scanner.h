@@ -67,10 +67,12 @@ enum class FastStart : std::uint8_t {
   SingleQuote,  // a "'": the string rules come first
 };
 
-// An ASCII first unit's dispatch, with the token of a single-character start.
+// An ASCII first unit's dispatch, with the token of a single-character start. `gap`: the unit
+// may be a blank or open a comment (or be the end's NUL), so the gap rules look at it first.
 struct StartClass {
   FastStart kind = FastStart::General;
   TokenType single = TokenType::Eof;  // Eof: none
+  bool gap = false;
 };
 
 inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config);
@@ -155,12 +157,17 @@ class Scanner {
 
   // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
   // SQL a call costs about as much as the step itself.
-  // False at the end of the text, or with the error set after an unterminated comment.
   template <bool kRawData>
   bool run_tokens();
-  [[gnu::always_inline]] inline bool skip_blanks_and_comments();
+  [[gnu::always_inline]] inline void skip_spaces() noexcept;
+  // The unit at the position, kNone at the end, and its dispatch.
+  [[gnu::always_inline]] inline char32_t unit_here() const noexcept;
+  [[gnu::always_inline]] inline StartClass start_class(char32_t c) const noexcept;
+  // False at the end of the text, or with the error set after an unterminated comment.
+  // Out of the loop: most gaps are one space, which the loop takes itself.
+  [[gnu::noinline]] bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
-  [[gnu::always_inline]] inline bool scan_token();
+  [[gnu::always_inline]] inline bool scan_token(char32_t c, StartClass start);
   [[gnu::noinline]] bool scan_other_token(char32_t c);
   bool dot_may_start_number() const noexcept;
   [[gnu::always_inline]] inline bool may_start_operator(char32_t first) const noexcept;  // `first` is ASCII

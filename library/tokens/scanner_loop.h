@@ -90,6 +90,8 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
       starts[c].kind = FastStart::Word;
     }
   }
+  for (const char c : {' ', '\t', '\r', '\n', '-', '/', '\0'}) starts[c].gap = true;
+  if (config.hash_comments) starts['#'].gap = true;
   return starts;
 }
 
@@ -104,29 +106,58 @@ template <bool kChars, bool kParser>
 template <bool kRawData>
 bool Scanner<kChars, kParser>::run_tokens() {
   for (;;) {
-    newline_ = false;
-    if (!skip_blanks_and_comments()) {
-      if (error_) [[unlikely]] return false;
-      break;
+    // Single spaces are most of the gaps between tokens; the one dispatch on the next unit tells
+    // the rest (other blanks, comments, the end) from a token's start.
+    skip_spaces();
+    char32_t c = unit_here();
+    StartClass start = start_class(c);
+    if (start.gap) [[unlikely]] {
+      if (!skip_blanks_and_comments()) {
+        if (error_) [[unlikely]] return false;
+        break;
+      }
+      c = unit_here();
+      start = start_class(c);
     }
     token_start_ = pos_;
-    if (!scan_token()) return false;
+    if (!scan_token(c, start)) return false;
+    newline_ = false;
     if constexpr (kRawData) apply_raw_data_rule();
   }
   finish();
   return true;
 }
 
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::skip_spaces() noexcept {
+  if constexpr (kParser && !kChars) {
+    // The text's terminating NUL ends the run.
+    std::size_t i = pos_;
+    while (units_[i] == ' ') ++i;
+    pos_ = i;
+  }
+}
+
+template <bool kChars, bool kParser>
+char32_t Scanner<kChars, kParser>::unit_here() const noexcept {
+  // The parser's text is a std::string: at the end its terminating NUL is read.
+  if constexpr (kParser && !kChars) return units_[pos_];
+  return peek();
+}
+
+// Units outside the table (all of them past ASCII, and the end's kNone) take the rules in
+// order, after the gap rules.
+template <bool kChars, bool kParser>
+StartClass Scanner<kChars, kParser>::start_class(char32_t c) const noexcept {
+  if ((kParser && !kChars) || c < 128) return settings_.fast_start[c];  // the byte path's text is ASCII
+  return {FastStart::General, TokenType::Eof, true};
+}
+
 // True when a token starts at the new position; false at the end of the text.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
   for (;;) {
-    if constexpr (kParser && !kChars) {
-      // By far the most common unit between tokens; the text's terminating NUL ends the run.
-      std::size_t i = pos_;
-      while (units_[i] == ' ') ++i;
-      pos_ = i;
-    }
+    skip_spaces();
     if (at_end()) break;
     const char32_t c = units_[pos_];
     if constexpr (kChars || !kParser) {
@@ -189,29 +220,26 @@ bool Scanner<kChars, kParser>::slashes_start_comment() const noexcept {
   return units_[i] != '/' && units_[i] != ':';
 }
 
+// `c` is the unit at the position, `start` its dispatch.
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_token() {
-  const char32_t c = peek();
-  if (!kChars || c < 128) {  // the byte path runs on ASCII text only
-    const StartClass start = settings_.fast_start[c];
-    // Words are the most common tokens.
-    if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
-    switch (start.kind) {
-      case FastStart::Digit: return scan_number();
-      case FastStart::SingleQuote: return scan_single_quote();
-      case FastStart::Dot:
-        if (is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
-        [[fallthrough]];
-      case FastStart::Operator:
-        if (may_start_operator(c) && scan_operator()) return true;
-        if (start.single == TokenType::Eof) return scan_word();
-        [[fallthrough]];
-      case FastStart::SingleToken:
-        push_single_unit(start.single);
-        return true;
-      case FastStart::Word:  // taken above
-      case FastStart::General: break;
-    }
+bool Scanner<kChars, kParser>::scan_token(char32_t c, StartClass start) {
+  // Words are the most common tokens.
+  if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
+  switch (start.kind) {
+    case FastStart::Digit: return scan_number();
+    case FastStart::SingleQuote: return scan_single_quote();
+    case FastStart::Dot:
+      if (is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
+      [[fallthrough]];
+    case FastStart::Operator:
+      if (may_start_operator(c) && scan_operator()) return true;
+      if (start.single == TokenType::Eof) return scan_word();
+      [[fallthrough]];
+    case FastStart::SingleToken:
+      push_single_unit(start.single);
+      return true;
+    case FastStart::Word:  // taken above
+    case FastStart::General: break;
   }
   return scan_other_token(c);
 }
