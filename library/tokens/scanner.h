@@ -71,8 +71,8 @@ enum class FastStart : std::uint8_t {
 // may be a blank or open a comment (or be the end's NUL), so the gap rules look at it first.
 struct StartClass {
   FastStart kind = FastStart::General;
-  TokenType single = TokenType::Eof;  // Eof: none
   bool gap = false;
+  TokenType single = TokenType::Eof;  // Eof: none
 };
 
 inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config);

@@ -76,16 +76,16 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
     }
     if (config.identifier_quotes.contains(c)) continue;
     if (c == '.') {  // the rules of "." that come before the operator rule are its own
-      starts[c] = {FastStart::Dot, single};
+      starts[c] = {FastStart::Dot, false, single};
       continue;
     }
     if (has_own_rules(c)) continue;
     if (is_ascii_digit(c)) {
       starts[c].kind = FastStart::Digit;
     } else if (kOperatorIndex.count[c] > 0) {
-      starts[c] = {FastStart::Operator, single};
+      starts[c] = {FastStart::Operator, false, single};
     } else if (single != TokenType::Eof) {
-      starts[c] = {FastStart::SingleToken, single};
+      starts[c] = {FastStart::SingleToken, false, single};
     } else if (is_ascii_alpha(c) || c == '_') {
       starts[c].kind = FastStart::Word;
     }
@@ -111,7 +111,7 @@ bool Scanner<kChars, kParser>::run_tokens() {
     skip_spaces();
     char32_t c = unit_here();
     StartClass start = start_class(c);
-    if (start.gap) [[unlikely]] {
+    if (start.kind != FastStart::Word && start.gap) [[unlikely]] {  // words, the commonest, are never gaps
       if (!skip_blanks_and_comments()) {
         if (error_) [[unlikely]] return false;
         break;
@@ -150,7 +150,7 @@ char32_t Scanner<kChars, kParser>::unit_here() const noexcept {
 template <bool kChars, bool kParser>
 StartClass Scanner<kChars, kParser>::start_class(char32_t c) const noexcept {
   if ((kParser && !kChars) || c < 128) return settings_.fast_start[c];  // the byte path's text is ASCII
-  return {FastStart::General, TokenType::Eof, true};
+  return {FastStart::General, true, TokenType::Eof};
 }
 
 // True when a token starts at the new position; false at the end of the text.
