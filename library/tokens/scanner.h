@@ -144,10 +144,12 @@ class Scanner {
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
-  static constexpr TokenTypeSet kNotedTypes = [] {
-    TokenTypeSet set = kCallWrittenOperatorTypes;
-    for (TokenType t : {TokenType::LParen, TokenType::RParen, TokenType::Eof}) set.insert(t);
-    return set;
+  // A byte per kind: tested on every push, one load answers it.
+  static constexpr std::array<bool, kTokenTypeCount> kNotedTypes = [] {
+    std::array<bool, kTokenTypeCount> noted{};
+    for (std::size_t i = 0; i < kTokenTypeCount; ++i) noted[i] = kCallWrittenOperatorTypes.contains(TokenType(i));
+    for (TokenType t : {TokenType::LParen, TokenType::RParen, TokenType::Eof}) noted[static_cast<std::size_t>(t)] = true;
+    return noted;
   }();
   [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);

@@ -243,7 +243,7 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
     // The parser path always follows the nesting; only parentheses change it. An Eof token
     // (only a custom configuration makes one) and the operators written back as calls are
     // noted, so the parser looks for them only then.
-    if (kNotedTypes.contains(type)) [[unlikely]] note_parenthesis_or_eof(type, column_after);
+    if (kNotedTypes[static_cast<std::size_t>(type)]) [[unlikely]] note_parenthesis_or_eof(type, column_after);
     previous_type_ = type;
   }
   ++token_count_;
