@@ -222,7 +222,8 @@ class Scanner {
   bool scan_number();
   bool scan_hex_literal();
   std::optional<std::size_t> numeric_suffix_length() const;
-  void push_number(TokenType type, std::size_t begin, std::size_t end);
+  // Inlined into the number scanners: the call's frame cost about as much as the push.
+  [[gnu::always_inline]] inline void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
   [[gnu::always_inline]] inline bool scan_word();
   [[gnu::always_inline]] inline bool scan_word_from(char32_t first);
