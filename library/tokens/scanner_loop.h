@@ -43,9 +43,12 @@ struct OperatorIndex {
   std::array<std::array<std::uint8_t, 8>, 128> entries{};
   std::array<std::uint8_t, 128> count{};
   std::array<std::array<std::uint64_t, 2>, 128> seconds{};  // one bit per ASCII unit
+  // The second unit of some operator: most units after an operator character (letters, digits,
+  // blanks) are none, which one load tells.
+  std::array<bool, 128> any_second{};
 
   constexpr bool has_second(unsigned char first, char32_t second) const noexcept {
-    return second < 128 && ((seconds[first][second >> 6] >> (second & 63)) & 1) != 0;
+    return second < 128 && any_second[second] && ((seconds[first][second >> 6] >> (second & 63)) & 1) != 0;
   }
 };
 
@@ -56,6 +59,7 @@ inline constexpr OperatorIndex kOperatorIndex = [] {
     const auto second = static_cast<unsigned char>(kOperators[i].text[1]);
     index.entries[first][index.count[first]++] = static_cast<std::uint8_t>(i);
     index.seconds[first][second >> 6] |= std::uint64_t{1} << (second & 63);
+    index.any_second[second] = true;
   }
   return index;
 }();
