@@ -229,6 +229,10 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_token(char32_t c, StartClass start) {
   // Words are the most common tokens.
   if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
+  if (start.kind == FastStart::SingleToken) {  // the next commonest: commas and parentheses
+    push_single_unit(start.single);
+    return true;
+  }
   switch (start.kind) {
     case FastStart::Digit: return scan_number();
     case FastStart::SingleQuote: return scan_single_quote();
