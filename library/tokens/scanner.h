@@ -67,9 +67,11 @@ enum class FastStart : std::uint8_t {
   SingleQuote,  // a "'": the string rules come first
 };
 
-// An ASCII first unit's dispatch, with the token of a single-character start.
+// An ASCII first unit's dispatch, with the token of a single-character start. `gap`: the unit
+// may be a blank or open a comment (or be the end's NUL), so the gap rules look at it first.
 struct StartClass {
   FastStart kind = FastStart::General;
+  bool gap = false;
   TokenType single = TokenType::Eof;  // Eof: none
 };
 
@@ -138,14 +140,16 @@ class Scanner {
   void put(std::string& out, char32_t c) const;
   void reserve_tokens(std::size_t count);
   [[gnu::always_inline]] inline void push_range(TokenType type, std::size_t text_begin, std::size_t text_end);
-  [[gnu::noinline]] void push_single_unit(TokenType type);
+  [[gnu::always_inline]] inline void push_single_unit(TokenType type);
   void push_owned(TokenType type, std::string text);
   template <class Text>
   [[gnu::always_inline]] inline void push_token(TokenType type, Text&& text);
-  static constexpr TokenTypeSet kNotedTypes = [] {
-    TokenTypeSet set = kCallWrittenOperatorTypes;
-    for (TokenType t : {TokenType::LParen, TokenType::RParen, TokenType::Eof}) set.insert(t);
-    return set;
+  // A byte per kind: tested on every push, one load answers it.
+  static constexpr std::array<bool, kTokenTypeCount> kNotedTypes = [] {
+    std::array<bool, kTokenTypeCount> noted{};
+    for (std::size_t i = 0; i < kTokenTypeCount; ++i) noted[i] = kCallWrittenOperatorTypes.contains(TokenType(i));
+    for (TokenType t : {TokenType::LParen, TokenType::RParen, TokenType::Eof}) noted[static_cast<std::size_t>(t)] = true;
+    return noted;
   }();
   [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
@@ -155,12 +159,17 @@ class Scanner {
 
   // --- main loop (scanner_loop.h). The per-token steps are inlined into the loop: on ordinary
   // SQL a call costs about as much as the step itself.
-  // False at the end of the text, or with the error set after an unterminated comment.
   template <bool kRawData>
   bool run_tokens();
-  [[gnu::always_inline]] inline bool skip_blanks_and_comments();
+  [[gnu::always_inline]] inline void skip_spaces() noexcept;
+  // The unit at the position, kNone at the end, and its dispatch.
+  [[gnu::always_inline]] inline char32_t unit_here() const noexcept;
+  [[gnu::always_inline]] inline StartClass start_class(char32_t c) const noexcept;
+  // False at the end of the text, or with the error set after an unterminated comment.
+  // Out of the loop: most gaps are one space, which the loop takes itself.
+  [[gnu::noinline]] bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
-  [[gnu::always_inline]] inline bool scan_token();
+  [[gnu::always_inline]] inline bool scan_token(char32_t c, StartClass start);
   [[gnu::noinline]] bool scan_other_token(char32_t c);
   bool dot_may_start_number() const noexcept;
   [[gnu::always_inline]] inline bool may_start_operator(char32_t first) const noexcept;  // `first` is ASCII
@@ -213,7 +222,8 @@ class Scanner {
   bool scan_number();
   bool scan_hex_literal();
   std::optional<std::size_t> numeric_suffix_length() const;
-  void push_number(TokenType type, std::size_t begin, std::size_t end);
+  // Inlined into the number scanners: the call's frame cost about as much as the push.
+  [[gnu::always_inline]] inline void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
   [[gnu::always_inline]] inline bool scan_word();
   [[gnu::always_inline]] inline bool scan_word_from(char32_t first);

@@ -209,14 +209,12 @@ void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin
   }
 }
 
-// Punctuation of one unit, about a third of the tokens, is pushed out of the scanning loop:
-// the loop has spent the compiler's inlining budget, and the push there would call the list's
-// append; here all of it is inlined.
+// Punctuation of one unit, about a third of the tokens: the text's length is known, so the push
+// is inlined into the loop without the range's size test.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_single_unit(TokenType type) {
   advance_plain(1);
   if constexpr (kParser && !kChars) {
-    // The text's length is known here, so its size test folds away.
     const std::string_view text(source_.data() + token_start_, 1);
     if (raw_data_) note_raw_data_context(type, text);
     push_token(type, text);
@@ -245,7 +243,7 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
     // The parser path always follows the nesting; only parentheses change it. An Eof token
     // (only a custom configuration makes one) and the operators written back as calls are
     // noted, so the parser looks for them only then.
-    if (kNotedTypes.contains(type)) [[unlikely]] note_parenthesis_or_eof(type, column_after);
+    if (kNotedTypes[static_cast<std::size_t>(type)]) [[unlikely]] note_parenthesis_or_eof(type, column_after);
     previous_type_ = type;
   }
   ++token_count_;

@@ -43,9 +43,12 @@ struct OperatorIndex {
   std::array<std::array<std::uint8_t, 8>, 128> entries{};
   std::array<std::uint8_t, 128> count{};
   std::array<std::array<std::uint64_t, 2>, 128> seconds{};  // one bit per ASCII unit
+  // The second unit of some operator: most units after an operator character (letters, digits,
+  // blanks) are none, which one load tells.
+  std::array<bool, 128> any_second{};
 
   constexpr bool has_second(unsigned char first, char32_t second) const noexcept {
-    return second < 128 && ((seconds[first][second >> 6] >> (second & 63)) & 1) != 0;
+    return second < 128 && any_second[second] && ((seconds[first][second >> 6] >> (second & 63)) & 1) != 0;
   }
 };
 
@@ -56,6 +59,7 @@ inline constexpr OperatorIndex kOperatorIndex = [] {
     const auto second = static_cast<unsigned char>(kOperators[i].text[1]);
     index.entries[first][index.count[first]++] = static_cast<std::uint8_t>(i);
     index.seconds[first][second >> 6] |= std::uint64_t{1} << (second & 63);
+    index.any_second[second] = true;
   }
   return index;
 }();
@@ -76,20 +80,22 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
     }
     if (config.identifier_quotes.contains(c)) continue;
     if (c == '.') {  // the rules of "." that come before the operator rule are its own
-      starts[c] = {FastStart::Dot, single};
+      starts[c] = {FastStart::Dot, false, single};
       continue;
     }
     if (has_own_rules(c)) continue;
     if (is_ascii_digit(c)) {
       starts[c].kind = FastStart::Digit;
     } else if (kOperatorIndex.count[c] > 0) {
-      starts[c] = {FastStart::Operator, single};
+      starts[c] = {FastStart::Operator, false, single};
     } else if (single != TokenType::Eof) {
-      starts[c] = {FastStart::SingleToken, single};
+      starts[c] = {FastStart::SingleToken, false, single};
     } else if (is_ascii_alpha(c) || c == '_') {
       starts[c].kind = FastStart::Word;
     }
   }
+  for (const char c : {' ', '\t', '\r', '\n', '-', '/', '\0'}) starts[c].gap = true;
+  if (config.hash_comments) starts['#'].gap = true;
   return starts;
 }
 
@@ -104,29 +110,58 @@ template <bool kChars, bool kParser>
 template <bool kRawData>
 bool Scanner<kChars, kParser>::run_tokens() {
   for (;;) {
-    newline_ = false;
-    if (!skip_blanks_and_comments()) {
-      if (error_) [[unlikely]] return false;
-      break;
+    // Single spaces are most of the gaps between tokens; the one dispatch on the next unit tells
+    // the rest (other blanks, comments, the end) from a token's start.
+    skip_spaces();
+    char32_t c = unit_here();
+    StartClass start = start_class(c);
+    if (start.kind != FastStart::Word && start.gap) [[unlikely]] {  // words, the commonest, are never gaps
+      if (!skip_blanks_and_comments()) {
+        if (error_) [[unlikely]] return false;
+        break;
+      }
+      c = unit_here();
+      start = start_class(c);
     }
     token_start_ = pos_;
-    if (!scan_token()) return false;
+    if (!scan_token(c, start)) return false;
+    newline_ = false;
     if constexpr (kRawData) apply_raw_data_rule();
   }
   finish();
   return true;
 }
 
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::skip_spaces() noexcept {
+  if constexpr (kParser && !kChars) {
+    // The text's terminating NUL ends the run.
+    std::size_t i = pos_;
+    while (units_[i] == ' ') ++i;
+    pos_ = i;
+  }
+}
+
+template <bool kChars, bool kParser>
+char32_t Scanner<kChars, kParser>::unit_here() const noexcept {
+  // The parser's text is a std::string: at the end its terminating NUL is read.
+  if constexpr (kParser && !kChars) return units_[pos_];
+  return peek();
+}
+
+// Units outside the table (all of them past ASCII, and the end's kNone) take the rules in
+// order, after the gap rules.
+template <bool kChars, bool kParser>
+StartClass Scanner<kChars, kParser>::start_class(char32_t c) const noexcept {
+  if ((kParser && !kChars) || c < 128) return settings_.fast_start[c];  // the byte path's text is ASCII
+  return {FastStart::General, true, TokenType::Eof};
+}
+
 // True when a token starts at the new position; false at the end of the text.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
   for (;;) {
-    if constexpr (kParser && !kChars) {
-      // By far the most common unit between tokens; the text's terminating NUL ends the run.
-      std::size_t i = pos_;
-      while (units_[i] == ' ') ++i;
-      pos_ = i;
-    }
+    skip_spaces();
     if (at_end()) break;
     const char32_t c = units_[pos_];
     if constexpr (kChars || !kParser) {
@@ -189,29 +224,30 @@ bool Scanner<kChars, kParser>::slashes_start_comment() const noexcept {
   return units_[i] != '/' && units_[i] != ':';
 }
 
+// `c` is the unit at the position, `start` its dispatch.
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_token() {
-  const char32_t c = peek();
-  if (!kChars || c < 128) {  // the byte path runs on ASCII text only
-    const StartClass start = settings_.fast_start[c];
-    // Words are the most common tokens.
-    if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
-    switch (start.kind) {
-      case FastStart::Digit: return scan_number();
-      case FastStart::SingleQuote: return scan_single_quote();
-      case FastStart::Dot:
-        if (is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
-        [[fallthrough]];
-      case FastStart::Operator:
-        if (may_start_operator(c) && scan_operator()) return true;
-        if (start.single == TokenType::Eof) return scan_word();
-        [[fallthrough]];
-      case FastStart::SingleToken:
-        push_single_unit(start.single);
-        return true;
-      case FastStart::Word:  // taken above
-      case FastStart::General: break;
-    }
+bool Scanner<kChars, kParser>::scan_token(char32_t c, StartClass start) {
+  // Words are the most common tokens.
+  if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
+  if (start.kind == FastStart::SingleToken) {  // the next commonest: commas and parentheses
+    push_single_unit(start.single);
+    return true;
+  }
+  switch (start.kind) {
+    case FastStart::Digit: return scan_number();
+    case FastStart::SingleQuote: return scan_single_quote();
+    case FastStart::Dot:
+      if (is_ascii_digit(peek(1)) && dot_may_start_number()) return scan_dot_number();
+      [[fallthrough]];
+    case FastStart::Operator:
+      if (may_start_operator(c) && scan_operator()) return true;
+      if (start.single == TokenType::Eof) return scan_word();
+      [[fallthrough]];
+    case FastStart::SingleToken:
+      push_single_unit(start.single);
+      return true;
+    case FastStart::Word:  // taken above
+    case FastStart::General: break;
   }
   return scan_other_token(c);
 }

@@ -147,11 +147,33 @@ TEST(Errors, MalformedUtf8IsAClearError) {
 
 std::shared_ptr<const std::string> shared(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
+// The parser's entry ends at the NUL that terminates its text; a NUL inside the text is an error
+// there, as in the other entry.
+TEST(ParserTokens, NulInsideTheTextIsNoEnd) {
+  const struct {
+    std::string sql;
+    std::string expected;
+  } cases[] = {
+      {std::string("SELECT 1\0", 9), "Unexpected character: '\0' @1:10 [8,9)"s},
+      {std::string("a\0 b", 4), "Unexpected character: '\0' @1:3 [1,2)"s},
+      {std::string("a -\n\0", 5), "Unexpected character: '\0' @2:2 [4,5)"s},
+  };
+  const auto& config = *builtin_tokenizer_config(D::Generic);
+  for (const auto& c : cases) {
+    auto parser = tokenize_for_parser(config, shared(c.sql));
+    ASSERT_FALSE(parser) << testing::escaped(c.sql);
+    EXPECT_EQ(testing::render(parser.error()), c.expected) << testing::escaped(c.sql);
+    EXPECT_EQ(lex(D::Generic, c.sql), "error: " + c.expected) << testing::escaped(c.sql);
+  }
+}
+
 TEST(ParserTokens, SameTokensAsTokenizeSqlWithSharedRanges) {
   const char* sqls[] = {
       "SELECT a, 'it''s', 'plain', \"q\", 1_000, 0x1F, $1, $$d$$ FROM t -- c\n/* x */ WHERE a <=> b",
       "SELECT 'caf\u00e9', x -- \u00e9\n",
       "INSERT INTO t FORMAT CSV\n1,2\n\nSELECT 1",
+      // Units that may open a comment but here begin tokens, after each kind of blank.
+      "a\t-\tb / c\r\n#d\n- 1 -> x //y",
   };
   for (D dialect : {D::Generic, D::ClickHouse, D::MySQL}) {
     const auto& config = *builtin_tokenizer_config(dialect);
