@@ -13,6 +13,7 @@
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -455,7 +456,13 @@ constexpr NameRule kOwnRules[] = {
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},
-    {"TIMESTAMPDIFF", [](const Function& f, const Pair& p) { return f.args.size() == 3 && p.t == D::SQLite ? scalar(7) : std::nullopt; }},
+    {"TIMESTAMPDIFF",
+     [](const Function& f, const Pair& p) -> Plan {
+       if (f.args.size() != 3) return std::nullopt;
+       const bool elapsed_elsewhere =
+           functions::kElapsedTimestampDiffSources.contains(p.s) && !functions::kTimestampDiffKeepers.contains(p.t);
+       return p.t == D::SQLite || elapsed_elsewhere ? scalar(7) : std::nullopt;
+     }},
     {"UNIX_TO_STR", with_args<2, F::Temporal, 22>},
     {"TIME_TO_STR", with_args<2, F::Temporal, 26>},
     {"STR_TO_UNIX", with_args<2, F::Temporal, 27>},
