@@ -18,6 +18,7 @@
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
+#include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 
@@ -612,6 +613,7 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
   if (is_fraction_cast_across_rounding(c, p.s, p.t)) return type_action(1);
+  if (p.s == D::ClickHouse && types::clickhouse_digits_widened(to, p.t)) return type_action(20);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
   if (plain_timestamp && ((kMySqlFamily.contains(p.t) && !kMySqlFamily.contains(p.s)) ||
