@@ -217,3 +217,25 @@ ELAPSED_WRITTEN = [
 
 def test_elapsed_units_on_other_targets():
     check(ELAPSED_WRITTEN)
+
+
+# Spark's FROM_UTC_TIMESTAMP and TO_UTC_TIMESTAMP on PostgreSQL give Spark's wall-clock times
+# whatever the session's zone, for a plain timestamp and for the current (zoned) one.
+ZONE_SHIFTS = [
+    ("SELECT FROM_UTC_TIMESTAMP('2024-01-01 10:00:00', 'Asia/Tokyo')", "SELECT TIMESTAMP '2024-01-01 19:00:00'"),
+    ("SELECT TO_UTC_TIMESTAMP('2024-01-01 10:00:00', 'Asia/Tokyo')", "SELECT TIMESTAMP '2024-01-01 01:00:00'"),
+    ("SELECT FROM_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), 'Asia/Tokyo')",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'"),
+    ("SELECT TO_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), 'Asia/Tokyo')",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' - INTERVAL '9 hours'"),
+]
+
+
+def test_spark_zone_shifts_on_postgres_follow_no_session_zone(m, postgres):
+    cursor = postgres.cursor()
+    for zone in ("UTC", "America/New_York"):
+        cursor.execute(f"SET TIME ZONE '{zone}'")
+        for sql, expected in ZONE_SHIFTS:
+            cursor.execute(f"SELECT ({m.transpile(sql, 'spark', 'postgres', unsupported_level='raise')[0]}) = ({expected})")
+            assert cursor.fetchone() == (True,), (zone, sql)
+    cursor.execute("SET TIME ZONE 'UTC'")
