@@ -1091,6 +1091,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
+      if (p.s == D::MySQL && p.t == D::PostgreSQL && operators::holds_mysql_exact_quotient(node)) return op(34);
       return p.t == D::SQLite && !p.source({D::SQLite, D::BigQuery}) && operators::is_exact_decimal_arithmetic(node)
                  ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;

@@ -123,7 +123,32 @@ std::optional<ExprPtr> mysql_exact_quotient_postgres(BinaryOp& d) {
   return fn("ROUND", std::move(quotient), make_number_literal(places));
 }
 
+// The quotient just built: ROUND(CAST(a AS DECIMAL) / NULLIF(b, 0), places).
+bool is_rounded_exact_quotient(const Expression& e) {
+  const Expression* x = &e;
+  while (x->kind() == Kind::Paren) x = x->as<Paren>().this_.get();
+  if (!is_call_named(*x, "ROUND") || x->as<Function>().args.size() != 2) return false;
+  const Expression& q = *x->as<Function>().args[0];
+  if (q.kind() != Kind::Div) return false;
+  const auto& d = q.as<BinaryOp>();
+  return d.left->kind() == Kind::Cast && std::holds_alternative<DataType::Decimal>(d.left->as<Cast>().to.v) &&
+         is_call_named(*d.right, "NULLIF");
+}
+
 }  // namespace
+
+bool holds_mysql_exact_quotient(const Expression& node) {
+  const auto& op = node.as<BinaryOp>();
+  return (op.left && is_rounded_exact_quotient(*op.left)) || (op.right && is_rounded_exact_quotient(*op.right));
+}
+
+// MySQL carries a quotient inside arithmetic with digits to the next nine beyond the places it
+// shows ((1 / 3) * 3 is 1.0000), where the quotient rounded to those places gives 0.9999.
+Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context) {
+  if (auto noted = note_unkept(context, "MySQL's exact quotient inside arithmetic, carried with more digits"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return node;
+}
 
 // The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's fails).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
