@@ -36,6 +36,9 @@ DIVISION = [
      "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(2e0, 0), CAST('6' AS DOUBLE PRECISION) / NULLIF(4, 0) FROM t", "raise"),
     ("mysql", "postgres", "SELECT x / y FROM t",
      "!Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql", "raise"),
+    # A sum keeps its argument's places and a count is an integer.
+    ("mysql", "postgres", "SELECT SUM(CAST(a AS DECIMAL(10, 2))) / COUNT(b) FROM t",
+     "SELECT ROUND(CAST(SUM(CAST(a AS DECIMAL(10, 2))) AS DECIMAL) / NULLIF(COUNT(b), 0), 6) FROM t", "raise"),
     # Inside arithmetic MySQL carries the quotient with more digits than it shows ((1 / 3) * 3
     # is 1.0000), which the rounded quotient cannot: noted.
     *[("mysql", "postgres", sql,
@@ -391,7 +394,8 @@ def test_integer_division_truncates_as_in_the_source_on_mariadb(mariadb):
 
 
 # MySQL's own quotients, as MariaDB gives them, and what PostgreSQL gives for their transpiled form.
-EXACT_QUOTIENTS = "SELECT 1 / 3, 2 / 3, -2 / 3, 7 / 2, 1.50 / 3, 10 / 4.0, 1 / 0, 5 / 2 * 2"
+EXACT_QUOTIENTS = ("SELECT 1 / 3, 2 / 3, -2 / 3, 7 / 2, 1.50 / 3, 10 / 4.0, 1 / 0, 5 / 2 * 2, "
+                   "SUM(CAST(10 AS DECIMAL(10, 2))) / (COUNT(*) * 3)")
 
 
 def test_mysql_exact_quotients_on_postgres(mariadb, postgres):

@@ -74,7 +74,7 @@ namespace {
 
 // The places of an exact value as MySQL types it: none for an integer, the digits after the
 // point of a decimal literal, the scale of a DECIMAL cast; a sum takes the larger, a product
-// the sum of its operands'. Nothing for a value of unknown type, a float or a quotient (MySQL
+// the sum of its operands', an aggregate its argument's. Nothing for a value of unknown type, a float or a quotient (MySQL
 // carries a quotient's extra digits on unseen).
 std::optional<std::uint32_t> mysql_exact_scale(const Expression& e) {
   return with_stack_growth([&]() -> std::optional<std::uint32_t> {
@@ -89,6 +89,15 @@ std::optional<std::uint32_t> mysql_exact_scale(const Expression& e) {
         auto l = mysql_exact_scale(*op.left), r = mysql_exact_scale(*op.right);
         if (!l || !r) return std::nullopt;
         return e.kind() == Kind::Mul ? *l + *r : std::max(*l, *r);
+      }
+      case Kind::Count: return 0;
+      // MySQL's SUM of an exact value keeps its places, as MIN and MAX do.
+      case Kind::Sum:
+      case Kind::Min:
+      case Kind::Max: {
+        const auto& agg = e.as<AggFunc>();
+        if (!agg.this_) return std::nullopt;
+        return mysql_exact_scale(*agg.this_);
       }
       case Kind::Cast:
         if (const auto* decimal = std::get_if<DataType::Decimal>(&e.as<Cast>().to.v)) return decimal->scale.value_or(0);
@@ -115,7 +124,9 @@ bool mysql_float_operand(const Expression& e) {
 std::optional<ExprPtr> mysql_exact_quotient_postgres(BinaryOp& d) {
   const auto scale = mysql_exact_scale(*d.left);
   const NumericClass divisor = numeric_class_of(*d.right);
-  if (!scale || (divisor != NumericClass::Integer && divisor != NumericClass::Decimal)) return std::nullopt;
+  const bool exact_divisor =
+      divisor == NumericClass::Integer || divisor == NumericClass::Decimal || mysql_exact_scale(*d.right);
+  if (!scale || !exact_divisor) return std::nullopt;
   // MySQL keeps at most 30 places.
   const std::uint32_t places = std::min<std::uint32_t>(*scale + 4, 30);
   ExprPtr quotient = make_binary(Kind::Div, make_cast(std::move(d.left), DataType{DataType::Decimal{}}),
