@@ -13,10 +13,12 @@
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
+#include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 
@@ -460,7 +462,13 @@ constexpr NameRule kOwnRules[] = {
        return p.s == D::Generic && p.target({D::MySQL, D::BigQuery, D::Spark, D::Databricks, D::Doris, D::StarRocks})
                   ? temporal(28) : std::nullopt;
      }},
-    {"TIMESTAMPDIFF", [](const Function& f, const Pair& p) { return f.args.size() == 3 && p.t == D::SQLite ? scalar(7) : std::nullopt; }},
+    {"TIMESTAMPDIFF",
+     [](const Function& f, const Pair& p) -> Plan {
+       if (f.args.size() != 3) return std::nullopt;
+       const bool elapsed_elsewhere =
+           functions::kElapsedTimestampDiffSources.contains(p.s) && !functions::kTimestampDiffKeepers.contains(p.t);
+       return p.t == D::SQLite || elapsed_elsewhere ? scalar(7) : std::nullopt;
+     }},
     {"UNIX_TO_STR", with_args<2, F::Temporal, 22>},
     {"TIME_TO_STR", with_args<2, F::Temporal, 26>},
     {"STR_TO_UNIX", with_args<2, F::Temporal, 27>},
@@ -610,6 +618,7 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
   if (is_fraction_cast_across_rounding(c, p.s, p.t)) return type_action(1);
+  if (p.s == D::ClickHouse && types::clickhouse_digits_widened(to, p.t)) return type_action(20);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
   if (plain_timestamp && ((kMySqlFamily.contains(p.t) && !kMySqlFamily.contains(p.s)) ||
@@ -1095,6 +1104,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
+      if (p.s == D::MySQL && p.t == D::PostgreSQL && operators::holds_mysql_exact_quotient(node)) return op(34);
       return p.t == D::SQLite && !p.source({D::SQLite, D::BigQuery}) && operators::is_exact_decimal_arithmetic(node)
                  ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;

@@ -395,6 +395,35 @@ def test_timestamps_the_target_cannot_hold_are_noted(m):
             assert m.transpile(sql, source, target) == [nearest], (source, target, sql)
 
 
+# ClickHouse cuts a value cast to DateTime64(p) to p digits of the second; where the target's
+# timestamp holds more and names no digits, the cast is cut with the target's truncation, and
+# noted where it has none for p. Text of at most p digits needs no cut.
+CUT_TO_DIGITS = "a ClickHouse timestamp's cut to {} digits of the second is not supported in {}"
+CLICKHOUSE_DIGITS_CUT = [
+    ("clickhouse", "bigquery", "SELECT CAST(x AS DateTime64(3)), toDateTime64(x, 0), CAST(x AS DateTime64(6))",
+     "SELECT DATETIME_TRUNC(CAST(x AS DATETIME), MILLISECOND), DATETIME_TRUNC(CAST(x AS DATETIME), SECOND), "
+     "CAST(x AS DATETIME)", "raise"),
+    *[("clickhouse", target, "SELECT CAST('2024-01-01 10:00:00.123456' AS DateTime64(3))",
+       "SELECT DATE_TRUNC('MILLISECOND', CAST('2024-01-01 10:00:00.123456' AS TIMESTAMP))", "raise")
+      for target in ("spark", "databricks", "redshift")],
+    ("clickhouse", "spark", "SELECT CAST('2024-01-01 10:00:00.123' AS DateTime64(3))",
+     "SELECT CAST('2024-01-01 10:00:00.123' AS TIMESTAMP)", "raise"),
+    ("clickhouse", "presto", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(3))",
+     "SELECT DATE_TRUNC('SECOND', CAST(x AS TIMESTAMP)), CAST(x AS TIMESTAMP)", "raise"),
+    ("clickhouse", "spark", "SELECT CAST(x AS DateTime64(2))", "!Unsupported: " + CUT_TO_DIGITS.format(2, "spark"),
+     "raise"),
+    ("clickhouse", "hive", "SELECT CAST(x AS DateTime64(6))", "!Unsupported: " + CUT_TO_DIGITS.format(6, "hive"), "raise"),
+    ("clickhouse", "starrocks", "SELECT toDateTime64(x, 3)", "!Unsupported: " + CUT_TO_DIGITS.format(3, "starrocks"),
+     "raise"),
+    # A target whose type names its digits is given them.
+    ("clickhouse", "snowflake", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS TIMESTAMP(3))", "raise"),
+]
+
+
+def test_clickhouse_timestamps_are_cut_to_their_digits():
+    check(CLICKHOUSE_DIGITS_CUT)
+
+
 def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
     with pytest.warns(UserWarning, match="an unsigned 64-bit integer cast is not supported in postgresql"):
         m.transpile("SELECT CAST(x AS UNSIGNED)", "mysql", "postgres")

@@ -128,8 +128,19 @@ STARROCKS_WRITTEN = [
     # DuckDB's DATE_DIFF counts boundaries crossed, its DATE_SUB whole units.
     ("starrocks", "duckdb", STARROCKS_DIFFS, "SELECT DATE_SUB('DAY', b, a), DATE_SUB('MONTH', b, a) FROM t"),
     ("starrocks", "trino", STARROCKS_DIFFS, "SELECT DATE_DIFF('DAY', b, a), DATE_DIFF('MONTH', b, a) FROM t"),
-    ("starrocks", "snowflake", STARROCKS_DIFFS, "SELECT DATEDIFF(DAY, b, a), DATEDIFF(MONTH, b, a) FROM t"),
-    ("starrocks", "tsql", STARROCKS_DIFFS, "SELECT DATEDIFF(DAY, b, a), DATEDIFF(MONTH, b, a) FROM t"),
+    # Snowflake's and T-SQL's DATEDIFF counts boundaries: the whole units come from the
+    # microseconds, and from the months less one where the end's day and time fall short.
+    ("starrocks", "snowflake", STARROCKS_DIFFS,
+     "SELECT CAST((DATEDIFF(MICROSECOND, b, a) - DATEDIFF(MICROSECOND, b, a) % 86400000000) / 86400000000 AS BIGINT), "
+     "(DATEDIFF(MONTH, b, a) - CASE WHEN DATEDIFF(MONTH, b, a) > 0 AND TO_CHAR(CAST(a AS TIMESTAMP), 'DD hh24:mi:ss.ff6') "
+     "< TO_CHAR(CAST(b AS TIMESTAMP), 'DD hh24:mi:ss.ff6') THEN 1 ELSE CASE WHEN DATEDIFF(MONTH, b, a) < 0 AND "
+     "TO_CHAR(CAST(a AS TIMESTAMP), 'DD hh24:mi:ss.ff6') > TO_CHAR(CAST(b AS TIMESTAMP), 'DD hh24:mi:ss.ff6') THEN -1 "
+     "ELSE 0 END END) FROM t"),
+    ("starrocks", "tsql", STARROCKS_DIFFS,
+     "SELECT (DATEDIFF_BIG(MICROSECOND, b, a) / 86400000000), (DATEDIFF(MONTH, b, a) - CASE WHEN DATEDIFF(MONTH, b, a) > 0 "
+     "AND FORMAT(CAST(a AS DATETIME2), 'dd HH:mm:ss.ffffff') < FORMAT(CAST(b AS DATETIME2), 'dd HH:mm:ss.ffffff') THEN 1 "
+     "ELSE CASE WHEN DATEDIFF(MONTH, b, a) < 0 AND FORMAT(CAST(a AS DATETIME2), 'dd HH:mm:ss.ffffff') > "
+     "FORMAT(CAST(b AS DATETIME2), 'dd HH:mm:ss.ffffff') THEN -1 ELSE 0 END END) FROM t"),
     ("starrocks", "mysql", STARROCKS_DIFFS, "SELECT TIMESTAMPDIFF(DAY, b, a), TIMESTAMPDIFF(MONTH, b, a) FROM t"),
     ("starrocks", "bigquery", STARROCKS_DIFFS, "SELECT DATE_DIFF(a, b, DAY), DATE_DIFF(a, b, MONTH) FROM t"),
     ("starrocks", "starrocks", STARROCKS_DIFFS, STARROCKS_DIFFS),
@@ -162,3 +173,69 @@ def test_starrocks_date_diff_on_postgres_and_sqlite(m, postgres):
     expected = [(days, months) for _, _, days, months in STARROCKS_SPANS]
     assert starrocks_spans_on(m, postgres.cursor(), "postgres") == expected
     assert starrocks_spans_on(m, sqlite3.connect(":memory:").cursor(), "sqlite") == expected
+
+
+# MySQL's TIMESTAMPDIFF counts whole units elapsed (2024-01-31 to 2024-02-01 is no month); the
+# targets whose differences count boundaries get the whole units, the ones without a difference
+# of that meaning a note.
+ELAPSED_WRITTEN = [
+    ("mysql", "tsql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(MICROSECOND, a, b)",
+     "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 3600000000), DATEDIFF_BIG(MICROSECOND, a, b)"),
+    ("mysql", "redshift", "SELECT TIMESTAMPDIFF(WEEK, a, b)", "SELECT (DATEDIFF(MICROSECOND, a, b) / 604800000000)"),
+    ("mysql", "duckdb", "SELECT TIMESTAMPDIFF(SECOND, a, b), TIMESTAMPDIFF(DAY, a, b)",
+     "SELECT DATE_SUB('SECOND', a, b), DATE_SUB('DAY', a, b)"),
+    # Whole quarters and years are whole months divided down, toward zero.
+    ("mysql", "redshift", "SELECT TIMESTAMPDIFF(YEAR, a, b)",
+     "SELECT ((DATEDIFF(MONTH, a, b) - CASE WHEN DATEDIFF(MONTH, a, b) > 0 AND TO_CHAR(CAST(b AS TIMESTAMP), "
+     "'DD HH24:MI:SS.US') < TO_CHAR(CAST(a AS TIMESTAMP), 'DD HH24:MI:SS.US') THEN 1 ELSE CASE WHEN DATEDIFF(MONTH, a, b) "
+     "< 0 AND TO_CHAR(CAST(b AS TIMESTAMP), 'DD HH24:MI:SS.US') > TO_CHAR(CAST(a AS TIMESTAMP), 'DD HH24:MI:SS.US') "
+     "THEN -1 ELSE 0 END END) / 12)"),
+    ("mysql", "duckdb", "SELECT TIMESTAMPDIFF(QUARTER, a, b)",
+     "SELECT CAST(TRUNC((DATE_DIFF('MONTH', a, b) - CASE WHEN DATE_DIFF('MONTH', a, b) > 0 AND "
+     "STRFTIME(CAST(b AS TIMESTAMP), '%d %H:%M:%S.%f') < STRFTIME(CAST(a AS TIMESTAMP), '%d %H:%M:%S.%f') THEN 1 ELSE "
+     "CASE WHEN DATE_DIFF('MONTH', a, b) < 0 AND STRFTIME(CAST(b AS TIMESTAMP), '%d %H:%M:%S.%f') > "
+     "STRFTIME(CAST(a AS TIMESTAMP), '%d %H:%M:%S.%f') THEN -1 ELSE 0 END END) / 3) AS BIGINT)"),
+    ("mysql", "snowflake", "SELECT TIMESTAMPDIFF(YEAR, a, b)",
+     "SELECT TRUNC((DATEDIFF(MONTH, a, b) - CASE WHEN DATEDIFF(MONTH, a, b) > 0 AND TO_CHAR(CAST(b AS TIMESTAMP), "
+     "'DD hh24:mi:ss.ff6') < TO_CHAR(CAST(a AS TIMESTAMP), 'DD hh24:mi:ss.ff6') THEN 1 ELSE CASE WHEN "
+     "DATEDIFF(MONTH, a, b) < 0 AND TO_CHAR(CAST(b AS TIMESTAMP), 'DD hh24:mi:ss.ff6') > TO_CHAR(CAST(a AS TIMESTAMP), "
+     "'DD hh24:mi:ss.ff6') THEN -1 ELSE 0 END END) / 12)"),
+    # Spark's three-argument DATEDIFF is its TIMESTAMPDIFF.
+    ("databricks", "fabric", "SELECT DATEDIFF(MINUTE, a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 60000000)"),
+    ("mysql", "trino", "SELECT TIMESTAMPDIFF(MONTH, a, b)", "SELECT DATE_DIFF('MONTH', a, b)"),
+    ("mysql", "spark", "SELECT TIMESTAMPDIFF(MONTH, a, b)", "SELECT TIMESTAMPDIFF(MONTH, a, b)"),
+    ("mysql", "bigquery", "SELECT TIMESTAMPDIFF(MONTH, a, b)",
+     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
+    ("mysql", "clickhouse", "SELECT TIMESTAMPDIFF(DAY, a, b)",
+     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in clickhouse", "raise"),
+    ("mysql", "hive", "SELECT TIMESTAMPDIFF(SECOND, a, b)",
+     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in hive", "raise"),
+    # Boundaries crossed are the source's own meaning: nothing changes.
+    ("tsql", "snowflake", "SELECT DATEDIFF(MONTH, a, b)", "SELECT DATEDIFF(MONTH, a, b)"),
+]
+
+
+def test_elapsed_units_on_other_targets():
+    check(ELAPSED_WRITTEN)
+
+
+# Spark's FROM_UTC_TIMESTAMP and TO_UTC_TIMESTAMP on PostgreSQL give Spark's wall-clock times
+# whatever the session's zone, for a plain timestamp and for the current (zoned) one.
+ZONE_SHIFTS = [
+    ("SELECT FROM_UTC_TIMESTAMP('2024-01-01 10:00:00', 'Asia/Tokyo')", "SELECT TIMESTAMP '2024-01-01 19:00:00'"),
+    ("SELECT TO_UTC_TIMESTAMP('2024-01-01 10:00:00', 'Asia/Tokyo')", "SELECT TIMESTAMP '2024-01-01 01:00:00'"),
+    ("SELECT FROM_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), 'Asia/Tokyo')",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'"),
+    ("SELECT TO_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), 'Asia/Tokyo')",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' - INTERVAL '9 hours'"),
+]
+
+
+def test_spark_zone_shifts_on_postgres_follow_no_session_zone(m, postgres):
+    cursor = postgres.cursor()
+    for zone in ("UTC", "America/New_York"):
+        cursor.execute(f"SET TIME ZONE '{zone}'")
+        for sql, expected in ZONE_SHIFTS:
+            cursor.execute(f"SELECT ({m.transpile(sql, 'spark', 'postgres', unsupported_level='raise')[0]}) = ({expected})")
+            assert cursor.fetchone() == (True,), (zone, sql)
+    cursor.execute("SET TIME ZONE 'UTC'")

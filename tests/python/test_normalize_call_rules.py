@@ -426,6 +426,14 @@ TIME = [
      "SELECT AT_TIMEZONE(ts, 'Asia/Tokyo')"),
     ('spark', 'postgres', 'SELECT FROM_UTC_TIMESTAMP(ts)',
      'SELECT FROM_UTC_TIMESTAMP(ts)'),
+    # BigQuery has no AT TIME ZONE: the UTC time read as a TIMESTAMP, shown in the zone.
+    ('spark', 'bigquery', "SELECT FROM_UTC_TIMESTAMP(ts, 'Asia/Tokyo')",
+     "SELECT DATETIME(TIMESTAMP(CAST(ts AS DATETIME), 'UTC'), 'Asia/Tokyo')"),
+    # A zoned value (an instant) is read as its UTC time first, not in the session's zone.
+    ('spark', 'postgres', "SELECT FROM_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), 'Asia/Tokyo')",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AT TIME ZONE 'UTC' AT TIME ZONE 'Asia/Tokyo'"),
+    ('spark', 'duckdb', "SELECT TO_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), z)",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AT TIME ZONE z AT TIME ZONE 'UTC'"),
     ('trino', 'spark', 'SELECT FROM_ISO8601_DATE(s), FROM_ISO8601_TIMESTAMP(s)',
      'SELECT CAST(s AS DATE), CAST(s AS TIMESTAMP)'),
     ('trino', 'duckdb', 'SELECT FROM_ISO8601_TIMESTAMP(s), FROM_ISO8601_TIMESTAMP_NANOS(s)',

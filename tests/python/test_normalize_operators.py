@@ -36,6 +36,14 @@ DIVISION = [
      "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(2e0, 0), CAST('6' AS DOUBLE PRECISION) / NULLIF(4, 0) FROM t", "raise"),
     ("mysql", "postgres", "SELECT x / y FROM t",
      "!Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql", "raise"),
+    # A sum keeps its argument's places and a count is an integer.
+    ("mysql", "postgres", "SELECT SUM(CAST(a AS DECIMAL(10, 2))) / COUNT(b) FROM t",
+     "SELECT ROUND(CAST(SUM(CAST(a AS DECIMAL(10, 2))) AS DECIMAL) / NULLIF(COUNT(b), 0), 6) FROM t", "raise"),
+    # Inside arithmetic MySQL carries the quotient with more digits than it shows ((1 / 3) * 3
+    # is 1.0000), which the rounded quotient cannot: noted.
+    *[("mysql", "postgres", sql,
+       "!Unsupported: MySQL's exact quotient inside arithmetic, carried with more digits is not supported in postgresql",
+       "raise") for sql in ("SELECT (1 / 3) * 3", "SELECT 1 / 3 + 1", "SELECT 2 - CAST(a AS DECIMAL(5, 1)) / 3 FROM t")],
     ("mysql", "trino", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE) / NULLIF(y, 0) FROM t"),
     ("mysql", "tsql", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
     ("mysql", "bigquery", "SELECT x / y, x / NULLIF(y, 0) FROM t", "SELECT x / NULLIF(y, 0), x / NULLIF(y, 0) FROM t"),
@@ -386,7 +394,8 @@ def test_integer_division_truncates_as_in_the_source_on_mariadb(mariadb):
 
 
 # MySQL's own quotients, as MariaDB gives them, and what PostgreSQL gives for their transpiled form.
-EXACT_QUOTIENTS = "SELECT 1 / 3, 2 / 3, -2 / 3, 7 / 2, 1.50 / 3, 10 / 4.0, 1 / 0, 5 / 2 * 2"
+EXACT_QUOTIENTS = ("SELECT 1 / 3, 2 / 3, -2 / 3, 7 / 2, 1.50 / 3, 10 / 4.0, 1 / 0, 5 / 2 * 2, "
+                   "SUM(CAST(10 AS DECIMAL(10, 2))) / (COUNT(*) * 3)")
 
 
 def test_mysql_exact_quotients_on_postgres(mariadb, postgres):
@@ -400,7 +409,9 @@ def test_mysql_exact_quotients_on_postgres(mariadb, postgres):
         expected = [str(v) for v in on_mariadb.fetchone()]
     finally:
         on_mariadb.execute(f"SET SESSION div_precision_increment = {int(widened)}")
-    on_postgres.execute(m.transpile(EXACT_QUOTIENTS, "mysql", "postgres", unsupported_level="raise")[0])
+    # 5 / 2 * 2 is noted as arithmetic over a quotient, whose value here ends within the places.
+    with pytest.warns(UserWarning, match="exact quotient inside arithmetic"):
+        on_postgres.execute(m.transpile(EXACT_QUOTIENTS, "mysql", "postgres", unsupported_level="warn")[0])
     assert expected[:2] == ["0.3333", "0.6667"]
     assert [str(v) for v in on_postgres.fetchone()] == expected
 

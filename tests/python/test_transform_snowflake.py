@@ -70,7 +70,8 @@ TO_SNOWFLAKE = [
     ("postgres", "SELECT EXTRACT(dow FROM d), EXTRACT(epoch_seconds FROM d), EXTRACT(YEAR FROM DATE '2020-01-01')",
      "SELECT DATE_PART(DAYOFWEEK, d), DATE_PART(EPOCH_SECOND, d), DATE_PART(YEAR, CAST('2020-01-01' AS DATE))"),
     ("mysql", "SELECT TIMESTAMPADD(minute, 1, d), TIMESTAMPDIFF(minute, a, b)",
-     "SELECT DATEADD(MINUTE, 1, d), DATEDIFF(MINUTE, a, b)"),
+     "SELECT DATEADD(MINUTE, 1, d), "
+     "CAST((DATEDIFF(MICROSECOND, a, b) - DATEDIFF(MICROSECOND, a, b) % 60000000) / 60000000 AS BIGINT)"),
     # DuckDB's week of the year is the ISO week, whatever Snowflake's week policy is
     ("duckdb", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEKOFYEAR(d)", "SELECT DAYOFWEEK(d), DAYOFYEAR(d), WEEKISO(d)"),
     # kinds written as calls

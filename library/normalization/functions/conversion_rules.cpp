@@ -8,6 +8,7 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/functions/date_formats.h"
 
 namespace trelvane::normalization::functions {
@@ -230,7 +231,9 @@ bool datetime64_call(const Call& c) {
 Result<ExprPtr> datetime64_cast(Call& c) {
   std::string name = "DateTime64(" + std::string(*number_literal_text(*c.arg(2)));
   if (c.n() == 3) name += ", '" + std::string(*plain_string_literal_text(*c.arg(3))) + "'";
-  return make_cast(c.take(1), custom_type(name + ")"));
+  ExprPtr cast = make_cast(c.take(1), custom_type(name + ")"));
+  const auto digits = types::clickhouse_digits_widened(cast->as<Cast>().to, c.target());
+  return digits ? types::cut_to_clickhouse_digits(std::move(cast), *digits, c.context) : std::move(cast);
 }
 
 constexpr CallRule kRules[] = {

@@ -11,6 +11,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
+#include "normalization/functions/elapsed_differences.h"
 #include "normalization/postgres_interval.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/tsql_date_arithmetic.h"
@@ -917,6 +918,16 @@ Result<ExprPtr> starrocks_date_diff_duckdb(Call& c) {
   return fn("DATE_SUB", std::move(unit), std::move(earlier), std::move(later));
 }
 
+// A difference in whole units elapsed (MySQL's and Spark's TIMESTAMPDIFF, the DATEDIFF these
+// sources' rules build) on a target that counts boundaries.
+bool elapsed_difference(const Call& c) {
+  return c.n() == 3 && (source_is(c, kElapsedUnitDifferences) || source_is(c, kElapsedTimestampDiffSources));
+}
+Result<ExprPtr> elapsed_on_boundary_target(Call& c) {
+  auto a = diff_args(c);
+  return elapsed_units_on_boundary_target(a.unit, std::move(a.start), std::move(a.end), c.context);
+}
+
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
@@ -970,6 +981,9 @@ Result<ExprPtr> date_trunc_in_zone(Call& c) {
 
 constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
+    row("TIMESTAMPDIFF", kBoundaryCountingTargets, elapsed_difference, elapsed_on_boundary_target),
+    row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_through_datediff),
+    {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
     row("DATE_TRUNC", {D::BigQuery}, bigquery_zoned_trunc, bigquery_trunc_in_zone),
@@ -1036,6 +1050,7 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::ClickHouse}, n_is<2>, days_between_clickhouse),
     row("DATEDIFF", {D::SQLite}, n_is<2>, days_between_sqlite),
     others("DATEDIFF", n_is<2>, days_between_rebuilt),
+    row("DATEDIFF", kBoundaryCountingTargets, elapsed_difference, elapsed_on_boundary_target),
     row("DATEDIFF", {D::BigQuery}, n_is<3>, diff_bigquery),
     row("DATEDIFF", {D::Snowflake}, n_is<3>, diff_snowflake),
     row("DATEDIFF", {D::DuckDB}, n_is<3>, diff_duckdb),

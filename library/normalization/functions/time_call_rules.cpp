@@ -294,22 +294,40 @@ ExprPtr timestamp_operand(Call& c) {
   ExprPtr p = c.take(1);
   return is_plain_string(p.get()) ? cast_to(std::move(p), timestamp_type()) : std::move(p);
 }
+// BigQuery has no AT TIME ZONE: a DATETIME read in one zone is a TIMESTAMP, shown in another
+// as a DATETIME.
+ExprPtr bigquery_zone_change(ExprPtr p, ExprPtr from, ExprPtr to) {
+  ExprPtr q = p->kind() == Kind::Cast ? std::move(p->as<Cast>().this_) : std::move(p);
+  return fn("DATETIME", fn("TIMESTAMP", cast_to(std::move(q), custom_type("DATETIME")), std::move(from)), std::move(to));
+}
+// The Hive family's timestamps are read as UTC wall-clock times. `x AT TIME ZONE zone` reads a
+// plain timestamp as local in the zone, but gives a zoned one's (an instant's) local time: one
+// known to be zoned is read as its UTC time first, or the result would follow the session's
+// zone and shift the wrong way.
+bool zoned_in_target(const Expression& x) {
+  if (x.kind() == Kind::CurrentTimestamp) return true;
+  if (x.kind() == Kind::Function && x.as<Function>().args.empty() && is_call_named_any(x, {"CURRENT_TIMESTAMP", "NOW"}))
+    return true;
+  if (!is_cast_like(x)) return false;
+  const auto* t = std::get_if<DataType::Timestamp>(&x.as<Cast>().to.v);
+  return t && t->timezone;
+}
+ExprPtr utc_wall_clock(ExprPtr p) {
+  return zoned_in_target(*p) ? at_time_zone(std::move(p), str("UTC")) : std::move(p);
+}
 // TO_UTC_TIMESTAMP(local, zone): the UTC time of a local time in the zone.
 Result<ExprPtr> to_utc_timestamp(Call& c) {
   ExprPtr p = timestamp_operand(c);
   ExprPtr zone = c.take(2);
   switch (c.target()) {
-    case D::BigQuery: {
-      ExprPtr q = p->kind() == Kind::Cast ? std::move(p->as<Cast>().this_) : std::move(p);
-      return fn("DATETIME", fn("TIMESTAMP", cast_to(std::move(q), custom_type("DATETIME")), std::move(zone)), str("UTC"));
-    }
+    case D::BigQuery: return bigquery_zone_change(std::move(p), std::move(zone), str("UTC"));
     case D::Snowflake: return fn("CONVERT_TIMEZONE", std::move(zone), str("UTC"), std::move(p));
     case D::Spark:
     case D::Databricks: return fn("TO_UTC_TIMESTAMP", std::move(p), std::move(zone));
     case D::Trino:
     case D::Presto:
     case D::Athena: return at_time_zone(fn("WITH_TIMEZONE", std::move(p), std::move(zone)), str("UTC"));
-    default: return at_time_zone(at_time_zone(std::move(p), std::move(zone)), str("UTC"));
+    default: return at_time_zone(at_time_zone(utc_wall_clock(std::move(p)), std::move(zone)), str("UTC"));
   }
 }
 // FROM_UTC_TIMESTAMP(utc, zone): the local time in the zone of a UTC time. `x AT TIME ZONE
@@ -324,7 +342,8 @@ Result<ExprPtr> from_utc_timestamp(Call& c) {
     case D::Spark:
     case D::Databricks: return fn("FROM_UTC_TIMESTAMP", std::move(p), std::move(zone));
     case D::Snowflake: return fn("CONVERT_TIMEZONE", str("UTC"), std::move(zone), std::move(p));
-    default: return at_time_zone(at_time_zone(std::move(p), str("UTC")), std::move(zone));
+    case D::BigQuery: return bigquery_zone_change(std::move(p), str("UTC"), std::move(zone));
+    default: return at_time_zone(at_time_zone(utc_wall_clock(std::move(p)), str("UTC")), std::move(zone));
   }
 }
 

@@ -74,7 +74,7 @@ namespace {
 
 // The places of an exact value as MySQL types it: none for an integer, the digits after the
 // point of a decimal literal, the scale of a DECIMAL cast; a sum takes the larger, a product
-// the sum of its operands'. Nothing for a value of unknown type, a float or a quotient (MySQL
+// the sum of its operands', an aggregate its argument's. Nothing for a value of unknown type, a float or a quotient (MySQL
 // carries a quotient's extra digits on unseen).
 std::optional<std::uint32_t> mysql_exact_scale(const Expression& e) {
   return with_stack_growth([&]() -> std::optional<std::uint32_t> {
@@ -89,6 +89,15 @@ std::optional<std::uint32_t> mysql_exact_scale(const Expression& e) {
         auto l = mysql_exact_scale(*op.left), r = mysql_exact_scale(*op.right);
         if (!l || !r) return std::nullopt;
         return e.kind() == Kind::Mul ? *l + *r : std::max(*l, *r);
+      }
+      case Kind::Count: return 0;
+      // MySQL's SUM of an exact value keeps its places, as MIN and MAX do.
+      case Kind::Sum:
+      case Kind::Min:
+      case Kind::Max: {
+        const auto& agg = e.as<AggFunc>();
+        if (!agg.this_) return std::nullopt;
+        return mysql_exact_scale(*agg.this_);
       }
       case Kind::Cast:
         if (const auto* decimal = std::get_if<DataType::Decimal>(&e.as<Cast>().to.v)) return decimal->scale.value_or(0);
@@ -115,7 +124,9 @@ bool mysql_float_operand(const Expression& e) {
 std::optional<ExprPtr> mysql_exact_quotient_postgres(BinaryOp& d) {
   const auto scale = mysql_exact_scale(*d.left);
   const NumericClass divisor = numeric_class_of(*d.right);
-  if (!scale || (divisor != NumericClass::Integer && divisor != NumericClass::Decimal)) return std::nullopt;
+  const bool exact_divisor =
+      divisor == NumericClass::Integer || divisor == NumericClass::Decimal || mysql_exact_scale(*d.right);
+  if (!scale || !exact_divisor) return std::nullopt;
   // MySQL keeps at most 30 places.
   const std::uint32_t places = std::min<std::uint32_t>(*scale + 4, 30);
   ExprPtr quotient = make_binary(Kind::Div, make_cast(std::move(d.left), DataType{DataType::Decimal{}}),
@@ -123,7 +134,32 @@ std::optional<ExprPtr> mysql_exact_quotient_postgres(BinaryOp& d) {
   return fn("ROUND", std::move(quotient), make_number_literal(places));
 }
 
+// The quotient just built: ROUND(CAST(a AS DECIMAL) / NULLIF(b, 0), places).
+bool is_rounded_exact_quotient(const Expression& e) {
+  const Expression* x = &e;
+  while (x->kind() == Kind::Paren) x = x->as<Paren>().this_.get();
+  if (!is_call_named(*x, "ROUND") || x->as<Function>().args.size() != 2) return false;
+  const Expression& q = *x->as<Function>().args[0];
+  if (q.kind() != Kind::Div) return false;
+  const auto& d = q.as<BinaryOp>();
+  return d.left->kind() == Kind::Cast && std::holds_alternative<DataType::Decimal>(d.left->as<Cast>().to.v) &&
+         is_call_named(*d.right, "NULLIF");
+}
+
 }  // namespace
+
+bool holds_mysql_exact_quotient(const Expression& node) {
+  const auto& op = node.as<BinaryOp>();
+  return (op.left && is_rounded_exact_quotient(*op.left)) || (op.right && is_rounded_exact_quotient(*op.right));
+}
+
+// MySQL carries a quotient inside arithmetic with digits to the next nine beyond the places it
+// shows ((1 / 3) * 3 is 1.0000), where the quotient rounded to those places gives 0.9999.
+Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context) {
+  if (auto noted = note_unkept(context, "MySQL's exact quotient inside arithmetic, carried with more digits"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return node;
+}
 
 // The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's fails).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {

@@ -40,6 +40,7 @@ const std::array<ActionExecutor, kOperatorActionCount>& operator_executors() {
       full_window_frame,            // 31
       name_positional_sort_keys,    // 32
       fold_decimal_literals,        // 33
+      noted_quotient_in_arithmetic,  // 34
   };
   return kExecutors;
 }

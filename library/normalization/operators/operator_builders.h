@@ -50,6 +50,8 @@ bool set_operation_needs_named_keys(const ast::Expression& set_operation, Dialec
 // a + b, a - b or a * b of two number literals written with digits and a point, one at least
 // with a fraction: exact in decimal arithmetic, not in binary floating point.
 bool is_exact_decimal_arithmetic(const ast::Expression& node);
+// Whether an operand of arithmetic is MySQL's exact quotient as rewritten for PostgreSQL.
+bool holds_mysql_exact_quotient(const ast::Expression& node);
 
 // Whether some ORDER BY item of the window states a placement the target's default differs from.
 bool window_placement_needs_key(const ast::WindowFunction& w, DialectType target);

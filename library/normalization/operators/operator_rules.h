@@ -18,6 +18,8 @@ Rewrite float_division_in_if_else(ExprPtr node, const Ctx& context);
 Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context);
 Rewrite null_if_division(ExprPtr node, const Ctx& context);
 Rewrite div_function_emulation(ExprPtr node, const Ctx& context);
+// Arithmetic over MySQL's exact quotient, which PostgreSQL cannot carry as MySQL does: noted.
+Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context);
 
 // Null ordering, window frames, logical operators, parameters and concatenation.
 Rewrite explicit_null_ordering(ExprPtr node, const Ctx& context);

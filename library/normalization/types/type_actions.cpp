@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/temporal/builders.h"
+#include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 
@@ -263,6 +264,13 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext&) {
   return fn(function, std::move(node->as<Cast>().this_));
 }
 
+Executed clickhouse_timestamp_digits(ExprPtr node, const NormalizationContext& context) {
+  if (!is_cast_like(*node)) return node;
+  const auto digits = clickhouse_digits_widened(node->as<Cast>().to, context.target);
+  if (!digits) return node;
+  return cut_to_clickhouse_digits(std::move(node), *digits, context);
+}
+
 constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     drop_cast,                                   // 0
     keep_fraction_cut,                           // 1
@@ -284,6 +292,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     oracle_type_names,                           // 17
     timestamp_function_call,                     // 18
     sqlite_date_time_value,                      // 19
+    clickhouse_timestamp_digits,                 // 20
 };
 
 }  // namespace
