@@ -29,6 +29,10 @@ ExprPtr& ExprPtr::operator=(const ExprPtr& other) {
   return *this;
 }
 
+void throw_payload_mismatch(Kind kind) {
+  throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
+}
+
 namespace {
 
 // Freeing a tree never recurses: the children of a node being freed wait on a per-thread list,

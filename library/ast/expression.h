@@ -242,6 +242,9 @@ inline thread_local std::uint64_t nodes_built [[gnu::tls_model("initial-exec")]]
 
 // A node lives in one allocation: this 8-byte header, then its payload at kPayloadOffset.
 // Only ExprPtr creates and frees nodes.
+// Out of line, so that the checks on every node build and payload access stay small.
+[[noreturn]] void throw_payload_mismatch(Kind kind);
+
 class Expression {
  public:
   static constexpr std::size_t kPayloadOffset = 8;
@@ -285,7 +288,7 @@ class Expression {
   ~Expression() { ops().destroy(mutable_payload()); }
   void* mutable_payload() noexcept { return reinterpret_cast<char*>(this) + kPayloadOffset; }
   void check_payload_type(std::uint16_t id) const {
-    if (ops().type_id != id) throw std::logic_error("payload type does not match node kind " + std::string(kind_name()));
+    if (ops().type_id != id) [[unlikely]] throw_payload_mismatch(kind_);
   }
 
   Kind kind_;
@@ -302,7 +305,7 @@ template <class P, class... Args>
 ExprPtr emplace_node(Kind kind, Args&&... args) {
   static_assert(alignof(P) <= Expression::kPayloadOffset && alignof(P) <= node_memory::kAlignment);
   if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<P>::value)
-    throw std::logic_error("payload type does not match node kind " + std::string(kind_names[static_cast<std::size_t>(kind)]));
+    [[unlikely]] throw_payload_mismatch(kind);
   void* memory = node_memory::allocate(Expression::kPayloadOffset + sizeof(P));
   P* p;
   try {
