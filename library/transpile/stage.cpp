@@ -355,13 +355,6 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
   context.warnings = &warnings;
   // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
   std::vector<std::string> noted;
-  // The node holding the comments after a statement goes back around it once rewritten: the
-  // rewrites that look at the statement's kind must see the statement itself.
-  ExprPtr holder;
-  if (statement && statement->kind() == Kind::Annotated) {
-    holder = std::move(statement);
-    statement = std::move(holder->as<ast::Annotated>().this_);
-  }
   {
     const dialects::TransformNoteScope collecting(noted);
     for (const StageStep& step : kStageSteps) {
@@ -370,10 +363,6 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
       if (!next) return std::unexpected(std::move(next.error()));
       statement = std::move(*next);
     }
-  }
-  if (holder) {
-    holder->as<ast::Annotated>().this_ = std::move(statement);
-    statement = std::move(holder);
   }
   if (!noted.empty()) {
     UnsupportedNotes notes;

@@ -238,26 +238,6 @@ class TestTableColumnAliases:
         assert m.transpile(sql, read="postgres", write="duckdb", unsupported_level="raise") == [sql]
 
 
-class TestStatementComments:
-    """A comment after a statement does not hide the statement from the rewrites."""
-
-    @pytest.mark.parametrize("sql, read, write", [
-        ("CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a", "clickhouse", "postgres"),
-        ("SELECT a FROM t ORDER BY a NULLS LAST", "postgres", "tsql"),
-        ("SELECT * FROM t AS x(a, b)", "postgres", "mysql"),
-    ])
-    def test_rewrites_and_notes_are_those_of_the_statement_alone(self, m, sql, read, write):
-        def run(text):
-            with warnings.catch_warnings(record=True) as caught:
-                warnings.simplefilter("always")
-                [out] = m.transpile(text, read=read, write=write)
-            return out, [str(w.message) for w in caught]
-        alone, notes = run(sql)
-        commented, commented_notes = run(sql + "; -- c")
-        assert commented == alone + " /* c */"
-        assert commented_notes == notes
-
-
 class TestStructuralEquality:
     """Rewrites compare subtrees by kind, fields, comments and quoting, never by position."""
 
