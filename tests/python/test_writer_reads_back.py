@@ -1606,7 +1606,10 @@ def test_comments_are_kept_where_they_read_back(m, dialect, sql, written):
 def test_a_comment_after_a_semicolon_stays_with_the_statement_it_follows(m, dialect):
     # On the ";" line it is the statement's before; on a line of its own, the next one's.
     sql = "SELECT 1; /* c */ SELECT 2; -- d\n/* e */ SELECT 3;\n-- f"
-    written = [s.sql(dialect=dialect) for s in m.parse(sql, read=dialect)]
+    statements = m.parse(sql, read=dialect)
+    # Held as a comment at the statement's end is held: the statement stays what it is.
+    assert [type(s).__name__ for s in statements] == ["Select"] * 3
+    written = [s.sql(dialect=dialect) for s in statements]
     assert written == ["SELECT 1 /* c */", "SELECT 2 /* d */", "/* e */ SELECT 3 /* f */"]
     assert [s.sql(dialect=dialect) for s in m.parse(";\n".join(written), read=dialect)] == written
 

@@ -73,6 +73,30 @@ void keep_comments_before_end(std::vector<SourceToken>& tokens, std::size_t i) {
   end.set_comments({});
 }
 
+bool has_comments(const SourceToken& t) { return !t.comments().empty() || !t.trailing_comments().empty(); }
+
+// The comments around a statement's closing ";" (on its line, or the last in the text) are the
+// statement's: they go with its last token, as if written before the ";", so that the statement
+// holds them as it holds any comment at its end and stays the node it is.
+void keep_semicolon_comments_before_them(std::vector<SourceToken>& tokens, std::size_t count) {
+  for (std::size_t i = 1; i < count; ++i) {
+    if (tokens[i].token_type != TT::Semicolon || tokens[i - 1].token_type == TT::Semicolon) continue;
+    std::size_t end = i;
+    bool commented = false;
+    for (; end < count && tokens[end].token_type == TT::Semicolon; ++end) commented = commented || has_comments(tokens[end]);
+    if (!commented) continue;
+    std::vector<std::string> held = tokens[i - 1].trailing_comments().items();
+    for (std::size_t j = i; j < end; ++j) {
+      if (!has_comments(tokens[j])) continue;
+      append_comments(held, tokens[j].comments());
+      append_comments(held, tokens[j].trailing_comments());
+      tokens[j].set_comments({});
+      tokens[j].set_trailing_comments({});
+    }
+    tokens[i - 1].set_trailing_comments(std::move(held));
+  }
+}
+
 // Where the token before holds no node either, the comments before the token go on with those
 // after it.
 void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count) {
@@ -139,7 +163,10 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
     p.token_count = p.tokens.size();
   }
   p.text_has_comments = p.nesting_stats->has_comments;
-  if (p.text_has_comments) carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
+  if (p.text_has_comments) {
+    keep_semicolon_comments_before_them(p.tokens, p.token_count);
+    carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
+  }
   return p;
 }
 
@@ -148,6 +175,7 @@ Parser new_parser_from_owned_tokens(std::vector<tokens::Token> tokens, ParserOpt
   p.options = std::move(options);
   p.tokens = owned_source_tokens(std::move(tokens));
   cut_at_first_eof(p);
+  keep_semicolon_comments_before_them(p.tokens, p.token_count);
   carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
   return p;
 }

@@ -443,23 +443,6 @@ Result<void> parse_all_guard_precheck(Parser& p) {
   return {};
 }
 
-namespace {
-
-// Reads the semicolons after a statement. The comments after them, which open no statement (the
-// last ones in the text, or those on the line of a ";"), are the statement's, written after it.
-void keep_comments_after_semicolons(Parser& p, ExprPtr& statement) {
-  std::vector<std::string> after;
-  for (bool first = true; p.at(TT::Semicolon); first = false) {
-    const SourceToken& semicolon = *p.current();
-    if (!first) after.insert(after.end(), semicolon.comments().begin(), semicolon.comments().end());
-    after.insert(after.end(), semicolon.trailing_comments().begin(), semicolon.trailing_comments().end());
-    ++p.index;
-  }
-  if (!after.empty()) statement = make_annotated(std::move(statement), std::move(after));
-}
-
-}  // namespace
-
 Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   TRY_VOID(parse_all_guard_precheck(p));
   const std::uint64_t built_before = ast::nodes_built;
@@ -476,7 +459,8 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     }
     // Text after a statement's end is an error in every dialect, never skipped.
     if (!p.at_end() && !p.at(TT::Semicolon)) return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
-    keep_comments_after_semicolons(p, statement);
+    while (p.consume(TT::Semicolon)) {
+    }
     statements.push_back(std::move(statement));
   }
   TRY_VOID(check_ast_limits_after_parse(statements, p.options.guard, ast::nodes_built - built_before));

@@ -36,11 +36,6 @@ ast::InterchangeValue& create_table_in(ast::InterchangeValue& tree) {
   return tree.contains("vertica") ? tree.at("vertica").at("this").at("create_table") : tree.at("create_table");
 }
 
-// A comment after a statement's last ";" is held by a wrapper around it.
-const ast::Expression& unwrapped(const ast::Expression& statement) {
-  return statement.kind() == ast::Kind::Annotated ? *statement.as<ast::Annotated>().this_ : statement;
-}
-
 bool is_create_table(const ast::Expression& statement) {
   ast::InterchangeValue tree = ast::encode_expression(statement);
   return tree.contains("create_table") || (tree.contains("vertica") && tree.at("vertica").at("this").contains("create_table"));
@@ -64,7 +59,7 @@ TableSummary summarize(const ast::Expression& statement) {
 
 std::string statement_kinds(const std::vector<ast::ExprPtr>& statements) {
   std::string out;
-  for (const ast::ExprPtr& s : statements) out += (out.empty() ? "" : ", ") + std::string(unwrapped(*s).kind_key());
+  for (const ast::ExprPtr& s : statements) out += (out.empty() ? "" : ", ") + std::string(s->kind_key());
   return out;
 }
 
@@ -126,7 +121,8 @@ constexpr CorpusTable kTables[] = {
      "create_table(name={name=hits, schema=test}, properties=[cluster_by_columns_property(columns=[CounterID, EventDate, UserID, EventTime])])"},
     {"clickhouse", CH, "create_table",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=custom, name=String}} x28; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3",
-     "create_table(constraints=[{PrimaryKey={columns=[CounterID, EventDate, UserID, EventTime, WatchID], modifiers={}}}], name={name=hits}, or_replace=true, properties=[engine_property(MergeTree), settings_property([eq(fsync_after_insert, 1), eq(column(name=auto_statistics_types, trailing_comments=[ https://github.com/ClickHouse/ClickBench/issues/678]), '')])])"},
+     "create_table(constraints=[{PrimaryKey={columns=[CounterID, EventDate, UserID, EventTime, WatchID], modifiers={}}}], name={name=hits}, or_replace=true, properties=[engine_property(MergeTree), settings_property([eq(fsync_after_insert, 1), eq(column(name=auto_statistics_types, trailing_comments=[ https://github.com/ClickHouse/ClickBench/issues/678]), "
+     "annotated('', trailing_comments=[ per-column uniqState blobs grow with cardinality (~140 KB for high-card columns × ~30 such columns ≈ 4 MB per part of statistics.packed). Cold queries pay the load cost before cached_estimator is populated by the bg refresh task. Disabling stops the auto-stats files from being created on merge.]))])])"},
     {"cockroachdb", DialectType::CockroachDB, "create_table",
      "{constraint_order=[NotNull], data_type=data_type(date)} x1; {constraint_order=[NotNull], data_type=data_type(text)} x26; {constraint_order=[NotNull], data_type={data_type=big_int}} x6; {constraint_order=[NotNull], data_type={data_type=char}} x1; {constraint_order=[NotNull], data_type={data_type=int, integer_spelling=true}} x19; {constraint_order=[NotNull], data_type={data_type=small_int}} x48; {constraint_order=[NotNull], data_type={data_type=timestamp}} x3; {constraint_order=[NotNull], data_type={data_type=var_char, length=255}} x1",
      "create_table(name={name=hits})"},
@@ -188,9 +184,9 @@ TEST(ClickBenchDdl, EveryCreateSqlParsesInItsDialect) {
     auto parsed = parse_sql(sql, row.dialect);
     ASSERT_TRUE(parsed) << row.system << ": " << parsed.error().display();
     EXPECT_EQ(statement_kinds(*parsed), row.statements) << row.system;
-    const auto table = std::ranges::find_if(*parsed, [](const ast::ExprPtr& s) { return is_create_table(unwrapped(*s)); });
+    const auto table = std::ranges::find_if(*parsed, [](const ast::ExprPtr& s) { return is_create_table(*s); });
     ASSERT_NE(table, parsed->end()) << row.system;
-    expect_table(row, unwrapped(**table));
+    expect_table(row, **table);
     expect_fixed_point(row, *parsed);
   }
 }
