@@ -721,6 +721,34 @@ def test_clickhouse_statement_text_with_a_trailing_comment_stays_as_it_came(m, s
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
 
 
+def test_fetch_direction_from_a_document_is_first_or_next(m):
+    # Any other word after FETCH reads back as no statement.
+    document = m.parse_one("SELECT * FROM t FETCH FIRST 1 ROWS ONLY").to_dict()
+    assert document["select"]["fetch"]["direction"] == "FIRST"
+    document["select"]["fetch"]["direction"] = "LLLLL"
+    with pytest.raises(m.GenerateError, match="a FETCH direction other than FIRST or NEXT cannot be written"):
+        m.generate(document)
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("VACUUM a /* c */", "VACUUM a /* c */"),
+    ("CREATE , /* c */", "CREATE , /* c */"),
+    ("CREATE ,; /* c */", "CREATE , /* c */"),
+])
+def test_statement_text_keeps_the_comments_after_its_last_token(m, sql, written):
+    assert m.parse_one(sql).sql() == written
+    assert m.parse_one(written).sql() == written
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("(--\n(S", "((\n  S\n))"),
+    ("(--c\n(S", "((\n  S\n) /* c */)"),
+])
+def test_clickhouse_comment_holder_in_parentheses_keeps_the_layout_of_what_it_holds(m, sql, written):
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
+
+
 def test_set_without_assignments_from_a_document_is_refused(m):
     # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
     with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):

@@ -42,6 +42,8 @@ bool holds_parenthesized_expression(const ast::Subquery& s) {
 // back as; a subquery opens with its own parenthesis unless it is LATERAL.
 bool written_as_paren(const Generator& g, const Expression* e) {
   if (!e) return false;
+  // A holder of comments is written as what it holds, its comments after it.
+  if (e->kind() == Kind::Annotated) return written_as_paren(g, e->as<ast::Annotated>().this_.get());
   if (e->kind() == Kind::Tuple) return e->as<ast::Tuple>().expressions.size() == 1 && !keeps_tuple_of_one(g);
   if (e->kind() == Kind::Subquery) return !e->as<ast::Subquery>().lateral;
   return e->kind() == Kind::Paren;

@@ -165,6 +165,9 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
   }
   g.write_keyword("FETCH");
   if (!f.direction.empty()) {
+    // Only these read back after FETCH.
+    if (!ascii_iequals(f.direction, "FIRST") && !ascii_iequals(f.direction, "NEXT"))
+      return std::unexpected(SqlError::generate("a FETCH direction other than FIRST or NEXT cannot be written"));
     g.write_space();
     if (auto s = write_stored_keyword(g, f.direction, "fetch direction"); !s) return s;
   }

@@ -449,6 +449,9 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   std::vector<ExprPtr> statements;
   while (!p.at_end()) {
     ExprPtr statement = TRY(parse_statement(p));
+    // Text kept as written ends at its last token: the comments after that token are the statement's.
+    if (statement->kind() == Kind::Command || statement->kind() == Kind::Raw)
+      statement = with_unheld_trailing_comments(p, std::move(statement));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
