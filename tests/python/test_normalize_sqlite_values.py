@@ -181,3 +181,14 @@ EXAMPLES = [
 def test_expression_values_on_sqlite(db, source, sql, expected):
     text = m.transpile(sql, source, "sqlite", unsupported_level="raise")[0]
     assert db.execute(text).fetchall() == expected, text
+
+
+def test_nested_month_steps_stop_growing_once_the_date_is_large():
+    # Each month step writes its date twice: nested, the text would grow by a factor at every
+    # level, so past a size the call is kept and noted.
+    sql = "SELECT " + "DATE_ADD(" * 12 + "d" + ", INTERVAL 1 MONTH)" * 12 + " FROM t"
+    with pytest.warns(UserWarning, match="date arithmetic on a value of more than 10000 nodes written twice"):
+        [text] = m.transpile(sql, read="mysql", write="sqlite")
+    assert text.startswith("SELECT DATE_ADD(") and len(text) < 300_000
+    with pytest.raises(m.TranspileError, match="more than 10000 nodes written twice"):
+        m.transpile(sql, read="mysql", write="sqlite", unsupported_level="raise")

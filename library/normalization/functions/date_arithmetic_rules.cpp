@@ -15,6 +15,7 @@
 #include "normalization/postgres_interval.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/tsql_date_arithmetic.h"
+#include "traversal/children.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -220,6 +221,27 @@ Result<ExprPtr> dateadd_tsql(Call& c) {
   if (is_plain_string(d.get()) && !kHive.contains(c.source())) d = cast_to(std::move(d), custom_type("DATETIME2"));
   return fn("DATEADD", identifier(unit), c.take(2), std::move(d));
 }
+// SQLite's month steps and its steps on a value of unknown type write the date more than once,
+// so nested steps grow the text by a factor at every level: past this size the call is kept
+// and noted instead of rewritten.
+constexpr std::size_t kMostNodesWrittenTwice = 10'000;
+
+bool sqlite_writes_date_twice(std::string_view unit, SqliteTimeOfDay time) {
+  const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
+  return unit == "MONTH" || unit == "QUARTER" || unit == "YEAR" || (!below_day && time == SqliteTimeOfDay::AsStored);
+}
+
+bool larger_than(const Expression& root, std::size_t most) {
+  std::vector<const Expression*> stack{&root};
+  for (std::size_t seen = 0; !stack.empty();) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (++seen > most) return true;
+    traversal::push_child_refs(*node, stack);
+  }
+  return false;
+}
+
 // SQLite's step for a call: its date argument (at `date_at`) and its amount are taken, not
 // copied, since a nested call is the one already built for the steps inside it. A unit SQLite
 // has no modifier for is noted and keeps the call as it is.
@@ -227,6 +249,11 @@ template <class Amount>
 Result<ExprPtr> sqlite_step(Call& c, std::size_t date_at, std::string_view unit, SqliteTimeOfDay time, Amount amount) {
   if (!sqlite_has_modifier(unit)) {
     auto refused = sqlite_date_add(nullptr, nullptr, unit, c.context, time);
+    if (!refused) return refused;
+    return keep_call(c);
+  }
+  if (sqlite_writes_date_twice(unit, time) && c.arg(date_at) && larger_than(*c.arg(date_at), kMostNodesWrittenTwice)) {
+    auto refused = unkept(c.context, "date arithmetic on a value of more than 10000 nodes written twice", ExprPtr{});
     if (!refused) return refused;
     return keep_call(c);
   }
