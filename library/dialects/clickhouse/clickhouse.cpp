@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "dialects/clickhouse/date_calls.h"
 #include "dialects/clickhouse_aggregates.h"
 #include "dialects/dialect.h"
 #include "dialects/transform_helpers.h"
@@ -355,7 +356,7 @@ ExprPtr clickhouse_function(ExprPtr node) {
 }
 
 ExprPtr clickhouse_source_function(ExprPtr node) {
-  static const CallTable table{kClickHouseSourceCalls};
+  static const CallTable table{kClickHouseSourceCalls, clickhouse_date_source_calls()};
   return table.apply(std::move(node));
 }
 

@@ -175,6 +175,9 @@ bool monday_week_trunc_to_tsql(const Call& c) {
          (c.n() == 2 && DialectSet{D::Spark, D::Databricks, D::Generic}.contains(c.source()) && names_week(c));
 }
 Result<ExprPtr> monday_week_tsql(Call& c) { return fn("DATETRUNC", identifier("ISO_WEEK"), c.take(2)); }
+// ClickHouse's dateTrunc week starts on Monday, BigQuery's WEEK on Sunday.
+bool clickhouse_week_trunc(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse && names_week(c); }
+Result<ExprPtr> monday_week_bigquery(Call& c) { return fn("DATE_TRUNC", c.take(2), identifier("ISOWEEK")); }
 // T-SQL's week starts on Sunday (DATEFIRST at its default), its ISO week on Monday.
 bool tsql_iso_week(const Call& c) {
   const std::string unit = canonical_upper_name(c.arg(1));
@@ -775,6 +778,9 @@ constexpr CallRule kRules[] = {
     kept("YEARWEEK", {D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::ClickHouse, D::Generic}),
     {"YEARWEEK", {}, true, mysql_yearweek, keep_call_noted, "MySQL's YEARWEEK"},
 
+    row("DATETRUNC", {D::BigQuery}, clickhouse_week_trunc, monday_week_bigquery),
+    row("DATETRUNC", {D::TSQL, D::Fabric}, clickhouse_week_trunc, monday_week_tsql),
+    row("DATETRUNC", {D::Snowflake}, clickhouse_week_trunc, monday_week_snowflake),
     row("DATETRUNC", kMondayDateTruncTargets, tsql_week_trunc, tsql_week_start_from_monday),
     row("DATETRUNC", {D::ClickHouse}, tsql_week_trunc, tsql_week_start_clickhouse),
     row("DATETRUNC", {D::MySQL, D::TiDB, D::Doris}, tsql_week_trunc, tsql_week_start_mysql),
