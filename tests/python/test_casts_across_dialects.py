@@ -340,6 +340,19 @@ COLUMN_TYPES = [
     *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)", f"SELECT CAST(x AS {a}), TODATETIME64(x, p)",
        "raise") for target, a in (("postgres", "TIMESTAMP(3)"), ("tsql", "DATETIME2(3)"), ("duckdb", "TIMESTAMP_MS"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
+    # Snowflake's and Spark's timestamp shown in the session's zone is an instant, their
+    # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.
+    *[(source, target, "CREATE TABLE t (a TIMESTAMP_LTZ, b TIMESTAMP_NTZ, c TIMESTAMP WITH LOCAL TIME ZONE)",
+       f"CREATE TABLE t (a {ltz}, b {ntz}, c {ltz})")
+      for source in ("snowflake", "spark")
+      for target, ltz, ntz in (("postgres", "TIMESTAMPTZ", "TIMESTAMP"), ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP"),
+                               ("bigquery", "TIMESTAMP", "DATETIME"))],
+    ("snowflake", "postgres", "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMP_NTZ(0))",
+     "SELECT CAST(x AS TIMESTAMPTZ(3)), CAST(x AS TIMESTAMP(0))"),
+    ("snowflake", "trino", "SELECT CAST(x AS TIMESTAMP_LTZ(9))", "SELECT CAST(x AS TIMESTAMP(9) WITH TIME ZONE)"),
+    ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_NTZ(3))", "SELECT CAST(x AS DATETIME2(3))"),
+    ("snowflake", "snowflake", "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(x AS TIMESTAMP_NTZ)",
+     "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMPNTZ)"),
     *[(dialect, dialect, "CREATE TABLE t (a TIMESTAMP, b DATETIME)", "CREATE TABLE t (a TIMESTAMP, b DATETIME)")
       for dialect in ("mysql", "tidb", "singlestore")],
 ]
@@ -378,6 +391,11 @@ TIMESTAMPS_NOT_KEPT = [
                         ("spark", "TIMESTAMP"), ("hive", "TIMESTAMP"))],
     ("clickhouse", "trino", "SELECT CAST(x AS DateTime('UTC'))", "SELECT CAST(x AS TIMESTAMP(0) WITH TIME ZONE)", NAMED_ZONE),
     ("clickhouse", "postgres", "SELECT toDateTime64(x, 6, 'UTC')", "SELECT CAST(x AS TIMESTAMPTZ(6))", NAMED_ZONE),
+    # T-SQL has no session time zone: the instant is DATETIMEOFFSET, at the offset it was given.
+    ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_LTZ)", "SELECT CAST(x AS DATETIMEOFFSET)",
+     "a timestamp shown in the session's time zone"),
+    ("snowflake", "postgres", "CREATE TABLE t (a TIMESTAMP_LTZ(9))", "CREATE TABLE t (a TIMESTAMPTZ(6))", DIGITS),
+    ("snowflake", "bigquery", "SELECT CAST(x AS TIMESTAMP_NTZ(9))", "SELECT CAST(x AS DATETIME)", DIGITS),
     # Digits beyond what the target's timestamp holds.
     ("clickhouse", "tsql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(7))",
      "a timestamp's digits of the second beyond the seventh"),

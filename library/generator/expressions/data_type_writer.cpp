@@ -780,6 +780,37 @@ CustomRule clickhouse_timestamp_rule(const Generator& g, std::string_view b, std
                     {zoned ? kZoneLost : "", digits < *precision ? digits_beyond(row->most_digits) : ""}};
 }
 
+// A timestamp without a zone (TIMESTAMP_NTZ) and an instant shown in the session's zone
+// (TIMESTAMP_LTZ) as the target's timestamp types: PostgreSQL's and Trino's zoned timestamp is
+// such an instant, BigQuery's TIMESTAMP an instant shown in UTC. T-SQL has no session zone: the
+// instant is its DATETIMEOFFSET, shown at the offset it was given, and the session's zone noted.
+struct SessionTimestampRow {
+  DialectSet targets;
+  std::uint32_t most_digits;
+  bool digits_written;
+};
+constexpr SessionTimestampRow kSessionTimestamps[] = {
+    {dialects({D::PostgreSQL}), 6, true},
+    {dialects({D::Trino}), 12, true},
+    {dialects({D::TSQL}), 7, true},
+    {dialects({D::BigQuery}), 6, false},
+};
+
+CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::string_view suffix) {
+  const auto raw = CustomRule{{}, true};
+  const auto* row = std::find_if(std::begin(kSessionTimestamps), std::end(kSessionTimestamps),
+                                 [&](const SessionTimestampRow& r) { return g.target_in(r.targets); });
+  if (row == std::end(kSessionTimestamps)) return raw;
+  const std::optional<std::uint32_t> precision = precision_suffix(suffix);
+  if (!suffix.empty() && !precision) return raw;
+  const std::uint32_t digits = precision ? std::min(*precision, row->most_digits) : 0;
+  const std::optional<std::uint32_t> written = precision && row->digits_written ? std::optional(digits) : std::nullopt;
+  CustomRule rule{{}, false, DT{DT::Timestamp{written, session_zone}}};
+  if (session_zone && g.target_is(D::TSQL)) rule.lost[0] = "a timestamp shown in the session's time zone";
+  if (precision && digits < *precision) rule.lost[1] = digits_beyond(row->most_digits);
+  return rule;
+}
+
 CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
   auto raw = CustomRule{{}, true};
   auto dropped = [](std::string_view n) { return CustomRule{n, false}; };
@@ -837,6 +868,7 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     return timestamp_with_suffix(in({D::PostgreSQL, D::Redshift}) ? suffix : "", true);
   }
   if (b == "UNIQUEIDENTIFIER") return in({D::TSQL, D::Fabric}) ? raw : as(DT{DT::Uuid{}});
+  if (b == "TIMESTAMPLTZ" || b == "TIMESTAMPNTZ") return session_timestamp_rule(g, b == "TIMESTAMPLTZ", suffix);
   return raw;
 }
 
