@@ -4,6 +4,10 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "normalization/temporal/classification.h"
+#include "traversal/walks.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -23,7 +27,59 @@ bool is_widened_random(const Expression& e) {
          number_literal_text(*sum->as<BinaryOp>().left) == kBigintLow;
 }
 
+// A value of Snowflake's TIMESTAMP_TZ (also spelled TIMESTAMPTZ): a cast to it, or a TO_TIMESTAMP_TZ.
+bool is_offset_timestamp(const Expression* node) {
+  if (!node) return false;
+  const Expression& e = *without_parens(node);
+  if (is_function_named_any(e, {"TO_TIMESTAMP_TZ", "TRY_TO_TIMESTAMP_TZ"})) return true;
+  const auto type = normalization::temporal::temporal_data_type_of(e);
+  const auto* ts = type ? std::get_if<DataType::Timestamp>(&type->v) : nullptr;
+  return ts && ts->timezone;
+}
+
+// The offset changes no second and no count from the epoch.
+bool reads_wall_clock(const DateTimeField& field) {
+  if (std::holds_alternative<DateTimeField::Epoch>(field.v) || std::holds_alternative<DateTimeField::Second>(field.v) ||
+      std::holds_alternative<DateTimeField::Millisecond>(field.v) ||
+      std::holds_alternative<DateTimeField::Microsecond>(field.v))
+    return false;
+  const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
+  return !custom || !ascii_uppercase(custom->value).starts_with("EPOCH");
+}
+
+constexpr KindSet kPartKinds{Kind::Year,         Kind::Quarter,   Kind::Month,      Kind::Day,       Kind::Hour,
+                             Kind::Minute,       Kind::DayOfWeek, Kind::DayOfWeekIso, Kind::DayOfMonth,
+                             Kind::DayOfYear,    Kind::WeekOfYear};
+
+// The timestamp a node reads the wall clock of, if any.
+const Expression* wall_clock_operand(const Expression& node) {
+  if (node.kind() == Kind::Extract)
+    return reads_wall_clock(node.as<ExtractFunc>().field) ? node.as<ExtractFunc>().this_.get() : nullptr;
+  if (kPartKinds.contains(node.kind())) return node.as<UnaryFunc>().this_.get();
+  if (is_cast_like(node)) {
+    const DataType& to = node.as<Cast>().to;
+    const auto* ts = std::get_if<DataType::Timestamp>(&to.v);
+    const bool local = std::holds_alternative<DataType::Date>(to.v) || std::holds_alternative<DataType::Time>(to.v) ||
+                       (ts && !ts->timezone) || std::holds_alternative<DataType::VarChar>(to.v) ||
+                       std::holds_alternative<DataType::Text>(to.v);
+    return local ? node.as<Cast>().this_.get() : nullptr;
+  }
+  std::span<const ExprPtr> args = call_arguments(node);
+  if (args.size() >= 2 && is_function_named_any(node, {"DATE_PART", "DATE_TRUNC"})) return args[1].get();
+  if (!args.empty() && is_function_named_any(node, {"TO_CHAR", "TO_VARCHAR", "TO_DATE", "TO_TIME", "DAYNAME",
+                                                    "MONTHNAME", "LAST_DAY", "TO_TIMESTAMP_NTZ"}))
+    return args[0].get();
+  return nullptr;
+}
+
 }  // namespace
+
+void note_wall_clock_reads_of_offset_timestamps(const Expression& statement) {
+  KindSet kinds = kPartKinds;
+  for (Kind kind : {Kind::Extract, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Function}) kinds.add(kind);
+  if (traversal::any_node_of(statement, kinds, [](const Expression& node) { return is_offset_timestamp(wall_clock_operand(node)); }))
+    dialects::note_unsupported("reading a TIMESTAMP_TZ value's wall clock at its own offset");
+}
 
 ExprPtr bigint_range_random_expression() {
   ExprPtr span = make_paren(make_binary(Kind::Sub, make_number_text("9.223372036854776e+18"),

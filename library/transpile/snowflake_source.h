@@ -7,6 +7,12 @@
 
 namespace trelvane::transpile {
 
+// A TIMESTAMP_TZ value keeps the offset it was given, and its date parts, truncations, text
+// and date or time casts read the wall clock at that offset. A target whose zoned timestamp is
+// an instant alone reads them in the session's zone (PostgreSQL, DuckDB) or in UTC (BigQuery):
+// each such read is noted.
+void note_wall_clock_reads_of_offset_timestamps(const ast::Expression& statement);
+
 // CURRENT_TIME() as LOCALTIME (its precision kept for ClickHouse only).
 ast::ExprPtr snowflake_time_to_localtime(ast::ExprPtr node, DialectType target);
 // REPEAT(' ', n) as REPEAT(' ', CAST(n AS BIGINT)) for DuckDB.

@@ -152,6 +152,11 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return after_check(check_postgres_to_tsql_unsupported(*s, c.source(), c.target(), c.options), s);
      }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && target_is(c, {D::PostgreSQL, D::DuckDB, D::BigQuery}); },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_wall_clock_reads_of_offset_timestamps(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {

@@ -239,3 +239,34 @@ def test_spark_zone_shifts_on_postgres_follow_no_session_zone(m, postgres):
             cursor.execute(f"SELECT ({m.transpile(sql, 'spark', 'postgres', unsupported_level='raise')[0]}) = ({expected})")
             assert cursor.fetchone() == (True,), (zone, sql)
     cursor.execute("SET TIME ZONE 'UTC'")
+
+
+# Snowflake's TIMESTAMP_TZ keeps the offset it was given and reads its parts, truncations, text
+# and dates at that offset; PostgreSQL's and DuckDB's TIMESTAMPTZ and BigQuery's TIMESTAMP keep
+# the instant alone and read it in the session's zone or in UTC. The instant itself, its epoch
+# and its seconds, and a timestamp of another kind, are the same there.
+OFFSET_READ = "!Unsupported: reading a TIMESTAMP_TZ value's wall clock at its own offset is not supported in "
+OFFSET_TIMESTAMPS = [
+    *[("snowflake", target, "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)", OFFSET_READ + name, "raise")
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery"))],
+    *[("snowflake", "postgres", sql, OFFSET_READ + "postgresql", "raise")
+      for sql in ("SELECT DATE_PART(DAY, CAST(x AS TIMESTAMPTZ))", "SELECT HOUR(TO_TIMESTAMP_TZ(s))",
+                  "SELECT x::TIMESTAMP_TZ::DATE", "SELECT DATE_TRUNC('DAY', x::TIMESTAMP_TZ)",
+                  "SELECT TO_CHAR(x::TIMESTAMP_TZ, 'YYYY-MM-DD')", "SELECT EXTRACT(TIMEZONE_HOUR FROM x::TIMESTAMP_TZ)")],
+    ("snowflake", "postgres",
+     "SELECT x::TIMESTAMP_TZ, EXTRACT(EPOCH FROM x::TIMESTAMP_TZ), SECOND(x::TIMESTAMP_TZ), "
+     "EXTRACT(HOUR FROM x::TIMESTAMP_LTZ), EXTRACT(HOUR FROM x::TIMESTAMP_NTZ)",
+     "SELECT CAST(x AS TIMESTAMPTZ), EXTRACT(EPOCH FROM CAST(x AS TIMESTAMPTZ)), FLOOR(EXTRACT(SECOND FROM "
+     "CAST(x AS TIMESTAMPTZ))), EXTRACT(HOUR FROM CAST(x AS TIMESTAMPTZ)), EXTRACT(HOUR FROM CAST(x AS TIMESTAMP))",
+     "raise"),
+    # Trino's zoned timestamp keeps the zone it was given.
+    ("snowflake", "trino", "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)",
+     "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMP WITH TIME ZONE))", "raise"),
+    ("snowflake", "postgres", "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)",
+     "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMPTZ))", "warn"),
+]
+
+
+def test_snowflake_offset_timestamps_read_at_their_offset_are_noted():
+    check(OFFSET_TIMESTAMPS)
+
