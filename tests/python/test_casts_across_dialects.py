@@ -358,7 +358,24 @@ COLUMN_TYPES = [
 ]
 
 
+CLICKHOUSE_NUMBER_CASTS = [
+    # A rounding target cuts the fraction first; T-SQL's, SQLite's and Spark's casts cut it.
+    ("clickhouse", "postgres", "SELECT toInt32(x), CAST(x AS Int16), toFloat32(x), toFloat64(x), toInt32('3')",
+     "SELECT CAST(TRUNC(x) AS INT), CAST(TRUNC(x) AS SMALLINT), CAST(x AS REAL), CAST(x AS DOUBLE PRECISION), "
+     "CAST('3' AS INT)"),
+    ("clickhouse", "mysql", "SELECT toInt64(x), toUInt32(x)", "SELECT CAST(TRUNCATE(x, 0) AS SIGNED), CAST(TRUNCATE(x, 0) AS UNSIGNED)"),
+    ("clickhouse", "trino", "SELECT toInt8(x)", "SELECT CAST(TRUNCATE(x) AS TINYINT)"),
+    ("clickhouse", "tsql", "SELECT toInt32(x), CAST(x AS Int64)", "SELECT CAST(x AS INTEGER), CAST(x AS BIGINT)"),
+    ("clickhouse", "spark", "SELECT toInt32(x)", "SELECT CAST(x AS INT)"),
+    # PostgreSQL and MySQL round where ClickHouse cuts.
+    ("postgres", "clickhouse", "SELECT CAST(x AS INT)", "SELECT CAST(ROUND(x, 0) AS Nullable(Int32))"),
+    ("mysql", "clickhouse", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS Nullable(Int64))"),
+    ("clickhouse", "clickhouse", "SELECT toInt32(x), CAST(x AS Int16)", "SELECT toInt32(x), CAST(x AS Int16)"),
+]
+
+
 def test_casts_take_the_targets_names():
+    check(CLICKHOUSE_NUMBER_CASTS)
     check(CASTS)
     check(COLUMN_TYPES)
 
@@ -522,6 +539,13 @@ POSTGRES_TIES = "SELECT CAST(CAST(2.5 AS DOUBLE PRECISION) AS INT), CAST(CAST(-3
 POSTGRES_TIE_VALUES = [2, -4, 3]
 
 
+# ClickHouse's casts and toInt32-style conversions cut a fraction toward zero and read a text
+# as a number; its Int16 and Float32 are the shared small integer and REAL.
+CLICKHOUSE_CUTS = ("SELECT CAST(2.7 AS Int32), toInt32(-2.7), toInt64(2.5), CAST(-3.9 AS Int16), toInt8(7.9), "
+                   "toInt32('42'), toFloat32(1.5), toFloat64('2.25')")
+CLICKHOUSE_CUT_VALUES = [2, -2, 2, -3, 7, 42, 1.5, 2.25]
+
+
 # MySQL's two-argument CONVERT as casts; Oracle's date plus days.
 CONVERTS = "SELECT CONVERT('abcdef', CHAR(3)), CONVERT('42', SIGNED), CONVERT(-7.6, SIGNED)"
 CONVERT_VALUES = ["abc", 42, -8]
@@ -564,6 +588,7 @@ def test_casts_on_sqlite(m):
     assert run(m, connection.cursor(), MYSQL_TIES, "mysql", "sqlite") == MYSQL_TIE_VALUES
     # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
     assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
+    assert run(m, connection.cursor(), CLICKHOUSE_CUTS, "clickhouse", "sqlite") == CLICKHOUSE_CUT_VALUES
     assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
         "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10", "2024-03-05 14:45:10", "2024-03-05 05:45:10"]
 
@@ -587,6 +612,11 @@ def test_casts_on_postgres(m, postgres):
     assert [float(v) for v in run(m, postgres.cursor(), UNKNOWN_ROUNDS, "postgres", "postgres")] == UNKNOWN_ROUND_VALUES
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
+    assert [float(v) for v in run(m, postgres.cursor(), CLICKHOUSE_CUTS, "clickhouse", "postgres")] == CLICKHOUSE_CUT_VALUES
+
+
+def test_clickhouse_cuts_on_mariadb(m, mariadb):
+    assert [float(v) for v in run(m, mariadb.cursor(), CLICKHOUSE_CUTS, "clickhouse", "mysql")] == CLICKHOUSE_CUT_VALUES
 
 
 # MySQL's ROUND of a column takes a float's tie to the even neighbour and a decimal's away from

@@ -7,6 +7,7 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/clickhouse/date_calls.h"
+#include "dialects/clickhouse/number_casts.h"
 #include "dialects/clickhouse_aggregates.h"
 #include "dialects/dialect.h"
 #include "dialects/transform_helpers.h"
@@ -356,7 +357,7 @@ ExprPtr clickhouse_function(ExprPtr node) {
 }
 
 ExprPtr clickhouse_source_function(ExprPtr node) {
-  static const CallTable table{kClickHouseSourceCalls, clickhouse_date_source_calls()};
+  static const CallTable table{kClickHouseSourceCalls, clickhouse_date_source_calls(), clickhouse_conversion_source_calls()};
   return table.apply(std::move(node));
 }
 
@@ -395,6 +396,7 @@ constexpr KindRow kClickHouseKinds[] = {
 
 constexpr KindRow kClickHouseSourceKinds[] = {
     {Kind::Function, clickhouse_source_function},
+    {Kind::Cast, clickhouse_cast_to_shared_type},
 };
 
 }  // namespace
