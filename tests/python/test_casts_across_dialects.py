@@ -350,6 +350,11 @@ COLUMN_TYPES = [
     ("snowflake", "postgres", "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMP_NTZ(0))",
      "SELECT CAST(x AS TIMESTAMPTZ(3)), CAST(x AS TIMESTAMP(0))"),
     ("snowflake", "trino", "SELECT CAST(x AS TIMESTAMP_LTZ(9))", "SELECT CAST(x AS TIMESTAMP(9) WITH TIME ZONE)"),
+    # Oracle's zoned timestamps in the target's own spelling; TIMESTAMPTZ(p) is Snowflake's.
+    *[("oracle", target, "SELECT CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)",
+       f"SELECT CAST(x AS {ltz}), CAST(x AS {tz})")
+      for target, ltz, tz in (("trino", "TIMESTAMP(6) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+                              ("bigquery", "TIMESTAMP", "TIMESTAMP"), ("snowflake", "TIMESTAMPTZ(6)", "TIMESTAMPTZ(3)"))],
     ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_NTZ(3))", "SELECT CAST(x AS DATETIME2(3))"),
     ("snowflake", "snowflake", "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(x AS TIMESTAMP_NTZ)",
      "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMPNTZ)"),

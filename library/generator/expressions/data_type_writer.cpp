@@ -407,7 +407,10 @@ Status write_oracle_timestamp(Generator& g, const ast::OracleDataType::Timestamp
       return {};
     }
     case OracleGroup::Other:
-      with_precision(t.timezone == Z::None ? "TIMESTAMP" : "TIMESTAMPTZ", t.precision.value_or(6));
+      // Each target spells its own zoned timestamp of those digits (Trino's TIMESTAMP(6) WITH TIME
+      // ZONE, BigQuery's TIMESTAMP); TIMESTAMPTZ(6) is Snowflake's alone.
+      if (t.timezone != Z::None) return write_data_type(g, DT{DT::Timestamp{t.precision.value_or(6), true}});
+      with_precision("TIMESTAMP", t.precision.value_or(6));
       return {};
   }
   return {};
