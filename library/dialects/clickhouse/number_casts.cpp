@@ -1,6 +1,5 @@
 #include "dialects/clickhouse/number_casts.h"
 
-#include <optional>
 #include <utility>
 
 #include "core/compound_builders.h"
@@ -11,32 +10,37 @@ namespace {
 
 using DT = ast::DataType;
 
-// The shared type of a ClickHouse number type the reader keeps by its own name.
-std::optional<DT> shared_number_type(std::string_view name) {
-  const std::string upper = ascii_uppercase(name);
-  if (upper == "INT8") return DT{DT::TinyInt{}};
-  if (upper == "INT16") return DT{DT::SmallInt{}};
-  if (upper == "INT32") return DT{DT::Int{}};
-  if (upper == "INT64") return DT{DT::BigInt{}};
-  if (upper == "FLOAT32") return DT{DT::Float{std::nullopt, std::nullopt, true}};
-  if (upper == "FLOAT64") return DT{DT::Double{}};
-  return std::nullopt;
-}
+struct NumberType {
+  std::string_view name;  // upper case
+  DT type;
+  bool read_by_name;  // kept by the reader under its ClickHouse name, not as a shared type
+};
 
-std::optional<DT> conversion_type(std::string_view row_target) {
-  if (row_target == "UINT8") return DT{DT::UInt8{}};
-  if (row_target == "UINT16") return DT{DT::UInt16{}};
-  if (row_target == "UINT32") return DT{DT::UInt32{}};
-  if (row_target == "UINT64") return DT{DT::UInt64{}};
-  return shared_number_type(row_target);
+const NumberType kNumberTypes[] = {
+    {"INT8", DT{DT::TinyInt{}}, true},
+    {"INT16", DT{DT::SmallInt{}}, true},
+    {"INT32", DT{DT::Int{}}, true},
+    {"INT64", DT{DT::BigInt{}}, true},
+    {"FLOAT32", DT{DT::Float{std::nullopt, std::nullopt, true}}, true},
+    {"FLOAT64", DT{DT::Double{}}, true},
+    {"UINT8", DT{DT::UInt8{}}, false},
+    {"UINT16", DT{DT::UInt16{}}, false},
+    {"UINT32", DT{DT::UInt32{}}, false},
+    {"UINT64", DT{DT::UInt64{}}, false},
+};
+
+const NumberType* number_type(std::string_view upper) {
+  for (const NumberType& row : kNumberTypes)
+    if (row.name == upper) return &row;
+  return nullptr;
 }
 
 // toInt32(x) is CAST(x AS Int32): a fraction is cut toward zero, a text is read as a number.
 ExprPtr conversion_cast(ast::Function& call, const CallRow& row) {
   if (call.args.size() != 1) return nullptr;
-  std::optional<DT> type = conversion_type(row.target);
+  const NumberType* type = number_type(row.target);
   if (!type) return nullptr;
-  return make_cast(std::move(call.args[0]), std::move(*type));
+  return make_cast(std::move(call.args[0]), type->type);
 }
 
 constexpr CallRow kConversionCalls[] = {
@@ -52,7 +56,7 @@ constexpr CallRow kConversionCalls[] = {
 ExprPtr clickhouse_cast_to_shared_type(ExprPtr node) {
   auto& cast = node->as<ast::Cast>();
   if (const auto* custom = std::get_if<DT::Custom>(&cast.to.v))
-    if (std::optional<DT> type = shared_number_type(custom->name)) cast.to = std::move(*type);
+    if (const NumberType* type = number_type(ascii_uppercase(custom->name)); type && type->read_by_name) cast.to = type->type;
   return node;
 }
 
