@@ -32,6 +32,9 @@ WRITTEN = [
      "SELECT EXTRACT(ISODOW FROM d), (EXTRACT(ISODOW FROM d) - 1), (EXTRACT(ISODOW FROM d) % 7), "
      "((EXTRACT(ISODOW FROM d) % 7) + 1)"),
     ("clickhouse", "trino", "SELECT toDayOfWeek(d), toHour(ts)", "SELECT DAY_OF_WEEK(d), EXTRACT(HOUR FROM ts)"),
+    # PostgreSQL's second holds its fraction, ClickHouse's the whole seconds.
+    ("clickhouse", "postgres", "SELECT toSecond(ts), toMinute(ts)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM ts)), EXTRACT(MINUTE FROM ts)"),
     ("clickhouse", "postgres", "SELECT addDays(d, 3), subtractMonths(d, n + 1), addHours(ts, 2)",
      "SELECT d + INTERVAL '3 DAY', d + INTERVAL '1 MONTH' * -(n + 1), ts + INTERVAL '2 HOUR'"),
     ("clickhouse", "tsql", "SELECT addWeeks(d, 1), subtractDays(d, 2)", "SELECT DATEADD(WEEK, 1, d), DATEADD(DAY, -(2), d)"),
@@ -57,7 +60,8 @@ def test_clickhouse_date_calls_written_for_targets():
 # A Saturday, a Sunday at midnight, a Monday's last second and a Sunday at the turn of a year.
 MOMENTS = ["2024-01-06 10:00:00", "2024-01-07 00:00:00", "2024-01-08 23:59:59", "2023-12-31 12:00:00"]
 CALLS = ("toMonday(d)", "toStartOfWeek(d)", "toStartOfWeek(d, 3)", "toStartOfMonth(d)", "toYYYYMMDD(d)",
-         "toDayOfWeek(d)", "toDayOfWeek(d, 2)", "toDayOfWeek(d, 3)", "toHour(d)", "toUnixTimestamp(d)")
+         "toDayOfWeek(d)", "toDayOfWeek(d, 2)", "toDayOfWeek(d, 3)", "toHour(d)", "toUnixTimestamp(d)",
+         "toSecond(d)")
 
 
 def clickhouse_values(moment):
@@ -67,7 +71,7 @@ def clickhouse_values(moment):
     return [str(day - datetime.timedelta(days=iso - 1)), str(day - datetime.timedelta(days=iso % 7)),
             str(day - datetime.timedelta(days=iso - 1)), str(day.replace(day=1)),
             day.year * 10000 + day.month * 100 + day.day, iso, iso % 7, iso % 7 + 1, t.hour,
-            int(t.replace(tzinfo=datetime.timezone.utc).timestamp())]
+            int(t.replace(tzinfo=datetime.timezone.utc).timestamp()), t.second]
 
 
 def values_on(m, cursor, target, cast):

@@ -80,7 +80,7 @@ ExprPtr date_part(ast::Function& call, const CallRow& row) {
       {"YEAR", DateTimeField{DateTimeField::Year{}}},       {"QUARTER", DateTimeField{DateTimeField::Quarter{}}},
       {"MONTH", DateTimeField{DateTimeField::Month{}}},     {"DAY", DateTimeField{DateTimeField::Day{}}},
       {"DOY", DateTimeField{DateTimeField::DayOfYear{}}},   {"HOUR", DateTimeField{DateTimeField::Hour{}}},
-      {"MINUTE", DateTimeField{DateTimeField::Minute{}}},
+      {"MINUTE", DateTimeField{DateTimeField::Minute{}}},   {"SECOND", DateTimeField{DateTimeField::Second{}}},
   };
   for (const auto& [unit, field] : kFields)
     if (unit == row.target) return part(field, std::move(call.args[0]));
@@ -157,6 +157,7 @@ constexpr CallRow kDateCalls[] = {
     {"TODAYOFYEAR", date_part, "DOY"},
     {"TOHOUR", date_part, "HOUR"},
     {"TOMINUTE", date_part, "MINUTE"},
+    {"TOSECOND", date_part, "SECOND"},
     {"TODAYOFWEEK", day_of_week},
     {"TOYYYYMM", date_number, "MONTH"},
     {"TOYYYYMMDD", date_number, "DAY"},
