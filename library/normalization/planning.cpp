@@ -177,22 +177,18 @@ struct NameRule {
 // The first stage.
 
 // Where PostgreSQL's SECOND, MILLISECOND or MICROSECOND means another count.
-constexpr DialectSet kWithinSecondTargets{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks,
-                                          D::Spark, D::Databricks,  D::Exasol, D::Trino,  D::Presto,
-                                          D::Athena, D::Dune,       D::DuckDB};
+constexpr DialectSet kWithinSecondTargets{D::MySQL,  D::SingleStore, D::TiDB,   D::Doris,     D::StarRocks,
+                                          D::Spark,  D::Databricks,  D::Exasol, D::Trino,     D::Presto,
+                                          D::Athena, D::Dune,        D::DuckDB, D::Snowflake, D::BigQuery,
+                                          D::ClickHouse};
 
 // Trino and the dialects that share its functions: no DATE_PART, and no EPOCH field.
 constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
-
-// PostgreSQL's SECOND keeps the fraction, Snowflake's is whole.
-bool postgres_second_into_snowflake(const Pair& p) { return p.s == D::PostgreSQL && p.t == D::Snowflake; }
 
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
-  if (postgres_second_into_snowflake(p) && unit && temporal::sub_second_part_from_name(ascii_uppercase(*unit)) == temporal::SubsecondPart::Second)
-    return temporal(1);
   if (p.s == D::PostgreSQL && kWithinSecondTargets.contains(p.t) && unit)
     if (const auto part = temporal::sub_second_part_from_name(*unit); part && *part != temporal::SubsecondPart::Epoch)
       return temporal(1);
@@ -890,13 +886,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // MySQL family's are.
     const bool whole_source = kMySqlFamily.contains(p.s) || p.s == D::Snowflake;
     // Oracle's EXTRACT(SECOND) keeps the fraction of the second, and so does SQLite's, which
-    // has no finer part of its own.
+    // has no finer part of its own. Oracle's seconds reach whole ones with their fraction.
     const bool second_fraction = whole_source && (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle ||
                                                   (p.s == D::Snowflake && kMySqlFamily.contains(p.t)));
-    const bool whole_second = ((whole_source || temporal::kWholeSecondSources.contains(p.s)) &&
+    const bool seconds_differ = ((whole_source || temporal::kWholeSecondSources.contains(p.s)) &&
                                (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle || p.t == D::SQLite)) ||
-                              postgres_second_into_snowflake(p);
-    if (whole_second && temporal::sub_second_extract(node).transform([](const auto& e) { return e.part; }) ==
+                              (p.s == D::Oracle && (tsql_target || kWithinSecondTargets.contains(p.t)));
+    if (seconds_differ && temporal::sub_second_extract(node).transform([](const auto& e) { return e.part; }) ==
                             temporal::SubsecondPart::Second)
       return temporal(1);
     if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);

@@ -83,6 +83,31 @@ WRITTEN = [
     *(("postgres", "snowflake", sql, "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0")
       for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
     ("postgres", "sqlite", "SELECT EXTRACT(SECOND FROM ts)", "SELECT CAST(STRFTIME('%f', ts) AS REAL)"),
+    # BigQuery's SECOND is whole and its MICROSECOND within the second; ClickHouse has no count of
+    # the fraction for every date and time type.
+    *(("postgres", "bigquery", sql, "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0", "raise")
+      for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
+    *(("postgres", "clickhouse", sql, "!Unsupported: PostgreSQL's seconds with their fraction is not supported in clickhouse",
+       "raise") for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
+    ("postgres", "clickhouse", "SELECT EXTRACT(MICROSECOND FROM ts)",
+     "!Unsupported: PostgreSQL's microseconds of the minute is not supported in clickhouse", "raise"),
+    # PostgreSQL's milliseconds and microseconds count the second's too; Snowflake's finest count
+    # is its NANOSECOND, BigQuery's MICROSECOND is within the second.
+    ("postgres", "snowflake", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECONDS FROM ts)",
+     "SELECT DATE_PART(SECOND, ts) * 1000 + DATE_PART(NANOSECOND, ts) / 1000000.0, "
+     "DATE_PART(SECOND, ts) * 1000000 + DATE_PART(NANOSECOND, ts) / 1000", "raise"),
+    ("postgres", "bigquery", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECONDS FROM ts)",
+     "SELECT EXTRACT(SECOND FROM ts) * 1000 + EXTRACT(MICROSECOND FROM ts) / 1000.0, "
+     "EXTRACT(SECOND FROM ts) * 1000000 + EXTRACT(MICROSECOND FROM ts)", "raise"),
+    # Oracle's SECOND of a timestamp keeps the fraction, which whole-second targets count apart.
+    *(("oracle", target, "SELECT EXTRACT(SECOND FROM ts)", written, "raise") for target, written in (
+        ("mysql", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("bigquery", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("snowflake", "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0"),
+        ("tsql", "SELECT DATEPART(SECOND, ts) + DATEPART(MICROSECOND, ts) / 1000000.0"),
+        ("duckdb", "SELECT EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("trino", "!Unsupported: Oracle's seconds with their fraction is not supported in trino"),
+        ("postgres", "SELECT EXTRACT(SECOND FROM ts)"))),
     # The MySQL-like targets have no EPOCH part, and UNIX_TIMESTAMP reads its value in the
     # session's time zone: the seconds are counted from 1970 as written.
     *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + "

@@ -135,17 +135,28 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
   return field;
 }
 
-// PostgreSQL's SECOND keeps the fraction; the MySQL family's is whole, its MICROSECOND the
-// fraction's digits. Trino's is whole, and it counts no microseconds.
+// Targets whose EXTRACT(SECOND) is whole and whose MICROSECOND holds the second's fraction.
+bool micros_of_the_second(D target) { return kMySqlFamily.contains(target) || target == D::BigQuery; }
+// Whole seconds, and no count finer than the millisecond.
+bool no_micros(D target) { return kTrinoFamily.contains(target) || target == D::Dune || target == D::ClickHouse; }
+
+ExprPtr nanos_of_the_second(const Expression& x) {
+  return extract_field(DateTimeField{DateTimeField::Custom{"NANOSECOND"}}, copy_node(x));
+}
+
+// PostgreSQL's and Oracle's SECOND keep the fraction; the MySQL family's and BigQuery's are
+// whole, their MICROSECOND the fraction's digits. Trino's and ClickHouse's are whole, and they
+// count no microseconds.
 Executed second_with_fraction(ExprPtr node, const NormalizationContext& context) {
-  if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
-    return unkept(context, "PostgreSQL's seconds with their fraction", std::move(node));
+  if (no_micros(context.target))
+    return unkept(context, std::string(context.source == D::Oracle ? "Oracle's" : "PostgreSQL's") +
+                               " seconds with their fraction", std::move(node));
   // Snowflake's SECOND is whole too, and its NANOSECOND within the second.
   if (context.target == D::Snowflake) {
-    ExprPtr nanos = extract_field(DateTimeField{DateTimeField::Custom{"NANOSECOND"}}, copy_node(*node->as<ExtractFunc>().this_));
+    ExprPtr nanos = nanos_of_the_second(*node->as<ExtractFunc>().this_);
     return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(nanos), num_text("1000000000.0")));
   }
-  if (!kMySqlFamily.contains(context.target)) return node;
+  if (!micros_of_the_second(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
 }
@@ -174,7 +185,9 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   if (!extracted || (!milli && extracted->part != SubsecondPart::Microsecond)) return node;
   const std::int64_t scale = milli ? 1000 : 1000000;
   const bool trino = kTrinoFamily.contains(context.target) || context.target == D::Dune;
-  if (trino && !milli) return unkept(context, "PostgreSQL's microseconds of the minute", std::move(node));
+  if (no_micros(context.target) && !(trino && milli))
+    return unkept(context, milli ? "PostgreSQL's milliseconds with their fraction" : "PostgreSQL's microseconds of the minute",
+                  std::move(node));
   ExprPtr x = std::move(node->as<ExtractFunc>().this_);
   if (trino) {
     ExprPtr seconds = bin(Kind::Mul, fn("SECOND", copy_node(*x)), num(1000));
@@ -182,7 +195,10 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
                   bin(Kind::Add, std::move(seconds), fn("MILLISECOND", std::move(x))));
   }
   ExprPtr seconds = bin(Kind::Mul, extract_field(DateTimeField{DateTimeField::Second{}}, copy_node(*x)), num(scale));
-  if (!kMySqlFamily.contains(context.target)) return seconds;
+  // Snowflake's finest count of the second is its NANOSECOND.
+  if (context.target == D::Snowflake)
+    return bin(Kind::Add, std::move(seconds), bin(Kind::Div, nanos_of_the_second(*x), num_text(milli ? "1000000.0" : "1000")));
+  if (!micros_of_the_second(context.target)) return seconds;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(x));
   return bin(Kind::Add, std::move(seconds), milli ? bin(Kind::Div, std::move(micros), num_text("1000.0")) : std::move(micros));
 }
