@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -180,13 +181,24 @@ struct NameRule {
 constexpr DialectSet kWithinSecondTargets{D::MySQL,  D::SingleStore, D::TiDB,   D::Doris,     D::StarRocks,
                                           D::Spark,  D::Databricks,  D::Exasol, D::Trino,     D::Presto,
                                           D::Athena, D::Dune,        D::DuckDB, D::Snowflake, D::BigQuery,
-                                          D::ClickHouse};
+                                          D::ClickHouse, D::Oracle};
 
 // Trino and the dialects that share its functions: no DATE_PART, and no EPOCH field.
 constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
 
+// T-SQL and SQLite have no epoch part: DATEDIFF's INT would overflow in 2038, SQLite's %s drops
+// the fraction. The epoch of a time of day or of an interval is another count.
+constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL, D::Fabric};
+bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Expression& value) {
+  if (!field || temporal::is_time_valued(&value) || value.kind() == Kind::Interval) return false;
+  const auto* custom = std::get_if<DateTimeField::Custom>(&field->v);
+  return std::holds_alternative<DateTimeField::Epoch>(field->v) || (custom && ascii_iequals(custom->value, "EPOCH"));
+}
+
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
+  if (kNoEpochPartTargets.contains(p.t) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1]))
+    return temporal(37);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
   if (p.s == D::PostgreSQL && kWithinSecondTargets.contains(p.t) && unit)
@@ -878,6 +890,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
+    const auto& extract = node.as<ExtractFunc>();
+    if (kNoEpochPartTargets.contains(p.t) && epoch_of_date_time(extract.field, *extract.this_)) return temporal(37);
     constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};
@@ -896,7 +910,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                             temporal::SubsecondPart::Second)
       return temporal(1);
     if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);
-    if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
+    // DuckDB's MILLISECOND and MICROSECOND count from the minute; Oracle's EXTRACT has neither.
+    const bool duckdb_minute_part = p.s == D::DuckDB && p.t == D::Oracle;
+    if ((minute_fraction || second_fraction || duckdb_minute_part) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
   }
   if (kind == Kind::Subquery && tsql_target) {

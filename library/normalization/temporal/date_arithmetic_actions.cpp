@@ -243,11 +243,23 @@ Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000000))), num(1000000));
 }
 
+// DuckDB's MILLISECOND and MICROSECOND count whole ones from the minute, the seconds' included;
+// Oracle's SECOND holds them in its fraction.
+Executed duckdb_minute_parts_for_oracle(ExprPtr node, const NormalizationContext& context) {
+  const auto extracted = node->kind() == Kind::Extract ? sub_second_extract(*node) : std::nullopt;
+  if (!extracted || extracted->part == SubsecondPart::Epoch) return node;
+  if (extracted->part == SubsecondPart::Second) return whole_seconds(std::move(node), context);
+  const std::int64_t scale = extracted->part == SubsecondPart::Millisecond ? 1000 : 1000000;
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
+  return fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(scale)));
+}
+
 }  // namespace
 
 Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context) {
   if (kMySqlFamily.contains(context.source) || context.source == D::Snowflake)
     return second_fraction_elsewhere(std::move(node), context);
+  if (context.source == D::DuckDB && context.target == D::Oracle) return duckdb_minute_parts_for_oracle(std::move(node), context);
   if (kWholeSecondSources.contains(context.source)) return whole_seconds(std::move(node), context);
   if (!kTsqlFamily.contains(context.target)) return minute_fraction_elsewhere(std::move(node), context);
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
@@ -443,11 +455,11 @@ constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift, D::
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
-// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks).
+// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks); Oracle's EXTRACT has no week.
 bool iso_week_unwritten(const Expression& node, D source, D target) {
   // The Hive family's EXTRACT(WEEK) is its WEEKOFYEAR, an ISO week too.
   const bool iso_source = kIsoWeekDialects.contains(source) || (kTsqlFamily.contains(target) && kHiveFamily.contains(source));
-  return (target == D::BigQuery || target == D::Snowflake || kTsqlFamily.contains(target)) && iso_source &&
+  return (target == D::BigQuery || target == D::Snowflake || target == D::Oracle || kTsqlFamily.contains(target)) && iso_source &&
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
@@ -460,7 +472,7 @@ bool mysql_week_unwritten(const Expression& node, D source, D target) {
   return kMySqlFamily.contains(source) && !kMySqlFamily.contains(target) && is_week_extract(node);
 }
 bool snowflake_week_unwritten(const Expression& node, D source, D target) {
-  return source == D::Snowflake && kTsqlFamily.contains(target) && is_week_extract(node);
+  return source == D::Snowflake && (kTsqlFamily.contains(target) || target == D::Oracle) && is_week_extract(node);
 }
 
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
