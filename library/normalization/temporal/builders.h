@@ -1,5 +1,6 @@
 // Trees the temporal rewrites build: casts that pin a literal's type, a DATE_TRUNC spelled
-// with STR_TO_DATE for MySQL, ClickHouse's current-time calls and DATEPART with a bare unit.
+// with STR_TO_DATE for MySQL, ClickHouse's current-time calls, DATEPART with a bare unit and the
+// seconds since 1970 in each target's own calls.
 #pragma once
 
 #include <functional>
