@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -177,22 +178,29 @@ struct NameRule {
 // The first stage.
 
 // Where PostgreSQL's SECOND, MILLISECOND or MICROSECOND means another count.
-constexpr DialectSet kWithinSecondTargets{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks,
-                                          D::Spark, D::Databricks,  D::Exasol, D::Trino,  D::Presto,
-                                          D::Athena, D::Dune,       D::DuckDB};
+constexpr DialectSet kWithinSecondTargets{D::MySQL,  D::SingleStore, D::TiDB,   D::Doris,     D::StarRocks,
+                                          D::Spark,  D::Databricks,  D::Exasol, D::Trino,     D::Presto,
+                                          D::Athena, D::Dune,        D::DuckDB, D::Snowflake, D::BigQuery,
+                                          D::ClickHouse, D::Oracle};
 
 // Trino and the dialects that share its functions: no DATE_PART, and no EPOCH field.
 constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
 
-// PostgreSQL's SECOND keeps the fraction, Snowflake's is whole.
-bool postgres_second_into_snowflake(const Pair& p) { return p.s == D::PostgreSQL && p.t == D::Snowflake; }
+// T-SQL and SQLite have no epoch part: DATEDIFF's INT would overflow in 2038, SQLite's %s drops
+// the fraction. The epoch of a time of day or of an interval is another count.
+constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL, D::Fabric};
+bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Expression& value) {
+  if (!field || temporal::is_time_valued(&value) || value.kind() == Kind::Interval) return false;
+  const auto* custom = std::get_if<DateTimeField::Custom>(&field->v);
+  return std::holds_alternative<DateTimeField::Epoch>(field->v) || (custom && ascii_iequals(custom->value, "EPOCH"));
+}
 
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
+  if (kNoEpochPartTargets.contains(p.t) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1]))
+    return temporal(37);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
-  if (postgres_second_into_snowflake(p) && unit && temporal::sub_second_part_from_name(ascii_uppercase(*unit)) == temporal::SubsecondPart::Second)
-    return temporal(1);
   if (p.s == D::PostgreSQL && kWithinSecondTargets.contains(p.t) && unit)
     if (const auto part = temporal::sub_second_part_from_name(*unit); part && *part != temporal::SubsecondPart::Epoch)
       return temporal(1);
@@ -882,6 +890,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
+    const auto& extract = node.as<ExtractFunc>();
+    if (kNoEpochPartTargets.contains(p.t) && epoch_of_date_time(extract.field, *extract.this_)) return temporal(37);
     constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};
@@ -890,17 +900,19 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // MySQL family's are.
     const bool whole_source = kMySqlFamily.contains(p.s) || p.s == D::Snowflake;
     // Oracle's EXTRACT(SECOND) keeps the fraction of the second, and so does SQLite's, which
-    // has no finer part of its own.
+    // has no finer part of its own. Oracle's seconds reach whole ones with their fraction.
     const bool second_fraction = whole_source && (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle ||
                                                   (p.s == D::Snowflake && kMySqlFamily.contains(p.t)));
-    const bool whole_second = ((whole_source || temporal::kWholeSecondSources.contains(p.s)) &&
+    const bool seconds_differ = ((whole_source || temporal::kWholeSecondSources.contains(p.s)) &&
                                (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle || p.t == D::SQLite)) ||
-                              postgres_second_into_snowflake(p);
-    if (whole_second && temporal::sub_second_extract(node).transform([](const auto& e) { return e.part; }) ==
+                              (p.s == D::Oracle && (tsql_target || kWithinSecondTargets.contains(p.t)));
+    if (seconds_differ && temporal::sub_second_extract(node).transform([](const auto& e) { return e.part; }) ==
                             temporal::SubsecondPart::Second)
       return temporal(1);
     if (p.s == D::PostgreSQL && kTrinoLike.contains(p.t) && lacks_trino_field(node.as<ExtractFunc>().field)) return temporal(36);
-    if ((minute_fraction || second_fraction) && temporal::is_sub_second_extract(node)) return temporal(1);
+    // DuckDB's MILLISECOND and MICROSECOND count from the minute; Oracle's EXTRACT has neither.
+    const bool duckdb_minute_part = p.s == D::DuckDB && p.t == D::Oracle;
+    if ((minute_fraction || second_fraction || duckdb_minute_part) && temporal::is_sub_second_extract(node)) return temporal(1);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
   }
   if (kind == Kind::Subquery && tsql_target) {

@@ -83,6 +83,31 @@ WRITTEN = [
     *(("postgres", "snowflake", sql, "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0")
       for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
     ("postgres", "sqlite", "SELECT EXTRACT(SECOND FROM ts)", "SELECT CAST(STRFTIME('%f', ts) AS REAL)"),
+    # BigQuery's SECOND is whole and its MICROSECOND within the second; ClickHouse has no count of
+    # the fraction for every date and time type.
+    *(("postgres", "bigquery", sql, "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0", "raise")
+      for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
+    *(("postgres", "clickhouse", sql, "!Unsupported: PostgreSQL's seconds with their fraction is not supported in clickhouse",
+       "raise") for sql in ("SELECT EXTRACT(SECOND FROM ts)", "SELECT DATE_PART('second', ts)")),
+    ("postgres", "clickhouse", "SELECT EXTRACT(MICROSECOND FROM ts)",
+     "!Unsupported: PostgreSQL's microseconds of the minute is not supported in clickhouse", "raise"),
+    # PostgreSQL's milliseconds and microseconds count the second's too; Snowflake's finest count
+    # is its NANOSECOND, BigQuery's MICROSECOND is within the second.
+    ("postgres", "snowflake", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECONDS FROM ts)",
+     "SELECT DATE_PART(SECOND, ts) * 1000 + DATE_PART(NANOSECOND, ts) / 1000000.0, "
+     "DATE_PART(SECOND, ts) * 1000000 + DATE_PART(NANOSECOND, ts) / 1000", "raise"),
+    ("postgres", "bigquery", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECONDS FROM ts)",
+     "SELECT EXTRACT(SECOND FROM ts) * 1000 + EXTRACT(MICROSECOND FROM ts) / 1000.0, "
+     "EXTRACT(SECOND FROM ts) * 1000000 + EXTRACT(MICROSECOND FROM ts)", "raise"),
+    # Oracle's SECOND of a timestamp keeps the fraction, which whole-second targets count apart.
+    *(("oracle", target, "SELECT EXTRACT(SECOND FROM ts)", written, "raise") for target, written in (
+        ("mysql", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("bigquery", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("snowflake", "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0"),
+        ("tsql", "SELECT DATEPART(SECOND, ts) + DATEPART(MICROSECOND, ts) / 1000000.0"),
+        ("duckdb", "SELECT EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("trino", "!Unsupported: Oracle's seconds with their fraction is not supported in trino"),
+        ("postgres", "SELECT EXTRACT(SECOND FROM ts)"))),
     # The MySQL-like targets have no EPOCH part, and UNIX_TIMESTAMP reads its value in the
     # session's time zone: the seconds are counted from 1970 as written.
     *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + "
@@ -91,9 +116,53 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # DuckDB's DATE_PART of the epoch is the rounded count of its EPOCH.
+    ("duckdb", "mysql", "SELECT DATE_PART('epoch', ts)",
+     "SELECT CAST(TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0 AS SIGNED)",
+     "raise"),
+    # SQLite's %s drops the fraction, T-SQL's DATEDIFF overflows its INT in 2038: the seconds
+    # are counted apart from their fraction, and in microseconds by DATEDIFF_BIG. Snowflake's
+    # epoch seconds are whole.
+    *((source, target, sql, written, "raise")
+      for target, written in (
+          ("sqlite", "SELECT (STRFTIME('%s', ts) + STRFTIME('%f', ts) - STRFTIME('%S', ts))"),
+          ("tsql", "SELECT DATEDIFF_BIG(MICROSECOND, '1970-01-01', ts) / 1000000.0"),
+          ("fabric", "SELECT DATEDIFF_BIG(MICROSECOND, '1970-01-01', ts) / 1000000.0"))
+      for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
+                          ("duckdb", "SELECT EPOCH(ts)"), ("duckdb", "SELECT EXTRACT(EPOCH FROM ts)"))),
+    *(("snowflake", target, "SELECT DATE_PART(epoch_second, ts), EXTRACT(epoch FROM ts)", written, "raise")
+      for target, written in (
+          ("sqlite", "SELECT CAST(STRFTIME('%s', ts) AS INTEGER), CAST(STRFTIME('%s', ts) AS INTEGER)"),
+          ("tsql", "SELECT DATEDIFF_BIG(SECOND, '1970-01-01', ts), DATEDIFF_BIG(SECOND, '1970-01-01', ts)"))),
+    # DuckDB's EPOCH is no call there.
+    *(("duckdb", target, "SELECT EPOCH(ts)", written, "raise") for target, written in (
+        ("postgres", "SELECT EXTRACT(EPOCH FROM ts)"),
+        ("snowflake", "SELECT DATE_PART(EPOCH_MICROSECOND, ts) / 1000000"),
+        ("bigquery", "SELECT UNIX_MICROS(ts) / 1000000"))),
     # Oracle counts a DATE's seconds and a TIMESTAMP's differently, and has no epoch part.
-    *(("postgres", "oracle", sql, "!Unsupported: the epoch seconds of a date and time is not supported in oracle", "raise")
-      for sql in ("SELECT EXTRACT(EPOCH FROM ts)", "SELECT DATE_PART('epoch', ts)")),
+    *((source, "oracle", sql, "!Unsupported: the epoch seconds of a date and time is not supported in oracle", "raise")
+      for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
+                          ("duckdb", "SELECT EPOCH(ts)"), ("duckdb", "SELECT DATE_PART('epoch', ts)"))),
+    # Oracle's EXTRACT has only the calendar and clock fields: the day of the year, the quarter
+    # and the ISO week and year are the format elements every session counts alike; milliseconds
+    # and microseconds are counted from its SECOND, which keeps the fraction.
+    *((source, "oracle", sql, "SELECT TO_NUMBER(TO_CHAR(ts, 'DDD')), TO_NUMBER(TO_CHAR(ts, 'Q')), "
+       "TO_NUMBER(TO_CHAR(ts, 'IW')), TO_NUMBER(TO_CHAR(ts, 'IYYY'))", "raise")
+      for source, sql in (
+          ("postgres", "SELECT EXTRACT(DOY FROM ts), EXTRACT(QUARTER FROM ts), EXTRACT(WEEK FROM ts), EXTRACT(ISOYEAR FROM ts)"),
+          ("postgres", "SELECT DATE_PART('doy', ts), DATE_PART('quarter', ts), DATE_PART('week', ts), DATE_PART('isoyear', ts)"),
+          ("duckdb", "SELECT DATE_PART('doy', ts), DATE_PART('quarter', ts), DATE_PART('week', ts), DATE_PART('isoyear', ts)"),
+          ("snowflake", "SELECT DATE_PART(dayofyear, ts), DATE_PART(quarter, ts), DATE_PART(weekiso, ts), "
+                        "DATE_PART(yearofweekiso, ts)"))),
+    ("postgres", "oracle", "SELECT DATE_PART('dow', ts), DATE_PART('isodow', ts)",
+     "SELECT MOD(TRUNC(ts) - TRUNC(ts, 'IW') + 1, 7), (TRUNC(ts) - TRUNC(ts, 'IW') + 1)", "raise"),
+    ("postgres", "oracle", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECOND FROM ts)",
+     "SELECT EXTRACT(SECOND FROM ts) * 1000, EXTRACT(SECOND FROM ts) * 1000000", "raise"),
+    ("duckdb", "oracle", "SELECT DATE_PART('millisecond', ts), EXTRACT(MICROSECOND FROM ts), EXTRACT(SECOND FROM ts)",
+     "SELECT FLOOR(EXTRACT(SECOND FROM ts) * 1000), FLOOR(EXTRACT(SECOND FROM ts) * 1000000), FLOOR(EXTRACT(SECOND FROM ts))",
+     "raise"),
+    ("snowflake", "oracle", "SELECT DATE_PART(week, ts)",
+     "!Unsupported: Snowflake's week, set by the session is not supported in oracle", "raise"),
     # A model without directives is the target's own and stays as written.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
@@ -637,6 +706,18 @@ def test_seconds_on_sqlite(m):
     for source, expected in (("snowflake", 9), ("mysql", 9), ("duckdb", 9), ("trino", 9), ("postgres", 9.923)):
         cursor.execute(m.transpile("SELECT EXTRACT(SECOND FROM ts) FROM t", source, "sqlite", unsupported_level="raise")[0])
         assert cursor.fetchone()[0] == expected, source
+
+
+# The seconds from 1970 on SQLite keep their milliseconds, before 1970 too; Snowflake's are whole.
+def test_epoch_seconds_on_sqlite(m):
+    cursor = sqlite3.connect(":memory:").cursor()
+    cursor.execute("CREATE TABLE t (ts TEXT)")
+    cursor.executemany("INSERT INTO t VALUES (?)", [("2024-01-01 10:00:09.923",), ("1969-12-31 23:59:59.500",)])
+    for source, sql, expected in (("postgres", "EXTRACT(EPOCH FROM ts)", [1704103209.923, -0.5]),
+                                  ("duckdb", "EPOCH(ts)", [1704103209.923, -0.5]),
+                                  ("snowflake", "DATE_PART(epoch_second, ts)", [1704103209, -1])):
+        cursor.execute(m.transpile(f"SELECT {sql} FROM t", source, "sqlite", unsupported_level="raise")[0])
+        assert [row[0] for row in cursor.fetchall()] == expected, source
 
 
 def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):

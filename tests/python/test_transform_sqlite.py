@@ -40,7 +40,7 @@ SQLITE = [
      "SELECT SUM(IIF(x, 1, 0)), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
     ("generic", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d), EXTRACT(QUARTER FROM d), EXTRACT(EPOCH FROM d)",
      "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, "
-     "CAST(STRFTIME('%s', d) AS REAL)"),
+     "(STRFTIME('%s', d) + STRFTIME('%f', d) - STRFTIME('%S', d))"),
     ("generic", "SELECT DATE '2024-01-31'", "SELECT '2024-01-31'"),
     ("snowflake", "SELECT IFF(a, 1, 2), LTRIM(s, 'x'), RANDOM(), NVL(a, b)",
      "SELECT IIF(a, 1, 2), LTRIM(s, 'x'), RANDOM(), COALESCE(a, b)"),

@@ -444,6 +444,33 @@ ExprPtr plus_one(ExprPtr days) { return make_paren(make_binary(Kind::Add, std::m
 ExprPtr day_of_week(ExprPtr node) { return plus_one(days_since_sunday(std::move(node->as<ast::UnaryFunc>().this_))); }
 ExprPtr day_of_week_iso(ExprPtr node) { return plus_one(days_since_monday(std::move(node->as<ast::UnaryFunc>().this_))); }
 
+// The parts Oracle's EXTRACT lacks that a format element counts in every session: the day of the
+// year, the quarter, the ISO week and its year (D and WW would follow the territory or January 1).
+struct FormattedPart {
+  std::string_view custom;  // empty: the field below
+  bool (*is_field)(const ast::DateTimeField&);
+  const char* element;
+};
+
+template <typename F>
+bool field_is(const ast::DateTimeField& field) { return std::holds_alternative<F>(field.v); }
+
+constexpr FormattedPart kFormattedParts[] = {
+    {"", field_is<ast::DateTimeField::DayOfYear>, "DDD"},
+    {"", field_is<ast::DateTimeField::Quarter>, "Q"},
+    {"ISOWEEK", nullptr, "IW"},
+    {"WEEKISO", nullptr, "IW"},
+    {"ISOYEAR", nullptr, "IYYY"},
+    {"YEAROFWEEKISO", nullptr, "IYYY"},
+};
+
+const char* format_element_of(const ast::DateTimeField& field) {
+  const auto* custom = std::get_if<ast::DateTimeField::Custom>(&field.v);
+  for (const FormattedPart& part : kFormattedParts)
+    if (part.is_field ? part.is_field(field) : custom && ascii_iequals(custom->value, part.custom)) return part.element;
+  return nullptr;
+}
+
 // EXTRACT(DOW) counts from Sunday 0, EXTRACT(ISODOW) from Monday 1; Oracle's EXTRACT has neither.
 // Nor has it the epoch: a DATE's seconds and a TIMESTAMP's are counted differently, and the
 // value's type is not known here.
@@ -451,6 +478,8 @@ ExprPtr extract_weekday(ExprPtr node) {
   auto& e = node->as<ast::ExtractFunc>();
   if (std::holds_alternative<ast::DateTimeField::DayOfWeek>(e.field.v)) return days_since_sunday(std::move(e.this_));
   if (std::holds_alternative<ast::DateTimeField::Epoch>(e.field.v)) note_unsupported("the epoch seconds of a date and time");
+  if (const char* element = format_element_of(e.field))
+    return fn("TO_NUMBER", fn("TO_CHAR", std::move(e.this_), make_string_literal(element)));
   const auto* custom = std::get_if<ast::DateTimeField::Custom>(&e.field.v);
   if (custom && ascii_iequals(custom->value, "ISODOW")) return plus_one(days_since_monday(std::move(e.this_)));
   return node;

@@ -2,9 +2,11 @@
 // (EOMONTH), and calls that only change their name or argument order between dialects.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
+#include "normalization/temporal/builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -21,6 +23,10 @@ ExprPtr current_timestamp(bool sysdate) {
   t.sysdate = sysdate;
   return make_node(Kind::CurrentTimestamp, std::move(t));
 }
+// DuckDB's EPOCH(t): the seconds since 1970 with their fraction, where the target has no EPOCH.
+bool epoch_counted_by_target(const Call& c) { return c.n() == 1 && temporal::counts_epoch_seconds(c.target()); }
+Result<ExprPtr> epoch_seconds_call(Call& c) { return temporal::epoch_seconds(c.target(), c.take(1), false); }
+Result<ExprPtr> epoch_seconds_mysql(Call& c) { return dialects::mysql_epoch_seconds(c.take(1), false); }
 Result<ExprPtr> getdate_call(Call&) { return fn("GETDATE"); }
 Result<ExprPtr> now_timestamp(Call&) { return current_timestamp(false); }
 Result<ExprPtr> snowflake_sysdate(Call& c) {
@@ -245,6 +251,9 @@ constexpr CallRule kRules[] = {
     others("IS_NAN", nullptr, call_named<kIsNan>),
     row("EPOCH", kHive, n_is<1>, call_named<kUnixTimestamp>),
     row("EPOCH", {D::Trino, D::Presto}, n_is<1>, call_named<kToUnixtime>),
+    kept_noted("EPOCH", {D::Oracle}, n_is<1>, "the epoch seconds of a date and time"),
+    row("EPOCH", kMySqlFamily, n_is<1>, epoch_seconds_mysql),
+    others("EPOCH", epoch_counted_by_target, epoch_seconds_call),
     others("EPOCH", n_is<1>, call_named<kEpoch>),
     row("ENCODE", kHive, n_is<1>, encode_utf8),
     row("ENCODE", kPrestoFamily, n_is<1>, to_utf8),

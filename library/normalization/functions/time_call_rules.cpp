@@ -9,6 +9,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/normalize.h"
+#include "normalization/temporal/builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -109,37 +110,12 @@ Result<ExprPtr> unix_timestamp_now(Call& c) {
 }
 // TO_UNIXTIME(t) of the Presto family: t's seconds since 1970 with their fraction, in each
 // target's own calls; a target with none that keeps the fraction is noted.
-ExprPtr seconds_of_micros(ExprPtr micros, ExprPtr per_second) { return bin(Kind::Div, std::move(micros), std::move(per_second)); }
-// SQLite's %s drops the fraction that %f holds beside the whole seconds of %S.
-ExprPtr sqlite_seconds(ExprPtr t) {
-  ExprPtr whole = fn("STRFTIME", str("%s"), copy_node(*t));
-  ExprPtr with_fraction = fn("STRFTIME", str("%f"), copy_node(*t));
-  return make_paren(bin(Kind::Sub, bin(Kind::Add, std::move(whole), std::move(with_fraction)), fn("STRFTIME", str("%S"), std::move(t))));
-}
-ExprPtr bigquery_seconds(ExprPtr t) { return seconds_of_micros(fn("UNIX_MICROS", std::move(t)), num(1000000)); }
-ExprPtr snowflake_seconds(ExprPtr t) {
-  return seconds_of_micros(fn("DATE_PART", identifier("EPOCH_MICROSECOND"), std::move(t)), num(1000000));
-}
-// T-SQL's CURRENT_TIMESTAMP is the local time; the count runs from UTC.
-ExprPtr tsql_seconds(ExprPtr t) {
-  if (t->kind() == Kind::CurrentTimestamp || is_function_named(*t, "CURRENT_TIMESTAMP")) t = fn("SYSUTCDATETIME");
-  return seconds_of_micros(fn("DATEDIFF_BIG", identifier("MICROSECOND"), str("1970-01-01"), std::move(t)), num_text("1000000.0"));
-}
-struct TimeSeconds {
-  DialectSet targets;
-  ExprPtr (*build)(ExprPtr);
-};
-const TimeSeconds kTimeSeconds[] = {
-    {{D::SQLite}, sqlite_seconds},      {kPostgresDescendants, epoch_of}, {{D::BigQuery}, bigquery_seconds},
-    {{D::Snowflake}, snowflake_seconds}, {kTsqlFamily, tsql_seconds},
-};
 bool presto_epoch_elsewhere(const Call& c) {
   constexpr DialectSet kOwnEpoch{D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB, D::Generic};
   return c.n() == 1 && from_presto(c) && !kOwnEpoch.contains(c.target());
 }
 Result<ExprPtr> seconds_of_time(Call& c) {
-  for (const TimeSeconds& row : kTimeSeconds)
-    if (row.targets.contains(c.target())) return row.build(c.take(1));
+  if (temporal::counts_epoch_seconds(c.target())) return temporal::epoch_seconds(c.target(), c.take(1), false);
   return unkept(c.context, "TO_UNIXTIME's seconds with their fraction", std::move(c.node));
 }
 // Within the Hive family TO_TIMESTAMP(x) already is the cast.

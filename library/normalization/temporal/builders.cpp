@@ -1,5 +1,7 @@
 #include "normalization/temporal/builders.h"
 
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
@@ -9,9 +11,68 @@
 namespace trelvane::normalization::temporal {
 
 using namespace ast;
+using functions::bin;
 using functions::fn;
+using functions::num_text;
 using functions::num;
 using functions::str;
+
+namespace {
+
+using D = DialectType;
+
+ExprPtr per_second(ExprPtr count, ExprPtr scale) { return bin(Kind::Div, std::move(count), std::move(scale)); }
+ExprPtr integer(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::Int{}}); }
+// SQLite's %s drops the fraction that %f holds beside the whole seconds of %S.
+ExprPtr sqlite_seconds(ExprPtr t, bool whole) {
+  ExprPtr seconds = fn("STRFTIME", str("%s"), copy_node(*t));
+  if (whole) return integer(std::move(seconds));
+  ExprPtr with_fraction = fn("STRFTIME", str("%f"), copy_node(*t));
+  return make_paren(bin(Kind::Sub, bin(Kind::Add, std::move(seconds), std::move(with_fraction)), fn("STRFTIME", str("%S"), std::move(t))));
+}
+ExprPtr postgres_seconds(ExprPtr t, bool) {
+  ExtractFunc e;
+  e.this_ = std::move(t);
+  e.field = DateTimeField{DateTimeField::Custom{"EPOCH"}};
+  return make_node(Kind::Extract, std::move(e));
+}
+ExprPtr bigquery_seconds(ExprPtr t, bool) { return per_second(fn("UNIX_MICROS", std::move(t)), num(1000000)); }
+ExprPtr snowflake_seconds(ExprPtr t, bool) {
+  return per_second(fn("DATE_PART", functions::identifier("EPOCH_MICROSECOND"), std::move(t)), num(1000000));
+}
+// T-SQL's CURRENT_TIMESTAMP is the local time; the count runs from UTC. DATEDIFF's INT would
+// overflow in 2038.
+ExprPtr tsql_seconds(ExprPtr t, bool whole) {
+  if (t->kind() == Kind::CurrentTimestamp || is_function_named(*t, "CURRENT_TIMESTAMP")) t = fn("SYSUTCDATETIME");
+  if (whole) return fn("DATEDIFF_BIG", functions::identifier("SECOND"), str("1970-01-01"), std::move(t));
+  return per_second(fn("DATEDIFF_BIG", functions::identifier("MICROSECOND"), str("1970-01-01"), std::move(t)), num_text("1000000.0"));
+}
+
+struct EpochSeconds {
+  DialectSet targets;
+  ExprPtr (*build)(ExprPtr, bool);
+};
+const EpochSeconds kEpochSeconds[] = {
+    {{D::SQLite}, sqlite_seconds},       {kPostgresDescendants, postgres_seconds}, {{D::BigQuery}, bigquery_seconds},
+    {{D::Snowflake}, snowflake_seconds}, {kTsqlFamily, tsql_seconds},
+};
+// These count whole seconds themselves; the others are cut from the fraction.
+constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric};
+
+}  // namespace
+
+bool counts_epoch_seconds(DialectType target) {
+  return std::ranges::any_of(kEpochSeconds, [&](const EpochSeconds& row) { return row.targets.contains(target); });
+}
+
+ExprPtr epoch_seconds(DialectType target, ExprPtr t, bool whole) {
+  for (const EpochSeconds& row : kEpochSeconds)
+    if (row.targets.contains(target)) {
+      if (!whole || kOwnWholeSeconds.contains(target)) return row.build(std::move(t), whole);
+      return make_cast(fn("FLOOR", row.build(std::move(t), false)), DataType{DataType::BigInt{}});
+    }
+  return t;
+}
 
 ExprPtr cast_string_literal_to_date(ExprPtr x) {
   if (is_literal_of<Literal::String>(*x)) return make_cast(std::move(x), DataType{DataType::Date{}});

@@ -1,5 +1,6 @@
 // Trees the temporal rewrites build: casts that pin a literal's type, a DATE_TRUNC spelled
-// with STR_TO_DATE for MySQL, ClickHouse's current-time calls and DATEPART with a bare unit.
+// with STR_TO_DATE for MySQL, ClickHouse's current-time calls, DATEPART with a bare unit and the
+// seconds since 1970 in each target's own calls.
 #pragma once
 
 #include <functional>
@@ -39,6 +40,11 @@ ast::ExprPtr truncation_in_zone(DialectType target, ast::ExprPtr x, ast::ExprPtr
 // now64(p) and toTime64(now64(p), p), the comments on the outer call.
 ast::ExprPtr make_now64(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
 ast::ExprPtr make_to_time64_now(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
+// Whether `epoch_seconds` has a form for the target.
+bool counts_epoch_seconds(DialectType target);
+// The seconds from 1970 to the date and time t in the target's own calls, with their fraction
+// unless `whole`. Only for targets that `counts_epoch_seconds`.
+ast::ExprPtr epoch_seconds(DialectType target, ast::ExprPtr t, bool whole);
 // DATEPART(unit, x) with the unit a bare identifier.
 ast::ExprPtr make_datepart_call(std::string unit, ast::ExprPtr x);
 // A series step written as the text '<digits> <unit>' ('1 day', '7 DAYS', '10hour') as an

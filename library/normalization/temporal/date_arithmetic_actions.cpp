@@ -135,17 +135,28 @@ std::optional<DateTimeField> weekday_or_week_datepart(const Expression& node) {
   return field;
 }
 
-// PostgreSQL's SECOND keeps the fraction; the MySQL family's is whole, its MICROSECOND the
-// fraction's digits. Trino's is whole, and it counts no microseconds.
+// Targets whose EXTRACT(SECOND) is whole and whose MICROSECOND holds the second's fraction.
+bool micros_of_the_second(D target) { return kMySqlFamily.contains(target) || target == D::BigQuery; }
+// Whole seconds, and no count finer than the millisecond.
+bool no_micros(D target) { return kTrinoFamily.contains(target) || target == D::Dune || target == D::ClickHouse; }
+
+ExprPtr nanos_of_the_second(const Expression& x) {
+  return extract_field(DateTimeField{DateTimeField::Custom{"NANOSECOND"}}, copy_node(x));
+}
+
+// PostgreSQL's and Oracle's SECOND keep the fraction; the MySQL family's and BigQuery's are
+// whole, their MICROSECOND the fraction's digits. Trino's and ClickHouse's are whole, and they
+// count no microseconds.
 Executed second_with_fraction(ExprPtr node, const NormalizationContext& context) {
-  if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
-    return unkept(context, "PostgreSQL's seconds with their fraction", std::move(node));
+  if (no_micros(context.target))
+    return unkept(context, std::string(context.source == D::Oracle ? "Oracle's" : "PostgreSQL's") +
+                               " seconds with their fraction", std::move(node));
   // Snowflake's SECOND is whole too, and its NANOSECOND within the second.
   if (context.target == D::Snowflake) {
-    ExprPtr nanos = extract_field(DateTimeField{DateTimeField::Custom{"NANOSECOND"}}, copy_node(*node->as<ExtractFunc>().this_));
+    ExprPtr nanos = nanos_of_the_second(*node->as<ExtractFunc>().this_);
     return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(nanos), num_text("1000000000.0")));
   }
-  if (!kMySqlFamily.contains(context.target)) return node;
+  if (!micros_of_the_second(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
 }
@@ -174,7 +185,9 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   if (!extracted || (!milli && extracted->part != SubsecondPart::Microsecond)) return node;
   const std::int64_t scale = milli ? 1000 : 1000000;
   const bool trino = kTrinoFamily.contains(context.target) || context.target == D::Dune;
-  if (trino && !milli) return unkept(context, "PostgreSQL's microseconds of the minute", std::move(node));
+  if (no_micros(context.target) && !(trino && milli))
+    return unkept(context, milli ? "PostgreSQL's milliseconds with their fraction" : "PostgreSQL's microseconds of the minute",
+                  std::move(node));
   ExprPtr x = std::move(node->as<ExtractFunc>().this_);
   if (trino) {
     ExprPtr seconds = bin(Kind::Mul, fn("SECOND", copy_node(*x)), num(1000));
@@ -182,7 +195,10 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
                   bin(Kind::Add, std::move(seconds), fn("MILLISECOND", std::move(x))));
   }
   ExprPtr seconds = bin(Kind::Mul, extract_field(DateTimeField{DateTimeField::Second{}}, copy_node(*x)), num(scale));
-  if (!kMySqlFamily.contains(context.target)) return seconds;
+  // Snowflake's finest count of the second is its NANOSECOND.
+  if (context.target == D::Snowflake)
+    return bin(Kind::Add, std::move(seconds), bin(Kind::Div, nanos_of_the_second(*x), num_text(milli ? "1000000.0" : "1000")));
+  if (!micros_of_the_second(context.target)) return seconds;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(x));
   return bin(Kind::Add, std::move(seconds), milli ? bin(Kind::Div, std::move(micros), num_text("1000.0")) : std::move(micros));
 }
@@ -227,11 +243,23 @@ Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000000))), num(1000000));
 }
 
+// DuckDB's MILLISECOND and MICROSECOND count whole ones from the minute, the seconds' included;
+// Oracle's SECOND holds them in its fraction.
+Executed duckdb_minute_parts_for_oracle(ExprPtr node, const NormalizationContext& context) {
+  const auto extracted = node->kind() == Kind::Extract ? sub_second_extract(*node) : std::nullopt;
+  if (!extracted || extracted->part == SubsecondPart::Epoch) return node;
+  if (extracted->part == SubsecondPart::Second) return whole_seconds(std::move(node), context);
+  const std::int64_t scale = extracted->part == SubsecondPart::Millisecond ? 1000 : 1000000;
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
+  return fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(scale)));
+}
+
 }  // namespace
 
 Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context) {
   if (kMySqlFamily.contains(context.source) || context.source == D::Snowflake)
     return second_fraction_elsewhere(std::move(node), context);
+  if (context.source == D::DuckDB && context.target == D::Oracle) return duckdb_minute_parts_for_oracle(std::move(node), context);
   if (kWholeSecondSources.contains(context.source)) return whole_seconds(std::move(node), context);
   if (!kTsqlFamily.contains(context.target)) return minute_fraction_elsewhere(std::move(node), context);
   if (!is_call(node) && node->kind() != Kind::Extract) return node;
@@ -427,11 +455,11 @@ constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift, D::
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
-// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks).
+// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks); Oracle's EXTRACT has no week.
 bool iso_week_unwritten(const Expression& node, D source, D target) {
   // The Hive family's EXTRACT(WEEK) is its WEEKOFYEAR, an ISO week too.
   const bool iso_source = kIsoWeekDialects.contains(source) || (kTsqlFamily.contains(target) && kHiveFamily.contains(source));
-  return (target == D::BigQuery || target == D::Snowflake || kTsqlFamily.contains(target)) && iso_source &&
+  return (target == D::BigQuery || target == D::Snowflake || target == D::Oracle || kTsqlFamily.contains(target)) && iso_source &&
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
@@ -444,7 +472,7 @@ bool mysql_week_unwritten(const Expression& node, D source, D target) {
   return kMySqlFamily.contains(source) && !kMySqlFamily.contains(target) && is_week_extract(node);
 }
 bool snowflake_week_unwritten(const Expression& node, D source, D target) {
-  return source == D::Snowflake && kTsqlFamily.contains(target) && is_week_extract(node);
+  return source == D::Snowflake && (kTsqlFamily.contains(target) || target == D::Oracle) && is_week_extract(node);
 }
 
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {

@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/temporal/executors.h"
 
 namespace trelvane::normalization::temporal {
@@ -59,7 +60,6 @@ Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Epoch) return node;
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
   switch (context.target) {
-    case D::BigQuery: return fn("TIME_TO_UNIX", std::move(x));
     case D::Hive:
     case D::Spark:
     case D::Databricks: return fn("UNIX_TIMESTAMP", std::move(x));
@@ -70,8 +70,20 @@ Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
     case D::StarRocks: return dialects::mysql_epoch_seconds(std::move(x), false);
     case D::Trino:
     case D::Presto: return fn("TO_UNIXTIME", std::move(x));
-    default: return fn("EPOCH", std::move(x));
+    // A DATE's seconds and a TIMESTAMP's are counted differently there.
+    case D::Oracle: return unkept(context, "the epoch seconds of a date and time", fn("EPOCH", std::move(x)));
+    default:
+      if (counts_epoch_seconds(context.target)) return epoch_seconds(context.target, std::move(x), false);
+      return fn("EPOCH", std::move(x));
   }
+}
+
+Executed epoch_part_for_target(ExprPtr node, const NormalizationContext& context) {
+  ExprPtr x;
+  if (node->kind() == Kind::Extract) x = std::move(node->as<ExtractFunc>().this_);
+  else if (node->kind() == Kind::Function && node->as<Function>().args.size() == 2) x = std::move(node->as<Function>().args[1]);
+  if (!x) return node;
+  return epoch_seconds(context.target, std::move(x), context.source == D::Snowflake);
 }
 
 Executed epoch_ms_for_target(ExprPtr node, const NormalizationContext& context) {

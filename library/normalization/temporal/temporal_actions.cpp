@@ -108,6 +108,7 @@ constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
     time_to_time_str_for_target,     // 34
     week_of_year_to_week_iso,        // 35
     postgres_part_for_trino,         // 36
+    epoch_part_for_target,           // 37
 };
 
 }  // namespace
