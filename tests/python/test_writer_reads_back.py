@@ -1634,6 +1634,12 @@ COMMENTS_KEPT = [
     # ClickHouse's x[] builds no node for its brackets: the comments in them follow the cast.
     ("clickhouse", "SELECT x[/* c */][1], x[] /* d */ [-- e\n] AS y",
      "SELECT x.:\"Array(JSON)\" /* c */[1], x.:\"Array(Array(JSON))\" AS y /* d */ /* e */"),
+    # A trailing comma builds no node: its comment goes on with the source after FROM.
+    ("bigquery", "SELECT a, /* c */ FROM t", "SELECT a FROM t /* c */"),
+    ("duckdb", "SELECT a, b /* c */, /* d */ FROM t", "SELECT a, b /* c */ FROM t /* d */"),
+    ("snowflake", "SELECT a, -- c\nFROM t", "SELECT a FROM t /* c */"),
+    # a ** b is written as the call it reads back as; its operands keep their comments.
+    ("postgres", "SELECT a ** b /* c */, a /* d */ ** b", "SELECT POWER(a, b /* c */), POWER(a /* d */, b)"),
     # A block kept as text keeps the comments between its statements, as block comments.
     ("tsql", "BEGIN -- c\n SELECT 1 /* d */ SELECT 2 -- e\nEND", "BEGIN /* c */ SELECT 1 /* d */ SELECT 2 /* e */ END"),
     ("tsql", "BEGIN SELECT '*/' -- a */ b\n SELECT 2 END", "BEGIN SELECT '*/' /* a * / b */ SELECT 2 END"),
