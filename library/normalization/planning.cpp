@@ -857,6 +857,12 @@ Plan plan_alter_table(const AlterTable& a, const Pair& p) {
   return std::nullopt;
 }
 
+// What a comment holder holds: a comment changes no rewrite.
+const Expression* without_comment_holders(const Expression* e) {
+  while (e && e->kind() == Kind::Annotated) e = e->as<Annotated>().this_.get();
+  return e;
+}
+
 bool is_positive_integer_literal(const Expression* e) {
   auto text = e ? number_literal_text(*e) : std::nullopt;
   if (!text || text->empty() || !std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; })) return false;
@@ -1195,7 +1201,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Subscript:
       return p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks}) &&
                      p.source({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::ClickHouse}) &&
-                     is_positive_integer_literal(node.as<Subscript>().index.get())
+                     is_positive_integer_literal(without_comment_holders(node.as<Subscript>().index.get()))
                  ? collection(5) : std::nullopt;
     case Kind::CreateTable: return plan_create_table(node.as<CreateTable>(), p);
     case Kind::DropTable:

@@ -443,6 +443,8 @@ CLAUSE_WORD_COMMENTS = [
     ("SELECT a FROM t GROUP BY a HAVING /* c */ x LIMIT 1", "SELECT a FROM t GROUP BY a HAVING x LIMIT 1 /* c */"),
     ("SELECT a FROM t WINDOW /* c */ w AS /* d */ (ORDER BY a), /* e */ v AS (w)",
      "SELECT a FROM t WINDOW w /* c */ /* d */ AS (ORDER BY a), v /* e */ AS (w)"),
+    ("SELECT x.F /* c */(a), x.G(/* d */) FROM (-- e\n(SELECT 1)) AS s",
+     "SELECT x.F(a /* c */), x.G() /* d */ FROM ((SELECT 1) /* e */) AS s"),
 ]
 
 

@@ -1616,6 +1616,33 @@ COMMENTS_KEPT = [
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
     ("clickhouse", "SELECT 1;\n/* c */", "SELECT 1 /* c */"),
     ("postgres", "VACUUM orders; /* c */", "VACUUM orders /* c */"),
+    # A qualified call's name and "(" build no node: the first argument keeps the comments
+    # between them, and empty parentheses let them go on after ")".
+    ("generic", "SELECT x.F /* c */(a), x.y.G /* d */(), x.H(/* e */) FROM t",
+     "SELECT x.F(a /* c */), x.y.G() /* d */, x.H() /* e */ FROM t"),
+    ("bigquery", "SELECT x.F /* c */(a), x.G(/* d */)", "SELECT x.F(a /* c */), x.G() /* d */"),
+    ("clickhouse", "SELECT x.F /* c */(a)", "SELECT x.F(a /* c */)"),
+    ("tsql", "SELECT x.F /* c */(a), x.G(/* d */)", "SELECT x.F(a /* c */), x.G() /* d */"),
+    # A missing last slice bound holds none of the comments after ":": they follow "]".
+    ("postgres", "SELECT x[1 : /* c */], x[: -- d\n]", "SELECT x[1:] /* c */, x[:] /* d */"),
+    ("duckdb", "SELECT x[1:2: /* c */]", "SELECT x[1:2] /* c */"),
+    # A subscripted operand that keeps no comment of its own is held with the one after it.
+    ("postgres", "SELECT ARRAY[/* c */][1], ARRAY[1] /* d */[1]", "SELECT ARRAY[] /* c */[1], ARRAY[1] /* d */[1]"),
+    # The source in parentheses in parentheses keeps the comment after the outer "(".
+    ("generic", "SELECT * FROM (--c\n(SELECT 1))", "SELECT * FROM ((SELECT 1) /* c */)"),
+    ("tsql", "SELECT * FROM (/* c */ (SELECT 1) AS s) AS u", "SELECT * FROM ((SELECT 1) AS s /* c */) AS u"),
+    # ClickHouse's x[] builds no node for its brackets: the comments in them follow the cast.
+    ("clickhouse", "SELECT x[/* c */][1], x[] /* d */ [-- e\n] AS y",
+     "SELECT x.:\"Array(JSON)\" /* c */[1], x.:\"Array(Array(JSON))\" AS y /* d */ /* e */"),
+    # A trailing comma builds no node: its comment goes on with the source after FROM.
+    ("bigquery", "SELECT a, /* c */ FROM t", "SELECT a FROM t /* c */"),
+    ("duckdb", "SELECT a, b /* c */, /* d */ FROM t", "SELECT a, b /* c */ FROM t /* d */"),
+    ("snowflake", "SELECT a, -- c\nFROM t", "SELECT a FROM t /* c */"),
+    # a ** b is written as the call it reads back as; its operands keep their comments.
+    ("postgres", "SELECT a ** b /* c */, a /* d */ ** b", "SELECT POWER(a, b /* c */), POWER(a /* d */, b)"),
+    # A block kept as text keeps the comments between its statements, as block comments.
+    ("tsql", "BEGIN -- c\n SELECT 1 /* d */ SELECT 2 -- e\nEND", "BEGIN /* c */ SELECT 1 /* d */ SELECT 2 /* e */ END"),
+    ("tsql", "BEGIN SELECT '*/' -- a */ b\n SELECT 2 END", "BEGIN SELECT '*/' /* a * / b */ SELECT 2 END"),
 ]
 
 
@@ -1654,6 +1681,17 @@ def test_a_comment_after_an_unnest_source_leaves_its_join_as_it_was(m, target):
     sql = "SELECT * FROM t, UNNEST(t.a) /* c */ WITH OFFSET, u"
     plain = m.transpile(sql.replace(" /* c */", ""), read="bigquery", write=target)
     commented = m.transpile(sql, read="bigquery", write=target)
+    assert "/* c */" in commented[0]
+    assert [text.replace(" /* c */", "") for text in commented] == plain
+
+
+# The comment holders a subscript gets (on its index, on an operand without comments of its
+# own) leave the index shifted for zero-based targets as it is without them.
+@pytest.mark.parametrize("target", ["bigquery", "spark", "snowflake", "tsql", "postgres"])
+@pytest.mark.parametrize("sql", ["SELECT x[1 /* c */]", "SELECT x[/* c */ 2]", "SELECT ARRAY[/* c */][1]", "SELECT ARRAY[1] /* c */[1]"])
+def test_a_comment_on_a_subscript_leaves_its_index_as_it_was(m, sql, target):
+    plain = m.transpile(sql.replace("/* c */", "").replace("[ ", "[").replace(" ]", "]"), read="postgres", write=target)
+    commented = m.transpile(sql, read="postgres", write=target)
     assert "/* c */" in commented[0]
     assert [text.replace(" /* c */", "") for text in commented] == plain
 

@@ -233,9 +233,11 @@ Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
 
 Rewrite subscript_index_to_zero_based(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::Subscript) return node;
-  auto& s = node->as<Subscript>();
-  auto v = s.index ? integer_literal(*s.index) : std::nullopt;
-  if (v && *v != INT64_MIN) s.index = make_number_literal(*v - 1);
+  // An index holding a comment is shifted inside its holder, which keeps the comment.
+  ExprPtr* index = &node->as<Subscript>().index;
+  while (*index && (*index)->kind() == Kind::Annotated) index = &(*index)->as<Annotated>().this_;
+  auto v = *index ? integer_literal(**index) : std::nullopt;
+  if (v && *v != INT64_MIN) *index = make_number_literal(*v - 1);
   return node;
 }
 

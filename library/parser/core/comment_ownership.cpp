@@ -183,6 +183,12 @@ void carry_trailing_comments_forward(Parser& p, std::size_t position) {
   carry_to_current_token(p, {&position, 1}, false);
 }
 
+void carry_comments_past_call_name(Parser& p, std::size_t name_index) {
+  if (!p.text_has_comments) return;
+  if (!p.tokens[p.index - 1].comments().empty()) carry_comments_forward(p);
+  if (!p.tokens[name_index].trailing_comments().empty()) carry_trailing_comments_forward(p, name_index);
+}
+
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
   std::vector<std::string> comments = p.tokens[first].comments().items();
   const std::vector<std::string> after = previous_token_trailing_comments(p);

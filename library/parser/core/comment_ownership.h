@@ -56,6 +56,10 @@ Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
   return e;
 }
 
+// The name of a call and its "(", just read, build no node of their own: the comments between
+// them go to the first argument, as those right after "(" do.
+void carry_comments_past_call_name(Parser& p, std::size_t name_index);
+
 // The comments before the token at `first` and after the token just read: those of a name read
 // between them, which keeps them all after it.
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first);

@@ -622,9 +622,11 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
     return parse_postfix_operators(p, box_column_expression(std::move(column)));
   }
   ++p.index;
+  carry_comments_past_call_name(p, p.index - 2);
   std::vector<ExprPtr> args;
   if (!p.at(TT::RParen)) args = TRY(parse_argument_expressions(p, 0));
   TRY(expect_token(p, TT::RParen));
+  if (args.empty()) carry_comments_out_of_empty_parentheses(p);
   ExprPtr receiver = ast::make_node(Kind::Identifier, identifier_from_token(keyword, false));
   return parse_postfix_operators(p, make_method_or_function_call(p, std::move(receiver), std::move(member), std::move(args)));
 }
@@ -919,20 +921,36 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
   return parse_keyword_and_name_operands(p);
 }
 
+namespace {
+
+// The comments in the empty brackets just read and after them, left after "]".
+std::vector<std::string> comments_inside_empty_brackets(Parser& p) {
+  if (!p.text_has_comments) return {};
+  carry_comments_out_of_empty_parentheses(p);
+  return previous_token_trailing_comments(p);
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
   for (;;) {
     if (p.is(DialectType::ClickHouse) && p.at(TT::LBracket) && p.peek_is(1, TT::RBracket)) {
       // x[] casts to an array of JSON, x[][] to an array of arrays of JSON.
       p.index += 2;
+      std::vector<std::string> inside = comments_inside_empty_brackets(p);
       ast::DataType type = array_of(ast::DataType{ast::DataType::Json{}});
       while (p.at(TT::LBracket) && p.peek_is(1, TT::RBracket)) {
         p.index += 2;
+        if (p.text_has_comments) std::ranges::move(comments_inside_empty_brackets(p), std::back_inserter(inside));
         type = array_of(std::move(type));
       }
       ast::JSONCast cast;
       cast.this_ = std::move(operand);
       cast.to = std::move(type);
       operand = ast::make_node(Kind::JSONCast, std::move(cast));
+      // The brackets build no node: the comments in and between them go on after the last "]",
+      // where the reader after the cast takes them.
+      if (inside.size() > p.tokens[p.index - 1].trailing_comments().size()) p.tokens[p.index - 1].set_trailing_comments(std::move(inside));
       continue;
     }
     if (p.at_end()) return operand;

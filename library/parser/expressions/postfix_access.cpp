@@ -109,6 +109,7 @@ bool consume_bound_colon(Parser& p) {
 // x[i], x[], x[a:b], x[a:b:s], the cursor after "[".
 Result<ExprPtr> parse_subscript_or_slice(Parser& p, ExprPtr operand) {
   ExprPtr start, end, step;
+  const ExprPtr* last = &start;
   bool slice = consume_bound_colon(p);
   if (!slice) {
     start = TRY(parse_slice_bound(p));
@@ -116,9 +117,15 @@ Result<ExprPtr> parse_subscript_or_slice(Parser& p, ExprPtr operand) {
   }
   if (slice) {
     end = TRY(parse_slice_bound(p));
-    if (consume_bound_colon(p)) step = TRY(parse_slice_bound(p));
+    last = &end;
+    if (consume_bound_colon(p)) {
+      step = TRY(parse_slice_bound(p));
+      last = &step;
+    }
   }
   TRY(expect_token(p, TT::RBracket));
+  // A missing last bound holds none of the comments carried past ":": they go on after "]".
+  if (slice && !*last) carry_comments_out_of_empty_parentheses(p);
   if (!slice) return make_subscript(p, std::move(operand), start ? std::move(start) : make_null());
   if (!step) return make_array_slice(p, std::move(operand), std::move(start), std::move(end));
   if (p.is(DialectType::Vertica)) return std::unexpected(make_parse_error(p, "Vertica array slices do not support a step"));
@@ -201,6 +208,13 @@ Result<ExprPtr> parse_bracket_postfix(Parser& p, ExprPtr operand) {
     if (word_equals(name, "ARRAY") || word_equals(name, "LIST")) return parse_array_constructor(p, word_equals(name, "LIST"));
     if (word_equals(name, "MAP") && !p.is(DialectType::ClickHouse)) return parse_map_literal(p);
   }
+  // The comments after a subscripted operand that holds none of its own (ARRAY[] /* c */[1])
+  // stay with it.
+  if (p.text_has_comments && p.index >= 2 && !p.tokens[p.index - 2].trailing_comments().empty()) {
+    --p.index;
+    operand = with_unheld_trailing_comments(p, std::move(operand));
+    ++p.index;
+  }
   return parse_subscript_or_slice(p, std::move(operand));
 }
 
@@ -218,9 +232,11 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
       field.trailing_comments = previous_token_trailing_comments(p);
       return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
     }
+    carry_comments_past_call_name(p, p.index - 2);
     std::vector<ExprPtr> args;
     if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
     TRY(expect_token(p, TT::RParen));
+    if (args.empty()) carry_comments_out_of_empty_parentheses(p);
     return make_method_or_function_call(p, std::move(operand), std::move(field), std::move(args));
   }
   if (t == TT::Star) return parse_qualified_star(p, std::move(operand));

@@ -149,9 +149,11 @@ Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_tok
     return parse_postfix_operators(p, box_column_expression(std::move(column)));
   }
   if (p.consume(TT::LParen)) {
+    carry_comments_past_call_name(p, p.index - 2);
     std::vector<ExprPtr> args;
     if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
     TRY(expect_token(p, TT::RParen));
+    if (args.empty()) carry_comments_out_of_empty_parentheses(p);
     return parse_postfix_operators(p, make_method_or_function_call(p, qualifier_column(), std::move(field), std::move(args)));
   }
   std::vector<std::string> comments = previous_token_trailing_comments(p);
@@ -1181,10 +1183,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   const std::size_t name_index = p.index++;  // the name: an Identifier, Var or QuotedIdentifier
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
-    // The name and "(" build no node of their own: the comments between them go to the first
-    // argument, as those right after "(" do.
-    if (!p.tokens[p.index - 1].comments().empty()) carry_comments_forward(p);
-    if (!p.tokens[name_index].trailing_comments().empty()) carry_trailing_comments_forward(p, {name_index});
+    carry_comments_past_call_name(p, name_index);
     // DISTINCT builds no node either: the argument after it takes them.
     if (p.at(TT::Distinct) && !p.current()->comments().empty() && p.index + 1 < p.token_count) {
       ++p.index;

@@ -220,7 +220,8 @@ ExprPtr close_nested_source(ExprPtr source, bool joined_here) {
 }
 
 Result<ExprPtr> parse_nested_parenthesized_source(Parser& p) {
-  ExprPtr source = TRY(parse_table_source_guarded(p));
+  // The outer "(" builds no node: the source inside keeps the comments after it, as after FROM.
+  ExprPtr source = TRY(parse_commented_table_source(p));
   source = TRY(parse_nested_alias(p, std::move(source)));
   if (p.is(DialectType::ClickHouse) && p.at(TT::Comma)) return parse_clickhouse_source_list(p, std::move(source));
   const bool joins_follow = at_join_start(p);

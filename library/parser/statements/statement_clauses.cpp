@@ -119,6 +119,31 @@ std::optional<std::string> try_parse_account_name(Parser& p) {
   return text;
 }
 
+namespace {
+
+// A comment inside text kept as written stays in it, written as a block comment: a line comment
+// would swallow the rest of the text, which is kept on one line.
+void append_comment_text(std::string& text, std::string_view comment) {
+  if (comment.size() >= 4 && comment.starts_with("/*") && comment.ends_with("*/")) comment = comment.substr(2, comment.size() - 4);
+  std::string body = trim_white_space(comment);
+  if (body.empty()) return;
+  // Nor may it close early or open a nested one.
+  for (std::size_t at = 0; (at = body.find("*/", at)) != std::string::npos;) body.insert(++at, 1, ' ');
+  for (std::size_t at = 0; (at = body.find("/*", at)) != std::string::npos;) body.insert(++at, 1, ' ');
+  text += " /* ";
+  text += body;
+  text += " */";
+}
+
+// The comments between two tokens of such a text.
+void append_comments_between(std::string& text, const SourceToken* before, const SourceToken& after) {
+  if (before)
+    for (const std::string& c : before->trailing_comments()) append_comment_text(text, c);
+  for (const std::string& c : after.comments()) append_comment_text(text, c);
+}
+
+}  // namespace
+
 Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
   const SourceToken* previous = p.previous();
   // ClickHouse's text ends at the ")" closing the parenthesis it is read in, = ALL (RENAME x).
@@ -127,6 +152,7 @@ Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
     if (clickhouse && p.at(TT::LParen)) ++depth;
     if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
     const SourceToken* t = TRY(advance_token(p));
+    if (p.text_has_comments) append_comments_between(head, previous, *t);
     if (!previous || previous->span.end < t->span.start) head += ' ';
     append_token_text(head, render_quoted_token(p, *t));
     previous = t;
