@@ -78,9 +78,10 @@ bool stored_decimal(const Expression& operand) {
 }
 
 // Decimals divide as fractions in every other dialect; SQLite divides those it holds as
-// integers whole.
+// integers whole. The divisor is classed first: in a chain a / b / c the dividend is the whole
+// chain before it, which would be classed again at every division.
 bool divides_sqlite_decimals(const BinaryOp& d) {
-  return d.left && d.right && stored_decimal(*d.left) && stored_decimal(*d.right);
+  return d.left && d.right && stored_decimal(*d.right) && stored_decimal(*d.left);
 }
 
 // ---- calls by name ---------------------------------------------------------------------------
