@@ -1,6 +1,8 @@
 #include "transforms/column_naming.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "ast/ast_records.h"
 #include "core/stack_growth.h"
@@ -19,21 +21,6 @@ ExprPtr aliased(ExprPtr value, Identifier name) {
   alias.this_ = std::move(value);
   alias.alias = std::move(name);
   return make_node(Kind::Alias, std::move(alias));
-}
-
-// Names the projections in order; names without a projection are dropped. A star cannot
-// take a name, so a body with one keeps its projections.
-void name_projections(Cte& cte) {
-  std::vector<Identifier> names = std::move(cte.columns);
-  cte.columns.clear();
-  if (cte.this_->kind() != Kind::Select) return;
-  std::vector<ExprPtr>& projections = cte.this_->as<Select>().expressions;
-  if (std::ranges::any_of(projections, is_star)) return;
-  const std::size_t n = std::min(names.size(), projections.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (projections[i]->kind() == Kind::Alias) projections[i]->as<Alias>().alias = std::move(names[i]);
-    else projections[i] = aliased(std::move(projections[i]), std::move(names[i]));
-  }
 }
 
 // The SELECT whose projections name a query's columns: a set operation's first one. A set
@@ -65,8 +52,9 @@ bool known_as(const Expression& projection, const Identifier& name) {
   if (projection.kind() == Kind::Alias) return projection.as<Alias>().alias.name == name.name;
   return projection.kind() == Kind::Column && projection.as<Column>().name.name == name.name;
 }
+// A list may name the first columns only; the others keep their names.
 bool takes_names(const Select& select, const std::vector<Identifier>& names) {
-  if (select.expressions.size() != names.size() || std::ranges::any_of(select.expressions, is_star)) return false;
+  if (select.expressions.size() < names.size() || std::ranges::any_of(select.expressions, is_star)) return false;
   if (!select.group_by && !select.having && !select.qualify && !select.windows) return true;
   for (std::size_t i = 0; i < names.size(); ++i)
     if (!known_as(*select.expressions[i], names[i])) return false;
@@ -79,6 +67,20 @@ void rename_projections(Select& select, std::vector<Identifier> names) {
     if (projection->kind() == Kind::Alias) projection->as<Alias>().alias = std::move(names[i]);
     else if (!known_as(*projection, names[i])) projection = aliased(std::move(projection), std::move(names[i]));
   }
+}
+
+// The names onto the query's projections; a query that cannot take them is noted.
+void move_names_onto(Expression& query, std::vector<Identifier> names, std::string_view what) {
+  Select* select = naming_select(query);
+  if (select && takes_names(*select, names)) return rename_projections(*select, std::move(names));
+  // Left out, the names the outer query refers to the columns by are lost.
+  dialects::note_unsupported(std::string("column aliases of ") + std::string(what) + " whose columns cannot be renamed");
+}
+
+void name_projections(Cte& cte) {
+  std::vector<Identifier> names = std::move(cte.columns);
+  cte.columns.clear();
+  move_names_onto(*cte.this_, std::move(names), "a CTE");
 }
 
 // SQLite names the columns of VALUES column1, column2, ...: a SELECT over them renames them.
@@ -170,13 +172,7 @@ ExprPtr derived_column_list_to_aliases(ExprPtr node, bool values_columns_numbere
     table.this_ = select_over_values(std::move(table.this_), std::move(names));
     return node;
   }
-  Select* select = naming_select(*table.this_);
-  if (select && takes_names(*select, names)) {
-    rename_projections(*select, std::move(names));
-    return node;
-  }
-  // Left out, the names the outer query refers to the columns by are lost.
-  dialects::note_unsupported("column aliases of a derived table whose columns cannot be renamed");
+  move_names_onto(*table.this_, std::move(names), "a derived table");
   return node;
 }
 

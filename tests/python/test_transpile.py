@@ -247,6 +247,8 @@ class TestDerivedTableColumnLists:
         [
             ("sqlite", "SELECT x.a FROM (SELECT 1 AS p, 2 AS q) AS x(a, b)", "SELECT x.a FROM (SELECT 1 AS a, 2 AS b) AS x"),
             ("bigquery", "SELECT x.a FROM (SELECT 1 AS p, 2 AS q) AS x(a, b)", "SELECT x.a FROM (SELECT 1 AS a, 2 AS b) AS x"),
+            # A list may name the first columns only.
+            ("sqlite", "SELECT x.a FROM (SELECT 1, 2) AS x(a)", "SELECT x.a FROM (SELECT 1 AS a, 2) AS x"),
             # A set operation's columns are named by its first SELECT.
             ("sqlite", "SELECT x.a FROM (SELECT 1 UNION SELECT 2) AS x(a)", "SELECT x.a FROM (SELECT 1 AS a UNION SELECT 2) AS x"),
             # SQLite names the columns of VALUES column1, column2, ...
@@ -264,7 +266,7 @@ class TestDerivedTableColumnLists:
         "target, sql",
         [
             ("sqlite", "SELECT x.a FROM (SELECT * FROM t) AS x(a, b)"),
-            ("sqlite", "SELECT x.a FROM (SELECT 1, 2) AS x(a)"),
+            ("sqlite", "SELECT x.a FROM (SELECT 1) AS x(a, b)"),
             ("sqlite", "SELECT x.a FROM (SELECT c AS p, COUNT(*) FROM t GROUP BY p) AS x(a, n)"),
             # A name given under GROUP BY could take over a column it refers to.
             ("sqlite", "SELECT x.c FROM (SELECT c, COUNT(*) FROM t GROUP BY c) AS x(c, n)"),
