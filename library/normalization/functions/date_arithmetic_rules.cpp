@@ -955,10 +955,46 @@ Result<ExprPtr> elapsed_on_boundary_target(Call& c) {
   return elapsed_units_on_boundary_target(a.unit, std::move(a.start), std::move(a.end), c.context);
 }
 
+// The Presto family's DATE_DIFF and DuckDB's DATE_SUB('unit', start, end) count whole units
+// elapsed, as TIMESTAMPDIFF does, except at a month's end: a start whose day the end's month
+// lacks counts from that month's last day (2024-01-31 to 2024-02-29 is one month, where
+// TIMESTAMPDIFF finds none). DuckDB's DATE_SUB and Trino's DATE_DIFF count alike.
+bool presto_date_diff(const Call& c) { return c.n() == 3 && source_is(c, kPrestoFamily); }
+bool duckdb_elapsed_sub(const Call& c) {
+  return c.n() == 3 && c.source() == D::DuckDB && c.target() != D::DuckDB && is_plain_string(c.arg(1));
+}
+Result<ExprPtr> elapsed_duckdb(Call& c) { return fn("DATE_SUB", str(date_diff_unit(c)), c.take(2), c.take(3)); }
+Result<ExprPtr> elapsed_presto(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
+bool counts_months(std::string_view unit) { return unit == "MONTH" || unit == "QUARTER" || unit == "YEAR"; }
+Result<void> note_month_end_rule(const NormalizationContext& context, std::string_view name, const std::string& unit) {
+  return note_unkept(context, std::string(name) + " in " + unit + " units ending on the last day of a shorter month");
+}
+Result<ExprPtr> elapsed_through_timestampdiff(Call& c) {
+  const std::string unit(expand_unit_abbreviation(date_diff_unit(c)));
+  if (counts_months(unit))
+    if (auto noted = note_month_end_rule(c.context, "DATE_DIFF", unit); !noted) return std::unexpected(std::move(noted.error()));
+  ExprPtr start = c.take(2);
+  ExprPtr end = c.take(3);
+  // A bare unit word: Doris and SingleStore quote an identifier named MONTH or MICROSECOND.
+  ExprPtr elapsed = fn("TIMESTAMPDIFF", make_node(Kind::Var, Var{unit}), std::move(start), std::move(end));
+  if (kTimestampDiffKeepers.contains(c.target()) && c.target() != D::SQLite) return elapsed;
+  NormalizationContext as_presto = c.context;
+  as_presto.source = D::Trino;
+  return translate_function_call(std::move(elapsed), as_presto);
+}
+
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   return translate_function_call(fn_list("DATEDIFF", std::move(args)), c.context);
+}
+// MySQL's and Spark's TIMESTAMPDIFF in months on the Presto family, whose DATE_DIFF counts a
+// month more at a shorter month's end.
+Result<ExprPtr> timestampdiff_presto(Call& c) {
+  const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  if (counts_months(unit))
+    if (auto noted = note_month_end_rule(c.context, "TIMESTAMPDIFF", unit); !noted) return std::unexpected(std::move(noted.error()));
+  return timestampdiff_through_datediff(c);
 }
 
 // DATE_TRUNC('unit', x) read with the unit first.
@@ -1009,7 +1045,7 @@ Result<ExprPtr> date_trunc_in_zone(Call& c) {
 constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
     row("TIMESTAMPDIFF", kBoundaryCountingTargets, elapsed_difference, elapsed_on_boundary_target),
-    row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_through_datediff),
+    row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_presto),
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
@@ -1055,6 +1091,8 @@ constexpr CallRule kRules[] = {
     row("DATE_ADD", kPrestoFamily, n_is<3>, three_presto),
     others("DATE_ADD", n_is<3>, three_other),
 
+    row("DATE_SUB", kPrestoFamily, duckdb_elapsed_sub, elapsed_presto),
+    others("DATE_SUB", duckdb_elapsed_sub, elapsed_through_timestampdiff),
     row("DATE_SUB", {D::BigQuery}, hive_sub, sub_bigquery),
     row("DATE_SUB", {D::Snowflake}, hive_sub, sub_snowflake),
     row("DATE_SUB", {D::DuckDB}, hive_sub, sub_duckdb),
@@ -1096,7 +1134,9 @@ constexpr CallRule kRules[] = {
     others("DATE_DIFF", starrocks_date_diff, starrocks_date_diff_through_datediff),
     row("DATE_DIFF", {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive}, duckdb_date_diff,
         date_diff_through_datediff),
+    row("DATE_DIFF", {D::DuckDB}, presto_date_diff, elapsed_duckdb),
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
+    others("DATE_DIFF", presto_date_diff, elapsed_through_timestampdiff),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
     row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
