@@ -694,6 +694,12 @@ Result<ExprPtr> diff_duckdb(Call& c) {
   }
   return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
 }
+// MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
+// units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
+// count boundaries crossed: days and calendar units from the fields, hours to seconds and weeks
+// between values cut to the unit, the rest noted.
+constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
+                                             D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 // Hive's DATEDIFF counts days only: other units are counted from the calendar fields (the
 // number of boundaries crossed, as DATEDIFF with a unit counts them).
 ExprPtr field_span(std::string_view field, const ExprPtr& end, const ExprPtr& start) {
@@ -711,6 +717,21 @@ ExprPtr calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& 
 ExprPtr hive_weeks_begun(ExprPtr x, bool sunday) {
   return fn("FLOOR", bin(Kind::Div, fn("DATEDIFF", std::move(x), str(sunday ? "1970-01-04" : "1970-01-05")), num(7)));
 }
+// The hours, minutes or seconds of the clock crossed: the days between the dates and the
+// fields of the time of day, as the source reads its values, in whatever zone the session
+// keeps (the epoch's hours are not the clock's where a zone is off by half an hour).
+ExprPtr hive_time_of_day(std::int64_t seconds, const ExprPtr& x) {
+  ExprPtr time = fn("HOUR", copy_node(*x));
+  if (seconds == 3600) return time;
+  time = bin(Kind::Add, bin(Kind::Mul, std::move(time), num(60)), fn("MINUTE", copy_node(*x)));
+  if (seconds == 60) return time;
+  return bin(Kind::Add, bin(Kind::Mul, make_paren(std::move(time)), num(60)), fn("SECOND", copy_node(*x)));
+}
+ExprPtr hive_clock_boundaries(std::int64_t seconds, const ExprPtr& end, const ExprPtr& start) {
+  ExprPtr days = bin(Kind::Mul, fn("DATEDIFF", copy_node(*end), copy_node(*start)), num(86400 / seconds));
+  ExprPtr clock = make_paren(bin(Kind::Sub, hive_time_of_day(seconds, end), hive_time_of_day(seconds, start)));
+  return make_paren(bin(Kind::Add, std::move(days), std::move(clock)));
+}
 Result<ExprPtr> diff_hive(Call& c) {
   auto a = diff_args(c);
   if (source_is(c, kBoundaryCountingSources) && a.unit == "WEEK") {
@@ -722,6 +743,14 @@ Result<ExprPtr> diff_hive(Call& c) {
   if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
   if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
   std::int64_t seconds = a.unit == "HOUR" ? 3600 : a.unit == "MINUTE" ? 60 : a.unit == "SECOND" ? 1 : 0;
+  if (seconds && source_is(c, kBoundaryCountingSources)) return hive_clock_boundaries(seconds, a.end, a.start);
+  // Whole units elapsed from the epoch seconds, which leave out the fractions of a second.
+  if (seconds && source_is(c, kElapsedUnitDifferences)) {
+    ExprPtr elapsed = make_paren(bin(Kind::Sub, fn("UNIX_TIMESTAMP", std::move(a.end)), fn("UNIX_TIMESTAMP", std::move(a.start))));
+    if (seconds > 1) elapsed = cast_to(bin(Kind::Div, std::move(elapsed), num(seconds)), DataType{DataType::BigInt{}});
+    return unkept(c.context, "DATEDIFF in whole " + a.unit + " units elapsed between values with fractions of a second",
+                  std::move(elapsed));
+  }
   if (seconds) {
     auto boundary = [&](ExprPtr x) {
       ExprPtr epoch = fn("UNIX_TIMESTAMP", std::move(x));
@@ -734,12 +763,6 @@ Result<ExprPtr> diff_hive(Call& c) {
   if (a.unit == "DAY") return days;
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", std::move(days));
 }
-// MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
-// units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
-// count boundaries crossed: days and calendar units from the fields, hours to seconds and weeks
-// between values cut to the unit, the rest noted.
-constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
-                                             D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 // Sources whose week differences count Monday boundaries, or (T-SQL, shifted a day) Sunday ones.
 constexpr DialectSet kMondayWeekCounters{D::TSQL, D::Fabric, D::Snowflake, D::DuckDB};
 Result<ExprPtr> diff_mysql(Call& c) {
