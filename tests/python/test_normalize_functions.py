@@ -266,6 +266,10 @@ DATE_DIFFERENCES = [
     ("snowflake", "hive", "SELECT DATEDIFF(second, s, e)",
      "SELECT (DATEDIFF(e, s) * 86400 + ((HOUR(e) * 60 + MINUTE(e)) * 60 + SECOND(e) - "
      "((HOUR(s) * 60 + MINUTE(s)) * 60 + SECOND(s))))"),
+    # MONTHS_BETWEEN counts a whole month between two month ends, where Spark finds none.
+    ("spark", "hive", "SELECT DATEDIFF(month, s, e)",
+     "!Unsupported: DATEDIFF in whole MONTH units elapsed to a month's end or an earlier time of day is not supported "
+     "in hive", "raise"),
     ("spark", "hive", "SELECT DATEDIFF(hour, s, e)",
      "!Unsupported: DATEDIFF in whole HOUR units elapsed between values with fractions of a second is not supported "
      "in hive", "raise"),

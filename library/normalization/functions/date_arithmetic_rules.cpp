@@ -740,7 +740,14 @@ Result<ExprPtr> diff_hive(Call& c) {
   }
   if (source_is(c, kBoundaryCountingSources) && a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
   if (a.unit == "WEEK") return cast_to(bin(Kind::Div, fn("DATEDIFF", std::move(a.end), std::move(a.start)), num(7)), DataType{DataType::Int{}});
-  if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
+  if (a.unit == "MONTH") {
+    ExprPtr months = cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
+    // MONTHS_BETWEEN counts a month whole between two month ends (2024-01-31 to 2024-02-29) and
+    // between the same day at any times, where the whole months elapsed fall a month short.
+    if (!source_is(c, kElapsedUnitDifferences)) return months;
+    return unkept(c.context, "DATEDIFF in whole MONTH units elapsed to a month's end or an earlier time of day",
+                  std::move(months));
+  }
   if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
   std::int64_t seconds = a.unit == "HOUR" ? 3600 : a.unit == "MINUTE" ? 60 : a.unit == "SECOND" ? 1 : 0;
   if (seconds && source_is(c, kBoundaryCountingSources)) return hive_clock_boundaries(seconds, a.end, a.start);
