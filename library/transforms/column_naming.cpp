@@ -167,8 +167,9 @@ ExprPtr derived_column_list_to_aliases(ExprPtr node, bool values_columns_numbere
   if (table.column_aliases.empty() || !table.this_) return node;
   std::vector<Identifier> names(table.column_aliases.begin(), table.column_aliases.end());
   table.column_aliases.clear();
-  if (values_columns_numbered && table.this_->kind() == Kind::Values && rows_of_width(table.this_->as<Values>(), names.size()) &&
-      !table.this_->as<Values>().alias) {
+  const bool numbered_values = values_columns_numbered && table.this_->kind() == Kind::Values &&
+                               !table.this_->as<Values>().alias && rows_of_width(table.this_->as<Values>(), names.size());
+  if (numbered_values) {
     table.this_ = select_over_values(std::move(table.this_), std::move(names));
     return node;
   }
@@ -186,12 +187,14 @@ Result<ExprPtr> cte_column_list_to_aliases(ExprPtr statement) {
 }
 
 Result<ExprPtr> derived_column_lists_to_aliases(ExprPtr statement) {
-  return dialects::walk_expressions(std::move(statement),
-                                    [](ExprPtr node) -> Result<ExprPtr> { return derived_column_list_to_aliases(std::move(node), false); });
+  return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
+    return derived_column_list_to_aliases(std::move(node), false);
+  });
 }
 Result<ExprPtr> derived_column_lists_to_aliases_over_values(ExprPtr statement) {
-  return dialects::walk_expressions(std::move(statement),
-                                    [](ExprPtr node) -> Result<ExprPtr> { return derived_column_list_to_aliases(std::move(node), true); });
+  return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
+    return derived_column_list_to_aliases(std::move(node), true);
+  });
 }
 
 Result<ExprPtr> name_derived_table_columns(ExprPtr statement) {
