@@ -13,6 +13,8 @@
 
 namespace trelvane::normalization {
 
+class NumericClassMemo;
+
 struct NormalizationContext {
   DialectType source = DialectType::Generic;
   DialectType target = DialectType::Generic;
@@ -22,6 +24,8 @@ struct NormalizationContext {
   // Set at the warn level: what rewrites could not keep of the source's meaning, each text
   // once; the transpile call turns them into warnings.
   std::vector<std::string>* notes = nullptr;
+  // Set for the walk of one statement: the classes of its arithmetic already read.
+  NumericClassMemo* numeric_classes = nullptr;
 };
 
 // A rewrite that cannot keep `feature` on the target: a strict call fails with the

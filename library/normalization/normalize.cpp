@@ -5,6 +5,7 @@
 #include "core/stack_growth.h"
 #include "normalization/actions.h"
 #include "normalization/later_passes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/rules.h"
 #include "normalization/statements/statement_normalization.h"
 #include "normalization/types/type_actions.h"
@@ -58,7 +59,10 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
     if (!parsed) return parsed;
     statement = std::move(*parsed);
   }
-  return traversal::walk(std::move(statement), [&](ExprPtr node) { return normalize_node(std::move(node), context); });
+  NumericClassMemo numeric_classes;
+  NormalizationContext walk_context = context;
+  walk_context.numeric_classes = &numeric_classes;
+  return traversal::walk(std::move(statement), [&](ExprPtr node) { return normalize_node(std::move(node), walk_context); });
 }
 
 Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {

@@ -95,7 +95,23 @@ const Expression* wrapped_value(const Expression* e, bool through_nullif) {
 
 }  // namespace
 
-NumericClass numeric_class_of(const Expression& start) {
+std::optional<NumericClass> NumericClassMemo::find(const Expression& node) const {
+  const auto found = entries_.find(&node);
+  if (found == entries_.end()) return std::nullopt;
+  const Entry& entry = found->second;
+  const auto& op = node.as<BinaryOp>();
+  if (entry.kind != node.kind() || entry.left != op.left.get() || entry.right != op.right.get()) return std::nullopt;
+  return entry.value;
+}
+
+void NumericClassMemo::keep(const Expression& node, NumericClass value) {
+  const auto& op = node.as<BinaryOp>();
+  entries_.insert_or_assign(&node, Entry{node.kind(), op.left.get(), op.right.get(), value});
+}
+
+NumericClass numeric_class_of(const Expression& start) { return numeric_class_of(start, nullptr); }
+
+NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
   const Expression* e = wrapped_value(&start, false);
   return with_stack_growth([&]() -> C {
     switch (e->kind()) {
@@ -104,9 +120,13 @@ NumericClass numeric_class_of(const Expression& start) {
       case Kind::Mul:
       case Kind::Mod:
       case Kind::Div: {
+        if (memo)
+          if (auto known = memo->find(*e)) return *known;
         const auto& op = e->as<BinaryOp>();
-        return combine_inferred(numeric_class_of(*op.left), numeric_class_of(*op.right),
-                                e->kind() == Kind::Div ? C::Float : C::Integer);
+        const C c = combine_inferred(numeric_class_of(*op.left, memo), numeric_class_of(*op.right, memo),
+                                     e->kind() == Kind::Div ? C::Float : C::Integer);
+        if (memo) memo->keep(*e, c);
+        return c;
       }
       case Kind::Cast:
       case Kind::TryCast:

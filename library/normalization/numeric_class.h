@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -20,6 +22,27 @@ NumericClass numeric_class_of_type(const ast::DataType& type) noexcept;
 // making the result float, an unknown one unknown; / is float unless an operand is unknown;
 // other nodes by their inferred type.
 NumericClass numeric_class_of(const ast::Expression& expression);
+
+// The classes of the arithmetic nodes classed during one walk of a statement: in a chain
+// a / b / c / ... each link is classed once, not again under every link above it. An entry
+// holds while its node keeps its kind and its operands.
+class NumericClassMemo {
+ public:
+  std::optional<NumericClass> find(const ast::Expression& node) const;
+  void keep(const ast::Expression& node, NumericClass value);
+
+ private:
+  struct Entry {
+    ast::Kind kind;
+    const ast::Expression* left;
+    const ast::Expression* right;
+    NumericClass value;
+  };
+  std::unordered_map<const ast::Expression*, Entry> entries_;
+};
+
+// The same, reading and filling `memo` when there is one.
+NumericClass numeric_class_of(const ast::Expression& expression, NumericClassMemo* memo);
 
 // The class a division reads of its operand: as above, and NULLIF by its first operand, but
 // an unknown operand of + - * % makes the result unknown even beside a float one, and any

@@ -51,6 +51,7 @@ constexpr DialectSet kListAggReplaced{D::MySQL, D::Doris, D::StarRocks, D::Singl
 struct Pair {
   D s;
   D t;
+  NumericClassMemo* numeric_classes = nullptr;
   bool source(std::initializer_list<D> ds) const { return DialectSet(ds).contains(s); }
   bool target(std::initializer_list<D> ds) const { return DialectSet(ds).contains(t); }
 };
@@ -60,8 +61,8 @@ bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal:
 // Spark and Hive divide as fractions: a target whose `/` truncates needs the fraction only
 // where both operands may be integers. SQLite's decimals may hold integers (CAST(2 AS
 // DECIMAL) stays 2), while its decimal literals are real.
-bool may_be_integer(const Expression& operand, D target) {
-  switch (numeric_class_of(operand)) {
+bool may_be_integer(const Expression& operand, D target, NumericClassMemo* memo) {
+  switch (numeric_class_of(operand, memo)) {
     case NumericClass::Float: return false;
     case NumericClass::Decimal:
       return target == D::SQLite && !is_literal_of<Literal::Number>(*without_parens(&operand));
@@ -69,19 +70,21 @@ bool may_be_integer(const Expression& operand, D target) {
   }
 }
 
-bool may_divide_integers(const BinaryOp& d, D target) {
-  return d.left && d.right && may_be_integer(*d.left, target) && may_be_integer(*d.right, target);
+bool may_divide_integers(const BinaryOp& d, const Pair& p) {
+  return d.left && d.right && may_be_integer(*d.left, p.t, p.numeric_classes) &&
+         may_be_integer(*d.right, p.t, p.numeric_classes);
 }
 
 // A decimal that SQLite may hold as an integer: a cast or column, not a decimal literal.
-bool stored_decimal(const Expression& operand) {
-  return numeric_class_of(operand) == NumericClass::Decimal && may_be_integer(operand, D::SQLite);
+bool stored_decimal(const Expression& operand, NumericClassMemo* memo) {
+  return numeric_class_of(operand, memo) == NumericClass::Decimal && may_be_integer(operand, D::SQLite, memo);
 }
 
 // Decimals divide as fractions in every other dialect; SQLite divides those it holds as
-// integers whole.
-bool divides_sqlite_decimals(const BinaryOp& d) {
-  return d.left && d.right && stored_decimal(*d.left) && stored_decimal(*d.right);
+// integers whole. The divisor is classed first: in a chain a / b / c the dividend is the whole
+// chain before it.
+bool divides_sqlite_decimals(const BinaryOp& d, NumericClassMemo* memo) {
+  return d.left && d.right && stored_decimal(*d.right, memo) && stored_decimal(*d.left, memo);
 }
 
 // ---- calls by name ---------------------------------------------------------------------------
@@ -874,7 +877,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p);
 }  // namespace
 
 std::optional<PlannedAction> plan_action(const Expression& node, const NormalizationContext& context) {
-  const Pair p{context.source, context.target};
+  const Pair p{context.source, context.target, context.numeric_classes};
   switch (node.kind()) {
     case Kind::AggregateFunction: return plan_aggregate_call(node.as<AggregateFunction>(), p);
     case Kind::Function: return plan_function_call(node.as<Function>(), p);
@@ -960,12 +963,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
-          may_divide_integers(d, p.t))
+          may_divide_integers(d, p))
         return op(9);
       // BigQuery's `/` yields a fraction of integers too.
-      if (p.s == D::BigQuery && p.t != D::BigQuery && kDivisionTargets.contains(p.t) && may_divide_integers(d, p.t))
+      if (p.s == D::BigQuery && p.t != D::BigQuery && kDivisionTargets.contains(p.t) && may_divide_integers(d, p))
         return op(9);
-      if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d)) return op(9);
+      if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:

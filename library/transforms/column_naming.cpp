@@ -1,9 +1,13 @@
 #include "transforms/column_naming.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "ast/ast_records.h"
 #include "core/stack_growth.h"
+#include "dialects/expression_walk.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -19,19 +23,83 @@ ExprPtr aliased(ExprPtr value, Identifier name) {
   return make_node(Kind::Alias, std::move(alias));
 }
 
-// Names the projections in order; names without a projection are dropped. A star cannot
-// take a name, so a body with one keeps its projections.
+// The SELECT whose projections name a query's columns: a set operation's first one. A set
+// operation matching its inputs by name, or an ORDER BY on the way that may name a projection,
+// leaves no SELECT to rename.
+template <class SetOp>
+Expression* left_of(Expression& e) {
+  SetOp& op = e.as<SetOp>();
+  return op.by_name || op.corresponding || !op.on_columns.empty() || op.order_by ? nullptr : op.left.get();
+}
+Select* naming_select(Expression& query) {
+  Expression* e = &query;
+  while (e) {
+    switch (e->kind()) {
+      case Kind::Select: return e->as<Select>().order_by ? nullptr : &e->as<Select>();
+      case Kind::Union: e = left_of<Union>(*e); break;
+      case Kind::Intersect: e = left_of<Intersect>(*e); break;
+      case Kind::Except: e = left_of<Except>(*e); break;
+      case Kind::Paren: e = e->as<Paren>().this_.get(); break;
+      default: return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// A name GROUP BY, HAVING or a window refers to may be a projection's, or become one once it is
+// given: where they stand, only projections already known by the name they are to take pass.
+bool known_as(const Expression& projection, const Identifier& name) {
+  if (projection.kind() == Kind::Alias) return projection.as<Alias>().alias.name == name.name;
+  return projection.kind() == Kind::Column && projection.as<Column>().name.name == name.name;
+}
+// A list may name the first columns only; the others keep their names.
+bool takes_names(const Select& select, const std::vector<Identifier>& names) {
+  if (select.expressions.size() < names.size() || std::ranges::any_of(select.expressions, is_star)) return false;
+  if (!select.group_by && !select.having && !select.qualify && !select.windows) return true;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!known_as(*select.expressions[i], names[i])) return false;
+  return true;
+}
+
+void rename_projections(Select& select, std::vector<Identifier> names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ExprPtr& projection = select.expressions[i];
+    if (projection->kind() == Kind::Alias) projection->as<Alias>().alias = std::move(names[i]);
+    else if (!known_as(*projection, names[i])) projection = aliased(std::move(projection), std::move(names[i]));
+  }
+}
+
+// The names onto the query's projections; a query that cannot take them is noted.
+void move_names_onto(Expression& query, std::vector<Identifier> names, std::string_view what) {
+  Select* select = naming_select(query);
+  if (select && takes_names(*select, names)) return rename_projections(*select, std::move(names));
+  // Left out, the names the outer query refers to the columns by are lost.
+  dialects::note_unsupported(std::string("column aliases of ") + std::string(what) + " whose columns cannot be renamed");
+}
+
 void name_projections(Cte& cte) {
   std::vector<Identifier> names = std::move(cte.columns);
   cte.columns.clear();
-  if (cte.this_->kind() != Kind::Select) return;
-  std::vector<ExprPtr>& projections = cte.this_->as<Select>().expressions;
-  if (std::ranges::any_of(projections, is_star)) return;
-  const std::size_t n = std::min(names.size(), projections.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (projections[i]->kind() == Kind::Alias) projections[i]->as<Alias>().alias = std::move(names[i]);
-    else projections[i] = aliased(std::move(projections[i]), std::move(names[i]));
+  move_names_onto(*cte.this_, std::move(names), "a CTE");
+}
+
+// SQLite names the columns of VALUES column1, column2, ...: a SELECT over them renames them.
+bool rows_of_width(const Values& values, std::size_t width) {
+  return !values.expressions.empty() &&
+         std::ranges::all_of(values.expressions, [&](const Tuple& row) { return row.expressions.size() == width; });
+}
+ExprPtr select_over_values(ExprPtr values, std::vector<Identifier> names) {
+  Select select;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Column column;
+    column.name.name = "column" + std::to_string(i + 1);
+    select.expressions.push_back(aliased(make_node(Kind::Column, std::move(column)), std::move(names[i])));
   }
+  Subquery source;
+  source.this_ = std::move(values);
+  select.from.emplace();
+  select.from->expressions.push_back(make_node(Kind::Subquery, std::move(source)));
+  return make_node(Kind::Select, std::move(select));
 }
 
 void alias_bare_column_projections(Select& select) {
@@ -93,6 +161,22 @@ void name_columns_in_query(Expression& query) {
   });
 }
 
+ExprPtr derived_column_list_to_aliases(ExprPtr node, bool values_columns_numbered) {
+  if (node->kind() != Kind::Subquery) return node;
+  Subquery& table = node->as<Subquery>();
+  if (table.column_aliases.empty() || !table.this_) return node;
+  std::vector<Identifier> names(table.column_aliases.begin(), table.column_aliases.end());
+  table.column_aliases.clear();
+  const bool numbered_values = values_columns_numbered && table.this_->kind() == Kind::Values &&
+                               !table.this_->as<Values>().alias && rows_of_width(table.this_->as<Values>(), names.size());
+  if (numbered_values) {
+    table.this_ = select_over_values(std::move(table.this_), std::move(names));
+    return node;
+  }
+  move_names_onto(*table.this_, std::move(names), "a derived table");
+  return node;
+}
+
 }  // namespace
 
 Result<ExprPtr> cte_column_list_to_aliases(ExprPtr statement) {
@@ -100,6 +184,17 @@ Result<ExprPtr> cte_column_list_to_aliases(ExprPtr statement) {
   for (Cte& cte : statement->as<Select>().with->ctes)
     if (!cte.columns.empty()) name_projections(cte);
   return statement;
+}
+
+Result<ExprPtr> derived_column_lists_to_aliases(ExprPtr statement) {
+  return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
+    return derived_column_list_to_aliases(std::move(node), false);
+  });
+}
+Result<ExprPtr> derived_column_lists_to_aliases_over_values(ExprPtr statement) {
+  return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
+    return derived_column_list_to_aliases(std::move(node), true);
+  });
 }
 
 Result<ExprPtr> name_derived_table_columns(ExprPtr statement) {

@@ -1,5 +1,5 @@
 // Statement passes that name output columns where the target cannot take a column list:
-// a CTE's column list moved onto its body's projections, and explicit aliases for the bare
+// a CTE's or a derived table's column list moved onto its body's projections, and explicit aliases for the bare
 // column projections of derived tables.
 #pragma once
 
@@ -10,6 +10,14 @@ namespace trelvane::transforms {
 
 // WITH t(a, b) AS (SELECT x, y ...) as WITH t AS (SELECT x AS a, y AS b ...).
 Result<ast::ExprPtr> cte_column_list_to_aliases(ast::ExprPtr statement);
+
+// (SELECT x, y ...) AS t(a, b) as (SELECT x AS a, y AS b ...) AS t, and (VALUES ...) AS t(a, b)
+// as (SELECT column1 AS a, column2 AS b FROM (VALUES ...)) AS t, for targets without column
+// lists on derived tables. A list the query's projections cannot take is noted and left out.
+// The first for targets whose VALUES name no columns (the list of a VALUES source is noted),
+// the second for those that name them column1, column2, ...
+Result<ast::ExprPtr> derived_column_lists_to_aliases(ast::ExprPtr statement);
+Result<ast::ExprPtr> derived_column_lists_to_aliases_over_values(ast::ExprPtr statement);
 
 // In an aliased derived table without a column list and without a star projection, each
 // bare column projection c gets the alias c.

@@ -105,7 +105,8 @@ constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joi
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
                                     mysql_rollup,                 name_unaliased};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
-                                       explode_for<D::BigQuery>};
+                                       derived_column_lists_to_aliases, explode_for<D::BigQuery>};
+constexpr StatementPass kSQLite[] = {rewrite_qualify_as_subquery, derived_column_lists_to_aliases_over_values};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
 constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes};
 constexpr StatementPass kQualifyOnly[] = {rewrite_qualify_as_subquery};
@@ -132,7 +133,7 @@ constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joi
 
 constexpr Chain kChains[] = {
     {D::PostgreSQL, kPostgres}, {D::MySQL, kMySQL},           {D::BigQuery, kBigQuery},   {D::Snowflake, kSnowflake},
-    {D::DuckDB, kDuckDB},       {D::SQLite, kQualifyOnly},    {D::Hive, kHive},           {D::Spark, kSpark},
+    {D::DuckDB, kDuckDB},       {D::SQLite, kSQLite},    {D::Hive, kHive},           {D::Spark, kSpark},
     {D::Trino, kTrino},         {D::Presto, kPresto},         {D::Redshift, kRedshift},   {D::TSQL, kTSQL},
     {D::Oracle, kQualifyOnly},  {D::ClickHouse, kClickHouse}, {D::Databricks, kDatabricks}, {D::StarRocks, kStarRocks},
     {D::Fabric, kFabric},       {D::Vertica, kVertica},

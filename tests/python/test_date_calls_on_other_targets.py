@@ -212,6 +212,26 @@ ELAPSED_WRITTEN = [
      "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in hive", "raise"),
     # Boundaries crossed are the source's own meaning: nothing changes.
     ("tsql", "snowflake", "SELECT DATEDIFF(MONTH, a, b)", "SELECT DATEDIFF(MONTH, a, b)"),
+    # Trino's DATE_DIFF and DuckDB's DATE_SUB count whole units too, and from a start's day the
+    # end's month lacks they count from its last day (2024-01-31 to 2024-02-29 is a month),
+    # where TIMESTAMPDIFF finds none: the same count between them, a note on month units elsewhere.
+    ("trino", "duckdb", "SELECT DATE_DIFF('month', a, b), DATE_DIFF('hour', a, b)",
+     "SELECT DATE_SUB('MONTH', a, b), DATE_SUB('HOUR', a, b)"),
+    ("duckdb", "trino", "SELECT DATE_SUB('month', a, b)", "SELECT DATE_DIFF('MONTH', a, b)"),
+    ("presto", "tsql", "SELECT DATE_DIFF('hour', a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 3600000000)"),
+    ("trino", "postgres", "SELECT DATE_DIFF('hour', a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
+    ("duckdb", "mysql", "SELECT DATE_SUB('day', a, b)", "SELECT TIMESTAMPDIFF(DAY, a, b)"),
+    ("trino", "mysql", "SELECT DATE_DIFF('month', a, b)",
+     "!Unsupported: DATE_DIFF in MONTH units ending on the last day of a shorter month is not supported in mysql", "raise"),
+    ("duckdb", "snowflake", "SELECT DATE_SUB('year', a, b)",
+     "!Unsupported: DATE_DIFF in YEAR units ending on the last day of a shorter month is not supported in snowflake",
+     "raise"),
+    ("mysql", "trino", "SELECT TIMESTAMPDIFF(QUARTER, a, b)",
+     "!Unsupported: TIMESTAMPDIFF in QUARTER units ending on the last day of a shorter month is not supported in trino",
+     "raise"),
+    ("trino", "bigquery", "SELECT DATE_DIFF('hour', a, b)",
+     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
+    ("duckdb", "duckdb", "SELECT DATE_SUB('month', a, b)", "SELECT DATE_SUB('month', a, b)"),
 ]
 
 

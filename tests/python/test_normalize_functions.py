@@ -257,8 +257,22 @@ DATE_DIFFERENCES = [
      "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
     ("spark", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e)",
      "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT)"),
-    ("tsql", "hive", "SELECT DATEDIFF(hour, s, e)",
-     "SELECT (FLOOR(UNIX_TIMESTAMP(e) / 3600) - FLOOR(UNIX_TIMESTAMP(s) / 3600))"),
+    # The clock's hours, minutes and seconds crossed come from the days and the time of day (an
+    # epoch's hours are not the clock's in a zone off by half an hour); Spark's whole units
+    # elapsed from the epoch seconds lose the fractions of a second.
+    ("tsql", "hive", "SELECT DATEDIFF(hour, s, e), DATEDIFF(minute, s, e)",
+     "SELECT (DATEDIFF(e, s) * 24 + (HOUR(e) - HOUR(s))), "
+     "(DATEDIFF(e, s) * 1440 + (HOUR(e) * 60 + MINUTE(e) - (HOUR(s) * 60 + MINUTE(s))))"),
+    ("snowflake", "hive", "SELECT DATEDIFF(second, s, e)",
+     "SELECT (DATEDIFF(e, s) * 86400 + ((HOUR(e) * 60 + MINUTE(e)) * 60 + SECOND(e) - "
+     "((HOUR(s) * 60 + MINUTE(s)) * 60 + SECOND(s))))"),
+    # MONTHS_BETWEEN counts a whole month between two month ends, where Spark finds none.
+    ("spark", "hive", "SELECT DATEDIFF(month, s, e)",
+     "!Unsupported: DATEDIFF in whole MONTH units elapsed to a month's end or an earlier time of day is not supported "
+     "in hive", "raise"),
+    ("spark", "hive", "SELECT DATEDIFF(hour, s, e)",
+     "!Unsupported: DATEDIFF in whole HOUR units elapsed between values with fractions of a second is not supported "
+     "in hive", "raise"),
     # SQLite has no DATEDIFF: Julian day numbers; T-SQL counts the Sundays crossed.
     ("tsql", "sqlite", "SELECT DATEDIFF(week, a, b)",
      "SELECT CAST(((JULIANDAY(DATE(b)) - CAST(STRFTIME('%w', b) AS INTEGER))"

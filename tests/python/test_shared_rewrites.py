@@ -144,11 +144,9 @@ UNION_CLAUSES = [
 COLUMN_NAMES = [
     ("postgres", "bigquery", "WITH t(a, b) AS (SELECT x, y + 1 AS z FROM s) SELECT a FROM t",
      "WITH t AS (SELECT x AS a, y + 1 AS b FROM s) SELECT a FROM t"),
-    ("postgres", "bigquery",
-     "WITH t(a) AS (SELECT * FROM s), u(p, q, r) AS (SELECT 1, 2), v(p) AS (SELECT 1 UNION SELECT 2), "
-     "w(p) AS (SELECT 1, 2) SELECT a FROM t",
-     "WITH t AS (SELECT * FROM s), u AS (SELECT 1 AS p, 2 AS q), v AS (SELECT 1 UNION DISTINCT SELECT 2), "
-     "w AS (SELECT 1 AS p, 2) SELECT a FROM t"),
+    # a set operation is named by its first SELECT; a list may name the first columns only
+    ("postgres", "bigquery", "WITH v(p) AS (SELECT 1 UNION SELECT 2), w(p) AS (SELECT 1, 2) SELECT p FROM v",
+     "WITH v AS (SELECT 1 AS p UNION DISTINCT SELECT 2), w AS (SELECT 1 AS p, 2) SELECT p FROM v"),
     ("postgres", "tsql", "SELECT x.a FROM (SELECT t.a, t.b + 1 AS c FROM t) AS x",
      "SELECT x.a FROM (SELECT t.a AS a, t.b + 1 AS c FROM t) AS x"),
     # a star keeps the level as it is; a column list too; nested derived tables are named
@@ -158,6 +156,18 @@ COLUMN_NAMES = [
     ("postgres", "tsql", "WITH q AS (SELECT a FROM (SELECT a FROM t) AS s) SELECT a FROM q",
      "WITH q AS (SELECT a FROM (SELECT a AS a FROM t) AS s) SELECT a FROM q"),
 ]
+
+# names a star or too few columns cannot take are refused, not dropped
+CTE_NAMES_REFUSED = "!Unsupported: column aliases of a CTE whose columns cannot be renamed is not supported in bigquery"
+COLUMN_NAME_REFUSALS = [
+    ("postgres", "bigquery", "WITH t(a) AS (SELECT * FROM s) SELECT a FROM t", CTE_NAMES_REFUSED, "raise"),
+    ("postgres", "bigquery", "WITH u(p, q, r) AS (SELECT 1, 2) SELECT p FROM u", CTE_NAMES_REFUSED, "raise"),
+]
+
+
+def test_column_names_the_query_cannot_take_are_refused():
+    transpiled.check(COLUMN_NAME_REFUSALS)
+
 
 NAMED_WINDOWS = [
     ("postgres", "snowflake", "SELECT SUM(x) OVER w AS s FROM t WINDOW w AS (PARTITION BY a ORDER BY b)",

@@ -238,6 +238,53 @@ class TestTableColumnAliases:
         assert m.transpile(sql, read="postgres", write="duckdb", unsupported_level="raise") == [sql]
 
 
+class TestDerivedTableColumnLists:
+    """SQLite and BigQuery take no column list on a derived table: the list moves onto the
+    query's projections where they can take it, and is noted where they cannot."""
+
+    @pytest.mark.parametrize(
+        "target, sql, expected",
+        [
+            ("sqlite", "SELECT x.a FROM (SELECT 1 AS p, 2 AS q) AS x(a, b)", "SELECT x.a FROM (SELECT 1 AS a, 2 AS b) AS x"),
+            ("bigquery", "SELECT x.a FROM (SELECT 1 AS p, 2 AS q) AS x(a, b)", "SELECT x.a FROM (SELECT 1 AS a, 2 AS b) AS x"),
+            # A list may name the first columns only.
+            ("sqlite", "SELECT x.a FROM (SELECT 1, 2) AS x(a)", "SELECT x.a FROM (SELECT 1 AS a, 2) AS x"),
+            # A set operation's columns are named by its first SELECT.
+            ("sqlite", "SELECT x.a FROM (SELECT 1 UNION SELECT 2) AS x(a)", "SELECT x.a FROM (SELECT 1 AS a UNION SELECT 2) AS x"),
+            # SQLite names the columns of VALUES column1, column2, ...
+            ("sqlite", "SELECT v.b FROM (VALUES (1, 2), (3, 4)) AS v(a, b)",
+             "SELECT v.b FROM (SELECT column1 AS a, column2 AS b FROM (VALUES (1, 2), (3, 4))) AS v"),
+            # Grouping keeps the names it refers to: a projection already known by its new name.
+            ("sqlite", "SELECT x.c FROM (SELECT c, COUNT(*) AS n FROM t GROUP BY c) AS x(c, n)",
+             "SELECT x.c FROM (SELECT c, COUNT(*) AS n FROM t GROUP BY c) AS x"),
+        ],
+    )
+    def test_list_moves_onto_the_projections(self, m, target, sql, expected):
+        assert m.transpile(sql, read="postgres", write=target, unsupported_level="raise") == [expected]
+
+    @pytest.mark.parametrize(
+        "target, sql",
+        [
+            ("sqlite", "SELECT x.a FROM (SELECT * FROM t) AS x(a, b)"),
+            ("sqlite", "SELECT x.a FROM (SELECT 1) AS x(a, b)"),
+            ("sqlite", "SELECT x.a FROM (SELECT c AS p, COUNT(*) FROM t GROUP BY p) AS x(a, n)"),
+            # A name given under GROUP BY could take over a column it refers to.
+            ("sqlite", "SELECT x.c FROM (SELECT c, COUNT(*) FROM t GROUP BY c) AS x(c, n)"),
+            ("sqlite", "SELECT x.a FROM ((SELECT 1 UNION SELECT 2) ORDER BY 1) AS x(a)"),
+            ("bigquery", "SELECT v.a FROM (VALUES (1, 2)) AS v(a, b)"),
+        ],
+    )
+    def test_list_the_projections_cannot_take_is_noted(self, m, target, sql):
+        with pytest.warns(UserWarning, match=f"column aliases of a derived table .* not supported in {target}"):
+            m.transpile(sql, read="postgres", write=target)
+        with pytest.raises(m.TranspileError, match="column aliases of a derived table"):
+            m.transpile(sql, read="postgres", write=target, unsupported_level="raise")
+
+    def test_targets_with_lists_keep_them(self, m):
+        sql = "SELECT x.a FROM (SELECT 1 AS p) AS x(a)"
+        assert m.transpile(sql, read="postgres", write="mysql", unsupported_level="raise") == [sql]
+
+
 class TestStructuralEquality:
     """Rewrites compare subtrees by kind, fields, comments and quoting, never by position."""
 

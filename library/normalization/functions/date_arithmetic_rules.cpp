@@ -694,6 +694,12 @@ Result<ExprPtr> diff_duckdb(Call& c) {
   }
   return fn("DATEDIFF", identifier(a.unit), std::move(a.start), std::move(a.end));
 }
+// MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
+// units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
+// count boundaries crossed: days and calendar units from the fields, hours to seconds and weeks
+// between values cut to the unit, the rest noted.
+constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
+                                             D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 // Hive's DATEDIFF counts days only: other units are counted from the calendar fields (the
 // number of boundaries crossed, as DATEDIFF with a unit counts them).
 ExprPtr field_span(std::string_view field, const ExprPtr& end, const ExprPtr& start) {
@@ -711,6 +717,21 @@ ExprPtr calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& 
 ExprPtr hive_weeks_begun(ExprPtr x, bool sunday) {
   return fn("FLOOR", bin(Kind::Div, fn("DATEDIFF", std::move(x), str(sunday ? "1970-01-04" : "1970-01-05")), num(7)));
 }
+// The hours, minutes or seconds of the clock crossed: the days between the dates and the
+// fields of the time of day, as the source reads its values, in whatever zone the session
+// keeps (the epoch's hours are not the clock's where a zone is off by half an hour).
+ExprPtr hive_time_of_day(std::int64_t seconds, const ExprPtr& x) {
+  ExprPtr time = fn("HOUR", copy_node(*x));
+  if (seconds == 3600) return time;
+  time = bin(Kind::Add, bin(Kind::Mul, std::move(time), num(60)), fn("MINUTE", copy_node(*x)));
+  if (seconds == 60) return time;
+  return bin(Kind::Add, bin(Kind::Mul, make_paren(std::move(time)), num(60)), fn("SECOND", copy_node(*x)));
+}
+ExprPtr hive_clock_boundaries(std::int64_t seconds, const ExprPtr& end, const ExprPtr& start) {
+  ExprPtr days = bin(Kind::Mul, fn("DATEDIFF", copy_node(*end), copy_node(*start)), num(86400 / seconds));
+  ExprPtr clock = make_paren(bin(Kind::Sub, hive_time_of_day(seconds, end), hive_time_of_day(seconds, start)));
+  return make_paren(bin(Kind::Add, std::move(days), std::move(clock)));
+}
 Result<ExprPtr> diff_hive(Call& c) {
   auto a = diff_args(c);
   if (source_is(c, kBoundaryCountingSources) && a.unit == "WEEK") {
@@ -719,9 +740,24 @@ Result<ExprPtr> diff_hive(Call& c) {
   }
   if (source_is(c, kBoundaryCountingSources) && a.unit == "MONTH") return calendar_span(a.unit, a.end, a.start);
   if (a.unit == "WEEK") return cast_to(bin(Kind::Div, fn("DATEDIFF", std::move(a.end), std::move(a.start)), num(7)), DataType{DataType::Int{}});
-  if (a.unit == "MONTH") return cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
+  if (a.unit == "MONTH") {
+    ExprPtr months = cast_to(fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start)), DataType{DataType::Int{}});
+    // MONTHS_BETWEEN counts a month whole between two month ends (2024-01-31 to 2024-02-29) and
+    // between the same day at any times, where the whole months elapsed fall a month short.
+    if (!source_is(c, kElapsedUnitDifferences)) return months;
+    return unkept(c.context, "DATEDIFF in whole MONTH units elapsed to a month's end or an earlier time of day",
+                  std::move(months));
+  }
   if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
   std::int64_t seconds = a.unit == "HOUR" ? 3600 : a.unit == "MINUTE" ? 60 : a.unit == "SECOND" ? 1 : 0;
+  if (seconds && source_is(c, kBoundaryCountingSources)) return hive_clock_boundaries(seconds, a.end, a.start);
+  // Whole units elapsed from the epoch seconds, which leave out the fractions of a second.
+  if (seconds && source_is(c, kElapsedUnitDifferences)) {
+    ExprPtr elapsed = make_paren(bin(Kind::Sub, fn("UNIX_TIMESTAMP", std::move(a.end)), fn("UNIX_TIMESTAMP", std::move(a.start))));
+    if (seconds > 1) elapsed = cast_to(bin(Kind::Div, std::move(elapsed), num(seconds)), DataType{DataType::BigInt{}});
+    return unkept(c.context, "DATEDIFF in whole " + a.unit + " units elapsed between values with fractions of a second",
+                  std::move(elapsed));
+  }
   if (seconds) {
     auto boundary = [&](ExprPtr x) {
       ExprPtr epoch = fn("UNIX_TIMESTAMP", std::move(x));
@@ -734,12 +770,6 @@ Result<ExprPtr> diff_hive(Call& c) {
   if (a.unit == "DAY") return days;
   return unkept(c.context, "DATEDIFF in " + a.unit + " units", std::move(days));
 }
-// MySQL's DATEDIFF takes two dates and counts calendar days; its TIMESTAMPDIFF counts whole
-// units elapsed, as the differences of Spark, Trino and MySQL itself do. The other sources
-// count boundaries crossed: days and calendar units from the fields, hours to seconds and weeks
-// between values cut to the unit, the rest noted.
-constexpr DialectSet kElapsedUnitDifferences{D::Hive,   D::Spark, D::Databricks,  D::Trino,  D::Presto,
-                                             D::Athena, D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 // Sources whose week differences count Monday boundaries, or (T-SQL, shifted a day) Sunday ones.
 constexpr DialectSet kMondayWeekCounters{D::TSQL, D::Fabric, D::Snowflake, D::DuckDB};
 Result<ExprPtr> diff_mysql(Call& c) {
@@ -955,10 +985,46 @@ Result<ExprPtr> elapsed_on_boundary_target(Call& c) {
   return elapsed_units_on_boundary_target(a.unit, std::move(a.start), std::move(a.end), c.context);
 }
 
+// The Presto family's DATE_DIFF and DuckDB's DATE_SUB('unit', start, end) count whole units
+// elapsed, as TIMESTAMPDIFF does, except at a month's end: a start whose day the end's month
+// lacks counts from that month's last day (2024-01-31 to 2024-02-29 is one month, where
+// TIMESTAMPDIFF finds none). DuckDB's DATE_SUB and Trino's DATE_DIFF count alike.
+bool presto_date_diff(const Call& c) { return c.n() == 3 && source_is(c, kPrestoFamily); }
+bool duckdb_elapsed_sub(const Call& c) {
+  return c.n() == 3 && c.source() == D::DuckDB && c.target() != D::DuckDB && is_plain_string(c.arg(1));
+}
+Result<ExprPtr> elapsed_duckdb(Call& c) { return fn("DATE_SUB", str(date_diff_unit(c)), c.take(2), c.take(3)); }
+Result<ExprPtr> elapsed_presto(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
+bool counts_months(std::string_view unit) { return unit == "MONTH" || unit == "QUARTER" || unit == "YEAR"; }
+Result<void> note_month_end_rule(const NormalizationContext& context, std::string_view name, const std::string& unit) {
+  return note_unkept(context, std::string(name) + " in " + unit + " units ending on the last day of a shorter month");
+}
+Result<ExprPtr> elapsed_through_timestampdiff(Call& c) {
+  const std::string unit(expand_unit_abbreviation(date_diff_unit(c)));
+  if (counts_months(unit))
+    if (auto noted = note_month_end_rule(c.context, "DATE_DIFF", unit); !noted) return std::unexpected(std::move(noted.error()));
+  ExprPtr start = c.take(2);
+  ExprPtr end = c.take(3);
+  // A bare unit word: Doris and SingleStore quote an identifier named MONTH or MICROSECOND.
+  ExprPtr elapsed = fn("TIMESTAMPDIFF", make_node(Kind::Var, Var{unit}), std::move(start), std::move(end));
+  if (kTimestampDiffKeepers.contains(c.target()) && c.target() != D::SQLite) return elapsed;
+  NormalizationContext as_presto = c.context;
+  as_presto.source = D::Trino;
+  return translate_function_call(std::move(elapsed), as_presto);
+}
+
 // TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   return translate_function_call(fn_list("DATEDIFF", std::move(args)), c.context);
+}
+// MySQL's and Spark's TIMESTAMPDIFF in months on the Presto family, whose DATE_DIFF counts a
+// month more at a shorter month's end.
+Result<ExprPtr> timestampdiff_presto(Call& c) {
+  const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  if (counts_months(unit))
+    if (auto noted = note_month_end_rule(c.context, "TIMESTAMPDIFF", unit); !noted) return std::unexpected(std::move(noted.error()));
+  return timestampdiff_through_datediff(c);
 }
 
 // DATE_TRUNC('unit', x) read with the unit first.
@@ -1009,7 +1075,7 @@ Result<ExprPtr> date_trunc_in_zone(Call& c) {
 constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
     row("TIMESTAMPDIFF", kBoundaryCountingTargets, elapsed_difference, elapsed_on_boundary_target),
-    row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_through_datediff),
+    row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_presto),
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
@@ -1055,6 +1121,8 @@ constexpr CallRule kRules[] = {
     row("DATE_ADD", kPrestoFamily, n_is<3>, three_presto),
     others("DATE_ADD", n_is<3>, three_other),
 
+    row("DATE_SUB", kPrestoFamily, duckdb_elapsed_sub, elapsed_presto),
+    others("DATE_SUB", duckdb_elapsed_sub, elapsed_through_timestampdiff),
     row("DATE_SUB", {D::BigQuery}, hive_sub, sub_bigquery),
     row("DATE_SUB", {D::Snowflake}, hive_sub, sub_snowflake),
     row("DATE_SUB", {D::DuckDB}, hive_sub, sub_duckdb),
@@ -1096,7 +1164,9 @@ constexpr CallRule kRules[] = {
     others("DATE_DIFF", starrocks_date_diff, starrocks_date_diff_through_datediff),
     row("DATE_DIFF", {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive}, duckdb_date_diff,
         date_diff_through_datediff),
+    row("DATE_DIFF", {D::DuckDB}, presto_date_diff, elapsed_duckdb),
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
+    others("DATE_DIFF", presto_date_diff, elapsed_through_timestampdiff),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
     row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
