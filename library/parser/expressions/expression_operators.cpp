@@ -536,8 +536,8 @@ bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
          !p.is(DialectType::ClickHouse) && p.current()->comments().empty();
 }
 
-Result<ExprPtr> parse_ternary_leaving_comments(Parser& p) {
-  const std::size_t end = simple_operand_end(p);
+// `end`: simple_operand_end at the cursor.
+Result<ExprPtr> parse_ternary_leaving_comments(Parser& p, std::size_t end) {
   if (simple_operand_closes(p, end)) return parse_simple_operand(p, end);
   Result<ExprPtr> left = parse_boolean_chain(p, end);
   if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
@@ -547,11 +547,15 @@ Result<ExprPtr> parse_ternary_leaving_comments(Parser& p) {
 }  // namespace
 
 Result<ExprPtr> parse_ternary_expression(Parser& p) {
-  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p); });
+  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p, simple_operand_end(p)); });
+}
+
+Result<ExprPtr> parse_ternary_expression_from(Parser& p, std::size_t simple_end) {
+  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p, simple_end); });
 }
 
 Result<ExprPtr> parse_aliasable_item(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_leaving_comments(p); });
+  return with_stack_growth([&] { return parse_ternary_leaving_comments(p, simple_operand_end(p)); });
 }
 
 Result<ExprPtr> try_parse_expression(Parser& p) {
