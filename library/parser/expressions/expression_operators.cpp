@@ -40,6 +40,9 @@ void place_operator_comments(const Parser& p, ast::BinaryOp& node, ExprPtr& left
     if (!is_blank_text(c)) node.operator_comments.push_back(c);
 }
 
+// rebalance_boolean_chain; `may_hold_comments` false spares the comment tests of a text without any.
+ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments);
+
 // The AND and OR levels share one loop; they differ in the token, the node and the right
 // operand's levels.
 Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
@@ -67,7 +70,7 @@ Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
     op.right = std::move(right);
     left = std::move(node);
   }
-  return rebalance_boolean_chain(std::move(left), is_and);
+  return rebalance_chain(std::move(left), is_and, p.text_has_comments);
 }
 
 class SpeculationScope {
@@ -617,13 +620,14 @@ struct ChainSurvey {
   std::size_t operands = 0;
 };
 
-ChainSurvey survey_chain(const ast::Expression* root, Kind kind) {
+// `may_hold_comments` false: the text held no comment, so no chain node holds one.
+ChainSurvey survey_chain(const ast::Expression* root, Kind kind, bool may_hold_comments) {
   ChainSurvey s;
   // The left edge first: the common chain is settled there without a stack.
   const ast::Expression* node = root;
   for (; node->kind() == kind; node = node->as<ast::BinaryOp>().left.get()) {
     const auto& op = node->as<ast::BinaryOp>();
-    if (has_comments(op)) return {true, false, 0};
+    if (may_hold_comments && has_comments(op)) return {true, false, 0};
     if (op.right->kind() == kind) s.left_deep = false;
     ++s.operands;
   }
@@ -639,7 +643,7 @@ ChainSurvey survey_chain(const ast::Expression* root, Kind kind) {
       continue;
     }
     const auto& op = n->as<ast::BinaryOp>();
-    if (has_comments(op)) return {true, false, 0};
+    if (may_hold_comments && has_comments(op)) return {true, false, 0};
     work.push_back(op.right.get());
     work.push_back(op.left.get());
   }
@@ -681,12 +685,10 @@ std::vector<ExprPtr> flatten_chain(ExprPtr root, Kind kind, const ChainSurvey& s
   return flat;
 }
 
-}  // namespace
-
-ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
+ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments) {
   const Kind kind = is_and ? Kind::And : Kind::Or;
   if (!expression || expression->kind() != kind) return expression;
-  const ChainSurvey survey = survey_chain(expression.get(), kind);
+  const ChainSurvey survey = survey_chain(expression.get(), kind, may_hold_comments);
   if (survey.commented || survey.operands < 3) return expression;
   // The emptied chain nodes (one fewer than the operands, as many as a balanced tree needs)
   // are kept for the rebuild.
@@ -708,6 +710,12 @@ ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
     flat.resize((flat.size() + 1) / 2);
   }
   return std::move(flat.front());
+}
+
+}  // namespace
+
+ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
+  return rebalance_chain(std::move(expression), is_and, true);
 }
 
 Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last) { return operand_through(p, last); }
