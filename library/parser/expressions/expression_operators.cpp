@@ -650,39 +650,39 @@ ChainSurvey survey_chain(const ast::Expression* root, Kind kind, bool may_hold_c
   return s;
 }
 
-// The operands in source order; the emptied chain nodes, top first, go to `links`.
-std::vector<ExprPtr> flatten_chain(ExprPtr root, Kind kind, const ChainSurvey& s, std::vector<ExprPtr>& links) {
-  std::vector<ExprPtr> flat;
+// The operands in source order, then the emptied chain nodes, top first: one list serves both.
+std::vector<ExprPtr> take_chain_apart(ExprPtr root, Kind kind, const ChainSurvey& s) {
+  std::vector<ExprPtr> parts(2 * s.operands - 1);
+  std::size_t link = s.operands;
   if (s.left_deep) {
     // Right operands come off the left edge from the last one back.
-    flat.resize(s.operands);
     std::size_t i = s.operands;
     while (root->kind() == kind) {
       auto& op = root->as<ast::BinaryOp>();
-      flat[--i] = std::move(op.right);
+      parts[--i] = std::move(op.right);
       ExprPtr left = std::move(op.left);
-      links.push_back(std::move(root));
+      parts[link++] = std::move(root);
       root = std::move(left);
     }
-    flat[0] = std::move(root);
-    return flat;
+    parts[0] = std::move(root);
+    return parts;
   }
-  flat.reserve(s.operands);
+  std::size_t operand = 0;
   std::vector<ExprPtr> pending;
   pending.push_back(std::move(root));
   while (!pending.empty()) {
     ExprPtr node = std::move(pending.back());
     pending.pop_back();
     if (node->kind() != kind) {
-      flat.push_back(std::move(node));
+      parts[operand++] = std::move(node);
       continue;
     }
     auto& op = node->as<ast::BinaryOp>();
     pending.push_back(std::move(op.right));
     pending.push_back(std::move(op.left));
-    links.push_back(std::move(node));
+    parts[link++] = std::move(node);
   }
-  return flat;
+  return parts;
 }
 
 ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments) {
@@ -691,25 +691,24 @@ ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments)
   const ChainSurvey survey = survey_chain(expression.get(), kind, may_hold_comments);
   if (survey.commented || survey.operands < 3) return expression;
   // The emptied chain nodes (one fewer than the operands, as many as a balanced tree needs)
-  // are kept for the rebuild.
-  std::vector<ExprPtr> links;
-  links.reserve(survey.operands - 1);
-  std::vector<ExprPtr> flat = flatten_chain(std::move(expression), kind, survey, links);
+  // are reused for the rebuild, the lowest first.
+  std::vector<ExprPtr> parts = take_chain_apart(std::move(expression), kind, survey);
+  std::size_t count = survey.operands;  // the operands still to pair, at the front
+  std::size_t next_link = parts.size();
   // Pair neighbours round by round, in place.
-  while (flat.size() > 1) {
-    const std::size_t pairs = flat.size() / 2;
+  while (count > 1) {
+    const std::size_t pairs = count / 2;
     for (std::size_t i = 0; i < pairs; ++i) {
-      ExprPtr link = std::move(links.back());
-      links.pop_back();
+      ExprPtr link = std::move(parts[--next_link]);
       auto& op = link->as<ast::BinaryOp>();
-      op.left = std::move(flat[2 * i]);
-      op.right = std::move(flat[2 * i + 1]);
-      flat[i] = std::move(link);
+      op.left = std::move(parts[2 * i]);
+      op.right = std::move(parts[2 * i + 1]);
+      parts[i] = std::move(link);
     }
-    if (flat.size() % 2) flat[pairs] = std::move(flat.back());
-    flat.resize((flat.size() + 1) / 2);
+    if (count % 2) parts[pairs] = std::move(parts[count - 1]);
+    count = (count + 1) / 2;
   }
-  return std::move(flat.front());
+  return std::move(parts.front());
 }
 
 }  // namespace
