@@ -19,9 +19,14 @@ namespace trelvane::parser {
 // --- entries ---
 Result<ExprPtr> parse_expression(Parser& p);
 Result<ExprPtr> parse_ternary_expression(Parser& p);
+// The same where the caller has simple_operand_end at the cursor already.
+Result<ExprPtr> parse_ternary_expression_from(Parser& p, std::size_t simple_end);
 // The same on a grown stack where little is left: for callers that recurse through clauses.
 inline Result<ExprPtr> parse_ternary_grown(Parser& p) {
   return with_stack_growth([&] { return parse_ternary_expression(p); });
+}
+inline Result<ExprPtr> parse_ternary_grown_from(Parser& p, std::size_t simple_end) {
+  return with_stack_growth([&] { return parse_ternary_expression_from(p, simple_end); });
 }
 Result<ExprPtr> try_parse_ternary_expression(Parser& p);
 // The same on a grown stack, leaving the comments before its first token that no operator

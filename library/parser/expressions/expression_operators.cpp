@@ -40,6 +40,27 @@ void place_operator_comments(const Parser& p, ast::BinaryOp& node, ExprPtr& left
     if (!is_blank_text(c)) node.operator_comments.push_back(c);
 }
 
+// rebalance_boolean_chain; `may_hold_comments` false spares the comment tests of a text without any.
+ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments);
+
+// The right operand of AND; of OR, with the AND and XOR levels below it.
+Result<ExprPtr> parse_boolean_right(Parser& p, bool is_and) {
+  ExprPtr right = TRY(parse_operator_expression(p));
+  if (is_and) return right;
+  right = TRY(parse_and_operators(p, std::move(right)));
+  return parse_xor_operators(p, std::move(right));
+}
+
+// The same where comments may wait. Those still waiting are the left operand's first token's:
+// the reader around the chain places them, the right operand only its own.
+Result<ExprPtr> parse_boolean_right_placing_comments(Parser& p, bool is_and) {
+  std::vector<std::string> waiting = std::exchange(p.pending_comments, {});
+  ExprPtr right = TRY(parse_boolean_right(p, is_and));
+  if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
+  p.pending_comments = std::move(waiting);
+  return right;
+}
+
 // The AND and OR levels share one loop; they differ in the token, the node and the right
 // operand's levels.
 Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
@@ -53,21 +74,14 @@ Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
     ast::BinaryOp& op = node->as<ast::BinaryOp>();
     if (operator_has_comments(p)) place_operator_comments(p, op, left);
     ++p.index;
-    // The comments still waiting are the left operand's first token's: the reader around the
-    // chain places them, the right operand only its own.
-    std::vector<std::string> waiting = std::exchange(p.pending_comments, {});
-    ExprPtr right = TRY(parse_operator_expression(p));
-    if (!is_and) {
-      right = TRY(parse_and_operators(p, std::move(right)));
-      right = TRY(parse_xor_operators(p, std::move(right)));
-    }
-    if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
-    p.pending_comments = std::move(waiting);
+    // A text without comments has none waiting.
+    ExprPtr right = p.text_has_comments ? TRY(parse_boolean_right_placing_comments(p, is_and))
+                                        : TRY(parse_boolean_right(p, is_and));
     op.left = std::move(left);
     op.right = std::move(right);
     left = std::move(node);
   }
-  return rebalance_boolean_chain(std::move(left), is_and);
+  return rebalance_chain(std::move(left), is_and, p.text_has_comments);
 }
 
 class SpeculationScope {
@@ -536,8 +550,8 @@ bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
          !p.is(DialectType::ClickHouse) && p.current()->comments().empty();
 }
 
-Result<ExprPtr> parse_ternary_leaving_comments(Parser& p) {
-  const std::size_t end = simple_operand_end(p);
+// `end`: simple_operand_end at the cursor.
+Result<ExprPtr> parse_ternary_leaving_comments(Parser& p, std::size_t end) {
   if (simple_operand_closes(p, end)) return parse_simple_operand(p, end);
   Result<ExprPtr> left = parse_boolean_chain(p, end);
   if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
@@ -547,11 +561,15 @@ Result<ExprPtr> parse_ternary_leaving_comments(Parser& p) {
 }  // namespace
 
 Result<ExprPtr> parse_ternary_expression(Parser& p) {
-  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p); });
+  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p, simple_operand_end(p)); });
+}
+
+Result<ExprPtr> parse_ternary_expression_from(Parser& p, std::size_t simple_end) {
+  return keeping_pending_comments(p, [&] { return parse_ternary_leaving_comments(p, simple_end); });
 }
 
 Result<ExprPtr> parse_aliasable_item(Parser& p) {
-  return with_stack_growth([&] { return parse_ternary_leaving_comments(p); });
+  return with_stack_growth([&] { return parse_ternary_leaving_comments(p, simple_operand_end(p)); });
 }
 
 Result<ExprPtr> try_parse_expression(Parser& p) {
@@ -613,13 +631,14 @@ struct ChainSurvey {
   std::size_t operands = 0;
 };
 
-ChainSurvey survey_chain(const ast::Expression* root, Kind kind) {
+// `may_hold_comments` false: the text held no comment, so no chain node holds one.
+ChainSurvey survey_chain(const ast::Expression* root, Kind kind, bool may_hold_comments) {
   ChainSurvey s;
   // The left edge first: the common chain is settled there without a stack.
   const ast::Expression* node = root;
   for (; node->kind() == kind; node = node->as<ast::BinaryOp>().left.get()) {
     const auto& op = node->as<ast::BinaryOp>();
-    if (has_comments(op)) return {true, false, 0};
+    if (may_hold_comments && has_comments(op)) return {true, false, 0};
     if (op.right->kind() == kind) s.left_deep = false;
     ++s.operands;
   }
@@ -635,75 +654,78 @@ ChainSurvey survey_chain(const ast::Expression* root, Kind kind) {
       continue;
     }
     const auto& op = n->as<ast::BinaryOp>();
-    if (has_comments(op)) return {true, false, 0};
+    if (may_hold_comments && has_comments(op)) return {true, false, 0};
     work.push_back(op.right.get());
     work.push_back(op.left.get());
   }
   return s;
 }
 
-// The operands in source order; the emptied chain nodes, top first, go to `links`.
-std::vector<ExprPtr> flatten_chain(ExprPtr root, Kind kind, const ChainSurvey& s, std::vector<ExprPtr>& links) {
-  std::vector<ExprPtr> flat;
+// The operands in source order, then the emptied chain nodes, top first: one list serves both.
+std::vector<ExprPtr> take_chain_apart(ExprPtr root, Kind kind, const ChainSurvey& s) {
+  std::vector<ExprPtr> parts(2 * s.operands - 1);
+  std::size_t link = s.operands;
   if (s.left_deep) {
     // Right operands come off the left edge from the last one back.
-    flat.resize(s.operands);
     std::size_t i = s.operands;
     while (root->kind() == kind) {
       auto& op = root->as<ast::BinaryOp>();
-      flat[--i] = std::move(op.right);
+      parts[--i] = std::move(op.right);
       ExprPtr left = std::move(op.left);
-      links.push_back(std::move(root));
+      parts[link++] = std::move(root);
       root = std::move(left);
     }
-    flat[0] = std::move(root);
-    return flat;
+    parts[0] = std::move(root);
+    return parts;
   }
-  flat.reserve(s.operands);
+  std::size_t operand = 0;
   std::vector<ExprPtr> pending;
   pending.push_back(std::move(root));
   while (!pending.empty()) {
     ExprPtr node = std::move(pending.back());
     pending.pop_back();
     if (node->kind() != kind) {
-      flat.push_back(std::move(node));
+      parts[operand++] = std::move(node);
       continue;
     }
     auto& op = node->as<ast::BinaryOp>();
     pending.push_back(std::move(op.right));
     pending.push_back(std::move(op.left));
-    links.push_back(std::move(node));
+    parts[link++] = std::move(node);
   }
-  return flat;
+  return parts;
+}
+
+ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments) {
+  const Kind kind = is_and ? Kind::And : Kind::Or;
+  if (!expression || expression->kind() != kind) return expression;
+  const ChainSurvey survey = survey_chain(expression.get(), kind, may_hold_comments);
+  if (survey.commented || survey.operands < 3) return expression;
+  // The emptied chain nodes (one fewer than the operands, as many as a balanced tree needs)
+  // are reused for the rebuild, the lowest first.
+  std::vector<ExprPtr> parts = take_chain_apart(std::move(expression), kind, survey);
+  std::size_t count = survey.operands;  // the operands still to pair, at the front
+  std::size_t next_link = parts.size();
+  // Pair neighbours round by round, in place.
+  while (count > 1) {
+    const std::size_t pairs = count / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+      ExprPtr link = std::move(parts[--next_link]);
+      auto& op = link->as<ast::BinaryOp>();
+      op.left = std::move(parts[2 * i]);
+      op.right = std::move(parts[2 * i + 1]);
+      parts[i] = std::move(link);
+    }
+    if (count % 2) parts[pairs] = std::move(parts[count - 1]);
+    count = (count + 1) / 2;
+  }
+  return std::move(parts.front());
 }
 
 }  // namespace
 
 ExprPtr rebalance_boolean_chain(ExprPtr expression, bool is_and) {
-  const Kind kind = is_and ? Kind::And : Kind::Or;
-  if (!expression || expression->kind() != kind) return expression;
-  const ChainSurvey survey = survey_chain(expression.get(), kind);
-  if (survey.commented || survey.operands < 3) return expression;
-  // The emptied chain nodes (one fewer than the operands, as many as a balanced tree needs)
-  // are kept for the rebuild.
-  std::vector<ExprPtr> links;
-  links.reserve(survey.operands - 1);
-  std::vector<ExprPtr> flat = flatten_chain(std::move(expression), kind, survey, links);
-  // Pair neighbours round by round, in place.
-  while (flat.size() > 1) {
-    const std::size_t pairs = flat.size() / 2;
-    for (std::size_t i = 0; i < pairs; ++i) {
-      ExprPtr link = std::move(links.back());
-      links.pop_back();
-      auto& op = link->as<ast::BinaryOp>();
-      op.left = std::move(flat[2 * i]);
-      op.right = std::move(flat[2 * i + 1]);
-      flat[i] = std::move(link);
-    }
-    if (flat.size() % 2) flat[pairs] = std::move(flat.back());
-    flat.resize((flat.size() + 1) / 2);
-  }
-  return std::move(flat.front());
+  return rebalance_chain(std::move(expression), is_and, true);
 }
 
 Result<ExprPtr> parse_operand_through(Parser& p, OperandLevel last) { return operand_through(p, last); }

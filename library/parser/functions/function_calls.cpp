@@ -37,9 +37,9 @@ bool is_literal_like(const ExprPtr& e) noexcept {
 Result<ExprPtr> parse_argument(Parser& p) {
   const std::size_t end = simple_operand_end(p);
   if (!end || end >= p.token_count || p.is(DialectType::ClickHouse) || !p.current()->comments().empty())
-    return parse_ternary_grown(p);
+    return parse_ternary_grown_from(p, end);
   const TT next = p.tokens[end].token_type;
-  return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown(p);
+  return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown_from(p, end);
 }
 
 // A literal or tuple argument, which keeps no comment of its own, keeps those written after it.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_cases.h"
+#include "parser/expressions/expression.h"
 
 namespace trelvane::parser::testing {
 namespace {
@@ -30,6 +31,17 @@ TEST(ExpressionParser, CommentedChainKeepsItsParsedShape) {
   EXPECT_EQ(parse_text("a AND b /* x */ AND c AND d"),
             "and(and(and(a, b), c, left_comments=[/* x */]), d)");
   EXPECT_EQ(parse_text("a AND -- note\n b"), "and(a, b, operator_comments=[ note])");
+}
+
+TEST(ExpressionParser, ChainsWithChainNodesOnTheRightAreBalancedInSourceOrder) {
+  // The boolean level builds left-deep chains; other builders may nest a chain on a right side.
+  ExprPtr right_deep = make_column("e");
+  for (const char* name : {"d", "c", "b", "a"}) right_deep = make_binary(Kind::And, make_column(name), std::move(right_deep));
+  EXPECT_EQ(tree_text(*rebalance_boolean_chain(std::move(right_deep), true)), "and(and(and(a, b), and(c, d)), e)");
+  // An OR inside an AND chain is one operand of it.
+  ExprPtr mixed = make_binary(Kind::And, make_binary(Kind::And, make_column("a"), make_column("b")),
+                              make_binary(Kind::And, make_column("c"), make_binary(Kind::Or, make_column("d"), make_column("e"))));
+  EXPECT_EQ(tree_text(*rebalance_boolean_chain(std::move(mixed), true)), "and(and(a, b), and(c, or(d, e)))");
 }
 
 TEST(ExpressionParser, NotPrefix) {
