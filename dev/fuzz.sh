@@ -40,9 +40,13 @@ status=0
   "$work/corpus" "$work/seeds" > "$work/fuzz.log" 2>&1 || status=$?
 
 stat() { awk -v k="stat::$1:" '$1 == k { print $2 }' "$work/fuzz.log"; }
+# Under -fork=N the final stats are not printed: the last status line gives the count and rate.
+status_line=$(grep -E '^#[0-9]+: ' "$work/fuzz.log" | tail -1 || true)
+executed=$(stat number_of_executed_units); executed=${executed:-$(echo "$status_line" | sed -E 's/^#([0-9]+):.*/\1/')}
+rate=$(stat average_exec_per_sec); rate=${rate:-$(echo "$status_line" | grep -oE 'exec/s: [0-9]+' | grep -oE '[0-9]+' || true)}
 kept=$(grep -oE 'corp: [0-9]+' "$work/fuzz.log" | tail -1 | grep -oE '[0-9]+' || echo 0)
 findings=$(find "$work/findings" -type f | wc -l)
-echo "$entry: $(stat number_of_executed_units) inputs in $seconds s ($(stat average_exec_per_sec)/s), $kept kept," \
+echo "$entry: ${executed:-0} inputs in $seconds s (${rate:-0}/s), $kept kept," \
      "slowest $(stat slowest_unit_time_sec) s, peak $(stat peak_rss_mb) MB, $findings findings"
 if [ "$status" != 0 ] || [ "$findings" -gt 0 ]; then
   grep -E -A25 '^==[0-9]+==ERROR|runtime error|ALARM|out-of-memory|deadly signal|written SQL|writing the SQL|one written|a tree' \
