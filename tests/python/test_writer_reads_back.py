@@ -603,6 +603,17 @@ OWN_FORMS = [
     ("clickhouse", "(WITH () || (C##", "(WITH () || (C##))"),
     ("clickhouse", "(WITH () || (@#", "(WITH () || (@#))"),
     ("clickhouse", "(WITH () || (0#)\nS", "(WITH () || (0#)\nS))"),
+    # Quoted tokens in text kept as written are written as their dialect reads them: StarRocks
+    # reads no backslash escapes, so a double quote in b"..." is doubled; a national string's
+    # backslashes are escaped as a string's; a dollar-quoted text keeps its dollars.
+    ("starrocks", 'CREATE""M""b""""""2""', "CREATE ''M ''b" + '""""""' + "2 ''"),
+    ("starrocks", r'CREATE M b"a\b""c"', r'CREATE M b"a\b""c"'),
+    ("clickhouse", r"LS N'a\\\\b'", r"LS N'a\\\\b'"),
+    ("mysql", r"LS N'\\\\', n'\''", r"LS N'\\\\', N''''"),
+    ("teradata", 'CREATE TABLE s,$$$$$("")', 'CREATE TABLE s, $$$$ $ ("")'),
+    # A quoted extension name stays quoted: "" bare would be no name.
+    ("duckdb", 'INSTALL ""', 'INSTALL ""'),
+    ("duckdb", 'INSTALL "a""b"', 'INSTALL "a""b"'),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),

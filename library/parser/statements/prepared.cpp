@@ -236,7 +236,11 @@ Result<ExprPtr> try_parse_declare(Parser& p) {
 
 Result<ExprPtr> parse_install(Parser& p, bool force) {
   ast::Install install;
-  install.this_ = identifier_node(TRY(parse_name(p)));
+  // A quoted name stays quoted: "" written bare would be no name at all.
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  ast::Identifier name = make_identifier(TRY(parse_name(p)));
+  name.quoted = quoted;
+  install.this_ = ast::make_node(Kind::Identifier, std::move(name));
   if (p.consume(TT::From)) install.from_ = TRY(parse_guarded_operand(p));
   if (force) install.force = boolean_node(true);
   return ast::make_node(Kind::Install, std::move(install));
