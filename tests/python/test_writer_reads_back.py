@@ -741,14 +741,17 @@ def test_fetch_direction_from_a_document_is_first_or_next(m):
         m.generate(document)
 
 
-@pytest.mark.parametrize("sql, written", [
-    ("VACUUM a /* c */", "VACUUM a /* c */"),
-    ("CREATE , /* c */", "CREATE , /* c */"),
-    ("CREATE ,; /* c */", "CREATE , /* c */"),
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("generic", "VACUUM a /* c */", "VACUUM a /* c */"),
+    ("generic", "CREATE , /* c */", "CREATE , /* c */"),
+    ("generic", "CREATE ,; /* c */", "CREATE , /* c */"),
+    # ... also as the body of another statement, or in parentheses.
+    ("snowflake", "CREATE TASK t AS CREATE STREAM s ON TABLE t /* c */", "CREATE TASK t AS CREATE STREAM s ON TABLE t /* c */"),
+    ("clickhouse", "SELECT * FROM (DESC t /* c */)", "SELECT * FROM (DESC t /* c */)"),
 ])
-def test_statement_text_keeps_the_comments_after_its_last_token(m, sql, written):
-    assert m.parse_one(sql).sql() == written
-    assert m.parse_one(written).sql() == written
+def test_statement_text_keeps_the_comments_after_its_last_token(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
 @pytest.mark.parametrize("sql, written", [
