@@ -433,12 +433,6 @@ Status check_command_family(Generator& g) {
                                    std::string(dialect_name(*target)));
 }
 
-// The statement being written, also when it is held by the node that keeps its trailing comments.
-bool is_root_statement(const Generator& g, const Expression& e) {
-  if (&e == g.root) return true;
-  return g.root && g.root->kind() == Kind::Annotated && g.root->as<ast::Annotated>().this_.get() == &e;
-}
-
 Status write_command(Generator& g, const Expression& e) {
   const std::string& text = e.as<ast::Command>().this_;
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
