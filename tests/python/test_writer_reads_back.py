@@ -614,6 +614,9 @@ OWN_FORMS = [
     # A quoted extension name stays quoted: "" bare would be no name.
     ("duckdb", 'INSTALL ""', 'INSTALL ""'),
     ("duckdb", 'INSTALL "a""b"', 'INSTALL "a""b"'),
+    # ClickHouse statement text under IN keeps its parentheses when it holds a comment after it.
+    ("clickhouse", "SELECT * FROM t WHERE x IN (WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY) /* c */)",
+     "SELECT * FROM t WHERE x IN (WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY) /* c */)"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
