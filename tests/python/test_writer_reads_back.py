@@ -619,6 +619,9 @@ OWN_FORMS = [
      "SELECT * FROM t WHERE x IN (WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY) /* c */)"),
     # A clause word the reader takes as the start of a longer name (WHERE@) needs no quotes.
     ("mysql", "SELECT WHERE@, FROM@x", "SELECT WHERE@, FROM@x"),
+    # A call in a source's parentheses that the input ends inside reads as it does with its ")"
+    # written (ClickHouse closes them itself).
+    ("clickhouse", "SELECT * FROM (INTERVAL(O", "SELECT * FROM (INTERVAL (O))"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
