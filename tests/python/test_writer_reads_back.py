@@ -622,6 +622,9 @@ OWN_FORMS = [
     # A call in a source's parentheses that the input ends inside reads as it does with its ")"
     # written (ClickHouse closes them itself).
     ("clickhouse", "SELECT * FROM (INTERVAL(O", "SELECT * FROM (INTERVAL (O))"),
+    # PUT's glued source keeps the quotes of its quoted tokens; a dollar-quoted target is its body.
+    ("teradata", r"PUT N'\\\\' B'01' 'a''b'", r"PUT N'\\\\'B'01' 'a''b'"),
+    ("snowflake", "PUT file://a $t$x$t$", "PUT file://a 'x'"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
@@ -769,6 +772,14 @@ def test_statement_text_keeps_the_comments_after_its_last_token(m, dialect, sql,
 def test_clickhouse_comment_holder_in_parentheses_keeps_the_layout_of_what_it_holds(m, sql, written):
     assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
+
+
+@pytest.mark.parametrize("dialect", ["snowflake", "mysql"])
+def test_put_without_a_source_before_a_quoted_target_is_refused(m, dialect):
+    # Written, the target would read back as the source.
+    with pytest.raises(m.GenerateError, match="PUT without a source"):
+        m.parse_one("PUT $t$a$t$", read=dialect).sql(dialect=dialect)
+    assert m.parse_one("PUT @s", read=dialect).sql(dialect=dialect) == "PUT  @s"
 
 
 def test_set_without_assignments_from_a_document_is_refused(m):
