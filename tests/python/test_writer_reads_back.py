@@ -625,6 +625,9 @@ OWN_FORMS = [
     # PUT's glued source keeps the quotes of its quoted tokens; a dollar-quoted target is its body.
     ("teradata", r"PUT N'\\\\' B'01' 'a''b'", r"PUT N'\\\\'B'01' 'a''b'"),
     ("snowflake", "PUT file://a $t$x$t$", "PUT file://a 'x'"),
+    # U&'...' keeps its backslash sequences as written where the reader keeps them so.
+    ("mysql", r"SELECT U&'a\\b', U&'\0041', U&'x''y'", r"SELECT U&'a\\b', U&'\0041', U&'x''y'"),
+    ("bigquery", r"SELECT U&'\0041', U&'\'x'", r"SELECT U&'\0041', U&'''x'"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),

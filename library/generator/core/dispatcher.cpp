@@ -527,17 +527,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (c.is_block) g.write("*/");
       return {};
     }
-    case Kind::UnicodeString: {
-      const auto& u = PAYLOAD(UnicodeString);
-      g.write("U&");
-      if (auto s = generate_optional_child(g, u.this_); !s) return s;
-      if (u.escape) {
-        g.write_space_keyword("UESCAPE");
-        g.write_space();
-        return generate_optional_child(g, u.escape);
-      }
-      return {};
-    }
+    case Kind::UnicodeString: return generate_unicode_string(g, PAYLOAD(UnicodeString));
     case Kind::SessionParameter: {
       const auto& p = PAYLOAD(SessionParameter);
       g.write("@@");
