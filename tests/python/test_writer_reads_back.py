@@ -628,6 +628,8 @@ OWN_FORMS = [
     # U&'...' keeps its backslash sequences as written where the reader keeps them so.
     ("mysql", r"SELECT U&'a\\b', U&'\0041', U&'x''y'", r"SELECT U&'a\\b', U&'\0041', U&'x''y'"),
     ("bigquery", r"SELECT U&'\0041', U&'\'x'", r"SELECT U&'\0041', U&'''x'"),
+    # (EXPLAIN x) is written (DESCRIBE x), which reads back as the same statement in parentheses.
+    ("tsql", '(EXPLAIN "a""b")', '(DESCRIBE [a"b])'),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),

@@ -399,7 +399,8 @@ bool starts_parenthesized_query(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
   if (!next) return false;
   switch (next->token_type) {
-    case TT::Select: case TT::With: case TT::From: case TT::Pivot: case TT::Unpivot: return true;
+    // (EXPLAIN x) is written (DESCRIBE x), which reads back the same way.
+    case TT::Select: case TT::With: case TT::From: case TT::Pivot: case TT::Unpivot: case TT::Describe: return true;
     case TT::Var: return word_equals(next->text_view(), "EXPLAIN");
     default: return false;
   }
