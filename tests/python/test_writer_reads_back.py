@@ -951,6 +951,8 @@ def test_tsql_explain_note_is_written_once(m, pretty):
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
+    # a HANA call of a quoted name lays out its arguments as any call does
+    ("hana", '"f"(g(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb))', '"f"(\n  g(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb)\n)'),
     ("generic", "((+((a))))", "((((\n  a\n))))"),
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
     # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
