@@ -630,6 +630,8 @@ OWN_FORMS = [
     ("bigquery", r"SELECT U&'\0041', U&'\'x'", r"SELECT U&'\0041', U&'''x'"),
     # (EXPLAIN x) is written (DESCRIBE x), which reads back as the same statement in parentheses.
     ("tsql", '(EXPLAIN "a""b")', '(DESCRIBE [a"b])'),
+    # A "?" after T-SQL's EXECUTE is a positional value: named @? it read back as no name.
+    ("tsql", "EXEC p ?, @a = 1", "EXECUTE p ?, @a = 1"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
