@@ -603,6 +603,35 @@ OWN_FORMS = [
     ("clickhouse", "(WITH () || (C##", "(WITH () || (C##))"),
     ("clickhouse", "(WITH () || (@#", "(WITH () || (@#))"),
     ("clickhouse", "(WITH () || (0#)\nS", "(WITH () || (0#)\nS))"),
+    # Quoted tokens in text kept as written are written as their dialect reads them: StarRocks
+    # reads no backslash escapes, so a double quote in b"..." is doubled; a national string's
+    # backslashes are escaped as a string's; a dollar-quoted text keeps its dollars.
+    ("starrocks", 'CREATE""M""b""""""2""', "CREATE ''M ''b" + '""""""' + "2 ''"),
+    ("starrocks", r'CREATE M b"a\b""c"', r'CREATE M b"a\b""c"'),
+    ("clickhouse", r"LS N'a\\\\b'", r"LS N'a\\\\b'"),
+    ("mysql", r"LS N'\\\\', n'\''", r"LS N'\\\\', N''''"),
+    ("teradata", 'CREATE TABLE s,$$$$$("")', 'CREATE TABLE s, $$$$ $ ("")'),
+    # A quoted extension name stays quoted: "" bare would be no name.
+    ("duckdb", 'INSTALL ""', 'INSTALL ""'),
+    ("duckdb", 'INSTALL "a""b"', 'INSTALL "a""b"'),
+    # ClickHouse statement text under IN keeps its parentheses when it holds a comment after it.
+    ("clickhouse", "SELECT * FROM t WHERE x IN (WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY) /* c */)",
+     "SELECT * FROM t WHERE x IN (WITH x AS (SELECT 1) SELECT x::Date + (INTERVAL 1 DAY) /* c */)"),
+    # A clause word the reader takes as the start of a longer name (WHERE@) needs no quotes.
+    ("mysql", "SELECT WHERE@, FROM@x", "SELECT WHERE@, FROM@x"),
+    # A call in a source's parentheses that the input ends inside reads as it does with its ")"
+    # written (ClickHouse closes them itself).
+    ("clickhouse", "SELECT * FROM (INTERVAL(O", "SELECT * FROM (INTERVAL (O))"),
+    # PUT's glued source keeps the quotes of its quoted tokens; a dollar-quoted target is its body.
+    ("teradata", r"PUT N'\\\\' B'01' 'a''b'", r"PUT N'\\\\'B'01' 'a''b'"),
+    ("snowflake", "PUT file://a $t$x$t$", "PUT file://a 'x'"),
+    # U&'...' keeps its backslash sequences as written where the reader keeps them so.
+    ("mysql", r"SELECT U&'a\\b', U&'\0041', U&'x''y'", r"SELECT U&'a\\b', U&'\0041', U&'x''y'"),
+    ("bigquery", r"SELECT U&'\0041', U&'\'x'", r"SELECT U&'\0041', U&'''x'"),
+    # (EXPLAIN x) is written (DESCRIBE x), which reads back as the same statement in parentheses.
+    ("tsql", '(EXPLAIN "a""b")', '(DESCRIBE [a"b])'),
+    # A "?" after T-SQL's EXECUTE is a positional value: named @? it read back as no name.
+    ("tsql", "EXEC p ?, @a = 1", "EXECUTE p ?, @a = 1"),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
@@ -730,14 +759,17 @@ def test_fetch_direction_from_a_document_is_first_or_next(m):
         m.generate(document)
 
 
-@pytest.mark.parametrize("sql, written", [
-    ("VACUUM a /* c */", "VACUUM a /* c */"),
-    ("CREATE , /* c */", "CREATE , /* c */"),
-    ("CREATE ,; /* c */", "CREATE , /* c */"),
+@pytest.mark.parametrize("dialect, sql, written", [
+    ("generic", "VACUUM a /* c */", "VACUUM a /* c */"),
+    ("generic", "CREATE , /* c */", "CREATE , /* c */"),
+    ("generic", "CREATE ,; /* c */", "CREATE , /* c */"),
+    # ... also as the body of another statement, or in parentheses.
+    ("snowflake", "CREATE TASK t AS CREATE STREAM s ON TABLE t /* c */", "CREATE TASK t AS CREATE STREAM s ON TABLE t /* c */"),
+    ("clickhouse", "SELECT * FROM (DESC t /* c */)", "SELECT * FROM (DESC t /* c */)"),
 ])
-def test_statement_text_keeps_the_comments_after_its_last_token(m, sql, written):
-    assert m.parse_one(sql).sql() == written
-    assert m.parse_one(written).sql() == written
+def test_statement_text_keeps_the_comments_after_its_last_token(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
 @pytest.mark.parametrize("sql, written", [
@@ -747,6 +779,14 @@ def test_statement_text_keeps_the_comments_after_its_last_token(m, sql, written)
 def test_clickhouse_comment_holder_in_parentheses_keeps_the_layout_of_what_it_holds(m, sql, written):
     assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
     assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse", pretty=True) == written
+
+
+@pytest.mark.parametrize("dialect", ["snowflake", "mysql"])
+def test_put_without_a_source_before_a_quoted_target_is_refused(m, dialect):
+    # Written, the target would read back as the source.
+    with pytest.raises(m.GenerateError, match="PUT without a source"):
+        m.parse_one("PUT $t$a$t$", read=dialect).sql(dialect=dialect)
+    assert m.parse_one("PUT @s", read=dialect).sql(dialect=dialect) == "PUT  @s"
 
 
 def test_set_without_assignments_from_a_document_is_refused(m):
@@ -913,6 +953,8 @@ def test_tsql_explain_note_is_written_once(m, pretty):
 # Pretty text that reads back as written: parentheses around parentheses open one block, as
 # the nested subqueries "((" reads back as at a statement's start are written.
 PRETTY_FORMS = [
+    # a HANA call of a quoted name lays out its arguments as any call does
+    ("hana", '"f"(g(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb))', '"f"(\n  g(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb)\n)'),
     ("generic", "((+((a))))", "((((\n  a\n))))"),
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
     # the parentheses Vertica's factorial puts around its operand are laid out as parentheses

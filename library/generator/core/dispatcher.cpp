@@ -433,12 +433,6 @@ Status check_command_family(Generator& g) {
                                    std::string(dialect_name(*target)));
 }
 
-// The statement being written, also when it is held by the node that keeps its trailing comments.
-bool is_root_statement(const Generator& g, const Expression& e) {
-  if (&e == g.root) return true;
-  return g.root && g.root->kind() == Kind::Annotated && g.root->as<ast::Annotated>().this_.get() == &e;
-}
-
 Status write_command(Generator& g, const Expression& e) {
   const std::string& text = e.as<ast::Command>().this_;
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
@@ -533,17 +527,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (c.is_block) g.write("*/");
       return {};
     }
-    case Kind::UnicodeString: {
-      const auto& u = PAYLOAD(UnicodeString);
-      g.write("U&");
-      if (auto s = generate_optional_child(g, u.this_); !s) return s;
-      if (u.escape) {
-        g.write_space_keyword("UESCAPE");
-        g.write_space();
-        return generate_optional_child(g, u.escape);
-      }
-      return {};
-    }
+    case Kind::UnicodeString: return generate_unicode_string(g, PAYLOAD(UnicodeString));
     case Kind::SessionParameter: {
       const auto& p = PAYLOAD(SessionParameter);
       g.write("@@");

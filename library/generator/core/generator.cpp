@@ -5,6 +5,7 @@
 
 #include "core/guard.h"
 #include "core/stack_growth.h"
+#include "ast/ast_records.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {
@@ -80,6 +81,16 @@ std::string normalize_function_name_case(const Generator& g, std::string_view na
 
 Status generate_child(Generator& g, const Expression& e) {
   return with_stack_growth([&] { return generate_expression(g, e); });
+}
+
+const Expression& held_by_comments(const Expression& e) {
+  if (e.kind() != Kind::Annotated) return e;
+  const ExprPtr& held = e.as<ast::Annotated>().this_;
+  return held ? *held : e;
+}
+
+bool is_root_statement(const Generator& g, const Expression& e) {
+  return g.root && (&e == g.root || &held_by_comments(*g.root) == &e);
 }
 
 Status generate_list(Generator& g, const std::vector<ExprPtr>& items, std::string_view separator) {

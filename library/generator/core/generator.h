@@ -104,6 +104,15 @@ class Generator {
   void write_break() { config->pretty ? write_newline() : write_space(); }
 };
 
+// The node a comment holder holds, else the node itself.
+const Expression& held_by_comments(const Expression& e);
+// Whether `e` is the statement being written, also when the node keeping its trailing
+// comments holds it.
+bool is_root_statement(const Generator& g, const Expression& e);
+// Whether what is written next opens the statement: nothing is written yet and the text is not
+// a piece measured apart.
+inline bool opens_statement(const Generator& g) { return g.output.empty() && !g.measures_piece; }
+
 // Writes a nested expression through the dispatcher on a stack with room to spare.
 Status generate_child(Generator& g, const Expression& e);
 // The dispatcher over every node kind.

@@ -69,6 +69,7 @@ Status generate_table_alias(Generator& g, const ast::TableAlias& t);
 
 // ---- Literals ----
 Status generate_literal(Generator& g, const ast::Literal& l);
+Status generate_unicode_string(Generator& g, const ast::UnicodeString& u);
 Status generate_boolean(Generator& g, const ast::BooleanLiteral& b);
 Status generate_parameter(Generator& g, const ast::Parameter& p);
 Status generate_placeholder(Generator& g, const ast::Placeholder& p);

@@ -7,6 +7,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 #include "tokens/token_text.h"
+#include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
 
@@ -313,6 +314,13 @@ void write_escape_string(Generator& g, std::string_view text) {
   g.write(g.target_in(kLowerPrefix) ? "e'" : "E'");
   write_escaped_body(g, text);
   g.write('\'');
+}
+
+// Whether the target's reader keeps a backslash and the character after it as they stand in a
+// prefixed string (U&'...').
+bool reads_backslash_sequences(const Generator& g) {
+  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : D::Generic);
+  return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
 }
 
 // A dollar string's body is taken as it stands: it becomes a plain literal of the target, with
@@ -668,6 +676,26 @@ std::optional<std::int64_t> literal_integer_value(const Expression& e) {
     value = -*value;
   }
   return value;
+}
+
+// U&'...' holds its body as written, backslash sequences naming characters: where the reader
+// keeps those sequences as they stand, the body is written as it came, not escaped again as a
+// plain string's value (U&'\0041' would read back as U&'\\0041').
+Status generate_unicode_string(Generator& g, const ast::UnicodeString& u) {
+  g.write("U&");
+  const Expression* body = u.this_.get();
+  const auto* text = body && body->kind() == Kind::Literal ? std::get_if<ast::Literal::String>(&body->as<ast::Literal>().v) : nullptr;
+  if (text && reads_backslash_sequences(g)) {
+    g.write('\'');
+    write_escaped_body(g, text->value);
+    g.write('\'');
+  } else if (auto s = generate_optional_child(g, u.this_); !s) {
+    return s;
+  }
+  if (!u.escape) return {};
+  g.write_space_keyword("UESCAPE");
+  g.write_space();
+  return generate_optional_child(g, u.escape);
 }
 
 }  // namespace trelvane::gen

@@ -476,8 +476,10 @@ Status generate_in(Generator& g, const ast::In& in) {
   }
   if (in.query) {
     g.write_space();
-    // A statement kept as text (ClickHouse) stands where the query did: in its parentheses.
-    const bool query_node = is_query_node(*in.query) || in.query->kind() == Kind::Subquery || in.query->kind() == Kind::Command;
+    // A statement kept as text (ClickHouse) stands where the query did: in its parentheses,
+    // also when it holds comments after it.
+    const bool query_node = is_query_node(*in.query) || in.query->kind() == Kind::Subquery ||
+                            held_by_comments(*in.query).kind() == Kind::Command;
     if (query_node || !in.expressions.empty())
       return write_query_block(g, *in.query, g.pretty() && query_node);
     return generate_child(g, *in.query);

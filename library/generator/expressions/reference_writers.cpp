@@ -76,7 +76,7 @@ bool reads_as_select_quantifier(const Generator& g, const ast::Column& c) {
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
-         (g.output.empty() && !g.measures_piece && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
+         (opens_statement(g) && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
          clickhouse_column_opens_clause(g, c) || reads_as_select_quantifier(g, c);
 }
 
@@ -218,7 +218,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   // parentheses, it reads back as parentheses, which Oracle writes without AS.
   bool parenthesized = false;
   // A statement opening with a parenthesis reads no name after it without AS.
-  const bool opens_statement = g.output.empty() && !g.measures_piece;
+  const bool at_statement_start = opens_statement(g);
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;
@@ -232,7 +232,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   const bool trailing_written = writes_a_comment(a.trailing_comments);
   if (trailing_written) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
-  if (!(g.target_is(D::Oracle) && a.this_ && !opens_statement && (parenthesized || is_table_like(a.this_->kind())))) {
+  if (!(g.target_is(D::Oracle) && a.this_ && !at_statement_start && (parenthesized || is_table_like(a.this_->kind())))) {
     if (g.target_is(D::ClickHouse) && a.alias_keyword && is_plain_word(*a.alias_keyword))
       g.write(*a.alias_keyword);
     else

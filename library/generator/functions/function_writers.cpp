@@ -83,7 +83,8 @@ Status write_qualified_call(Generator& g, const ast::Function& f) {
   if (!f.no_parens) {
     g.write('(');
     if (f.distinct) g.write("DISTINCT ");
-    if (auto s = write_args(g, f.args); !s) return s;
+    // Laid out as any other call's, or the call read back by its name would be laid out anew.
+    if (auto s = write_function_arguments(g, f); !s) return s;
     if (f.on_error) return std::unexpected(unsupported_in_target(g, "Function error behavior has no verified target mapping"));
     g.write(')');
   }

@@ -6,6 +6,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
 
@@ -67,6 +68,17 @@ Status write_clause_items(Generator& g, const std::vector<ExprPtr>& items) {
 // A select item read as a star alone where its text opens with one is written in parentheses.
 bool name_char(char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_' || c == '$'; }
 
+// Whether the target's reader takes the first `n` bytes of `text` as a word of their own, not
+// as the start of a longer one: most readers take WHERE@ as one name.
+bool opens_with_word_of_its_own(const Generator& g, std::string_view text, std::size_t n) {
+  if (n == text.size()) return true;
+  std::size_t after = n;
+  next_code_point(text, after);
+  const auto& config = *tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : D::Generic);
+  auto read = tokens::tokenize_sql(config, text.substr(0, after));
+  return !read || read->empty() || read->front().text.size() == n;
+}
+
 // An item written from the text at `start` that opens with a word the select list ends at takes
 // quotes on that word, so that it reads back as the name it is.
 Status quote_leading_list_end_word(Generator& g, std::size_t start) {
@@ -75,7 +87,7 @@ Status quote_leading_list_end_word(Generator& g, std::size_t start) {
   while (n < text.size() && name_char(text[n])) ++n;
   if (n == 0 || !ascii_alpha(text[0])) return {};
   const std::string_view word = text.substr(0, n);
-  if (!reads_as_select_list_end(g.cfg().target_dialect, word)) return {};
+  if (!reads_as_select_list_end(g.cfg().target_dialect, word) || !opens_with_word_of_its_own(g, text, n)) return {};
   // ClickHouse reads EXCEPT( and INTERSECT( opening an item as the call.
   if (g.target_is(D::ClickHouse) && n < text.size() && text[n] == '(' &&
       (ascii_iequals(word, "EXCEPT") || ascii_iequals(word, "INTERSECT")))

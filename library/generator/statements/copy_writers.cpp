@@ -260,6 +260,10 @@ Status generate_copy_parameter(Generator& g, const ast::CopyParameter& p) {
 }
 
 Status generate_put(Generator& g, const ast::PutStmt& p) {
+  // A quoted target right after PUT would read back as the source.
+  const std::string* target = p.target ? string_literal_text(*p.target) : nullptr;
+  if (!p.source_quoted && p.source.empty() && target && !is_bare_stage_path(*target))
+    return std::unexpected(SqlError::generate("a PUT without a source cannot be written before a quoted target"));
   g.write_keyword("PUT ");
   if (p.source_quoted) write_string_literal(g, p.source);
   else if (auto s = write_stored_text(g, p.source, "PUT source"); !s) return s;

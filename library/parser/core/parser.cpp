@@ -62,15 +62,24 @@ void pass_comments_to_by(SourceToken& word, SourceToken& by) {
   word.set_trailing_comments({});
 }
 
+// The comments before `from` (and, with `trailing`, those after it) go with `holder`, after
+// the comments it holds: `from` builds no node to hold them.
+void pass_comments_back(SourceToken& holder, SourceToken& from, bool trailing) {
+  std::vector<std::string> held = holder.trailing_comments().items();
+  append_comments(held, from.comments());
+  from.set_comments({});
+  if (trailing) {
+    append_comments(held, from.trailing_comments());
+    from.set_trailing_comments({});
+  }
+  holder.set_trailing_comments(std::move(held));
+}
+
 // END closes what was read before it, which takes the comments before it; an END opening a
 // statement keeps them.
 void keep_comments_before_end(std::vector<SourceToken>& tokens, std::size_t i) {
-  SourceToken& end = tokens[i];
-  if (end.comments().empty() || i == 0 || tokens[i - 1].token_type == TT::Semicolon) return;
-  std::vector<std::string> held = tokens[i - 1].trailing_comments().items();
-  append_comments(held, end.comments());
-  tokens[i - 1].set_trailing_comments(std::move(held));
-  end.set_comments({});
+  if (tokens[i].comments().empty() || i == 0 || tokens[i - 1].token_type == TT::Semicolon) return;
+  pass_comments_back(tokens[i - 1], tokens[i], false);
 }
 
 bool has_comments(const SourceToken& t) { return !t.comments().empty() || !t.trailing_comments().empty(); }
@@ -81,19 +90,8 @@ bool has_comments(const SourceToken& t) { return !t.comments().empty() || !t.tra
 void keep_semicolon_comments_before_them(std::vector<SourceToken>& tokens, std::size_t count) {
   for (std::size_t i = 1; i < count; ++i) {
     if (tokens[i].token_type != TT::Semicolon || tokens[i - 1].token_type == TT::Semicolon) continue;
-    std::size_t end = i;
-    bool commented = false;
-    for (; end < count && tokens[end].token_type == TT::Semicolon; ++end) commented = commented || has_comments(tokens[end]);
-    if (!commented) continue;
-    std::vector<std::string> held = tokens[i - 1].trailing_comments().items();
-    for (std::size_t j = i; j < end; ++j) {
-      if (!has_comments(tokens[j])) continue;
-      append_comments(held, tokens[j].comments());
-      append_comments(held, tokens[j].trailing_comments());
-      tokens[j].set_comments({});
-      tokens[j].set_trailing_comments({});
-    }
-    tokens[i - 1].set_trailing_comments(std::move(held));
+    for (std::size_t j = i; j < count && tokens[j].token_type == TT::Semicolon; ++j)
+      if (has_comments(tokens[j])) pass_comments_back(tokens[i - 1], tokens[j], true);
   }
 }
 
@@ -116,12 +114,10 @@ void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::s
       SourceToken& before = tokens[i - 1];
       if (kUnbuiltTokens.contains(before.token_type) || before.token_type == TT::Semicolon) {
         carried = t.comments().items();
+        t.set_comments({});
       } else {
-        std::vector<std::string> held = before.trailing_comments().items();
-        append_comments(held, t.comments());
-        before.set_trailing_comments(std::move(held));
+        pass_comments_back(before, t, false);
       }
-      t.set_comments({});
     }
     if ((t.trailing_comments().empty() && carried.empty()) || i + 1 == count) continue;
     if (carried.empty() && read_as_name_before(t, tokens[i + 1])) continue;

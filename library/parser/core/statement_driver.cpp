@@ -354,6 +354,14 @@ class HanaStatementScope {
 
 Result<ExprPtr> parse_statement_inner(Parser& p);
 
+// Text kept as written ends at its last token: the comments after that token are the
+// statement's, not part of its text, wherever the statement stands (in a script, in
+// parentheses, as the body of another statement).
+ExprPtr with_comments_after_text(const Parser& p, ExprPtr statement) {
+  if (statement->kind() != Kind::Command && statement->kind() != Kind::Raw) return statement;
+  return with_unheld_trailing_comments(p, std::move(statement));
+}
+
 Result<ExprPtr> parse_statement_guarded(Parser& p) {
   auto guard = enter_depth_guard(p, 1);
   if (!guard) return std::unexpected(std::move(guard.error()));
@@ -372,11 +380,7 @@ Result<ExprPtr> parse_statement_inner(Parser& p) {
     if (ExprPtr statement = TRY(try_parse_vertica_statement_prefix(p))) return statement;
   if (p.is(DialectType::ClickHouse) && p.at(TT::With) && clickhouse_with_kept_as_text(p)) {
     const std::size_t start = p.index;
-    const std::size_t end = skip_to_statement_end(p);
-    // The comments after the text's last token are the statement's, not part of its text.
-    ExprPtr command = raw_command_of(p, start, end);
-    if (end == start || p.tokens[end - 1].trailing_comments().empty()) return command;
-    return make_annotated(std::move(command), p.tokens[end - 1].trailing_comments().items());
+    return raw_command_of(p, start, skip_to_statement_end(p));
   }
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_statement(p);
@@ -395,7 +399,8 @@ bool starts_parenthesized_query(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
   if (!next) return false;
   switch (next->token_type) {
-    case TT::Select: case TT::With: case TT::From: case TT::Pivot: case TT::Unpivot: return true;
+    // (EXPLAIN x) is written (DESCRIBE x), which reads back the same way.
+    case TT::Select: case TT::With: case TT::From: case TT::Pivot: case TT::Unpivot: case TT::Describe: return true;
     case TT::Var: return word_equals(next->text_view(), "EXPLAIN");
     default: return false;
   }
@@ -449,9 +454,6 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   std::vector<ExprPtr> statements;
   while (!p.at_end()) {
     ExprPtr statement = TRY(parse_statement(p));
-    // Text kept as written ends at its last token: the comments after that token are the statement's.
-    if (statement->kind() == Kind::Command || statement->kind() == Kind::Raw)
-      statement = with_unheld_trailing_comments(p, std::move(statement));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
@@ -480,7 +482,7 @@ Result<ExprPtr> parse_statement(Parser& p) {
   if (result) {
     if (hana.outermost() && contains_raw_statement(**result))
       return std::unexpected(make_parse_error(p, "HANA syntax requires structured parsing; raw statement fallback is not supported"));
-    return result;
+    return with_comments_after_text(p, std::move(*result));
   }
   const SqlError& error = result.error();
   if (is_guard_error(error) || p.guard_state->failure()) return result;
@@ -499,10 +501,7 @@ Result<ExprPtr> parse_statement(Parser& p) {
     const bool nested = start > 0 && p.tokens[start - 1].token_type != TT::Semicolon;
     if (from < end && clickhouse_fallback_applies(p, from, end, error) && (!nested || closed_by_paren)) {
       p.index = end;
-      // The comments after the text's last token are the statement's, not part of its text.
-      ExprPtr command = raw_command_of(p, from, end);
-      const std::vector<std::string> after = p.tokens[end - 1].trailing_comments();
-      return after.empty() ? std::move(command) : make_annotated(std::move(command), after);
+      return with_comments_after_text(p, raw_command_of(p, from, end));
     }
   }
   return result;
@@ -599,12 +598,9 @@ ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end) {
 
 }  // namespace
 
-// The comments after the text's last token are the statement's, not part of its text.
 ExprPtr collect_raw_statement(Parser& p, std::size_t start) {
   const std::size_t end = skip_to_semicolon(p);
-  ExprPtr command = raw_command_of(p, start, end);
-  if (end == start || p.tokens[end - 1].trailing_comments().empty()) return command;
-  return make_annotated(std::move(command), p.tokens[end - 1].trailing_comments().items());
+  return raw_command_of(p, start, end);
 }
 
 ExprPtr parse_raw_command(Parser& p) {

@@ -231,11 +231,14 @@ bool reads_double_quoted_strings(const Parser& p) {
   return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->quotes.contains("\"");
 }
 
-// b"...": a backslash and a double quote take a backslash, as the reader decodes them.
-std::string render_double_quoted_bytes(std::string_view value) {
+// b"...": where the reader decodes backslashes, a backslash and a double quote take one;
+// elsewhere (StarRocks) a backslash is itself and a double quote is doubled.
+std::string render_double_quoted_bytes(const Parser& p, std::string_view value) {
+  const bool backslashes = reads_backslash_escapes(p);
   std::string out = "\"";
   for (char c : value) {
-    if (c == '\\' || c == '"') out += '\\';
+    if (backslashes && (c == '\\' || c == '"')) out += '\\';
+    else if (c == '"') out += '"';
     out += c;
   }
   return out + '"';
@@ -338,8 +341,9 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::ByteString:
       return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->b_prefix_bytes
                  ? "b" + render_string_value(p, text)
-                 : "b" + render_double_quoted_bytes(text);
-    case TT::NationalString: return quoted("N", text, '\'');
+                 : "b" + render_double_quoted_bytes(p, text);
+    // A national string's text is its decoded value, escaped again as a string's is.
+    case TT::NationalString: return "N" + render_string_value(p, text);
     // The text of E'...' starts with its prefix letter and a colon (E:...).
     case TT::EscapeString:
       if (text.size() >= 2 && (text[0] == 'E' || text[0] == 'e') && text[1] == ':')

@@ -75,9 +75,10 @@ Result<std::vector<std::string>> parse_teradata_post_name_options(Parser& p) {
       --depth;
     }
     if (type == TT::Eq && depth == 0) equals = true;
-    std::string text(t.text_view());
-    if (type == TT::String) text = single_quoted(text);
-    else if (type == TT::QuotedIdentifier) text = double_quoted(text);
+    // Other quoted kinds keep their quotes: a dollar-quoted text's token holds only its body.
+    std::string text = is_quoted_kind(type) ? render_quoted_token(p, t) : std::string(t.text_view());
+    if (type == TT::String) text = single_quoted(t.text_view());
+    else if (type == TT::QuotedIdentifier) text = double_quoted(t.text_view());
     words.emplace_back(std::move(text), type);
   }
   finish();

@@ -141,7 +141,7 @@ Result<ExprPtr> parse_parenthesized_table(Parser& p) {
     return std::unexpected(std::move(read.error()));
   }
   ExprPtr source = std::move(*read);
-  if (p.at(TT::RParen) && source->kind() == Kind::Function) {
+  if ((p.at(TT::RParen) || p.at_end()) && source->kind() == Kind::Function) {
     const std::size_t call_end = p.index;
     if (auto expression = reread_as_expression(p, start); expression && call_is_an_expression_form(source, *expression))
       return std::move(*expression);

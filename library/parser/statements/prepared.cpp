@@ -45,9 +45,11 @@ Result<ExprPtr> parse_execute_target(Parser& p) {
 }
 
 // A parameter begins with a parameter token or a variable spelled with "@". A bare word is not
-// one: taking it as @word would run a different statement (Snowflake EXECUTE TASK t).
+// one: taking it as @word would run a different statement (Snowflake EXECUTE TASK t); nor is
+// "?", a value with no name (@? reads as no name).
 bool at_execute_parameter(const Parser& p) noexcept {
-  return p.at(TT::Parameter) || (p.at(TT::Var) && p.tokens[p.index].text_view().starts_with('@'));
+  if (p.at(TT::Parameter)) return p.tokens[p.index].text_view() != "?";
+  return p.at(TT::Var) && p.tokens[p.index].text_view().starts_with('@');
 }
 
 // T-SQL EXEC p 'a', 1: positional values before any parameter.
@@ -55,6 +57,7 @@ bool at_positional_value(const Parser& p) noexcept {
   if (!p.is_any(DialectType::TSQL, DialectType::Fabric) || p.at_end()) return false;
   switch (p.current_type()) {
     case TT::String: case TT::NationalString: case TT::Number: case TT::Null: case TT::Dash: case TT::Default: return true;
+    case TT::Parameter: return p.tokens[p.index].text_view() == "?";
     default: return false;
   }
 }
@@ -236,7 +239,11 @@ Result<ExprPtr> try_parse_declare(Parser& p) {
 
 Result<ExprPtr> parse_install(Parser& p, bool force) {
   ast::Install install;
-  install.this_ = identifier_node(TRY(parse_name(p)));
+  // A quoted name stays quoted: "" written bare would be no name at all.
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  ast::Identifier name = make_identifier(TRY(parse_name(p)));
+  name.quoted = quoted;
+  install.this_ = ast::make_node(Kind::Identifier, std::move(name));
   if (p.consume(TT::From)) install.from_ = TRY(parse_guarded_operand(p));
   if (force) install.force = boolean_node(true);
   return ast::make_node(Kind::Install, std::move(install));

@@ -6,6 +6,7 @@
 #include "parser/statements/stage_paths.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
+#include "tokens/token_text.h"
 
 namespace trelvane::parser {
 namespace {
@@ -88,14 +89,17 @@ void parse_put_source(Parser& p, ast::PutStmt& put) {
     put.source_quoted = true;
     return;
   }
+  // A quoted token keeps its quotes: its text alone would not read back as it.
   while (!at_statement_end(p) && !p.at(TT::DAt) && !p.at(TT::Parameter) && !p.at(TT::String) && !p.at(TT::DollarString) &&
          !at_stage_reference(p))
-    put.source += p.tokens[p.index++].text_view();
+    put.source += render_quoted_token(p, p.tokens[p.index++]);
 }
 
 Result<ExprPtr> parse_put_target(Parser& p) {
   if (p.consume(TT::Parameter)) return ast::make_node(Kind::Placeholder, ast::Placeholder{});
-  if (p.at(TT::String) || p.at(TT::DollarString)) return make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  if (p.at(TT::String)) return make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  // A dollar-quoted target's text holds its tag before the body: the body is the target.
+  if (p.at(TT::DollarString)) return make_string_literal(std::string(tokens::split_dollar_string_tag(p.tokens[p.index++].text_view()).second));
   if (p.at(TT::DAt) || at_stage_reference(p)) return parse_stage_path(p, PathGrammar::Put);
   return std::unexpected(make_parse_error(p, "Expected stage reference starting with @"));
 }

@@ -1,6 +1,5 @@
 #include "parser/statements/statement_clauses.h"
 
-#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -157,8 +156,7 @@ Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
     append_token_text(head, render_quoted_token(p, *t));
     previous = t;
   }
-  // The comments after the text's last token are the statement's, not part of its text.
-  return with_unheld_trailing_comments(p, command_node(std::move(head)));
+  return command_node(std::move(head));
 }
 
 std::string statement_text(const Parser& p, std::size_t start, std::size_t end) {
