@@ -603,6 +603,12 @@ OWN_FORMS = [
     ("clickhouse", "(WITH () || (C##", "(WITH () || (C##))"),
     ("clickhouse", "(WITH () || (@#", "(WITH () || (@#))"),
     ("clickhouse", "(WITH () || (0#)\nS", "(WITH () || (0#)\nS))"),
+    # ClickHouse closes a source cut short at the end of input itself: what it holds reads as it
+    # reads closed (DESC(4) as statement text, not a call).
+    ("clickhouse", "SELECT * FROM(DESC(4", "SELECT * FROM (DESC(4))"),
+    # A quoted part of a dotted type name keeps its quotes, an empty one too.
+    ("oracle", 'SELECT E.:D."" FROM t', 'SELECT E.:D."" FROM t'),
+    ("generic", 'SELECT CAST(x AS D."a b"), CAST(x AS "d".x), x.:a.""', 'SELECT CAST(x AS D."a b"), CAST(x AS "d".x), x.:a.""'),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
@@ -937,6 +943,7 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT a ~* (b + 1)", "SELECT\n  match(a, concat('(?i)', (\n    b + 1\n  )))"),
     ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
      "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
+    ("clickhouse", "SELECT * FROM(DESC(4", "SELECT\n  *\nFROM (DESC(4))"),
     # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.
     ("duckdb", "SELECT COUNT(DISTINCT SearchPhr, se) FROM hits",
      "SELECT\n  COUNT(DISTINCT CASE\n    WHEN SearchPhr IS NULL\n    THEN NULL\n    WHEN se IS NULL\n    THEN NULL\n"
