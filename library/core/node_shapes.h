@@ -38,6 +38,9 @@ const ast::Expression* without_parens(const ast::Expression* node) noexcept;
 const ast::Expression* without_parens_and_comments(const ast::Expression* node) noexcept;
 // The node under the wrappers that only hold comments written after it.
 const ast::Expression& without_comments(const ast::Expression& node) noexcept;
+// `replacement`, put in the place of `original`, inside copies of the holders of comments
+// around `original`: a rewrite that replaces what they hold keeps its comments, once.
+ast::ExprPtr with_comment_holders_of(const ast::Expression& original, ast::ExprPtr replacement);
 ast::ExprPtr strip_parens(ast::ExprPtr node);
 
 // The stored text of a literal of the string kinds (plain, national, triple-quoted, escape,
