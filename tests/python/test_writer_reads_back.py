@@ -1625,6 +1625,9 @@ COMMENTS_KEPT = [
      "SELECT a FROM t ORDER BY a /* c */ DESC, b /* d */ NULLS LAST"),
     ("spark", "SELECT a FROM t LATERAL VIEW EXPLODE(x) /* c */ u AS v /* d */",
      "SELECT a FROM t LATERAL VIEW EXPLODE(x) /* c */ /* d */ u AS v"),
+    # Between a call's ")" and its FILTER a comment goes after the clause, with the call.
+    ("postgres", "SELECT COUNT(*) /* c */ FILTER (WHERE a > 1), F(x) /* d */ FILTER (WHERE b) FROM t",
+     "SELECT COUNT(*) FILTER(WHERE a > 1) /* c */, F(x) FILTER(WHERE b) /* d */ FROM t"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
@@ -1671,6 +1674,7 @@ REWRITES_KEEPING_COMMENTS = [
     ("generic", "SELECT a FROM t ORDER BY a NULLS LAST /* c */", "mysql"),
     ("generic", "SELECT COUNT(* /* c */) FROM t", "tsql"),
     ("postgres", "SELECT COUNT(* /* c */) FILTER (WHERE a > 1) FROM t", "snowflake"),
+    ("postgres", "SELECT COUNT(*) /* c */ FILTER (WHERE a > 1) FROM t", "snowflake"),
     ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "tsql"),
     ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "tsql"),
     ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "spark"),
