@@ -83,6 +83,19 @@ ExprPtr with_comment_holders_of(const Expression& original, ExprPtr replacement)
   return replacement;
 }
 
+ExprPtr with_trailing_comments(ExprPtr node, std::vector<std::string> comments) {
+  if (comments.empty() || !node) return node;
+  if (node->kind() == Kind::Function) {
+    CommentList& own = node->as<Function>().trailing_comments;
+    own.insert(own.end(), comments.begin(), comments.end());
+    return node;
+  }
+  Annotated held;
+  held.this_ = std::move(node);
+  held.trailing_comments = std::move(comments);
+  return make_node(Kind::Annotated, std::move(held));
+}
+
 ExprPtr strip_parens(ExprPtr node) {
   while (node && node->kind() == Kind::Paren) {
     ExprPtr inner = std::move(node->as<Paren>().this_);
