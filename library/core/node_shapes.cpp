@@ -1,5 +1,7 @@
 #include "core/node_shapes.h"
 
+#include <vector>
+
 #include "core/text_case.h"
 
 namespace trelvane {
@@ -64,6 +66,34 @@ const Expression& without_comments(const Expression& node) noexcept {
   const Expression* at = &node;
   while (at->kind() == Kind::Annotated && at->as<Annotated>().this_) at = at->as<Annotated>().this_.get();
   return *at;
+}
+
+ExprPtr with_comment_holders_of(const Expression& original, ExprPtr replacement) {
+  std::vector<const Annotated*> holders;
+  for (const Expression* at = &original; at->kind() == Kind::Annotated && at->as<Annotated>().this_;
+       at = at->as<Annotated>().this_.get())
+    holders.push_back(&at->as<Annotated>());
+  // The innermost holder is rebuilt first, so that the outermost stays outermost.
+  for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
+    Annotated held;
+    held.this_ = std::move(replacement);
+    held.trailing_comments = (*it)->trailing_comments;
+    replacement = make_node(Kind::Annotated, std::move(held));
+  }
+  return replacement;
+}
+
+ExprPtr with_trailing_comments(ExprPtr node, std::vector<std::string> comments) {
+  if (comments.empty() || !node) return node;
+  if (node->kind() == Kind::Function) {
+    CommentList& own = node->as<Function>().trailing_comments;
+    own.insert(own.end(), comments.begin(), comments.end());
+    return node;
+  }
+  Annotated held;
+  held.this_ = std::move(node);
+  held.trailing_comments = std::move(comments);
+  return make_node(Kind::Annotated, std::move(held));
 }
 
 ExprPtr strip_parens(ExprPtr node) {

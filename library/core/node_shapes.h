@@ -6,7 +6,9 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -38,6 +40,12 @@ const ast::Expression* without_parens(const ast::Expression* node) noexcept;
 const ast::Expression* without_parens_and_comments(const ast::Expression* node) noexcept;
 // The node under the wrappers that only hold comments written after it.
 const ast::Expression& without_comments(const ast::Expression& node) noexcept;
+// `replacement`, put in the place of `original`, inside copies of the holders of comments
+// around `original`: a rewrite that replaces what they hold keeps its comments, once.
+ast::ExprPtr with_comment_holders_of(const ast::Expression& original, ast::ExprPtr replacement);
+// `node` with `comments` written after it: a call keeps them in its own list, any other node
+// in a holder around it. What a rewrite put in the place of a node keeps that node's comments.
+ast::ExprPtr with_trailing_comments(ast::ExprPtr node, std::vector<std::string> comments);
 ast::ExprPtr strip_parens(ast::ExprPtr node);
 
 // The stored text of a literal of the string kinds (plain, national, triple-quoted, escape,

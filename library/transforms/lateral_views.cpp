@@ -5,6 +5,7 @@
 
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -52,6 +53,18 @@ ExprPtr unnest_to_explode(const UnnestFunc& unnest) {
   return make_function_expr("INLINE", std::move(zipped));
 }
 
+// The view's generator keeps the comments written after the source it comes from: those of
+// the holders around it and of its alias, which the view has no place for.
+ExprPtr exploded_keeping_comments(const Expression& item, const Expression& source, ExprPtr exploded) {
+  if (source.kind() == Kind::Alias && !source.as<Alias>().trailing_comments.empty()) {
+    Annotated held;
+    held.this_ = std::move(exploded);
+    held.trailing_comments = source.as<Alias>().trailing_comments;
+    exploded = make_node(Kind::Annotated, std::move(held));
+  }
+  return with_comment_holders_of(item, std::move(exploded));
+}
+
 LateralView lateral_view(ExprPtr exploded, std::optional<Identifier> table_alias, std::vector<Identifier> columns) {
   LateralView view;
   view.this_ = std::move(exploded);
@@ -61,6 +74,7 @@ LateralView lateral_view(ExprPtr exploded, std::optional<Identifier> table_alias
 }
 
 void explode_in_place(ExprPtr& item) {
+  if (item->kind() == Kind::Annotated) return explode_in_place(item->as<Annotated>().this_);
   if (item->kind() == Kind::Unnest) item = unnest_to_explode(item->as<UnnestFunc>());
   else item->as<Alias>().this_ = unnest_to_explode(item->as<Alias>().this_->as<UnnestFunc>());
 }
@@ -69,15 +83,18 @@ void from_items_to_views(Select& select) {
   if (!select.from || select.from->expressions.empty()) return;
   std::vector<ExprPtr> kept;
   for (ExprPtr& item : select.from->expressions) {
-    if (!is_unnest_source(*item)) {
+    // A comment after the source goes with the view made of it.
+    const Expression& source = without_comments(*item);
+    if (!is_unnest_source(source)) {
       kept.push_back(std::move(item));
     } else if (kept.empty()) {
       explode_in_place(item);
       kept.push_back(std::move(item));
     } else {
-      SplitSource split = split_unnest_source(*item);
+      SplitSource split = split_unnest_source(source);
+      ExprPtr exploded = exploded_keeping_comments(*item, source, unnest_to_explode(*split.unnest));
       select.lateral_views.push_back(
-          lateral_view(unnest_to_explode(*split.unnest), std::move(split.table_alias), std::move(split.column_aliases)));
+          lateral_view(std::move(exploded), std::move(split.table_alias), std::move(split.column_aliases)));
     }
   }
   select.from->expressions = std::move(kept);

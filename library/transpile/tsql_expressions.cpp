@@ -250,7 +250,8 @@ ExprPtr count_to_count_big(ExprPtr node) {
   big.name = "COUNT_BIG";
   big.distinct = count.distinct;
   big.filter = std::move(count.filter);
-  if (count.star) big.args.push_back(make_star());
+  // The star read keeps the comments written inside the parentheses.
+  if (count.star) big.args.push_back(count.this_ && count.this_->kind() == Kind::Star ? std::move(count.this_) : make_star());
   else if (count.this_) big.args.push_back(std::move(count.this_));
   return make_node(Kind::AggregateFunction, std::move(big));
 }

@@ -58,6 +58,12 @@ SPARK = [
     ("generic", "SELECT LOGICAL_OR(b) FROM t", "SELECT BOOL_OR(b) FROM t"),
     ("snowflake", "SELECT v:a.b FROM t", "SELECT GET_JSON_OBJECT(v, '$.a.b') FROM t"),
     ("postgres", "SELECT $1", "SELECT ${1}"),
+    # A call a rule builds anew keeps the comments after the call it replaces.
+    ("generic", "SELECT BITWISE_LEFT_SHIFT(a, 1) /* c */, FORMAT('%d', x) /* d */, b",
+     "SELECT SHIFTLEFT(a, 1) /* c */, FORMAT_STRING('%d', x) /* d */, b"),
+    # The view made of a comma-joined UNNEST keeps the comments after it (and its alias).
+    ("generic", "SELECT a FROM t, UNNEST(x) /* c */, UNNEST(y) AS u(v) /* d */",
+     "SELECT a FROM t LATERAL VIEW EXPLODE(x) /* c */ LATERAL VIEW EXPLODE(y) /* d */ u AS v"),
     # EXPLODE has no ordinality column: such an UNNEST keeps its form.
     ("trino", "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)",
      "SELECT * FROM t CROSS JOIN UNNEST(arr) WITH ORDINALITY AS u(x, n)"),

@@ -37,6 +37,11 @@ NODE_KINDS = [
      "SELECT * FROM t WHERE (a IN (1, 2) /* c */) AND b <> 0 AND a IN (3) /* d */"),
     ("duckdb", "SELECT CASE WHEN a IN (1, 2) /* c */ THEN 1 END, (a IN (1) /* c */) IS TRUE FROM t",
      "SELECT CASE WHEN a IN (1, 2) /* c */ THEN 1 END, CAST(CASE WHEN (a IN (1) /* c */) THEN 1 ELSE 0 END AS BIT) FROM t"),
+    # The emulated NULL placement writes the key twice: its comments (also those after NULLS
+    # LAST or its ";"), once, with the key itself; a position becomes the column with them.
+    (None, "SELECT a FROM t ORDER BY a NULLS LAST /* c */, 1 /* d */ NULLS LAST; -- e",
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a /* c */, "
+     "CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a /* d */ /* e */"),
     ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(ROUND(x, 0) AS BIGINT) FROM t"),
     ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(DISTINCT x), VAR_POP(x) FROM t",
@@ -136,6 +141,9 @@ STRINGS_AND_AGGREGATES = [
     ("postgres", "SELECT BOOL_OR(x) OVER (PARTITION BY k) FROM t",
      "SELECT CAST(MAX(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) OVER (PARTITION BY k) AS BIT) FROM t"),
     ("postgres", "SELECT SUM(x ORDER BY y) FROM t", "SELECT SUM(x) FROM t"),
+    # COUNT_BIG keeps the star that was read, with the comments inside the parentheses.
+    (None, "SELECT COUNT(* /* c */), COUNT(DISTINCT a /* d */) FROM t",
+     "SELECT COUNT_BIG(* /* c */), COUNT_BIG(DISTINCT a /* d */) FROM t"),
     (None, "SELECT bool_and(x), every(x, y), listagg(x, ',') FROM t",
      "SELECT CAST(MIN(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) AS BIT), EVERY(x, y), "
      "STRING_AGG(x, ',') FROM t"),
@@ -162,6 +170,9 @@ LATERAL_JOINS = [
      "SELECT * FROM a JOIN LATERAL (SELECT x AS x FROM b) AS t USING (x)"),
     ("SELECT * FROM a JOIN (SELECT x FROM b) AS t ON t.x = a.x", "SELECT * FROM a JOIN (SELECT x AS x FROM b) AS t ON t.x = a.x"),
     ("SELECT * FROM a, b", "SELECT * FROM a, b"),
+    # A comment after the source leaves it the source that needs APPLY.
+    ("SELECT * FROM t, UNNEST(x) /* c */", "SELECT * FROM t CROSS APPLY OPENJSON(x) /* c */"),
+    ("SELECT * FROM t, UNNEST(x) AS u(v) /* c */", "SELECT * FROM t CROSS APPLY (SELECT value AS v FROM OPENJSON(x)) AS u /* c */"),
 ]
 
 # Every column of a derived table or CTE needs a name in T-SQL; unnamable ones are named by

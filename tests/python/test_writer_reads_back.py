@@ -632,6 +632,12 @@ OWN_FORMS = [
     ("tsql", '(EXPLAIN "a""b")', '(DESCRIBE [a"b])'),
     # A "?" after T-SQL's EXECUTE is a positional value: named @? it read back as no name.
     ("tsql", "EXEC p ?, @a = 1", "EXECUTE p ?, @a = 1"),
+    # ClickHouse closes a source cut short at the end of input itself: what it holds reads as it
+    # reads closed (DESC(4) as statement text, not a call).
+    ("clickhouse", "SELECT * FROM(DESC(4", "SELECT * FROM (DESC(4))"),
+    # A quoted part of a dotted type name keeps its quotes, an empty one too.
+    ("oracle", 'SELECT E.:D."" FROM t', 'SELECT E.:D."" FROM t'),
+    ("generic", 'SELECT CAST(x AS D."a b"), CAST(x AS "d".x), x.:a.""', 'SELECT CAST(x AS D."a b"), CAST(x AS "d".x), x.:a.""'),
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
@@ -979,6 +985,7 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT a ~* (b + 1)", "SELECT\n  match(a, concat('(?i)', (\n    b + 1\n  )))"),
     ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
      "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
+    ("clickhouse", "SELECT * FROM(DESC(4", "SELECT\n  *\nFROM (DESC(4))"),
     # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.
     ("duckdb", "SELECT COUNT(DISTINCT SearchPhr, se) FROM hits",
      "SELECT\n  COUNT(DISTINCT CASE\n    WHEN SearchPhr IS NULL\n    THEN NULL\n    WHEN se IS NULL\n    THEN NULL\n"
@@ -1571,10 +1578,11 @@ COMMENTS_KEPT = [
      "SELECT (1 /* c */), (NULL /* d */) AS n, COUNT(*) FILTER(WHERE 1 /* e */) FROM t"),
     ("mysql", "SELECT CASE WHEN a THEN 1\n/* c */ END, CASE WHEN b THEN 1 ELSE 2\n-- d\nEND",
      "SELECT CASE WHEN a THEN 1 /* c */ END, CASE WHEN b THEN 1 ELSE 2 /* d */ END"),
-    # ON CONFLICT's key list builds no node: its keys keep the comments around them, and a
-    # two-part column assigned after DO UPDATE SET (or in MERGE) keeps the comment after it.
+    # ON CONFLICT's key list builds no node: its keys keep the comments around them (a key
+    # those after its ordering, as in ORDER BY), and a two-part column assigned after DO
+    # UPDATE SET (or in MERGE) keeps the comment after it.
     ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT /* c */ (a, b DESC /* d */) /* e */ DO UPDATE SET t.a /* f */ = 1",
-     "INSERT INTO t VALUES (1) ON CONFLICT(a /* c */, b DESC /* d */ /* e */) DO UPDATE SET t.a /* f */ = 1"),
+     "INSERT INTO t VALUES (1) ON CONFLICT(a /* c */, b /* d */ /* e */ DESC) DO UPDATE SET t.a /* f */ = 1"),
     ("sqlite", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET t.a /* c */ = 1",
      "INSERT INTO t VALUES (1) ON CONFLICT(a) DO UPDATE SET t.a /* c */ = 1"),
     ("postgres", "MERGE INTO t USING u ON t.a = u.a WHEN MATCHED THEN UPDATE SET t.b /* c */ = 1",
@@ -1653,6 +1661,15 @@ COMMENTS_KEPT = [
     # the closers written for it.
     ("clickhouse", "SELECT (WITH () || (-- c", "SELECT (WITH () || () /* c */)"),
     ("clickhouse", "SELECT a = ALL(WITH () || () /* c */)", "SELECT a = ALL(WITH () || () /* c */)"),
+    # The words after a sort key build no node: the key keeps the comments after them, and
+    # a LATERAL VIEW's generator those after its names.
+    ("generic", "SELECT a FROM t ORDER BY a DESC /* c */, b NULLS LAST; -- d",
+     "SELECT a FROM t ORDER BY a /* c */ DESC, b /* d */ NULLS LAST"),
+    ("spark", "SELECT a FROM t LATERAL VIEW EXPLODE(x) /* c */ u AS v /* d */",
+     "SELECT a FROM t LATERAL VIEW EXPLODE(x) /* c */ /* d */ u AS v"),
+    # Between a call's ")" and its FILTER a comment goes after the clause, with the call.
+    ("postgres", "SELECT COUNT(*) /* c */ FILTER (WHERE a > 1), F(x) /* d */ FILTER (WHERE b) FROM t",
+     "SELECT COUNT(*) FILTER(WHERE a > 1) /* c */, F(x) FILTER(WHERE b) /* d */ FROM t"),
     # The comments after the last ";" open no statement: the one before keeps them.
     ("generic", "SELECT 1; -- c", "SELECT 1 /* c */"),
     ("tsql", "SELECT a FROM t; /* c */ ; /* d */", "SELECT a FROM t /* c */ /* d */"),
@@ -1716,6 +1733,31 @@ def test_comments_between_the_statements_of_a_tsql_block_are_kept(m):
     written = [s.sql(dialect="tsql") for s in m.parse(sql, read="tsql")]
     assert written == ["BEGIN SELECT 1 /* b */", "SELECT 2 /* c */", "END"]
     assert [s.sql(dialect="tsql") for s in m.parse(";\n".join(written), read="tsql")] == written
+
+
+# A rewrite that rebuilds a node keeps its comments: with and without the comment, the
+# texts differ only by it, and the text with it reads back in the target as written.
+REWRITES_KEEPING_COMMENTS = [
+    ("generic", "SELECT a FROM t ORDER BY a NULLS LAST /* c */", "tsql"),
+    ("generic", "SELECT a FROM t ORDER BY 1 /* c */ NULLS LAST", "tsql"),
+    ("generic", "SELECT a FROM t ORDER BY a NULLS LAST /* c */", "mysql"),
+    ("generic", "SELECT COUNT(* /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT COUNT(* /* c */) FILTER (WHERE a > 1) FROM t", "snowflake"),
+    ("postgres", "SELECT COUNT(*) /* c */ FILTER (WHERE a > 1) FROM t", "snowflake"),
+    ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "tsql"),
+    ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "tsql"),
+    ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "spark"),
+    ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "spark"),
+]
+
+
+@pytest.mark.parametrize("source, sql, target", REWRITES_KEEPING_COMMENTS)
+def test_a_rewrite_changes_nothing_but_the_comment_it_keeps(m, source, sql, target):
+    [plain] = m.transpile(sql.replace(" /* c */", ""), read=source, write=target)
+    [commented] = m.transpile(sql, read=source, write=target)
+    assert commented.count("/* c */") == 1
+    assert commented.replace(" /* c */", "") == plain
+    assert m.parse_one(commented, read=target).sql(dialect=target) == commented
 
 
 @pytest.mark.parametrize("target", ["duckdb", "bigquery", "postgres", "snowflake"])

@@ -24,9 +24,10 @@ struct OuterAlias {
   std::vector<ast::Identifier> columns;
 };
 
+// Also past the holders of comments written after a source: a comment never changes its join.
 const ast::Expression& through_aliases(const ast::Expression& node) {
-  const ast::Expression* e = &node;
-  while (e->kind() == Kind::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
+  const ast::Expression* e = &without_comments(node);
+  while (e->kind() == Kind::Alias && e->as<ast::Alias>().this_) e = &without_comments(*e->as<ast::Alias>().this_);
   return *e;
 }
 
@@ -78,6 +79,11 @@ ExprPtr prepare_apply_source(ExprPtr node) {
     case Kind::Alias: {
       auto& alias = node->as<ast::Alias>();
       alias.this_ = with_stack_growth([&] { return prepare_apply_source(std::move(alias.this_)); });
+      return node;
+    }
+    case Kind::Annotated: {
+      auto& held = node->as<ast::Annotated>();
+      if (held.this_) held.this_ = with_stack_growth([&] { return prepare_apply_source(std::move(held.this_)); });
       return node;
     }
     case Kind::Lateral: {

@@ -49,6 +49,9 @@ class Generator {
   // Sort keys being written under a T-SQL/MySQL NULL-ordering emulation, which writes each key
   // twice: nested ones double the text at every level.
   std::uint32_t null_ordering_emulations_open = 0;
+  // A copy of a node written beside the node itself (the emulation's CASE key): the node keeps
+  // its comments, the copy writes none, so that they are written once.
+  bool comments_muted = false;
   // Athena runs some statements on its Hive engine: back-tick quotes, Hive string escapes.
   bool athena_hive_context = false;
   // Names of the MERGE target while its WHEN clauses are written: qualifiers naming it are dropped.

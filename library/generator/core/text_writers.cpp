@@ -179,6 +179,7 @@ void close_parenthesized(Generator& g, bool block) {
 }
 
 void write_comment(Generator& g, std::string_view text) {
+  if (g.comments_muted) return;
   text = comment_body(text);
   if (is_blank_text(text)) return;
   std::string body(text);
@@ -203,6 +204,7 @@ bool last_comment_says(const std::vector<std::string>& comments, std::string_vie
 }
 
 void write_each_comment(Generator& g, const std::vector<std::string>& comments) {
+  if (g.comments_muted) return;
   for (const std::string& c : comments) {
     // An empty comment writes nothing, not even the blank before it.
     if (is_blank_text(comment_body(c))) continue;
@@ -212,6 +214,7 @@ void write_each_comment(Generator& g, const std::vector<std::string>& comments) 
 }
 
 void write_leading_comments(Generator& g, const std::vector<std::string>& comments) {
+  if (g.comments_muted) return;
   for (const std::string& c : comments) {
     // An empty comment writes nothing, not even the blank after it.
     if (is_blank_text(comment_body(c))) continue;

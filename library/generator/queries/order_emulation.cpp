@@ -1,6 +1,7 @@
 // T-SQL, Fabric and MySQL have no NULLS FIRST/LAST. The ordering writer emulates a placement with a
 // leading CASE key over the sort expression, so a key that is only a position or an output
 // name must first become that expression, and under SELECT DISTINCT the keys must be outputs.
+#include "core/node_shapes.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
 
@@ -140,8 +141,11 @@ std::optional<ast::Select> prepare_tsql_order_by(const Generator& g, const ast::
   for (std::size_t i = 0; i < originals.size(); ++i) {
     const ast::Ordered& item = originals[i];
     if (needs_null_ordering_emulation(item)) {
-      ExprPtr replacement = emulated_key_replacement(s, *item.this_);
-      if (replacement && !same_structure(*replacement, *item.this_)) replacements[i] = std::move(replacement);
+      // A key that only holds comments is replaced as the key it holds, and keeps them.
+      const Expression& key = without_comments(*item.this_);
+      ExprPtr replacement = emulated_key_replacement(s, key);
+      if (replacement && !same_structure(*replacement, key))
+        replacements[i] = with_comment_holders_of(*item.this_, std::move(replacement));
     }
     const ExprPtr& key = replacements[i] ? replacements[i] : item.this_;
     dropped[i] = drop_grouping && key && is_grouping_key(*key);

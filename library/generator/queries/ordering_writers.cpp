@@ -2,6 +2,7 @@
 // small clause kinds of hierarchical queries, locking and fills.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/node_shapes.h"
 #include "generator/queries/query_parts.h"
@@ -60,7 +61,10 @@ Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
       // T-SQL and MySQL sort NULLs first ascending; a leading CASE key moves them.
       g.write_keyword("CASE WHEN");
       g.write_space();
-      if (auto s = generate_child(g, *o.this_); !s) return s;
+      const bool muted = std::exchange(g.comments_muted, true);
+      auto written = generate_child(g, *o.this_);
+      g.comments_muted = muted;
+      if (!written) return written;
       g.write_keyword(" IS NULL THEN 1 ELSE 0 END");
       if (*o.nulls_first) g.write_space_keyword("DESC");
       g.write(", ");

@@ -260,6 +260,13 @@ ExprPtr fold_count_filter(ExprPtr node, ExprPtr condition) {
   if (c.star || (c.this_ && c.this_->kind() == Kind::Star)) {
     AggFunc count_if;
     count_if.this_ = std::move(condition);
+    // The comments inside COUNT(* /* c */) go with the condition that takes the star's place.
+    if (c.this_ && c.this_->kind() == Kind::Star && !c.this_->as<Star>().trailing_comments.empty()) {
+      Annotated held;
+      held.this_ = std::move(count_if.this_);
+      held.trailing_comments = std::move(c.this_->as<Star>().trailing_comments);
+      count_if.this_ = make_node(Kind::Annotated, std::move(held));
+    }
     return make_node(Kind::CountIf, std::move(count_if));
   }
   if (c.this_) c.this_ = iff_or_null(std::move(condition), std::move(c.this_));

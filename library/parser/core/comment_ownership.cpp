@@ -229,6 +229,17 @@ std::vector<std::string> keep_comments_after_row(Parser& p, std::vector<ExprPtr>
   return {};
 }
 
+void carry_trailing_comments_past_clause(Parser& p, std::size_t from) {
+  if (!p.text_has_comments || p.index == 0 || from >= p.index - 1) return;
+  SourceToken& first = p.tokens[from];
+  if (first.trailing_comments().empty()) return;
+  std::vector<std::string> carried = first.trailing_comments().items();
+  first.set_trailing_comments({});
+  SourceToken& last = p.tokens[p.index - 1];
+  carried.insert(carried.end(), last.trailing_comments().begin(), last.trailing_comments().end());
+  last.set_trailing_comments(std::move(carried));
+}
+
 void carry_comments_out_of_empty_parentheses(Parser& p) {
   if (p.index == 0) return;
   SourceToken& close = p.tokens[p.index - 1];

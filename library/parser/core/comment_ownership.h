@@ -81,6 +81,11 @@ void keep_comments_before_source(ExprPtr& source, std::vector<std::string> comme
 // empty row has no value to take them: they are returned, with those inside it.
 std::vector<std::string> keep_comments_after_row(Parser& p, std::vector<ExprPtr>& row);
 
+// The comments after the token at `from` (a call's ")" before FILTER) go after the token just
+// read (the clause's ")"), ahead of its own: no node ends at the first, so the node that ends
+// with the clause keeps them, written after it.
+void carry_trailing_comments_past_clause(Parser& p, std::size_t from);
+
 // Empty parentheses, just closed, hold no item to keep the comments inside them (which the
 // parser holds before ")"): they go on as comments after ")", where the writer puts them.
 void carry_comments_out_of_empty_parentheses(Parser& p);

@@ -66,12 +66,14 @@ Result<ExprPtr> parse_within_group(Parser& p, ExprPtr expression) {
 
 // Unlike the FILTER that aggregates read themselves, WHERE is required here.
 Result<ExprPtr> parse_filter_suffix(Parser& p, ExprPtr expression) {
-  if (!p.consume(TT::Filter)) return expression;
+  if (!p.at(TT::Filter)) return expression;
+  const std::size_t call_end = p.index++ - 1;
   TRY(expect_token(p, TT::LParen));
   TRY(expect_token(p, TT::Where));
   ast::Filter filter;
   filter.expression = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   TRY(expect_token(p, TT::RParen));
+  carry_trailing_comments_past_clause(p, call_end);
   filter.this_ = std::move(expression);
   return ast::make_node(Kind::Filter, std::move(filter));
 }

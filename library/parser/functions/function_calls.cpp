@@ -165,11 +165,13 @@ Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_tok
 // --- the aggregate family ---
 
 Result<ExprPtr> parse_filter_clause(Parser& p) {
-  if (!p.consume(TT::Filter)) return ExprPtr{};
+  if (!p.at(TT::Filter)) return ExprPtr{};
+  const std::size_t call_end = p.index++ - 1;
   TRY(expect_token(p, TT::LParen));
   p.consume(TT::Where);
   ExprPtr condition = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   TRY(expect_token(p, TT::RParen));
+  carry_trailing_comments_past_clause(p, call_end);
   return condition;
 }
 

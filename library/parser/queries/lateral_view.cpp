@@ -1,4 +1,5 @@
 // Hive's LATERAL VIEW [OUTER] generator [table alias] [AS column aliases], repeated.
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
 #include "parser/queries/select_clauses.h"
@@ -34,13 +35,28 @@ Result<std::vector<ast::Identifier>> parse_column_aliases(Parser& p) {
   }
 }
 
+// The words and names after the generator build no node that keeps comments: the generator
+// keeps those after them, written after it.
+void keep_comments_of_view(const Parser& p, std::size_t generator_end, ast::LateralView& view) {
+  if (!p.text_has_comments || !view.this_) return;
+  std::vector<std::string> comments;
+  for (std::size_t i = generator_end - 1; i < p.index; ++i) {
+    const auto& held = p.tokens[i].trailing_comments();
+    comments.insert(comments.end(), held.begin(), held.end());
+  }
+  drop_comments_held_by(*view.this_, comments);
+  if (!comments.empty()) view.this_ = make_annotated(std::move(view.this_), std::move(comments));
+}
+
 Result<ast::LateralView> parse_lateral_view(Parser& p) {
   p.index += 2;
   ast::LateralView view;
   view.outer = p.consume(TT::Outer);
   view.this_ = TRY(parse_guarded_operand(p));
+  const std::size_t generator_end = p.index;
   if (p.at(TT::Var)) view.table_alias = TRY(parse_spanned_identifier(p, expect_name_text));
   if (p.consume(TT::As)) view.column_aliases = TRY(parse_column_aliases(p));
+  keep_comments_of_view(p, generator_end, view);
   return view;
 }
 

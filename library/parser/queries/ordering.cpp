@@ -148,14 +148,30 @@ Result<void> parse_item_nulls(Parser& p, ast::Ordered& item, NullsForm form) {
   return {};
 }
 
+// The words DESC, ASC and NULLS FIRST/LAST build no node: the key keeps the comments after
+// them (also those of a ";" they end the statement at), written after it.
+void keep_comments_after_words(const Parser& p, std::size_t from, ExprPtr& key) {
+  if (!p.text_has_comments) return;
+  std::vector<std::string> comments;
+  for (std::size_t i = from; i < p.index; ++i) {
+    const auto& held = p.tokens[i].trailing_comments();
+    comments.insert(comments.end(), held.begin(), held.end());
+  }
+  if (!comments.empty()) key = make_annotated(std::move(key), std::move(comments));
+}
+
 Result<ast::Ordered> parse_item_after_key(Parser& p, ExprPtr key, const ItemGrammar& g, std::size_t key_start) {
   ast::Ordered item;
   if (g.clickhouse_alias) key = TRY(parse_clickhouse_item_alias(p, std::move(key)));
   const KeyTokens tokens{key_start, p.index};
+  const std::size_t direction = p.index;
   if (p.consume(TT::Desc)) item.desc = true;
   else if (p.consume(TT::Asc)) item.explicit_asc = true;
+  keep_comments_after_words(p, direction, key);
   item.this_ = TRY(parse_item_collation(p, std::move(key), g.collation, tokens));
+  const std::size_t nulls = p.index;
   TRY_VOID(parse_item_nulls(p, item, g.nulls));
+  keep_comments_after_words(p, nulls, item.this_);
   if (match_with_fill(p, g.fill)) item.with_fill = TRY(parse_with_fill_parts(p, g.interpolate));
   return item;
 }

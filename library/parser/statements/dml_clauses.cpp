@@ -18,6 +18,18 @@ bool ordering_written(const ast::Ordered& item) noexcept {
   return item.desc || item.explicit_asc || item.nulls_first || item.nulls_auto || item.with_fill;
 }
 
+// A key with its ordering holds the comments after it on the key, as a sort key does: they
+// are written before the ordering, where they read back.
+void keep_comments_with_ordered_key(ExprPtr* key) {
+  if (!key || (*key)->kind() != Kind::Annotated) return;
+  ExprPtr& held = (*key)->as<ast::Annotated>().this_;
+  if (!held || held->kind() != Kind::Ordered || !held->as<ast::Ordered>().this_) return;
+  ExprPtr ordered = std::move(held);
+  ExprPtr& inner = ordered->as<ast::Ordered>().this_;
+  inner = make_annotated(std::move(inner), (*key)->as<ast::Annotated>().trailing_comments.items());
+  *key = std::move(ordered);
+}
+
 // The conflict target: ( item [ordering], ... ) with a trailing comma allowed.
 // The list builds no node: its keys keep the comments around it, and a key written with its
 // ordering the comment after it.
@@ -34,6 +46,7 @@ Result<ExprPtr> parse_conflict_keys(Parser& p) {
   }
   TRY(expect_token(p, TT::RParen));
   keep_comments_after_row(p, keys);
+  keep_comments_with_ordered_key(keys.empty() ? nullptr : &keys.back());
   return tuple_node(std::move(keys));
 }
 

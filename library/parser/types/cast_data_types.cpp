@@ -215,7 +215,7 @@ Result<DataType> parse_cast_named_type(Parser& p, std::string name, const std::s
   if (!is_custom) return type;
   if (p.at(TT::Dot)) {
     // Each part of a dotted type name is a name, as CAST ... AS reads it back.
-    while (p.consume(TT::Dot)) name += "." + TRY(parse_name(p));
+    while (p.consume(TT::Dot)) name += "." + TRY(parse_type_name_part(p));
     return custom_type(std::move(name));
   }
   if (!p.options.dialect) return custom_type(std::move(name));

@@ -24,6 +24,12 @@ std::string double_quoted_name(std::string_view name) {
   return out + "\"";
 }
 
+Result<std::string> parse_type_name_part(Parser& p) {
+  const bool quoted = p.at(TT::QuotedIdentifier);
+  std::string name = TRY(parse_name(p));
+  return quoted ? double_quoted_name(name) : name;
+}
+
 Result<DataType> parse_spatial_subtype(Parser& p, std::string upper) {
   Length srid;
   if (match_word(p, "SRID")) srid = TRY(expect_type_parameter(p));

@@ -78,6 +78,9 @@ Result<std::string> parse_type_argument_list(Parser& p);
 Result<std::string> parse_type_precision(Parser& p, std::string unit);
 // A quoted field name as it is written: in double quotes, inner quotes doubled.
 std::string double_quoted_name(std::string_view name);
+// A part of a dotted type name: a quoted one keeps its quotes, so that D."" or D."a b" is
+// written back as the one name it was.
+Result<std::string> parse_type_name_part(Parser& p);
 // I8, F32 and the like name the element type of VECTOR(n, element).
 ast::DataType vector_element_from_name(std::string name);
 

@@ -163,9 +163,12 @@ std::string current_source_text(const Parser& p) {
 
 // --- dispatch ---
 
+// A quoted name alone stays unquoted here: the caller still looks it up as a built-in type.
 Result<std::string> parse_type_name(Parser& p) {
+  const bool quoted = p.at(TT::QuotedIdentifier);
   std::string name = TRY(parse_name(p));
-  while (p.consume(TT::Dot)) name += "." + TRY(parse_name(p));
+  if (quoted && p.at(TT::Dot)) name = double_quoted_name(name);
+  while (p.consume(TT::Dot)) name += "." + TRY(parse_type_name_part(p));
   return name;
 }
 
