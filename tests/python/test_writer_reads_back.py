@@ -865,7 +865,7 @@ def test_databricks_colon_path_keys_read_back_as_the_same_key(m, sql, written, p
     ("spark", "SELECT a b -- c\n-- d\nFETCH FIRST 2 ROWS ONLY", "SELECT a AS b LIMIT 2 /* c */ /* d */"),
     ("postgres", "SELECT a FROM t AS u /* c */ FETCH NEXT 1 /* d */ ROWS ONLY",
      "SELECT a FROM t AS u FETCH NEXT 1 /* c */ /* d */ ROWS ONLY"),
-    ("postgres", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY"),
+    ("postgres", "SELECT a AS b /* c */ FETCH FIRST ROWS ONLY", "SELECT a AS b FETCH FIRST ROWS ONLY /* c */"),
 ])
 def test_comment_before_a_row_limit_is_written_once(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
@@ -1649,6 +1649,11 @@ COMMENTS_KEPT = [
      "SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH NEXT 1 /* c */ ROWS ONLY"),
     ("oracle", "SELECT a FROM t ORDER BY a FETCH FIRST 10 PERCENT ROWS WITH TIES /* c */",
      "SELECT a FROM t ORDER BY a FETCH FIRST 10 /* c */ PERCENT ROWS WITH TIES"),
+    # Without a count the clause itself keeps them, after its last word.
+    ("postgres", "SELECT a FROM t FETCH FIRST ROWS ONLY /* c */", "SELECT a FROM t FETCH FIRST ROWS ONLY /* c */"),
+    ("postgres", "SELECT a FROM t FETCH /* c */ NEXT ROW -- d\nONLY", "SELECT a FROM t FETCH NEXT ROWS ONLY /* c */ /* d */"),
+    ("oracle", "SELECT a FROM t ORDER BY a FETCH FIRST ROWS WITH TIES /* c */",
+     "SELECT a FROM t ORDER BY a FETCH FIRST ROWS WITH TIES /* c */"),
     # A ":" between slice bounds builds no node: the bound after it keeps its comments.
     ("postgres", "SELECT x[1 : /* c */ 2], x[: /* d */ 3]", "SELECT x[1:2 /* c */], x[:3 /* d */]"),
     ("duckdb", "SELECT x[1 : 2 : /* c */ 3]", "SELECT x[1:2:3 /* c */]"),

@@ -161,6 +161,7 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
     g.write_space();
     if (auto s = generate_fetch_count(g, f); !s) return s;
     if (f.percent) g.write_space_keyword("PERCENT");
+    write_trailing_comments(g, f.comments);
     return {};
   }
   g.write_keyword("FETCH");
@@ -184,6 +185,7 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
   } else {
     g.write_space_keyword(f.with_ties ? "WITH TIES" : "ROWS ONLY");
   }
+  write_trailing_comments(g, f.comments);
   return {};
 }
 
@@ -272,6 +274,7 @@ Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan
     g.write(')');
     if (s.fetch->percent) g.write_space_keyword("PERCENT");
     if (s.fetch->with_ties) g.write_space_keyword("WITH TIES");
+    write_trailing_comments(g, s.fetch->comments);
   } else if (p.limit_to_top) {
     g.write_space_keyword("TOP");
     const Expression* count = s.limit->this_.get();
@@ -370,6 +373,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     g.write_space();
     if (auto r = generate_fetch_count(g, *s.fetch); !r) return r;
     if (s.fetch->percent) g.write_space_keyword("PERCENT");
+    write_trailing_comments(g, s.fetch->comments);
     g.write(held);
   }
   if (s.offset) {

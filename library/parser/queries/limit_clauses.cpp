@@ -135,7 +135,12 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before
     before.insert(before.end(), p.tokens[i].comments().begin(), p.tokens[i].comments().end());
     before.insert(before.end(), p.tokens[i].trailing_comments().begin(), p.tokens[i].trailing_comments().end());
   }
-  if (fetch.count && !before.empty()) fetch.count = make_annotated(std::move(fetch.count), std::move(before));
+  if (before.empty()) return fetch;
+  // Without a count the clause itself holds them, written after it.
+  if (fetch.count)
+    fetch.count = make_annotated(std::move(fetch.count), std::move(before));
+  else
+    fetch.comments = std::move(before);
   return fetch;
 }
 

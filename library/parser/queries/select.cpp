@@ -781,8 +781,8 @@ Result<ExprPtr> parse_select(Parser& p) {
     append_comments(comments, p.current()->comments());
     ++p.index;
     select.fetch = TRY(parse_fetch_clause(p, std::move(comments)));
-    // Held by the count, they leave the clause before; without a count they stay there.
-    if (ExprPtr* before = expression_before_limit(select); before && select.fetch->count)
+    // Held by the clause (its count, or itself without one), they leave the clause before.
+    if (ExprPtr* before = expression_before_limit(select))
       take_comments_from_right_edge(*before, held);
     if (limited) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
   }
