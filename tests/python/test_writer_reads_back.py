@@ -641,6 +641,11 @@ OWN_FORMS = [
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
+    # COPY options go in parentheses after a location; with none, a list after the table would
+    # read back as its columns, so they stay bare.
+    ("duckdb", "COPY t s a.b", "COPY t s a.b"),
+    ("postgres", "COPY t FORMAT csv", "COPY t FORMAT csv"),
+    ("duckdb", "COPY t TO 'f' s a.b", "COPY t TO 'f' (s a.b)"),
 ]
 
 
