@@ -1707,6 +1707,10 @@ COMMENTS_KEPT = [
     # A block kept as text keeps the comments between its statements, as block comments.
     ("tsql", "BEGIN -- c\n SELECT 1 /* d */ SELECT 2 -- e\nEND", "BEGIN /* c */ SELECT 1 /* d */ SELECT 2 /* e */ END"),
     ("tsql", "BEGIN SELECT '*/' -- a */ b\n SELECT 2 END", "BEGIN SELECT '*/' /* a * / b */ SELECT 2 END"),
+    # No node ends at a call's ")" or at OVER: their comments follow the window.
+    ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
+    ("postgres", "SELECT SUM(x) /* c */ OVER /* d */ w /* e */ FROM t WINDOW w AS (ORDER BY a)",
+     "SELECT SUM(x) OVER w /* c */ /* d */ /* e */ FROM t WINDOW w AS (ORDER BY a)"),
 ]
 
 
@@ -1753,6 +1757,7 @@ REWRITES_KEEPING_COMMENTS = [
     ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "tsql"),
     ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "spark"),
     ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "spark"),
+    ("generic", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "tsql"),
 ]
 
 
