@@ -1758,6 +1758,8 @@ REWRITES_KEEPING_COMMENTS = [
     ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "spark"),
     ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "spark"),
     ("generic", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "tsql"),
+    ("tsql", "SELECT NOW() /* c */, MD5(x)", "tsql"),
+    ("postgres", "SELECT MD5(x) /* c */, NOW()", "tsql"),
 ]
 
 
