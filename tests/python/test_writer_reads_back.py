@@ -1760,6 +1760,12 @@ REWRITES_KEEPING_COMMENTS = [
     ("generic", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "tsql"),
     ("tsql", "SELECT NOW() /* c */, MD5(x)", "tsql"),
     ("postgres", "SELECT MD5(x) /* c */, NOW()", "tsql"),
+    # The bit value's NOT branch repeats the predicate without its comments; a comment leaves
+    # a predicate that never gives NULL two-valued.
+    ("postgres", "SELECT STARTS_WITH(s, p) /* c */", "tsql"),
+    ("postgres", "SELECT a /* c */ > b AS x FROM t", "tsql"),
+    ("postgres", "SELECT a IN (SELECT b /* c */ FROM u) FROM t", "tsql"),
+    ("postgres", "SELECT EXISTS (SELECT 1 FROM u) /* c */ FROM t", "tsql"),
 ]
 
 
