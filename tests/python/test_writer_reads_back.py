@@ -1707,6 +1707,9 @@ COMMENTS_KEPT = [
     # A block kept as text keeps the comments between its statements, as block comments.
     ("tsql", "BEGIN -- c\n SELECT 1 /* d */ SELECT 2 -- e\nEND", "BEGIN /* c */ SELECT 1 /* d */ SELECT 2 /* e */ END"),
     ("tsql", "BEGIN SELECT '*/' -- a */ b\n SELECT 2 END", "BEGIN SELECT '*/' /* a * / b */ SELECT 2 END"),
+    # The comment after a source's "(" stays with it, also where the text reads as an expression.
+    ("postgres", "SELECT * FROM (/* c */ t) AS x", "SELECT * FROM (t /* c */) AS x"),
+    ("duckdb", "SELECT * FROM (/* c */ a - b) AS x, (/* d */ f(a))", "SELECT * FROM (a - b /* c */) AS x, (F(a) /* d */)"),
     # No node ends at a call's ")" or at OVER: their comments follow the window.
     ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
     ("postgres", "SELECT SUM(x) /* c */ OVER /* d */ w /* e */ FROM t WINDOW w AS (ORDER BY a)",
