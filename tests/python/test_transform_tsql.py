@@ -363,6 +363,24 @@ def test_statistics_read_from_tsql():
     check(STATISTICS_READ)
 
 
+# T-SQL's own JSON_QUERY and JSON_VALUE stay as written within the family: the ISNULL fallback
+# is for other dialects' calls, and written again it must not wrap itself.
+JSON_CALLS_READ = [
+    ("tsql", "tsql", "SELECT JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x') FROM t",
+     "SELECT JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x') FROM t"),
+    ("fabric", "tsql", "SELECT JSON_VALUE(a, '$.x') FROM t", "SELECT JSON_VALUE(a, '$.x') FROM t"),
+    ("tsql", "tsql", "SELECT a:x FROM t", "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
+    ("tsql", "tsql", "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t",
+     "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
+    ("postgres", "tsql", "SELECT JSON_VALUE(a, '$.x') FROM t",
+     "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
+]
+
+
+def test_json_calls_read_from_tsql():
+    check(JSON_CALLS_READ)
+
+
 # OPENJSON's rows are key, value and type, which neither the element's nor its position's name
 # reaches.
 UNNEST_NAMES = [

@@ -641,6 +641,11 @@ OWN_FORMS = [
     # The offset's default name, written out, reads back as the default, not as a name to quote.
     ("bigquery", "SELECT * FROM UNNEST(x) WITH OFFSET, UNNEST(y) AS v WITH OFFSET AS offset",
      "SELECT * FROM UNNEST(x) WITH OFFSET AS offset CROSS JOIN UNNEST(y) AS v WITH OFFSET AS offset"),
+    # COPY options go in parentheses after a location; with none, a list after the table would
+    # read back as its columns, so they stay bare.
+    ("duckdb", "COPY t s a.b", "COPY t s a.b"),
+    ("postgres", "COPY t FORMAT csv", "COPY t FORMAT csv"),
+    ("duckdb", "COPY t TO 'f' s a.b", "COPY t TO 'f' (s a.b)"),
 ]
 
 
@@ -1707,6 +1712,13 @@ COMMENTS_KEPT = [
     # A block kept as text keeps the comments between its statements, as block comments.
     ("tsql", "BEGIN -- c\n SELECT 1 /* d */ SELECT 2 -- e\nEND", "BEGIN /* c */ SELECT 1 /* d */ SELECT 2 /* e */ END"),
     ("tsql", "BEGIN SELECT '*/' -- a */ b\n SELECT 2 END", "BEGIN SELECT '*/' /* a * / b */ SELECT 2 END"),
+    # The comment after a source's "(" stays with it, also where the text reads as an expression.
+    ("postgres", "SELECT * FROM (/* c */ t) AS x", "SELECT * FROM (t /* c */) AS x"),
+    ("duckdb", "SELECT * FROM (/* c */ a - b) AS x, (/* d */ f(a))", "SELECT * FROM (a - b /* c */) AS x, (F(a) /* d */)"),
+    # No node ends at a call's ")" or at OVER: their comments follow the window.
+    ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
+    ("postgres", "SELECT SUM(x) /* c */ OVER /* d */ w /* e */ FROM t WINDOW w AS (ORDER BY a)",
+     "SELECT SUM(x) OVER w /* c */ /* d */ /* e */ FROM t WINDOW w AS (ORDER BY a)"),
 ]
 
 
@@ -1753,6 +1765,15 @@ REWRITES_KEEPING_COMMENTS = [
     ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "tsql"),
     ("generic", "SELECT a FROM t, UNNEST(x) /* c */", "spark"),
     ("generic", "SELECT a FROM t, UNNEST(x) AS u(v) /* c */", "spark"),
+    ("generic", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "tsql"),
+    ("tsql", "SELECT NOW() /* c */, MD5(x)", "tsql"),
+    ("postgres", "SELECT MD5(x) /* c */, NOW()", "tsql"),
+    # The bit value's NOT branch repeats the predicate without its comments; a comment leaves
+    # a predicate that never gives NULL two-valued.
+    ("postgres", "SELECT STARTS_WITH(s, p) /* c */", "tsql"),
+    ("postgres", "SELECT a /* c */ > b AS x FROM t", "tsql"),
+    ("postgres", "SELECT a IN (SELECT b /* c */ FROM u) FROM t", "tsql"),
+    ("postgres", "SELECT EXISTS (SELECT 1 FROM u) /* c */ FROM t", "tsql"),
 ]
 
 

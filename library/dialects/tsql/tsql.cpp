@@ -774,7 +774,8 @@ ExprPtr rewrite_tsql_function(ast::Function call) {
   for (auto it = first; it != last; ++it) {
     const CallRow& row = **it;
     if (n < row.min_args || n > row.max_args) continue;
-    if (ExprPtr built = row.rule(row.target, call)) return built;
+    // A rule that builds a new node leaves the call's comments behind: they go after the node.
+    if (ExprPtr built = row.rule(row.target, call)) return with_trailing_comments(std::move(built), call.trailing_comments.take());
     break;
   }
   return ast::make_node(Kind::Function, std::move(call));

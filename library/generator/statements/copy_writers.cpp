@@ -198,11 +198,14 @@ Status write_copy_credentials(Generator& g, const ast::Credentials& c) {
 
 // PostgreSQL's option list, COPY t FROM 'f' (FORMAT csv, HEADER): its targets read options only
 // inside parentheses, except the older bare words CSV, BINARY and OIDS, whose list stays bare.
-bool takes_option_list(const Generator& g, const std::vector<ast::CopyParameter>& params) {
+// Without FROM, TO or a location the list would follow the table and read back as its column
+// list: such options stay bare too.
+bool takes_option_list(const Generator& g, const ast::CopyStmt& c) {
   constexpr DialectSet kOptionListTargets =
       dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB});
-  if (params.empty() || !g.target_in(kOptionListTargets)) return false;
-  return std::ranges::none_of(params, [](const ast::CopyParameter& p) {
+  if (c.params.empty() || !g.target_in(kOptionListTargets)) return false;
+  if (!c.kind && c.files.empty()) return false;
+  return std::ranges::none_of(c.params, [](const ast::CopyParameter& p) {
     const std::string name = ascii_uppered(p.name);
     return name == "CSV" || name == "BINARY" || name == "OIDS" || name.starts_with("FORCE ");
   });
@@ -232,7 +235,7 @@ Status generate_copy(Generator& g, const ast::CopyStmt& c) {
   }
   if (c.credentials)
     if (auto s = write_copy_credentials(g, *c.credentials); !s) return s;
-  if (!c.credentials && takes_option_list(g, c.params)) {
+  if (!c.credentials && takes_option_list(g, c)) {
     g.write(" (");
     for (std::size_t i = 0; i < c.params.size(); ++i) {
       if (i > 0) g.write(", ");

@@ -52,6 +52,14 @@ bool is_parsed_json(const Expression& e) {
   return e.kind() == Kind::ParseJson || is_call_named(e, "PARSE_JSON");
 }
 
+// A T-SQL JSON_QUERY or JSON_VALUE carried within the family is already the target's own call;
+// widening it to the ISNULL fallback would change what it returns (and grow at every pass).
+bool own_tsql_call(const JsonExtractFunc& j, const Ctx& context) {
+  return kTsqlFamily.contains(context.source) && kTsqlFamily.contains(context.target) && !j.options && !j.returning &&
+         !j.arrow_syntax && !j.hash_arrow_syntax && !j.wrapper_option && !j.quotes_option && !j.on_scalar_string &&
+         !j.on_error;
+}
+
 }  // namespace
 
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
@@ -73,6 +81,8 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   const Kind kind = node->kind();
   if (kind != Kind::JsonQuery && kind != Kind::JsonValue) return node;
   auto& j = node->as<JsonExtractFunc>();
+  if (own_tsql_call(j, context))
+    return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
   switch (context.target) {
     case D::PostgreSQL:
     case D::Redshift: return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));

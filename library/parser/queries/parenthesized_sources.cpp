@@ -138,21 +138,29 @@ bool call_is_an_expression_form(const ExprPtr& source, const ExprPtr& expression
 // no table reads, (CAST(a AS INT)).
 Result<ExprPtr> parse_parenthesized_table(Parser& p) {
   const std::size_t start = p.index;
-  auto read = parse_table_source_guarded(p);
+  // The outer "(" builds no node: the source keeps the comments after it, and so does the text
+  // read again as an expression, which gets them back from the source read first.
+  std::vector<std::string> before;
+  if (p.text_has_comments) before = p.tokens[start].comments().items();
+  auto reread = [&] {
+    if (!before.empty()) p.tokens[start].set_comments(before);
+    return reread_as_expression(p, start);
+  };
+  auto read = parse_commented_table_source(p);
   if (!read) {
-    if (auto expression = reread_as_expression(p, start)) return std::move(*expression);
+    if (auto expression = reread()) return std::move(*expression);
     return std::unexpected(std::move(read.error()));
   }
   ExprPtr source = std::move(*read);
   if (at_close(p) && source->kind() == Kind::Function) {
     const std::size_t call_end = p.index;
-    if (auto expression = reread_as_expression(p, start); expression && call_is_an_expression_form(source, *expression))
+    if (auto expression = reread(); expression && call_is_an_expression_form(source, *expression))
       return std::move(*expression);
     p.index = call_end;
   }
   ExprPtr joined = TRY(make_joined_table(p, std::move(source)));
   if (!p.at_end() && !p.at(TT::RParen) && joined->kind() != Kind::JoinedTable)
-    if (auto expression = reread_as_expression(p, start)) return std::move(*expression);
+    if (auto expression = reread()) return std::move(*expression);
   TRY(expect_token(p, TT::RParen));
   if (joined->kind() == Kind::JoinedTable) return joined;
   return make_paren(std::move(joined));

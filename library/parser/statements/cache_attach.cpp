@@ -101,6 +101,24 @@ Result<ExprPtr> parse_attach_detach(Parser& p, bool attach) {
   return ast::make_node(Kind::Attach, std::move(node));
 }
 
+namespace {
+
+// The object is one string token (U&'...' with its UESCAPE): adjacent strings or an operator
+// after it would make an expression, written as a call or cast that REFRESH does not read back.
+Result<ExprPtr> parse_refresh_object(Parser& p) {
+  const TT t = p.current_type();
+  const bool string = !p.at_end() && is_string_literal_kind(t) && t != TT::DollarString && t != TT::TripleDoubleQuotedString &&
+                      t != TT::TripleSingleQuotedString;
+  if (!string) return table_node(TRY(parse_table_ref(p)));
+  const std::size_t start = p.index;
+  ExprPtr value = TRY(parse_guarded_operand(p));
+  if (p.index != start + 1 && value->kind() != Kind::UnicodeString)
+    return std::unexpected(make_parse_error_at(p, start + 1, "Failed to parse REFRESH statement"));
+  return value;
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_refresh_statement(Parser& p) {
   ast::Refresh refresh;
   if (p.consume(TT::Table)) {
@@ -108,10 +126,7 @@ Result<ExprPtr> parse_refresh_statement(Parser& p) {
   } else if (match_keyword_sequence(p, {"MATERIALIZED", "VIEW"})) {
     refresh.kind = "MATERIALIZED VIEW";
   }
-  const TT t = p.current_type();
-  const bool string = !p.at_end() && is_string_literal_kind(t) && t != TT::DollarString && t != TT::TripleDoubleQuotedString &&
-                      t != TT::TripleSingleQuotedString;
-  refresh.this_ = string ? TRY(parse_guarded_operand(p)) : table_node(TRY(parse_table_ref(p)));
+  refresh.this_ = TRY(parse_refresh_object(p));
   return ast::make_node(Kind::Refresh, std::move(refresh));
 }
 

@@ -218,6 +218,14 @@ TEST(CacheAttachRefresh, StatementsAndOptions) {
        "refresh(table(name=t))"},
       {G, "REFRESH VIEW v",
        "Parse error at line 1, column 15: Invalid expression / Unexpected token"},
+      // The object is one string: joined to the next string or cast, it would be written as a call
+      // REFRESH does not read back.
+      {SP, "REFRESH 'a' '''b'''",
+       "Parse error at line 1, column 20: Failed to parse REFRESH statement"},
+      {G, "REFRESH TABLE 'a'::x",
+       "Parse error at line 1, column 20: Failed to parse REFRESH statement"},
+      {SP, "REFRESH \"\"\"a\"\"\"",
+       "Parse error at line 1, column 16: Expected identifier, got TripleDoubleQuotedString"},
       {DUCK, "SUMMARIZE tbl",
        "summarize(table(name=tbl))"},
       {DUCK, "SUMMARIZE TABLE tbl",
