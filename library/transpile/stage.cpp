@@ -157,6 +157,11 @@ constexpr StageStep kStageSteps[] = {
        if (s) note_wall_clock_reads_of_offset_timestamps(*s);
        return Result<ExprPtr>(std::move(s));
      }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && target_is(c, {D::TSQL, D::Fabric}); },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_offsets_datetime2_drops(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {

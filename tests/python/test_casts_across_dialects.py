@@ -418,6 +418,16 @@ TIMESTAMPS_NOT_KEPT = [
      "a timestamp shown in the session's time zone"),
     ("snowflake", "postgres", "CREATE TABLE t (a TIMESTAMP_LTZ(9))", "CREATE TABLE t (a TIMESTAMPTZ(6))", DIGITS),
     ("snowflake", "bigquery", "SELECT CAST(x AS TIMESTAMP_NTZ(9))", "SELECT CAST(x AS DATETIME)", DIGITS),
+    # DATETIME2 holds no offset: a TIMESTAMP_TZ value's own one is lost, in casts and columns alike.
+    *[(source, target, sql, nearest, "a TIMESTAMP_TZ value's own offset")
+      for source, target, sql, nearest in (
+          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ)", "SELECT CAST(x AS DATETIME2)"),
+          ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
+           "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
+          ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(6))"),
+          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ)", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
+          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"),
+          ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ", "SELECT CAST(x AS DATETIME2(6))"))],
     # Digits beyond what the target's timestamp holds.
     ("clickhouse", "tsql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(7))",
      "a timestamp's digits of the second beyond the seventh"),
