@@ -116,6 +116,21 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # Now read as the session's time of day would count its offset: UTC's time of day is
+    # counted instead, or UNIX_TIMESTAMP() where the target's now has whole seconds only.
+    # LOCALTIMESTAMP is the time of day itself, counted as written.
+    *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) + "
+       "EXTRACT(MICROSECOND FROM UTC_TIMESTAMP(6)) / 1000000.0", "raise")
+      for target in ("mysql", "tidb", "singlestore")
+      for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
+                          ("postgres", "SELECT EXTRACT(EPOCH FROM NOW())"), ("duckdb", "SELECT EPOCH(NOW())"))),
+    *((source, target, sql, "SELECT UNIX_TIMESTAMP()", "raise")
+      for source, sql, target in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)", "doris"),
+                                  ("duckdb", "SELECT EPOCH(NOW())", "starrocks"),
+                                  ("snowflake", "SELECT DATE_PART(epoch_second, CURRENT_TIMESTAMP())", "mysql"))),
+    ("postgres", "mysql", "SELECT EXTRACT(EPOCH FROM LOCALTIMESTAMP)",
+     "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', LOCALTIMESTAMP) + "
+     "EXTRACT(MICROSECOND FROM LOCALTIMESTAMP) / 1000000.0", "raise"),
     # DuckDB's DATE_PART of the epoch is the rounded count of its EPOCH.
     ("duckdb", "mysql", "SELECT DATE_PART('epoch', ts)",
      "SELECT CAST(TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0 AS SIGNED)",
@@ -864,6 +879,22 @@ def test_postgres_epoch_on_mariadb(m, postgres, mariadb):
     try:
         row = value_row(cursor, m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
         assert [float(v) for v in row] == [1704103209.123456] * 2
+    finally:
+        cursor.execute("SET time_zone = %s", (zone,))
+
+
+# The epoch seconds of now do not move with MariaDB's session time zone.
+def test_epoch_of_now_on_mariadb(m, mariadb):
+    import time
+
+    cursor = mariadb.cursor()
+    zone = value_row(cursor, "SELECT @@session.time_zone")[0]
+    cursor.execute("SET time_zone = '+09:00'")
+    try:
+        for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"), ("duckdb", "SELECT EPOCH(NOW())")):
+            before = time.time()
+            seconds = float(value(cursor, m.transpile(sql, source, "mysql", unsupported_level="raise")[0]))
+            assert before - 1 <= seconds <= time.time() + 1, source
     finally:
         cursor.execute("SET time_zone = %s", (zone,))
 
