@@ -12,6 +12,7 @@
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
+#include "transpile/bigquery_weeks.h"
 #include "transpile/bit_values.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
@@ -161,6 +162,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        if (s) note_offsets_datetime2_drops(*s);
        return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Extract>(std::move(s), [&](ExprPtr n) { return bigquery_week_of_year(std::move(n), c.target()); });
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },

@@ -116,6 +116,17 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # BigQuery's WEEK counts the weeks begun on a Sunday (or the day named), week 0 before the
+    # year's first: strftime's and MySQL's counts of that kind, else noted (WEEK elsewhere is ISO's).
+    ("bigquery", "duckdb", "SELECT EXTRACT(WEEK FROM d), EXTRACT(WEEK(MONDAY) FROM d)",
+     "SELECT CAST(STRFTIME(d, '%U') AS BIGINT), CAST(STRFTIME(d, '%W') AS BIGINT)", "raise"),
+    ("bigquery", "tidb", "SELECT EXTRACT(WEEK FROM d), EXTRACT(WEEK(MONDAY) FROM d)", "SELECT WEEK(d, 0), WEEK(d, 5)", "raise"),
+    *(("bigquery", target, sql, "!Unsupported: BigQuery's WEEK, counted from the year's first day the weeks begin on "
+       f"is not supported in {written}", "raise")
+      for target, written, sql in (("snowflake", "snowflake", "SELECT EXTRACT(WEEK FROM d)"),
+                                   ("tsql", "tsql", "SELECT EXTRACT(WEEK(MONDAY) FROM d)"),
+                                   ("mysql", "mysql", "SELECT EXTRACT(WEEK(FRIDAY) FROM d)"))),
+    ("bigquery", "bigquery", "SELECT EXTRACT(WEEK(MONDAY) FROM d)", "SELECT EXTRACT(WEEK(MONDAY) FROM d)", "raise"),
     # Now read as the session's time of day would count its offset: UTC's time of day is
     # counted instead, or UNIX_TIMESTAMP() where the target's now has whole seconds only.
     # LOCALTIMESTAMP is the time of day itself, counted as written.
@@ -775,6 +786,28 @@ def test_quarter_on_postgres(m, postgres):
 def value(cursor, sql):
     cursor.execute(sql)
     return cursor.fetchone()[0]
+
+
+# BigQuery's WEEK(day): the weeks begun on that day, week 0 before the year's first one, which
+# is the count of that weekday (Sunday 0) from January 1 to the day.
+def bigquery_week(day, start):
+    first = datetime.date(day.year, 1, 1)
+    return sum((first + datetime.timedelta(days=n)).isoweekday() % 7 == start for n in range((day - first).days + 1))
+
+
+WEEK_DAYS = [datetime.date(2023, 1, 1) + datetime.timedelta(days=n) for n in range(0, 800, 3)]
+
+
+def test_bigquery_weeks_on_engines(m, postgres, mariadb):
+    targets = [(sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"),
+               (mariadb.cursor(), "mysql")]
+    for cursor, target in targets:
+        for field, start in (("WEEK", 0), ("WEEK(MONDAY)", 1), ("WEEK(THURSDAY)", 4)):
+            if target == "mysql" and start > 1:
+                continue
+            sql = m.transpile(f"SELECT EXTRACT({field} FROM DATE '{{}}')", "bigquery", target, unsupported_level="raise")[0]
+            got = [int(value(cursor, sql.replace("{}", day.isoformat()))) for day in WEEK_DAYS]
+            assert got == [bigquery_week(day, start) for day in WEEK_DAYS], (target, field)
 
 
 # Words in a format reach PostgreSQL's TO_CHAR and TO_DATE as literal text.
