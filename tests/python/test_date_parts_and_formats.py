@@ -180,6 +180,15 @@ WRITTEN = [
           ("duckdb", "SELECT DATE_PART('doy', ts), DATE_PART('quarter', ts), DATE_PART('week', ts), DATE_PART('isoyear', ts)"),
           ("snowflake", "SELECT DATE_PART(dayofyear, ts), DATE_PART(quarter, ts), DATE_PART(weekiso, ts), "
                         "DATE_PART(yearofweekiso, ts)"))),
+    # Parts it has no field or format element for are noted, and the rest of its fields kept.
+    *((source, "oracle", sql, f"!Unsupported: EXTRACT of {part} is not supported in oracle", "raise")
+      for source, sql, part in (("postgres", "SELECT EXTRACT(CENTURY FROM ts)", "CENTURY"),
+                                ("postgres", "SELECT DATE_PART('decade', ts)", "DECADE"),
+                                ("duckdb", "SELECT EXTRACT(MILLENNIUM FROM ts)", "MILLENNIUM"),
+                                ("postgres", "SELECT EXTRACT(TIMEZONE FROM ts)", "TIMEZONE"))),
+    ("postgres", "oracle", "SELECT EXTRACT(YEAR FROM ts), EXTRACT(TIMEZONE_HOUR FROM ts), EXTRACT(TIMEZONE_MINUTE FROM ts)",
+     "SELECT EXTRACT(YEAR FROM ts), EXTRACT(TIMEZONE_HOUR FROM ts), EXTRACT(TIMEZONE_MINUTE FROM ts)", "raise"),
+    ("oracle", "oracle", "SELECT EXTRACT(TIMEZONE_REGION FROM ts)", "SELECT EXTRACT(TIMEZONE_REGION FROM ts)", "raise"),
     ("postgres", "oracle", "SELECT DATE_PART('dow', ts), DATE_PART('isodow', ts)",
      "SELECT MOD(TRUNC(ts) - TRUNC(ts, 'IW') + 1, 7), (TRUNC(ts) - TRUNC(ts, 'IW') + 1)", "raise"),
     ("postgres", "oracle", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECOND FROM ts)",
