@@ -106,6 +106,8 @@ bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds
 bool postgres_to_tsql(const Ctx& c) {
   return kPostgresFamily.contains(c.source()) && kTsqlFamily.contains(c.target());
 }
+// The targets with unsigned integer types of their own (Doris and StarRocks have none).
+constexpr DialectSet kUnsignedIntegerTargets{D::ClickHouse, D::DuckDB, D::MySQL, D::SingleStore, D::TiDB};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -275,6 +277,8 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && !kUnsignedIntegerTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), clickhouse_unsigned_widened); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },

@@ -376,6 +376,19 @@ CLICKHOUSE_NUMBER_CASTS = [
     ("postgres", "clickhouse", "SELECT CAST(x AS INT)", "SELECT CAST(ROUND(x, 0) AS Nullable(Int32))"),
     ("mysql", "clickhouse", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS Nullable(Int64))"),
     ("clickhouse", "clickhouse", "SELECT toInt32(x), CAST(x AS Int16)", "SELECT toInt32(x), CAST(x AS Int16)"),
+    # Unsigned integers where the target has none: the next wider signed type holds them all.
+    *(("clickhouse", target, "SELECT CAST(x AS UInt8), CAST(x AS UInt16), toUInt32(x), CAST(x AS Nullable(UInt64))",
+       written, "raise") for target, written in (
+        ("postgres", "SELECT CAST(TRUNC(x) AS SMALLINT), CAST(TRUNC(x) AS INT), CAST(TRUNC(x) AS BIGINT), "
+                     "CAST(TRUNC(x) AS DECIMAL(20, 0))"),
+        ("tsql", "SELECT CAST(x AS SMALLINT), CAST(x AS INTEGER), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
+        ("doris", "SELECT CAST(x AS SMALLINT), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
+        ("duckdb", "SELECT CAST(TRUNC(x) AS UTINYINT), CAST(TRUNC(x) AS USMALLINT), CAST(TRUNC(x) AS UINTEGER), "
+                   "CAST(TRUNC(x) AS UBIGINT)"))),
+    ("clickhouse", "postgres", "CREATE TABLE t (a UInt8, b UInt64)", "CREATE TABLE t (a SMALLINT, b DECIMAL(20, 0))", "raise"),
+    # ClickHouse wraps a negative value into the unsigned range.
+    *(("clickhouse", "postgres", sql, "!Unsupported: a ClickHouse unsigned cast of a negative value is not supported in "
+       "postgresql", "raise") for sql in ("SELECT CAST(-1 AS UInt8)", "SELECT toUInt16(-3)")),
 ]
 
 
@@ -628,6 +641,11 @@ def test_casts_on_postgres(m, postgres):
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
     assert [float(v) for v in run(m, postgres.cursor(), CLICKHOUSE_CUTS, "clickhouse", "postgres")] == CLICKHOUSE_CUT_VALUES
+    # The largest unsigned values fit the wider types.
+    unsigned_tops = "SELECT CAST(255 AS UInt8), CAST(65535 AS UInt16), CAST(4294967295 AS UInt32), " \
+                    "CAST(18446744073709551615 AS UInt64)"
+    assert [int(v) for v in run(m, postgres.cursor(), unsigned_tops, "clickhouse", "postgres")] == [
+        255, 65535, 4294967295, 18446744073709551615]
 
 
 def test_clickhouse_cuts_on_mariadb(m, mariadb):
