@@ -1,5 +1,7 @@
 #include "transpile/snowflake_source.h"
 
+#include <algorithm>
+
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
@@ -79,6 +81,20 @@ void note_wall_clock_reads_of_offset_timestamps(const Expression& statement) {
   for (Kind kind : {Kind::Extract, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Function}) kinds.add(kind);
   if (traversal::any_node_of(statement, kinds, [](const Expression& node) { return is_offset_timestamp(wall_clock_operand(node)); }))
     dialects::note_unsupported("reading a TIMESTAMP_TZ value's wall clock at its own offset");
+}
+
+void note_offsets_datetime2_drops(const Expression& statement) {
+  auto zoned = [](const DataType& type) {
+    const auto* ts = std::get_if<DataType::Timestamp>(&type.v);
+    return ts && ts->timezone;
+  };
+  constexpr KindSet kinds{Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::CreateTable};
+  const bool drops = traversal::any_node_of(statement, kinds, [&](const Expression& node) {
+    if (node.kind() != Kind::CreateTable) return zoned(node.as<Cast>().to);
+    const auto& columns = node.as<CreateTable>().columns;
+    return std::ranges::any_of(columns, [&](const ColumnDef& column) { return zoned(column.data_type); });
+  });
+  if (drops) dialects::note_unsupported("a TIMESTAMP_TZ value's own offset");
 }
 
 ExprPtr bigint_range_random_expression() {

@@ -12,6 +12,9 @@ namespace trelvane::transpile {
 // an instant alone reads them in the session's zone (PostgreSQL, DuckDB) or in UTC (BigQuery):
 // each such read is noted.
 void note_wall_clock_reads_of_offset_timestamps(const ast::Expression& statement);
+// T-SQL's and Fabric's DATETIME2, which every zoned timestamp type maps to, holds no offset:
+// a TIMESTAMP_TZ cast or column there is noted.
+void note_offsets_datetime2_drops(const ast::Expression& statement);
 
 // CURRENT_TIME() as LOCALTIME (its precision kept for ClickHouse only).
 ast::ExprPtr snowflake_time_to_localtime(ast::ExprPtr node, DialectType target);

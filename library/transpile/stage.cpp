@@ -12,6 +12,7 @@
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
+#include "transpile/bigquery_weeks.h"
 #include "transpile/bit_values.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
@@ -105,6 +106,8 @@ bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds
 bool postgres_to_tsql(const Ctx& c) {
   return kPostgresFamily.contains(c.source()) && kTsqlFamily.contains(c.target());
 }
+// The targets with unsigned integer types of their own (Doris and StarRocks have none).
+constexpr DialectSet kUnsignedIntegerTargets{D::ClickHouse, D::DuckDB, D::MySQL, D::SingleStore, D::TiDB};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -156,6 +159,15 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        if (s) note_wall_clock_reads_of_offset_timestamps(*s);
        return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && target_is(c, {D::TSQL, D::Fabric}); },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_offsets_datetime2_drops(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Extract>(std::move(s), [&](ExprPtr n) { return bigquery_week_of_year(std::move(n), c.target()); });
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
@@ -265,6 +277,8 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && !kUnsignedIntegerTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), clickhouse_unsigned_widened); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },

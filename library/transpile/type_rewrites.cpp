@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
@@ -76,6 +77,39 @@ ExprPtr sqlite_type_fixes(ExprPtr node) {
   } else if (node->kind() == Kind::CreateTable) {
     for (ColumnDef& column : node->as<CreateTable>().columns)
       column.data_type = sqlite_type_for_postgres(std::move(column.data_type));
+  }
+  return node;
+}
+
+namespace {
+
+// The next wider signed type holds every value of an unsigned one; DECIMAL(20, 0) UInt64's.
+DataType widened_unsigned(DataType type) {
+  if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) {
+    *nullable->inner = widened_unsigned(std::move(*nullable->inner));
+    return type;
+  }
+  if (std::holds_alternative<DT::UInt8>(type.v)) return DataType{DT::SmallInt{}};
+  if (std::holds_alternative<DT::UInt16>(type.v)) return DataType{DT::Int{}};
+  if (std::holds_alternative<DT::UInt32>(type.v)) return DataType{DT::BigInt{}};
+  if (std::holds_alternative<DT::UInt64>(type.v)) return DataType{DT::Decimal{20, 0}};
+  return type;
+}
+
+}  // namespace
+
+ExprPtr clickhouse_unsigned_widened(ExprPtr node) {
+  if (is_cast_like(*node)) {
+    Cast& cast = node->as<Cast>();
+    DataType widened = widened_unsigned(cast.to);
+    if (widened == cast.to) return node;
+    // ClickHouse wraps a negative value into the unsigned range; the wider type keeps it.
+    if (cast.this_ && cast.this_->kind() == Kind::Neg) dialects::note_unsupported("a ClickHouse unsigned cast of a negative value");
+    cast.to = std::move(widened);
+  } else if (node->kind() == Kind::CreateTable) {
+    for (ColumnDef& column : node->as<CreateTable>().columns) column.data_type = widened_unsigned(std::move(column.data_type));
+  } else if (node->kind() == Kind::ColumnDef) {
+    node->as<ColumnDef>().data_type = widened_unsigned(std::move(node->as<ColumnDef>().data_type));
   }
   return node;
 }

@@ -15,6 +15,9 @@ ast::ExprPtr interval_cast_to_varchar_max(ast::ExprPtr node);
 bool is_interval_cast(const ast::Expression& node) noexcept;
 // JSON and JSONB as VARCHAR(MAX), NUMERIC without precision as DECIMAL(38, 10).
 ast::ExprPtr fabric_type_fixes(ast::ExprPtr node);
+// ClickHouse's UInt8 to UInt64 in casts and columns, for a target without unsigned integers:
+// the next wider signed type (DECIMAL(20, 0) for UInt64); a negative value cast is noted.
+ast::ExprPtr clickhouse_unsigned_widened(ast::ExprPtr node);
 // The types of data_type nodes and of CREATE TABLE columns as SQLite's.
 ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 

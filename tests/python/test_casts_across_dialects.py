@@ -376,6 +376,19 @@ CLICKHOUSE_NUMBER_CASTS = [
     ("postgres", "clickhouse", "SELECT CAST(x AS INT)", "SELECT CAST(ROUND(x, 0) AS Nullable(Int32))"),
     ("mysql", "clickhouse", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS Nullable(Int64))"),
     ("clickhouse", "clickhouse", "SELECT toInt32(x), CAST(x AS Int16)", "SELECT toInt32(x), CAST(x AS Int16)"),
+    # Unsigned integers where the target has none: the next wider signed type holds them all.
+    *(("clickhouse", target, "SELECT CAST(x AS UInt8), CAST(x AS UInt16), toUInt32(x), CAST(x AS Nullable(UInt64))",
+       written, "raise") for target, written in (
+        ("postgres", "SELECT CAST(TRUNC(x) AS SMALLINT), CAST(TRUNC(x) AS INT), CAST(TRUNC(x) AS BIGINT), "
+                     "CAST(TRUNC(x) AS DECIMAL(20, 0))"),
+        ("tsql", "SELECT CAST(x AS SMALLINT), CAST(x AS INTEGER), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
+        ("doris", "SELECT CAST(x AS SMALLINT), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
+        ("duckdb", "SELECT CAST(TRUNC(x) AS UTINYINT), CAST(TRUNC(x) AS USMALLINT), CAST(TRUNC(x) AS UINTEGER), "
+                   "CAST(TRUNC(x) AS UBIGINT)"))),
+    ("clickhouse", "postgres", "CREATE TABLE t (a UInt8, b UInt64)", "CREATE TABLE t (a SMALLINT, b DECIMAL(20, 0))", "raise"),
+    # ClickHouse wraps a negative value into the unsigned range.
+    *(("clickhouse", "postgres", sql, "!Unsupported: a ClickHouse unsigned cast of a negative value is not supported in "
+       "postgresql", "raise") for sql in ("SELECT CAST(-1 AS UInt8)", "SELECT toUInt16(-3)")),
 ]
 
 
@@ -418,6 +431,16 @@ TIMESTAMPS_NOT_KEPT = [
      "a timestamp shown in the session's time zone"),
     ("snowflake", "postgres", "CREATE TABLE t (a TIMESTAMP_LTZ(9))", "CREATE TABLE t (a TIMESTAMPTZ(6))", DIGITS),
     ("snowflake", "bigquery", "SELECT CAST(x AS TIMESTAMP_NTZ(9))", "SELECT CAST(x AS DATETIME)", DIGITS),
+    # DATETIME2 holds no offset: a TIMESTAMP_TZ value's own one is lost, in casts and columns alike.
+    *[(source, target, sql, nearest, "a TIMESTAMP_TZ value's own offset")
+      for source, target, sql, nearest in (
+          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ)", "SELECT CAST(x AS DATETIME2)"),
+          ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
+           "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
+          ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(6))"),
+          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ)", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
+          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"),
+          ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ", "SELECT CAST(x AS DATETIME2(6))"))],
     # Digits beyond what the target's timestamp holds.
     ("clickhouse", "tsql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(7))",
      "a timestamp's digits of the second beyond the seventh"),
@@ -618,6 +641,11 @@ def test_casts_on_postgres(m, postgres):
     with pytest.raises(Exception, match="division by zero"):
         run(m, postgres.cursor(), "SELECT x / 0 FROM (SELECT 1 AS x) AS t", "bigquery", "postgres")
     assert [float(v) for v in run(m, postgres.cursor(), CLICKHOUSE_CUTS, "clickhouse", "postgres")] == CLICKHOUSE_CUT_VALUES
+    # The largest unsigned values fit the wider types.
+    unsigned_tops = "SELECT CAST(255 AS UInt8), CAST(65535 AS UInt16), CAST(4294967295 AS UInt32), " \
+                    "CAST(18446744073709551615 AS UInt64)"
+    assert [int(v) for v in run(m, postgres.cursor(), unsigned_tops, "clickhouse", "postgres")] == [
+        255, 65535, 4294967295, 18446744073709551615]
 
 
 def test_clickhouse_cuts_on_mariadb(m, mariadb):

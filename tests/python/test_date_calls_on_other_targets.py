@@ -208,8 +208,20 @@ ELAPSED_WRITTEN = [
      "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
     ("mysql", "clickhouse", "SELECT TIMESTAMPDIFF(DAY, a, b)",
      "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in clickhouse", "raise"),
+    # Hive counts dates: whole days elapsed are one less where the end's time of day falls short.
+    *((source, "hive", sql, "SELECT (DATEDIFF(b, a) - CASE WHEN DATEDIFF(b, a) > 0 AND SUBSTR(CAST(b AS STRING), 12) < "
+       "SUBSTR(CAST(a AS STRING), 12) THEN 1 ELSE CASE WHEN DATEDIFF(b, a) < 0 AND SUBSTR(CAST(b AS STRING), 12) > "
+       "SUBSTR(CAST(a AS STRING), 12) THEN -1 ELSE 0 END END)", "raise")
+      for source, sql in (("spark", "SELECT TIMESTAMPDIFF(DAY, a, b)"), ("mysql", "SELECT TIMESTAMPDIFF(DAY, a, b)"),
+                          ("databricks", "SELECT DATEDIFF(DAY, a, b)"))),
     ("mysql", "hive", "SELECT TIMESTAMPDIFF(SECOND, a, b)",
-     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in hive", "raise"),
+     "!Unsupported: DATEDIFF in whole SECOND units elapsed between values with fractions of a second is not supported "
+     "in hive", "raise"),
+    # Whole years elapsed are whole months elapsed, which MONTHS_BETWEEN counts but at month ends.
+    ("spark", "hive", "SELECT TIMESTAMPDIFF(YEAR, a, b)",
+     "!Unsupported: DATEDIFF in whole YEAR units elapsed to a month's end or an earlier time of day is not supported "
+     "in hive", "raise"),
+    ("databricks", "hive", "SELECT DATEDIFF(QUARTER, a, b)", "SELECT CAST(MONTHS_BETWEEN(b, a) / 3 AS INT)"),
     # Boundaries crossed are the source's own meaning: nothing changes.
     ("tsql", "snowflake", "SELECT DATEDIFF(MONTH, a, b)", "SELECT DATEDIFF(MONTH, a, b)"),
     # Trino's DATE_DIFF and DuckDB's DATE_SUB count whole units too, and from a start's day the

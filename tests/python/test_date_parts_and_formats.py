@@ -116,6 +116,32 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # BigQuery's WEEK counts the weeks begun on a Sunday (or the day named), week 0 before the
+    # year's first: strftime's and MySQL's counts of that kind, else noted (WEEK elsewhere is ISO's).
+    ("bigquery", "duckdb", "SELECT EXTRACT(WEEK FROM d), EXTRACT(WEEK(MONDAY) FROM d)",
+     "SELECT CAST(STRFTIME(d, '%U') AS BIGINT), CAST(STRFTIME(d, '%W') AS BIGINT)", "raise"),
+    ("bigquery", "tidb", "SELECT EXTRACT(WEEK FROM d), EXTRACT(WEEK(MONDAY) FROM d)", "SELECT WEEK(d, 0), WEEK(d, 5)", "raise"),
+    *(("bigquery", target, sql, "!Unsupported: BigQuery's WEEK, counted from the year's first day the weeks begin on "
+       f"is not supported in {written}", "raise")
+      for target, written, sql in (("snowflake", "snowflake", "SELECT EXTRACT(WEEK FROM d)"),
+                                   ("tsql", "tsql", "SELECT EXTRACT(WEEK(MONDAY) FROM d)"),
+                                   ("mysql", "mysql", "SELECT EXTRACT(WEEK(FRIDAY) FROM d)"))),
+    ("bigquery", "bigquery", "SELECT EXTRACT(WEEK(MONDAY) FROM d)", "SELECT EXTRACT(WEEK(MONDAY) FROM d)", "raise"),
+    # Now read as the session's time of day would count its offset: UTC's time of day is
+    # counted instead, or UNIX_TIMESTAMP() where the target's now has whole seconds only.
+    # LOCALTIMESTAMP is the time of day itself, counted as written.
+    *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) + "
+       "EXTRACT(MICROSECOND FROM UTC_TIMESTAMP(6)) / 1000000.0", "raise")
+      for target in ("mysql", "tidb", "singlestore")
+      for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
+                          ("postgres", "SELECT EXTRACT(EPOCH FROM NOW())"), ("duckdb", "SELECT EPOCH(NOW())"))),
+    *((source, target, sql, "SELECT UNIX_TIMESTAMP()", "raise")
+      for source, sql, target in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)", "doris"),
+                                  ("duckdb", "SELECT EPOCH(NOW())", "starrocks"),
+                                  ("snowflake", "SELECT DATE_PART(epoch_second, CURRENT_TIMESTAMP())", "mysql"))),
+    ("postgres", "mysql", "SELECT EXTRACT(EPOCH FROM LOCALTIMESTAMP)",
+     "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', LOCALTIMESTAMP) + "
+     "EXTRACT(MICROSECOND FROM LOCALTIMESTAMP) / 1000000.0", "raise"),
     # DuckDB's DATE_PART of the epoch is the rounded count of its EPOCH.
     ("duckdb", "mysql", "SELECT DATE_PART('epoch', ts)",
      "SELECT CAST(TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0 AS SIGNED)",
@@ -154,6 +180,15 @@ WRITTEN = [
           ("duckdb", "SELECT DATE_PART('doy', ts), DATE_PART('quarter', ts), DATE_PART('week', ts), DATE_PART('isoyear', ts)"),
           ("snowflake", "SELECT DATE_PART(dayofyear, ts), DATE_PART(quarter, ts), DATE_PART(weekiso, ts), "
                         "DATE_PART(yearofweekiso, ts)"))),
+    # Parts it has no field or format element for are noted, and the rest of its fields kept.
+    *((source, "oracle", sql, f"!Unsupported: EXTRACT of {part} is not supported in oracle", "raise")
+      for source, sql, part in (("postgres", "SELECT EXTRACT(CENTURY FROM ts)", "CENTURY"),
+                                ("postgres", "SELECT DATE_PART('decade', ts)", "DECADE"),
+                                ("duckdb", "SELECT EXTRACT(MILLENNIUM FROM ts)", "MILLENNIUM"),
+                                ("postgres", "SELECT EXTRACT(TIMEZONE FROM ts)", "TIMEZONE"))),
+    ("postgres", "oracle", "SELECT EXTRACT(YEAR FROM ts), EXTRACT(TIMEZONE_HOUR FROM ts), EXTRACT(TIMEZONE_MINUTE FROM ts)",
+     "SELECT EXTRACT(YEAR FROM ts), EXTRACT(TIMEZONE_HOUR FROM ts), EXTRACT(TIMEZONE_MINUTE FROM ts)", "raise"),
+    ("oracle", "oracle", "SELECT EXTRACT(TIMEZONE_REGION FROM ts)", "SELECT EXTRACT(TIMEZONE_REGION FROM ts)", "raise"),
     ("postgres", "oracle", "SELECT DATE_PART('dow', ts), DATE_PART('isodow', ts)",
      "SELECT MOD(TRUNC(ts) - TRUNC(ts, 'IW') + 1, 7), (TRUNC(ts) - TRUNC(ts, 'IW') + 1)", "raise"),
     ("postgres", "oracle", "SELECT DATE_PART('milliseconds', ts), EXTRACT(MICROSECOND FROM ts)",
@@ -762,6 +797,28 @@ def value(cursor, sql):
     return cursor.fetchone()[0]
 
 
+# BigQuery's WEEK(day): the weeks begun on that day, week 0 before the year's first one, which
+# is the count of that weekday (Sunday 0) from January 1 to the day.
+def bigquery_week(day, start):
+    first = datetime.date(day.year, 1, 1)
+    return sum((first + datetime.timedelta(days=n)).isoweekday() % 7 == start for n in range((day - first).days + 1))
+
+
+WEEK_DAYS = [datetime.date(2023, 1, 1) + datetime.timedelta(days=n) for n in range(0, 800, 3)]
+
+
+def test_bigquery_weeks_on_engines(m, postgres, mariadb):
+    targets = [(sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres"),
+               (mariadb.cursor(), "mysql")]
+    for cursor, target in targets:
+        for field, start in (("WEEK", 0), ("WEEK(MONDAY)", 1), ("WEEK(THURSDAY)", 4)):
+            if target == "mysql" and start > 1:
+                continue
+            sql = m.transpile(f"SELECT EXTRACT({field} FROM DATE '{{}}')", "bigquery", target, unsupported_level="raise")[0]
+            got = [int(value(cursor, sql.replace("{}", day.isoformat()))) for day in WEEK_DAYS]
+            assert got == [bigquery_week(day, start) for day in WEEK_DAYS], (target, field)
+
+
 # Words in a format reach PostgreSQL's TO_CHAR and TO_DATE as literal text.
 WORDED_DAY = "2024-03-02 09:30:00"
 
@@ -864,6 +921,22 @@ def test_postgres_epoch_on_mariadb(m, postgres, mariadb):
     try:
         row = value_row(cursor, m.transpile(sql, "postgres", "mysql", unsupported_level="raise")[0])
         assert [float(v) for v in row] == [1704103209.123456] * 2
+    finally:
+        cursor.execute("SET time_zone = %s", (zone,))
+
+
+# The epoch seconds of now do not move with MariaDB's session time zone.
+def test_epoch_of_now_on_mariadb(m, mariadb):
+    import time
+
+    cursor = mariadb.cursor()
+    zone = value_row(cursor, "SELECT @@session.time_zone")[0]
+    cursor.execute("SET time_zone = '+09:00'")
+    try:
+        for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"), ("duckdb", "SELECT EPOCH(NOW())")):
+            before = time.time()
+            seconds = float(value(cursor, m.transpile(sql, source, "mysql", unsupported_level="raise")[0]))
+            assert before - 1 <= seconds <= time.time() + 1, source
     finally:
         cursor.execute("SET time_zone = %s", (zone,))
 

@@ -256,7 +256,9 @@ DATE_DIFFERENCES = [
     ("snowflake", "hive", "SELECT DATEDIFF(week, s, e)",
      "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
     ("spark", "hive", "SELECT DATEDIFF(week, s, e), DATEDIFF(month, s, e)",
-     "SELECT CAST(DATEDIFF(e, s) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT)"),
+     "SELECT CAST((DATEDIFF(e, s) - CASE WHEN DATEDIFF(e, s) > 0 AND SUBSTR(CAST(e AS STRING), 12) < "
+     "SUBSTR(CAST(s AS STRING), 12) THEN 1 ELSE CASE WHEN DATEDIFF(e, s) < 0 AND SUBSTR(CAST(e AS STRING), 12) > "
+     "SUBSTR(CAST(s AS STRING), 12) THEN -1 ELSE 0 END END) / 7 AS INT), CAST(MONTHS_BETWEEN(e, s) AS INT)"),
     # The clock's hours, minutes and seconds crossed come from the days and the time of day (an
     # epoch's hours are not the clock's in a zone off by half an hour); Spark's whole units
     # elapsed from the epoch seconds lose the fractions of a second.

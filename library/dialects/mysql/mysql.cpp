@@ -360,7 +360,7 @@ ExprPtr extract(ExprPtr n) {
   auto& e = n->as<ExtractFunc>();
   using F = DateTimeField;
   if (std::holds_alternative<F::DayOfYear>(e.field.v)) return make_function_expr("DAYOFYEAR", present_args(std::move(e.this_)));
-  if (std::holds_alternative<F::Epoch>(e.field.v)) return mysql_epoch_extract(std::move(n));
+  if (std::holds_alternative<F::Epoch>(e.field.v)) return mysql_epoch_extract(std::move(n), DialectType::MySQL);
   const auto* custom = std::get_if<F::Custom>(&e.field.v);
   if (!custom || !ascii_iequals(custom->value, "ISODOW")) return n;
   ExprPtr weekday = make_function_expr("WEEKDAY", present_args(std::move(e.this_)));

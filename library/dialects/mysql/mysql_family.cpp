@@ -152,6 +152,15 @@ struct FamilyRules {
   Variant variant;
 };
 
+DialectType family_dialect(Variant variant) {
+  switch (variant) {
+    case Variant::TiDB: return DialectType::TiDB;
+    case Variant::Doris: return DialectType::Doris;
+    case Variant::StarRocks: return DialectType::StarRocks;
+  }
+  return DialectType::TiDB;
+}
+
 // An UNNEST in a LATERAL gets the table and column alias unnest where it has none.
 ExprPtr aliased_lateral_unnest(ExprPtr n) {
   auto& lateral = n->as<Lateral>();
@@ -202,7 +211,7 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::StrPosition: return rules.variant == Variant::TiDB ? locate_call(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
-    case Kind::Extract: return mysql_epoch_extract(std::move(node));
+    case Kind::Extract: return mysql_epoch_extract(std::move(node), family_dialect(rules.variant));
     case Kind::DateDiff: return mysql_date_diff(std::move(node));
     case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
     default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));

@@ -431,7 +431,26 @@ Result<ExprPtr> bare_unit_word(ExprPtr n) {
 Result<ExprPtr> date_trunc_unit_first(ExprPtr n) { return date_trunc_unit_placed(std::move(n), true); }
 Result<ExprPtr> date_trunc_unit_last(ExprPtr n) { return date_trunc_unit_placed(std::move(n), false); }
 
-ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole) {
+namespace {
+
+// CURRENT_TIMESTAMP and NOW(): the instant of now, which the MySQL family reads as the time of
+// day in the session's zone. LOCALTIMESTAMP is that time of day already, counted as written.
+bool reads_session_clock(const Expression& x) {
+  if (x.kind() == Kind::CurrentTimestamp) return true;
+  return is_function_named_any(x, {"NOW", "CURRENT_TIMESTAMP"}) && call_arguments(x).size() <= 1;
+}
+
+}  // namespace
+
+ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
+  // The seconds counted to the session's time of day are off by its offset: UNIX_TIMESTAMP()
+  // counts them to now, in whole seconds (all Doris and StarRocks read of the time), and the UTC
+  // time of day keeps the fraction where MySQL, TiDB and SingleStore have one.
+  if (reads_session_clock(*x)) {
+    if (whole || target == DialectType::Doris || target == DialectType::StarRocks)
+      return make_function_expr("UNIX_TIMESTAMP", {});
+    x = make_function_expr("UTC_TIMESTAMP", present_args(make_number_text("6")));
+  }
   ExprPtr micros;
   if (!whole) {
     ExtractFunc e;
@@ -445,10 +464,10 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole) {
   return make_binary(Kind::Add, std::move(seconds), make_binary(Kind::Div, std::move(micros), make_number_text("1000000.0")));
 }
 
-ExprPtr mysql_epoch_extract(ExprPtr node) {
+ExprPtr mysql_epoch_extract(ExprPtr node, DialectType target) {
   auto& e = node->as<ExtractFunc>();
   if (!std::holds_alternative<DateTimeField::Epoch>(e.field.v)) return node;
-  return mysql_epoch_seconds(std::move(e.this_), false);
+  return mysql_epoch_seconds(std::move(e.this_), false, target);
 }
 
 }  // namespace trelvane::dialects

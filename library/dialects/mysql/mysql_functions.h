@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
@@ -12,10 +13,10 @@ Result<ast::ExprPtr> rewrite_mysql_function(ast::ExprPtr call);
 ast::ExprPtr mysql_date_diff(ast::ExprPtr node);
 ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
 // The seconds from 1970 to the date and time x as written, with x's fraction unless `whole`.
-// UNIX_TIMESTAMP would read x in the session's time zone.
-ast::ExprPtr mysql_epoch_seconds(ast::ExprPtr x, bool whole);
+// UNIX_TIMESTAMP would read x in the session's time zone; the current time is counted from UTC.
+ast::ExprPtr mysql_epoch_seconds(ast::ExprPtr x, bool whole, DialectType target);
 // EXTRACT has no EPOCH field in the MySQL-like targets; other fields come back unchanged.
-ast::ExprPtr mysql_epoch_extract(ast::ExprPtr node);
+ast::ExprPtr mysql_epoch_extract(ast::ExprPtr node, DialectType target);
 // DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the difference of a known unit
 // word as MySQL counts it; the MySQL family's transforms share it.
 Result<ast::ExprPtr> mysql_unit_datediff(ast::ExprPtr call);

@@ -192,7 +192,7 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::TryCast:
     case Kind::SafeCast: return make_node(Kind::TryCast, std::move(node->as<Cast>()));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
-    case Kind::Extract: return mysql_epoch_extract(std::move(node));
+    case Kind::Extract: return mysql_epoch_extract(std::move(node), DialectType::SingleStore);
     case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();

@@ -471,6 +471,16 @@ const char* format_element_of(const ast::DateTimeField& field) {
   return nullptr;
 }
 
+// The fields Oracle's EXTRACT reads; the epoch is noted apart.
+bool oracle_extracts(const ast::DateTimeField& field) {
+  using F = ast::DateTimeField;
+  if (const auto* custom = std::get_if<F::Custom>(&field.v))
+    return ascii_iequals(custom->value, "TIMEZONE_REGION") || ascii_iequals(custom->value, "TIMEZONE_ABBR");
+  return field_is<F::Year>(field) || field_is<F::Month>(field) || field_is<F::Day>(field) || field_is<F::Hour>(field) ||
+         field_is<F::Minute>(field) || field_is<F::Second>(field) || field_is<F::TimezoneHour>(field) ||
+         field_is<F::TimezoneMinute>(field) || field_is<F::Epoch>(field);
+}
+
 // EXTRACT(DOW) counts from Sunday 0, EXTRACT(ISODOW) from Monday 1; Oracle's EXTRACT has neither.
 // Nor has it the epoch: a DATE's seconds and a TIMESTAMP's are counted differently, and the
 // value's type is not known here.
@@ -482,6 +492,8 @@ ExprPtr extract_weekday(ExprPtr node) {
     return fn("TO_NUMBER", fn("TO_CHAR", std::move(e.this_), make_string_literal(element)));
   const auto* custom = std::get_if<ast::DateTimeField::Custom>(&e.field.v);
   if (custom && ascii_iequals(custom->value, "ISODOW")) return plus_one(days_since_monday(std::move(e.this_)));
+  if (!oracle_extracts(e.field))
+    note_unsupported("EXTRACT of " + (custom ? ascii_uppercase(custom->value) : ascii_uppercase(datetime_field_text(e.field))));
   return node;
 }
 

@@ -732,8 +732,22 @@ ExprPtr hive_clock_boundaries(std::int64_t seconds, const ExprPtr& end, const Ex
   ExprPtr clock = make_paren(bin(Kind::Sub, hive_time_of_day(seconds, end), hive_time_of_day(seconds, start)));
   return make_paren(bin(Kind::Add, std::move(days), std::move(clock)));
 }
+// Whole days elapsed: the dates' difference, one less where the end's time of day falls short
+// of the start's (one more backwards). The times compare as text, their fractions with them; a
+// DATE's text has none, its midnight the earliest.
+ExprPtr hive_elapsed_days(const ExprPtr& end, const ExprPtr& start) {
+  auto days = [&] { return fn("DATEDIFF", copy_node(*end), copy_node(*start)); };
+  auto time = [](const ExprPtr& x) { return fn("SUBSTR", cast_to(copy_node(*x), DataType{DataType::Text{}}), num(12)); };
+  ExprPtr short_forward = bin(Kind::And, bin(Kind::Gt, days(), num(0)), bin(Kind::Lt, time(end), time(start)));
+  ExprPtr short_back = bin(Kind::And, bin(Kind::Lt, days(), num(0)), bin(Kind::Gt, time(end), time(start)));
+  ExprPtr correction = case_when(std::move(short_forward), num(1), case_when(std::move(short_back), num(-1), num(0)));
+  return make_paren(bin(Kind::Sub, days(), std::move(correction)));
+}
 Result<ExprPtr> diff_hive(Call& c) {
   auto a = diff_args(c);
+  if (source_is(c, kElapsedUnitDifferences) && a.unit == "DAY") return hive_elapsed_days(a.end, a.start);
+  if (source_is(c, kElapsedUnitDifferences) && a.unit == "WEEK")
+    return cast_to(bin(Kind::Div, hive_elapsed_days(a.end, a.start), num(7)), DataType{DataType::Int{}});
   if (source_is(c, kBoundaryCountingSources) && a.unit == "WEEK") {
     ExprPtr end = hive_weeks_begun(std::move(a.end), source_is(c, kTsql));
     return make_paren(bin(Kind::Sub, std::move(end), hive_weeks_begun(std::move(a.start), source_is(c, kTsql))));
@@ -747,6 +761,13 @@ Result<ExprPtr> diff_hive(Call& c) {
     if (!source_is(c, kElapsedUnitDifferences)) return months;
     return unkept(c.context, "DATEDIFF in whole MONTH units elapsed to a month's end or an earlier time of day",
                   std::move(months));
+  }
+  // Whole years and quarters elapsed are whole months elapsed, not the calendar's boundaries.
+  if ((a.unit == "YEAR" || a.unit == "QUARTER") && source_is(c, kElapsedUnitDifferences)) {
+    ExprPtr months = fn("MONTHS_BETWEEN", std::move(a.end), std::move(a.start));
+    ExprPtr whole = cast_to(bin(Kind::Div, std::move(months), num(a.unit == "YEAR" ? 12 : 3)), DataType{DataType::Int{}});
+    return unkept(c.context, "DATEDIFF in whole " + a.unit + " units elapsed to a month's end or an earlier time of day",
+                  std::move(whole));
   }
   if (a.unit == "YEAR" || a.unit == "QUARTER") return calendar_span(a.unit, a.end, a.start);
   std::int64_t seconds = a.unit == "HOUR" ? 3600 : a.unit == "MINUTE" ? 60 : a.unit == "SECOND" ? 1 : 0;
@@ -1013,7 +1034,7 @@ Result<ExprPtr> elapsed_through_timestampdiff(Call& c) {
   return translate_function_call(std::move(elapsed), as_presto);
 }
 
-// TIMESTAMPDIFF(unit, start, end) has no SQLite form: it is counted as the source's DATEDIFF.
+// TIMESTAMPDIFF(unit, start, end) has no SQLite or Hive form: it is counted as the source's DATEDIFF.
 Result<ExprPtr> timestampdiff_through_datediff(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   return translate_function_call(fn_list("DATEDIFF", std::move(args)), c.context);
@@ -1076,6 +1097,7 @@ constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
     row("TIMESTAMPDIFF", kBoundaryCountingTargets, elapsed_difference, elapsed_on_boundary_target),
     row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_presto),
+    row("TIMESTAMPDIFF", {D::Hive}, elapsed_difference, timestampdiff_through_datediff),
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),

@@ -74,7 +74,7 @@ bool epoch_unit(const Call& c) {
 }
 Result<ExprPtr> epoch_seconds_mysql(Call& c) {
   const bool whole = c.source() == D::Snowflake || canonical_upper_name(c.arg(1)) == "EPOCH_SECOND";
-  return dialects::mysql_epoch_seconds(c.take(2), whole);
+  return dialects::mysql_epoch_seconds(c.take(2), whole, c.target());
 }
 Result<ExprPtr> date_part_tsql(Call& c) {
   const std::string unit = date_part_unit(c);

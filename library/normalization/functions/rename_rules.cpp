@@ -26,7 +26,7 @@ ExprPtr current_timestamp(bool sysdate) {
 // DuckDB's EPOCH(t): the seconds since 1970 with their fraction, where the target has no EPOCH.
 bool epoch_counted_by_target(const Call& c) { return c.n() == 1 && temporal::counts_epoch_seconds(c.target()); }
 Result<ExprPtr> epoch_seconds_call(Call& c) { return temporal::epoch_seconds(c.target(), c.take(1), false); }
-Result<ExprPtr> epoch_seconds_mysql(Call& c) { return dialects::mysql_epoch_seconds(c.take(1), false); }
+Result<ExprPtr> epoch_seconds_mysql(Call& c) { return dialects::mysql_epoch_seconds(c.take(1), false, c.target()); }
 Result<ExprPtr> getdate_call(Call&) { return fn("GETDATE"); }
 Result<ExprPtr> now_timestamp(Call&) { return current_timestamp(false); }
 Result<ExprPtr> snowflake_sysdate(Call& c) {

@@ -67,7 +67,7 @@ Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
     case D::SingleStore:
     case D::TiDB:
     case D::Doris:
-    case D::StarRocks: return dialects::mysql_epoch_seconds(std::move(x), false);
+    case D::StarRocks: return dialects::mysql_epoch_seconds(std::move(x), false, context.target);
     case D::Trino:
     case D::Presto: return fn("TO_UNIXTIME", std::move(x));
     // A DATE's seconds and a TIMESTAMP's are counted differently there.
