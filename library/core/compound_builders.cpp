@@ -70,6 +70,13 @@ ExprPtr make_cast(ExprPtr operand, DataType type) {
   return make_node(Kind::Cast, std::move(c));
 }
 
+ExprPtr make_extract(ExprPtr value, DateTimeField field) {
+  ExtractFunc e;
+  e.this_ = std::move(value);
+  e.field = std::move(field);
+  return make_node(Kind::Extract, std::move(e));
+}
+
 ExprPtr make_case(CaseBranches branches, ExprPtr otherwise) {
   Case c;
   c.whens = std::move(branches);

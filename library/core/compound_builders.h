@@ -34,6 +34,8 @@ ast::ExprPtr make_named_argument(std::string name, ast::ExprPtr value, ast::Name
 ast::ExprPtr make_flatten_call(ast::ExprPtr value, bool outer);
 // CAST(operand AS type), written in the CAST(...) form.
 ast::ExprPtr make_cast(ast::ExprPtr operand, ast::DataType type);
+// EXTRACT(field FROM value).
+ast::ExprPtr make_extract(ast::ExprPtr value, ast::DateTimeField field);
 // A searched CASE (no operand); `otherwise` may be absent.
 ast::ExprPtr make_case(CaseBranches branches, ast::ExprPtr otherwise);
 // (query), without alias.

@@ -34,13 +34,6 @@ std::optional<int> week_start(const DateTimeField& field) {
   return std::nullopt;
 }
 
-ExprPtr extract(ExprPtr x, DateTimeField field) {
-  ExtractFunc e;
-  e.this_ = std::move(x);
-  e.field = std::move(field);
-  return make_node(Kind::Extract, std::move(e));
-}
-
 ExprPtr args2(std::string name, ExprPtr a, ExprPtr b) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(a));
@@ -51,8 +44,8 @@ ExprPtr args2(std::string name, ExprPtr a, ExprPtr b) {
 // (day of year + 6 - days since the week's start) / 7, whole: the weeks begun by that day. The
 // day of the week is read as BigQuery's, Sunday 1.
 ExprPtr weeks_from_day_numbers(const ExprPtr& x, int start) {
-  ExprPtr weekday = extract(copy_node(*x), DateTimeField{DateTimeField::DayOfWeek{}});
-  ExprPtr day_of_year = extract(copy_node(*x), DateTimeField{DateTimeField::DayOfYear{}});
+  ExprPtr weekday = make_extract(copy_node(*x), DateTimeField{DateTimeField::DayOfWeek{}});
+  ExprPtr day_of_year = make_extract(copy_node(*x), DateTimeField{DateTimeField::DayOfYear{}});
   ExprPtr days;
   if (start == 0) {
     days = make_binary(Kind::Sub, make_binary(Kind::Add, std::move(day_of_year), make_number_text("7")), std::move(weekday));

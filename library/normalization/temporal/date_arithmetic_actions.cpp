@@ -306,13 +306,6 @@ Weekdays weekday_numbering(D dialect) {
   return Weekdays::Unknown;
 }
 
-ExprPtr weekday_extract(ExprPtr x, DateTimeField field) {
-  ExtractFunc e;
-  e.this_ = std::move(x);
-  e.field = std::move(field);
-  return make_node(Kind::Extract, std::move(e));
-}
-
 ExprPtr day_of_week_node(ExprPtr x) {
   UnaryFunc f;
   f.this_ = std::move(x);
@@ -335,19 +328,19 @@ TargetWeekday target_weekday(ExprPtr x, D target, Weekdays wanted) {
       return iso ? TargetWeekday{fn("DAYOFWEEKISO", std::move(x)), Weekdays::Iso}
                  : TargetWeekday{day_of_week_node(std::move(x)), Weekdays::Sunday0};
     case D::PostgreSQL:
-      return iso ? TargetWeekday{weekday_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISODOW"}}),
+      return iso ? TargetWeekday{make_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISODOW"}}),
                                  Weekdays::Iso}
-                 : TargetWeekday{weekday_extract(std::move(x), DateTimeField{DateTimeField::DayOfWeek{}}),
+                 : TargetWeekday{make_extract(std::move(x), DateTimeField{DateTimeField::DayOfWeek{}}),
                                  Weekdays::Sunday0};
     case D::Redshift:
     case D::SQLite:
-      return {weekday_extract(std::move(x), DateTimeField{DateTimeField::DayOfWeek{}}), Weekdays::Sunday0};
+      return {make_extract(std::move(x), DateTimeField{DateTimeField::DayOfWeek{}}), Weekdays::Sunday0};
     case D::BigQuery:
-      return {weekday_extract(std::move(x), DateTimeField{DateTimeField::Custom{"DAYOFWEEK"}}), Weekdays::Sunday1};
+      return {make_extract(std::move(x), DateTimeField{DateTimeField::Custom{"DAYOFWEEK"}}), Weekdays::Sunday1};
     // Their weekday part follows SET DATEFIRST; the ISO form is written independently of it.
     case D::TSQL:
     case D::Fabric:
-      return {weekday_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISODOW"}}), Weekdays::Iso};
+      return {make_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISODOW"}}), Weekdays::Iso};
     default: break;
   }
   const Weekdays own = weekday_numbering(target);
@@ -427,7 +420,7 @@ ExprPtr day_of_as_extract(ExprPtr node, D target) {
   const bool year = node->kind() == Kind::DayOfYear;
   DateTimeField field{DateTimeField::Day{}};
   if (year) field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
-  return weekday_extract(std::move(node->as<UnaryFunc>().this_), std::move(field));
+  return make_extract(std::move(node->as<UnaryFunc>().this_), std::move(field));
 }
 
 constexpr DialectSet kNoWeekdayCall{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
