@@ -635,6 +635,9 @@ OWN_FORMS = [
     # ClickHouse closes a source cut short at the end of input itself: what it holds reads as it
     # reads closed (DESC(4) as statement text, not a call).
     ("clickhouse", "SELECT * FROM(DESC(4", "SELECT * FROM (DESC(4))"),
+    # A ClickHouse call cut short at the end of input reads as it does with its ")" written; an argument
+    # it cannot read is refused, not dropped (ROW_NUMBER(( was ROW_NUMBER()).
+    ("clickhouse", "SELECT F((ROW_NUMBER(", "SELECT F((row_number()))"),
     # A quoted part of a dotted type name keeps its quotes, an empty one too.
     ("oracle", 'SELECT E.:D."" FROM t', 'SELECT E.:D."" FROM t'),
     ("generic", 'SELECT CAST(x AS D."a b"), CAST(x AS "d".x), x.:a.""', 'SELECT CAST(x AS D."a b"), CAST(x AS "d".x), x.:a.""'),
@@ -1349,6 +1352,9 @@ DROPPED_TEXT = [
     # an empty argument between two commas (once read as f(a, b), moving the later arguments)
     ("generic", "SELECT SUBSTR(s,, 3)"),
     ("clickhouse", "SELECT xp(p,,1)"),
+    # an argument cut short that reads as no argument (once dropped: ROW_NUMBER(( became ROW_NUMBER())
+    ("clickhouse", "SELECT ROW_NUMBER(( "),
+    ("clickhouse", "SELECT TO_NUMBER(("),
     ("oracle", "SELECT TOP 10  LIMIT 10"),
     ("clickhouse", "SELECT URL, COUNT(*) AS  (*) DESC LIMIT 10"),
     # a dotted type name after :: with a part that is no name (once written CAST(x AS a..) AS b)

@@ -65,13 +65,23 @@ Result<ExprPtr> parse_cast_argument_item(Parser& p) {
   return item;
 }
 
+SqlError unexpected_token_error(const Parser& p) {
+  const SourceToken* t = p.current_or_last();
+  return make_parse_error(p, "Unexpected token: " + std::string(tokens::token_type_name(t ? t->token_type : TT::Eof)));
+}
+
 }  // namespace
 
 Result<std::vector<ExprPtr>> parse_cast_arguments(Parser& p) {
   std::vector<ExprPtr> items;
   if (p.at(TT::RParen)) return items;
   do {
-    if (ExprPtr item = TRY(parse_cast_argument_item(p))) items.push_back(std::move(item));
+    const std::size_t at = p.index;
+    ExprPtr item = TRY(parse_cast_argument_item(p));
+    // An empty argument (f(a, , b)) is skipped; text read as no argument is refused, not dropped.
+    if (!item && (p.index != at || !(p.at(TT::RParen) || p.at(TT::Comma))))
+      return std::unexpected(unexpected_token_error(p));
+    if (item) items.push_back(std::move(item));
   } while (p.consume(TT::Comma) && !p.at_end());
   return items;
 }

@@ -56,6 +56,11 @@ Result<std::vector<ExprPtr>> parse_argument_run(Parser& p) {
 
 Result<ExprPtr> parse_row_number(Parser& p, std::string_view name) {
   if (p.consume(TT::RParen)) return ast::make_node(Kind::RowNumber, ast::RowNumber{});
+  // A ClickHouse statement cut short after "(" closes itself: read as with its ")" written.
+  if (p.at_end() && p.is(DialectType::ClickHouse)) {
+    TRY(expect_token(p, TT::RParen));
+    return ast::make_node(Kind::RowNumber, ast::RowNumber{});
+  }
   ast::Function f = new_function_call(std::string(name), TRY(parse_cast_arguments(p)));
   TRY(expect_token(p, TT::RParen));
   f.trailing_comments = previous_token_trailing_comments(p);
