@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/duckdb/duckdb_transform.h"
@@ -85,13 +86,6 @@ const PartField kPartFields[] = {
     {{"TIMEZONE_MINUTE"}, DateTimeField{DateTimeField::TimezoneMinute{}}},
     {{"DAYOFWEEKISO", "DAYOFWEEK_ISO"}, DateTimeField{DateTimeField::Custom{.value = "ISODOW"}}},
 };
-
-ExprPtr extract(DateTimeField field, ExprPtr e) {
-  ExtractFunc x;
-  x.this_ = std::move(e);
-  x.field = std::move(field);
-  return make_node(Kind::Extract, std::move(x));
-}
 
 ExprPtr strftime_as(ExprPtr e, const char* format, DataType type) {
   return cast_to(fn("STRFTIME", std::move(e), str(format)), std::move(type));
@@ -200,9 +194,9 @@ ExprPtr build_duckdb_date_part(std::vector<ExprPtr> args) {
   const std::optional<std::string> w = unit_word(*args[0]);
   if (!w) return fn("DATE_PART", std::move(args[0]), std::move(e));
   for (const PartField& row : kPartFields)
-    if (is_one_of(*w, row.words)) return extract(row.field, std::move(e));
+    if (is_one_of(*w, row.words)) return make_extract(std::move(e), row.field);
   if (ExprPtr call = part_call(*w, e)) return call;
-  return extract(DateTimeField{DateTimeField::Custom{.value = *w}}, std::move(e));
+  return make_extract(std::move(e), DateTimeField{DateTimeField::Custom{.value = *w}});
 }
 
 ExprPtr transform_duckdb_interval(Interval i) {

@@ -22,12 +22,7 @@ DateTimeField field_named(std::string_view name) {
   return DateTimeField{DateTimeField::Custom{std::string(name)}};
 }
 
-ExprPtr extract(std::string_view field, ExprPtr x) {
-  ExtractFunc e;
-  e.this_ = std::move(x);
-  e.field = field_named(field);
-  return make_node(Kind::Extract, std::move(e));
-}
+ExprPtr extract(std::string_view field, ExprPtr x) { return make_extract(std::move(x), field_named(field)); }
 
 ExprPtr subtract_pair(const Expression& left, const Expression& right) {
   return make_binary(Kind::Sub, copy_node(left), copy_node(right));
