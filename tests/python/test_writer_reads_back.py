@@ -803,6 +803,14 @@ def test_put_without_a_source_before_a_quoted_target_is_refused(m, dialect):
     assert m.parse_one("PUT @s", read=dialect).sql(dialect=dialect) == "PUT  @s"
 
 
+def test_table_modifier_from_a_document_is_written_as_the_reader_keeps_it(m):
+    document = m.parse_one("CREATE EXTERNAL TABLE t (a INT)", read="databricks").to_dict()
+    document["create_table"]["table_modifier"] = "exTernal"
+    written = m.generate(document, "databricks")[0]
+    assert written == "CREATE EXTERNAL TABLE t (a INT)"
+    assert m.parse_one(written, read="databricks").sql(dialect="databricks") == written
+
+
 def test_set_without_assignments_from_a_document_is_refused(m):
     # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
     with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):
@@ -994,6 +1002,10 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
      "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),
     ("clickhouse", "SELECT * FROM(DESC(4", "SELECT\n  *\nFROM (DESC(4))"),
+    # A JSON extraction written as a call is subscripted without parentheses, which would read
+    # back as a node of their own; written as its operator it keeps them.
+    ("databricks", "S3S[U]->ABL[U]->ABL", "JSON_EXTRACT(JSON_EXTRACT(S3S[U], ABL)[U], ABL)"),
+    ("postgres", "(a -> 'b')[1]", "(\n  a -> 'b'\n)[1]"),
     # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.
     ("duckdb", "SELECT COUNT(DISTINCT SearchPhr, se) FROM hits",
      "SELECT\n  COUNT(DISTINCT CASE\n    WHEN SearchPhr IS NULL\n    THEN NULL\n    WHEN se IS NULL\n    THEN NULL\n"

@@ -80,7 +80,7 @@ Status write_json_extract(Generator& g, const Expression& e) {
     g.write(op);
     return generate_optional_child(g, j.path);
   };
-  if (j.arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB})))
+  if (writes_json_arrow(g, j))
     return infix(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
   if (j.hash_arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return infix(" #>> ");
   const bool path_function = g.target_in(dialects({D::PostgreSQL, D::Redshift})) &&
@@ -733,5 +733,9 @@ constexpr KindWriterRow kRows[] = {
 }  // namespace
 
 constinit const std::span<const KindWriterRow> kJsonWriters{kRows};
+
+bool writes_json_arrow(const Generator& g, const ast::JsonExtractFunc& j) {
+  return j.arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB}));
+}
 
 }  // namespace trelvane::gen

@@ -141,6 +141,8 @@ Status generate_array(Generator& g, const ast::Array& a);
 Status generate_tuple(Generator& g, const ast::Tuple& t);
 Status generate_struct(Generator& g, const ast::Struct& s);
 Status generate_subscript(Generator& g, const ast::Subscript& s);
+// Whether the target writes a JSON extraction read with -> or ->> as that operator (else as a call).
+bool writes_json_arrow(const Generator& g, const ast::JsonExtractFunc& j);
 Status generate_case(Generator& g, const ast::Case& c);
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l);
 Status generate_paren(Generator& g, const ast::Paren& p);

@@ -454,7 +454,8 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
   g.write_keyword("ALTER");
   if (t.table_modifier && !g.target_is(D::DuckDB)) {
     g.write_space();
-    if (auto s = write_stored_keyword(g, *t.table_modifier, "table modifier"); !s) return s;
+    // The reader keeps the words upper-cased; a tree built otherwise writes them so too.
+    if (auto s = write_stored_keyword(g, ascii_uppered(*t.table_modifier), "table modifier"); !s) return s;
   }
   g.write_space_keyword("TABLE");
   if (t.if_exists) g.write_space_keyword("IF EXISTS");

@@ -114,7 +114,8 @@ Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary
   if (teradata_modifier(m) && !g.target_is(D::Teradata)) return {};
   if (ascii_iequals(m, "TRANSIENT") && g.has_target() && !g.target_is(D::Snowflake)) return {};
   g.write_space();
-  return write_stored_keyword(g, m, "table modifier");
+  // The reader keeps the words upper-cased; a tree built otherwise writes them so too.
+  return write_stored_keyword(g, ascii_uppered(m), "table modifier");
 }
 
 // A one-column key moves onto its column only when it carries nothing a column key cannot

@@ -154,9 +154,11 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
 
 namespace {
 
-bool arrow_extraction(const Expression& e, bool scalar_too) {
+// An extraction written as its operator binds looser than a subscript; written as a call it
+// needs no parentheses, which would read back as a node of their own.
+bool arrow_extraction(const Generator& g, const Expression& e, bool scalar_too) {
   if (e.kind() == Kind::JsonExtract || (scalar_too && e.kind() == Kind::JsonExtractScalar))
-    return e.as<ast::JsonExtractFunc>().arrow_syntax;
+    return writes_json_arrow(g, e.as<ast::JsonExtractFunc>());
   return false;
 }
 
@@ -166,7 +168,7 @@ SqlError vertica_subscript_refusal() {
 
 Status write_subscripted(Generator& g, const ExprPtr& base, bool scalar_too) {
   if (!base) return {};
-  const bool paren = arrow_extraction(*base, scalar_too);
+  const bool paren = arrow_extraction(g, *base, scalar_too);
   if (paren) g.write('(');
   if (auto s = generate_child(g, *base); !s) return s;
   if (paren) g.write(')');
