@@ -780,6 +780,8 @@ def test_fetch_direction_from_a_document_is_first_or_next(m):
     # ... also as the body of another statement, or in parentheses.
     ("snowflake", "CREATE TASK t AS CREATE STREAM s ON TABLE t /* c */", "CREATE TASK t AS CREATE STREAM s ON TABLE t /* c */"),
     ("clickhouse", "SELECT * FROM (DESC t /* c */)", "SELECT * FROM (DESC t /* c */)"),
+    # A comment between two tokens written together stands apart from the next one.
+    ("clickhouse", "RM a(#k\n,c", "RM a( , /* k */ c"),
 ])
 def test_statement_text_keeps_the_comments_after_its_last_token(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written

@@ -31,10 +31,12 @@ bool digits_only(std::string_view text, bool hex) {
   return true;
 }
 
-// The length of the run of digits (hex digits when `hex`) and separators at the start of `text`.
+// The length of the run of digits (hex digits when `hex`) and separators at the start of
+// `text`; a separator counts only before a digit (the readers end a number at any other).
 std::size_t digit_run(std::string_view text, bool hex) {
+  const auto digit = [hex](char c) { return hex ? ascii_hex_digit(c) : ascii_digit(c); };
   std::size_t n = 0;
-  while (n < text.size() && (text[n] == '_' || (hex ? ascii_hex_digit(text[n]) : ascii_digit(text[n])))) ++n;
+  while (n < text.size() && (digit(text[n]) || (text[n] == '_' && n + 1 < text.size() && digit(text[n + 1])))) ++n;
   return n;
 }
 
@@ -47,6 +49,8 @@ bool is_number_text(std::string_view text) {
   if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
   const bool hex = text.size() > 2 && text[0] == '0' && ascii_lower(text[1]) == 'x';
   if (hex) text.remove_prefix(2);
+  // A decimal number opening with a separator reads as a name (_1).
+  if (!hex && text.starts_with('_')) return false;
   std::size_t digits = digit_run(text, hex);
   bool any_digit = digits > 0;
   text.remove_prefix(digits);
@@ -81,8 +85,8 @@ Status write_number_literal(Generator& g, std::string_view text) {
   }
   if (!is_number_text(text)) return std::unexpected(unsafe_text_error("number literal", text));
   std::string cleaned;
-  constexpr DialectSet kKeepsSeparators =
-      dialects({D::PostgreSQL, D::DuckDB, D::Hive, D::Spark, D::ClickHouse, D::Databricks});
+  // DuckDB and ClickHouse read the separators but drop them, so they are written without.
+  constexpr DialectSet kKeepsSeparators = dialects({D::PostgreSQL, D::Hive, D::Spark, D::Databricks});
   if (text.find('_') != std::string_view::npos && !g.target_in(kKeepsSeparators)) {
     for (char c : text)
       if (c != '_') cleaned.push_back(c);

@@ -151,8 +151,10 @@ Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
     if (clickhouse && p.at(TT::LParen)) ++depth;
     if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
     const SourceToken* t = TRY(advance_token(p));
+    const std::size_t before_comments = head.size();
     if (p.text_has_comments) append_comments_between(head, previous, *t);
-    if (!previous || previous->span.end < t->span.start) head += ' ';
+    // A comment moved between two tokens written together still stands apart from the next.
+    if (!previous || previous->span.end < t->span.start || head.size() != before_comments) head += ' ';
     append_token_text(head, render_quoted_token(p, *t));
     previous = t;
   }
