@@ -1469,6 +1469,10 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT $ #c\n . 0.MN ** b, a@ . 2"),
     # a bare column named like a word that opens a statement is quoted where it opens one
     ("clickhouse", "+DESC b // c"),
+    # ... and so is a qualifier named so (DESC.x opens DESCRIBE)
+    ("hive", "+DESC.x"),
+    ("hive", "+DESCRIBE.x.y"),
+    ("tsql", "+SHOW.x + 1"),
     # an amount whose first word would leave INTERVAL a name keeps the plus it was read with
     ("clickhouse", "SELECT d <> INTERVAL +IS.2 + INTERVAL 'x', INTERVAL +IS(((a)))"),
     # ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis
