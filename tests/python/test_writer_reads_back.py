@@ -649,6 +649,11 @@ OWN_FORMS = [
     ("duckdb", "COPY t s a.b", "COPY t s a.b"),
     ("postgres", "COPY t FORMAT csv", "COPY t FORMAT csv"),
     ("duckdb", "COPY t TO 'f' s a.b", "COPY t TO 'f' (s a.b)"),
+    # A stage named by a bare @, or by a name ending in a dot, takes the next word as a part of
+    # its name: an empty option list ends it.
+    ("dremio", "SELECT * FROM @* AS x, @a. * y", "SELECT * FROM @() AS x, @a.() AS y"),
+    ("snowflake", "SELECT * FROM @* LEFT JOIN t ON TRUE", "SELECT * FROM @() LEFT JOIN t ON TRUE"),
+    ("generic", "SELECT * FROM @~ AS x, @a.b AS y", "SELECT * FROM @~ AS x, @a.b AS y"),
 ]
 
 
