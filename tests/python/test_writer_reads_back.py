@@ -376,6 +376,11 @@ OWN_FORMS = [
     # A comment before an alias written without AS stays, once.
     ("generic", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
     ("clickhouse", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
+    # ... and so does one between a call's argument and its alias, also where the end of the
+    # input closes the call.
+    ("clickhouse", "SELECT M//s\n(7 T,D", "SELECT M(7 /* s */ AS T, D)"),
+    ("clickhouse", "SELECT M(1 /* s */ T, 'a' -- u\n AS b, f(y) /* v */ AS c)",
+     "SELECT M(1 /* s */ AS T, 'a' /* u */ AS b, f(y) /* v */ AS c)"),
     # A statement that is one expression keeps the comments around it once, whatever node ends
     # it, and a leading comment the reader moved to the right side of AND stays there alone.
     ("spark", "$a.b /* c */", "$a.b /* c */"),
