@@ -764,6 +764,28 @@ def test_clickhouse_statement_text_ending_in_an_unclosed_run_inside_parentheses_
         m.parse_one("(WITH () || ($$", read="clickhouse").sql(dialect="clickhouse")
 
 
+# T-SQL reads IF inside a statement as the IF statement, whose text runs to the statement's end.
+@pytest.mark.parametrize("dialect, sql", [
+    ("tsql", "SELECT a ~ IF(b)"),
+    ("tsql", "SELECT a NOT RLIKE IF(b) + 1"),
+    ("fabric", "SELECT a ?? IF (b)"),
+])
+def test_tsql_if_statement_text_written_before_other_text_is_refused(m, dialect, sql):
+    # Written as a call's last argument, its ")" would read back as part of the text.
+    with pytest.raises(m.GenerateError, match="reads to the end of its statement"):
+        m.parse_one(sql, read=dialect).sql(dialect=dialect)
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a = IF(b) /* c */", "SELECT a = IF (b) /* c */"),
+    ("SELECT x, a + IF(b) c", "SELECT x, a + IF (b) c"),
+    ("IF (x = 1) PRINT 1", "IF (x = 1) PRINT 1"),
+])
+def test_tsql_if_statement_text_ending_its_statement_reads_back(m, sql, written):
+    assert m.parse_one(sql, read="tsql").sql(dialect="tsql") == written
+    assert m.parse_one(written, read="tsql").sql(dialect="tsql") == written
+
+
 @pytest.mark.parametrize("sql, written", [
     ("GT(AeT,//SU", "GT(AeT, /* SU */"),
     ("SELECT f(a,-- c", "SELECT f(a, /* c */"),
