@@ -376,6 +376,11 @@ OWN_FORMS = [
     # A comment before an alias written without AS stays, once.
     ("generic", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
     ("clickhouse", "SELECT a /*x*/ c", "SELECT a /* x */ AS c"),
+    # ... and so does one between a call's argument and its alias, also where the end of the
+    # input closes the call.
+    ("clickhouse", "SELECT M//s\n(7 T,D", "SELECT M(7 /* s */ AS T, D)"),
+    ("clickhouse", "SELECT M(1 /* s */ T, 'a' -- u\n AS b, f(y) /* v */ AS c)",
+     "SELECT M(1 /* s */ AS T, 'a' /* u */ AS b, f(y) /* v */ AS c)"),
     # A statement that is one expression keeps the comments around it once, whatever node ends
     # it, and a leading comment the reader moved to the right side of AND stays there alone.
     ("spark", "$a.b /* c */", "$a.b /* c */"),
@@ -649,6 +654,11 @@ OWN_FORMS = [
     ("duckdb", "COPY t s a.b", "COPY t s a.b"),
     ("postgres", "COPY t FORMAT csv", "COPY t FORMAT csv"),
     ("duckdb", "COPY t TO 'f' s a.b", "COPY t TO 'f' (s a.b)"),
+    # A stage named by a bare @, or by a name ending in a dot, takes the next word as a part of
+    # its name: an empty option list ends it.
+    ("dremio", "SELECT * FROM @* AS x, @a. * y", "SELECT * FROM @() AS x, @a.() AS y"),
+    ("snowflake", "SELECT * FROM @* LEFT JOIN t ON TRUE", "SELECT * FROM @() LEFT JOIN t ON TRUE"),
+    ("generic", "SELECT * FROM @~ AS x, @a.b AS y", "SELECT * FROM @~ AS x, @a.b AS y"),
 ]
 
 
@@ -752,6 +762,28 @@ def test_clickhouse_statement_text_ending_in_an_unclosed_run_inside_parentheses_
     # The closers written after it would read as part of the dollar-quoted run.
     with pytest.raises(m.GenerateError, match="cannot be written as one SQL fragment"):
         m.parse_one("(WITH () || ($$", read="clickhouse").sql(dialect="clickhouse")
+
+
+# T-SQL reads IF inside a statement as the IF statement, whose text runs to the statement's end.
+@pytest.mark.parametrize("dialect, sql", [
+    ("tsql", "SELECT a ~ IF(b)"),
+    ("tsql", "SELECT a NOT RLIKE IF(b) + 1"),
+    ("fabric", "SELECT a ?? IF (b)"),
+])
+def test_tsql_if_statement_text_written_before_other_text_is_refused(m, dialect, sql):
+    # Written as a call's last argument, its ")" would read back as part of the text.
+    with pytest.raises(m.GenerateError, match="reads to the end of its statement"):
+        m.parse_one(sql, read=dialect).sql(dialect=dialect)
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a = IF(b) /* c */", "SELECT a = IF (b) /* c */"),
+    ("SELECT x, a + IF(b) c", "SELECT x, a + IF (b) c"),
+    ("IF (x = 1) PRINT 1", "IF (x = 1) PRINT 1"),
+])
+def test_tsql_if_statement_text_ending_its_statement_reads_back(m, sql, written):
+    assert m.parse_one(sql, read="tsql").sql(dialect="tsql") == written
+    assert m.parse_one(written, read="tsql").sql(dialect="tsql") == written
 
 
 @pytest.mark.parametrize("sql, written", [
@@ -1483,6 +1515,10 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "SELECT $ #c\n . 0.MN ** b, a@ . 2"),
     # a bare column named like a word that opens a statement is quoted where it opens one
     ("clickhouse", "+DESC b // c"),
+    # ... and so is a qualifier named so (DESC.x opens DESCRIBE)
+    ("hive", "+DESC.x"),
+    ("hive", "+DESCRIBE.x.y"),
+    ("tsql", "+SHOW.x + 1"),
     # an amount whose first word would leave INTERVAL a name keeps the plus it was read with
     ("clickhouse", "SELECT d <> INTERVAL +IS.2 + INTERVAL 'x', INTERVAL +IS(((a)))"),
     # ClickHouse reads FROM as a name, but not where it opens a select item or a parenthesis

@@ -16,6 +16,7 @@ Result<std::size_t> compact_written_length(const Generator& g, const std::functi
   Generator sub(std::move(compact));
   sub.keep_null_ordering = g.keep_null_ordering;
   sub.star_led_nodes = g.star_led_nodes;
+  sub.texts_to_statement_end = g.texts_to_statement_end;
   sub.measures_piece = true;
   if (auto s = write(sub); !s) return std::unexpected(std::move(s.error()));
   return sub.output.size();

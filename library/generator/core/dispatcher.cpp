@@ -438,6 +438,8 @@ Status write_command(Generator& g, const Expression& e) {
   if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
   if (auto s = check_command_family(g); !s) return s;
   g.write(text);
+  if (g.texts_to_statement_end && !is_root_statement(g, e) && opens_with_if_statement(g, text))
+    g.texts_to_statement_end->push_back(text);
   if (!g.target_is(D::ClickHouse)) return {};
   std::size_t i = 0;
   while (i < text.size()) {

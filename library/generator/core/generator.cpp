@@ -6,6 +6,7 @@
 #include "core/guard.h"
 #include "core/stack_growth.h"
 #include "ast/ast_records.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::gen {
@@ -111,6 +112,7 @@ Result<std::string> render_with(const Generator& caller, std::shared_ptr<const G
   Generator sub(std::move(config));
   sub.keep_null_ordering = caller.keep_null_ordering;
   sub.star_led_nodes = caller.star_led_nodes;
+  sub.texts_to_statement_end = caller.texts_to_statement_end;
   sub.measures_piece = measured;
   if (auto s = generate_child(sub, e); !s) return std::unexpected(std::move(s.error()));
   return std::move(sub.output);
@@ -156,7 +158,10 @@ Result<std::string> generate_sql_text(Generator& g, const Expression& e) {
   if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard); !s)
     return std::unexpected(std::move(s.error()));
   g.root = &e;
+  g.texts_to_statement_end =
+      g.target_in(dialects({DialectType::TSQL, DialectType::Fabric})) ? std::make_shared<std::vector<std::string>>() : nullptr;
   if (auto s = generate_child(g, e); !s) return std::unexpected(std::move(s.error()));
+  if (auto s = check_texts_run_to_statement_end(g); !s) return std::unexpected(std::move(s.error()));
   const GeneratorConfig& c = g.cfg();
   if (c.unsupported_level == UnsupportedLevel::Raise && !g.unsupported_messages.empty()) {
     const std::size_t limit = c.max_unsupported == 0 ? 1 : c.max_unsupported;

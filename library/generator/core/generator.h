@@ -72,6 +72,10 @@ class Generator {
   // level. Shared with the generators that measure pieces apart.
   // Made at the first such node, so that a generator that meets none allocates nothing.
   std::shared_ptr<std::unordered_set<std::uintptr_t>> star_led_nodes;
+  // T-SQL statement text opening with IF written inside a statement: read back, an IF there
+  // takes the rest of the statement as its text, so each must be the last thing written.
+  // Made for the whole statement, shared with the generators that write pieces apart.
+  std::shared_ptr<std::vector<std::string>> texts_to_statement_end;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "generator/core/text_util.h"
+#include "tokens/tokenizer.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
@@ -305,6 +306,25 @@ bool keeps_enclosing_block(const Generator& g, std::string_view text, bool whole
 Status write_stored_block_body(Generator& g, std::string_view text, std::string_view what, bool whole_block) {
   if (!keeps_enclosing_block(g, text, whole_block)) return std::unexpected(unsafe_text_error(what, text));
   g.write(text);
+  return {};
+}
+
+bool opens_with_if_statement(const Generator& g, std::string_view text) {
+  auto tokens = tokens::tokenize_sql(*target_tokenizer(g), text);
+  return tokens && !tokens->empty() && tokens->front().token_type == tokens::TokenType::If;
+}
+
+Status check_texts_run_to_statement_end(const Generator& g) {
+  if (!g.texts_to_statement_end) return {};
+  for (const std::string& text : *g.texts_to_statement_end) {
+    const std::size_t at = g.output.find(text);
+    // Laid out apart and not written as it was measured.
+    if (at == std::string::npos) continue;
+    auto after = tokens::tokenize_sql(*target_tokenizer(g), std::string_view(g.output).substr(at + text.size()));
+    if (g.output.rfind(text) == at && after && after->empty()) continue;
+    return std::unexpected(SqlError::generate("the IF statement text " + debug_quoted(text) +
+                                              " reads to the end of its statement: nothing can be written after it"));
+  }
   return {};
 }
 

@@ -40,6 +40,13 @@ bool is_plain_phrase(std::string_view text);
 
 SqlError unsafe_text_error(std::string_view what, std::string_view text);
 
+// Whether statement text opens with the word IF, which T-SQL reads inside a statement as the
+// IF statement, taking the rest of the statement as its text.
+bool opens_with_if_statement(const Generator& g, std::string_view text);
+// Refuses a statement in whose text such text (`Generator::texts_to_statement_end`) is followed
+// by anything but blanks and comments, or stands twice.
+Status check_texts_run_to_statement_end(const Generator& g);
+
 // A stored word or phrase written as a keyword (keyword case applies).
 Status write_stored_keyword(Generator& g, std::string_view text, std::string_view what);
 // A stored clause kept as source text, written unchanged.

@@ -59,9 +59,12 @@ bool clickhouse_column_opens_clause(const Generator& g, const ast::Column& c) {
   return clickhouse_word_opens_clause(g, c.name.name, g.item_before_comma == &c);
 }
 
-// A qualifier named by such a word takes quotes where the word would open that clause.
+// A qualifier named by such a word takes quotes where the word would open that clause, and
+// so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
-  if (table.quoted || !clickhouse_word_opens_clause(g, table.name, false, true)) return generate_name(g, table);
+  const bool reads_as_keyword = clickhouse_word_opens_clause(g, table.name, false, true) ||
+                                (opens_statement(g) && reads_as_statement_start(g.cfg().target_dialect, table.name));
+  if (table.quoted || !reads_as_keyword) return generate_name(g, table);
   ast::Identifier quoted = table;
   quoted.quoted = true;
   return generate_name(g, quoted);

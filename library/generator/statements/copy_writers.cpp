@@ -303,7 +303,12 @@ Status generate_stage_reference(Generator& g, const ast::StageReference& r) {
   const std::string location = r.name + r.path.value_or("");
   if (r.quoted) write_string_literal(g, location);
   else if (auto s = write_stored_text(g, location, "stage reference"); !s) return s;
-  if (!r.file_format && !r.pattern) return {};
+  if (!r.file_format && !r.pattern) {
+    // A bare @, or a name ending in a dot, takes the next word as its part (@ AS x reads as the
+    // stage @AS): an empty option list ends it.
+    if (!r.quoted && !r.path && (r.name == "@" || r.name.ends_with('.'))) g.write("()");
+    return {};
+  }
   g.write(" (");
   if (r.file_format) {
     g.write_keyword("FILE_FORMAT");

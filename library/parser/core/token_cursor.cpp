@@ -124,8 +124,7 @@ Result<const SourceToken*> advance_token(Parser& p) {
 }
 
 Result<const SourceToken*> expect_token_otherwise(Parser& p, TT type) {
-  if (type == TT::RParen && p.at_end() && p.is(DialectType::ClickHouse)) {
-    // A ClickHouse statement cut short after "(" closes itself.
+  if (type == TT::RParen && at_close_paren(p)) {
     static const SourceToken synthetic = [] {
       SourceToken t;
       t.text = tokens::TokenText::owned(")");

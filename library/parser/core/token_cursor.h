@@ -38,8 +38,13 @@ bool is_string_literal_kind(TT type) noexcept;  // the quoted kinds except Quote
 
 // The current token, moving on; "Unexpected end of input" past the end.
 Result<const SourceToken*> advance_token(Parser& p);
-// The current token when it has `type`, moving on; otherwise the "Expected ..." error. In
-// ClickHouse a missing RParen at the end of input is supplied. The match is inline: nearly
+// A ")" is here, or the dialect closes one at the end of input: ClickHouse closes a statement
+// cut short after "(" itself.
+inline bool at_close_paren(const Parser& p) noexcept {
+  return p.at(TT::RParen) || (p.at_end() && p.is(DialectType::ClickHouse));
+}
+// The current token when it has `type`, moving on; otherwise the "Expected ..." error. A
+// missing RParen the dialect closes at the end of input (`at_close_paren`) is supplied. The match is inline: nearly
 // every call finds its token.
 Result<const SourceToken*> expect_token_otherwise(Parser& p, TT type);
 inline Result<const SourceToken*> expect_token(Parser& p, TT type) {

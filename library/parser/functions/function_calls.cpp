@@ -959,16 +959,20 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
   if (p.is(DialectType::ClickHouse)) {
     const SourceToken* name = p.peek(1);
     const SourceToken* third = p.peek(2);
+    // The comments between the argument and its alias stay with the argument.
     if (p.at(TT::As) && name && (is_name_kind(name->token_type) || tokens::is_keyword_type(name->token_type)) && third &&
         (third->token_type == TT::Comma || third->token_type == TT::RParen)) {
+      result = with_unheld_trailing_comments(p, std::move(result));
       ++p.index;
       const SourceToken& n = p.tokens[p.index++];
       result = make_alias(std::move(result), identifier_from_token(n, n.token_type == TT::QuotedIdentifier));
     } else if ((p.at(TT::Identifier) || p.at(TT::Var)) && p.peek()) {
       // An implicit alias: a bare name right before ")", ",", FOR, FROM or AS.
       const TT follow = p.peek()->token_type;
-      if (follow == TT::RParen || follow == TT::Comma || follow == TT::For || follow == TT::From || follow == TT::As)
+      if (follow == TT::RParen || follow == TT::Comma || follow == TT::For || follow == TT::From || follow == TT::As) {
+        result = with_unheld_trailing_comments(p, std::move(result));
         result = make_alias(std::move(result), make_identifier(std::string(p.tokens[p.index++].text_view())));
+      }
     }
   }
   return attach_literal_comments(p, std::move(result));

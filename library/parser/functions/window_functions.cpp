@@ -55,9 +55,8 @@ Result<std::vector<ExprPtr>> parse_argument_run(Parser& p) {
 }
 
 Result<ExprPtr> parse_row_number(Parser& p, std::string_view name) {
-  if (p.consume(TT::RParen)) return ast::make_node(Kind::RowNumber, ast::RowNumber{});
-  // A ClickHouse statement cut short after "(" closes itself: read as with its ")" written.
-  if (p.at_end() && p.is(DialectType::ClickHouse)) {
+  // ROW_NUMBER(), also cut short after "(" where the dialect closes it at the end of input.
+  if (at_close_paren(p)) {
     TRY(expect_token(p, TT::RParen));
     return ast::make_node(Kind::RowNumber, ast::RowNumber{});
   }

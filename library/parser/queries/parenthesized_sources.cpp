@@ -31,9 +31,6 @@ ExprPtr make_closed_subquery(ExprPtr inner, std::vector<std::string> trailing_co
   return ast::make_node(Kind::Subquery, std::move(sub));
 }
 
-// ClickHouse closes a source cut short at the end of input itself: there the end reads as ")".
-bool at_close(const Parser& p) noexcept { return p.at(TT::RParen) || (p.at_end() && p.is(DialectType::ClickHouse)); }
-
 bool at_set_operator(const Parser& p) noexcept { return p.at(TT::Union) || p.at(TT::Intersect) || p.at(TT::Except); }
 
 bool is_set_operation(const ExprPtr& node) {
@@ -152,7 +149,7 @@ Result<ExprPtr> parse_parenthesized_table(Parser& p) {
     return std::unexpected(std::move(read.error()));
   }
   ExprPtr source = std::move(*read);
-  if (at_close(p) && source->kind() == Kind::Function) {
+  if (at_close_paren(p) && source->kind() == Kind::Function) {
     const std::size_t call_end = p.index;
     if (auto expression = reread(); expression && call_is_an_expression_form(source, *expression))
       return std::move(*expression);
