@@ -845,6 +845,14 @@ def test_table_modifier_from_a_document_is_written_as_the_reader_keeps_it(m):
     assert m.parse_one(written, read="databricks").sql(dialect="databricks") == written
 
 
+def test_table_option_without_a_value_from_a_document_is_refused(m):
+    document = m.parse_one("CREATE TABLE t USING PARQUET OPTIONS ('k' = 'v')").to_dict()
+    [options] = [p for p in document["create_table"]["properties"] if "properties" in p]
+    del options["properties"]["expressions"][0]["property"]["value"]
+    with pytest.raises(m.GenerateError, match="a property without a value cannot be written in OPTIONS"):
+        m.generate(document)
+
+
 def test_set_without_assignments_from_a_document_is_refused(m):
     # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
     with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):

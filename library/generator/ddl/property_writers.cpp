@@ -144,6 +144,10 @@ Status generate_tblproperties(Generator& g, const std::vector<ExprPtr>& items) {
 
 Status write_properties_container(Generator& g, const ast::Properties& p) {
   const std::string_view keyword = property_list_keyword(g, PropertyList::TableProperties);
+  // Every reader of these lists takes a value after each key: a key alone would not read back.
+  for (const ExprPtr& item : p.expressions)
+    if (item && item->kind() == Kind::Property && !item->as<ast::Property>().value_)
+      return std::unexpected(SqlError::generate("a property without a value cannot be written in " + std::string(keyword)));
   // Hive's TBLPROPERTIES, Doris's PROPERTIES and BigQuery's OPTIONS hold different settings:
   // a list read as one of them and written as another keeps its text, not its effect.
   const auto source = g.cfg().source_dialect;
