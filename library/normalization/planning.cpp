@@ -685,13 +685,6 @@ bool custom_starting(const DataType& type, std::initializer_list<std::string_vie
   return false;
 }
 
-// ClickHouse type names other targets read as their own: String, and LowCardinality(T), a
-// storage hint over T.
-bool names_clickhouse_shared_type(const DataType& type) {
-  if (const auto* nullable = std::get_if<DT::Nullable>(&type.v)) return names_clickhouse_shared_type(*nullable->inner);
-  return custom_named(type, {"String"}) || custom_starting(type, {"LOWCARDINALITY("});
-}
-
 Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.source({D::Generic, D::Oracle}) && p.t != D::Oracle &&
       (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
@@ -703,7 +696,6 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
-  if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_shared_type(type)) return type_action(5);
   if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
@@ -826,9 +818,6 @@ Plan plan_create_table(const CreateTable& c, const Pair& p) {
   if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
       std::ranges::any_of(c.columns, [](const ColumnDef& col) { return is_oracle_date(col.data_type); }))
     return type_action(17);
-  if (p.s == D::ClickHouse && p.t != D::ClickHouse &&
-      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_shared_type(col.data_type); }))
-    return type_action(5);
   if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && c.name.name.name.starts_with("#")) return statement(3);
   const bool like_copy = c.columns.empty() && std::ranges::any_of(c.constraints, [](const TableConstraint& t) {
                            return std::holds_alternative<TableConstraint::Like>(t.v);

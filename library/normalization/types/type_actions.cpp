@@ -74,9 +74,8 @@ DataType with_default_decimal_precision(DataType type, const NormalizationContex
 DataType float_to_custom_float(DataType type, const NormalizationContext&) {
   return std::holds_alternative<DT::Float>(type.v) ? functions::custom_type("FLOAT") : std::move(type);
 }
-// The source's own type names as shared types.
+// BigQuery's own type names as shared types.
 DataType source_type_name(DataType type, const NormalizationContext& context) {
-  if (context.source == D::ClickHouse) return normalize_clickhouse_type_name(std::move(type));
   return normalize_bigquery_type_name(std::move(type), context.target);
 }
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
