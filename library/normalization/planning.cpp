@@ -359,10 +359,15 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
 Plan mysql_date_name(const Function&, const Pair& p) {
   return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
 }
-// The Presto family's WEEK is T-SQL's ISO week.
+// WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family.
+Plan mysql_week_call(const Function&, const Pair& p) {
+  return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
+// The Presto family's WEEK is T-SQL's ISO week; it and DuckDB's are the MySQL family's mode 3.
 Plan week_call(const Function& f, const Pair& p) {
   if (p.source({D::Trino, D::Presto, D::Athena, D::Dune}) && kTsqlTargets.contains(p.t)) return scalar(7);
-  return mysql_date_name(f, p);
+  if (p.source({D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}) && kMySqlFamily.contains(p.t)) return scalar(7);
+  return mysql_week_call(f, p);
 }
 
 // SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
@@ -381,7 +386,7 @@ constexpr NameRule kOwnRules[] = {
     {"AGE", postgres_age_call},
     {"WEEKDAY", mysql_date_name},
     {"WEEK", week_call},
-    {"YEARWEEK", mysql_date_name},
+    {"YEARWEEK", mysql_week_call},
     {"DAYNAME", mysql_date_name},
     {"MAKEDATE", mysql_date_name},
     {"DATETIME", sqlite_date_call},
