@@ -423,6 +423,13 @@ CLICKHOUSE_WRAPPED_TYPES = [
     ("clickhouse", "sqlite", CLICKHOUSE_TABLE,
      "CREATE TABLE t (a INTEGER, b TEXT, c DateTime64(3), d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)", "raise"),
     ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN a Nullable(UInt32)", "ALTER TABLE t ADD COLUMN a BIGINT", "raise"),
+    # SQLite has no timestamp type (a cast to one reads a number): its date-time text, with
+    # DateTime64(3)'s three digits of the second through %f.
+    ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime64(3)), CAST(x AS Nullable(DateTime64(0))), toDateTime64(x, 3)",
+     "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', x), DATETIME(x), STRFTIME('%Y-%m-%d %H:%M:%f', x)", "raise"),
+    ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime64(6))",
+     "!Unsupported: a ClickHouse timestamp's digits of the second other than none or three is not supported in sqlite",
+     "raise"),
     # The MySQL family's unsigned columns, whatever the source calls them.
     *[(source, target, f"CREATE TABLE t (a {small}, b {big})", "CREATE TABLE t (a SMALLINT UNSIGNED, b BIGINT UNSIGNED)")
       for source, small, big in (("clickhouse", "UInt16", "UInt64"), ("duckdb", "USMALLINT", "UBIGINT"))
@@ -656,6 +663,9 @@ def test_casts_on_sqlite(m):
     # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
     assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
     assert run(m, connection.cursor(), CLICKHOUSE_CUTS, "clickhouse", "sqlite") == CLICKHOUSE_CUT_VALUES
+    assert run(m, connection.cursor(), "SELECT CAST('2024-03-05 13:45:10.123' AS DateTime64(3)), "
+               "CAST('2024-03-05 13:45:10' AS DateTime64(0))", "clickhouse", "sqlite") == [
+        "2024-03-05 13:45:10.123", "2024-03-05 13:45:10"]
     assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
         "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10", "2024-03-05 14:45:10", "2024-03-05 05:45:10"]
 
