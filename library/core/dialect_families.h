@@ -36,7 +36,8 @@ inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, D
 inline constexpr DialectSet kIsoWeekDialects{DialectType::PostgreSQL, DialectType::Redshift,    DialectType::DuckDB,
                                              DialectType::Materialize, DialectType::RisingWave, DialectType::Trino,
                                              DialectType::Presto,      DialectType::Athena};
-// MySQL and the dialects that read its INTERVAL amounts as it does.
+// MySQL and the dialects that read its INTERVAL amounts as it does, and count WEEK and YEARWEEK
+// by its modes.
 inline constexpr DialectSet kMySqlFamily{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                          DialectType::Doris, DialectType::StarRocks};
 

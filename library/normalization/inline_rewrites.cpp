@@ -930,29 +930,6 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
-DataType clickhouse_inner_type(std::string_view inner) {
-  const std::string upper = ascii_uppercase(inner);
-  if (upper == "INT" || upper == "INT32" || upper == "INTEGER") return DataType{DataType::Int{}};
-  if (upper == "DATE") return DataType{DataType::Date{}};
-  if (upper == "INT64" || upper == "BIGINT") return DataType{DataType::BigInt{}};
-  if (upper == "DOUBLE" || upper == "FLOAT64") return DataType{DataType::Double{}};
-  if (upper == "STRING") return DataType{DataType::Text{}};
-  if (upper == "DATETIME" || upper == "DATETIME64") return DataType{DataType::Timestamp{}};
-  return custom_type(std::string(inner));
-}
-
-// CAST(x AS Nullable(String)) read as a custom type: every other target's types are nullable.
-bool clickhouse_nullable_cast(ExprPtr& node, const NormalizationContext& context) {
-  if (context.source != D::ClickHouse || context.target == D::ClickHouse || node->kind() != Kind::Cast) return false;
-  DataType& to = node->as<Cast>().to;
-  const auto* custom = std::get_if<DataType::Custom>(&to.v);
-  if (!custom || custom->name.size() < 10 || !ascii_iequals(std::string_view(custom->name).substr(0, 9), "Nullable(") ||
-      custom->name.back() != ')')
-    return false;
-  to = clickhouse_inner_type(std::string_view(custom->name).substr(9, custom->name.size() - 10));
-  return true;
-}
-
 // BigQuery's ARRAY_CONCAT_AGG as the flattening of ARRAY_AGG: DuckDB's ARRAY_AGG keeps NULL
 // arrays, which BigQuery skips, and sorts NULLs last unless told otherwise.
 bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& context) {
@@ -1016,7 +993,6 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     node = make_node(Kind::DropSchema, std::move(drop));
     return true;
   }
-  if (clickhouse_nullable_cast(node, context)) return true;
   return array_concat_agg_as_flatten(node, context);
 }
 

@@ -359,10 +359,15 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
 Plan mysql_date_name(const Function&, const Pair& p) {
   return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
 }
-// The Presto family's WEEK is T-SQL's ISO week.
+// WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family.
+Plan mysql_week_call(const Function&, const Pair& p) {
+  return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
+// The Presto family's WEEK is T-SQL's ISO week; it and DuckDB's are the MySQL family's mode 3.
 Plan week_call(const Function& f, const Pair& p) {
   if (p.source({D::Trino, D::Presto, D::Athena, D::Dune}) && kTsqlTargets.contains(p.t)) return scalar(7);
-  return mysql_date_name(f, p);
+  if (p.source({D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}) && kMySqlFamily.contains(p.t)) return scalar(7);
+  return mysql_week_call(f, p);
 }
 
 // SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
@@ -381,7 +386,7 @@ constexpr NameRule kOwnRules[] = {
     {"AGE", postgres_age_call},
     {"WEEKDAY", mysql_date_name},
     {"WEEK", week_call},
-    {"YEARWEEK", mysql_date_name},
+    {"YEARWEEK", mysql_week_call},
     {"DAYNAME", mysql_date_name},
     {"MAKEDATE", mysql_date_name},
     {"DATETIME", sqlite_date_call},
@@ -619,7 +624,8 @@ bool is_date_time_type(const DataType& to) {
 // SQLite has no date or time type; its date functions stand for every kind of cast to one (a
 // failed DATE() is NULL, as a failed TRY_CAST is).
 bool is_sqlite_date_time_cast(const Cast& c, const Pair& p) {
-  return p.t == D::SQLite && p.s != D::SQLite && is_date_time_type(c.to) && !c.format;
+  const bool clickhouse_timestamp = p.s == D::ClickHouse && types::clickhouse_datetime64_digits(c.to);
+  return p.t == D::SQLite && p.s != D::SQLite && (is_date_time_type(c.to) || clickhouse_timestamp) && !c.format;
 }
 
 Plan plan_cast(const Cast& c, const Pair& p) {
@@ -685,13 +691,6 @@ bool custom_starting(const DataType& type, std::initializer_list<std::string_vie
   return false;
 }
 
-// ClickHouse type names other targets read as their own: String, and LowCardinality(T), a
-// storage hint over T.
-bool names_clickhouse_shared_type(const DataType& type) {
-  if (const auto* nullable = std::get_if<DT::Nullable>(&type.v)) return names_clickhouse_shared_type(*nullable->inner);
-  return custom_named(type, {"String"}) || custom_starting(type, {"LOWCARDINALITY("});
-}
-
 Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.source({D::Generic, D::Oracle}) && p.t != D::Oracle &&
       (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
@@ -703,7 +702,6 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
-  if (p.s == D::ClickHouse && p.t != D::ClickHouse && names_clickhouse_shared_type(type)) return type_action(5);
   if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
@@ -826,9 +824,6 @@ Plan plan_create_table(const CreateTable& c, const Pair& p) {
   if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
       std::ranges::any_of(c.columns, [](const ColumnDef& col) { return is_oracle_date(col.data_type); }))
     return type_action(17);
-  if (p.s == D::ClickHouse && p.t != D::ClickHouse &&
-      std::ranges::any_of(c.columns, [](const ColumnDef& col) { return names_clickhouse_shared_type(col.data_type); }))
-    return type_action(5);
   if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && c.name.name.name.starts_with("#")) return statement(3);
   const bool like_copy = c.columns.empty() && std::ranges::any_of(c.constraints, [](const TableConstraint& t) {
                            return std::holds_alternative<TableConstraint::Like>(t.v);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/column_definitions.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -84,9 +85,23 @@ ExprPtr sqlite_type_fixes(ExprPtr node) {
 namespace {
 
 // The next wider signed type holds every value of an unsigned one; DECIMAL(20, 0) UInt64's.
+// Elements, map keys and values and tuple fields are widened too.
 DataType widened_unsigned(DataType type) {
   if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) {
     *nullable->inner = widened_unsigned(std::move(*nullable->inner));
+    return type;
+  }
+  if (auto* array = std::get_if<DT::Array>(&type.v)) {
+    *array->element_type = widened_unsigned(std::move(*array->element_type));
+    return type;
+  }
+  if (auto* map = std::get_if<DT::Map>(&type.v)) {
+    *map->key_type = widened_unsigned(std::move(*map->key_type));
+    *map->value_type = widened_unsigned(std::move(*map->value_type));
+    return type;
+  }
+  if (auto* tuple = std::get_if<DT::Struct>(&type.v)) {
+    for (StructField& field : tuple->fields) field.data_type = widened_unsigned(std::move(field.data_type));
     return type;
   }
   if (std::holds_alternative<DT::UInt8>(type.v)) return DataType{DT::SmallInt{}};
@@ -106,10 +121,8 @@ ExprPtr clickhouse_unsigned_widened(ExprPtr node) {
     // ClickHouse wraps a negative value into the unsigned range; the wider type keeps it.
     if (cast.this_ && cast.this_->kind() == Kind::Neg) dialects::note_unsupported("a ClickHouse unsigned cast of a negative value");
     cast.to = std::move(widened);
-  } else if (node->kind() == Kind::CreateTable) {
-    for (ColumnDef& column : node->as<CreateTable>().columns) column.data_type = widened_unsigned(std::move(column.data_type));
-  } else if (node->kind() == Kind::ColumnDef) {
-    node->as<ColumnDef>().data_type = widened_unsigned(std::move(node->as<ColumnDef>().data_type));
+  } else {
+    for_each_column_definition(*node, [](ColumnDef& column) { column.data_type = widened_unsigned(std::move(column.data_type)); });
   }
   return node;
 }

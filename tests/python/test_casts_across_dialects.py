@@ -381,7 +381,7 @@ CLICKHOUSE_NUMBER_CASTS = [
        written, "raise") for target, written in (
         ("postgres", "SELECT CAST(TRUNC(x) AS SMALLINT), CAST(TRUNC(x) AS INT), CAST(TRUNC(x) AS BIGINT), "
                      "CAST(TRUNC(x) AS DECIMAL(20, 0))"),
-        ("tsql", "SELECT CAST(x AS SMALLINT), CAST(x AS INTEGER), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
+        ("tsql", "SELECT CAST(x AS SMALLINT), CAST(x AS INTEGER), CAST(x AS BIGINT), CAST(x AS NUMERIC(20, 0))"),
         ("doris", "SELECT CAST(x AS SMALLINT), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
         ("duckdb", "SELECT CAST(TRUNC(x) AS UTINYINT), CAST(TRUNC(x) AS USMALLINT), CAST(TRUNC(x) AS UINTEGER), "
                    "CAST(TRUNC(x) AS UBIGINT)"))),
@@ -392,7 +392,53 @@ CLICKHOUSE_NUMBER_CASTS = [
 ]
 
 
+# Nullable(T) and LowCardinality(T), in either order and inside arrays and maps, are T on
+# every other target (all of whose types hold NULL), in casts and columns alike.
+WRAPPED = ("SELECT CAST(x AS Nullable(UInt16)), CAST(x AS Nullable(Int32)), CAST(x AS LowCardinality(String)), "
+           "CAST(x AS Nullable(LowCardinality(String))), CAST(x AS LowCardinality(Nullable(UInt8))), "
+           "CAST(x AS Nullable(DateTime))")
+CLICKHOUSE_TABLE = ("CREATE TABLE t (a UInt16, b String, c DateTime64(3), d Nullable(Float64), e LowCardinality(String), "
+                    "f Nullable(UInt64), g Int32)")
+CLICKHOUSE_WRAPPED_TYPES = [
+    ("clickhouse", "mysql", WRAPPED,
+     "SELECT CAST(TRUNCATE(x, 0) AS UNSIGNED), CAST(TRUNCATE(x, 0) AS SIGNED), CAST(x AS CHAR), CAST(x AS CHAR), "
+     "CAST(TRUNCATE(x, 0) AS UNSIGNED), CAST(x AS DATETIME)", "raise"),
+    ("clickhouse", "postgres", WRAPPED,
+     "SELECT CAST(TRUNC(x) AS INT), CAST(TRUNC(x) AS INT), CAST(x AS TEXT), CAST(x AS TEXT), CAST(TRUNC(x) AS SMALLINT), "
+     "CAST(x AS TIMESTAMP)", "raise"),
+    ("clickhouse", "duckdb", WRAPPED,
+     "SELECT CAST(TRUNC(x) AS USMALLINT), CAST(TRUNC(x) AS INT), CAST(x AS TEXT), CAST(x AS TEXT), "
+     "CAST(TRUNC(x) AS UTINYINT), CAST(x AS TIMESTAMP)", "raise"),
+    ("clickhouse", "postgres", "SELECT CAST(x AS Array(Nullable(Int32))), CAST(x AS Array(UInt8)), CAST(x AS Nullable(Float64))",
+     "SELECT CAST(x AS INT[]), CAST(x AS SMALLINT[]), CAST(x AS DOUBLE PRECISION)", "raise"),
+    ("clickhouse", "duckdb", "SELECT CAST(x AS Array(Nullable(UInt8))), CAST(x AS Map(String, Nullable(Int64)))",
+     "SELECT CAST(x AS UTINYINT[]), CAST(x AS MAP(TEXT, BIGINT))", "raise"),
+    # MySQL's CAST has no array, map or tuple type.
+    ("clickhouse", "mysql", "SELECT CAST(x AS Array(Nullable(Int32)))",
+     "!Unsupported: a cast to an array, map or struct type is not supported in mysql", "raise"),
+    ("clickhouse", "mysql", CLICKHOUSE_TABLE,
+     "CREATE TABLE t (a SMALLINT UNSIGNED, b TEXT, c DATETIME(3), d DOUBLE, e TEXT, f BIGINT UNSIGNED, g INT)", "raise"),
+    ("clickhouse", "postgres", CLICKHOUSE_TABLE,
+     "CREATE TABLE t (a INT, b TEXT, c TIMESTAMP(3), d DOUBLE PRECISION, e TEXT, f DECIMAL(20, 0), g INT)", "raise"),
+    ("clickhouse", "sqlite", CLICKHOUSE_TABLE,
+     "CREATE TABLE t (a INTEGER, b TEXT, c DateTime64(3), d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)", "raise"),
+    ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN a Nullable(UInt32)", "ALTER TABLE t ADD COLUMN a BIGINT", "raise"),
+    # SQLite has no timestamp type (a cast to one reads a number): its date-time text, with
+    # DateTime64(3)'s three digits of the second through %f.
+    ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime64(3)), CAST(x AS Nullable(DateTime64(0))), toDateTime64(x, 3)",
+     "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', x), DATETIME(x), STRFTIME('%Y-%m-%d %H:%M:%f', x)", "raise"),
+    ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime64(6))",
+     "!Unsupported: a ClickHouse timestamp's digits of the second other than none or three is not supported in sqlite",
+     "raise"),
+    # The MySQL family's unsigned columns, whatever the source calls them.
+    *[(source, target, f"CREATE TABLE t (a {small}, b {big})", "CREATE TABLE t (a SMALLINT UNSIGNED, b BIGINT UNSIGNED)")
+      for source, small, big in (("clickhouse", "UInt16", "UInt64"), ("duckdb", "USMALLINT", "UBIGINT"))
+      for target in ("mysql", "tidb", "singlestore")],
+]
+
+
 def test_casts_take_the_targets_names():
+    check(CLICKHOUSE_WRAPPED_TYPES)
     check(CLICKHOUSE_NUMBER_CASTS)
     check(CASTS)
     check(COLUMN_TYPES)
@@ -617,6 +663,9 @@ def test_casts_on_sqlite(m):
     # PostgreSQL's 2.5E0 is a NUMERIC, its tie taken away from zero.
     assert run(m, connection.cursor(), POSTGRES_TIES, "postgres", "sqlite") == POSTGRES_TIE_VALUES
     assert run(m, connection.cursor(), CLICKHOUSE_CUTS, "clickhouse", "sqlite") == CLICKHOUSE_CUT_VALUES
+    assert run(m, connection.cursor(), "SELECT CAST('2024-03-05 13:45:10.123' AS DateTime64(3)), "
+               "CAST('2024-03-05 13:45:10' AS DateTime64(0))", "clickhouse", "sqlite") == [
+        "2024-03-05 13:45:10.123", "2024-03-05 13:45:10"]
     assert run(m, connection.cursor(), ORACLE_DAYS, "oracle", "sqlite") == [
         "2024-03-06 13:45:10", "2024-03-03 13:45:10", "2024-03-06 01:45:10", "2024-03-05 14:45:10", "2024-03-05 05:45:10"]
 
@@ -650,6 +699,35 @@ def test_casts_on_postgres(m, postgres):
 
 def test_clickhouse_cuts_on_mariadb(m, mariadb):
     assert [float(v) for v in run(m, mariadb.cursor(), CLICKHOUSE_CUTS, "clickhouse", "mysql")] == CLICKHOUSE_CUT_VALUES
+
+
+# The wrapped types cast and store as their inner type; the unsigned column holds its largest value.
+WRAPPED_CUTS = ("SELECT CAST(2.7 AS Nullable(UInt16)), CAST(65535 AS LowCardinality(Nullable(UInt16))), "
+                "CAST(-2.7 AS Nullable(Int32)), CAST(12 AS Nullable(LowCardinality(String)))")
+WRAPPED_CUT_VALUES = [2, 65535, -2, "12"]
+WRAPPED_TABLE = ("CREATE TABLE wrapped (a UInt16, b String, c DateTime64(3), d Nullable(Float64), "
+                 "e LowCardinality(String))")
+WRAPPED_ROW = "INSERT INTO wrapped VALUES (65535, 'x', '2024-03-05 13:45:10.123', NULL, 'y')"
+
+
+def wrapped_types_on(m, connection, target):
+    cursor = connection.cursor()
+    assert [v if isinstance(v, str) else int(v) for v in run(m, cursor, WRAPPED_CUTS, "clickhouse", target)] == \
+        WRAPPED_CUT_VALUES
+    cursor.execute("DROP TABLE IF EXISTS wrapped")
+    cursor.execute(m.transpile(WRAPPED_TABLE, "clickhouse", target, unsupported_level="raise")[0])
+    cursor.execute(WRAPPED_ROW)
+    cursor.execute("SELECT a, b, d, e FROM wrapped")
+    assert list(cursor.fetchone()) == [65535, "x", None, "y"]
+    cursor.execute("DROP TABLE wrapped")
+
+
+@pytest.mark.parametrize("target", ["sqlite", "postgres", "mysql"])
+def test_clickhouse_wrapped_types_on_engines(m, request, target):
+    if target == "sqlite":
+        wrapped_types_on(m, sqlite3.connect(":memory:"), target)
+    else:
+        wrapped_types_on(m, request.getfixturevalue("postgres" if target == "postgres" else "mariadb"), target)
 
 
 # MySQL's ROUND of a column takes a float's tie to the even neighbour and a decimal's away from

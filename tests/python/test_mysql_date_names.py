@@ -4,7 +4,7 @@ target runs here, the values the source gives (MariaDB runs MySQL's own as the r
 
 import sqlite3
 
-from transpiled import check
+from transpiled import check, written
 
 NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t"
 
@@ -120,6 +120,18 @@ WRITTEN = [
     *[("mysql", "oracle", sql, "!Unsupported: MySQL's WEEK is not supported in oracle", "raise")
       for sql in ("SELECT WEEK(d)", "SELECT EXTRACT(WEEK FROM d)")],
     ("mysql", "tidb", "SELECT EXTRACT(WEEK FROM d), WEEK(d)", "SELECT EXTRACT(WEEK FROM d), WEEK(d)", "raise"),
+    # Doris and StarRocks count WEEK and YEARWEEK by MySQL's modes.
+    *[(source, target, "SELECT WEEK(d), YEARWEEK(d), YEARWEEK(d, 3)",
+       written("mysql", target, "SELECT WEEK(d), YEARWEEK(d), YEARWEEK(d, 3)"), "raise")
+      for source in ("doris", "starrocks") for target in ("postgres", "sqlite", "duckdb", "tsql")],
+    *[(source, "trino", "SELECT WEEK(d, 3)", "!Unsupported: MySQL's WEEK in a mode other than 0 is not supported in trino",
+       "raise") for source in ("doris", "starrocks")],
+    # The Presto family's and DuckDB's WEEK is the ISO week, the MySQL family's WEEK in mode 3.
+    *[(source, target, "SELECT WEEK(d)", "SELECT WEEK(d, 3)", "raise")
+      for source in ("presto", "trino", "duckdb") for target in ("mysql", "tidb", "doris", "starrocks")],
+    # An ISO week's EXTRACT(WEEK) too: the MySQL family's counts in mode 0.
+    *[(source, target, "SELECT EXTRACT(WEEK FROM d)", "SELECT WEEK(d, 3)", "raise")
+      for source in ("postgres", "duckdb", "trino", "spark") for target in ("mysql", "doris", "starrocks")],
     # Snowflake's week follows the session's WEEK_START and WEEK_OF_YEAR_POLICY.
     ("snowflake", "tsql", "SELECT EXTRACT(WEEK FROM d)",
      "!Unsupported: Snowflake's week, set by the session is not supported in tsql", "raise"),
@@ -220,6 +232,26 @@ def test_mysql_date_names_are_mysqls_values(m, mariadb):
     assert [run(m, mariadb.cursor(), "mysql", day) for day in DAYS] == VALUES
     assert yearweeks(m, mariadb.cursor(), "mysql") == YEARWEEKS
     assert yearweeks_by_mode(m, mariadb.cursor(), "mysql") == YEARWEEKS_BY_MODE
+
+
+# Doris's WEEK counts as MySQL's where it is computed; DuckDB's and PostgreSQL's ISO weeks are
+# MariaDB's mode 3.
+def test_weeks_of_other_sources_on_targets(m, postgres, mariadb):
+    sql = "SELECT WEEK(d) FROM (SELECT CAST('{}' AS DATE) AS d) AS t"
+    for cursor, target in [(sqlite3.connect(":memory:").cursor(), "sqlite"), (postgres.cursor(), "postgres")]:
+        weeks = []
+        for day in DAYS:
+            cursor.execute(m.transpile(sql.format(day), "doris", target, unsupported_level="raise")[0])
+            weeks.append(int(cursor.fetchone()[0]))
+        assert weeks == [row[2] for row in VALUES], target
+    cursor = mariadb.cursor()
+    extract = "SELECT EXTRACT(WEEK FROM d) FROM (SELECT CAST('{}' AS DATE) AS d) AS t"
+    for source, query in (("duckdb", sql), ("postgres", extract)):
+        iso_weeks = []
+        for day in DAYS:
+            cursor.execute(m.transpile(query.format(day), source, "mysql", unsupported_level="raise")[0])
+            iso_weeks.append(int(cursor.fetchone()[0]))
+        assert iso_weeks == [1, 1, 52, 52, 1], source
 
 
 # MySQL's EXTRACT(WEEK) counts as WEEK does in mode 0, on MariaDB and where it is computed.

@@ -369,6 +369,9 @@ JSON_CALLS_READ = [
     ("tsql", "tsql", "SELECT JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x') FROM t",
      "SELECT JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x') FROM t"),
     ("fabric", "tsql", "SELECT JSON_VALUE(a, '$.x') FROM t", "SELECT JSON_VALUE(a, '$.x') FROM t"),
+    # Fabric reads JSON_QUERY as T-SQL does, both ways: NULL for a scalar stays NULL.
+    *[(source, target, "SELECT JSON_QUERY(a, '$.x'), JSON_QUERY(a) FROM t",
+       "SELECT JSON_QUERY(a, '$.x'), JSON_QUERY(a, '$') FROM t") for source, target in (("tsql", "fabric"), ("fabric", "tsql"))],
     ("tsql", "tsql", "SELECT a:x FROM t", "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
     ("tsql", "tsql", "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t",
      "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),

@@ -7,7 +7,7 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/clickhouse/date_calls.h"
-#include "dialects/clickhouse/number_casts.h"
+#include "dialects/clickhouse/shared_types.h"
 #include "dialects/clickhouse_aggregates.h"
 #include "dialects/dialect.h"
 #include "dialects/transform_helpers.h"
@@ -394,9 +394,21 @@ constexpr KindRow kClickHouseKinds[] = {
     {Kind::ListAgg, typed_string_aggregation<ast::ListAggFunc>},
 };
 
+ExprPtr data_type_to_shared_type(ExprPtr node) {
+  auto& type = node->as<ast::DataType>();
+  type = clickhouse_shared_type(std::move(type));
+  return node;
+}
+
 constexpr KindRow kClickHouseSourceKinds[] = {
     {Kind::Function, clickhouse_source_function},
     {Kind::Cast, clickhouse_cast_to_shared_type},
+    {Kind::TryCast, clickhouse_cast_to_shared_type},
+    {Kind::SafeCast, clickhouse_cast_to_shared_type},
+    {Kind::DataType, data_type_to_shared_type},
+    {Kind::CreateTable, clickhouse_columns_to_shared_types},
+    {Kind::ColumnDef, clickhouse_columns_to_shared_types},
+    {Kind::AlterTable, clickhouse_columns_to_shared_types},
 };
 
 }  // namespace

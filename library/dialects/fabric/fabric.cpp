@@ -185,7 +185,7 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
   const Kind kind = node->kind();
   if (kind == Kind::IfFunc) return node;  // as T-SQL's: the conditional node stays one
-  node = tsql::tsql_statistic_call(std::move(node));
+  node = tsql::tsql_statistic_call(tsql::tsql_source_json_query(std::move(node)));
   if (node->kind() != kind) return node;
   return transform_fabric_node(tsql::tsql_source_unit_word(std::move(node)));
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/column_definitions.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -63,6 +64,12 @@ std::optional<DataType> mysql_oracle_number(const DataType& type) {
 }
 
 DataType mysql_cast_type(DataType type) {
+  // Every MySQL value may be NULL.
+  if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) return mysql_cast_type(std::move(*nullable->inner));
+  if (holds_any<DT::Array, DT::List, DT::Map, DT::Struct>(type)) {
+    note_unsupported("a cast to an array, map or struct type");
+    return type;
+  }
   if (is_oracle_date(type)) return custom("DATETIME");
   if (auto number = mysql_oracle_number(type)) return std::move(*number);
   if (holds_any<DT::Boolean, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt>(type)) return custom("SIGNED");
@@ -214,6 +221,17 @@ ExprPtr data_type(ExprPtr n) {
   if (auto* timestamp = std::get_if<DT::Timestamp>(&type.v)) timestamp->timezone = false;
   else if (is_timestamp_type(type)) type = DataType{DT::Timestamp{}};
   return n;
+}
+
+// MySQL spells an unsigned column as its signed type with UNSIGNED after it.
+void unsigned_column_type(ColumnDef& column) {
+  DataType& type = column.data_type;
+  if (std::holds_alternative<DT::UInt8>(type.v)) type = DataType{DT::TinyInt{}};
+  else if (std::holds_alternative<DT::UInt16>(type.v)) type = DataType{DT::SmallInt{}};
+  else if (std::holds_alternative<DT::UInt32>(type.v)) type = DataType{DT::Int{}};
+  else if (std::holds_alternative<DT::UInt64>(type.v)) type = DataType{DT::BigInt{}};
+  else return;
+  column.unsigned_ = true;
 }
 
 ExprPtr substring(ExprPtr n) {
@@ -392,6 +410,9 @@ constexpr KindRule kKindRules[] = {
     {Kind::AggregateFunction, aggregate_function},
     {Kind::CountIf, count_if},
     {Kind::DataType, data_type},
+    {Kind::CreateTable, unsigned_column_types},
+    {Kind::ColumnDef, unsigned_column_types},
+    {Kind::AlterTable, unsigned_column_types},
     {Kind::Substring, substring},
     {Kind::AtTimeZone, at_time_zone},
     {Kind::DateDiff, mysql_date_diff},
@@ -430,6 +451,11 @@ constexpr KindRule kKindRules[] = {
 };
 
 }  // namespace
+
+ExprPtr unsigned_column_types(ExprPtr node) {
+  for_each_column_definition(*node, unsigned_column_type);
+  return node;
+}
 
 bool is_timestamp_type(const DataType& type) {
   if (std::holds_alternative<DT::Timestamp>(type.v)) return true;

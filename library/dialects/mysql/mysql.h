@@ -15,6 +15,9 @@ Result<ast::ExprPtr> transform_mysql_node(ast::ExprPtr node);
 
 // TIMESTAMP with or without precision or time zone, TIMESTAMPTZ and TIMESTAMPLTZ.
 bool is_timestamp_type(const ast::DataType& type);
+// The unsigned integer types of the column definitions of a statement in MySQL's spelling:
+// the signed type with UNSIGNED.
+ast::ExprPtr unsigned_column_types(ast::ExprPtr node);
 // The types MySQL's CAST accepts; a cast to a timestamp type becomes TIMESTAMP(x).
 ast::ExprPtr rewrite_mysql_cast(ast::Cast cast);
 // d + MAKE_INTERVAL(...) as a chain of single-unit INTERVAL terms; other sums unchanged.

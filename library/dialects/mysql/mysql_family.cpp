@@ -208,6 +208,10 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
     }
+    case Kind::CreateTable:
+    case Kind::ColumnDef:
+    case Kind::AlterTable:
+      return rules.variant == Variant::TiDB ? unsigned_column_types(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::StrPosition: return rules.variant == Variant::TiDB ? locate_call(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");

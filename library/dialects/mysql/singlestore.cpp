@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "dialects/format_calls.h"
+#include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
@@ -180,6 +181,9 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
   switch (node->kind()) {
     case Kind::Cast: return split_collation(std::move(node));
     case Kind::Collation: return collation(std::move(node));
+    case Kind::CreateTable:
+    case Kind::ColumnDef:
+    case Kind::AlterTable: return unsigned_column_types(std::move(node));
     case Kind::Function: return apply_named_rules(functions, std::move(node));
     case Kind::AggregateFunction: return apply_named_rules(aggregates, std::move(node));
     case Kind::DateDiff: return mysql_date_diff(std::move(node));

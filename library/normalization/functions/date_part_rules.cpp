@@ -219,13 +219,13 @@ constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
 bool from_mysql(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 1; }
 // WEEK's mode 0 (the default): weeks begin on Sunday, the days before the first one are week 0.
 bool mysql_week_zero(const Call& c) {
-  if (!kMysqlSources.contains(c.source())) return false;
+  if (!kMySqlFamily.contains(c.source())) return false;
   if (c.n() == 1) return true;
   return c.n() == 2 && integer_value(c.arg(2)) == 0;
 }
-bool mysql_week_other_mode(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+bool mysql_week_other_mode(const Call& c) { return kMySqlFamily.contains(c.source()) && c.n() == 2; }
 bool mysql_week_elsewhere(const Call& c) {
-  return kMysqlSources.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.n() <= 2;
+  return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.n() <= 2;
 }
 // YEARWEEK's week by its mode (0, the default, to 7): the day it begins on, Sunday or Monday,
 // and the day of it whose year and day of the year tell the year and the week. Where week 1
@@ -237,7 +237,7 @@ struct YearWeekMode {
   bool fourth_day;
 };
 std::optional<YearWeekMode> yearweek_mode(const Call& c) {
-  if (!kMysqlSources.contains(c.source()) || c.n() > 2) return std::nullopt;
+  if (!kMySqlFamily.contains(c.source()) || c.n() > 2) return std::nullopt;
   const auto mode = c.n() == 1 ? std::optional<std::int64_t>(0) : integer_value(c.arg(2));
   if (!mode || *mode < 0 || *mode > 7) return std::nullopt;
   const bool monday = (*mode & 1) != 0;
@@ -305,6 +305,9 @@ Result<ExprPtr> iso_week_sqlite(Call& c) {
 // The Presto family's WEEK is the ISO week.
 bool presto_week(const Call& c) { return c.n() == 1 && (kPrestoFamily.contains(c.source()) || c.source() == D::Dune); }
 Result<ExprPtr> presto_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(1)); }
+// DuckDB's WEEK is the ISO week too; the MySQL family's counts it in mode 3.
+bool iso_week_of_call(const Call& c) { return presto_week(c) || (c.n() == 1 && c.source() == D::DuckDB); }
+Result<ExprPtr> iso_week_mode_3(Call& c) { return fn("WEEK", c.take(1), num(3)); }
 // T-SQL's and Snowflake's second, millisecond and microsecond are whole counts within their
 // unit. Spark's and Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds
 // scaled; Trino's SECOND and MILLISECOND are whole already, and it has no finer count.
@@ -532,7 +535,7 @@ Result<ExprPtr> yearweek_oracle(Call& c) {
   ExprPtr week = fn("TRUNC", bin(Kind::Div, make_paren(bin(Kind::Add, std::move(day_of_year), num(6))), num(7)));
   return bin(Kind::Add, bin(Kind::Mul, make_node(Kind::Extract, std::move(year)), num(100)), std::move(week));
 }
-bool mysql_yearweek(const Call& c) { return kMysqlSources.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
+bool mysql_yearweek(const Call& c) { return kMySqlFamily.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
 
 // ---- dates from parts: MAKE_DATE(y, m, d) and MySQL's MAKEDATE(y, day of year) -----------
 
@@ -764,6 +767,7 @@ constexpr CallRule kRules[] = {
     kept("WEEKDAY", {D::Spark, D::Databricks}),
     row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
     row("WEEK", {D::TSQL, D::Fabric}, presto_week, presto_week_tsql),
+    row("WEEK", kMySqlFamily, iso_week_of_call, iso_week_mode_3),
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),

@@ -448,11 +448,15 @@ constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift, D::
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
-// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks); Oracle's EXTRACT has no week.
+// T-SQL's from January 1 (its ISO_WEEK counts ISO weeks), the MySQL family's in WEEK's mode 0
+// (its mode 3 counts ISO weeks); Oracle's EXTRACT has no week.
 bool iso_week_unwritten(const Expression& node, D source, D target) {
   // The Hive family's EXTRACT(WEEK) is its WEEKOFYEAR, an ISO week too.
-  const bool iso_source = kIsoWeekDialects.contains(source) || (kTsqlFamily.contains(target) && kHiveFamily.contains(source));
-  return (target == D::BigQuery || target == D::Snowflake || target == D::Oracle || kTsqlFamily.contains(target)) && iso_source &&
+  const bool iso_source = kIsoWeekDialects.contains(source) ||
+                          ((kTsqlFamily.contains(target) || kMySqlFamily.contains(target)) && kHiveFamily.contains(source));
+  return (target == D::BigQuery || target == D::Snowflake || target == D::Oracle || kTsqlFamily.contains(target) ||
+          kMySqlFamily.contains(target)) &&
+         iso_source &&
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 
@@ -490,6 +494,7 @@ Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& contex
   if (day_of_call_unwritten(*node, context.target)) return day_of_as_extract(std::move(node), context.target);
   if (iso_week_unwritten(*node, context.source, context.target)) {
     if (context.target == D::Snowflake) return fn("WEEKISO", std::move(node->as<ExtractFunc>().this_));
+    if (kMySqlFamily.contains(context.target)) return fn("WEEK", std::move(node->as<ExtractFunc>().this_), num(3));
     const bool tsql = kTsqlFamily.contains(context.target);
     node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{tsql ? "ISO_WEEK" : "ISOWEEK"}};
     return node;

@@ -80,6 +80,11 @@ ExprPtr truncated(ExprPtr x, std::string_view unit, D target) {
 
 }  // namespace
 
+std::optional<std::uint32_t> clickhouse_datetime64_digits(const DataType& type) {
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  return custom ? datetime64_digits(custom->name) : std::nullopt;
+}
+
 std::optional<std::uint32_t> clickhouse_digits_widened(const DataType& to, D target) {
   const auto* custom = std::get_if<DataType::Custom>(&to.v);
   if (!custom) return std::nullopt;
@@ -97,6 +102,16 @@ Result<ExprPtr> cut_to_clickhouse_digits(ExprPtr cast, std::uint32_t digits, con
   if (ExprPtr cut = unit ? truncated(copy_node(*cast), *unit, context.target) : nullptr) return cut;
   return unkept(context, "a ClickHouse timestamp's cut to " + std::to_string(digits) + " digits of the second",
                 std::move(cast));
+}
+
+Result<ExprPtr> sqlite_clickhouse_timestamp(ExprPtr node, std::uint32_t digits, const NormalizationContext& context) {
+  ExprPtr value = std::move(node->as<Cast>().this_);
+  if (digits == 0) return fn("DATETIME", std::move(value));
+  if (digits != 3)
+    if (auto noted = note_unkept(context, "a ClickHouse timestamp's digits of the second other than none or three");
+        !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn("STRFTIME", str("%Y-%m-%d %H:%M:%f"), std::move(value));
 }
 
 }  // namespace trelvane::normalization::types

@@ -14,6 +14,9 @@
 
 namespace trelvane::normalization::types {
 
+// p of a type named DateTime64(p) (no zone).
+std::optional<std::uint32_t> clickhouse_datetime64_digits(const ast::DataType& type);
+
 // p of a cast's DateTime64(p) (no zone) when `target`'s timestamp holds more digits than p and
 // names none; none otherwise.
 std::optional<std::uint32_t> clickhouse_digits_widened(const ast::DataType& to, DialectType target);
@@ -22,5 +25,10 @@ std::optional<std::uint32_t> clickhouse_digits_widened(const ast::DataType& to, 
 // where the target has no cut to that many digits.
 Result<ast::ExprPtr> cut_to_clickhouse_digits(ast::ExprPtr cast, std::uint32_t digits,
                                               const NormalizationContext& context);
+
+// The cast to DateTime64(p) on SQLite, which has no timestamp type: its date-time text with
+// p digits of the second, DATETIME(x) for none and STRFTIME's %f for three; other digits noted.
+Result<ast::ExprPtr> sqlite_clickhouse_timestamp(ast::ExprPtr cast, std::uint32_t digits,
+                                                 const NormalizationContext& context);
 
 }  // namespace trelvane::normalization::types

@@ -74,9 +74,8 @@ DataType with_default_decimal_precision(DataType type, const NormalizationContex
 DataType float_to_custom_float(DataType type, const NormalizationContext&) {
   return std::holds_alternative<DT::Float>(type.v) ? functions::custom_type("FLOAT") : std::move(type);
 }
-// The source's own type names as shared types.
+// BigQuery's own type names as shared types.
 DataType source_type_name(DataType type, const NormalizationContext& context) {
-  if (context.source == D::ClickHouse) return normalize_clickhouse_type_name(std::move(type));
   return normalize_bigquery_type_name(std::move(type), context.target);
 }
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
@@ -248,7 +247,7 @@ Executed timestamp_function_call(ExprPtr node, const NormalizationContext&) {
 // SQLite has no date or time type: a cast to one would read the text as a number (2024 for
 // '2024-01-31'). Its date functions give the value as text instead; typed literals are
 // their text.
-Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext&) {
+Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() == Kind::Literal) {
     const auto& v = node->as<Literal>().v;
     if (const auto* t = std::get_if<Literal::Timestamp>(&v)) return make_string_literal(t->value);
@@ -258,6 +257,7 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext&) {
   }
   if (!is_cast_like(*node)) return node;
   const DataType& to = node->as<Cast>().to;
+  if (const auto digits = clickhouse_datetime64_digits(to)) return sqlite_clickhouse_timestamp(std::move(node), *digits, context);
   const char* function = std::holds_alternative<DT::Date>(to.v) ? "DATE"
                          : std::holds_alternative<DT::Time>(to.v) ? "TIME"
                                                                    : "DATETIME";

@@ -87,19 +87,6 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   return type;
 }
 
-// The type text inside `head` ... ')' of a stored type name, as in LowCardinality(String).
-std::optional<std::string_view> wrapped_type_text(std::string_view name, std::string_view head) {
-  if (name.size() <= head.size() + 1 || !ascii_iequals(name.substr(0, head.size()), head) || name.back() != ')')
-    return std::nullopt;
-  return trimmed(name.substr(head.size(), name.size() - head.size() - 1));
-}
-
-// A ClickHouse type kept as text inside a wrapper: Nullable(T) as the shared wrapper, the rest by name.
-DataType clickhouse_type_of_text(std::string_view text) {
-  if (auto inner = wrapped_type_text(text, "Nullable(")) return DataType{DT::Nullable{Box<DataType>(clickhouse_type_of_text(*inner))}};
-  return DataType{DT::Custom{std::string(text)}};
-}
-
 }  // namespace
 
 DataType normalize_bigquery_type_name(DataType type, D target) {
@@ -114,17 +101,6 @@ DataType normalize_bigquery_type_name(DataType type, D target) {
   if (lower == "float64") return DataType{DT::Double{}};
   if (lower == "datetime") return plain_timestamp();
   return type;
-}
-
-DataType normalize_clickhouse_type_name(DataType type) {
-  if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) {
-    *nullable->inner = normalize_clickhouse_type_name(std::move(*nullable->inner));
-    return type;
-  }
-  const auto* custom = std::get_if<DT::Custom>(&type.v);
-  if (!custom) return type;
-  if (auto inner = wrapped_type_text(custom->name, "LOWCARDINALITY(")) return normalize_clickhouse_type_name(clickhouse_type_of_text(*inner));
-  return ascii_iequals(custom->name, "String") ? DataType{DT::String{}} : std::move(type);
 }
 
 DataType normalize_tsql_type_name(DataType type, D target) {

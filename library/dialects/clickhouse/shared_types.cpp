@@ -1,0 +1,108 @@
+#include "dialects/clickhouse/shared_types.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "core/column_definitions.h"
+#include "core/compound_builders.h"
+#include "core/text_case.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using DT = ast::DataType;
+
+struct NumberType {
+  std::string_view name;  // upper case
+  DT type;
+};
+
+// The reader keeps the signed and float names as written (the unsigned ones it reads as shared
+// types), and names inside LowCardinality(...) stay text.
+const NumberType kNumberTypes[] = {
+    {"INT8", DT{DT::TinyInt{}}},    {"INT16", DT{DT::SmallInt{}}},
+    {"INT32", DT{DT::Int{}}},       {"INT64", DT{DT::BigInt{}}},
+    {"FLOAT32", DT{DT::Float{std::nullopt, std::nullopt, true}}},
+    {"FLOAT64", DT{DT::Double{}}},  {"UINT8", DT{DT::UInt8{}}},
+    {"UINT16", DT{DT::UInt16{}}},   {"UINT32", DT{DT::UInt32{}}},
+    {"UINT64", DT{DT::UInt64{}}},
+};
+
+const NumberType* number_type(std::string_view upper) {
+  for (const NumberType& row : kNumberTypes)
+    if (row.name == upper) return &row;
+  return nullptr;
+}
+
+// toInt32(x) is CAST(x AS Int32): a fraction is cut toward zero, a text is read as a number.
+ExprPtr conversion_cast(ast::Function& call, const CallRow& row) {
+  if (call.args.size() != 1) return nullptr;
+  const NumberType* type = number_type(row.target);
+  if (!type) return nullptr;
+  return make_cast(std::move(call.args[0]), type->type);
+}
+
+constexpr CallRow kConversionCalls[] = {
+    {"TOINT8", conversion_cast, "INT8"},       {"TOINT16", conversion_cast, "INT16"},
+    {"TOINT32", conversion_cast, "INT32"},     {"TOINT64", conversion_cast, "INT64"},
+    {"TOUINT8", conversion_cast, "UINT8"},     {"TOUINT16", conversion_cast, "UINT16"},
+    {"TOUINT32", conversion_cast, "UINT32"},   {"TOUINT64", conversion_cast, "UINT64"},
+    {"TOFLOAT32", conversion_cast, "FLOAT32"}, {"TOFLOAT64", conversion_cast, "FLOAT64"},
+};
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The type text of `head` ... ")" in a kept name, as String in LowCardinality(String).
+std::optional<std::string_view> wrapped_text(std::string_view name, std::string_view head) {
+  if (name.size() <= head.size() + 1 || !ascii_iequals(name.substr(0, head.size()), head) || name.back() != ')')
+    return std::nullopt;
+  name = name.substr(head.size(), name.size() - head.size() - 1);
+  while (!name.empty() && is_space(name.front())) name.remove_prefix(1);
+  while (!name.empty() && is_space(name.back())) name.remove_suffix(1);
+  return name;
+}
+
+DT custom_shared_type(DT type) {
+  const std::string& name = std::get<DT::Custom>(type.v).name;
+  for (std::string_view head : {"LOWCARDINALITY(", "NULLABLE("})
+    if (auto inner = wrapped_text(name, head)) return clickhouse_shared_type(DT{DT::Custom{std::string(*inner)}});
+  const std::string upper = ascii_uppercase(name);
+  if (upper == "STRING") return DT{DT::String{}};
+  if (const NumberType* number = number_type(upper)) return number->type;
+  return type;
+}
+
+}  // namespace
+
+DT clickhouse_shared_type(DT type) {
+  if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) return clickhouse_shared_type(std::move(*nullable->inner));
+  if (auto* array = std::get_if<DT::Array>(&type.v)) {
+    *array->element_type = clickhouse_shared_type(std::move(*array->element_type));
+  } else if (auto* map = std::get_if<DT::Map>(&type.v)) {
+    *map->key_type = clickhouse_shared_type(std::move(*map->key_type));
+    *map->value_type = clickhouse_shared_type(std::move(*map->value_type));
+  } else if (auto* tuple = std::get_if<DT::Struct>(&type.v)) {
+    for (ast::StructField& field : tuple->fields) field.data_type = clickhouse_shared_type(std::move(field.data_type));
+  } else if (std::holds_alternative<DT::Custom>(type.v)) {
+    return custom_shared_type(std::move(type));
+  }
+  return type;
+}
+
+ExprPtr clickhouse_cast_to_shared_type(ExprPtr node) {
+  auto& cast = node->as<ast::Cast>();
+  cast.to = clickhouse_shared_type(std::move(cast.to));
+  return node;
+}
+
+ExprPtr clickhouse_columns_to_shared_types(ExprPtr node) {
+  for_each_column_definition(*node, [](ast::ColumnDef& column) {
+    column.data_type = clickhouse_shared_type(std::move(column.data_type));
+  });
+  return node;
+}
+
+std::span<const CallRow> clickhouse_conversion_source_calls() { return kConversionCalls; }
+
+}  // namespace trelvane::dialects
