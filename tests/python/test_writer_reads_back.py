@@ -1780,6 +1780,13 @@ REWRITES_KEEPING_COMMENTS = [
     ("postgres", "SELECT a /* c */ > b AS x FROM t", "tsql"),
     ("postgres", "SELECT a IN (SELECT b /* c */ FROM u) FROM t", "tsql"),
     ("postgres", "SELECT EXISTS (SELECT 1 FROM u) /* c */ FROM t", "tsql"),
+    ("postgres", "SELECT a IN (1 /* c */, 2) FROM t", "tsql"),
+    ("postgres", "SELECT a BETWEEN 1 AND 2 /* c */ FROM t", "tsql"),
+    # The copy drops the comments of every clause of a query, not only of its expressions.
+    ("postgres", "SELECT a IN (SELECT b FROM u /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT a IN (SELECT b FROM u JOIN v /* c */ ON TRUE) FROM t", "tsql"),
+    ("postgres", "SELECT a IN (SELECT b FROM u LIMIT 1 /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT a IN (WITH w /* c */ AS (SELECT 1) SELECT b FROM w) FROM t", "tsql"),
 ]
 
 
