@@ -1787,6 +1787,13 @@ REWRITES_KEEPING_COMMENTS = [
     ("postgres", "SELECT a IN (SELECT b FROM u JOIN v /* c */ ON TRUE) FROM t", "tsql"),
     ("postgres", "SELECT a IN (SELECT b FROM u LIMIT 1 /* c */) FROM t", "tsql"),
     ("postgres", "SELECT a IN (WITH w /* c */ AS (SELECT 1) SELECT b FROM w) FROM t", "tsql"),
+    # Other rewrites that write a part twice keep its comments with one of them.
+    ("postgres", "SELECT STARTS_WITH(s, 'a' /* c */)", "tsql"),
+    ("postgres", "SELECT OVERLAY(s PLACING 'X' /* c */ FROM 2)", "tsql"),
+    ("postgres", "SELECT x FROM t WHERE x /* c */ BETWEEN SYMMETRIC 1 AND 2", "tsql"),
+    ("postgres", "SELECT x FROM t WHERE x NOT BETWEEN SYMMETRIC 1 /* c */ AND 2", "mysql"),
+    ("postgres", "SELECT BOOL_OR(x = 1 /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT BOOL_AND(x) FILTER (WHERE y > 1 /* c */) FROM t", "tsql"),
 ]
 
 
