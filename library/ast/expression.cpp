@@ -1,12 +1,37 @@
 #include "ast/expression.h"
 
+#include "ast/freed_node_watch.h"
 #include "ast/nodes_freed.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace trelvane::ast {
 
 constinit thread_local std::uint64_t nodes_freed [[gnu::tls_model("initial-exec")]] = 0;
+
+namespace {
+constinit thread_local FreedNodeWatch* watching_list [[gnu::tls_model("initial-exec")]] = nullptr;
+}  // namespace
+
+void FreedNodeWatch::watch() noexcept {
+  if (watching_) return;
+  watching_ = true;
+  next_ = std::exchange(watching_list, this);
+}
+
+FreedNodeWatch::~FreedNodeWatch() {
+  if (!watching_) return;
+  FreedNodeWatch** link = &watching_list;
+  while (*link != this) link = &(*link)->next_;
+  *link = next_;
+}
+
+void FreedNodeWatch::tell(const Expression& node) noexcept {
+  for (FreedNodeWatch* watch = watching_list; watch; watch = watch->next_) watch->freed(node);
+}
+
+bool FreedNodeWatch::any() noexcept { return watching_list != nullptr; }
 
 ExprPtr::ExprPtr(const ExprPtr& other) {
   if (!other.node_) return;
@@ -67,15 +92,21 @@ void ExprPtr::free_node(Expression* node) noexcept {
   const std::uintptr_t outer = waiting;
   if (outer != kNoFree && remaining_stack() < kStackRedZone) return;
   waiting = kListEnd;
-  std::uint64_t freed = 0;
-  for (;;) {
-    const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-    node->~Expression();
-    node_memory::release(node, bytes);
-    ++freed;
-    if (waiting == kListEnd) break;
-    node = take_node_put_aside();
-  }
+  // In two copies: the one without watches asks nothing per node.
+  const auto free_listed = [&node]<bool kWatched>() noexcept {
+    std::uint64_t freed = 0;
+    for (;;) {
+      if constexpr (kWatched) FreedNodeWatch::tell(*node);
+      const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
+      node->~Expression();
+      node_memory::release(node, bytes);
+      ++freed;
+      if (waiting == kListEnd) return freed;
+      node = take_node_put_aside();
+    }
+  };
+  const std::uint64_t freed =
+      FreedNodeWatch::any() ? free_listed.template operator()<true>() : free_listed.template operator()<false>();
   waiting = outer;
   nodes_freed += freed;
 }

@@ -73,8 +73,9 @@ namespace {
 
 // The value under aliases, parentheses and negation (and, for a divisor, NULLIF's first
 // argument), followed without recursion; operands of arithmetic recurse.
-const Expression* wrapped_value(const Expression* e, bool through_nullif) {
+const Expression* wrapped_value(const Expression* e, bool through_nullif, NumericClassMemo* memo = nullptr) {
   for (;;) {
+    if (memo) memo->read(*e);
     switch (e->kind()) {
       case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
       case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
@@ -109,10 +110,22 @@ void NumericClassMemo::keep(const Expression& node, NumericClass value) {
   entries_.insert_or_assign(&node, Entry{node.kind(), op.left.get(), op.right.get(), value});
 }
 
+void NumericClassMemo::read(const Expression& node) {
+  watch();
+  read_.insert(&node);
+}
+
+void NumericClassMemo::freed(const Expression& node) noexcept {
+  if (read_.empty() || !read_.contains(&node)) return;
+  // New maps: clearing would keep the bucket arrays and cost their size at every drop.
+  entries_ = {};
+  read_ = {};
+}
+
 NumericClass numeric_class_of(const Expression& start) { return numeric_class_of(start, nullptr); }
 
 NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
-  const Expression* e = wrapped_value(&start, false);
+  const Expression* e = wrapped_value(&start, false, memo);
   return with_stack_growth([&]() -> C {
     switch (e->kind()) {
       case Kind::Add:

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "ast/freed_node_watch.h"
 
 namespace trelvane::normalization {
 
@@ -25,13 +27,18 @@ NumericClass numeric_class_of(const ast::Expression& expression);
 
 // The classes of the arithmetic nodes classed during one walk of a statement: in a chain
 // a / b / c / ... each link is classed once, not again under every link above it. An entry
-// holds while its node keeps its kind and its operands.
-class NumericClassMemo {
+// holds while its node keeps its kind and its operands, and until a node its class was read
+// from is freed: that address may hold another node later, so every entry is dropped then.
+class NumericClassMemo final : ast::FreedNodeWatch {
  public:
   std::optional<NumericClass> find(const ast::Expression& node) const;
   void keep(const ast::Expression& node, NumericClass value);
+  // A node the class being made is read from.
+  void read(const ast::Expression& node);
 
  private:
+  void freed(const ast::Expression& node) noexcept override;
+
   struct Entry {
     ast::Kind kind;
     const ast::Expression* left;
@@ -39,6 +46,7 @@ class NumericClassMemo {
     NumericClass value;
   };
   std::unordered_map<const ast::Expression*, Entry> entries_;
+  std::unordered_set<const ast::Expression*> read_;
 };
 
 // The same, reading and filling `memo` when there is one.
