@@ -1794,6 +1794,18 @@ REWRITES_KEEPING_COMMENTS = [
     ("postgres", "SELECT x FROM t WHERE x NOT BETWEEN SYMMETRIC 1 /* c */ AND 2", "mysql"),
     ("postgres", "SELECT BOOL_OR(x = 1 /* c */) FROM t", "tsql"),
     ("postgres", "SELECT BOOL_AND(x) FILTER (WHERE y > 1 /* c */) FROM t", "tsql"),
+    # A sort key repeated for its NULL placement, and an output repeated as a key.
+    ("spark", "SELECT a FROM t ORDER BY a /* c */, b", "vertica"),
+    ("postgres", "SELECT a /* c */ AS x FROM t ORDER BY x NULLS LAST", "vertica"),
+    ("postgres", "SELECT a + 1 /* c */ AS x FROM t ORDER BY x NULLS LAST", "mysql"),
+    ("postgres", "SELECT a + 1 /* c */ AS x FROM t ORDER BY 1 NULLS LAST", "tsql"),
+    ("postgres", "SELECT DISTINCT a + 1 /* c */ AS x FROM t ORDER BY x NULLS LAST", "tsql"),
+    ("spark", "SELECT a + 1 /* c */ AS x FROM t ORDER BY CASE WHEN x = 0 THEN a END", "postgres"),
+    # The emulated FULL JOIN repeats the query in its second branch.
+    ("spark", "SELECT a /* c */ FROM t FULL OUTER JOIN u ON t.id = u.id", "mysql"),
+    ("spark", "SELECT a FROM t /* c */ FULL OUTER JOIN u ON t.id = u.id", "mysql"),
+    ("spark", "SELECT a FROM t FULL OUTER JOIN u /* c */ ON t.id = u.id", "mysql"),
+    ("spark", "SELECT a FROM t FULL OUTER JOIN u ON t.id = u.id /* c */", "mysql"),
 ]
 
 
