@@ -16,14 +16,15 @@ class FreedNodeWatch {
 
   // Every watching watch of the thread hears `node`.
   static void tell(const Expression& node) noexcept;
-  // Whether any watch is watching on the thread: frees ask it before they tell.
+  // Whether any watch is watching on the thread.
   static bool any() noexcept;
 
  protected:
   FreedNodeWatch() noexcept = default;
   // Ends the watch, wherever it stands among the thread's watches.
   ~FreedNodeWatch();
-  // Starts hearing frees on this thread, once: a watch that never needs them costs the frees nothing.
+  // Starts hearing frees on this thread, once, and never from within a free: a watch that
+  // never needs them costs the frees nothing.
   void watch() noexcept;
 
  private:

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -31,6 +30,9 @@ NumericClass numeric_class_of(const ast::Expression& expression);
 // from is freed: that address may hold another node later, so every entry is dropped then.
 class NumericClassMemo final : ast::FreedNodeWatch {
  public:
+  NumericClassMemo() noexcept;
+  ~NumericClassMemo();
+
   std::optional<NumericClass> find(const ast::Expression& node) const;
   void keep(const ast::Expression& node, NumericClass value);
   // A node the class being made is read from.
@@ -39,14 +41,9 @@ class NumericClassMemo final : ast::FreedNodeWatch {
  private:
   void freed(const ast::Expression& node) noexcept override;
 
-  struct Entry {
-    ast::Kind kind;
-    const ast::Expression* left;
-    const ast::Expression* right;
-    NumericClass value;
-  };
-  std::unordered_map<const ast::Expression*, Entry> entries_;
-  std::unordered_set<const ast::Expression*> read_;
+  // Made at the first node read: most statements class no arithmetic at all.
+  struct Maps;
+  std::unique_ptr<Maps> maps_;
 };
 
 // The same, reading and filling `memo` when there is one.
