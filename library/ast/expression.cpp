@@ -1,8 +1,10 @@
 #include "ast/expression.h"
 
+#include "ast/freed_node_watch.h"
 #include "ast/nodes_freed.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace trelvane::ast {
 
@@ -42,9 +44,35 @@ namespace {
 // while no free is under way on the thread; the list ends in kListEnd.
 constexpr std::uintptr_t kNoFree = 0;
 constexpr std::uintptr_t kListEnd = 1;
+// No free under way while a watch hears frees: above the 48 bits of a link, so that destroy
+// hands every free to free_node as it does at kNoFree, and a free without watches asks nothing.
+constexpr std::uintptr_t kNoFreeWatched = std::uintptr_t{1} << 63;
 constinit thread_local std::uintptr_t waiting [[gnu::tls_model("initial-exec")]] = kNoFree;
 
+constinit thread_local FreedNodeWatch* watching_list [[gnu::tls_model("initial-exec")]] = nullptr;
+
 }  // namespace
+
+void FreedNodeWatch::watch() noexcept {
+  if (watching_) return;
+  watching_ = true;
+  next_ = std::exchange(watching_list, this);
+  if (waiting == kNoFree) waiting = kNoFreeWatched;
+}
+
+FreedNodeWatch::~FreedNodeWatch() {
+  if (!watching_) return;
+  FreedNodeWatch** link = &watching_list;
+  while (*link != this) link = &(*link)->next_;
+  *link = next_;
+  if (!watching_list && waiting == kNoFreeWatched) waiting = kNoFree;
+}
+
+void FreedNodeWatch::tell(const Expression& node) noexcept {
+  for (FreedNodeWatch* watch = watching_list; watch; watch = watch->next_) watch->freed(node);
+}
+
+bool FreedNodeWatch::any() noexcept { return watching_list != nullptr; }
 
 // The node put aside last. Its link stays in its header: the node is freed next.
 [[gnu::always_inline]] inline Expression* ExprPtr::take_node_put_aside() noexcept {
@@ -65,16 +93,36 @@ constinit thread_local std::uintptr_t waiting [[gnu::tls_model("initial-exec")]]
 // at once while the stack allows, else left unfreed rather than end the process.
 void ExprPtr::free_node(Expression* node) noexcept {
   const std::uintptr_t outer = waiting;
-  if (outer != kNoFree && remaining_stack() < kStackRedZone) return;
+  const bool idle = outer == kNoFree || outer == kNoFreeWatched;
+  if (!idle && remaining_stack() < kStackRedZone) return;
+  // Within a free under way, the watches are asked for.
+  const bool watched = outer != kNoFree && (outer == kNoFreeWatched || FreedNodeWatch::any());
   waiting = kListEnd;
+  // The loop in two copies: the one a watch hears is kept out of the way of the other.
+  const auto free_listed_watched = [](Expression* node) __attribute__((noinline, cold)) -> std::uint64_t {
+    std::uint64_t freed = 0;
+    for (;;) {
+      FreedNodeWatch::tell(*node);
+      const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
+      node->~Expression();
+      node_memory::release(node, bytes);
+      ++freed;
+      if (waiting == kListEnd) return freed;
+      node = take_node_put_aside();
+    }
+  };
   std::uint64_t freed = 0;
-  for (;;) {
-    const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-    node->~Expression();
-    node_memory::release(node, bytes);
-    ++freed;
-    if (waiting == kListEnd) break;
-    node = take_node_put_aside();
+  if (watched) [[unlikely]] {
+    freed = free_listed_watched(node);
+  } else {
+    for (;;) {
+      const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
+      node->~Expression();
+      node_memory::release(node, bytes);
+      ++freed;
+      if (waiting == kListEnd) break;
+      node = take_node_put_aside();
+    }
   }
   waiting = outer;
   nodes_freed += freed;

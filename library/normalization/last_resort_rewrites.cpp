@@ -10,6 +10,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -89,8 +90,10 @@ bool symmetric_between(ExprPtr& node, const NormalizationContext& context) {
   }
   if (!between.this_ || !between.low || !between.high) return false;
   const bool negated = between.not_;
+  // The second test repeats the operands without their comments: the first keeps them, once.
   ExprPtr first = plain_between(copy_node(*between.this_), copy_node(*between.low), copy_node(*between.high), negated);
-  ExprPtr second = plain_between(std::move(between.this_), std::move(between.high), std::move(between.low), negated);
+  ExprPtr second = plain_between(traversal::uncommented(std::move(between.this_)), traversal::uncommented(std::move(between.high)),
+                                 traversal::uncommented(std::move(between.low)), negated);
   node = make_paren(make_binary(negated ? Kind::And : Kind::Or, std::move(first), std::move(second)));
   return true;
 }

@@ -1,5 +1,8 @@
 #include "normalization/numeric_class.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
@@ -73,8 +76,9 @@ namespace {
 
 // The value under aliases, parentheses and negation (and, for a divisor, NULLIF's first
 // argument), followed without recursion; operands of arithmetic recurse.
-const Expression* wrapped_value(const Expression* e, bool through_nullif) {
+const Expression* wrapped_value(const Expression* e, bool through_nullif, NumericClassMemo* memo = nullptr) {
   for (;;) {
+    if (memo) memo->read(*e);
     switch (e->kind()) {
       case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
       case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
@@ -95,24 +99,95 @@ const Expression* wrapped_value(const Expression* e, bool through_nullif) {
 
 }  // namespace
 
+namespace {
+
+// The addresses of the nodes read, in one open-addressed table: told of every node freed, the
+// memo asks it for each, and a node-based set would allocate for every node read.
+class AddressSet {
+ public:
+  void insert(const Expression* node) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if (place(slots_, node)) ++count_;
+  }
+  bool contains(const Expression* node) const noexcept {
+    if (slots_.empty()) return false;
+    for (std::size_t i = slot_of(node, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == node) return true;
+      if (!slots_[i]) return false;
+    }
+  }
+
+ private:
+  static std::size_t slot_of(const Expression* node, std::size_t size) noexcept {
+    return (reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & (size - 1);
+  }
+  // True when `node` was not there yet.
+  static bool place(std::vector<const Expression*>& slots, const Expression* node) noexcept {
+    for (std::size_t i = slot_of(node, slots.size());; i = (i + 1) & (slots.size() - 1)) {
+      if (slots[i] == node) return false;
+      if (!slots[i]) {
+        slots[i] = node;
+        return true;
+      }
+    }
+  }
+  void grow() {
+    std::vector<const Expression*> bigger(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+    for (const Expression* node : slots_)
+      if (node) place(bigger, node);
+    slots_ = std::move(bigger);
+  }
+
+  std::vector<const Expression*> slots_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+struct NumericClassMemo::Maps {
+  struct Entry {
+    Kind kind;
+    const Expression* left;
+    const Expression* right;
+    NumericClass value;
+  };
+  std::unordered_map<const Expression*, Entry> entries;
+  AddressSet read;
+};
+
+NumericClassMemo::NumericClassMemo() noexcept = default;
+NumericClassMemo::~NumericClassMemo() = default;
+
 std::optional<NumericClass> NumericClassMemo::find(const Expression& node) const {
-  const auto found = entries_.find(&node);
-  if (found == entries_.end()) return std::nullopt;
-  const Entry& entry = found->second;
+  if (!maps_) return std::nullopt;
+  const auto found = maps_->entries.find(&node);
+  if (found == maps_->entries.end()) return std::nullopt;
+  const Maps::Entry& entry = found->second;
   const auto& op = node.as<BinaryOp>();
   if (entry.kind != node.kind() || entry.left != op.left.get() || entry.right != op.right.get()) return std::nullopt;
   return entry.value;
 }
 
 void NumericClassMemo::keep(const Expression& node, NumericClass value) {
+  read(node);
   const auto& op = node.as<BinaryOp>();
-  entries_.insert_or_assign(&node, Entry{node.kind(), op.left.get(), op.right.get(), value});
+  maps_->entries.insert_or_assign(&node, Maps::Entry{node.kind(), op.left.get(), op.right.get(), value});
+}
+
+void NumericClassMemo::read(const Expression& node) {
+  watch();
+  if (!maps_) maps_ = std::make_unique<Maps>();
+  maps_->read.insert(&node);
+}
+
+void NumericClassMemo::freed(const Expression& node) noexcept {
+  if (maps_ && maps_->read.contains(&node)) maps_.reset();
 }
 
 NumericClass numeric_class_of(const Expression& start) { return numeric_class_of(start, nullptr); }
 
 NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
-  const Expression* e = wrapped_value(&start, false);
+  const Expression* e = wrapped_value(&start, false, memo);
   return with_stack_growth([&]() -> C {
     switch (e->kind()) {
       case Kind::Add:

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "ast/freed_node_watch.h"
 
 namespace trelvane::normalization {
 
@@ -25,20 +26,24 @@ NumericClass numeric_class_of(const ast::Expression& expression);
 
 // The classes of the arithmetic nodes classed during one walk of a statement: in a chain
 // a / b / c / ... each link is classed once, not again under every link above it. An entry
-// holds while its node keeps its kind and its operands.
-class NumericClassMemo {
+// holds while its node keeps its kind and its operands, and until a node its class was read
+// from is freed: that address may hold another node later, so every entry is dropped then.
+class NumericClassMemo final : ast::FreedNodeWatch {
  public:
+  NumericClassMemo() noexcept;
+  ~NumericClassMemo();
+
   std::optional<NumericClass> find(const ast::Expression& node) const;
   void keep(const ast::Expression& node, NumericClass value);
+  // A node the class being made is read from.
+  void read(const ast::Expression& node);
 
  private:
-  struct Entry {
-    ast::Kind kind;
-    const ast::Expression* left;
-    const ast::Expression* right;
-    NumericClass value;
-  };
-  std::unordered_map<const ast::Expression*, Entry> entries_;
+  void freed(const ast::Expression& node) noexcept override;
+
+  // Made at the first node read: most statements class no arithmetic at all.
+  struct Maps;
+  std::unique_ptr<Maps> maps_;
 };
 
 // The same, reading and filling `memo` when there is one.

@@ -6,6 +6,7 @@
 #include "generator/queries/query_rewrites.h"
 #include "normalization/operators/operator_builders.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -53,7 +54,8 @@ bool spell_out_aliases(const Select& select, ExprPtr& key) {
   Result<ExprPtr> spelled = traversal::walk(copy_node(*key), [&](ExprPtr n) {
     if (n->kind() != Kind::Column) return n;
     const Expression* expression = aliased_expression(select, n->as<Column>());
-    return expression ? operators::parenthesized_unless_simple(copy_node(*expression)) : std::move(n);
+    // The select item keeps its comments; the key repeats it without them.
+    return expression ? operators::parenthesized_unless_simple(traversal::uncommented_copy(*expression)) : std::move(n);
   });
   if (!spelled) return false;
   key = std::move(*spelled);

@@ -7,6 +7,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "transforms/library_rewrites.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -103,16 +104,17 @@ Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
   if (full_join_beyond_emulation(*statement)) return statement;
   const auto k = static_cast<std::size_t>(std::ranges::find_if(left.joins, is_full) - left.joins.begin());
 
-  ExprPtr right_query = copy_node(*statement);
+  // The second branch repeats the query without its comments: the first keeps them, once.
+  ExprPtr right_query = traversal::uncommented_copy(*statement);
   Select& right = right_query->as<Select>();
   left.joins[k].kind = JoinKind::Left;
   right.joins[k].kind = JoinKind::Right;
   // A right row the left side matches came already through the LEFT join. The left side is
-  // the FROM items with every join before the FULL one.
-  if (left.from && !left.from->expressions.empty() && left.joins[k].on) {
-    std::vector<Join> before(left.joins.begin(), left.joins.begin() + static_cast<std::ptrdiff_t>(k));
-    and_into_where(right, make_not(exists_test(left.from->expressions, std::move(before),
-                                               copy_node(*left.joins[k].on), false)));
+  // the FROM items with every join before the FULL one (taken from the uncommented branch).
+  if (right.from && !right.from->expressions.empty() && right.joins[k].on) {
+    std::vector<Join> before(right.joins.begin(), right.joins.begin() + static_cast<std::ptrdiff_t>(k));
+    and_into_where(right, make_not(exists_test(right.from->expressions, std::move(before),
+                                               copy_node(*right.joins[k].on), false)));
   }
   right.with = std::nullopt;
 

@@ -12,6 +12,7 @@
 #include "traversal/children.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/scratch_vector.h"
+#include "traversal/uncommented.h"
 #include "transforms/boolean_conditions.h"
 
 namespace trelvane::transpile {
@@ -150,55 +151,14 @@ Result<void> spend_copy_budget(const ExprPtr& copied) {
   return std::unexpected(SqlError::generate(over.message()));
 }
 
-void clear_comments(Expression& e) {
-  if (e.try_as<BinaryOp>()) {
-    auto& op = e.as<BinaryOp>();
-    op.left_comments = {};
-    op.operator_comments = {};
-    op.trailing_comments = {};
-  } else if (e.try_as<Function>()) {
-    e.as<Function>().trailing_comments = {};
-  } else if (e.try_as<Column>()) {
-    e.as<Column>().trailing_comments = {};
-  } else if (e.try_as<Identifier>()) {
-    e.as<Identifier>().trailing_comments = {};
-  } else if (e.try_as<Paren>()) {
-    e.as<Paren>().trailing_comments = {};
-  } else if (e.try_as<Annotated>()) {
-    e.as<Annotated>().trailing_comments = {};
-  } else if (e.try_as<Cast>()) {
-    e.as<Cast>().trailing_comments = {};
-  } else if (e.try_as<Case>()) {
-    e.as<Case>().comments = {};
-  } else if (e.try_as<Star>()) {
-    e.as<Star>().trailing_comments = {};
-  } else if (e.try_as<Subquery>()) {
-    e.as<Subquery>().trailing_comments = {};
-  } else if (e.try_as<Select>()) {
-    e.as<Select>().leading_comments = {};
-    e.as<Select>().post_select_comments = {};
-  } else if (e.try_as<Alias>()) {
-    e.as<Alias>().pre_alias_comments = {};
-    e.as<Alias>().trailing_comments = {};
-  } else if (e.try_as<Operator>()) {
-    e.as<Operator>().comments = {};
-  }
-}
-
-// The NOT branch's copy of the predicate writes no comments: the predicate keeps them, once.
-ExprPtr uncommented_copy(const ExprPtr& predicate) {
-  ExprPtr copy = predicate;
-  traversal::change_in_place(*copy, [](const Expression&) { return true; }, clear_comments);
-  return copy;
-}
-
 // CASE WHEN p THEN 1 [WHEN NOT p THEN 0] ELSE 0 / NULL END as a bit value.
 Result<ExprPtr> bit_value_of_predicate(ExprPtr predicate, bool three_valued) {
   CaseBranches branches;
   ExprPtr negated;
   if (three_valued) {
     if (auto r = spend_copy_budget(predicate); !r) return std::unexpected(std::move(r.error()));
-    negated = uncommented_copy(predicate);
+    // The NOT branch's copy writes no comments: the predicate keeps them, once.
+    negated = traversal::uncommented_copy(*predicate);
     if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
     negated = make_not(std::move(negated));
   }

@@ -5,6 +5,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "transforms/boolean_conditions.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -22,7 +23,8 @@ bool is_boolean_valued(const Expression* e) {
 }  // namespace
 
 ExprPtr predicate_to_values(ExprPtr predicate, ExprPtr if_true, ExprPtr if_false) {
-  ExprPtr negated = predicate;
+  // The NOT branch's copy writes no comments: the predicate keeps them, once.
+  ExprPtr negated = traversal::uncommented_copy(*predicate);
   if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
   CaseBranches branches;
   branches.emplace_back(std::move(predicate), std::move(if_true));

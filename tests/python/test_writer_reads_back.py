@@ -1838,6 +1838,32 @@ REWRITES_KEEPING_COMMENTS = [
     ("postgres", "SELECT a /* c */ > b AS x FROM t", "tsql"),
     ("postgres", "SELECT a IN (SELECT b /* c */ FROM u) FROM t", "tsql"),
     ("postgres", "SELECT EXISTS (SELECT 1 FROM u) /* c */ FROM t", "tsql"),
+    ("postgres", "SELECT a IN (1 /* c */, 2) FROM t", "tsql"),
+    ("postgres", "SELECT a BETWEEN 1 AND 2 /* c */ FROM t", "tsql"),
+    # The copy drops the comments of every clause of a query, not only of its expressions.
+    ("postgres", "SELECT a IN (SELECT b FROM u /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT a IN (SELECT b FROM u JOIN v /* c */ ON TRUE) FROM t", "tsql"),
+    ("postgres", "SELECT a IN (SELECT b FROM u LIMIT 1 /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT a IN (WITH w /* c */ AS (SELECT 1) SELECT b FROM w) FROM t", "tsql"),
+    # Other rewrites that write a part twice keep its comments with one of them.
+    ("postgres", "SELECT STARTS_WITH(s, 'a' /* c */)", "tsql"),
+    ("postgres", "SELECT OVERLAY(s PLACING 'X' /* c */ FROM 2)", "tsql"),
+    ("postgres", "SELECT x FROM t WHERE x /* c */ BETWEEN SYMMETRIC 1 AND 2", "tsql"),
+    ("postgres", "SELECT x FROM t WHERE x NOT BETWEEN SYMMETRIC 1 /* c */ AND 2", "mysql"),
+    ("postgres", "SELECT BOOL_OR(x = 1 /* c */) FROM t", "tsql"),
+    ("postgres", "SELECT BOOL_AND(x) FILTER (WHERE y > 1 /* c */) FROM t", "tsql"),
+    # A sort key repeated for its NULL placement, and an output repeated as a key.
+    ("spark", "SELECT a FROM t ORDER BY a /* c */, b", "vertica"),
+    ("postgres", "SELECT a /* c */ AS x FROM t ORDER BY x NULLS LAST", "vertica"),
+    ("postgres", "SELECT a + 1 /* c */ AS x FROM t ORDER BY x NULLS LAST", "mysql"),
+    ("postgres", "SELECT a + 1 /* c */ AS x FROM t ORDER BY 1 NULLS LAST", "tsql"),
+    ("postgres", "SELECT DISTINCT a + 1 /* c */ AS x FROM t ORDER BY x NULLS LAST", "tsql"),
+    ("spark", "SELECT a + 1 /* c */ AS x FROM t ORDER BY CASE WHEN x = 0 THEN a END", "postgres"),
+    # The emulated FULL JOIN repeats the query in its second branch.
+    ("spark", "SELECT a /* c */ FROM t FULL OUTER JOIN u ON t.id = u.id", "mysql"),
+    ("spark", "SELECT a FROM t /* c */ FULL OUTER JOIN u ON t.id = u.id", "mysql"),
+    ("spark", "SELECT a FROM t FULL OUTER JOIN u /* c */ ON t.id = u.id", "mysql"),
+    ("spark", "SELECT a FROM t FULL OUTER JOIN u ON t.id = u.id /* c */", "mysql"),
 ]
 
 

@@ -9,6 +9,7 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::dialects::tsql {
 
@@ -105,12 +106,13 @@ ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window) {
 }
 
 ExprPtr overlay_to_stuff(ast::OverlayFunc overlay) {
-  ExprPtr length = overlay.length ? std::move(overlay.length) : fn("LEN", copy_node(*overlay.replacement));
+  ExprPtr length = overlay.length ? std::move(overlay.length) : fn("LEN", traversal::uncommented_copy(*overlay.replacement));
   return fn("STUFF", std::move(overlay.this_), std::move(overlay.from), std::move(length), std::move(overlay.replacement));
 }
 
 ExprPtr starts_with_to_left(ast::BinaryFunc starts_with) {
-  ExprPtr prefix_length = fn("LEN", copy_node(*starts_with.expression));
+  // The prefix is written twice; its comments stay with the one it is compared to.
+  ExprPtr prefix_length = fn("LEN", traversal::uncommented_copy(*starts_with.expression));
   ExprPtr left = fn("LEFT", std::move(starts_with.this_), std::move(prefix_length));
   return make_binary(Kind::Eq, std::move(left), std::move(starts_with.expression));
 }

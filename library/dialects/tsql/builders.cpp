@@ -13,6 +13,7 @@
 #include "dialects/tsql/tsql.h"
 #include "transforms/boolean_conditions.h"
 #include "transpile/postgres_text_functions.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::dialects::tsql {
 
@@ -92,12 +93,13 @@ ExprPtr to_hex_trimmed(ExprPtr value) {
 ExprPtr bool_aggregate_to_bit(ExprPtr value, ExprPtr filter, std::string_view aggregate) {
   ExprPtr when_true;
   ExprPtr when_false;
+  // The second branch repeats the value and filter without their comments: the first keeps them, once.
   if (filter) {
-    when_true = make_binary(Kind::And, copy_node(*filter), copy_node(*value));
-    when_false = make_binary(Kind::And, std::move(filter), make_not(std::move(value)));
+    when_false = make_binary(Kind::And, traversal::uncommented_copy(*filter), make_not(traversal::uncommented_copy(*value)));
+    when_true = make_binary(Kind::And, std::move(filter), std::move(value));
   } else {
-    when_true = copy_node(*value);
-    when_false = make_not(std::move(value));
+    when_false = make_not(traversal::uncommented_copy(*value));
+    when_true = std::move(value);
   }
   CaseBranches branches;
   branches.emplace_back(std::move(when_true), number(1));

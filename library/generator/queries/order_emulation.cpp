@@ -4,6 +4,7 @@
 #include "core/node_shapes.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::gen {
 
@@ -78,7 +79,8 @@ ExprPtr positional_replacement(const ast::Select& s, std::uint64_t n) {
   const std::uint64_t i = n - 1;
   if (i < s.expressions.size() && s.expressions[i]) {
     const ExprPtr& item = through_alias(s.expressions[i]);
-    if (!is_plain_item(*item)) return item;
+    // The select item keeps its comments; the key repeats it without them.
+    if (!is_plain_item(*item)) return traversal::uncommented_copy(*item);
   }
   return star_over_subquery_output(s, i);
 }
@@ -109,7 +111,7 @@ ExprPtr output_name_replacement(const ast::Select& s, const ast::Column& key) {
     common = &candidate;
   }
   if (!common) return nullptr;
-  if ((*common)->kind() != Kind::Column) return *common;
+  if ((*common)->kind() != Kind::Column) return traversal::uncommented_copy(**common);
   const auto& column = (*common)->as<ast::Column>();
   if (!identifiers_equal(column.name, key.name)) return nullptr;
   ast::Column qualified = key;
@@ -235,12 +237,13 @@ std::optional<ast::Select> generate_select_order_emulation(const ast::Select& s)
     if (!match) return std::nullopt;
     if (needs_null_ordering_emulation(o)) {
       std::string name = unique_alias_name("_trelvane_order_null", k, used);
-      inner.expressions.push_back(make_alias_node(make_null_test_case(*match, "1", "0"),
+      inner.expressions.push_back(make_alias_node(make_null_test_case(traversal::uncommented_copy(**match), "1", "0"),
                                                   ast::Identifier{name, false, {}, {}}));
       order.expressions.push_back(key_item(std::move(name), *o.nulls_first, false));
     }
     std::string name = unique_alias_name("_trelvane_order_key", k, used);
-    inner.expressions.push_back(make_alias_node(*match, ast::Identifier{name, false, {}, {}}));
+    // The output keeps its comments; the keys repeat it without them.
+    inner.expressions.push_back(make_alias_node(traversal::uncommented_copy(**match), ast::Identifier{name, false, {}, {}}));
     order.expressions.push_back(key_item(std::move(name), o.desc, o.explicit_asc));
   }
   for (ast::Identifier& name : outputs) outer.expressions.push_back(make_column_node(std::move(name)));

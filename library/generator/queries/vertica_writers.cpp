@@ -8,6 +8,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::gen {
 
@@ -233,7 +234,8 @@ Status generate_order_by_clause(Generator& g, const std::vector<ast::Ordered>& i
       auto key = vertica_null_order_key(o, outputs);
       if (!key) return std::unexpected(std::move(key.error()));
       ast::Ordered placement;
-      placement.this_ = make_null_test_case(**key, *o.nulls_first ? "0" : "1",
+      // The key it sorts after keeps the comments; this one repeats it without them.
+      placement.this_ = make_null_test_case(traversal::uncommented_copy(***key), *o.nulls_first ? "0" : "1",
                                             *o.nulls_first ? "1" : "0");
       written.push_back(std::move(placement));
     }

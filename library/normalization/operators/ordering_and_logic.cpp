@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/operators/operator_rules.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::normalization::operators {
 
@@ -117,7 +118,8 @@ void place_nulls_with_keys(std::vector<Ordered>& items, D target) {
   for (Ordered& item : items) {
     if (!restates_default(item, target) && item.this_) {
       Ordered key;
-      key.this_ = functions::case_when(functions::is_null(copy_node(*item.this_)), functions::num(1),
+      // The key it sorts after keeps the comments; this one repeats it without them.
+      key.this_ = functions::case_when(functions::is_null(traversal::uncommented_copy(*item.this_)), functions::num(1),
                                       functions::num(0));
       key.desc = *item.nulls_first;
       rebuilt.push_back(std::move(key));
