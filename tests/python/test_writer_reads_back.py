@@ -102,6 +102,10 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # A star's qualifier named by an operator word takes quotes, or the word reads as the operator.
+    ("oracle", "SELECT a ** NOT.*", 'SELECT POWER(a, "NOT".*)'),
+    # A quoted type name keeps the quotes inside it, whichever quotes it was read in.
+    ("datafusion", 'SELECT E::`","`, CAST(E AS `a"b`)', 'SELECT CAST(E AS `","`), CAST(E AS "a""b")'),
     # Redshift's CONCAT written as || keeps a comparison, predicate or connective argument in
     # parentheses, which bind more loosely than || (x = 1 || y is x = (1 || y)).
     ("redshift", "SELECT CONCAT(x IS NULL, y), CONCAT(a, x AND y), CONCAT(x + 1, UPPER(y)), CONCAT_WS(a = b, c, d)",
@@ -1783,6 +1787,13 @@ COMMENTS_KEPT = [
     ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
     ("postgres", "SELECT SUM(x) /* c */ OVER /* d */ w /* e */ FROM t WINDOW w AS (ORDER BY a)",
      "SELECT SUM(x) OVER w /* c */ /* d */ /* e */ FROM t WINDOW w AS (ORDER BY a)"),
+    # The arguments of calls read by their own readers keep the comment after their last token.
+    ("generic", "SELECT ABS(1 /* c */), UPPER(x IS NULL /* d */), ABS(x IN (1) /* e */)",
+     "SELECT ABS(1 /* c */), UPPER(x IS NULL /* d */), ABS(x IN (1) /* e */)"),
+    ("generic", "SELECT SUM(x IS NULL /* c */), COUNT(DISTINCT x IN (1) /* d */, y /* e */), COUNT(1 /* f */)",
+     "SELECT SUM(x IS NULL /* c */), COUNT(DISTINCT x IN (1) /* d */, y /* e */), COUNT(1 /* f */)"),
+    ("postgres", "SELECT ATAN2(x IS NULL /* c */, 1 /* d */), MAX(a /* e */, b IS NULL /* f */)",
+     "SELECT ATAN2(x IS NULL /* c */, 1 /* d */), MAX(a /* e */, b IS NULL /* f */)"),
 ]
 
 

@@ -156,7 +156,15 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
 
 Status generate_star(Generator& g, const ast::Star& s) {
   if (s.table) {
-    if (auto r = generate_name_path(g, *s.table); !r) return r;
+    // A qualifier named by an operator word (NOT.*) would read as the operator before a star.
+    if (!s.table->quoted && s.table->name.find('.') == std::string::npos &&
+        reads_as_keyword_not_name(g.cfg().target_dialect, s.table->name)) {
+      ast::Identifier quoted = *s.table;
+      quoted.quoted = true;
+      if (auto r = generate_name(g, quoted); !r) return r;
+    } else if (auto r = generate_name_path(g, *s.table); !r) {
+      return r;
+    }
     g.write('.');
   }
   g.write('*');

@@ -42,14 +42,6 @@ Result<ExprPtr> parse_argument(Parser& p) {
   return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown_from(p, end);
 }
 
-// A literal or tuple argument, which keeps no comment of its own, keeps those written after it.
-ExprPtr attach_literal_comments(const Parser& p, ExprPtr argument) {
-  const SourceToken* last = p.previous();
-  if (!last || last->trailing_comments().empty()) return argument;
-  if (!is_literal_like(argument) && argument->kind() != Kind::Tuple) return argument;
-  return make_annotated(std::move(argument), last->trailing_comments());
-}
-
 // --- ClickHouse chains of bit functions, read with an explicit stack ---
 
 struct OpenCall {
@@ -234,7 +226,7 @@ ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, boo
 }
 
 Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vector<ExprPtr> args) {
-  while (p.consume(TT::Comma)) args.push_back(TRY(parse_argument(p)));
+  while (p.consume(TT::Comma)) args.push_back(with_unheld_trailing_comments(p, TRY(parse_argument(p))));
   return args;
 }
 
@@ -256,10 +248,10 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
     if (p.is(DialectType::ClickHouse)) return make_function_expr(std::string(name), {});
     return std::unexpected(make_parse_error(p, std::string(upper) + " cannot have zero arguments"));
   }
-  agg.this_ = parse_optional_argument_alias(p, TRY(parse_argument(p)));
+  agg.this_ = parse_optional_argument_alias(p, with_unheld_trailing_comments(p, TRY(parse_argument(p))));
   if (p.at(TT::Comma)) {
     ++p.index;
-    ExprPtr second = TRY(parse_ternary_grown(p));
+    ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
     const bool ignore_nulls_form = upper == "FIRST" || upper == "LAST" || upper == "ANY_VALUE";
     if (ignore_nulls_form && p.at(TT::RParen) && second->kind() == Kind::Boolean && second->as<ast::BooleanLiteral>().value_) {
       ++p.index;
@@ -333,18 +325,18 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
     count.star = true;
     count.this_ = commented_count_star(p);
   } else if (p.consume(TT::All)) {
-    count.this_ = TRY(parse_argument(p));
+    count.this_ = with_unheld_trailing_comments(p, TRY(parse_argument(p)));
   } else if (p.consume(TT::Distinct)) {
     count.distinct = true;
-    count.this_ = TRY(parse_argument(p));
+    count.this_ = with_unheld_trailing_comments(p, TRY(parse_argument(p)));
     if (p.at(TT::Comma)) {
       ast::Tuple tuple;
       tuple.expressions.push_back(std::move(count.this_));
-      while (p.consume(TT::Comma)) tuple.expressions.push_back(TRY(parse_argument(p)));
+      while (p.consume(TT::Comma)) tuple.expressions.push_back(with_unheld_trailing_comments(p, TRY(parse_argument(p))));
       count.this_ = ast::make_node(Kind::Tuple, std::move(tuple));
     }
   } else {
-    count.this_ = TRY(parse_argument(p));
+    count.this_ = with_unheld_trailing_comments(p, TRY(parse_argument(p)));
     if (p.is(DialectType::ClickHouse) && p.consume(TT::As)) count.this_ = make_alias(std::move(count.this_), TRY(parse_identifier(p)));
     if (p.at(TT::Comma)) {
       std::vector<ExprPtr> args;
@@ -850,7 +842,8 @@ Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t e
         --p.index;
       }
     }
-    args.push_back(attach_literal_comments(p, std::move(argument)));
+    // A comment after an argument's last token stays with it, whatever its kind.
+    args.push_back(with_unheld_trailing_comments(p, std::move(argument)));
     if (!p.consume(TT::Comma)) return args;
     if (p.is(DialectType::ClickHouse) && p.at(TT::RParen)) return args;
   }
@@ -975,7 +968,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       }
     }
   }
-  return attach_literal_comments(p, std::move(result));
+  return with_unheld_trailing_comments(p, std::move(result));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // and TRANSLATE families by their own readers.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/functions/json_functions.h"
 #include "parser/functions/custom_syntax_functions.h"
@@ -138,10 +139,11 @@ static_assert(std::size(kBinarySpecs) == 19);
 constexpr NameIndex kUnaryIndex(kUnarySpecs);
 constexpr NameIndex kBinaryIndex(kBinarySpecs);
 
+// A comment after an argument's last token stays with the argument, whatever its kind.
 Result<ExprPtr> parse_unary_argument(Parser& p, UnaryArgument how) {
-  if (how == UA::Expression) return parse_expression(p);
+  if (how == UA::Expression) return with_unheld_trailing_comments(p, TRY(parse_expression(p)));
   ExprPtr argument = how == UA::ExpressionWithAlias ? TRY(parse_expression(p)) : TRY(parse_ternary_argument(p));
-  return parse_optional_argument_alias(p, std::move(argument));
+  return parse_optional_argument_alias(p, with_unheld_trailing_comments(p, std::move(argument)));
 }
 
 Result<ExprPtr> parse_second_argument_form(Parser& p, const UnarySpec& spec, std::string_view name, std::string_view upper,
@@ -152,7 +154,7 @@ Result<ExprPtr> parse_second_argument_form(Parser& p, const UnarySpec& spec, std
   if (spec.second == SA::ArgumentList) {
     std::ranges::move(TRY(parse_function_arguments(p)), std::back_inserter(args));
   } else {
-    args.push_back(TRY(parse_expression(p)));
+    args.push_back(with_unheld_trailing_comments(p, TRY(parse_expression(p))));
   }
   TRY(expect_token(p, TT::RParen));
   switch (spec.second) {
@@ -173,9 +175,9 @@ Result<ExprPtr> parse_unary_family(Parser& p, const UnarySpec& spec, std::string
 }
 
 Result<ExprPtr> parse_binary_family(Parser& p, const BinarySpec& spec) {
-  ExprPtr first = spec.array ? TRY(parse_ternary_argument(p)) : TRY(parse_expression(p));
+  ExprPtr first = with_unheld_trailing_comments(p, spec.array ? TRY(parse_ternary_argument(p)) : TRY(parse_expression(p)));
   TRY(expect_token(p, TT::Comma));
-  ExprPtr second = TRY(parse_expression(p));
+  ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
   TRY(expect_token(p, TT::RParen));
   return make_binary_function(spec.kind, std::move(first), std::move(second));
 }
@@ -265,7 +267,7 @@ Result<ExprPtr> parse_ternary_argument(Parser& p) {
 Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view canonical) {
   const UnarySpec* spec = kUnaryIndex.find(canonical);
   if (!spec || !fast_path_row(*spec)) return ExprPtr{};
-  ExprPtr argument = TRY(parse_ternary_argument(p));
+  ExprPtr argument = with_unheld_trailing_comments(p, TRY(parse_ternary_argument(p)));
   TRY(expect_token(p, TT::RParen));
   return make_unary_function(spec->kind, std::move(argument));
 }

@@ -240,7 +240,7 @@ Result<DataType> parse_cast_data_type(Parser& p) {
   std::string name = TRY(parse_name(p));
   if (quoted) {
     DataType type = data_type_from_name(p, name);
-    if (std::holds_alternative<DataType::Custom>(type.v)) return custom_type("\"" + name + "\"");
+    if (std::holds_alternative<DataType::Custom>(type.v)) return custom_type(double_quoted_name(name));
     return type;
   }
   std::string upper = ascii_upper(name);
