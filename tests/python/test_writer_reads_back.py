@@ -1725,6 +1725,28 @@ COMMENTS_KEPT = [
     ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
     ("postgres", "SELECT SUM(x) /* c */ OVER /* d */ w /* e */ FROM t WINDOW w AS (ORDER BY a)",
      "SELECT SUM(x) OVER w /* c */ /* d */ /* e */ FROM t WINDOW w AS (ORDER BY a)"),
+    # A call without parentheses keeps the comment after its name, as one with them does.
+    ("generic", "SELECT CURRENT_TIMESTAMP /* c */, CURRENT_DATE /* d */ + 1, CURRENT_USER -- e\nFROM t",
+     "SELECT CURRENT_TIMESTAMP /* c */, CURRENT_DATE /* d */ + 1, CURRENT_USER /* e */ FROM t"),
+    ("mysql", "SELECT UTC_DATE /* c */, CURRENT_TIME /* d */ FROM t WHERE a < CURRENT_DATE /* e */",
+     "SELECT UTC_DATE /* c */, CURRENT_TIME /* d */ FROM t WHERE a < CURRENT_DATE /* e */"),
+    ("snowflake", "SELECT CURRENT_TIME /* c */, CURRENT_TIMESTAMP /* d */", "SELECT CURRENT_TIME /* c */, CURRENT_TIMESTAMP /* d */"),
+    ("hana", "SELECT CURRENT_DATE /* c */, CURRENT_TIMESTAMP(3) /* d */ FROM t",
+     "SELECT CURRENT_DATE /* c */, CURRENT_TIMESTAMP(3) /* d */ FROM t"),
+    ("mysql", "SELECT {fn NOW() /* c */} /* d */ FROM t", "SELECT NOW() /* c */ /* d */ FROM t"),
+    # IGNORE/RESPECT NULLS builds no node, inside the parentheses or after them: its comments
+    # and those of the ")" before it follow the window.
+    ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE /* d */ NULLS OVER (ORDER BY y), LAST_VALUE(x) /* e */ RESPECT NULLS OVER (ORDER BY y) FROM t",
+     "SELECT FIRST_VALUE(x IGNORE NULLS) OVER (ORDER BY y) /* c */ /* d */, LAST_VALUE(x RESPECT NULLS) OVER (ORDER BY y) /* e */ FROM t"),
+    ("duckdb", "SELECT NTH_VALUE(x, 2) /* c */ IGNORE NULLS OVER (ORDER BY y), FIRST_VALUE(x IGNORE /* d */ NULLS /* e */) OVER (ORDER BY y) FROM t",
+     "SELECT NTH_VALUE(x, 2 IGNORE NULLS) OVER (ORDER BY y) /* c */, FIRST_VALUE(x IGNORE NULLS) OVER (ORDER BY y) /* d */ /* e */ FROM t"),
+    ("snowflake", "SELECT LAG(x) /* c */ IGNORE NULLS OVER (ORDER BY y), LEAD(x\n-- d\n) OVER (ORDER BY y) FROM t",
+     "SELECT LAG(x) IGNORE NULLS OVER (ORDER BY y) /* c */, LEAD(x) OVER (ORDER BY y) /* d */ FROM t"),
+    ("generic", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS FROM t", "SELECT FIRST_VALUE(x) IGNORE NULLS /* c */ FROM t"),
+    # REFRESH and the kind of its object build no node: the object keeps their comments.
+    ("spark", "REFRESH /* c */ TABLE /* d */ x", "REFRESH TABLE x /* c */ /* d */"),
+    ("databricks", "/* c */ REFRESH\n-- d\n's3://p'", "REFRESH 's3://p' /* c */ /* d */"),
+    ("duckdb", "REFRESH /* c */ MATERIALIZED VIEW /* d */ v", "REFRESH MATERIALIZED VIEW v /* c */ /* d */"),
 ]
 
 
@@ -1780,6 +1802,9 @@ REWRITES_KEEPING_COMMENTS = [
     ("postgres", "SELECT a /* c */ > b AS x FROM t", "tsql"),
     ("postgres", "SELECT a IN (SELECT b /* c */ FROM u) FROM t", "tsql"),
     ("postgres", "SELECT EXISTS (SELECT 1 FROM u) /* c */ FROM t", "tsql"),
+    ("generic", "SELECT CURRENT_USER /* c */ FROM t", "spark"),
+    ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS OVER (ORDER BY y) FROM t", "duckdb"),
+    ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS OVER (ORDER BY y) FROM t", "tsql"),
 ]
 
 

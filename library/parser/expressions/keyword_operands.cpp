@@ -48,6 +48,7 @@ Result<ExprPtr> parse_hana_reserved_expression(Parser& p) {
   f.source_dialect = DialectType::HANA;
   if (!p.consume(TT::LParen)) {
     f.no_parens = true;
+    f.trailing_comments = previous_token_trailing_comments(p);
     return ast::make_node(Kind::Function, std::move(f));
   }
   if (f.name != "CURRENT_TIMESTAMP") return std::unexpected(make_parse_error(p, "This HANA reserved expression does not take parentheses"));
@@ -59,6 +60,7 @@ Result<ExprPtr> parse_hana_reserved_expression(Parser& p) {
     return std::unexpected(make_parse_error(p, "HANA timestamp precision must be between 0 and 7"));
   f.args.push_back(make_number_literal(std::string(digits)));
   TRY(expect_token(p, TT::RParen));
+  f.trailing_comments = previous_token_trailing_comments(p);
   return ast::make_node(Kind::Function, std::move(f));
 }
 
@@ -236,6 +238,7 @@ Result<ExprPtr> parse_current_keyword(Parser& p) {
   } else {
     f->as<ast::Function>().no_parens = true;
   }
+  f->as<ast::Function>().trailing_comments = previous_token_trailing_comments(p);
   return parse_postfix_operators(p, std::move(f));
 }
 
