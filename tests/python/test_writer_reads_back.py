@@ -1747,6 +1747,28 @@ COMMENTS_KEPT = [
     ("spark", "REFRESH /* c */ TABLE /* d */ x", "REFRESH TABLE x /* c */ /* d */"),
     ("databricks", "/* c */ REFRESH\n-- d\n's3://p'", "REFRESH 's3://p' /* c */ /* d */"),
     ("duckdb", "REFRESH /* c */ MATERIALIZED VIEW /* d */ v", "REFRESH MATERIALIZED VIEW v /* c */ /* d */"),
+    # The words and names of PUT, INSTALL, GRANT and REVOKE keep no comment: the statement keeps
+    # theirs after it; a value read as an operand keeps its own.
+    ("snowflake", "/* c */ PUT /* d */ file:///tmp/x @stage PARALLEL = 4 /* e */ OVERWRITE = TRUE",
+     "PUT file:///tmp/x @stage PARALLEL=4 OVERWRITE=TRUE /* c */ /* d */ /* e */"),
+    ("duckdb", "FORCE /* c */ INSTALL /* d */ httpfs FROM /* e */ 'x'", "FORCE INSTALL httpfs FROM 'x' /* c */ /* d */ /* e */"),
+    ("duckdb", "INSTALL httpfs -- c", "INSTALL httpfs /* c */"),
+    ("postgres", "GRANT /* c */ SELECT ON /* d */ t TO u /* e */", "GRANT SELECT ON t TO u /* c */ /* d */ /* e */"),
+    ("mysql", "REVOKE SELECT ON t FROM /* c */ u", "REVOKE SELECT ON t FROM u /* c */"),
+    ("snowflake", "GRANT SELECT (a /* c */, b) ON TABLE t TO ROLE r WITH GRANT OPTION",
+     "GRANT SELECT(a, b) ON TABLE t TO ROLE r WITH GRANT OPTION /* c */"),
+    # SET's words go with the value they assign; an item without one leaves them to the statement.
+    ("mysql", "SET /* c */ @a = 1, /* d */ @b = x + /* e */ 2", "SET @a = 1 /* c */, @b = x + /* e */ 2 /* d */"),
+    ("tsql", "SET @a /* c */ = 1", "SET @a = 1 /* c */"),
+    ("tsql", "SET NOCOUNT /* c */ ON", "SET NOCOUNT ON /* c */"),
+    ("mysql", "SET GLOBAL /* c */ TRANSACTION ISOLATION LEVEL READ COMMITTED",
+     "SET GLOBAL TRANSACTION ISOLATION LEVEL READ COMMITTED /* c */"),
+    # A trigger keeps the comments of its words after it; its table, condition, arguments and
+    # the text of its block keep their own.
+    ("postgres", "CREATE /* c */ TRIGGER tr AFTER INSERT ON t /* d */ FOR EACH ROW WHEN (a > 1 /* e */) EXECUTE FUNCTION f(x /* f */)",
+     "CREATE TRIGGER tr AFTER INSERT ON t /* d */ FOR EACH ROW WHEN (a > 1 /* e */) EXECUTE FUNCTION f(x /* f */) /* c */"),
+    ("mysql", "CREATE TRIGGER /* c */ tr BEFORE INSERT ON t FOR EACH ROW BEGIN\n/* d */ SET NEW.a = 1; /* e */\nEND",
+     "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN /* d */ SET NEW.a = 1; /* e */ END /* c */"),
 ]
 
 

@@ -267,6 +267,14 @@ std::vector<std::string> comments_around_words(const Parser& p, std::size_t firs
   return comments;
 }
 
+ExprPtr with_comments_among_words(const Parser& p, std::size_t first, ExprPtr statement,
+                                  const std::vector<const ast::Expression*>& values) {
+  std::vector<std::string> comments = comments_around_words(p, first, p.index);
+  for (const ast::Expression* value : values)
+    if (value && !comments.empty()) drop_comments_held_by(*value, comments);
+  return comments.empty() ? std::move(statement) : make_annotated(std::move(statement), std::move(comments));
+}
+
 void carry_comments_past_words(Parser& p, std::size_t before) {
   if (before >= p.token_count || p.index < before + 2) return;
   carry_comments_of_words(p, before + 1, p.index - 1);

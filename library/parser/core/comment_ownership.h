@@ -94,6 +94,12 @@ void carry_comments_of_words(Parser& p, std::size_t first, std::size_t to);
 // build no node (a statement's keywords), whose comments a node read after them keeps.
 std::vector<std::string> comments_around_words(const Parser& p, std::size_t first, std::size_t end);
 
+// A statement whose words and names keep no comment of their own (GRANT, PUT, INSTALL) keeps
+// those before and after its tokens from `first` to the one just read, written after it, but
+// for those that its `values` (read as operands) hold at their ends.
+ExprPtr with_comments_among_words(const Parser& p, std::size_t first, ExprPtr statement,
+                                  const std::vector<const ast::Expression*>& values = {});
+
 // The same for words read after the token at `before` (a call's ")"), which builds no node
 // either: its comments after it and theirs go after the last word, where the call ends.
 void carry_comments_past_words(Parser& p, std::size_t before);
