@@ -1827,6 +1827,13 @@ REWRITES_KEEPING_COMMENTS = [
     ("generic", "SELECT CURRENT_USER /* c */ FROM t", "spark"),
     ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS OVER (ORDER BY y) FROM t", "duckdb"),
     ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS OVER (ORDER BY y) FROM t", "tsql"),
+    # A comment after a joined UNNEST (or its alias, or under LATERAL) leaves the join the
+    # lateral view it is without it.
+    ("generic", "SELECT * FROM t CROSS JOIN UNNEST(x) /* c */", "spark"),
+    ("trino", "SELECT * FROM t CROSS JOIN UNNEST(x, y) AS u(a, b) /* c */", "hive"),
+    ("trino", "SELECT * FROM t CROSS JOIN UNNEST(x) /* c */ AS u(a)", "databricks"),
+    ("postgres", "SELECT * FROM t CROSS JOIN LATERAL UNNEST(x) /* c */", "spark"),
+    ("spark", "SELECT * FROM t CROSS JOIN EXPLODE(x) /* c */", "spark"),
 ]
 
 
