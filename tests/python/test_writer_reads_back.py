@@ -1834,6 +1834,9 @@ REWRITES_KEEPING_COMMENTS = [
     ("trino", "SELECT * FROM t CROSS JOIN UNNEST(x) /* c */ AS u(a)", "databricks"),
     ("postgres", "SELECT * FROM t CROSS JOIN LATERAL UNNEST(x) /* c */", "spark"),
     ("spark", "SELECT * FROM t CROSS JOIN EXPLODE(x) /* c */", "spark"),
+    # An ordering key naming an output alias stays that name with a comment after it.
+    ("spark", "SELECT a, SUM(b) AS revenue FROM t GROUP BY a ORDER BY /* c */ revenue DESC", "postgres"),
+    ("mysql", "SELECT a, SUM(b) AS revenue FROM t GROUP BY a ORDER BY revenue /* c */", "tsql"),
 ]
 
 
