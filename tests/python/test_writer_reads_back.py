@@ -1769,6 +1769,10 @@ COMMENTS_KEPT = [
      "CREATE TRIGGER tr AFTER INSERT ON t /* d */ FOR EACH ROW WHEN (a > 1 /* e */) EXECUTE FUNCTION f(x /* f */) /* c */"),
     ("mysql", "CREATE TRIGGER /* c */ tr BEFORE INSERT ON t FOR EACH ROW BEGIN\n/* d */ SET NEW.a = 1; /* e */\nEND",
      "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN /* d */ SET NEW.a = 1; /* e */ END /* c */"),
+    # INTERVAL, its literal amount and its unit build no node that keeps a comment.
+    ("generic", "SELECT a - INTERVAL /* c */ '90' /* d */ DAY /* e */ FROM t", "SELECT a - INTERVAL '90' DAY /* c */ /* d */ /* e */ FROM t"),
+    ("mysql", "SELECT INTERVAL /* c */ 3 DAY_SECOND", "SELECT INTERVAL 3 DAY_SECOND /* c */"),
+    ("postgres", "SELECT INTERVAL '1' /* c */ DAY", "SELECT INTERVAL '1 DAY' /* c */"),
 ]
 
 
