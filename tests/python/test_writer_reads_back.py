@@ -1773,6 +1773,13 @@ COMMENTS_KEPT = [
     ("generic", "SELECT a - INTERVAL /* c */ '90' /* d */ DAY /* e */ FROM t", "SELECT a - INTERVAL '90' DAY /* c */ /* d */ /* e */ FROM t"),
     ("mysql", "SELECT INTERVAL /* c */ 3 DAY_SECOND", "SELECT INTERVAL 3 DAY_SECOND /* c */"),
     ("postgres", "SELECT INTERVAL '1' /* c */ DAY", "SELECT INTERVAL '1 DAY' /* c */"),
+    # Nor does the type word of a typed literal.
+    ("generic", "SELECT x FROM t WHERE d <= DATE /* c */ '1998-12-01' - INTERVAL '90' DAY",
+     "SELECT x FROM t WHERE d <= DATE '1998-12-01' /* c */ - INTERVAL '90' DAY"),
+    ("postgres", "SELECT TIMESTAMP /* c */ '2020-01-01 00:00:00', TIME /* d */ '10:00'",
+     "SELECT CAST('2020-01-01 00:00:00' AS TIMESTAMP) /* c */, TIME '10:00' /* d */"),
+    ("bigquery", "SELECT DATETIME /* c */ '2020-01-01'", "SELECT CAST('2020-01-01' AS DATETIME) /* c */"),
+    ("duckdb", "SELECT JSON /* c */ '{}'", "SELECT JSON('{}') /* c */"),
 ]
 
 

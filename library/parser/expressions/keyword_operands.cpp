@@ -7,6 +7,7 @@
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/bracket_literals.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/queries/ordering.h"
@@ -328,6 +329,8 @@ Result<ExprPtr> parse_timestamp_keyword(Parser& p) {
   ++p.index;
   if (p.at(TT::String)) {
     std::string text(p.tokens[p.index++].text_view());
+    // TIMESTAMP and its text build no node that keeps a comment: the literal keeps theirs.
+    carry_comments_past_words(p, p.index - 2);
     if (!p.options.dialect) return make_cast_to(make_string_literal(std::move(text)), ast::DataType{ast::DataType::Timestamp{}});
     return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Timestamp{std::move(text)}});
   }
@@ -340,7 +343,11 @@ Result<ExprPtr> parse_timestamp_keyword(Parser& p) {
 Result<ExprPtr> parse_datetime_keyword(Parser& p) {
   if (p.peek_is(1, TT::LParen)) return parse_keyword_call(p, "DATETIME");
   const SourceToken& keyword = p.tokens[p.index++];
-  if (p.at(TT::String)) return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Datetime{std::string(p.tokens[p.index++].text_view())}});
+  if (p.at(TT::String)) {
+    std::string text(p.tokens[p.index++].text_view());
+    carry_comments_past_words(p, p.index - 2);
+    return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Datetime{std::move(text)}});
+  }
   return make_column(identifier_from_token(keyword, false));
 }
 
