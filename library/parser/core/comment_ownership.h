@@ -90,6 +90,14 @@ void carry_trailing_comments_past_clause(Parser& p, std::size_t from);
 // comments before and after them go after the token at `to`, ahead of its own.
 void carry_comments_of_words(Parser& p, std::size_t first, std::size_t to);
 
+// The same for words read after the token at `before` (a call's ")", INTERVAL, a literal's
+// type word), which builds no node either: its comments after it and theirs go after the
+// last word, where the node read ends.
+void carry_comments_past_words(Parser& p, std::size_t before);
+
+// The same for words read before a ")" still to come: their comments go after it.
+void carry_comments_of_words_inside(Parser& p, std::size_t first);
+
 // The comments before and after the tokens from `first` to the one before `end`: words that
 // build no node (a statement's keywords), whose comments a node read after them keeps.
 std::vector<std::string> comments_around_words(const Parser& p, std::size_t first, std::size_t end);
@@ -99,13 +107,6 @@ std::vector<std::string> comments_around_words(const Parser& p, std::size_t firs
 // for those that its `values` (read as operands) hold at their ends.
 ExprPtr with_comments_among_words(const Parser& p, std::size_t first, ExprPtr statement,
                                   const std::vector<const ast::Expression*>& values = {});
-
-// The same for words read after the token at `before` (a call's ")"), which builds no node
-// either: its comments after it and theirs go after the last word, where the call ends.
-void carry_comments_past_words(Parser& p, std::size_t before);
-
-// The same for words read before a ")" still to come: their comments go after it.
-void carry_comments_of_words_inside(Parser& p, std::size_t first);
 
 // Empty parentheses, just closed, hold no item to keep the comments inside them (which the
 // parser holds before ")"): they go on as comments after ")", where the writer puts them.
