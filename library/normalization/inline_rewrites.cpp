@@ -442,14 +442,24 @@ bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// The node under the holders of comments around `e`: a comment never changes what it is.
+ExprPtr& past_comment_holders(ExprPtr& e) {
+  ExprPtr* at = &e;
+  while (*at && (*at)->kind() == Kind::Annotated && (*at)->as<Annotated>().this_) at = &(*at)->as<Annotated>().this_;
+  return *at;
+}
+
 // The lateral view a CROSS JOIN of UNNEST(a) or EXPLODE(a) becomes for the Hive family; none
 // when the join is of another shape. An UNNEST with an offset or ordinality is left alone:
 // POSEXPLODE counts from 0 and puts the position first, so its columns would not line up.
+// The generator keeps the comments after the source, its alias and the join.
 std::optional<LateralView> lateral_view_of(Join& join) {
   if (join.kind != JoinKind::Cross || join.on || !join.using_.empty() || !join.this_) return std::nullopt;
-  Alias* alias = join.this_->kind() == Kind::Alias ? &join.this_->as<Alias>() : nullptr;
-  ExprPtr& source = alias ? alias->this_ : join.this_;
-  if (!source) return std::nullopt;
+  ExprPtr& item = past_comment_holders(join.this_);
+  Alias* alias = item->kind() == Kind::Alias ? &item->as<Alias>() : nullptr;
+  ExprPtr& held = alias ? alias->this_ : item;
+  if (!held) return std::nullopt;
+  ExprPtr& source = past_comment_holders(held);
   LateralView view;
   if (source->kind() == Kind::Unnest) {
     auto& unnest = source->as<UnnestFunc>();
@@ -469,18 +479,25 @@ std::optional<LateralView> lateral_view_of(Join& join) {
   } else {
     return std::nullopt;
   }
+  // An EXPLODE call moved out of a source without holders leaves no node to look at.
+  if (held) view.this_ = with_comment_holders_of(*held, std::move(view.this_));
   if (alias) {
     view.table_alias.emplace(std::move(alias->alias));
     view.column_aliases = alias->column_aliases.take();
+    std::vector<std::string> comments(alias->pre_alias_comments.begin(), alias->pre_alias_comments.end());
+    comments.insert(comments.end(), alias->trailing_comments.begin(), alias->trailing_comments.end());
+    view.this_ = with_trailing_comments(std::move(view.this_), std::move(comments));
   }
+  if (join.this_) view.this_ = with_comment_holders_of(*join.this_, std::move(view.this_));
   return view;
 }
 
 bool is_lateral_source(const Join& join) {
   if (join.kind != JoinKind::Cross || join.on || !join.using_.empty() || !join.this_) return false;
-  const Expression* source = join.this_.get();
+  const Expression* source = &without_comments(*join.this_);
   if (source->kind() == Kind::Alias) source = source->as<Alias>().this_.get();
   if (!source) return false;
+  source = &without_comments(*source);
   if (source->kind() == Kind::Unnest) {
     const auto& unnest = source->as<UnnestFunc>();
     return unnest.this_ && !unnest.with_ordinality && !unnest.offset_alias && !unnest.alias;

@@ -3,6 +3,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "generator/queries/query_rewrites.h"
 #include "normalization/operators/operator_builders.h"
 #include "traversal/rewrite_walk.h"
@@ -45,8 +46,9 @@ const Expression* aliased_expression(const Select& select, const Column& name) {
   return found;
 }
 
+// A key that is a name alone (with its comments) names the output column in every target.
 bool spell_out_aliases(const Select& select, ExprPtr& key) {
-  if (!key || key->kind() == Kind::Column || traversal::any_node(*key, is_subquery)) return false;
+  if (!key || without_comments(*key).kind() == Kind::Column || traversal::any_node(*key, is_subquery)) return false;
   const bool names_alias = traversal::any_node(*key, [&](const Expression& n) {
     return n.kind() == Kind::Column && aliased_expression(select, n.as<Column>());
   });

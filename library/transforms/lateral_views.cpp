@@ -100,12 +100,14 @@ void from_items_to_views(Select& select) {
   select.from->expressions = std::move(kept);
 }
 
-// The view of an inner or cross join of an UNNEST source (directly or under LATERAL).
+// The view of an inner or cross join of an UNNEST source (directly or under LATERAL). The
+// comments after the source, or after the UNNEST under LATERAL, go with the view's generator.
 std::optional<LateralView> join_view(const Join& join) {
   if (join.kind != JoinKind::Inner && join.kind != JoinKind::Cross) return std::nullopt;
-  const Expression& source = *join.this_;
+  const Expression& source = without_comments(*join.this_);
   const Lateral* lateral = source.kind() == Kind::Lateral ? &source.as<Lateral>() : nullptr;
-  const Expression* unnest = lateral ? lateral->this_.get() : &source;
+  const Expression* held = lateral ? lateral->this_.get() : join.this_.get();
+  const Expression* unnest = held ? &without_comments(*held) : nullptr;
   if (!unnest || !is_unnest_source(*unnest)) return std::nullopt;
   SplitSource split = split_unnest_source(*unnest);
   std::optional<Identifier> table_alias = split.table_alias;
@@ -116,7 +118,9 @@ std::optional<LateralView> join_view(const Join& join) {
     for (const std::string& name : lateral->column_aliases) columns.push_back(make_identifier(name));
   if (columns.empty()) columns = std::move(split.column_aliases);
   if (columns.empty()) columns.push_back(make_identifier("unnest"));
-  return lateral_view(unnest_to_explode(*split.unnest), std::move(table_alias), std::move(columns));
+  ExprPtr exploded = exploded_keeping_comments(*held, *unnest, unnest_to_explode(*split.unnest));
+  if (lateral) exploded = with_comment_holders_of(*join.this_, std::move(exploded));
+  return lateral_view(std::move(exploded), std::move(table_alias), std::move(columns));
 }
 
 void joins_to_views(Select& select) {

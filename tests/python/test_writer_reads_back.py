@@ -1794,6 +1794,61 @@ COMMENTS_KEPT = [
      "SELECT SUM(x IS NULL /* c */), COUNT(DISTINCT x IN (1) /* d */, y /* e */), COUNT(1 /* f */)"),
     ("postgres", "SELECT ATAN2(x IS NULL /* c */, 1 /* d */), MAX(a /* e */, b IS NULL /* f */)",
      "SELECT ATAN2(x IS NULL /* c */, 1 /* d */), MAX(a /* e */, b IS NULL /* f */)"),
+    # A call without parentheses keeps the comment after its name, as one with them does.
+    ("generic", "SELECT CURRENT_TIMESTAMP /* c */, CURRENT_DATE /* d */ + 1, CURRENT_USER -- e\nFROM t",
+     "SELECT CURRENT_TIMESTAMP /* c */, CURRENT_DATE /* d */ + 1, CURRENT_USER /* e */ FROM t"),
+    ("mysql", "SELECT UTC_DATE /* c */, CURRENT_TIME /* d */ FROM t WHERE a < CURRENT_DATE /* e */",
+     "SELECT UTC_DATE /* c */, CURRENT_TIME /* d */ FROM t WHERE a < CURRENT_DATE /* e */"),
+    ("snowflake", "SELECT CURRENT_TIME /* c */, CURRENT_TIMESTAMP /* d */", "SELECT CURRENT_TIME /* c */, CURRENT_TIMESTAMP /* d */"),
+    ("hana", "SELECT CURRENT_DATE /* c */, CURRENT_TIMESTAMP(3) /* d */ FROM t",
+     "SELECT CURRENT_DATE /* c */, CURRENT_TIMESTAMP(3) /* d */ FROM t"),
+    ("mysql", "SELECT {fn NOW() /* c */} /* d */ FROM t", "SELECT NOW() /* c */ /* d */ FROM t"),
+    # IGNORE/RESPECT NULLS builds no node, inside the parentheses or after them: its comments
+    # and those of the ")" before it follow the window.
+    ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE /* d */ NULLS OVER (ORDER BY y), LAST_VALUE(x) /* e */ RESPECT NULLS OVER (ORDER BY y) FROM t",
+     "SELECT FIRST_VALUE(x IGNORE NULLS) OVER (ORDER BY y) /* c */ /* d */, LAST_VALUE(x RESPECT NULLS) OVER (ORDER BY y) /* e */ FROM t"),
+    ("duckdb", "SELECT NTH_VALUE(x, 2) /* c */ IGNORE NULLS OVER (ORDER BY y), FIRST_VALUE(x IGNORE /* d */ NULLS /* e */) OVER (ORDER BY y) FROM t",
+     "SELECT NTH_VALUE(x, 2 IGNORE NULLS) OVER (ORDER BY y) /* c */, FIRST_VALUE(x IGNORE NULLS) OVER (ORDER BY y) /* d */ /* e */ FROM t"),
+    ("snowflake", "SELECT LAG(x) /* c */ IGNORE NULLS OVER (ORDER BY y), LEAD(x\n-- d\n) OVER (ORDER BY y) FROM t",
+     "SELECT LAG(x) IGNORE NULLS OVER (ORDER BY y) /* c */, LEAD(x) OVER (ORDER BY y) /* d */ FROM t"),
+    ("generic", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS FROM t", "SELECT FIRST_VALUE(x) IGNORE NULLS /* c */ FROM t"),
+    # REFRESH and the kind of its object build no node: the object keeps their comments.
+    ("spark", "REFRESH /* c */ TABLE /* d */ x", "REFRESH TABLE x /* c */ /* d */"),
+    ("databricks", "/* c */ REFRESH\n-- d\n's3://p'", "REFRESH 's3://p' /* c */ /* d */"),
+    ("duckdb", "REFRESH /* c */ MATERIALIZED VIEW /* d */ v", "REFRESH MATERIALIZED VIEW v /* c */ /* d */"),
+    # The words and names of PUT, INSTALL, GRANT and REVOKE keep no comment: the statement keeps
+    # theirs after it; a value read as an operand keeps its own.
+    ("snowflake", "/* c */ PUT /* d */ file:///tmp/x @stage PARALLEL = 4 /* e */ OVERWRITE = TRUE",
+     "PUT file:///tmp/x @stage PARALLEL=4 OVERWRITE=TRUE /* c */ /* d */ /* e */"),
+    ("duckdb", "FORCE /* c */ INSTALL /* d */ httpfs FROM /* e */ 'x'", "FORCE INSTALL httpfs FROM 'x' /* c */ /* d */ /* e */"),
+    ("duckdb", "INSTALL httpfs -- c", "INSTALL httpfs /* c */"),
+    ("postgres", "GRANT /* c */ SELECT ON /* d */ t TO u /* e */", "GRANT SELECT ON t TO u /* c */ /* d */ /* e */"),
+    ("mysql", "REVOKE SELECT ON t FROM /* c */ u", "REVOKE SELECT ON t FROM u /* c */"),
+    ("snowflake", "GRANT SELECT (a /* c */, b) ON TABLE t TO ROLE r WITH GRANT OPTION",
+     "GRANT SELECT(a, b) ON TABLE t TO ROLE r WITH GRANT OPTION /* c */"),
+    # SET's words go with the value they assign; an item without one leaves them to the statement.
+    ("mysql", "SET /* c */ @a = 1, /* d */ @b = x + /* e */ 2", "SET @a = 1 /* c */, @b = x + /* e */ 2 /* d */"),
+    ("tsql", "SET @a /* c */ = 1", "SET @a = 1 /* c */"),
+    ("tsql", "SET NOCOUNT /* c */ ON", "SET NOCOUNT ON /* c */"),
+    ("mysql", "SET GLOBAL /* c */ TRANSACTION ISOLATION LEVEL READ COMMITTED",
+     "SET GLOBAL TRANSACTION ISOLATION LEVEL READ COMMITTED /* c */"),
+    # A trigger keeps the comments of its words after it; its table, condition, arguments and
+    # the text of its block keep their own.
+    ("postgres", "CREATE /* c */ TRIGGER tr AFTER INSERT ON t /* d */ FOR EACH ROW WHEN (a > 1 /* e */) EXECUTE FUNCTION f(x /* f */)",
+     "CREATE TRIGGER tr AFTER INSERT ON t /* d */ FOR EACH ROW WHEN (a > 1 /* e */) EXECUTE FUNCTION f(x /* f */) /* c */"),
+    ("mysql", "CREATE TRIGGER /* c */ tr BEFORE INSERT ON t FOR EACH ROW BEGIN\n/* d */ SET NEW.a = 1; /* e */\nEND",
+     "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN /* d */ SET NEW.a = 1; /* e */ END /* c */"),
+    # INTERVAL, its literal amount and its unit build no node that keeps a comment.
+    ("generic", "SELECT a - INTERVAL /* c */ '90' /* d */ DAY /* e */ FROM t", "SELECT a - INTERVAL '90' DAY /* c */ /* d */ /* e */ FROM t"),
+    ("mysql", "SELECT INTERVAL /* c */ 3 DAY_SECOND", "SELECT INTERVAL 3 DAY_SECOND /* c */"),
+    ("postgres", "SELECT INTERVAL '1' /* c */ DAY", "SELECT INTERVAL '1 DAY' /* c */"),
+    # Nor does the type word of a typed literal.
+    ("generic", "SELECT x FROM t WHERE d <= DATE /* c */ '1998-12-01' - INTERVAL '90' DAY",
+     "SELECT x FROM t WHERE d <= DATE '1998-12-01' /* c */ - INTERVAL '90' DAY"),
+    ("postgres", "SELECT TIMESTAMP /* c */ '2020-01-01 00:00:00', TIME /* d */ '10:00'",
+     "SELECT CAST('2020-01-01 00:00:00' AS TIMESTAMP) /* c */, TIME '10:00' /* d */"),
+    ("bigquery", "SELECT DATETIME /* c */ '2020-01-01'", "SELECT CAST('2020-01-01' AS DATETIME) /* c */"),
+    ("duckdb", "SELECT JSON /* c */ '{}'", "SELECT JSON('{}') /* c */"),
 ]
 
 
@@ -1875,6 +1930,19 @@ REWRITES_KEEPING_COMMENTS = [
     ("spark", "SELECT a FROM t /* c */ FULL OUTER JOIN u ON t.id = u.id", "mysql"),
     ("spark", "SELECT a FROM t FULL OUTER JOIN u /* c */ ON t.id = u.id", "mysql"),
     ("spark", "SELECT a FROM t FULL OUTER JOIN u ON t.id = u.id /* c */", "mysql"),
+    ("generic", "SELECT CURRENT_USER /* c */ FROM t", "spark"),
+    ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS OVER (ORDER BY y) FROM t", "duckdb"),
+    ("bigquery", "SELECT FIRST_VALUE(x) /* c */ IGNORE NULLS OVER (ORDER BY y) FROM t", "tsql"),
+    # A comment after a joined UNNEST (or its alias, or under LATERAL) leaves the join the
+    # lateral view it is without it.
+    ("generic", "SELECT * FROM t CROSS JOIN UNNEST(x) /* c */", "spark"),
+    ("trino", "SELECT * FROM t CROSS JOIN UNNEST(x, y) AS u(a, b) /* c */", "hive"),
+    ("trino", "SELECT * FROM t CROSS JOIN UNNEST(x) /* c */ AS u(a)", "databricks"),
+    ("postgres", "SELECT * FROM t CROSS JOIN LATERAL UNNEST(x) /* c */", "spark"),
+    ("spark", "SELECT * FROM t CROSS JOIN EXPLODE(x) /* c */", "spark"),
+    # An ordering key naming an output alias stays that name with a comment after it.
+    ("spark", "SELECT a, SUM(b) AS revenue FROM t GROUP BY a ORDER BY /* c */ revenue DESC", "postgres"),
+    ("mysql", "SELECT a, SUM(b) AS revenue FROM t GROUP BY a ORDER BY revenue /* c */", "tsql"),
 ]
 
 

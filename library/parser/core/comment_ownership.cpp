@@ -240,6 +240,51 @@ void carry_trailing_comments_past_clause(Parser& p, std::size_t from) {
   last.set_trailing_comments(std::move(carried));
 }
 
+void carry_comments_of_words(Parser& p, std::size_t first, std::size_t to) {
+  if (!p.text_has_comments || to >= p.token_count) return;
+  std::vector<std::string> carried;
+  for (std::size_t i = first; i < p.index; ++i) {
+    SourceToken& word = p.tokens[i];
+    carried.insert(carried.end(), word.comments().begin(), word.comments().end());
+    carried.insert(carried.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+    word.set_comments({});
+    word.set_trailing_comments({});
+  }
+  if (carried.empty()) return;
+  SourceToken& target = p.tokens[to];
+  carried.insert(carried.end(), target.trailing_comments().begin(), target.trailing_comments().end());
+  target.set_trailing_comments(std::move(carried));
+}
+
+std::vector<std::string> comments_around_words(const Parser& p, std::size_t first, std::size_t end) {
+  std::vector<std::string> comments;
+  if (!p.text_has_comments) return comments;
+  for (std::size_t i = first; i < end && i < p.token_count; ++i) {
+    const SourceToken& word = p.tokens[i];
+    comments.insert(comments.end(), word.comments().begin(), word.comments().end());
+    comments.insert(comments.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+  }
+  return comments;
+}
+
+ExprPtr with_comments_among_words(const Parser& p, std::size_t first, ExprPtr statement,
+                                  const std::vector<const ast::Expression*>& values) {
+  std::vector<std::string> comments = comments_around_words(p, first, p.index);
+  for (const ast::Expression* value : values)
+    if (value && !comments.empty()) drop_comments_held_by(*value, comments);
+  return comments.empty() ? std::move(statement) : make_annotated(std::move(statement), std::move(comments));
+}
+
+void carry_comments_past_words(Parser& p, std::size_t before) {
+  if (before >= p.token_count || p.index < before + 2) return;
+  carry_comments_of_words(p, before + 1, p.index - 1);
+  carry_trailing_comments_past_clause(p, before);
+}
+
+void carry_comments_of_words_inside(Parser& p, std::size_t first) {
+  if (p.index > first) carry_comments_of_words(p, first, p.at(TT::RParen) ? p.index : p.index - 1);
+}
+
 void carry_comments_out_of_empty_parentheses(Parser& p) {
   if (p.index == 0) return;
   SourceToken& close = p.tokens[p.index - 1];

@@ -86,6 +86,28 @@ std::vector<std::string> keep_comments_after_row(Parser& p, std::vector<ExprPtr>
 // with the clause keeps them, written after it.
 void carry_trailing_comments_past_clause(Parser& p, std::size_t from);
 
+// The words from the token at `first` to the token just read (IGNORE NULLS) build no node: the
+// comments before and after them go after the token at `to`, ahead of its own.
+void carry_comments_of_words(Parser& p, std::size_t first, std::size_t to);
+
+// The same for words read after the token at `before` (a call's ")", INTERVAL, a literal's
+// type word), which builds no node either: its comments after it and theirs go after the
+// last word, where the node read ends.
+void carry_comments_past_words(Parser& p, std::size_t before);
+
+// The same for words read before a ")" still to come: their comments go after it.
+void carry_comments_of_words_inside(Parser& p, std::size_t first);
+
+// The comments before and after the tokens from `first` to the one before `end`: words that
+// build no node (a statement's keywords), whose comments a node read after them keeps.
+std::vector<std::string> comments_around_words(const Parser& p, std::size_t first, std::size_t end);
+
+// A statement whose words and names keep no comment of their own (GRANT, PUT, INSTALL) keeps
+// those before and after its tokens from `first` to the one just read, written after it, but
+// for those that its `values` (read as operands) hold at their ends.
+ExprPtr with_comments_among_words(const Parser& p, std::size_t first, ExprPtr statement,
+                                  const std::vector<const ast::Expression*>& values = {});
+
 // Empty parentheses, just closed, hold no item to keep the comments inside them (which the
 // parser holds before ")"): they go on as comments after ")", where the writer puts them.
 void carry_comments_out_of_empty_parentheses(Parser& p);

@@ -1,5 +1,6 @@
 // CREATE [CONSTRAINT] TRIGGER in the standard shape (name, timing, events, ON table, options,
 // EXECUTE FUNCTION or a BEGIN ... END block); a trigger in another shape is kept as raw text.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -10,6 +11,34 @@ namespace trelvane::parser {
 namespace {
 
 using Event = ast::TriggerEvent;
+
+// The tokens [from, to) of a part that keeps comments of its own: the WHEN condition and the
+// function's arguments as expressions (all of them), a block's text from BEGIN (all but those
+// before BEGIN), a table's name (those after its last token).
+struct HeldPart {
+  enum class Keeps { All, Text, Trailing };
+  std::size_t from;
+  std::size_t to;
+  Keeps keeps;
+};
+
+// The trigger's words and names keep no comment: the statement keeps those around them,
+// written after it.
+ExprPtr with_comments_outside(const Parser& p, std::size_t first, const std::vector<HeldPart>& held, ExprPtr trigger) {
+  if (!p.text_has_comments) return trigger;
+  std::vector<std::string> comments;
+  for (std::size_t i = first; i < p.index; ++i) {
+    const auto part = std::ranges::find_if(held, [&](const HeldPart& h) { return i >= h.from && i < h.to; });
+    const SourceToken& t = p.tokens[i];
+    const HeldPart::Keeps keeps = part == held.end() ? HeldPart::Keeps::Trailing : part->keeps;
+    const bool last = part == held.end() || i + 1 == part->to;
+    if (keeps == HeldPart::Keeps::Trailing || (keeps == HeldPart::Keeps::Text && i == part->from))
+      comments.insert(comments.end(), t.comments().begin(), t.comments().end());
+    if (part == held.end() || (keeps == HeldPart::Keeps::Trailing && !last))
+      comments.insert(comments.end(), t.trailing_comments().begin(), t.trailing_comments().end());
+  }
+  return comments.empty() ? trigger : make_annotated(std::move(trigger), std::move(comments));
+}
 
 ExprPtr raw_trigger(Parser& p, std::size_t statement_start) {
   p.index = statement_start;
@@ -59,24 +88,38 @@ Result<ast::TriggerReferencing> parse_referencing(Parser& p) {
   return referencing;
 }
 
-Result<ast::TriggerBody> parse_trigger_body(Parser& p) {
-  if (p.consume(TT::Begin)) {
-    const std::size_t first = p.index;
-    const std::size_t end = block_closing_end(p, first);
+// The text of the block from just after BEGIN to its END: the comments before its first
+// statement stay in it.
+std::string block_text_after_begin(const Parser& p, std::size_t begin, std::size_t end) {
+  if (!p.source || end <= begin + 1) return block_body_text(p, begin + 1, end);
+  const bool closed = end < p.token_count && p.tokens[end].token_type != TT::Eof;
+  const std::uint64_t stop = closed ? p.tokens[end].span.start : p.tokens[end - 1].span.end;
+  return trim_white_space(source_slice(p, p.tokens[begin].span.end, stop));
+}
+
+Result<ast::TriggerBody> parse_trigger_body(Parser& p, std::vector<HeldPart>& held) {
+  if (p.at(TT::Begin)) {
+    const std::size_t begin = p.index++;
+    const std::size_t end = block_closing_end(p, p.index);
+    held.push_back({begin, end, HeldPart::Keeps::Text});
     p.index = end;
     p.consume(TT::End);
-    return ast::TriggerBody{ast::TriggerBody::Block{block_body_text(p, first, end)}};
+    return ast::TriggerBody{ast::TriggerBody::Block{block_text_after_begin(p, begin, end)}};
   }
   if (!p.consume(TT::Execute)) return std::unexpected(make_parse_error(p, "Expected EXECUTE or BEGIN in trigger body"));
   p.consume(TT::Function);
   p.consume(TT::Procedure);
   ast::TriggerBody::Execute execute;
+  const std::size_t function = p.index;
   execute.function = TRY(parse_table_ref(p));
+  held.push_back({function, p.index, HeldPart::Keeps::Trailing});
   TRY(expect_token(p, TT::LParen));
+  const std::size_t args = p.index;
   if (!p.at(TT::RParen)) {
-    do execute.args.push_back(TRY(parse_expression(p)));
+    do execute.args.push_back(with_unheld_trailing_comments(p, TRY(parse_expression(p))));
     while (p.consume(TT::Comma));
   }
+  held.push_back({args, p.index, HeldPart::Keeps::All});
   TRY(expect_token(p, TT::RParen));
   return ast::TriggerBody{std::move(execute)};
 }
@@ -100,7 +143,10 @@ Result<ExprPtr> parse_create_trigger(Parser& p, bool or_replace, bool or_alter, 
   trigger.timing = *timing;
   trigger.events = TRY(parse_events(p));
   TRY(expect_token(p, TT::On));
+  std::vector<HeldPart> held;
+  const std::size_t table = p.index;
   trigger.table = TRY(parse_table_ref(p));
+  held.push_back({table, p.index, HeldPart::Keeps::Trailing});
   if (constraint) {
     if (match_word(p, "DEFERRABLE")) trigger.deferrable = true;
     else if (p.at(TT::Not) && check_next_word(p, "DEFERRABLE")) {
@@ -124,11 +170,13 @@ Result<ExprPtr> parse_create_trigger(Parser& p, bool or_replace, bool or_alter, 
   }
   if (p.consume(TT::When)) {
     trigger.when_paren = p.consume(TT::LParen);
-    trigger.when = TRY(parse_expression(p));
+    const std::size_t condition = p.index;
+    trigger.when = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
+    held.push_back({condition, p.index, HeldPart::Keeps::All});
     if (trigger.when_paren) TRY(expect_token(p, TT::RParen));
   }
-  trigger.body = TRY(parse_trigger_body(p));
-  return ast::make_node(Kind::CreateTrigger, std::move(trigger));
+  trigger.body = TRY(parse_trigger_body(p, held));
+  return with_comments_outside(p, statement_start, held, ast::make_node(Kind::CreateTrigger, std::move(trigger)));
 }
 
 }  // namespace trelvane::parser

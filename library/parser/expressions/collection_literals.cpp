@@ -52,8 +52,13 @@ Result<ExprPtr> parse_odbc_function(Parser& p) {
     while (p.consume(TT::Comma));
   }
   TRY(expect_token(p, TT::RParen));
+  // Neither ")" nor "}" builds a node: the call keeps the comments after them.
+  std::vector<std::string> comments = previous_token_trailing_comments(p);
   TRY(expect_token(p, TT::RBrace));
-  return make_function_expr(std::move(name), std::move(args));
+  std::ranges::move(previous_token_trailing_comments(p), std::back_inserter(comments));
+  ExprPtr call = make_function_expr(std::move(name), std::move(args));
+  call->as<ast::Function>().trailing_comments = std::move(comments);
+  return call;
 }
 
 // {d '...'}, {t '...'}, {ts '...'}, the cursor on the word.

@@ -381,6 +381,8 @@ Result<ExprPtr> parse_date_or_time(Parser& p) {
   }
   if (p.at(TT::String)) {
     std::string text(p.tokens[p.index++].text_view());
+    // DATE and its text build no node that keeps a comment: the literal keeps theirs.
+    carry_comments_past_words(p, p.index - 2);
     if (!is_date) return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Time{std::move(text)}});
     if (p.options.dialect) return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Date{std::move(text)}});
     return make_cast(make_string_literal(std::move(text)), ast::DataType{ast::DataType::Date{}});
@@ -391,6 +393,7 @@ Result<ExprPtr> parse_date_or_time(Parser& p) {
 }
 
 Result<ExprPtr> parse_timestamptz(Parser& p) {
+  const std::size_t keyword_index = p.index;
   const SourceToken& keyword = p.tokens[p.index++];
   ast::DataType::Timestamp type;
   type.timezone = true;
@@ -399,7 +402,11 @@ Result<ExprPtr> parse_timestamptz(Parser& p) {
     type.precision = TRY(expect_type_parameter(p));
     TRY(expect_token(p, TT::RParen));
   }
-  if (p.at(TT::String)) return make_cast(make_string_literal(std::string(p.tokens[p.index++].text_view())), ast::DataType{type});
+  if (p.at(TT::String)) {
+    ExprPtr text = make_string_literal(std::string(p.tokens[p.index++].text_view()));
+    carry_comments_past_words(p, keyword_index);
+    return make_cast(std::move(text), ast::DataType{type});
+  }
   return parse_postfix_operators(p, make_column(identifier_from_token(keyword, false)));
 }
 

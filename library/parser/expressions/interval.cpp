@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/dialect_families.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/date_parts.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
@@ -242,12 +243,17 @@ Result<ExprPtr> parse_interval(Parser& p, bool expect_keyword) {
     if (interval_is_name(p)) return ExprPtr{};
     TRY(expect_token(p, TT::Interval));
   }
+  const std::size_t amount_start = p.index;
   ExprPtr amount = TRY(parse_interval_amount(p));
   if (!amount) {
     p.index = start;
     return ExprPtr{};
   }
+  // INTERVAL, an amount of one literal and the unit words build no node that keeps a comment:
+  // the interval keeps theirs after it.
+  const bool literal_amount = p.index == amount_start + 1 && amount->kind() == Kind::Literal;
   std::optional<ast::IntervalUnitSpec> unit = TRY(parse_interval_unit_spec(p));
+  if (literal_amount && expect_keyword) carry_comments_past_words(p, start);
   normalize_amount(p, amount, unit);
   ast::Interval interval;
   interval.this_ = std::move(amount);

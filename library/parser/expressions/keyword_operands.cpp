@@ -7,6 +7,7 @@
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/bracket_literals.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/queries/ordering.h"
@@ -48,6 +49,7 @@ Result<ExprPtr> parse_hana_reserved_expression(Parser& p) {
   f.source_dialect = DialectType::HANA;
   if (!p.consume(TT::LParen)) {
     f.no_parens = true;
+    f.trailing_comments = previous_token_trailing_comments(p);
     return ast::make_node(Kind::Function, std::move(f));
   }
   if (f.name != "CURRENT_TIMESTAMP") return std::unexpected(make_parse_error(p, "This HANA reserved expression does not take parentheses"));
@@ -59,6 +61,7 @@ Result<ExprPtr> parse_hana_reserved_expression(Parser& p) {
     return std::unexpected(make_parse_error(p, "HANA timestamp precision must be between 0 and 7"));
   f.args.push_back(make_number_literal(std::string(digits)));
   TRY(expect_token(p, TT::RParen));
+  f.trailing_comments = previous_token_trailing_comments(p);
   return ast::make_node(Kind::Function, std::move(f));
 }
 
@@ -236,6 +239,7 @@ Result<ExprPtr> parse_current_keyword(Parser& p) {
   } else {
     f->as<ast::Function>().no_parens = true;
   }
+  f->as<ast::Function>().trailing_comments = previous_token_trailing_comments(p);
   return parse_postfix_operators(p, std::move(f));
 }
 
@@ -325,6 +329,8 @@ Result<ExprPtr> parse_timestamp_keyword(Parser& p) {
   ++p.index;
   if (p.at(TT::String)) {
     std::string text(p.tokens[p.index++].text_view());
+    // TIMESTAMP and its text build no node that keeps a comment: the literal keeps theirs.
+    carry_comments_past_words(p, p.index - 2);
     if (!p.options.dialect) return make_cast_to(make_string_literal(std::move(text)), ast::DataType{ast::DataType::Timestamp{}});
     return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Timestamp{std::move(text)}});
   }
@@ -337,7 +343,11 @@ Result<ExprPtr> parse_timestamp_keyword(Parser& p) {
 Result<ExprPtr> parse_datetime_keyword(Parser& p) {
   if (p.peek_is(1, TT::LParen)) return parse_keyword_call(p, "DATETIME");
   const SourceToken& keyword = p.tokens[p.index++];
-  if (p.at(TT::String)) return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Datetime{std::string(p.tokens[p.index++].text_view())}});
+  if (p.at(TT::String)) {
+    std::string text(p.tokens[p.index++].text_view());
+    carry_comments_past_words(p, p.index - 2);
+    return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::Datetime{std::move(text)}});
+  }
   return make_column(identifier_from_token(keyword, false));
 }
 

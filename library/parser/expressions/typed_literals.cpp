@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/types/data_type_forms.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
@@ -147,6 +148,8 @@ Result<ExprPtr> parse_word_typed_literal(Parser& p, const std::string& upper) {
     p.index = value;
   }
   ExprPtr literal = make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  // The type word and the text build no node that keeps a comment: the literal keeps theirs.
+  carry_comments_past_words(p, start);
   const bool json = std::holds_alternative<DataType::Json>(type->v) || std::holds_alternative<DataType::JsonB>(type->v) ||
                     upper == "JSON" || upper == "JSONB";
   if (json) {
@@ -167,7 +170,9 @@ Result<ExprPtr> parse_generic_typed_literal(Parser& p) {
   const auto type = generic_literal_type(ascii_upper(p.current_text()));
   if (!type) return ExprPtr{};
   ++p.index;
-  return make_typed_cast(literal_from_token(p.tokens[p.index++]), *type);
+  ExprPtr literal = literal_from_token(p.tokens[p.index++]);
+  carry_comments_past_words(p, p.index - 2);
+  return make_typed_cast(std::move(literal), *type);
 }
 
 }  // namespace

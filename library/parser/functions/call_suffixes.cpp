@@ -80,7 +80,9 @@ Result<ExprPtr> parse_filter_suffix(Parser& p, ExprPtr expression) {
 
 // ClickHouse accepts a null treatment here and gives it no meaning.
 void skip_clickhouse_null_treatment(Parser& p) {
-  if (p.is(DialectType::ClickHouse) && (p.at(TT::Respect) || p.at(TT::Ignore)) && p.peek_is(1, TT::Nulls)) p.index += 2;
+  if (!p.is(DialectType::ClickHouse) || !(p.at(TT::Respect) || p.at(TT::Ignore)) || !p.peek_is(1, TT::Nulls)) return;
+  p.index += 2;
+  carry_comments_past_words(p, p.index - 3);
 }
 
 Result<std::optional<ast::Keep>> parse_keep(Parser& p) {

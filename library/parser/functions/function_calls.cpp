@@ -176,7 +176,7 @@ ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument) {
 
 namespace {
 
-std::optional<bool> parse_null_treatment_inside(Parser& p) {
+std::optional<bool> read_null_treatment_inside(Parser& p) {
   if (p.consume(TT::Ignore)) {
     if (p.consume(TT::Nulls)) return true;
   }
@@ -186,16 +186,19 @@ std::optional<bool> parse_null_treatment_inside(Parser& p) {
   return std::nullopt;
 }
 
+std::optional<bool> parse_null_treatment_inside(Parser& p) {
+  const std::size_t first = p.index;
+  const std::optional<bool> ignore = read_null_treatment_inside(p);
+  carry_comments_of_words_inside(p, first);
+  return ignore;
+}
+
 std::optional<bool> parse_trailing_null_treatment(Parser& p) {
-  if (p.at(TT::Respect) && p.peek_is(1, TT::Nulls)) {
-    p.index += 2;
-    return false;
-  }
-  if (p.at(TT::Ignore) && p.peek_is(1, TT::Nulls)) {
-    p.index += 2;
-    return true;
-  }
-  return std::nullopt;
+  if (!p.peek_is(1, TT::Nulls) || !(p.at(TT::Respect) || p.at(TT::Ignore))) return std::nullopt;
+  const bool ignore = p.at(TT::Ignore);
+  p.index += 2;
+  carry_comments_past_words(p, p.index - 3);
+  return ignore;
 }
 
 struct SharedAggregate {
@@ -1172,6 +1175,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       ast::Function f;
       f.name = std::string(text);
       f.no_parens = true;
+      f.trailing_comments = previous_token_trailing_comments(p);
       if (hana_reserved) {
         f.source_dialect = DialectType::HANA;
         return ast::make_node(Kind::Function, std::move(f));

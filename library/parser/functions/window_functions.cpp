@@ -6,6 +6,7 @@
 #include "parser/functions/aliased_arguments.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/ordering.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
@@ -15,10 +16,17 @@ Result<ExprPtr> parse_guarded_argument(Parser& p) {
   return with_stack_growth([&] { return parse_ternary_expression(p); });
 }
 
-std::optional<bool> parse_null_treatment_inside(Parser& p) {
+std::optional<bool> read_null_treatment_inside(Parser& p) {
   if (p.consume(TT::Ignore) && p.consume(TT::Nulls)) return true;
   if (p.consume(TT::Respect) && p.consume(TT::Nulls)) return false;
   return std::nullopt;
+}
+
+std::optional<bool> parse_null_treatment_inside(Parser& p) {
+  const std::size_t first = p.index;
+  const std::optional<bool> ignore = read_null_treatment_inside(p);
+  carry_comments_of_words_inside(p, first);
+  return ignore;
 }
 
 std::optional<bool> parse_null_treatment_after(Parser& p) {
@@ -26,6 +34,7 @@ std::optional<bool> parse_null_treatment_after(Parser& p) {
   if (p.at(TT::Ignore) || p.at(TT::Respect)) {
     const bool ignore = p.at(TT::Ignore);
     p.index += 2;
+    carry_comments_past_words(p, p.index - 3);
     return ignore;
   }
   return std::nullopt;
@@ -34,6 +43,8 @@ std::optional<bool> parse_null_treatment_after(Parser& p) {
 // The closing ")" and, when none was written inside, a null treatment after it.
 Result<std::optional<bool>> close_with_null_treatment(Parser& p, std::optional<bool> inside) {
   TRY(expect_token(p, TT::RParen));
+  // No argument reader takes the comments before this ")": they go after it, with the call.
+  carry_comments_out_of_empty_parentheses(p);
   if (inside) return inside;
   return parse_null_treatment_after(p);
 }
@@ -127,6 +138,7 @@ std::optional<bool> parse_from_first_or_last(Parser& p) {
   if (p.peek_is(1, TT::First) || p.peek_is(1, TT::Last)) {
     const bool first = p.peek_is(1, TT::First);
     p.index += 2;
+    carry_comments_past_words(p, p.index - 3);
     return first;
   }
   return std::nullopt;
@@ -139,6 +151,7 @@ Result<ExprPtr> parse_nth_value(Parser& p) {
   f.offset = TRY(parse_guarded_argument(p));
   f.ignore_nulls = parse_null_treatment_inside(p);
   TRY(expect_token(p, TT::RParen));
+  carry_comments_out_of_empty_parentheses(p);
   f.from_first = parse_from_first_or_last(p);
   if (!f.ignore_nulls) f.ignore_nulls = parse_null_treatment_after(p);
   return ast::make_node(Kind::NthValue, std::move(f));

@@ -1,4 +1,5 @@
 // CACHE [LAZY] TABLE, UNCACHE TABLE, ATTACH / DETACH [DATABASE], REFRESH and SUMMARIZE.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -121,12 +122,17 @@ Result<ExprPtr> parse_refresh_object(Parser& p) {
 
 Result<ExprPtr> parse_refresh_statement(Parser& p) {
   ast::Refresh refresh;
+  const std::size_t keyword = p.index - 1;
   if (p.consume(TT::Table)) {
     refresh.kind = "TABLE";
   } else if (match_keyword_sequence(p, {"MATERIALIZED", "VIEW"})) {
     refresh.kind = "MATERIALIZED VIEW";
   }
+  // REFRESH and its kind build no node: the object keeps their comments and those before it.
+  std::vector<std::string> comments = comments_around_words(p, keyword, p.index);
+  if (const SourceToken* object = p.current()) comments.insert(comments.end(), object->comments().begin(), object->comments().end());
   refresh.this_ = TRY(parse_refresh_object(p));
+  keep_comments_before_source(refresh.this_, std::move(comments));
   return ast::make_node(Kind::Refresh, std::move(refresh));
 }
 

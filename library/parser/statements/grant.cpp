@@ -2,6 +2,7 @@
 // statement text.
 #include <algorithm>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -177,7 +178,7 @@ Result<ExprPtr> parse_grant(Parser& p) {
     grant.grant_option = true;
   }
   if (p.consume(TT::As)) grant.as_principal = make_identifier(TRY(parse_name(p)));
-  return ast::make_node(Kind::Grant, std::move(grant));
+  return with_comments_among_words(p, start, ast::make_node(Kind::Grant, std::move(grant)));
 }
 
 Result<ExprPtr> parse_revoke(Parser& p) {
@@ -203,7 +204,7 @@ Result<ExprPtr> parse_revoke(Parser& p) {
   } else if (p.consume(TT::Restrict)) {
     revoke.restrict = true;
   }
-  return ast::make_node(Kind::Revoke, std::move(revoke));
+  return with_comments_among_words(p, start, ast::make_node(Kind::Revoke, std::move(revoke)));
 }
 
 }  // namespace trelvane::parser

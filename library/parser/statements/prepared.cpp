@@ -1,5 +1,6 @@
 // EXECUTE (a prepared statement with arguments, or a procedure with T-SQL parameters), PREPARE,
 // DECLARE with its items, and INSTALL.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -238,6 +239,7 @@ Result<ExprPtr> try_parse_declare(Parser& p) {
 }
 
 Result<ExprPtr> parse_install(Parser& p, bool force) {
+  const std::size_t start = p.index - (force ? 2 : 1);  // on INSTALL, or on FORCE before it
   ast::Install install;
   // A quoted name stays quoted: "" written bare would be no name at all.
   const bool quoted = p.at(TT::QuotedIdentifier);
@@ -246,7 +248,8 @@ Result<ExprPtr> parse_install(Parser& p, bool force) {
   install.this_ = ast::make_node(Kind::Identifier, std::move(name));
   if (p.consume(TT::From)) install.from_ = TRY(parse_guarded_operand(p));
   if (force) install.force = boolean_node(true);
-  return ast::make_node(Kind::Install, std::move(install));
+  const ast::Expression* from = install.from_.get();
+  return with_comments_among_words(p, start, ast::make_node(Kind::Install, std::move(install)), {from});
 }
 
 }  // namespace trelvane::parser

@@ -1,6 +1,7 @@
 // SET: assignments of settings and variables with their scope words, SESSION AUTHORIZATION,
 // CHARACTER SET, NAMES, TRANSACTION, the T-SQL STATISTICS and IDENTITY_INSERT forms and the
 // Teradata QUERY_BAND.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -132,14 +133,37 @@ std::optional<std::string> parse_scope_word(Parser& p, std::optional<std::string
   return std::exchange(pending, std::nullopt);
 }
 
-// One assignment after its scope word; its value by the token after the target.
-Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind) {
+bool has_no_value(const ast::SetItem& item) {
+  const auto* name = item.value_->try_as<ast::Identifier>();
+  return name && name->name.empty();
+}
+
+// The words of an item from the token at `first` (SET or ",", its scope, its name, "=") keep
+// no comment: its value, read from `value_start`, keeps theirs after its own. An item without
+// a value (SET NOCOUNT ON) leaves them in `loose`, for the statement.
+ast::SetItem with_comments_of_words(const Parser& p, std::size_t first, std::size_t value_start, ast::SetItem item,
+                                    std::vector<std::string>& loose) {
+  if (!p.text_has_comments) return item;
+  if (has_no_value(item)) {
+    std::ranges::move(comments_around_words(p, first, p.index), std::back_inserter(loose));
+    return item;
+  }
+  std::vector<std::string> words = comments_around_words(p, first, value_start);
+  item.value_ = with_unheld_trailing_comments(p, std::move(item.value_));
+  keep_comments_before_source(item.value_, std::move(words));
+  return item;
+}
+
+// One assignment after its scope word; its value by the token after the target, read from
+// `value_start`.
+Result<ast::SetItem> read_assignment(Parser& p, std::optional<std::string> kind, std::size_t& value_start) {
   ExprPtr name = TRY(parse_set_target(p));
   const TT t = p.current_type();
+  value_start = p.index;
   if (p.at_end() || t == TT::Comma || t == TT::Semicolon || t == TT::Eof)
     return make_item(std::move(name), identifier_node(""), std::move(kind));
   if (t == TT::Eq || t == TT::ColonEq || t == TT::To) {
-    ++p.index;
+    value_start = ++p.index;
     ExprPtr value;
     if (at_on_or_off(p)) {
       value = ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
@@ -154,6 +178,7 @@ Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind
   if (at_on_or_off(p) && !quoted_name) {
     // SET NOCOUNT ON names the item after both words.
     std::string word(p.tokens[p.index++].text_view());
+    value_start = p.index;
     if (name->kind() == Kind::Identifier) word = name->as<ast::Identifier>().name + " " + word;
     return make_item(identifier_node(std::move(word)), identifier_node(""), std::move(kind));
   }
@@ -164,22 +189,36 @@ Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind
   return make_item(std::move(name), TRY(parse_expression(p)), std::move(kind), true);
 }
 
-Result<ExprPtr> parse_assignments(Parser& p) {
+Result<ast::SetItem> parse_assignment(Parser& p, std::optional<std::string> kind, std::size_t first,
+                                     std::vector<std::string>& loose) {
+  std::size_t value_start = 0;
+  ast::SetItem item = TRY(read_assignment(p, std::move(kind), value_start));
+  return with_comments_of_words(p, first, value_start, std::move(item), loose);
+}
+
+Result<ExprPtr> parse_assignments(Parser& p, std::size_t start) {
   std::optional<std::string> pending;
   if (at_variable_word(p)) {
     ++p.index;
     pending = "VARIABLE";
   }
   std::vector<ast::SetItem> items;
+  std::vector<std::string> loose;  // the comments of items that hold no value
   do {
+    const std::size_t first = items.empty() ? start : p.index;
     std::optional<std::string> kind = parse_scope_word(p, pending, items.empty());
     if (p.consume(TT::Transaction)) {
+      // Its characteristics are words kept as text: the statement keeps their comments.
+      std::ranges::move(comments_around_words(p, first, p.index), std::back_inserter(loose));
+      const std::size_t words = p.index;
       items.push_back(make_item(identifier_node("TRANSACTION"), identifier_node(parse_transaction_characteristics(p)), std::move(kind)));
+      std::ranges::move(comments_around_words(p, words, p.index), std::back_inserter(loose));
       break;
     }
-    items.push_back(TRY(parse_assignment(p, std::move(kind))));
+    items.push_back(TRY(parse_assignment(p, std::move(kind), first, loose)));
   } while (p.consume(TT::Comma));
-  return set_statement(std::move(items));
+  ExprPtr statement = set_statement(std::move(items));
+  return loose.empty() ? statement : make_annotated(std::move(statement), std::move(loose));
 }
 
 Result<std::optional<ExprPtr>> parse_session_authorization(Parser& p) {
@@ -263,7 +302,7 @@ Result<ExprPtr> parse_set_statement(Parser& p) {
     return set_statement(std::move(items));
   }
   if (match_word(p, "NAMES")) return parse_names(p);
-  return parse_assignments(p);
+  return parse_assignments(p, start);
 }
 
 }  // namespace trelvane::parser

@@ -1,5 +1,6 @@
 // Stage paths (@stage/dir/file, @~, @%table) of COPY and PUT, the PUT statement, and CREATE
 // STAGE kept as rebuilt text.
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -170,6 +171,7 @@ Result<ExprPtr> parse_file_location(Parser& p) {
 }
 
 Result<ExprPtr> parse_put(Parser& p) {
+  const std::size_t start = p.index;
   TRY(expect_token(p, TT::Put));
   ast::PutStmt put;
   parse_put_source(p, put);
@@ -181,7 +183,9 @@ Result<ExprPtr> parse_put(Parser& p) {
     if (p.consume(TT::Eq)) parameter.value_ = TRY(parse_guarded_operand(p));
     put.params.push_back(std::move(parameter));
   }
-  return ast::make_node(Kind::Put, std::move(put));
+  std::vector<const ast::Expression*> values;
+  for (const ast::CopyParameter& parameter : put.params) values.push_back(parameter.value_.get());
+  return with_comments_among_words(p, start, ast::make_node(Kind::Put, std::move(put)), values);
 }
 
 ExprPtr parse_create_stage(Parser& p, bool or_replace, bool temporary) {
