@@ -637,13 +637,32 @@ constexpr std::pair<std::string_view, std::string_view> kClickHouseTypeNames[] =
 };
 static_assert(std::is_sorted(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames)));
 
-void write_clickhouse_custom(Generator& g, std::string_view name, std::string_view base, std::string_view suffix) {
+std::optional<std::uint32_t> precision_suffix(std::string_view suffix);
+
+// ClickHouse's DateTime counts whole seconds and reads DateTime(x) as a time zone: a fraction
+// of the second takes DateTime64, which holds nine digits at most.
+Status write_clickhouse_timestamp(Generator& g, std::optional<std::uint32_t> digits) {
+  constexpr std::uint32_t kMostDigits = 9;
+  if (!digits || *digits == 0) {
+    g.write("DateTime");
+    return {};
+  }
+  if (*digits > kMostDigits)
+    if (auto s = report_unsupported(g, "a timestamp's digits of the second beyond the ninth"); !s) return s;
+  g.write("DateTime64");
+  write_params(g, std::min(*digits, kMostDigits));
+  return {};
+}
+
+Status write_clickhouse_custom(Generator& g, std::string_view name, std::string_view base, std::string_view suffix) {
   const auto* it = std::lower_bound(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames), base,
                                     [](const auto& row, std::string_view key) { return row.first < key; });
   if (it == std::end(kClickHouseTypeNames) || it->first != base) {
     g.write(name);
-    return;
+    return {};
   }
+  if (it->second == "DateTime" && !suffix.empty())
+    if (const auto digits = precision_suffix(suffix)) return write_clickhouse_timestamp(g, digits);
   g.write(it->second);
   if ((base == "ENUM8" || base == "ENUM16") && !suffix.empty()) {
     for (char c : suffix) {
@@ -658,6 +677,7 @@ void write_clickhouse_custom(Generator& g, std::string_view name, std::string_vi
   } else {
     g.write(suffix);
   }
+  return {};
 }
 
 // The general custom-name rules: a replacement keyword and whether the suffix is kept.
@@ -952,8 +972,7 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   }
   if (g.target_is(D::ClickHouse)) {
-    write_clickhouse_custom(g, name, base, suffix);
-    return {};
+    return write_clickhouse_custom(g, name, base, suffix);
   }
   if (g.target_is(D::Fabric)) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
@@ -1263,11 +1282,7 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_space_keyword("WITH TIME ZONE");
           }
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
-          if (ch) {
-            g.write("DateTime");
-            write_params(g, v.precision);
-            return {};
-          }
+          if (ch) return write_clickhouse_timestamp(g, v.precision);
           if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, v);
           std::string_view n;
           if (g.target_is(D::MySQL)) n = "TIMESTAMP";
