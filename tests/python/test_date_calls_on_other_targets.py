@@ -282,7 +282,7 @@ OFFSET_TIMESTAMPS = [
     *[("snowflake", target, "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)", OFFSET_READ + name, "raise")
       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery"))],
     *[("snowflake", "postgres", sql, OFFSET_READ + "postgresql", "raise")
-      for sql in ("SELECT DATE_PART(DAY, CAST(x AS TIMESTAMPTZ))", "SELECT HOUR(TO_TIMESTAMP_TZ(s))",
+      for sql in ("SELECT DATE_PART(DAY, CAST(x AS TIMESTAMPTZ))", "SELECT HOUR(TO_TIMESTAMP_TZ(CAST(s AS TIMESTAMP)))",
                   "SELECT x::TIMESTAMP_TZ::DATE", "SELECT DATE_TRUNC('DAY', x::TIMESTAMP_TZ)",
                   "SELECT TO_CHAR(x::TIMESTAMP_TZ, 'YYYY-MM-DD')", "SELECT EXTRACT(TIMEZONE_HOUR FROM x::TIMESTAMP_TZ)")],
     ("snowflake", "postgres",
