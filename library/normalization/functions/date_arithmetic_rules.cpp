@@ -1198,4 +1198,15 @@ constexpr CallRule kRules[] = {
 
 std::span<const CallRule> date_arithmetic_rules() { return kRules; }
 
+std::optional<ExprPtr> calendar_boundaries(DialectType target, std::string_view unit, const ExprPtr& end,
+                                           const ExprPtr& start) {
+  if (unit != "YEAR" && unit != "QUARTER" && unit != "MONTH") return std::nullopt;
+  if (target == D::SQLite)
+    return sqlite_boundary_diff(DiffArgs{std::string(unit), copy_node(*start), copy_node(*end)}, target);
+  constexpr DialectSet kFieldCalls{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::Hive,
+                                   D::Spark, D::Databricks,  D::Trino, D::Presto, D::Athena,    D::Dune};
+  if (kFieldCalls.contains(target)) return calendar_span(unit, end, start);
+  return std::nullopt;
+}
+
 }  // namespace trelvane::normalization::functions
