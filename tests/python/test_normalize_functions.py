@@ -292,7 +292,9 @@ DATE_DIFFERENCES = [
     ("tsql", "mysql", "SELECT DATEDIFF(day, s, e), DATEDIFF(month, s, e), DATEDIFF(quarter, s, e)",
      "SELECT DATEDIFF(e, s), ((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), "
      "((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))"),
-    ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
+    *(("duckdb", target, "SELECT DATE_DIFF('year', s, e), DATE_DIFF('quarter', s, e)",
+       "SELECT (YEAR(e) - YEAR(s)), ((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))", "raise")
+      for target in ("mysql", "doris", "tidb", "singlestore", "starrocks")),
     # Oracle has no DATEDIFF: boundaries crossed from EXTRACT's fields (the quarter from its
     # format element), days between the values cut to their day; the rest noted.
     *((source, "oracle", sql, "SELECT ((EXTRACT(YEAR FROM e) - EXTRACT(YEAR FROM s)) * 12 + "

@@ -1213,7 +1213,8 @@ constexpr CallRule kRules[] = {
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     others("DATE_DIFF", presto_date_diff, elapsed_through_timestampdiff),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
-    row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),
+    row("DATE_DIFF", {D::SQLite, D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, unit_first_date_diff,
+        date_diff_through_datediff),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
 };
 
