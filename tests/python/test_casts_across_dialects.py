@@ -349,6 +349,14 @@ COLUMN_TYPES = [
          "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime64(9))"),
         ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC'))",
          "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC'))"))],
+    # Snowflake's TIMESTAMPTZ (of a literal's TO_TIMESTAMP_TZ, or written so) is no type name
+    # there: the target's zoned timestamp.
+    *[("snowflake", target, "SELECT TO_TIMESTAMP_TZ('2020-01-01 10:00:00 +02:00'), CAST(x AS TIMESTAMPTZ(3))",
+       f"SELECT CAST('2020-01-01 10:00:00 +02:00' AS {zoned}), CAST(x AS {zoned_3})", "raise")
+      for target, zoned, zoned_3 in (
+          ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("oracle", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("postgres", "TIMESTAMPTZ", "TIMESTAMPTZ(3)"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     # Snowflake's and Spark's timestamp shown in the session's zone is an instant, their
     # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.

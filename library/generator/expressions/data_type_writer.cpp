@@ -892,6 +892,14 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   }
   if (b == "UNIQUEIDENTIFIER") return in({D::TSQL, D::Fabric}) ? raw : as(DT{DT::Uuid{}});
   if (b == "TIMESTAMPLTZ" || b == "TIMESTAMPNTZ") return session_timestamp_rule(g, b == "TIMESTAMPLTZ", suffix);
+  // Snowflake's TIMESTAMP_TZ elsewhere: the target's zoned timestamp where TIMESTAMPTZ is no
+  // name it reads.
+  if (b == "TIMESTAMPTZ" || b == "TIMESTAMP_TZ") {
+    if (!g.has_target() || in({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB,
+                               D::Vertica}))
+      return raw;
+    return timestamp_with_suffix(suffix, true);
+  }
   return raw;
 }
 
