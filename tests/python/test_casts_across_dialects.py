@@ -347,8 +347,9 @@ COLUMN_TYPES = [
         ("mysql", "SELECT CAST(x AS DATETIME(6)), CAST(x AS DATETIME)", "SELECT CAST(x AS DateTime64(6)), CAST(x AS DateTime)"),
         ("snowflake", "SELECT CAST(x AS TIMESTAMP_NTZ(3)), CAST(x AS TIMESTAMP(9))",
          "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime64(9))"),
-        ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC'))",
-         "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC'))"))],
+        ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC')), CAST(x AS DateTime(3))",
+         "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC')), CAST(x AS DateTime(3))"),
+        ("fabric", "SELECT CAST(x AS DATETIME2(3))", "SELECT CAST(x AS DateTime64(3))"))],
     # Snowflake's TIMESTAMPTZ (of a literal's TO_TIMESTAMP_TZ, or written so) is no type name
     # there: the target's zoned timestamp.
     *[("snowflake", target, "SELECT TO_TIMESTAMP_TZ('2020-01-01 10:00:00 +02:00'), CAST(x AS TIMESTAMPTZ(3))",

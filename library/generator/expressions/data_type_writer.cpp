@@ -661,7 +661,9 @@ Status write_clickhouse_custom(Generator& g, std::string_view name, std::string_
     g.write(name);
     return {};
   }
-  if (it->second == "DateTime" && !suffix.empty())
+  // Another dialect's timestamp of p digits; ClickHouse's own DateTime(x) is written back as read.
+  const bool foreign = base != "DATETIME" || (g.cfg().source_dialect && !g.source_is(D::ClickHouse));
+  if (it->second == "DateTime" && foreign && !suffix.empty())
     if (const auto digits = precision_suffix(suffix)) return write_clickhouse_timestamp(g, digits);
   g.write(it->second);
   if ((base == "ENUM8" || base == "ENUM16") && !suffix.empty()) {
