@@ -189,9 +189,16 @@ constexpr DialectSet kWithinSecondTargets{D::MySQL,  D::SingleStore, D::TiDB,   
 // Trino and the dialects that share its functions: no DATE_PART, and no EPOCH field.
 constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
 
-// T-SQL and SQLite have no epoch part: DATEDIFF's INT would overflow in 2038, SQLite's %s drops
-// the fraction. The epoch of a time of day or of an interval is another count.
-constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL, D::Fabric};
+// The targets with no epoch part that keeps the fraction: each counts the seconds its own way
+// or the count is noted. T-SQL's DATEDIFF's INT would overflow in 2038, SQLite's %s drops the
+// fraction, Snowflake's EPOCH is whole. The epoch of a time of day or of an interval is another
+// count.
+constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL,  D::Fabric, D::BigQuery, D::Snowflake, D::Trino,
+                                         D::Presto, D::Athena, D::Dune,  D::Spark,    D::Databricks, D::Oracle,
+                                         D::Exasol, D::Hive,   D::Drill, D::HANA,     D::Teradata};
+bool lacks_epoch_part(const Pair& p) {
+  return p.s != p.t && (p.s != D::Generic || !kTrinoLike.contains(p.t)) && kNoEpochPartTargets.contains(p.t);
+}
 bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Expression& value) {
   if (!field || temporal::is_time_valued(&value) || value.kind() == Kind::Interval) return false;
   const auto* custom = std::get_if<DateTimeField::Custom>(&field->v);
@@ -200,7 +207,7 @@ bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Express
 
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
-  if (kNoEpochPartTargets.contains(p.t) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1]))
+  if (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1]))
     return temporal(37);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
@@ -548,7 +555,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "DATEFROMPARTS", "LIST_CONTAINS", "FROM_UNIXTIME", "JSON_ARRAYAGG", "ARRAY_HAS_ANY", "ARRAY_PREPEND",
     "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
-    "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "STR_SPLIT_REGEX", "APPROX_DISTINCT",
+    "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
+    "STR_SPLIT_REGEX", "APPROX_DISTINCT",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
     "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",
@@ -895,7 +903,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
     const auto& extract = node.as<ExtractFunc>();
-    if (kNoEpochPartTargets.contains(p.t) && epoch_of_date_time(extract.field, *extract.this_)) return temporal(37);
+    if (lacks_epoch_part(p) && epoch_of_date_time(extract.field, *extract.this_)) return temporal(37);
     constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};
@@ -1040,12 +1048,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? temporal(7) : std::nullopt;
     // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
     // a unit only from text, and PostgreSQL, MySQL's family, the Presto family and the Hive family count elapsed
-    // units or have no DATEDIFF: Snowflake's typed difference goes through the DATEDIFF rule,
+    // units or have no DATEDIFF (nor has Oracle): Snowflake's typed difference goes through the DATEDIFF rule,
     // which counts its boundaries.
     case Kind::DateDiff:
       return p.t == D::SQLite || (p.s == D::Snowflake && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::TiDB, D::Doris,
                                                                      D::StarRocks, D::SingleStore, D::Trino, D::Presto,
-                                                                     D::Athena, D::Spark, D::Databricks, D::Hive}))
+                                                                     D::Athena, D::Spark, D::Databricks, D::Hive,
+                                                                     D::Oracle}))
                  ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;

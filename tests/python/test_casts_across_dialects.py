@@ -339,6 +339,25 @@ COLUMN_TYPES = [
      "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
     *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)", f"SELECT CAST(x AS {a}), TODATETIME64(x, p)",
        "raise") for target, a in (("postgres", "TIMESTAMP(3)"), ("tsql", "DATETIME2(3)"), ("duckdb", "TIMESTAMP_MS"))],
+    # Into ClickHouse a fraction of the second takes DateTime64, whose nine digits are its most
+    # (DateTime(p) would read p as a time zone).
+    *[(source, "clickhouse", sql, written, "raise") for source, sql, written in (
+        ("postgres", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMPTZ(6), c TIMESTAMP(0), d TIMESTAMP)",
+         "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime, d DateTime)"),
+        ("mysql", "SELECT CAST(x AS DATETIME(6)), CAST(x AS DATETIME)", "SELECT CAST(x AS DateTime64(6)), CAST(x AS DateTime)"),
+        ("snowflake", "SELECT CAST(x AS TIMESTAMP_NTZ(3)), CAST(x AS TIMESTAMP(9))",
+         "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime64(9))"),
+        ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC')), CAST(x AS DateTime(3))",
+         "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime('UTC')), CAST(x AS DateTime(3))"),
+        ("fabric", "SELECT CAST(x AS DATETIME2(3))", "SELECT CAST(x AS DateTime64(3))"))],
+    # Snowflake's TIMESTAMPTZ (of a literal's TO_TIMESTAMP_TZ, or written so) is no type name
+    # there: the target's zoned timestamp.
+    *[("snowflake", target, "SELECT TO_TIMESTAMP_TZ('2020-01-01 10:00:00 +02:00'), CAST(x AS TIMESTAMPTZ(3))",
+       f"SELECT CAST('2020-01-01 10:00:00 +02:00' AS {zoned}), CAST(x AS {zoned_3})", "raise")
+      for target, zoned, zoned_3 in (
+          ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("oracle", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("postgres", "TIMESTAMPTZ", "TIMESTAMPTZ(3)"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     # Snowflake's and Spark's timestamp shown in the session's zone is an instant, their
     # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.
@@ -483,7 +502,7 @@ TIMESTAMPS_NOT_KEPT = [
           ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ)", "SELECT CAST(x AS DATETIME2)"),
           ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
            "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
-          ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(6))"),
+          ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))"),
           ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ)", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
           ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"),
           ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ", "SELECT CAST(x AS DATETIME2(6))"))],
@@ -493,6 +512,8 @@ TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "presto", "SELECT CAST(x AS DateTime64(6))", "SELECT CAST(x AS TIMESTAMP)",
      "a timestamp's digits of the second beyond the third"),
     ("clickhouse", "bigquery", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME)", DIGITS),
+    ("trino", "clickhouse", "SELECT CAST(x AS TIMESTAMP(12))", "SELECT CAST(x AS DateTime64(9))",
+     "a timestamp's digits of the second beyond the ninth"),
 ]
 
 

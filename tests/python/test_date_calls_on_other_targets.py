@@ -175,6 +175,41 @@ def test_starrocks_date_diff_on_postgres_and_sqlite(m, postgres):
     assert starrocks_spans_on(m, sqlite3.connect(":memory:").cursor(), "sqlite") == expected
 
 
+# BigQuery's DATE_DIFF counts the boundaries crossed (2024-01-31 to 2024-02-01 is a month),
+# which the calendar fields give where the target's differences count whole units elapsed.
+BIGQUERY_DIFFS = "SELECT DATE_DIFF(b, a, MONTH), DATE_DIFF(b, a, QUARTER), DATE_DIFF(b, a, YEAR) FROM t"
+BIGQUERY_CALENDAR_SPAN = ("SELECT ((YEAR(b) - YEAR(a)) * 12 + (MONTH(b) - MONTH(a))), "
+                          "((YEAR(b) - YEAR(a)) * 4 + (QUARTER(b) - QUARTER(a))), (YEAR(b) - YEAR(a)) FROM t")
+BIGQUERY_DIFFS_WRITTEN = [("bigquery", target, BIGQUERY_DIFFS, BIGQUERY_CALENDAR_SPAN, "raise")
+                          for target in ("mysql", "starrocks", "spark", "hive", "trino")]
+# (a, b, months, quarters, years) as BigQuery counts them from a to b.
+BIGQUERY_SPANS = [
+    ("2024-01-31", "2024-02-01", 1, 0, 0),
+    ("2023-12-31", "2024-01-01", 1, 1, 1),
+    ("2024-05-15", "2024-01-20", -4, -1, 0),
+    ("2022-03-01", "2024-03-31", 24, 8, 2),
+]
+
+
+def test_bigquery_date_diff_counts_boundaries_where_the_target_counts_whole_units():
+    check(BIGQUERY_DIFFS_WRITTEN)
+
+
+def bigquery_spans_on(m, cursor, target):
+    found = []
+    for a, b, *_ in BIGQUERY_SPANS:
+        sql = BIGQUERY_DIFFS.replace(" FROM t", f" FROM (SELECT DATE '{a}' AS a, DATE '{b}' AS b) AS t")
+        cursor.execute(m.transpile(sql, "bigquery", target, unsupported_level="raise")[0])
+        found.append(tuple(int(v) for v in cursor.fetchone()))
+    return found
+
+
+def test_bigquery_date_diff_on_sqlite_and_mariadb(m, mariadb):
+    expected = [(months, quarters, years) for _, _, months, quarters, years in BIGQUERY_SPANS]
+    assert bigquery_spans_on(m, sqlite3.connect(":memory:").cursor(), "sqlite") == expected
+    assert bigquery_spans_on(m, mariadb.cursor(), "mysql") == expected
+
+
 # MySQL's TIMESTAMPDIFF counts whole units elapsed (2024-01-31 to 2024-02-01 is no month); the
 # targets whose differences count boundaries get the whole units, the ones without a difference
 # of that meaning a note.
@@ -282,7 +317,7 @@ OFFSET_TIMESTAMPS = [
     *[("snowflake", target, "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)", OFFSET_READ + name, "raise")
       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery"))],
     *[("snowflake", "postgres", sql, OFFSET_READ + "postgresql", "raise")
-      for sql in ("SELECT DATE_PART(DAY, CAST(x AS TIMESTAMPTZ))", "SELECT HOUR(TO_TIMESTAMP_TZ(s))",
+      for sql in ("SELECT DATE_PART(DAY, CAST(x AS TIMESTAMPTZ))", "SELECT HOUR(TO_TIMESTAMP_TZ(CAST(s AS TIMESTAMP)))",
                   "SELECT x::TIMESTAMP_TZ::DATE", "SELECT DATE_TRUNC('DAY', x::TIMESTAMP_TZ)",
                   "SELECT TO_CHAR(x::TIMESTAMP_TZ, 'YYYY-MM-DD')", "SELECT EXTRACT(TIMEZONE_HOUR FROM x::TIMESTAMP_TZ)")],
     ("snowflake", "postgres",

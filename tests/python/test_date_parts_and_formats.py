@@ -9,6 +9,10 @@ from transpiled import check
 # Every MySQL directive with a TO_CHAR element, in one format.
 MYSQL_FORMAT = "%W %a %M %b %D %e %c %Y-%m-%d %y %H:%i:%s %k %l %h %I %p %r %T %j %f %v %x"
 
+_EPOCH_INTERVAL = "(ts - TO_TIMESTAMP('1970-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS.FF6'))"
+ORACLE_EPOCH_SECONDS = (f"EXTRACT(DAY FROM {_EPOCH_INTERVAL}) * 86400 + EXTRACT(HOUR FROM {_EPOCH_INTERVAL}) * 3600 + "
+                        f"EXTRACT(MINUTE FROM {_EPOCH_INTERVAL}) * 60 + EXTRACT(SECOND FROM {_EPOCH_INTERVAL})")
+
 WRITTEN = [
     ("mysql", "postgres", f"SELECT DATE_FORMAT(d, '{MYSQL_FORMAT}')",
      "SELECT TO_CHAR(d, 'FMDay Dy FMMonth Mon FMDDth FMDD FMMM YYYY-MM-DD YY HH24:MI:SS FMHH24 FMHH12 HH12 HH12 "
@@ -165,10 +169,37 @@ WRITTEN = [
         ("postgres", "SELECT EXTRACT(EPOCH FROM ts)"),
         ("snowflake", "SELECT DATE_PART(EPOCH_MICROSECOND, ts) / 1000000"),
         ("bigquery", "SELECT UNIX_MICROS(ts) / 1000000"))),
-    # Oracle counts a DATE's seconds and a TIMESTAMP's differently, and has no epoch part.
-    *((source, "oracle", sql, "!Unsupported: the epoch seconds of a date and time is not supported in oracle", "raise")
+    # Oracle has no epoch part: the fields of the DAY TO SECOND interval from 1970, which a DATE
+    # less a TIMESTAMP is too, add up to the seconds.
+    *((source, "oracle", sql, "SELECT " + ORACLE_EPOCH_SECONDS, "raise")
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
-                          ("duckdb", "SELECT EPOCH(ts)"), ("duckdb", "SELECT DATE_PART('epoch', ts)"))),
+                          ("duckdb", "SELECT EPOCH(ts)"), ("trino", "SELECT TO_UNIXTIME(ts)"))),
+    ("duckdb", "oracle", "SELECT DATE_PART('epoch', ts)", f"SELECT CAST({ORACLE_EPOCH_SECONDS} AS INT)", "raise"),
+    # Targets whose EXTRACT has no epoch field count the seconds in calls of their own; the
+    # others note them. ClickHouse's toUnixTimestamp is the epoch's whole seconds.
+    *((source, target, sql, written, "raise")
+      for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("duckdb", "SELECT EPOCH(ts)"))
+      for target, written in (
+          ("trino", "SELECT TO_UNIXTIME(ts)"), ("athena", "SELECT TO_UNIXTIME(ts)"),
+          ("bigquery", "SELECT UNIX_MICROS(ts) / 1000000"),
+          ("snowflake", "SELECT DATE_PART(EPOCH_MICROSECOND, ts) / 1000000"),
+          ("exasol", "SELECT SECONDS_BETWEEN(ts, CAST('1970-01-01 00:00:00' AS TIMESTAMP))"),
+          ("vertica", "SELECT EXTRACT(EPOCH FROM ts)"),
+          ("teradata", "!Unsupported: the epoch seconds of a date and time is not supported in teradata"),
+          ("hana", "!Unsupported: the epoch seconds of a date and time is not supported in hana"))),
+    *(("clickhouse", target, "SELECT toUnixTimestamp(ts)", written, "raise") for target, written in (
+        ("trino", "SELECT FLOOR(TO_UNIXTIME(ts))"),
+        ("databricks", "SELECT FLOOR(UNIX_MICROS(ts) / 1000000)"),
+        ("bigquery", "SELECT FLOOR(UNIX_MICROS(ts) / 1000000)"),
+        ("snowflake", "SELECT FLOOR(DATE_PART(EPOCH_MICROSECOND, ts) / 1000000)"),
+        ("hive", "!Unsupported: the epoch seconds of a date and time is not supported in hive"))),
+    ("postgres", "spark", "SELECT EXTRACT(EPOCH FROM ts)", "SELECT UNIX_MICROS(ts) / 1000000", "raise"),
+    # Snowflake's epoch seconds are whole.
+    ("snowflake", "trino", "SELECT DATE_PART(epoch_second, ts)", "SELECT CAST(FLOOR(TO_UNIXTIME(ts)) AS BIGINT)", "raise"),
+    # Trino's TO_UNIXTIME keeps the fraction.
+    *(("trino", target, "SELECT TO_UNIXTIME(ts)", written, "raise") for target, written in (
+        ("exasol", "SELECT SECONDS_BETWEEN(ts, CAST('1970-01-01 00:00:00' AS TIMESTAMP))"),
+        ("drill", "!Unsupported: TO_UNIXTIME's seconds with their fraction is not supported in drill"))),
     # Oracle's EXTRACT has only the calendar and clock fields: the day of the year, the quarter
     # and the ISO week and year are the format elements every session counts alike; milliseconds
     # and microseconds are counted from its SECOND, which keeps the fraction.
@@ -440,8 +471,23 @@ WRITTEN = [
           ("duckdb", "SELECT EPOCH(ts), EPOCH(CURRENT_TIMESTAMP)"),
           ("spark", "SELECT UNIX_TIMESTAMP(ts), UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
           ("trino", "SELECT TO_UNIXTIME(ts), TO_UNIXTIME(CURRENT_TIMESTAMP)"),
+          ("vertica", "SELECT EXTRACT(EPOCH FROM ts), EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
+          ("mysql", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0, "
+                    "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) + "
+                    "EXTRACT(MICROSECOND FROM UTC_TIMESTAMP(6)) / 1000000.0"),
+          ("oracle", "SELECT " + ORACLE_EPOCH_SECONDS + ", " +
+                     ORACLE_EPOCH_SECONDS.replace("(ts -", "(SYS_EXTRACT_UTC(CURRENT_TIMESTAMP) -")),
           *((target, f"!Unsupported: TO_UNIXTIME's seconds with their fraction is not supported in {target}")
-            for target in ("oracle", "mysql", "clickhouse", "vertica")))),
+            for target in ("clickhouse", "teradata")))),
+    # Snowflake's TO_TIMESTAMP_TZ of a date or a timestamp is the zoned cast; a value that may
+    # be text of digits or a number, which it reads as seconds, is noted.
+    *(("snowflake", target, "SELECT TO_TIMESTAMP_TZ(CAST(d AS DATE))", written, "raise") for target, written in (
+        ("postgres", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMPTZ)"),
+        ("trino", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMP WITH TIME ZONE)"),
+        ("snowflake", "SELECT TO_TIMESTAMP_TZ(CAST(d AS DATE))"))),
+    *(("snowflake", target, sql, f"!Unsupported: TO_TIMESTAMP_TZ of a value that may be text or seconds is not supported in {name}",
+       "raise") for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))
+      for sql in ("SELECT TO_TIMESTAMP_TZ(c)", "SELECT TO_TIMESTAMP_TZ(c, 'YYYY-MM-DD')")),
     # Snowflake's TO_TIMESTAMP parses text and counts seconds of a number; T-SQL's rule counts
     # seconds, so a value of neither known kind is noted.
     ("snowflake", "tsql", "SELECT TO_TIMESTAMP('2020-01-01 10:00:00'), TO_TIMESTAMP(1600000000), "

@@ -292,7 +292,22 @@ DATE_DIFFERENCES = [
     ("tsql", "mysql", "SELECT DATEDIFF(day, s, e), DATEDIFF(month, s, e), DATEDIFF(quarter, s, e)",
      "SELECT DATEDIFF(e, s), ((YEAR(e) - YEAR(s)) * 12 + (MONTH(e) - MONTH(s))), "
      "((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))"),
-    ("duckdb", "mysql", "SELECT DATE_DIFF('year', s, e)", "SELECT (YEAR(e) - YEAR(s))"),
+    *(("duckdb", target, "SELECT DATE_DIFF('year', s, e), DATE_DIFF('quarter', s, e)",
+       "SELECT (YEAR(e) - YEAR(s)), ((YEAR(e) - YEAR(s)) * 4 + (QUARTER(e) - QUARTER(s)))", "raise")
+      for target in ("mysql", "doris", "tidb", "singlestore", "starrocks")),
+    # Oracle has no DATEDIFF: boundaries crossed from EXTRACT's fields (the quarter from its
+    # format element), days between the values cut to their day; the rest noted.
+    *((source, "oracle", sql, "SELECT ((EXTRACT(YEAR FROM e) - EXTRACT(YEAR FROM s)) * 12 + "
+       "(EXTRACT(MONTH FROM e) - EXTRACT(MONTH FROM s))), ((EXTRACT(YEAR FROM e) - EXTRACT(YEAR FROM s)) * 4 + "
+       "(TO_NUMBER(TO_CHAR(e, 'Q')) - TO_NUMBER(TO_CHAR(s, 'Q')))), (EXTRACT(YEAR FROM e) - EXTRACT(YEAR FROM s)), "
+       "(TRUNC(e) - TRUNC(s))", "raise")
+      for source, sql in (("tsql", "SELECT DATEDIFF(month, s, e), DATEDIFF(quarter, s, e), DATEDIFF(year, s, e), "
+                                   "DATEDIFF(day, s, e)"),
+                          ("snowflake", "SELECT DATEDIFF(month, s, e), DATEDIFF(quarter, s, e), DATEDIFF(year, s, e), "
+                                        "DATEDIFF(day, s, e)"))),
+    *((source, "oracle", sql, f"!Unsupported: DATEDIFF in {unit} units is not supported in oracle", "raise")
+      for source, sql, unit in (("tsql", "SELECT DATEDIFF(hour, s, e)", "HOUR"),
+                                ("spark", "SELECT DATEDIFF(month, s, e)", "MONTH"))),
     # TIMESTAMPDIFF has no nanoseconds: MySQL's microseconds, a thousand each.
     ("tsql", "mysql", "SELECT DATEDIFF(nanosecond, s, e), DATEDIFF(mcs, s, e)",
      "SELECT TIMESTAMPDIFF(MICROSECOND, s, e) * 1000, TIMESTAMPDIFF(MICROSECOND, s, e)", "raise"),

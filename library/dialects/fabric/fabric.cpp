@@ -80,11 +80,24 @@ std::optional<std::string> fabric_type_text(const ast::DataType& type) {
 
 ExprPtr data_type_node(ast::DataType type) { return ast::make_node(Kind::DataType, std::move(type)); }
 
+// The types Fabric writes itself.
+std::optional<ast::DataType> own_type(const ast::DataType& type) {
+  if (const auto* t = std::get_if<ast::DataType::Timestamp>(&type.v)) return custom(with_digits("DATETIME2", t->precision));
+  if (const auto* t = std::get_if<ast::DataType::Time>(&type.v)) return custom(with_digits("TIME", t->precision));
+  if (const auto* d = std::get_if<ast::DataType::Decimal>(&type.v)) return custom(fabric_decimal_type_text(d->precision, d->scale));
+  return std::nullopt;
+}
+
 ExprPtr create_table_types(ExprPtr node) {
   for (ast::ColumnDef& column : node->as<ast::CreateTable>().columns) {
     ast::DataType& type = column.data_type;
     if (auto* c = std::get_if<ast::DataType::Char>(&type.v); c && !c->length) c->length = 1;
     if (auto* v = std::get_if<ast::DataType::VarChar>(&type.v); v && !v->length) *v = ast::DataType::VarChar{1, false};
+    // T-SQL's column DATETIME2 has no precision, which would widen a timestamp's fraction to six digits.
+    if (std::holds_alternative<ast::DataType::Timestamp>(type.v)) {
+      type = *own_type(type);
+      continue;
+    }
     ExprPtr tsql_type = tsql::map_tsql_data_type(std::move(type));
     ExprPtr fabric_type = map_fabric_data_type(std::move(tsql_type->as<ast::DataType>()));
     type = std::move(fabric_type->as<ast::DataType>());
@@ -131,14 +144,8 @@ ExprPtr own_rewrite(ExprPtr& node) {
       node->as<ast::AggFunc>().order_by.clear();
       return std::move(node);
     case Kind::DataType: {
-      const ast::DataType& type = node->as<ast::DataType>();
-      if (const auto* t = std::get_if<ast::DataType::Timestamp>(&type.v))
-        return data_type_node(custom(with_digits("DATETIME2", t->precision)));
-      if (const auto* t = std::get_if<ast::DataType::Time>(&type.v))
-        return data_type_node(custom(with_digits("TIME", t->precision)));
-      if (const auto* d = std::get_if<ast::DataType::Decimal>(&type.v))
-        return data_type_node(custom(fabric_decimal_type_text(d->precision, d->scale)));
-      return nullptr;
+      auto own = own_type(node->as<ast::DataType>());
+      return own ? data_type_node(std::move(*own)) : nullptr;
     }
     case Kind::Function: {
       auto& call = node->as<ast::Function>();

@@ -637,13 +637,34 @@ constexpr std::pair<std::string_view, std::string_view> kClickHouseTypeNames[] =
 };
 static_assert(std::is_sorted(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames)));
 
-void write_clickhouse_custom(Generator& g, std::string_view name, std::string_view base, std::string_view suffix) {
+std::optional<std::uint32_t> precision_suffix(std::string_view suffix);
+
+// ClickHouse's DateTime counts whole seconds and reads DateTime(x) as a time zone: a fraction
+// of the second takes DateTime64, which holds nine digits at most.
+Status write_clickhouse_timestamp(Generator& g, std::optional<std::uint32_t> digits) {
+  constexpr std::uint32_t kMostDigits = 9;
+  if (!digits || *digits == 0) {
+    g.write("DateTime");
+    return {};
+  }
+  if (*digits > kMostDigits)
+    if (auto s = report_unsupported(g, "a timestamp's digits of the second beyond the ninth"); !s) return s;
+  g.write("DateTime64");
+  write_params(g, std::min(*digits, kMostDigits));
+  return {};
+}
+
+Status write_clickhouse_custom(Generator& g, std::string_view name, std::string_view base, std::string_view suffix) {
   const auto* it = std::lower_bound(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames), base,
                                     [](const auto& row, std::string_view key) { return row.first < key; });
   if (it == std::end(kClickHouseTypeNames) || it->first != base) {
     g.write(name);
-    return;
+    return {};
   }
+  // Another dialect's timestamp of p digits; ClickHouse's own DateTime(x) is written back as read.
+  const bool foreign = base != "DATETIME" || (g.cfg().source_dialect && !g.source_is(D::ClickHouse));
+  if (it->second == "DateTime" && foreign && !suffix.empty())
+    if (const auto digits = precision_suffix(suffix)) return write_clickhouse_timestamp(g, digits);
   g.write(it->second);
   if ((base == "ENUM8" || base == "ENUM16") && !suffix.empty()) {
     for (char c : suffix) {
@@ -658,6 +679,7 @@ void write_clickhouse_custom(Generator& g, std::string_view name, std::string_vi
   } else {
     g.write(suffix);
   }
+  return {};
 }
 
 // The general custom-name rules: a replacement keyword and whether the suffix is kept.
@@ -872,6 +894,14 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   }
   if (b == "UNIQUEIDENTIFIER") return in({D::TSQL, D::Fabric}) ? raw : as(DT{DT::Uuid{}});
   if (b == "TIMESTAMPLTZ" || b == "TIMESTAMPNTZ") return session_timestamp_rule(g, b == "TIMESTAMPLTZ", suffix);
+  // Snowflake's TIMESTAMP_TZ elsewhere: the target's zoned timestamp where TIMESTAMPTZ is no
+  // name it reads.
+  if (b == "TIMESTAMPTZ" || b == "TIMESTAMP_TZ") {
+    if (!g.has_target() || in({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB,
+                               D::Vertica}))
+      return raw;
+    return timestamp_with_suffix(suffix, true);
+  }
   return raw;
 }
 
@@ -952,8 +982,7 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   }
   if (g.target_is(D::ClickHouse)) {
-    write_clickhouse_custom(g, name, base, suffix);
-    return {};
+    return write_clickhouse_custom(g, name, base, suffix);
   }
   if (g.target_is(D::Fabric)) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
@@ -1263,11 +1292,7 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_space_keyword("WITH TIME ZONE");
           }
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
-          if (ch) {
-            g.write("DateTime");
-            write_params(g, v.precision);
-            return {};
-          }
+          if (ch) return write_clickhouse_timestamp(g, v.precision);
           if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, v);
           std::string_view n;
           if (g.target_is(D::MySQL)) n = "TIMESTAMP";

@@ -226,6 +226,8 @@ Result<ExprPtr> date_diff(Call& c) {
   const std::string u = canonical_upper_name(c.arg(3));
   ExprPtr later = c.take(1);
   ExprPtr earlier = c.take(2);
+  // The boundaries crossed, as DATE_DIFF counts them, where the target counts whole units.
+  if (auto span = calendar_boundaries(c.target(), u, later, earlier)) return std::move(*span);
   switch (c.target()) {
     case D::MySQL:
       // MySQL's DATEDIFF counts days only.

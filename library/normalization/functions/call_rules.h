@@ -130,6 +130,9 @@ Result<ExprPtr> keep_call_noted(Call& call);
 constexpr CallRule kept_noted(std::string_view name, DialectSet targets, Condition applies, std::string_view feature) {
   return {name, targets, false, applies, keep_call_noted, feature};
 }
+constexpr CallRule kept_noted_others(std::string_view name, Condition applies, std::string_view feature) {
+  return {name, DialectSet{}, true, applies, keep_call_noted, feature};
+}
 
 // Shared conditions.
 template <std::size_t N>

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 #include "core/sql_error.h"
 #include "normalization/context.h"
 
@@ -40,5 +42,11 @@ ast::ExprPtr integer_cast(ast::ExprPtr x);
 // DAY, HOUR, MINUTE, SECOND); any other unit is noted and `as_written` kept.
 Result<ast::ExprPtr> sqlite_truncated(ast::ExprPtr x, std::string_view unit, const NormalizationContext& context,
                                       ast::ExprPtr as_written);
+
+// The year, quarter or month boundaries crossed from start to end, counted from the calendar
+// fields where the target has calls for them (YEAR, QUARTER, MONTH; SQLite's STRFTIME); none
+// for other units and targets.
+std::optional<ast::ExprPtr> calendar_boundaries(DialectType target, std::string_view unit, const ast::ExprPtr& end,
+                                                const ast::ExprPtr& start);
 
 }  // namespace trelvane::normalization::functions

@@ -712,6 +712,17 @@ ExprPtr calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& 
   return make_paren(bin(Kind::Add, bin(Kind::Mul, make_paren(field_span("YEAR", end, start)), num(per_year)),
                         make_paren(field_span(unit, end, start))));
 }
+// The same from EXTRACT's fields, where the target has no YEAR or MONTH call (Oracle).
+ExprPtr extracted_calendar_span(std::string_view unit, const ExprPtr& end, const ExprPtr& start) {
+  auto span = [&](DateTimeField field) {
+    return make_paren(bin(Kind::Sub, extract_field(field, copy_node(*end)), extract_field(field, copy_node(*start))));
+  };
+  ExprPtr years = span(DateTimeField{DateTimeField::Year{}});
+  if (unit == "YEAR") return years;
+  const bool quarter = unit == "QUARTER";
+  ExprPtr within = quarter ? span(DateTimeField{DateTimeField::Quarter{}}) : span(DateTimeField{DateTimeField::Month{}});
+  return make_paren(bin(Kind::Add, bin(Kind::Mul, std::move(years), num(quarter ? 4 : 12)), std::move(within)));
+}
 // The weeks begun since a Sunday (T-SQL) or a Monday of 1970: between two values their
 // difference is the week boundaries crossed.
 ExprPtr hive_weeks_begun(ExprPtr x, bool sunday) {
@@ -952,6 +963,17 @@ Result<ExprPtr> diff_postgres(Call& c) {
   return unit_first_diff(c, std::move(a));
 }
 Result<ExprPtr> diff_other(Call& c) { return unit_first_diff(c, diff_args(c)); }
+// Oracle has no DATEDIFF: the boundaries crossed are the calendar fields' differences, the
+// days those between the values cut to their day; anything else is noted.
+Result<ExprPtr> diff_oracle(Call& c) {
+  auto a = diff_args(c);
+  if (source_is(c, kBoundaryCountingSources)) {
+    if (auto span = calendar_boundaries(D::Oracle, a.unit, a.end, a.start)) return std::move(*span);
+    if (a.unit == "DAY") return make_paren(bin(Kind::Sub, fn("TRUNC", std::move(a.end)), fn("TRUNC", std::move(a.start))));
+  }
+  const std::string feature = "DATEDIFF in " + a.unit + " units";
+  return unkept(c.context, feature, unit_first_diff(c, std::move(a)));
+}
 
 std::string date_diff_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
 // DATE_DIFF('unit', start, end) of DuckDB and the Presto family (BigQuery's puts the unit last).
@@ -1178,6 +1200,7 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::SQLite}, n_is<3>, diff_sqlite),
     row("DATEDIFF", {D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, n_is<3>, diff_mysql),
     row("DATEDIFF", {D::PostgreSQL}, n_is<3>, diff_postgres),
+    row("DATEDIFF", {D::Oracle}, n_is<3>, diff_oracle),
     others("DATEDIFF", n_is<3>, diff_other),
 
     kept("DATE_DIFF", {D::StarRocks}, starrocks_date_diff),
@@ -1190,12 +1213,25 @@ constexpr CallRule kRules[] = {
     row("DATE_DIFF", {D::DuckDB, D::Trino, D::Presto, D::Athena}, n_is<3>, date_diff_string_unit),
     others("DATE_DIFF", presto_date_diff, elapsed_through_timestampdiff),
     row("DATE_DIFF", {D::ClickHouse}, n_is<3>, date_diff_identifier_unit),
-    row("DATE_DIFF", {D::SQLite, D::MySQL}, unit_first_date_diff, date_diff_through_datediff),
+    row("DATE_DIFF", {D::SQLite, D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, unit_first_date_diff,
+        date_diff_through_datediff),
     others("DATE_DIFF", n_is<3>, date_diff_to_datediff),
 };
 
 }  // namespace
 
 std::span<const CallRule> date_arithmetic_rules() { return kRules; }
+
+std::optional<ExprPtr> calendar_boundaries(DialectType target, std::string_view unit, const ExprPtr& end,
+                                           const ExprPtr& start) {
+  if (unit != "YEAR" && unit != "QUARTER" && unit != "MONTH") return std::nullopt;
+  if (target == D::SQLite)
+    return sqlite_boundary_diff(DiffArgs{std::string(unit), copy_node(*start), copy_node(*end)}, target);
+  constexpr DialectSet kFieldCalls{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::Hive,
+                                   D::Spark, D::Databricks,  D::Trino, D::Presto, D::Athena,    D::Dune};
+  if (kFieldCalls.contains(target)) return calendar_span(unit, end, start);
+  if (target == D::Oracle) return extracted_calendar_span(unit, end, start);
+  return std::nullopt;
+}
 
 }  // namespace trelvane::normalization::functions

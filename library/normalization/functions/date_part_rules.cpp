@@ -710,7 +710,6 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \
-      kept_noted(NAME, {D::Oracle}, epoch_unit, "the epoch seconds of a date and time"), \
       row(NAME, {D::Oracle}, known_unit, date_part_as_extract),                      \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \

@@ -251,7 +251,6 @@ constexpr CallRule kRules[] = {
     others("IS_NAN", nullptr, call_named<kIsNan>),
     row("EPOCH", kHive, n_is<1>, call_named<kUnixTimestamp>),
     row("EPOCH", {D::Trino, D::Presto}, n_is<1>, call_named<kToUnixtime>),
-    kept_noted("EPOCH", {D::Oracle}, n_is<1>, "the epoch seconds of a date and time"),
     row("EPOCH", kMySqlFamily, n_is<1>, epoch_seconds_mysql),
     others("EPOCH", epoch_counted_by_target, epoch_seconds_call),
     others("EPOCH", n_is<1>, call_named<kEpoch>),

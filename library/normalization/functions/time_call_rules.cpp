@@ -10,6 +10,7 @@
 #include "normalization/functions/date_formats.h"
 #include "normalization/normalize.h"
 #include "normalization/temporal/builders.h"
+#include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -130,6 +131,13 @@ Result<ExprPtr> seconds_since_epoch(Call& c) {
   u.this_ = c.take(1);
   return make_node(Kind::UnixToTime, std::move(u));
 }
+// Snowflake's TO_TIMESTAMP_TZ reads a date or a timestamp as a cast to the zoned timestamp
+// does; a number, or a text of digits, it reads as seconds since 1970.
+bool snowflake_zoned_elsewhere(const Call& c) { return c.source() == D::Snowflake && c.target() != D::Snowflake; }
+bool snowflake_zoned_of_temporal(const Call& c) {
+  return c.n() == 1 && snowflake_zoned_elsewhere(c) && temporal::temporal_data_type_of(*c.arg(1));
+}
+Result<ExprPtr> zoned_timestamp_cast(Call& c) { return cast_to(c.take(1), DataType{DataType::Timestamp{std::nullopt, true}}); }
 bool hive_two(const Call& c) { return c.n() == 2 && from_hive(c); }
 Result<ExprPtr> hive_parse_for_duckdb(Call& c) {
   return fn("STRPTIME", c.take(1), converted_format(c.take(2), java_parse_format));
@@ -479,6 +487,8 @@ constexpr CallRule kRules[] = {
     row("TO_TIMESTAMP", {D::DuckDB}, hive_two, hive_parse_for_duckdb),
     // T-SQL's rule reads TO_TIMESTAMP(x) as seconds; Snowflake's parses x when it is text.
     kept_noted("TO_TIMESTAMP", kTsqlFamily, snowflake_one, "TO_TIMESTAMP of a value that may be text or seconds"),
+    others("TO_TIMESTAMP_TZ", snowflake_zoned_of_temporal, zoned_timestamp_cast),
+    kept_noted_others("TO_TIMESTAMP_TZ", snowflake_zoned_elsewhere, "TO_TIMESTAMP_TZ of a value that may be text or seconds"),
     others("STR_TO_TIME", literal_format_two, str_to_time_node),
     // DuckDB's STRPTIME reads the same strftime layout from a column too.
     rename("STR_TO_TIME", {D::DuckDB}, n_is<2>, "STRPTIME"),

@@ -6,6 +6,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::temporal {
@@ -48,13 +49,46 @@ ExprPtr tsql_seconds(ExprPtr t, bool whole) {
   return per_second(fn("DATEDIFF_BIG", functions::identifier("MICROSECOND"), str("1970-01-01"), std::move(t)), num_text("1000000.0"));
 }
 
+ExprPtr epoch_start() {
+  Literal start;
+  start.v = Literal::Timestamp{"1970-01-01 00:00:00"};
+  return make_node(Kind::Literal, std::move(start));
+}
+ExprPtr trino_seconds(ExprPtr t, bool) { return fn("TO_UNIXTIME", std::move(t)); }
+ExprPtr spark_seconds(ExprPtr t, bool) { return per_second(fn("UNIX_MICROS", std::move(t)), num(1000000)); }
+// A DATE less a TIMESTAMP is a DAY TO SECOND interval as a TIMESTAMP's is, so both count alike;
+// the interval's fields add up to the seconds with their fraction.
+ExprPtr oracle_seconds(ExprPtr t, bool) {
+  // The clock's value is zoned: its UTC time is counted.
+  if (t->kind() == Kind::CurrentTimestamp || t->kind() == Kind::Systimestamp || is_function_named(*t, "CURRENT_TIMESTAMP"))
+    t = fn("SYS_EXTRACT_UTC", std::move(t));
+  ExprPtr span = make_paren(bin(Kind::Sub, std::move(t), epoch_start()));
+  auto field = [&](DateTimeField f) { return functions::extract_field(std::move(f), copy_node(*span)); };
+  ExprPtr days = bin(Kind::Mul, field(DateTimeField{DateTimeField::Day{}}), num(86400));
+  ExprPtr hours = bin(Kind::Mul, field(DateTimeField{DateTimeField::Hour{}}), num(3600));
+  ExprPtr minutes = bin(Kind::Mul, field(DateTimeField{DateTimeField::Minute{}}), num(60));
+  return bin(Kind::Add, bin(Kind::Add, bin(Kind::Add, std::move(days), std::move(hours)), std::move(minutes)),
+             field(DateTimeField{DateTimeField::Second{}}));
+}
+
+// Exasol's SECONDS_BETWEEN keeps the fraction.
+ExprPtr exasol_seconds(ExprPtr t, bool) { return fn("SECONDS_BETWEEN", std::move(t), epoch_start()); }
+
 struct EpochSeconds {
   DialectSet targets;
   ExprPtr (*build)(ExprPtr, bool);
 };
 const EpochSeconds kEpochSeconds[] = {
-    {{D::SQLite}, sqlite_seconds},       {kPostgresDescendants, postgres_seconds}, {{D::BigQuery}, bigquery_seconds},
-    {{D::Snowflake}, snowflake_seconds}, {kTsqlFamily, tsql_seconds},
+    {{D::SQLite}, sqlite_seconds},
+    {kPostgresDescendants, postgres_seconds},
+    {{D::Vertica, D::Druid, D::DataFusion, D::Dremio}, postgres_seconds},
+    {{D::BigQuery}, bigquery_seconds},
+    {{D::Snowflake}, snowflake_seconds},
+    {kTsqlFamily, tsql_seconds},
+    {{D::Trino, D::Presto, D::Athena, D::Dune}, trino_seconds},
+    {{D::Spark, D::Databricks}, spark_seconds},
+    {{D::Oracle}, oracle_seconds},
+    {{D::Exasol}, exasol_seconds},
 };
 // These count whole seconds themselves; the others are cut from the fraction.
 constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric};
@@ -62,10 +96,12 @@ constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric};
 }  // namespace
 
 bool counts_epoch_seconds(DialectType target) {
-  return std::ranges::any_of(kEpochSeconds, [&](const EpochSeconds& row) { return row.targets.contains(target); });
+  return kMySqlFamily.contains(target) ||
+         std::ranges::any_of(kEpochSeconds, [&](const EpochSeconds& row) { return row.targets.contains(target); });
 }
 
 ExprPtr epoch_seconds(DialectType target, ExprPtr t, bool whole) {
+  if (kMySqlFamily.contains(target)) return dialects::mysql_epoch_seconds(std::move(t), whole, target);
   for (const EpochSeconds& row : kEpochSeconds)
     if (row.targets.contains(target)) {
       if (!whole || kOwnWholeSeconds.contains(target)) return row.build(std::move(t), whole);

@@ -3,7 +3,6 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
-#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/executors.h"
@@ -59,26 +58,14 @@ ExprPtr postgres_days_after_epoch(ExprPtr n) {
 Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Epoch) return node;
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
-  switch (context.target) {
-    case D::Hive:
-    case D::Spark:
-    case D::Databricks: return fn("UNIX_TIMESTAMP", std::move(x));
-    case D::MySQL:
-    case D::SingleStore:
-    case D::TiDB:
-    case D::Doris:
-    case D::StarRocks: return dialects::mysql_epoch_seconds(std::move(x), false, context.target);
-    case D::Trino:
-    case D::Presto: return fn("TO_UNIXTIME", std::move(x));
-    // A DATE's seconds and a TIMESTAMP's are counted differently there.
-    case D::Oracle: return unkept(context, "the epoch seconds of a date and time", fn("EPOCH", std::move(x)));
-    default:
-      if (counts_epoch_seconds(context.target)) return epoch_seconds(context.target, std::move(x), false);
-      return fn("EPOCH", std::move(x));
-  }
+  if (kHiveFamily.contains(context.target)) return fn("UNIX_TIMESTAMP", std::move(x));
+  if (counts_epoch_seconds(context.target)) return epoch_seconds(context.target, std::move(x), false);
+  if (context.target == D::Generic) return fn("EPOCH", std::move(x));
+  return unkept(context, "the epoch seconds of a date and time", fn("EPOCH", std::move(x)));
 }
 
 Executed epoch_part_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (!counts_epoch_seconds(context.target)) return unkept(context, "the epoch seconds of a date and time", std::move(node));
   ExprPtr x;
   if (node->kind() == Kind::Extract) x = std::move(node->as<ExtractFunc>().this_);
   else if (node->kind() == Kind::Function && node->as<Function>().args.size() == 2) x = std::move(node->as<Function>().args[1]);
