@@ -102,6 +102,10 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # COUNT of one tuple keeps its parentheses: COUNT(a, b) reads as another call.
+    ("clickhouse", "SELECT COUNT((*+se, b)), COUNT(+(a, b)), COUNT(DISTINCT (a, b))",
+     "SELECT COUNT((* + se, b)), COUNT((a, b)), COUNT(DISTINCT a, b)"),
+    ("generic", "SELECT COUNT((a, b))", "SELECT COUNT((a, b))"),
     # A star's qualifier named by an operator word takes quotes, or the word reads as the operator.
     ("oracle", "SELECT a ** NOT.*", 'SELECT POWER(a, "NOT".*)'),
     # A quoted type name keeps the quotes inside it, whichever quotes it was read in.

@@ -346,7 +346,9 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
     g.write_keyword("DISTINCT");
     g.write_space();
   }
-  const bool tuple = c.this_ && c.this_->kind() == Kind::Tuple;
+  // COUNT(DISTINCT a, b) holds its values as a tuple; any other tuple is one value, written in
+  // its parentheses (COUNT(a, b) reads as another call).
+  const bool tuple = c.distinct && c.this_ && c.this_->kind() == Kind::Tuple;
   const bool filter_as_case = c.filter && g.target_is(D::Vertica);
   if (filter_as_case) {
     if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", "vertica"));
