@@ -20,6 +20,7 @@ from __future__ import annotations
 from pathlib import Path
 
 from generate import NS, Emitter, member_name, write_if_changed
+from holding_model import HoldingModel
 from schema_model import Enum, Field, Record, Schema, Type
 
 PARTS = 4
@@ -34,19 +35,8 @@ NOT_CHILDREN = {("DataDeletionProperty", "on")}
 ANNOUNCED = {"DataType": "data_type"}
 
 
-class ChildModel:
+class ChildModel(HoldingModel):
     """Which types and fields can hold a child expression."""
-
-    def __init__(self, schema: Schema):
-        self.s = schema
-        self.holding: dict[str, bool] = {n: False for n in list(schema.records) + list(schema.enums)}
-        changed = True
-        while changed:  # fixpoint: records and enumerations may hold each other
-            changed = False
-            for name in self.holding:
-                if not self.holding[name] and any(self.holds(f.type) for f in self.child_fields_all(name)):
-                    self.holding[name] = True
-                    changed = True
 
     @staticmethod
     def included(owner: str, f: Field) -> bool:
@@ -54,22 +44,8 @@ class ChildModel:
             return False
         return f.name not in BOOKKEEPING_FIELDS or (owner, f.name) in WALKED_BOOKKEEPING
 
-    def child_fields_all(self, name: str) -> list[Field]:
-        if name in self.s.records:
-            return [f for f in self.s.records[name].fields if self.included(name, f)]
-        out = []
-        for v in self.s.enums[name].variants:
-            if v.value is not None:
-                out.append(Field("value", v.value))
-            out += [f for f in v.fields or [] if self.included(name, f)]
-        return out
-
-    def holds(self, t: Type) -> bool:
-        if t.name == "node":
-            return True
-        if t.name in ("opt", "list", "tuple"):
-            return any(self.holds(a) for a in t.args)
-        return self.holding.get(t.name, False)
+    def holds_itself(self, t: Type) -> bool:
+        return t.name == "node"
 
     def fields(self, r: Record) -> list[Field]:
         return [f for f in r.fields if self.included(r.name, f) and self.holds(f.type)]

@@ -15,42 +15,17 @@ from __future__ import annotations
 from pathlib import Path
 
 from generate import NS, Emitter, is_comment_list, member_name, write_if_changed
+from holding_model import HoldingModel
 from schema_model import Enum, Field, Record, Schema, Type
 
 HEADER = "// Generated from schema/nodes by schema/gen_comments.py. Do not edit."
 
 
-class CommentModel:
+class CommentModel(HoldingModel):
     """Which types hold a comment list outside a child node."""
-
-    def __init__(self, schema: Schema):
-        self.s = schema
-        self.holding: dict[str, bool] = {n: False for n in list(schema.records) + list(schema.enums)}
-        changed = True
-        while changed:  # fixpoint: records and enumerations may hold each other
-            changed = False
-            for name in self.holding:
-                if not self.holding[name] and any(self.field_holds(f) for f in self.fields_all(name)):
-                    self.holding[name] = True
-                    changed = True
-
-    def fields_all(self, name: str) -> list[Field]:
-        if name in self.s.records:
-            return list(self.s.records[name].fields)
-        out = []
-        for v in self.s.enums[name].variants:
-            if v.value is not None:
-                out.append(Field("value", v.value))
-            out += list(v.fields or [])
-        return out
 
     def field_holds(self, f: Field) -> bool:
         return is_comment_list(f.type, f) or self.holds(f.type)
-
-    def holds(self, t: Type) -> bool:
-        if t.name in ("opt", "list", "tuple"):
-            return any(self.holds(a) for a in t.args)
-        return self.holding.get(t.name, False)
 
 
 class BodyWriter:
