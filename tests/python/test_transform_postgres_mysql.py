@@ -32,6 +32,12 @@ POSTGRES = [
      # T-SQL's weeks start on Sunday: the Monday cut of the day after.
      "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '1 DAY'))) / 7 AS BIGINT), "
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+    # So are BigQuery's; its WEEK(MONDAY) and ISOWEEK are PostgreSQL's week, WEEK(TUESDAY) the
+    # Monday cut of the day before.
+    ("bigquery", "SELECT DATE_DIFF(b, a, WEEK), DATE_DIFF(b, a, ISOWEEK), DATE_DIFF(b, a, WEEK(TUESDAY))",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '1 DAY'))) / 7 AS BIGINT), "
+     "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b) - DATE_TRUNC('WEEK', a))) / 7 AS BIGINT), "
+     "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '-1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '-1 DAY'))) / 7 AS BIGINT)"),
     ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
      "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     # Short unit words count their unit; nanoseconds are PostgreSQL's microseconds scaled.
@@ -143,6 +149,10 @@ MYSQL = [
     ("bigquery", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(ts, SECOND), DATETIME_TRUNC(ts, WEEK)",
      "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), CAST(DATE_FORMAT(ts, '%Y-%m-%d %T') AS DATETIME), "
      "DATE_SUB(DATE(ts), INTERVAL (DAYOFWEEK(ts) - 1) DAY)"),
+    # WEEK(MONDAY) and ISOWEEK start on Monday, WEEK(day) on the day named.
+    ("bigquery", "SELECT DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, ISOWEEK), TIMESTAMP_TRUNC(ts, WEEK(WEDNESDAY))",
+     "SELECT DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), "
+     "DATE_SUB(DATE(ts), INTERVAL ((DAYOFWEEK(ts) + 3) % 7) DAY)"),
     ("oracle", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'IW'), TRUNC(x), TRUNC(x, 2)",
      "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), TRUNCATE(x, 0), "
      "TRUNCATE(x, 2)"),

@@ -249,6 +249,14 @@ Result<ExprPtr> date_diff(Call& c) {
       if (u == "DAY")
         return make_paren(bin(Kind::Sub, cast_to(std::move(later), DataType{DataType::Date{}}),
                               cast_to(std::move(earlier), DataType{DataType::Date{}})));
+      // Its week difference counts Monday weeks: a week from another day is moved onto one.
+      if (auto shift = week_shift(u)) {
+        auto moved = [&](ExprPtr x) {
+          x = date_string(std::move(x));
+          return *shift ? bin(Kind::Add, std::move(x), interval(str(std::string(**shift)), U::Day)) : std::move(x);
+        };
+        return fn("DATEDIFF", identifier("WEEK"), moved(std::move(earlier)), moved(std::move(later)));
+      }
       return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
     case D::Hive:
       // Hive's DATEDIFF(end, start) counts days only.
@@ -342,6 +350,16 @@ ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp) {
   return fn("DATE", std::move(x), make_node(Kind::DPipe, std::move(days)));
 }
 
+// MySQL: DATE(x) moved back to its week's first day. WEEKDAY counts from Monday 0 and
+// DAYOFWEEK from Sunday 1; a week from another day is counted from DAYOFWEEK.
+ExprPtr mysql_week_trunc(ExprPtr x, std::int64_t first_day) {
+  ExprPtr back = first_day == 1 ? fn("WEEKDAY", copy_node(*x))
+                 : first_day == 0
+                     ? bin(Kind::Sub, fn("DAYOFWEEK", copy_node(*x)), num(1))
+                     : bin(Kind::Mod, make_paren(bin(Kind::Add, fn("DAYOFWEEK", copy_node(*x)), num(6 - first_day))), num(7));
+  return fn("DATE_SUB", fn("DATE", std::move(x)), interval(std::move(back), U::Day));
+}
+
 // SQLite's writer takes the unit-first form of every unit but weeks.
 bool writes_unit_first_trunc(D target, std::string_view u) {
   return kUnitFirstTrunc.contains(target) || (target == D::SQLite && !week_shift(u));
@@ -358,6 +376,8 @@ Result<ExprPtr> date_trunc(Call& c) {
     if (auto first = week_start_day(u)) return sqlite_week_trunc(c.take(1), *first, false);
   if (c.target() == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(c.take(1), *first);
+  if (c.target() == D::MySQL)
+    if (auto first = week_start_day(u)) return mysql_week_trunc(c.take(1), *first);
   if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
   return unit_first_trunc(u, c.take(1));
 }
@@ -368,6 +388,8 @@ ExprPtr zoneless_timestamp_trunc(D target, const std::string& u, ExprPtr value) 
     if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
   if (target == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
+  if (target == D::MySQL)
+    if (auto first = week_start_day(u)) return mysql_week_trunc(std::move(value), *first);
   if (writes_unit_first_trunc(target, u)) return unit_first_trunc(u, std::move(value));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }
