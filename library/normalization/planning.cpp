@@ -1131,7 +1131,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
       if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
-      // The Presto family has no LAST_DAY.
+      // Snowflake's end of a week, quarter or year, which only these targets' own calls keep.
+      if (node.as<LastDayFunc>().unit && !p.target({D::BigQuery, D::Snowflake, D::DuckDB})) return scalar(6);
+      // The Presto family and SQLite have no LAST_DAY.
+      if (p.t == D::SQLite) return scalar(6);
       return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
     case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;
     case Kind::EpochMs: return p.t != D::DuckDB ? temporal(5) : std::nullopt;

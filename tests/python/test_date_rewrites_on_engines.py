@@ -251,6 +251,11 @@ REFUSED = {
     ('hive', "SELECT DATE_FORMAT('2024-02-29', 'EEEE MMMM')"): {
         'sqlite': 'Unsupported: a DATE_FORMAT pattern with %A is not supported in sqlite',
     },
+    ('snowflake', "SELECT LAST_DAY('2024-02-10'::DATE, 'year')"): {
+        'sqlite': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite',
+        'postgres': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql',
+        'mysql': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql',
+    },
     ('tsql', "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 112)"): {
         'sqlite': 'Unsupported: CONVERT to text with a date style is not supported in sqlite',
         'postgres': 'Unsupported: CONVERT to text with a date style is not supported in postgresql',
@@ -313,12 +318,6 @@ OPEN_FAULTS = {
         'sqlite': 'cannot run: near "FROM": syntax error',
         'postgres': 'cannot run: unit "isoweek" not recognized for type date',
         'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM CAST(\'2024-12-31\' AS DATE))\' at line 1")',
-    },
-    ('bigquery', "SELECT LAST_DAY(DATE '2024-02-10')"): {
-        'sqlite': 'cannot run: no such function: LAST_DAY',
-    },
-    ('bigquery', "SELECT CAST(LAST_DAY(DATE '2023-02-10') AS STRING)"): {
-        'sqlite': 'cannot run: no such function: LAST_DAY',
     },
     ('spark', "SELECT DATE_ADD('2024-02-28', 2)"): {
         'postgres': 'cannot run: invalid input syntax for type interval: "2024-02-28"',
@@ -417,14 +416,6 @@ OPEN_FAULTS = {
         'sqlite': 'cannot run: no such function: TO_CHAR',
         'postgres': "gives [('THU',)]",
     },
-    ('snowflake', "SELECT LAST_DAY('2024-02-10'::DATE)"): {
-        'sqlite': 'cannot run: no such function: LAST_DAY',
-    },
-    ('snowflake', "SELECT LAST_DAY('2024-02-10'::DATE, 'year')"): {
-        'sqlite': 'cannot run: no such column: YEAR',
-        'postgres': "gives [('2024-02-29',)]",
-        'mysql': 'cannot run: (1582, "Incorrect parameter count in the call to native function \'LAST_DAY\'")',
-    },
     ('tsql', "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')"): {
         'postgres': 'cannot run: invalid input syntax for type interval: "2024-01-07"',
     },
@@ -489,9 +480,6 @@ OPEN_FAULTS = {
     ('oracle', "SELECT TRUNC(DATE '2024-05-17', 'Q')"): {
         'postgres': 'cannot run: function trunc(date, unknown) does not exist',
     },
-    ('oracle', "SELECT LAST_DAY(DATE '2024-02-10')"): {
-        'sqlite': 'cannot run: no such function: LAST_DAY',
-    },
     ('oracle', "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')"): {
         'sqlite': 'cannot run: no such function: NEXT_DAY',
         'postgres': 'cannot run: function next_day(date, unknown) does not exist',
@@ -540,7 +528,6 @@ OPEN_FAULTS = {
         'mysql': "gives [('2021-01-31',), ('2021-02-03',), ('2024-02-29',), ('2024-03-29',)]",
     },
     ('oracle', "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d"): {
-        'sqlite': 'cannot run: no such function: LAST_DAY',
         'postgres': 'cannot run: function trunc(date, unknown) does not exist',
     },
     ('hive', "SELECT ADD_MONTHS('2024-02-29', 1)"): {

@@ -117,6 +117,15 @@ DATE_PARTS = [
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+    # So is Snowflake's, which PostgreSQL's month end would have dropped.
+    *[("snowflake", target, "SELECT LAST_DAY(d, 'year')",
+       f"!Unsupported: LAST_DAY of a unit other than MONTH is not supported in {name}", "raise")
+      for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("spark", "spark")]],
+    ("snowflake", "postgres", "SELECT LAST_DAY(d, month)",
+     "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+    # SQLite has no LAST_DAY: the day before the next month's start.
+    *[(source, "sqlite", "SELECT LAST_DAY(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')")
+      for source in ("snowflake", "bigquery", "oracle", "mysql")],
 ]
 
 OTHER_ACTIONS = [
