@@ -490,7 +490,11 @@ WRITTEN = [
         f"!Unsupported: a FORMAT_DATE format with {element} is not supported in {name}", "raise")
        for target, name, element in (("postgres", "postgresql", "%e"), ("postgres", "postgresql", "%Q"),
                                      ("mysql", "mysql", "%k"), ("mysql", "mysql", "%u"), ("spark", "spark", "%w"),
-                                     ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A")))),
+                                     ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A"),
+                                     ("sqlite", "sqlite", "%b"), ("sqlite", "sqlite", "%A"), ("sqlite", "sqlite", "%y")))),
+    # SQLite's STRFTIME has numbers only (it gives NULL for a name), the format first.
+    ("bigquery", "sqlite", "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d), FORMAT_DATE('%j %w', d)",
+     "SELECT STRFTIME('%Y-%m-%d', d), STRFTIME('%d/%m/%Y %H:%M:%S', d), STRFTIME('%j %w', d)", "raise"),
     ("bigquery", "postgres", "SELECT FORMAT_DATE(f, d)",
      "!Unsupported: FORMAT_DATE with a format that is not a literal is not supported in postgresql", "raise"),
     ("bigquery", "mysql", "SELECT FORMAT_TIMESTAMP('%H', d, 'UTC')",

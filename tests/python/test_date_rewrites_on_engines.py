@@ -224,6 +224,18 @@ REFUSED = {
         'sqlite': 'Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in sqlite',
         'mysql': 'Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in mysql',
     },
+    ('bigquery', "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
+        'sqlite': 'Unsupported: a FORMAT_DATE format with %y is not supported in sqlite',
+    },
+    ('bigquery', "SELECT FORMAT_DATE('%b %d, %Y', DATE '2024-02-29')"): {
+        'sqlite': 'Unsupported: a FORMAT_DATE format with %b is not supported in sqlite',
+    },
+    ('bigquery', "SELECT FORMAT_DATE('%A %B', DATE '2024-02-29')"): {
+        'sqlite': 'Unsupported: a FORMAT_DATE format with %A is not supported in sqlite',
+    },
+    ('bigquery', "SELECT FORMAT_DATE('%a %j', DATE '2024-02-29')"): {
+        'sqlite': 'Unsupported: a FORMAT_DATE format with %a is not supported in sqlite',
+    },
     ('bigquery', "SELECT LAST_DAY(DATE '2024-02-10', YEAR)"): {
         'sqlite': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite',
         'postgres': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql',
@@ -296,18 +308,6 @@ OPEN_FAULTS = {
     },
     ('bigquery', "SELECT DATE_ADD(DATE '2024-11-30', INTERVAL 1 QUARTER)"): {
         'postgres': 'cannot run: invalid input syntax for type interval: "1 QUARTER"',
-    },
-    ('bigquery', "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
-        'sqlite': 'gives [(None,)]',
-    },
-    ('bigquery', "SELECT FORMAT_DATE('%b %d, %Y', DATE '2024-02-29')"): {
-        'sqlite': 'gives [(None,)]',
-    },
-    ('bigquery', "SELECT FORMAT_DATE('%A %B', DATE '2024-02-29')"): {
-        'sqlite': 'gives [(None,)]',
-    },
-    ('bigquery', "SELECT FORMAT_DATE('%a %j', DATE '2024-02-29')"): {
-        'sqlite': 'gives [(None,)]',
     },
     ('bigquery', "SELECT EXTRACT(ISOWEEK FROM DATE '2021-01-03')"): {
         'sqlite': 'cannot run: near "FROM": syntax error',

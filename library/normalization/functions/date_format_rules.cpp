@@ -74,13 +74,6 @@ Result<ExprPtr> strftime_hive(Call& c) {
 }
 // Directives strftime and MySQL's DATE_FORMAT read alike once %M and %S are renamed; others
 // (%s the epoch, %f, %W, %e, ...) count differently and keep the call.
-// The first directive whose letter is not in `letters`, if any.
-std::optional<std::string> directive_outside(std::string_view format, std::string_view letters) {
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos)
-      return std::string(format.substr(at, 2));
-  return std::nullopt;
-}
 bool has_directive_in(std::string_view format, std::string_view letters) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
@@ -397,15 +390,6 @@ Result<ExprPtr> java_format_model(Call& c) {
   auto strftime = java_pattern_as_strftime(c, "36", gap);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
-}
-// SQLite's STRFTIME has the padded numbers, the day of the year and the weekday from 0 only;
-// its %f is the seconds with their milliseconds.
-constexpr FormatStep kSecondsWithMillis[] = {{"%S.%L", "%f"}};
-std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
-  const std::string text = convert_format(format, kSecondsWithMillis);
-  auto missing = directive_outside(text, "YmdHMSjwf%");
-  if (missing == "%-") missing = text.substr(text.find("%-"), 3);
-  return missing;
 }
 Result<ExprPtr> java_format_sqlite(Call& c) {
   auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form);

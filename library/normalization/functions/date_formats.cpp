@@ -261,4 +261,21 @@ std::optional<std::string> java_fraction_without_form(std::string_view text, std
   return std::nullopt;
 }
 
+std::optional<std::string> directive_outside(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos)
+      return std::string(format.substr(at, 2));
+  return std::nullopt;
+}
+
+const FormatStep kSecondsWithMillisSteps[] = {{"%S.%L", "%f"}};
+const FormatTable kSecondsWithMillis = kSecondsWithMillisSteps;
+
+std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
+  const std::string text = convert_format(format, kSecondsWithMillis);
+  auto missing = directive_outside(text, "YmdHMSjwf%");
+  if (missing == "%-") missing = text.substr(text.find("%-"), 3);
+  return missing;
+}
+
 }  // namespace trelvane::normalization::functions
