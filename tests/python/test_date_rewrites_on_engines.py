@@ -153,6 +153,8 @@ CASES = [
     ('tsql', "SELECT EOMONTH(CAST('2024-12-15' AS DATE), -10)", '2024-02-29'),
     ('tsql', "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'yyyy-MM-dd')", '2024-02-29'),
     ('tsql', "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dd/MM/yyyy')", '29/02/2024'),
+    ('tsql', "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dddd, MMMM d yyyy')", 'Thursday, February 29 2024'),
+    ('tsql', "SELECT FORMAT(CAST('2024-02-29 13:05:09' AS DATETIME2), 'hh:mm tt')", '01:05 PM'),
     ('tsql', "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 112)", '20240229'),
     ('tsql', "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 23)", '2024-02-29'),
     ('tsql', "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 101)", '02/29/2024'),
@@ -267,6 +269,12 @@ REFUSED = {
         'sqlite': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite',
         'postgres': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql',
         'mysql': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql',
+    },
+    ('tsql', "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dddd, MMMM d yyyy')"): {
+        'sqlite': 'Unsupported: a FORMAT pattern with %A is not supported in sqlite',
+    },
+    ('tsql', "SELECT FORMAT(CAST('2024-02-29 13:05:09' AS DATETIME2), 'hh:mm tt')"): {
+        'sqlite': 'Unsupported: a FORMAT pattern with %I is not supported in sqlite',
     },
     ('tsql', "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 112)"): {
         'sqlite': 'Unsupported: CONVERT to text with a date style is not supported in sqlite',
@@ -421,15 +429,6 @@ OPEN_FAULTS = {
     },
     ('tsql', "SELECT DATEDIFF(week, '2024-01-07', '2024-01-13')"): {
         'postgres': 'cannot run: invalid input syntax for type interval: "2024-01-13"',
-    },
-    ('tsql', "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'yyyy-MM-dd')"): {
-        'postgres': 'cannot run: function format(date, unknown) does not exist',
-        'mysql': "gives [('20,240,229',)]",
-    },
-    ('tsql', "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dd/MM/yyyy')"): {
-        'sqlite': "gives [('2024-02-29',)]",
-        'postgres': 'cannot run: function format(date, unknown) does not exist',
-        'mysql': "gives [('20,240,229',)]",
     },
     ('tsql', 'SELECT DATEFROMPARTS(2024, 2, 29)'): {
         'sqlite': 'cannot run: no such function: MAKE_DATE',
