@@ -296,26 +296,8 @@ REFUSED = {
 
 # Faults still open: the target gives another value or cannot run the text.
 OPEN_FAULTS = {
-    ('bigquery', "SELECT CAST(DATE_TRUNC(DATE '2021-01-03', ISOWEEK) AS STRING)"): {
-        'postgres': "gives [('2020-12-28 00:00:00+00',)]",
-    },
-    ('bigquery', "SELECT CAST(DATE_TRUNC(DATE '2021-01-06', WEEK) AS STRING)"): {
-        'postgres': "gives [('2021-01-03 00:00:00',)]",
-    },
-    ('bigquery', "SELECT CAST(DATE_TRUNC(DATE '2024-02-29', MONTH) AS STRING)"): {
-        'postgres': "gives [('2024-02-01 00:00:00+00',)]",
-    },
     ('bigquery', "SELECT DATE_TRUNC(DATE '2024-05-17', QUARTER)"): {
         'sqlite': 'cannot run: no such function: DATE_TRUNC',
-    },
-    ('bigquery', "SELECT CAST(DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH) AS STRING)"): {
-        'postgres': "gives [('2024-02-29 00:00:00',)]",
-    },
-    ('bigquery', "SELECT CAST(DATE_ADD(DATE '2020-12-31', INTERVAL 1 DAY) AS STRING)"): {
-        'postgres': "gives [('2021-01-01 00:00:00',)]",
-    },
-    ('bigquery', "SELECT DATE_ADD(DATE '2024-11-30', INTERVAL 1 QUARTER)"): {
-        'postgres': 'cannot run: invalid input syntax for type interval: "1 QUARTER"',
     },
     ('bigquery', "SELECT EXTRACT(ISOWEEK FROM DATE '2021-01-03')"): {
         'sqlite': 'cannot run: near "FROM": syntax error',
@@ -502,9 +484,6 @@ OPEN_FAULTS = {
     ('oracle', "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
         'sqlite': 'cannot run: no such function: TO_CHAR',
         'mysql': "cannot run: (3047, 'Invalid argument error: date format not recognized at IW in function to_char.')",
-    },
-    ('bigquery', 'SELECT CAST(DATE_TRUNC(d, MONTH) AS STRING) FROM days ORDER BY d'): {
-        'postgres': "gives [('2020-12-01 00:00:00+00',), ('2021-01-01 00:00:00+00',), ('2024-01-01 00:00:00+00',), ('2024-02-01 00:00:00+00',)]",
     },
     ('bigquery', 'SELECT EXTRACT(ISOWEEK FROM d) FROM days ORDER BY d'): {
         'sqlite': 'cannot run: near "FROM": syntax error',

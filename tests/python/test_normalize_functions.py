@@ -465,9 +465,13 @@ CURRENT_VALUES_AND_RENAMES = [
 
 BIGQUERY = [
     ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n MONTH), DATE_SUB(d, INTERVAL n DAY)",
-     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '1 MONTH' * n, d - INTERVAL '1 DAY' * n"),
+     "SELECT CAST(d + INTERVAL '5 DAY' AS DATE), CAST(d + INTERVAL '1 MONTH' * n AS DATE), "
+     "CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
+    # PostgreSQL has no quarter interval, and its sums and truncations of a date are timestamps.
+    ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 2 QUARTER), DATE_SUB('2024-05-31', INTERVAL 1 WEEK)",
+     "SELECT CAST(d + INTERVAL '1 MONTH' * (2 * 3) AS DATE), CAST(CAST('2024-05-31' AS DATE) - INTERVAL '1 WEEK' AS DATE)"),
     ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
-     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), DATE_TRUNC('MONTH', d)"),
+     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), CAST(DATE_TRUNC('MONTH', d) AS DATE)"),
     ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
      "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
     ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",

@@ -9,7 +9,8 @@ POSTGRES = [
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
     ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
-    ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT d - INTERVAL '1 DAY' * n"),
+    # BigQuery's DATE_SUB gives a DATE, PostgreSQL's sum a timestamp.
+    ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),

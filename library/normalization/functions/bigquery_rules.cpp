@@ -72,11 +72,20 @@ Result<ExprPtr> sqlite_or_node(Kind kind, ExprPtr date, ExprPtr value, U unit, c
   return date_add_node(kind, std::move(date), std::move(value), unit);
 }
 
-// date + INTERVAL 'n UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount otherwise.
+// date + INTERVAL 'n UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount otherwise,
+// cast back to the DATE BigQuery gives (PostgreSQL's sum is a timestamp). Its intervals have
+// no quarter: a quarter is three months.
 ExprPtr postgres_interval_arithmetic(Kind op, ExprPtr date, ExprPtr value, U unit) {
+  if (unit == U::Quarter) {
+    value = bin(Kind::Mul, parenthesized_arithmetic(std::move(value)), num(3));
+    unit = U::Month;
+  }
   const std::string name(unit_name(unit));
-  if (auto text = literal_amount_text(value.get())) return bin(op, std::move(date), interval_text(*text + " " + name));
-  return bin(op, std::move(date), bin(Kind::Mul, interval_text("1 " + name), parenthesized_arithmetic(std::move(value))));
+  date = date_string(std::move(date));
+  ExprPtr step = literal_amount_text(value.get())
+                     ? interval_text(*literal_amount_text(value.get()) + " " + name)
+                     : bin(Kind::Mul, interval_text("1 " + name), parenthesized_arithmetic(std::move(value)));
+  return cast_to(bin(op, std::move(date), std::move(step)), DataType{DataType::Date{}});
 }
 
 Result<ExprPtr> date_add_two(Call& c) {
@@ -379,6 +388,8 @@ Result<ExprPtr> date_trunc(Call& c) {
   if (c.target() == D::MySQL)
     if (auto first = week_start_day(u)) return mysql_week_trunc(c.take(1), *first);
   if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
+  // PostgreSQL's DATE_TRUNC gives a timestamp where BigQuery's gives the DATE.
+  if (c.target() == D::PostgreSQL) return cast_to(unit_first_trunc(u, c.take(1)), DataType{DataType::Date{}});
   return unit_first_trunc(u, c.take(1));
 }
 
