@@ -309,15 +309,6 @@ OPEN_FAULTS = {
         'postgres': 'cannot run: unit "isoweek" not recognized for type date',
         'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM CAST(\'2024-12-31\' AS DATE))\' at line 1")',
     },
-    ('spark', "SELECT DATE_ADD('2024-02-28', 2)"): {
-        'postgres': 'cannot run: invalid input syntax for type interval: "2024-02-28"',
-    },
-    ('spark', "SELECT CAST(DATE_ADD(DATE '2020-12-31', 1) AS STRING)"): {
-        'postgres': "gives [('2021-01-01 00:00:00',)]",
-    },
-    ('hive', "SELECT DATE_SUB('2024-03-01', 1)"): {
-        'postgres': 'cannot run: invalid input syntax for type interval: "2024-03-01"',
-    },
     ('spark', "SELECT ADD_MONTHS('2024-01-31', 1)"): {
         'postgres': 'cannot run: function add_months(unknown, integer) does not exist',
     },

@@ -201,8 +201,10 @@ DATE_ARITHMETIC = [
      "SELECT CAST('2020-01-01' AS TIMESTAMP) + INTERVAL '3 DAY', d + INTERVAL '-1 MONTH'"),
     # A column amount multiplies a one-unit interval; it is never dropped.
     ("tsql", "postgres", "SELECT DATEADD(day, n, d)", "SELECT d + INTERVAL '1 DAY' * n"),
-    ("spark", "postgres", "SELECT DATE_ADD(d, 5), DATE_ADD(d, -5), DATE_ADD(d, n)",
-     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '-5 DAY', d + INTERVAL '1 DAY' * n"),
+    # The Hive family's day steps give a date, as PostgreSQL's date plus days does; a text is
+    # read as a date first.
+    ("spark", "postgres", "SELECT DATE_ADD(d, 5), DATE_ADD(d, -5), DATE_ADD(d, n), DATE_SUB('2024-03-01', n + 1)",
+     "SELECT CAST(d AS DATE) + 5, CAST(d AS DATE) + -5, CAST(d AS DATE) + n, CAST('2024-03-01' AS DATE) - (n + 1)"),
     ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL n DAY), DATE_ADD(d, INTERVAL 2 MONTH)",
      "SELECT d + INTERVAL '1 DAY' * n, d + INTERVAL '2 MONTH'"),
     ("mysql", "postgres", "SELECT DATE_SUB(d, INTERVAL 2 HOUR)", "SELECT d + INTERVAL '-2 HOUR'"),

@@ -286,7 +286,15 @@ ExprPtr hive_literal_date(const Call& c, ExprPtr d, DataType via) {
   return cast_to(cast_to(std::move(d), std::move(via)), date_type());
 }
 
-Result<ExprPtr> days_postgres(Call& c) { return add_interval_text(c.take(1), c.take(2), "DAY"); }
+// The Hive family's DATE_ADD gives the date, whatever the time of day: PostgreSQL's date plus
+// whole days is one.
+ExprPtr postgres_days(Call& c, Kind op) {
+  return bin(op, cast_to(c.take(1), date_type()), parenthesized_arithmetic(c.take(2)));
+}
+Result<ExprPtr> days_postgres(Call& c) {
+  if (kHive.contains(c.source())) return postgres_days(c, Kind::Add);
+  return add_interval_text(c.take(1), c.take(2), "DAY");
+}
 Result<ExprPtr> days_mysql(Call& c) {
   DateAddFunc add;
   add.this_ = c.take(1);
@@ -471,10 +479,7 @@ Result<ExprPtr> sub_tsql(Call& c) {
   ExprPtr n = negated(c);
   return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), custom_type("DATETIME2")));
 }
-Result<ExprPtr> sub_postgres(Call& c) {
-  ExprPtr n = negated(c);
-  return add_interval_text(c.take(1), std::move(n), "DAY");
-}
+Result<ExprPtr> sub_postgres(Call& c) { return postgres_days(c, Kind::Sub); }
 Result<ExprPtr> sub_sqlite(Call& c) {
   return sqlite_step(c, 1, "DAY", SqliteTimeOfDay::Dropped, [&] { return bin(Kind::Mul, c.take(2), num(-1)); });
 }
