@@ -309,18 +309,6 @@ OPEN_FAULTS = {
         'postgres': 'cannot run: unit "isoweek" not recognized for type date',
         'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM CAST(\'2024-12-31\' AS DATE))\' at line 1")',
     },
-    ('spark', "SELECT ADD_MONTHS('2024-01-31', 1)"): {
-        'postgres': 'cannot run: function add_months(unknown, integer) does not exist',
-    },
-    ('spark', "SELECT ADD_MONTHS(DATE '2024-02-29', 12)"): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-    },
-    ('spark', "SELECT ADD_MONTHS(DATE '2024-03-31', -1)"): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-    },
-    ('hive', "SELECT ADD_MONTHS('2024-01-31', 1)"): {
-        'postgres': 'cannot run: function add_months(unknown, integer) does not exist',
-    },
     ('spark', "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')"): {
         'sqlite': 'cannot run: no such function: MONTHS_BETWEEN',
         'postgres': 'cannot run: function months_between(unknown, unknown) does not exist',
@@ -411,20 +399,6 @@ OPEN_FAULTS = {
         'sqlite': 'cannot run: no such function: MAKE_DATE',
         'mysql': "cannot run: (1305, 'FUNCTION date_rewrites.MAKE_DATE does not exist')",
     },
-    ('oracle', "SELECT ADD_MONTHS(DATE '2024-01-31', 1)"): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-    },
-    ('oracle', "SELECT ADD_MONTHS(DATE '2024-02-29', 1)"): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-        'mysql': "gives [('2024-03-29',)]",
-    },
-    ('oracle', "SELECT ADD_MONTHS(DATE '2023-02-28', 12)"): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-        'mysql': "gives [('2024-02-28',)]",
-    },
-    ('oracle', "SELECT ADD_MONTHS(DATE '2024-03-30', -1)"): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-    },
     ('oracle', "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')"): {
         'sqlite': 'cannot run: no such function: MONTHS_BETWEEN',
         'postgres': 'cannot run: function months_between(date, date) does not exist',
@@ -481,27 +455,12 @@ OPEN_FAULTS = {
         'postgres': 'cannot run: unit "isoweek" not recognized for type date',
         'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM d) FROM days ORDER BY d\' at line 1")',
     },
-    ('spark', 'SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d'): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-    },
     ('spark', 'SELECT WEEKOFYEAR(d), DAYOFWEEK(d) FROM days ORDER BY d'): {
         'sqlite': 'cannot run: no such function: WEEK_OF_YEAR',
         'postgres': 'cannot run: function week_of_year(date) does not exist',
     },
-    ('hive', 'SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d'): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-        'mysql': "gives [('2021-01-31',), ('2021-02-03',), ('2024-02-29',), ('2024-03-29',)]",
-    },
-    ('oracle', 'SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d'): {
-        'postgres': 'cannot run: function add_months(date, integer) does not exist',
-        'mysql': "gives [('2021-01-31',), ('2021-02-03',), ('2024-02-29',), ('2024-03-29',)]",
-    },
     ('oracle', "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d"): {
         'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
-    ('hive', "SELECT ADD_MONTHS('2024-02-29', 1)"): {
-        'postgres': 'cannot run: function add_months(unknown, integer) does not exist',
-        'mysql': "gives [('2024-03-29',)]",
     },
 }
 

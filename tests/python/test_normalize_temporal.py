@@ -97,6 +97,17 @@ MONTHS = [
      "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
     ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
+    # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
+    # Hive's a month's last day kept one; Spark's gives a DATE.
+    ("oracle", "mysql", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)) ELSE DATE_ADD(d, INTERVAL 1 MONTH) END"),
+    ("spark", "mysql", "SELECT ADD_MONTHS('2024-01-31', n)", "SELECT DATE_ADD(CAST('2024-01-31' AS DATE), INTERVAL n MONTH)"),
+    ("hive", "postgres", "SELECT ADD_MONTHS(d, -1)",
+     "SELECT CASE WHEN CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) = d "
+     "THEN CAST(DATE_TRUNC('MONTH', CAST(d + INTERVAL '1 MONTH' * (-1) AS DATE)) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) "
+     "ELSE CAST(d + INTERVAL '1 MONTH' * (-1) AS DATE) END"),
+    ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
+     "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
      "SELECT DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH)"),
     ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",

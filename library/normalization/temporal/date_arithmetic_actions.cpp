@@ -540,8 +540,36 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
   return bin(Kind::Add, std::move(whole), case_when(std::move(both_ends), num(0), std::move(fraction)));
 }
 
+// ADD_MONTHS on MySQL and PostgreSQL, which have none: a month step, which ends at a shorter
+// month's end; Oracle's, Snowflake's and Hive's also take a month's last day to the other
+// month's last day. The Hive family's gives a DATE, PostgreSQL's sum a timestamp.
+ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
+  const bool postgres = context.target == D::PostgreSQL;
+  a = cast_if_string(std::move(a), DataType{DataType::Date{}});
+  auto last_day = [&](ExprPtr x) {
+    if (!postgres) return fn("LAST_DAY", std::move(x));
+    ExprPtr next_month = bin(Kind::Add, fn("DATE_TRUNC", str("MONTH"), std::move(x)), interval_text("1 MONTH"));
+    return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
+  };
+  ExprPtr step;
+  if (!postgres) step = interval(std::move(n), IntervalUnit::Month);
+  else if (auto text = number_literal_text(*n)) step = interval_text(std::string(*text) + " MONTH");
+  else step = bin(Kind::Mul, interval_text("1 MONTH"), make_paren(std::move(n)));
+  ExprPtr sum = postgres ? bin(Kind::Add, copy_node(*a), std::move(step)) : fn("DATE_ADD", copy_node(*a), std::move(step));
+  if (postgres && kHiveFamily.contains(context.source)) sum = cast_to(std::move(sum), DataType{DataType::Date{}});
+  if (!DialectSet{D::Oracle, D::Snowflake, D::Hive}.contains(context.source)) return sum;
+  ExprPtr last_of_a = last_day(copy_node(*a));
+  ExprPtr month_end = bin(Kind::Eq, std::move(last_of_a), std::move(a));
+  ExprPtr last_of_sum = last_day(copy_node(*sum));
+  return case_when(std::move(month_end), std::move(last_of_sum), std::move(sum));
+}
+
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
+  if (context.target == D::MySQL || context.target == D::PostgreSQL) {
+    auto& f = node->as<BinaryFunc>();
+    return month_sum(std::move(f.this_), std::move(f.expression), context);
+  }
   constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
                                    D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric,
                                    D::SQLite};
