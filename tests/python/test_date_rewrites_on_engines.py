@@ -265,6 +265,15 @@ REFUSED = {
     ('hive', "SELECT DATE_FORMAT('2024-02-29', 'EEEE MMMM')"): {
         'sqlite': 'Unsupported: a DATE_FORMAT pattern with %A is not supported in sqlite',
     },
+    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'DD/MM/YY')"): {
+        'sqlite': 'Unsupported: a TO_CHAR format with %y is not supported in sqlite',
+    },
+    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')"): {
+        'sqlite': 'Unsupported: a TO_CHAR format with %b is not supported in sqlite',
+    },
+    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')"): {
+        'sqlite': 'Unsupported: a TO_CHAR format with %a is not supported in sqlite',
+    },
     ('snowflake', "SELECT LAST_DAY('2024-02-10'::DATE, 'year')"): {
         'sqlite': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite',
         'postgres': 'Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql',
@@ -367,23 +376,6 @@ OPEN_FAULTS = {
     ('hive', "SELECT WEEKOFYEAR('2021-01-04')"): {
         'sqlite': 'cannot run: no such function: WEEK_OF_YEAR',
         'postgres': 'cannot run: function week_of_year(timestamp without time zone) does not exist',
-    },
-    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'YYYY-MM-DD')"): {
-        'sqlite': 'cannot run: no such function: TO_CHAR',
-    },
-    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'DD/MM/YY')"): {
-        'sqlite': 'cannot run: no such function: TO_CHAR',
-    },
-    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')"): {
-        'sqlite': 'cannot run: no such function: TO_CHAR',
-        'postgres': "gives [('FEB 29, 2024',)]",
-    },
-    ('snowflake', "SELECT TO_CHAR('2024-02-29 13:05:09'::TIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')"): {
-        'sqlite': 'cannot run: no such function: TO_CHAR',
-    },
-    ('snowflake', "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')"): {
-        'sqlite': 'cannot run: no such function: TO_CHAR',
-        'postgres': "gives [('THU',)]",
     },
     ('tsql', "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')"): {
         'postgres': 'cannot run: invalid input syntax for type interval: "2024-01-07"',

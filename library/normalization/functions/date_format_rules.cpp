@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
+#include "normalization/functions/format_targets.h"
 #include "normalization/normalize.h"
 
 namespace trelvane::normalization::functions {
@@ -616,6 +617,17 @@ Result<ExprPtr> to_char_duckdb(Call& c) {
   return fn("STRFTIME", c.take(1), str(std::move(converted.format)));
 }
 
+// Elsewhere Snowflake's model reaches the target's own formatting call: PostgreSQL's TO_CHAR
+// writes MON and DY in capitals where Snowflake writes Feb and Thu, MySQL and SQLite have none.
+Result<ExprPtr> to_char_formatted(Call& c) {
+  dialects::snowflake::StrftimeFormat converted = dialects::snowflake::snowflake_model_to_strftime(*plain_string_text(c.arg(2)));
+  if (converted.missing)
+    if (auto noted = note_unkept(c.context, "a TO_CHAR format with " + *converted.missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return formatted_on_target(c.context, "a TO_CHAR format with ", converted.format, c.take(1));
+}
+constexpr DialectSet kOwnFormatCall{D::PostgreSQL, D::Redshift, D::SQLite, D::MySQL, D::SingleStore, D::TiDB};
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -627,6 +639,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
+    row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
     row("STRPTIME", {D::Hive}, literal_second, strptime_hive),
