@@ -308,16 +308,6 @@ OPEN_FAULTS = {
     ('bigquery', "SELECT DATE_TRUNC(DATE '2024-05-17', QUARTER)"): {
         'sqlite': 'cannot run: no such function: DATE_TRUNC',
     },
-    ('bigquery', "SELECT EXTRACT(ISOWEEK FROM DATE '2021-01-03')"): {
-        'sqlite': 'cannot run: near "FROM": syntax error',
-        'postgres': 'cannot run: unit "isoweek" not recognized for type date',
-        'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM CAST(\'2021-01-03\' AS DATE))\' at line 1")',
-    },
-    ('bigquery', "SELECT EXTRACT(ISOWEEK FROM DATE '2024-12-31')"): {
-        'sqlite': 'cannot run: near "FROM": syntax error',
-        'postgres': 'cannot run: unit "isoweek" not recognized for type date',
-        'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM CAST(\'2024-12-31\' AS DATE))\' at line 1")',
-    },
     ('spark', "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')"): {
         'sqlite': 'cannot run: no such function: MONTHS_BETWEEN',
         'postgres': 'cannot run: function months_between(unknown, unknown) does not exist',
@@ -364,18 +354,6 @@ OPEN_FAULTS = {
         'sqlite': 'cannot run: no such function: NEXT_DAY',
         'postgres': 'cannot run: function next_day(unknown, unknown) does not exist',
         'mysql': "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
-    },
-    ('spark', "SELECT WEEKOFYEAR(DATE '2021-01-03')"): {
-        'sqlite': 'cannot run: no such function: WEEK_OF_YEAR',
-        'postgres': 'cannot run: function week_of_year(date) does not exist',
-    },
-    ('spark', "SELECT WEEKOFYEAR('2024-12-31')"): {
-        'sqlite': 'cannot run: no such function: WEEK_OF_YEAR',
-        'postgres': 'cannot run: function week_of_year(timestamp without time zone) does not exist',
-    },
-    ('hive', "SELECT WEEKOFYEAR('2021-01-04')"): {
-        'sqlite': 'cannot run: no such function: WEEK_OF_YEAR',
-        'postgres': 'cannot run: function week_of_year(timestamp without time zone) does not exist',
     },
     ('tsql', "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')"): {
         'postgres': 'cannot run: invalid input syntax for type interval: "2024-01-07"',
@@ -441,15 +419,6 @@ OPEN_FAULTS = {
     ('oracle', "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
         'sqlite': 'cannot run: no such function: TO_CHAR',
         'mysql': "cannot run: (3047, 'Invalid argument error: date format not recognized at IW in function to_char.')",
-    },
-    ('bigquery', 'SELECT EXTRACT(ISOWEEK FROM d) FROM days ORDER BY d'): {
-        'sqlite': 'cannot run: near "FROM": syntax error',
-        'postgres': 'cannot run: unit "isoweek" not recognized for type date',
-        'mysql': 'cannot run: (1064, "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version for the right syntax to use near \'ISOWEEK FROM d) FROM days ORDER BY d\' at line 1")',
-    },
-    ('spark', 'SELECT WEEKOFYEAR(d), DAYOFWEEK(d) FROM days ORDER BY d'): {
-        'sqlite': 'cannot run: no such function: WEEK_OF_YEAR',
-        'postgres': 'cannot run: function week_of_year(date) does not exist',
     },
     ('oracle', "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d"): {
         'postgres': 'cannot run: function trunc(date, unknown) does not exist',

@@ -77,6 +77,14 @@ DATE_PARTS = [
     ("bigquery", "sqlite", "SELECT EXTRACT(DAYOFWEEK FROM x)", "SELECT (CAST(STRFTIME('%w', x) AS INTEGER) + 1)"),
     ("spark", "duckdb", "SELECT EXTRACT(DOW FROM x)", "SELECT (DAYOFWEEK(x) + 1)"),
     ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
+    # The ISO week in each target's spelling; SQLite counts it from the day of the year of the
+    # week's Thursday.
+    *[(source, target, sql, out) for source, sql in (("spark", "SELECT WEEKOFYEAR(d)"), ("bigquery", "SELECT EXTRACT(ISOWEEK FROM d)"))
+      for target, out in (("postgres", "SELECT EXTRACT(WEEK FROM d)"), ("mysql", "SELECT WEEKOFYEAR(d)"),
+                          ("trino", "SELECT WEEK(d)"), ("oracle", "SELECT TO_NUMBER(TO_CHAR(d, 'IW'))"),
+                          ("clickhouse", "SELECT toISOWeek(d)"), ("duckdb", "SELECT WEEKOFYEAR(d)"),
+                          ("sqlite", "SELECT (CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1"))],
+    ("spark", "bigquery", "SELECT WEEKOFYEAR(d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
 ]
 
 MONTHS = [

@@ -405,6 +405,8 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 
 }  // namespace
 
+bool is_iso_week_extract(const Expression& node) { return is_custom_extract(node, "ISOWEEK"); }
+
 // Targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT.
 constexpr DialectSet kNoDayOfCalls{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
 
@@ -740,9 +742,33 @@ Executed postgres_part_for_trino(ExprPtr node, const NormalizationContext& conte
   return node;
 }
 
-Executed week_of_year_to_week_iso(ExprPtr node, const NormalizationContext&) {
-  if (node->kind() != Kind::WeekOfYear) return node;
-  return fn("WEEKISO", std::move(node->as<UnaryFunc>().this_));
+// The ISO week (WEEKOFYEAR, BigQuery's EXTRACT(ISOWEEK)) in the target's own spelling. SQLite
+// has none: it is counted from the day of the year of the week's Thursday, which lies in the
+// year the week belongs to.
+Executed iso_week_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::WeekOfYear && !is_custom_extract(*node, "ISOWEEK")) return node;
+  ExprPtr x = node->kind() == Kind::WeekOfYear ? std::move(node->as<UnaryFunc>().this_) : std::move(node->as<ExtractFunc>().this_);
+  switch (context.target) {
+    case D::Snowflake: return fn("WEEKISO", std::move(x));
+    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str("IW")));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("WEEK", std::move(x));
+    case D::ClickHouse: return fn("toISOWeek", std::move(x));
+    case D::BigQuery: return make_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISOWEEK"}});
+    case D::PostgreSQL:
+    case D::Redshift: return make_extract(std::move(x), DateTimeField{DateTimeField::Week{}});
+    case D::SQLite: {
+      ExprPtr thursday = fn("DATE", std::move(x), str("-3 days"), str("weekday 4"));
+      ExprPtr day = cast_to(fn("STRFTIME", str("%j"), std::move(thursday)), DataType{DataType::Int{}});
+      return bin(Kind::Add, bin(Kind::Div, make_paren(bin(Kind::Sub, std::move(day), num(1))), num(7)), num(1));
+    }
+    default: {
+      UnaryFunc week;
+      week.this_ = std::move(x);
+      return make_node(Kind::WeekOfYear, std::move(week));
+    }
+  }
 }
 
 }  // namespace trelvane::normalization::temporal
