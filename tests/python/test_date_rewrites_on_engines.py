@@ -328,18 +328,6 @@ OPEN_FAULTS = {
         'postgres': 'cannot run: function months_between(date, date) does not exist',
         'mysql': "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
     },
-    ('spark', "SELECT TRUNC(DATE '2024-05-17', 'MM')"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
-    ('spark', "SELECT TRUNC('2024-05-17', 'YEAR')"): {
-        'postgres': 'cannot run: invalid input syntax for type numeric: "2024-05-17"',
-    },
-    ('spark', "SELECT TRUNC(DATE '2024-05-17', 'Q')"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
-    ('hive', "SELECT TRUNC('2024-02-29', 'MM')"): {
-        'postgres': 'cannot run: invalid input syntax for type numeric: "2024-02-29"',
-    },
     ('spark', "SELECT NEXT_DAY(DATE '2024-02-29', 'MO')"): {
         'sqlite': 'cannot run: no such function: NEXT_DAY',
         'postgres': 'cannot run: function next_day(date, unknown) does not exist',
@@ -384,18 +372,6 @@ OPEN_FAULTS = {
         'postgres': 'cannot run: function months_between(date, date) does not exist',
         'mysql': "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
     },
-    ('oracle', "SELECT TRUNC(DATE '2021-01-03', 'IW')"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
-    ('oracle', "SELECT TRUNC(DATE '2020-12-31', 'IW')"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
-    ('oracle', "SELECT TRUNC(DATE '2024-02-29', 'MM')"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
-    ('oracle', "SELECT TRUNC(DATE '2024-05-17', 'Q')"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
-    },
     ('oracle', "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')"): {
         'sqlite': 'cannot run: no such function: NEXT_DAY',
         'postgres': 'cannot run: function next_day(date, unknown) does not exist',
@@ -419,9 +395,6 @@ OPEN_FAULTS = {
     ('oracle', "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
         'sqlite': 'cannot run: no such function: TO_CHAR',
         'mysql': "cannot run: (3047, 'Invalid argument error: date format not recognized at IW in function to_char.')",
-    },
-    ('oracle', "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d"): {
-        'postgres': 'cannot run: function trunc(date, unknown) does not exist',
     },
 }
 

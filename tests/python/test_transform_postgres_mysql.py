@@ -9,6 +9,11 @@ POSTGRES = [
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
     ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
+    # TRUNC of a date to a model's unit: a date for a day or longer; PostgreSQL's TRUNC takes numbers.
+    ("oracle", "SELECT TRUNC(d, 'IW'), TRUNC(d, 'Q'), TRUNC(ts, 'HH24'), TRUNC(x, 2)",
+     "SELECT CAST(DATE_TRUNC('week', d) AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), DATE_TRUNC('hour', ts), TRUNC(x, 2)"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'YEAR'), TRUNC(d, 'MM')",
+     "SELECT CAST(DATE_TRUNC('year', CAST('2024-05-17' AS TIMESTAMP)) AS DATE), CAST(DATE_TRUNC('month', d) AS DATE)"),
     # BigQuery's DATE_SUB gives a DATE, PostgreSQL's sum a timestamp.
     ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
@@ -340,6 +345,9 @@ POSTGRES_NOTED = [
     ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)",
      "!Unsupported: DATEDIFF in a unit that is not a unit word is not supported in postgresql", "raise"),
     ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
+    # Oracle's WW weeks start on January 1's weekday, which DATE_TRUNC has no unit for.
+    ("oracle", "postgres", "SELECT TRUNC(d, 'WW')",
+     "!Unsupported: TRUNC to the date model WW is not supported in postgresql", "raise"),
 ]
 
 
