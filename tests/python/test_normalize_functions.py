@@ -205,6 +205,7 @@ DATE_ARITHMETIC = [
     # read as a date first.
     ("spark", "postgres", "SELECT DATE_ADD(d, 5), DATE_ADD(d, -5), DATE_ADD(d, n), DATE_SUB('2024-03-01', n + 1)",
      "SELECT CAST(d AS DATE) + 5, CAST(d AS DATE) + -5, CAST(d AS DATE) + n, CAST('2024-03-01' AS DATE) - (n + 1)"),
+    ("hive", "postgres", "SELECT DATE_ADD(DATE '2020-12-31', 1)", "SELECT CAST('2020-12-31' AS DATE) + 1"),
     ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL n DAY), DATE_ADD(d, INTERVAL 2 MONTH)",
      "SELECT d + INTERVAL '1 DAY' * n, d + INTERVAL '2 MONTH'"),
     ("mysql", "postgres", "SELECT DATE_SUB(d, INTERVAL 2 HOUR)", "SELECT d + INTERVAL '-2 HOUR'"),
@@ -474,6 +475,9 @@ BIGQUERY = [
      "SELECT CAST(d + INTERVAL '1 MONTH' * (2 * 3) AS DATE), CAST(CAST('2024-05-31' AS DATE) - INTERVAL '1 WEEK' AS DATE)"),
     ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
      "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), CAST(DATE_TRUNC('MONTH', d) AS DATE)"),
+    # A cut within the day, or of a value known to hold a time of day, keeps the time.
+    ("bigquery", "postgres", "SELECT DATE_TRUNC(ts, MINUTE), DATE_TRUNC(CAST(x AS DATETIME), YEAR)",
+     "SELECT DATE_TRUNC('MINUTE', ts), DATE_TRUNC('YEAR', CAST(x AS TIMESTAMP))"),
     ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
      "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
     ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",

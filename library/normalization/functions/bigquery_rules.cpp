@@ -4,6 +4,7 @@
 // its name, arguments, comments and flags.
 #include "normalization/functions/bigquery_rules.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/compound_builders.h"
@@ -14,6 +15,7 @@
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/classification.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/date_in_zone.h"
 
@@ -374,6 +376,14 @@ bool writes_unit_first_trunc(D target, std::string_view u) {
   return kUnitFirstTrunc.contains(target) || (target == D::SQLite && !week_shift(u));
 }
 
+// A DATE_TRUNC of a value not known to hold a time of day, to a day or longer: a DATE.
+bool cuts_a_date(const Expression& x, std::string_view u) {
+  static constexpr std::string_view kTimeUnits[] = {"HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND"};
+  if (std::find(std::begin(kTimeUnits), std::end(kTimeUnits), u) != std::end(kTimeUnits)) return false;
+  const auto type = temporal::temporal_data_type_of(x);
+  return !type || std::holds_alternative<DataType::Date>(type->v);
+}
+
 // Snowflake's WEEK follows the session's WEEK_START: a week is counted back to its first day.
 ExprPtr snowflake_week_trunc(ExprPtr x, std::int64_t first_day) {
   return snowflake_week_start(std::move(x), first_day == 0 ? 7 : first_day);
@@ -388,8 +398,9 @@ Result<ExprPtr> date_trunc(Call& c) {
   if (c.target() == D::MySQL)
     if (auto first = week_start_day(u)) return mysql_week_trunc(c.take(1), *first);
   if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
-  // PostgreSQL's DATE_TRUNC gives a timestamp where BigQuery's gives the DATE.
-  if (c.target() == D::PostgreSQL) return cast_to(unit_first_trunc(u, c.take(1)), DataType{DataType::Date{}});
+  // PostgreSQL's DATE_TRUNC gives a timestamp where BigQuery's gives the DATE it is given.
+  if (c.target() == D::PostgreSQL && cuts_a_date(*c.arg(1), u))
+    return cast_to(unit_first_trunc(u, c.take(1)), DataType{DataType::Date{}});
   return unit_first_trunc(u, c.take(1));
 }
 

@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/sqlite/sqlite_dates.h"
+#include "normalization/temporal/classification.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -289,7 +290,10 @@ ExprPtr hive_literal_date(const Call& c, ExprPtr d, DataType via) {
 // The Hive family's DATE_ADD gives the date, whatever the time of day: PostgreSQL's date plus
 // whole days is one.
 ExprPtr postgres_days(Call& c, Kind op) {
-  return bin(op, cast_to(c.take(1), date_type()), parenthesized_arithmetic(c.take(2)));
+  ExprPtr d = c.take(1);
+  const auto type = temporal::temporal_data_type_of(*d);
+  const bool date = type && std::holds_alternative<DataType::Date>(type->v);
+  return bin(op, date ? std::move(d) : cast_to(std::move(d), date_type()), parenthesized_arithmetic(c.take(2)));
 }
 Result<ExprPtr> days_postgres(Call& c) {
   if (kHive.contains(c.source())) return postgres_days(c, Kind::Add);
