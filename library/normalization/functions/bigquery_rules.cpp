@@ -378,8 +378,8 @@ bool writes_unit_first_trunc(D target, std::string_view u) {
 
 // A DATE_TRUNC of a value not known to hold a time of day, to a day or longer: a DATE.
 bool cuts_a_date(const Expression& x, std::string_view u) {
-  static constexpr std::string_view kTimeUnits[] = {"HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND"};
-  if (std::find(std::begin(kTimeUnits), std::end(kTimeUnits), u) != std::end(kTimeUnits)) return false;
+  static constexpr std::string_view kDateUnits[] = {"DAY", "MONTH", "QUARTER", "YEAR", "ISOYEAR"};
+  if (std::find(std::begin(kDateUnits), std::end(kDateUnits), u) == std::end(kDateUnits) && !week_start_day(u)) return false;
   const auto type = temporal::temporal_data_type_of(x);
   return !type || std::holds_alternative<DataType::Date>(type->v);
 }
