@@ -375,14 +375,6 @@ OPEN_FAULTS = {
     ("tsql", "SELECT DATEDIFF(week, '2024-01-07', '2024-01-13')"): {
         "postgres": 'cannot run: invalid input syntax for type interval: "2024-01-13"',
     },
-    ("tsql", "SELECT DATEFROMPARTS(2024, 2, 29)"): {
-        "sqlite": "cannot run: no such function: MAKE_DATE",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MAKE_DATE does not exist')",
-    },
-    ("tsql", "SELECT CONVERT(VARCHAR(10), DATEFROMPARTS(2020, 12, 31), 23)"): {
-        "sqlite": "cannot run: no such function: MAKE_DATE",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MAKE_DATE does not exist')",
-    },
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')"): {
         "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
         "postgres": "cannot run: function months_between(date, date) does not exist",

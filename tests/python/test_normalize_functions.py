@@ -453,6 +453,13 @@ CURRENT_VALUES_AND_RENAMES = [
     ("tsql", "postgres", "SELECT GETDATE(), EOMONTH(d, 2)",
      "SELECT CURRENT_TIMESTAMP, CAST(DATE_TRUNC('MONTH', CAST(d AS DATE) + INTERVAL '2 MONTH') + INTERVAL '1 MONTH' "
      "- INTERVAL '1 DAY' AS DATE)"),
+    # DATEFROMPARTS is MAKE_DATE as each target spells it; SQLite and MySQL build the date's text.
+    *[("tsql", target, "SELECT DATEFROMPARTS(y, m, 1)", out, "raise") for target, out in (
+        ("sqlite", "SELECT DATE(PRINTF('%04d-%02d-%02d', y, m, 1))"),
+        ("mysql", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, 1), '%Y-%m-%d')"),
+        ("bigquery", "SELECT DATE(y, m, 1)"), ("snowflake", "SELECT DATE_FROM_PARTS(y, m, 1)"),
+        ("postgres", "SELECT MAKE_DATE(y, m, 1)"),
+        ("trino", "!Unsupported: MAKE_DATE, a date from its parts is not supported in trino"))],
     ("tsql", "duckdb", "SELECT EOMONTH(d, -1), DATEFROMPARTS(2024, 1, 2)",
      "SELECT LAST_DAY(CAST(d AS DATE) + INTERVAL (-1) MONTH), MAKE_DATE(2024, 1, 2)"),
     ("tsql", "sqlite", "SELECT EOMONTH(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
