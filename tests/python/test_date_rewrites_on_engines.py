@@ -369,12 +369,6 @@ OPEN_FAULTS = {
         "postgres": "cannot run: function next_day(unknown, unknown) does not exist",
         "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
     },
-    ("tsql", "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')"): {
-        "postgres": 'cannot run: invalid input syntax for type interval: "2024-01-07"',
-    },
-    ("tsql", "SELECT DATEDIFF(week, '2024-01-07', '2024-01-13')"): {
-        "postgres": 'cannot run: invalid input syntax for type interval: "2024-01-13"',
-    },
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')"): {
         "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
         "postgres": "cannot run: function months_between(date, date) does not exist",

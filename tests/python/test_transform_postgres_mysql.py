@@ -38,6 +38,10 @@ POSTGRES = [
      # T-SQL's weeks start on Sunday: the Monday cut of the day after.
      "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '1 DAY'))) / 7 AS BIGINT), "
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+    # A text is read as a timestamp before the day is added.
+    ("tsql", "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', CAST('2024-01-07' AS TIMESTAMP) + INTERVAL '1 DAY') - "
+     "DATE_TRUNC('WEEK', CAST('2024-01-06' AS TIMESTAMP) + INTERVAL '1 DAY'))) / 7 AS BIGINT)"),
     # So are BigQuery's; its WEEK(MONDAY) and ISOWEEK are PostgreSQL's week, WEEK(TUESDAY) the
     # Monday cut of the day before.
     ("bigquery", "SELECT DATE_DIFF(b, a, WEEK), DATE_DIFF(b, a, ISOWEEK), DATE_DIFF(b, a, WEEK(TUESDAY))",

@@ -957,7 +957,11 @@ ExprPtr unit_first_diff(const Call& c, DiffArgs a) {
 }
 Result<ExprPtr> diff_postgres(Call& c) {
   auto a = diff_args(c);
-  count_sunday_weeks(c, a, [](ExprPtr x) { return add_interval_text(std::move(x), num(1), "DAY"); });
+  // A text plus an interval is no sum PostgreSQL reads: the text is a timestamp first.
+  count_sunday_weeks(c, a, [](ExprPtr x) {
+    if (is_plain_string(x.get())) x = cast_to(std::move(x), timestamp_type());
+    return add_interval_text(std::move(x), num(1), "DAY");
+  });
   return unit_first_diff(c, std::move(a));
 }
 Result<ExprPtr> diff_other(Call& c) { return unit_first_diff(c, diff_args(c)); }
