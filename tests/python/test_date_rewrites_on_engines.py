@@ -354,21 +354,6 @@ OPEN_FAULTS = {
         "postgres": "cannot run: function months_between(date, date) does not exist",
         "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
     },
-    ("spark", "SELECT NEXT_DAY(DATE '2024-02-29', 'MO')"): {
-        "sqlite": "cannot run: no such function: NEXT_DAY",
-        "postgres": "cannot run: function next_day(date, unknown) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
-    },
-    ("spark", "SELECT NEXT_DAY(DATE '2024-03-04', 'Mon')"): {
-        "sqlite": "cannot run: no such function: NEXT_DAY",
-        "postgres": "cannot run: function next_day(date, unknown) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
-    },
-    ("hive", "SELECT NEXT_DAY('2020-12-31', 'SUNDAY')"): {
-        "sqlite": "cannot run: no such function: NEXT_DAY",
-        "postgres": "cannot run: function next_day(unknown, unknown) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
-    },
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')"): {
         "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
         "postgres": "cannot run: function months_between(date, date) does not exist",
@@ -383,16 +368,6 @@ OPEN_FAULTS = {
         "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
         "postgres": "cannot run: function months_between(date, date) does not exist",
         "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')"): {
-        "sqlite": "cannot run: no such function: NEXT_DAY",
-        "postgres": "cannot run: function next_day(date, unknown) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
-    },
-    ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')"): {
-        "sqlite": "cannot run: no such function: NEXT_DAY",
-        "postgres": "cannot run: function next_day(date, unknown) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.NEXT_DAY does not exist')",
     },
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')"): {
         "sqlite": "cannot run: no such function: TO_CHAR",

@@ -114,6 +114,12 @@ MONTHS = [
      "SELECT CASE WHEN CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) = d "
      "THEN CAST(DATE_TRUNC('MONTH', CAST(d + INTERVAL '1 MONTH' * (-1) AS DATE)) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) "
      "ELSE CAST(d + INTERVAL '1 MONTH' * (-1) AS DATE) END"),
+    # NEXT_DAY, the first such weekday after the date, where the target has none.
+    ("spark", "sqlite", "SELECT NEXT_DAY(d, 'MO'), NEXT_DAY('2020-12-31', 'sunday')",
+     "SELECT DATE(d, '+1 day', 'weekday 1'), DATE('2020-12-31', '+1 day', 'weekday 0')"),
+    ("oracle", "postgres", "SELECT NEXT_DAY(d, 'MON')",
+     "SELECT CAST(d AS DATE) + ((7 - CAST(EXTRACT(DOW FROM CAST(d AS DATE)) AS INT)) % 7) + 1"),
+    ("hive", "mysql", "SELECT NEXT_DAY(d, 'Sat')", "SELECT DATE_ADD(d, INTERVAL (((13 - DAYOFWEEK(d)) % 7) + 1) DAY)"),
     ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
      "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",

@@ -771,4 +771,36 @@ Executed iso_week_for_target(ExprPtr node, const NormalizationContext& context) 
   }
 }
 
+// The weekday (Sunday 0) a NEXT_DAY names: the day's name or its first two or three letters.
+std::optional<std::int64_t> named_weekday(std::string_view name) {
+  static constexpr std::string_view kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+  const std::string upper = ascii_uppercase(name);
+  for (std::int64_t i = 0; i < 7; ++i)
+    if (upper == kDays[i] || ((upper.size() == 2 || upper.size() == 3) && kDays[i].starts_with(upper))) return i;
+  return std::nullopt;
+}
+
+// NEXT_DAY(d, day), the first such day after d, on targets without it: SQLite moves a day on
+// and then to the weekday; PostgreSQL and MySQL add the days to it, one to seven.
+Executed next_day_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::NextDay) return node;
+  auto& f = node->as<BinaryFunc>();
+  const auto name = f.expression ? plain_string_text(f.expression.get()) : std::nullopt;
+  const auto day = name ? named_weekday(*name) : std::nullopt;
+  if (!f.this_ || !day) return unkept(context, "NEXT_DAY of a day that is not a weekday's name", std::move(node));
+  if (context.target == D::SQLite) return fn("DATE", std::move(f.this_), str("+1 day"), str("weekday " + std::to_string(*day)));
+  const bool postgres = context.target == D::PostgreSQL;
+  const auto type = temporal_data_type_of(*f.this_);
+  const bool date = type && std::holds_alternative<DataType::Date>(type->v);
+  ExprPtr d = postgres && !date ? cast_to(std::move(f.this_), DataType{DataType::Date{}})
+                                : cast_if_string(std::move(f.this_), DataType{DataType::Date{}});
+  // Sunday 1 in MySQL's DAYOFWEEK, 0 in PostgreSQL's DOW.
+  ExprPtr weekday = postgres ? cast_to(make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{"DOW"}}), DataType{DataType::Int{}})
+                             : fn("DAYOFWEEK", copy_node(*d));
+  ExprPtr ahead = bin(Kind::Sub, num(*day + (postgres ? 6 : 7)), std::move(weekday));
+  ExprPtr days = bin(Kind::Add, make_paren(bin(Kind::Mod, make_paren(std::move(ahead)), num(7))), num(1));
+  if (postgres) return bin(Kind::Add, std::move(d), std::move(days));
+  return fn("DATE_ADD", std::move(d), interval(std::move(days), IntervalUnit::Day));
+}
+
 }  // namespace trelvane::normalization::temporal

@@ -109,6 +109,7 @@ constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
     iso_week_for_target,             // 35
     postgres_part_for_trino,         // 36
     epoch_part_for_target,           // 37
+    next_day_for_target,             // 38
 };
 
 }  // namespace
