@@ -898,6 +898,9 @@ bool lacks_trino_field(const DateTimeField& field) {
   return custom && !ascii_iequals(custom->value, "ISODOW") && !temporal::sub_second_part_from_name(ascii_uppercase(custom->value));
 }
 
+// The targets whose ISO week is not WEEKOFYEAR.
+constexpr DialectSet kIsoWeekCalls{D::BigQuery, D::PostgreSQL, D::Redshift, D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::ClickHouse};
+
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
@@ -925,6 +928,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // DuckDB's MILLISECOND and MICROSECOND count from the minute; Oracle's EXTRACT has neither.
     const bool duckdb_minute_part = p.s == D::DuckDB && p.t == D::Oracle;
     if ((minute_fraction || second_fraction || duckdb_minute_part) && temporal::is_sub_second_extract(node)) return temporal(1);
+    // BigQuery's ISOWEEK part, which only T-SQL's and Oracle's rewrites of EXTRACT already spell.
+    if (p.s == D::BigQuery && temporal::is_iso_week_extract(node) && !p.target({D::BigQuery, D::Snowflake, D::TSQL, D::Fabric, D::Oracle}))
+      return temporal(35);
     return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
   }
   if (kind == Kind::Subquery && tsql_target) {
@@ -1123,8 +1129,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::DayOfMonth:
     case Kind::DayOfYear:
       return temporal::numbers_weekdays_differently(node, p.s, p.t) ? temporal(8) : std::nullopt;
-    case Kind::WeekOfYear: return p.s != D::Snowflake && p.t == D::Snowflake ? temporal(35) : std::nullopt;
+    case Kind::WeekOfYear:
+      if (p.t == D::Snowflake) return p.s != D::Snowflake ? temporal(35) : std::nullopt;
+      return kIsoWeekCalls.contains(p.t) ? temporal(35) : std::nullopt;
     case Kind::AddMonths: return temporal(11);
+    case Kind::NextDay: return p.target({D::SQLite, D::PostgreSQL, D::MySQL}) ? temporal(38) : std::nullopt;
     // SQLite reads decimal literals as binary floating point; BigQuery's are FLOAT64 already.
     case Kind::Add:
     case Kind::Sub:
@@ -1135,7 +1144,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
       if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
-      // The Presto family has no LAST_DAY.
+      // Snowflake's end of a week, quarter or year, which only these targets' own calls keep.
+      if (node.as<LastDayFunc>().unit && !p.target({D::BigQuery, D::Snowflake, D::DuckDB})) return scalar(6);
+      // The Presto family and SQLite have no LAST_DAY.
+      if (p.t == D::SQLite) return scalar(6);
       return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
     case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;
     case Kind::EpochMs: return p.t != D::DuckDB ? temporal(5) : std::nullopt;

@@ -229,8 +229,15 @@ WRITTEN = [
      "raise"),
     ("snowflake", "oracle", "SELECT DATE_PART(week, ts)",
      "!Unsupported: Snowflake's week, set by the session is not supported in oracle", "raise"),
-    # A model without directives is the target's own and stays as written.
-    ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi')"),
+    # Snowflake's model is read into the target's own: PostgreSQL writes MON and DY in capitals
+    # (Snowflake's are Feb and Thu), MySQL and SQLite have no TO_CHAR; SQLite has no names.
+    ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi'), TO_CHAR(d, 'MON DD, YYYY'), TO_CHAR(d, 'DY')",
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d, 'TMMon DD, YYYY'), TO_CHAR(d, 'TMDy')", "raise"),
+    ("snowflake", "mysql", "SELECT TO_CHAR(d, 'MON DD, YYYY HH24:MI:SS'), TO_CHAR(d, 'MMMM')",
+     "SELECT DATE_FORMAT(d, '%b %d, %Y %T'), DATE_FORMAT(d, '%M')", "raise"),
+    ("snowflake", "sqlite", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', d)", "raise"),
+    ("snowflake", "sqlite", "SELECT TO_CHAR(d, 'DY')", "!Unsupported: a TO_CHAR format with %a is not supported in sqlite",
+     "raise"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
     # Sunday weeks and the numbered weekday, which Presto refuses, are noted while transpiling.
     *((("generic", target, "SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M at %A')",
@@ -536,7 +543,11 @@ WRITTEN = [
         f"!Unsupported: a FORMAT_DATE format with {element} is not supported in {name}", "raise")
        for target, name, element in (("postgres", "postgresql", "%e"), ("postgres", "postgresql", "%Q"),
                                      ("mysql", "mysql", "%k"), ("mysql", "mysql", "%u"), ("spark", "spark", "%w"),
-                                     ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A")))),
+                                     ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A"),
+                                     ("sqlite", "sqlite", "%b"), ("sqlite", "sqlite", "%A"), ("sqlite", "sqlite", "%y")))),
+    # SQLite's STRFTIME has numbers only (it gives NULL for a name), the format first.
+    ("bigquery", "sqlite", "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d), FORMAT_DATE('%j %w', d)",
+     "SELECT STRFTIME('%Y-%m-%d', d), STRFTIME('%d/%m/%Y %H:%M:%S', d), STRFTIME('%j %w', d)", "raise"),
     ("bigquery", "postgres", "SELECT FORMAT_DATE(f, d)",
      "!Unsupported: FORMAT_DATE with a format that is not a literal is not supported in postgresql", "raise"),
     ("bigquery", "mysql", "SELECT FORMAT_TIMESTAMP('%H', d, 'UTC')",

@@ -238,6 +238,13 @@ TEXT = [
      'SELECT FORMAT(1234.5, 2)'),
     ('tsql', 'spark', "SELECT FORMAT(d, 'Y'), FORMAT(d, 'yyyy-MM-dd'), FORMAT(n, 'N2'), FORMAT(n, f)",
      "SELECT DATE_FORMAT(d, 'MMMM yyyy'), DATE_FORMAT(d, 'yyyy-MM-dd'), FORMAT_NUMBER(n, 'N2'), FORMAT_NUMBER(n, f)"),
+    # Elsewhere a .NET date pattern is the target's own formatting call: MySQL's and SQLite's
+    # FORMAT read numbers, PostgreSQL's a template of %s.
+    ('tsql', 'mysql', "SELECT FORMAT(d, 'yyyy-MM-dd'), FORMAT(d, 'dddd, MMMM d yy'), FORMAT(d, 'hh:mm tt'), FORMAT(d, 'M')",
+     "SELECT DATE_FORMAT(d, '%Y-%m-%d'), DATE_FORMAT(d, '%W, %M %e %y'), DATE_FORMAT(d, '%I:%i %p'), DATE_FORMAT(d, '%M %e')"),
+    ('tsql', 'postgres', "SELECT FORMAT(d, 'dd/MM/yyyy HH:mm:ss'), FORMAT(d, 'yyyy''T''HH\\m')",
+     "SELECT TO_CHAR(d, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(d, 'YYYY\"T\"HH24\"m\"')"),
+    ('tsql', 'sqlite', "SELECT FORMAT(d, 'yyyy-MM-dd HH:mm:ss.fff')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', d)"),
     ('generic', 'spark', "SELECT FORMAT('%s-%d', a, b)",
      "SELECT FORMAT_STRING('%s-%d', a, b)"),
     ('trino', 'duckdb', "SELECT FORMAT('%s-%s', a, b)",
@@ -616,6 +623,13 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "splitting a text into an array is not supported in tsql"),
     ("snowflake", "tsql", "SELECT ARRAY_TO_STRING(a, ',')", "joining an array into a text is not supported in tsql"),
     ("bigquery", "trino", "SELECT LAST_DAY(d, YEAR)", "LAST_DAY of a unit other than MONTH is not supported in trino"),
+    # T-SQL's number formats, and date patterns with a field the target lacks.
+    ("tsql", "mysql", "SELECT FORMAT(x, 'N2')", "T-SQL's FORMAT is not supported in mysql"),
+    ("tsql", "bigquery", "SELECT FORMAT(d, 'yyyy-MM-dd')", "T-SQL's FORMAT is not supported in bigquery"),
+    ("tsql", "postgres", "SELECT FORMAT(d, f)", "T-SQL's FORMAT is not supported in postgresql"),
+    ("tsql", "postgres", "SELECT FORMAT(d, 'yyyy-MM-dd zzz')", "a FORMAT pattern with zzz is not supported in postgresql"),
+    ("tsql", "sqlite", "SELECT FORMAT(d, 'dd MMM yyyy')", "a FORMAT pattern with %b is not supported in sqlite"),
+    ("spark", "mysql", "SELECT NEXT_DAY(d, x)", "NEXT_DAY of a day that is not a weekday's name is not supported in mysql"),
 ])
 def test_what_a_rewrite_cannot_keep_warns_by_default_and_refuses_when_strict(source, target, sql, note):
     with warnings.catch_warnings(record=True) as caught:

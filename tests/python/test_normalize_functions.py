@@ -117,6 +117,15 @@ DATE_PARTS = [
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+    # So is Snowflake's, which PostgreSQL's month end would have dropped.
+    *[("snowflake", target, "SELECT LAST_DAY(d, 'year')",
+       f"!Unsupported: LAST_DAY of a unit other than MONTH is not supported in {name}", "raise")
+      for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("spark", "spark")]],
+    ("snowflake", "postgres", "SELECT LAST_DAY(d, month)",
+     "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+    # SQLite has no LAST_DAY: the day before the next month's start.
+    *[(source, "sqlite", "SELECT LAST_DAY(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')")
+      for source in ("snowflake", "bigquery", "oracle", "mysql")],
 ]
 
 OTHER_ACTIONS = [
@@ -192,8 +201,11 @@ DATE_ARITHMETIC = [
      "SELECT CAST('2020-01-01' AS TIMESTAMP) + INTERVAL '3 DAY', d + INTERVAL '-1 MONTH'"),
     # A column amount multiplies a one-unit interval; it is never dropped.
     ("tsql", "postgres", "SELECT DATEADD(day, n, d)", "SELECT d + INTERVAL '1 DAY' * n"),
-    ("spark", "postgres", "SELECT DATE_ADD(d, 5), DATE_ADD(d, -5), DATE_ADD(d, n)",
-     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '-5 DAY', d + INTERVAL '1 DAY' * n"),
+    # The Hive family's day steps give a date, as PostgreSQL's date plus days does; a text is
+    # read as a date first.
+    ("spark", "postgres", "SELECT DATE_ADD(d, 5), DATE_ADD(d, -5), DATE_ADD(d, n), DATE_SUB('2024-03-01', n + 1)",
+     "SELECT CAST(d AS DATE) + 5, CAST(d AS DATE) + -5, CAST(d AS DATE) + n, CAST('2024-03-01' AS DATE) - (n + 1)"),
+    ("hive", "postgres", "SELECT DATE_ADD(DATE '2020-12-31', 1)", "SELECT CAST('2020-12-31' AS DATE) + 1"),
     ("mysql", "postgres", "SELECT DATE_ADD(d, INTERVAL n DAY), DATE_ADD(d, INTERVAL 2 MONTH)",
      "SELECT d + INTERVAL '1 DAY' * n, d + INTERVAL '2 MONTH'"),
     ("mysql", "postgres", "SELECT DATE_SUB(d, INTERVAL 2 HOUR)", "SELECT d + INTERVAL '-2 HOUR'"),
@@ -456,6 +468,13 @@ CURRENT_VALUES_AND_RENAMES = [
     ("tsql", "postgres", "SELECT GETDATE(), EOMONTH(d, 2)",
      "SELECT CURRENT_TIMESTAMP, CAST(DATE_TRUNC('MONTH', CAST(d AS DATE) + INTERVAL '2 MONTH') + INTERVAL '1 MONTH' "
      "- INTERVAL '1 DAY' AS DATE)"),
+    # DATEFROMPARTS is MAKE_DATE as each target spells it; SQLite and MySQL build the date's text.
+    *[("tsql", target, "SELECT DATEFROMPARTS(y, m, 1)", out, "raise") for target, out in (
+        ("sqlite", "SELECT DATE(PRINTF('%04d-%02d-%02d', y, m, 1))"),
+        ("mysql", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, 1), '%Y-%m-%d')"),
+        ("bigquery", "SELECT DATE(y, m, 1)"), ("snowflake", "SELECT DATE_FROM_PARTS(y, m, 1)"),
+        ("postgres", "SELECT MAKE_DATE(y, m, 1)"),
+        ("trino", "!Unsupported: MAKE_DATE, a date from its parts is not supported in trino"))],
     ("tsql", "duckdb", "SELECT EOMONTH(d, -1), DATEFROMPARTS(2024, 1, 2)",
      "SELECT LAST_DAY(CAST(d AS DATE) + INTERVAL (-1) MONTH), MAKE_DATE(2024, 1, 2)"),
     ("tsql", "sqlite", "SELECT EOMONTH(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
@@ -471,9 +490,16 @@ CURRENT_VALUES_AND_RENAMES = [
 
 BIGQUERY = [
     ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n MONTH), DATE_SUB(d, INTERVAL n DAY)",
-     "SELECT d + INTERVAL '5 DAY', d + INTERVAL '1 MONTH' * n, d - INTERVAL '1 DAY' * n"),
+     "SELECT CAST(d + INTERVAL '5 DAY' AS DATE), CAST(d + INTERVAL '1 MONTH' * n AS DATE), "
+     "CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
+    # PostgreSQL has no quarter interval, and its sums and truncations of a date are timestamps.
+    ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 2 QUARTER), DATE_SUB('2024-05-31', INTERVAL 1 WEEK)",
+     "SELECT CAST(d + INTERVAL '1 MONTH' * (2 * 3) AS DATE), CAST(CAST('2024-05-31' AS DATE) - INTERVAL '1 WEEK' AS DATE)"),
     ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
-     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), DATE_TRUNC('MONTH', d)"),
+     "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), CAST(DATE_TRUNC('MONTH', d) AS DATE)"),
+    # A cut within the day, or of a value known to hold a time of day, keeps the time.
+    ("bigquery", "postgres", "SELECT DATE_TRUNC(ts, MINUTE), DATE_TRUNC(CAST(x AS DATETIME), YEAR)",
+     "SELECT DATE_TRUNC('MINUTE', ts), DATE_TRUNC('YEAR', CAST(x AS TIMESTAMP))"),
     ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
      "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
     ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",

@@ -92,7 +92,7 @@ TEXTS = [
      "'-' || CAST((CAST(STRFTIME('%w', ts) AS INTEGER) + 6) % 7 AS TEXT) || ' days') FROM t"),
     ("bigquery", "postgres", 'SELECT DATE_TRUNC(d, WEEK), DATE_TRUNC(d, ISOWEEK), TIMESTAMP_TRUNC(ts, '
                              'MINUTE) FROM t',
-     "SELECT (DATE_TRUNC('WEEK', d + INTERVAL '1 DAY') - INTERVAL '1 DAY'), DATE_TRUNC('WEEK', d), "
+     "SELECT CAST((DATE_TRUNC('WEEK', d + INTERVAL '1 DAY') - INTERVAL '1 DAY') AS DATE), CAST(DATE_TRUNC('WEEK', d) AS DATE), "
      "DATE_TRUNC('MINUTE', ts) FROM t"),
     ("spark", "sqlite", 'SELECT .06 - 0.01, 0.5 * 0.25, 0.01 - 0.06, 3 - 1 FROM t',
      'SELECT 0.05, 0.125, (-0.05), 3 - 1 FROM t'),

@@ -77,6 +77,14 @@ DATE_PARTS = [
     ("bigquery", "sqlite", "SELECT EXTRACT(DAYOFWEEK FROM x)", "SELECT (CAST(STRFTIME('%w', x) AS INTEGER) + 1)"),
     ("spark", "duckdb", "SELECT EXTRACT(DOW FROM x)", "SELECT (DAYOFWEEK(x) + 1)"),
     ("spark", "snowflake", "SELECT WEEKOFYEAR(d)", "SELECT WEEKISO(d)"),
+    # The ISO week in each target's spelling; SQLite counts it from the day of the year of the
+    # week's Thursday.
+    *[(source, target, sql, out) for source, sql in (("spark", "SELECT WEEKOFYEAR(d)"), ("bigquery", "SELECT EXTRACT(ISOWEEK FROM d)"))
+      for target, out in (("postgres", "SELECT EXTRACT(WEEK FROM d)"), ("mysql", "SELECT WEEKOFYEAR(d)"),
+                          ("trino", "SELECT WEEK(d)"), ("oracle", "SELECT TO_NUMBER(TO_CHAR(d, 'IW'))"),
+                          ("clickhouse", "SELECT toISOWeek(d)"), ("duckdb", "SELECT WEEKOFYEAR(d)"),
+                          ("sqlite", "SELECT (CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1"))],
+    ("spark", "bigquery", "SELECT WEEKOFYEAR(d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
 ]
 
 MONTHS = [
@@ -97,6 +105,23 @@ MONTHS = [
      "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
     ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
+    # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
+    # Hive's a month's last day kept one; Spark's gives a DATE.
+    ("oracle", "mysql", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)) ELSE DATE_ADD(d, INTERVAL 1 MONTH) END"),
+    ("spark", "mysql", "SELECT ADD_MONTHS('2024-01-31', n)", "SELECT DATE_ADD(CAST('2024-01-31' AS DATE), INTERVAL n MONTH)"),
+    ("hive", "postgres", "SELECT ADD_MONTHS(d, -1)",
+     "SELECT CASE WHEN CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) = d "
+     "THEN CAST(DATE_TRUNC('MONTH', CAST(d + INTERVAL '1 MONTH' * (-1) AS DATE)) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) "
+     "ELSE CAST(d + INTERVAL '1 MONTH' * (-1) AS DATE) END"),
+    # NEXT_DAY, the first such weekday after the date, where the target has none.
+    ("spark", "sqlite", "SELECT NEXT_DAY(d, 'MO'), NEXT_DAY('2020-12-31', 'sunday')",
+     "SELECT DATE(d, '+1 day', 'weekday 1'), DATE('2020-12-31', '+1 day', 'weekday 0')"),
+    ("oracle", "postgres", "SELECT NEXT_DAY(d, 'MON')",
+     "SELECT CAST(d AS DATE) + ((7 - CAST(EXTRACT(DOW FROM CAST(d AS DATE)) AS INT)) % 7) + 1"),
+    ("hive", "mysql", "SELECT NEXT_DAY(d, 'Sat')", "SELECT DATE_ADD(d, INTERVAL (((13 - DAYOFWEEK(d)) % 7) + 1) DAY)"),
+    ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
+     "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
      "SELECT DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH)"),
     ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",

@@ -9,7 +9,13 @@ POSTGRES = [
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
     ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
-    ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT d - INTERVAL '1 DAY' * n"),
+    # TRUNC of a date to a model's unit: a date for a day or longer; PostgreSQL's TRUNC takes numbers.
+    ("oracle", "SELECT TRUNC(d, 'IW'), TRUNC(d, 'Q'), TRUNC(ts, 'HH24'), TRUNC(x, 2)",
+     "SELECT CAST(DATE_TRUNC('week', d) AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), DATE_TRUNC('hour', ts), TRUNC(x, 2)"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'YEAR'), TRUNC(d, 'MM')",
+     "SELECT CAST(DATE_TRUNC('year', CAST('2024-05-17' AS TIMESTAMP)) AS DATE), CAST(DATE_TRUNC('month', d) AS DATE)"),
+    # BigQuery's DATE_SUB gives a DATE, PostgreSQL's sum a timestamp.
+    ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
     # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),
@@ -32,6 +38,16 @@ POSTGRES = [
      # T-SQL's weeks start on Sunday: the Monday cut of the day after.
      "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '1 DAY'))) / 7 AS BIGINT), "
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+    # A text is read as a timestamp before the day is added.
+    ("tsql", "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', CAST('2024-01-07' AS TIMESTAMP) + INTERVAL '1 DAY') - "
+     "DATE_TRUNC('WEEK', CAST('2024-01-06' AS TIMESTAMP) + INTERVAL '1 DAY'))) / 7 AS BIGINT)"),
+    # So are BigQuery's; its WEEK(MONDAY) and ISOWEEK are PostgreSQL's week, WEEK(TUESDAY) the
+    # Monday cut of the day before.
+    ("bigquery", "SELECT DATE_DIFF(b, a, WEEK), DATE_DIFF(b, a, ISOWEEK), DATE_DIFF(b, a, WEEK(TUESDAY))",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '1 DAY'))) / 7 AS BIGINT), "
+     "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b) - DATE_TRUNC('WEEK', a))) / 7 AS BIGINT), "
+     "CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', b + INTERVAL '-1 DAY') - DATE_TRUNC('WEEK', a + INTERVAL '-1 DAY'))) / 7 AS BIGINT)"),
     ("tsql", "SELECT DATEDIFF(month, a, b), DATEDIFF(quarter, a, b), DATEDIFF(year, a, b)",
      "SELECT CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) * 12 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('MONTH', b), DATE_TRUNC('MONTH', a))) AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) * 4 + EXTRACT(MONTH FROM AGE(DATE_TRUNC('QUARTER', b), DATE_TRUNC('QUARTER', a))) / 3 AS BIGINT), CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     # Short unit words count their unit; nanoseconds are PostgreSQL's microseconds scaled.
@@ -57,7 +73,7 @@ POSTGRES = [
     ("generic", "SELECT SUBSTR(s, 1, 2), CEILING(x), TRIM(s, 'x'), CHAR_LENGTH(s), SYSDATETIME()",
      "SELECT SUBSTRING(s FROM 1 FOR 2), CEIL(x), TRIM('x' FROM s), LENGTH(s), CURRENT_TIMESTAMP"),
     ("spark", "SELECT EXPLODE(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), DATE_ADD(d, 3), DATE_ADD(d, n)",
-     "SELECT UNNEST(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), d + INTERVAL '3 DAY', d + INTERVAL '1 DAY' * n"),
+     "SELECT UNNEST(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), CAST(d AS DATE) + 3, CAST(d AS DATE) + n"),
     ("spark", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)"),
     # Arrow extractions keep their operands inside comparisons.
     ("postgres", "SELECT x->'a' = y, x->>'a' IN (1, 2), NOW()",
@@ -143,6 +159,10 @@ MYSQL = [
     ("bigquery", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(ts, SECOND), DATETIME_TRUNC(ts, WEEK)",
      "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), CAST(DATE_FORMAT(ts, '%Y-%m-%d %T') AS DATETIME), "
      "DATE_SUB(DATE(ts), INTERVAL (DAYOFWEEK(ts) - 1) DAY)"),
+    # WEEK(MONDAY) and ISOWEEK start on Monday, WEEK(day) on the day named.
+    ("bigquery", "SELECT DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, ISOWEEK), TIMESTAMP_TRUNC(ts, WEEK(WEDNESDAY))",
+     "SELECT DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), "
+     "DATE_SUB(DATE(ts), INTERVAL ((DAYOFWEEK(ts) + 3) % 7) DAY)"),
     ("oracle", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'IW'), TRUNC(x), TRUNC(x, 2)",
      "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), TRUNCATE(x, 0), "
      "TRUNCATE(x, 2)"),
@@ -329,6 +349,9 @@ POSTGRES_NOTED = [
     ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)",
      "!Unsupported: DATEDIFF in a unit that is not a unit word is not supported in postgresql", "raise"),
     ("tsql", "postgres", "SELECT DATEDIFF(u, a, b)", "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"),
+    # Oracle's WW weeks start on January 1's weekday, which DATE_TRUNC has no unit for.
+    ("oracle", "postgres", "SELECT TRUNC(d, 'WW')",
+     "!Unsupported: TRUNC to the date model WW is not supported in postgresql", "raise"),
 ]
 
 

@@ -197,7 +197,41 @@ Result<ExprPtr> round_places(ExprPtr n) {
   return n;
 }
 
+// TRUNC(x, model) of Oracle, Spark and Snowflake cuts a date to the model's unit; PostgreSQL's
+// TRUNC takes numbers only. A cut to a day or longer is a date, as it is there; a model without
+// a unit here (Oracle's weeks from the session's first day, WW, W ...) is kept and noted.
+struct TruncModel {
+  std::string_view model;
+  std::string_view unit;
+};
+constexpr TruncModel kTruncModels[] = {
+    {"YYYY", "year"},   {"YEAR", "year"},   {"YY", "year"},     {"Y", "year"},   {"SYYYY", "year"},
+    {"Q", "quarter"},   {"QUARTER", "quarter"}, {"MM", "month"}, {"MON", "month"}, {"MONTH", "month"},
+    {"IW", "week"},     {"WEEK", "week"},   {"DD", "day"},      {"DDD", "day"},  {"J", "day"},
+    {"HH", "hour"},     {"HH12", "hour"},   {"HH24", "hour"},   {"MI", "minute"},
+};
+Result<ExprPtr> trunc(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto model = plain_string_literal_text(*a[1]);
+  if (!model) return n;
+  const std::string upper = ascii_uppercase(*model);
+  for (const TruncModel& row : kTruncModels)
+    if (row.model == upper) {
+      ExprPtr x = std::move(a[0]);
+      if (plain_string_literal_text(*x)) x = make_cast(std::move(x), DataType{DataType::Timestamp{}});
+      Args args;
+      args.push_back(make_string_literal(std::string(row.unit)));
+      args.push_back(std::move(x));
+      ExprPtr cut = make_function_expr("DATE_TRUNC", std::move(args));
+      if (row.unit == "hour" || row.unit == "minute") return cut;
+      return make_cast(std::move(cut), DataType{DataType::Date{}});
+    }
+  note_unsupported("TRUNC to the date model " + upper);
+  return n;
+}
+
 constexpr NamedRule kFunctionRules[] = {
+    exactly("TRUNC", 2, trunc),
     exactly("NVL", 2, coalesce_call),
     exactly("ROUND", 2, round_places),
     exactly("IFNULL", 2, coalesce_call),

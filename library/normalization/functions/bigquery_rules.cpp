@@ -4,6 +4,7 @@
 // its name, arguments, comments and flags.
 #include "normalization/functions/bigquery_rules.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/compound_builders.h"
@@ -14,6 +15,7 @@
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/classification.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/date_in_zone.h"
 
@@ -72,11 +74,20 @@ Result<ExprPtr> sqlite_or_node(Kind kind, ExprPtr date, ExprPtr value, U unit, c
   return date_add_node(kind, std::move(date), std::move(value), unit);
 }
 
-// date + INTERVAL 'n UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount otherwise.
+// date + INTERVAL 'n UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount otherwise,
+// cast back to the DATE BigQuery gives (PostgreSQL's sum is a timestamp). Its intervals have
+// no quarter: a quarter is three months.
 ExprPtr postgres_interval_arithmetic(Kind op, ExprPtr date, ExprPtr value, U unit) {
+  if (unit == U::Quarter) {
+    value = bin(Kind::Mul, parenthesized_arithmetic(std::move(value)), num(3));
+    unit = U::Month;
+  }
   const std::string name(unit_name(unit));
-  if (auto text = literal_amount_text(value.get())) return bin(op, std::move(date), interval_text(*text + " " + name));
-  return bin(op, std::move(date), bin(Kind::Mul, interval_text("1 " + name), parenthesized_arithmetic(std::move(value))));
+  date = date_string(std::move(date));
+  ExprPtr step = literal_amount_text(value.get())
+                     ? interval_text(*literal_amount_text(value.get()) + " " + name)
+                     : bin(Kind::Mul, interval_text("1 " + name), parenthesized_arithmetic(std::move(value)));
+  return cast_to(bin(op, std::move(date), std::move(step)), DataType{DataType::Date{}});
 }
 
 Result<ExprPtr> date_add_two(Call& c) {
@@ -251,6 +262,14 @@ Result<ExprPtr> date_diff(Call& c) {
       if (u == "DAY")
         return make_paren(bin(Kind::Sub, cast_to(std::move(later), DataType{DataType::Date{}}),
                               cast_to(std::move(earlier), DataType{DataType::Date{}})));
+      // Its week difference counts Monday weeks: a week from another day is moved onto one.
+      if (auto shift = week_shift(u)) {
+        auto moved = [&](ExprPtr x) {
+          x = date_string(std::move(x));
+          return *shift ? bin(Kind::Add, std::move(x), interval(str(std::string(**shift)), U::Day)) : std::move(x);
+        };
+        return fn("DATEDIFF", identifier("WEEK"), moved(std::move(earlier)), moved(std::move(later)));
+      }
       return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
     case D::Hive:
       // Hive's DATEDIFF(end, start) counts days only.
@@ -344,9 +363,27 @@ ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp) {
   return fn("DATE", std::move(x), make_node(Kind::DPipe, std::move(days)));
 }
 
+// MySQL: DATE(x) moved back to its week's first day. WEEKDAY counts from Monday 0 and
+// DAYOFWEEK from Sunday 1; a week from another day is counted from DAYOFWEEK.
+ExprPtr mysql_week_trunc(ExprPtr x, std::int64_t first_day) {
+  ExprPtr back = first_day == 1 ? fn("WEEKDAY", copy_node(*x))
+                 : first_day == 0
+                     ? bin(Kind::Sub, fn("DAYOFWEEK", copy_node(*x)), num(1))
+                     : bin(Kind::Mod, make_paren(bin(Kind::Add, fn("DAYOFWEEK", copy_node(*x)), num(6 - first_day))), num(7));
+  return fn("DATE_SUB", fn("DATE", std::move(x)), interval(std::move(back), U::Day));
+}
+
 // SQLite's writer takes the unit-first form of every unit but weeks.
 bool writes_unit_first_trunc(D target, std::string_view u) {
   return kUnitFirstTrunc.contains(target) || (target == D::SQLite && !week_shift(u));
+}
+
+// A DATE_TRUNC of a value not known to hold a time of day, to a day or longer: a DATE.
+bool cuts_a_date(const Expression& x, std::string_view u) {
+  static constexpr std::string_view kDateUnits[] = {"DAY", "MONTH", "QUARTER", "YEAR", "ISOYEAR"};
+  if (std::find(std::begin(kDateUnits), std::end(kDateUnits), u) == std::end(kDateUnits) && !week_start_day(u)) return false;
+  const auto type = temporal::temporal_data_type_of(x);
+  return !type || std::holds_alternative<DataType::Date>(type->v);
 }
 
 // Snowflake's WEEK follows the session's WEEK_START: a week is counted back to its first day.
@@ -360,7 +397,12 @@ Result<ExprPtr> date_trunc(Call& c) {
     if (auto first = week_start_day(u)) return sqlite_week_trunc(c.take(1), *first, false);
   if (c.target() == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(c.take(1), *first);
+  if (c.target() == D::MySQL)
+    if (auto first = week_start_day(u)) return mysql_week_trunc(c.take(1), *first);
   if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
+  // PostgreSQL's DATE_TRUNC gives a timestamp where BigQuery's gives the DATE it is given.
+  if (c.target() == D::PostgreSQL && cuts_a_date(*c.arg(1), u))
+    return cast_to(unit_first_trunc(u, c.take(1)), DataType{DataType::Date{}});
   return unit_first_trunc(u, c.take(1));
 }
 
@@ -370,6 +412,8 @@ ExprPtr zoneless_timestamp_trunc(D target, const std::string& u, ExprPtr value) 
     if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
   if (target == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
+  if (target == D::MySQL)
+    if (auto first = week_start_day(u)) return mysql_week_trunc(std::move(value), *first);
   if (writes_unit_first_trunc(target, u)) return unit_first_trunc(u, std::move(value));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }

@@ -10,6 +10,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/functions/date_formats.h"
+#include "normalization/functions/format_targets.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
 #include "normalization/temporal/builders.h"
@@ -221,8 +222,14 @@ Result<ExprPtr> parse_timestamp(Call& c) {
 }
 
 // SQLite's STRFTIME(format, value) reads the same % elements once the shorthands are spelled out.
+// SQLite's STRFTIME has no names of months or weekdays and no two-digit year: a literal
+// format with a directive it lacks is noted (it would give NULL).
 Result<ExprPtr> format_for_sqlite(Call& c) {
   ExprPtr format = converted(c.take(1), kExpandStrftimeShorthands);
+  if (auto text = plain_string_text(format.get()))
+    if (auto missing = directive_without_sqlite_form(*text))
+      if (auto noted = note_unkept(c.context, "a " + std::string(c.key) + " format with " + *missing); !noted)
+        return std::unexpected(std::move(noted.error()));
   return fn("STRFTIME", std::move(format), c.take(2));
 }
 bool sqlite_two(const Call& c) { return c.n() == 2 && c.target() == D::SQLite; }
@@ -256,27 +263,6 @@ Result<ExprPtr> zoned_format(Call& c) {
 // The targets with a format call of their own take it with their own elements, BigQuery's
 // shorthands spelled out. An element with none there, one padded with a blank (%e, %k, %l,
 // which no target pads so), a format that is not a literal and a zone are noted.
-using FormatGap = std::optional<std::string> (*)(std::string_view);
-struct FormatCall {
-  DialectSet targets;
-  std::string_view name;
-  std::string (*convert)(std::string_view);
-  FormatGap gap;
-};
-std::string java_pattern(std::string_view format) { return gen::convert_format_to_java(format, true); }
-constexpr FormatCall kFormatCalls[] = {
-    {{D::PostgreSQL, D::Redshift}, "TO_CHAR", gen::convert_format_to_postgres, gen::directive_without_postgres_element},
-    {{D::Oracle}, "TO_CHAR", gen::oracle_format_model, gen::directive_without_oracle_form},
-    {{D::Snowflake}, "TO_CHAR", gen::convert_format_to_snowflake, gen::directive_without_snowflake_form},
-    {kMySqlFamily, "DATE_FORMAT", gen::convert_format_to_mysql, gen::directive_without_mysql_form},
-    {kPrestoFamily, "DATE_FORMAT", gen::convert_format_to_mysql, gen::directive_without_presto_form},
-    {kHive, "DATE_FORMAT", java_pattern, gen::directive_without_java_form},
-};
-const FormatCall* format_call_of(D target) {
-  for (const FormatCall& call : kFormatCalls)
-    if (call.targets.contains(target)) return &call;
-  return nullptr;
-}
 bool format_call_two(const Call& c) { return c.n() == 2 && format_call_of(c.target()); }
 // Snowflake's TO_CHAR of a timestamp is written below, from its time zone's value.
 bool timestamp_format_call_two(const Call& c) { return format_call_two(c) && c.target() != D::Snowflake; }

@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/sqlite/sqlite_dates.h"
+#include "normalization/temporal/classification.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -286,7 +287,18 @@ ExprPtr hive_literal_date(const Call& c, ExprPtr d, DataType via) {
   return cast_to(cast_to(std::move(d), std::move(via)), date_type());
 }
 
-Result<ExprPtr> days_postgres(Call& c) { return add_interval_text(c.take(1), c.take(2), "DAY"); }
+// The Hive family's DATE_ADD gives the date, whatever the time of day: PostgreSQL's date plus
+// whole days is one.
+ExprPtr postgres_days(Call& c, Kind op) {
+  ExprPtr d = c.take(1);
+  const auto type = temporal::temporal_data_type_of(*d);
+  const bool date = type && std::holds_alternative<DataType::Date>(type->v);
+  return bin(op, date ? std::move(d) : cast_to(std::move(d), date_type()), parenthesized_arithmetic(c.take(2)));
+}
+Result<ExprPtr> days_postgres(Call& c) {
+  if (kHive.contains(c.source())) return postgres_days(c, Kind::Add);
+  return add_interval_text(c.take(1), c.take(2), "DAY");
+}
 Result<ExprPtr> days_mysql(Call& c) {
   DateAddFunc add;
   add.this_ = c.take(1);
@@ -471,10 +483,7 @@ Result<ExprPtr> sub_tsql(Call& c) {
   ExprPtr n = negated(c);
   return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), custom_type("DATETIME2")));
 }
-Result<ExprPtr> sub_postgres(Call& c) {
-  ExprPtr n = negated(c);
-  return add_interval_text(c.take(1), std::move(n), "DAY");
-}
+Result<ExprPtr> sub_postgres(Call& c) { return postgres_days(c, Kind::Sub); }
 Result<ExprPtr> sub_sqlite(Call& c) {
   return sqlite_step(c, 1, "DAY", SqliteTimeOfDay::Dropped, [&] { return bin(Kind::Mul, c.take(2), num(-1)); });
 }
@@ -959,7 +968,11 @@ ExprPtr unit_first_diff(const Call& c, DiffArgs a) {
 }
 Result<ExprPtr> diff_postgres(Call& c) {
   auto a = diff_args(c);
-  count_sunday_weeks(c, a, [](ExprPtr x) { return add_interval_text(std::move(x), num(1), "DAY"); });
+  // A text plus an interval is no sum PostgreSQL reads: the text is a timestamp first.
+  count_sunday_weeks(c, a, [](ExprPtr x) {
+    if (is_plain_string(x.get())) x = cast_to(std::move(x), timestamp_type());
+    return add_interval_text(std::move(x), num(1), "DAY");
+  });
   return unit_first_diff(c, std::move(a));
 }
 Result<ExprPtr> diff_other(Call& c) { return unit_first_diff(c, diff_args(c)); }

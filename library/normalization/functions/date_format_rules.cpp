@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
+#include "normalization/functions/format_targets.h"
 #include "normalization/normalize.h"
 
 namespace trelvane::normalization::functions {
@@ -74,13 +75,6 @@ Result<ExprPtr> strftime_hive(Call& c) {
 }
 // Directives strftime and MySQL's DATE_FORMAT read alike once %M and %S are renamed; others
 // (%s the epoch, %f, %W, %e, ...) count differently and keep the call.
-// The first directive whose letter is not in `letters`, if any.
-std::optional<std::string> directive_outside(std::string_view format, std::string_view letters) {
-  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
-    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos)
-      return std::string(format.substr(at, 2));
-  return std::nullopt;
-}
 bool has_directive_in(std::string_view format, std::string_view letters) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
@@ -398,15 +392,6 @@ Result<ExprPtr> java_format_model(Call& c) {
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
 }
-// SQLite's STRFTIME has the padded numbers, the day of the year and the weekday from 0 only;
-// its %f is the seconds with their milliseconds.
-constexpr FormatStep kSecondsWithMillis[] = {{"%S.%L", "%f"}};
-std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
-  const std::string text = convert_format(format, kSecondsWithMillis);
-  auto missing = directive_outside(text, "YmdHMSjwf%");
-  if (missing == "%-") missing = text.substr(text.find("%-"), 3);
-  return missing;
-}
 Result<ExprPtr> java_format_sqlite(Call& c) {
   auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
@@ -632,6 +617,17 @@ Result<ExprPtr> to_char_duckdb(Call& c) {
   return fn("STRFTIME", c.take(1), str(std::move(converted.format)));
 }
 
+// Elsewhere Snowflake's model reaches the target's own formatting call: PostgreSQL's TO_CHAR
+// writes MON and DY in capitals where Snowflake writes Feb and Thu, MySQL and SQLite have none.
+Result<ExprPtr> to_char_formatted(Call& c) {
+  dialects::snowflake::StrftimeFormat converted = dialects::snowflake::snowflake_model_to_strftime(*plain_string_text(c.arg(2)));
+  if (converted.missing)
+    if (auto noted = note_unkept(c.context, "a TO_CHAR format with " + *converted.missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return formatted_on_target(c.context, "a TO_CHAR format with ", converted.format, c.take(1));
+}
+constexpr DialectSet kOwnFormatCall{D::PostgreSQL, D::Redshift, D::SQLite, D::MySQL, D::SingleStore, D::TiDB};
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -643,6 +639,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
+    row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
     row("STRPTIME", {D::Hive}, literal_second, strptime_hive),

@@ -261,4 +261,70 @@ std::optional<std::string> java_fraction_without_form(std::string_view text, std
   return std::nullopt;
 }
 
+std::optional<std::string> directive_outside(std::string_view format, std::string_view letters) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
+    if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos)
+      return std::string(format.substr(at, 2));
+  return std::nullopt;
+}
+
+const FormatStep kSecondsWithMillisSteps[] = {{"%S.%L", "%f"}};
+const FormatTable kSecondsWithMillis = kSecondsWithMillisSteps;
+
+std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
+  const std::string text = convert_format(format, kSecondsWithMillis);
+  auto missing = directive_outside(text, "YmdHMSjwf%");
+  if (missing == "%-") missing = text.substr(text.find("%-"), 3);
+  return missing;
+}
+
+namespace {
+
+struct DotnetField {
+  char letter;
+  std::size_t length;
+  std::string_view directive;
+};
+// Runs of one letter and their directives; a run of another length is no field here.
+constexpr DotnetField kDotnetFields[] = {
+    {'d', 1, "%-d"}, {'d', 2, "%d"}, {'d', 3, "%a"}, {'d', 4, "%A"}, {'M', 1, "%-m"}, {'M', 2, "%m"},
+    {'M', 3, "%b"},  {'M', 4, "%B"}, {'y', 2, "%y"}, {'y', 3, "%Y"}, {'y', 4, "%Y"}, {'H', 1, "%-H"},
+    {'H', 2, "%H"},  {'h', 1, "%-I"}, {'h', 2, "%I"}, {'m', 1, "%-M"}, {'m', 2, "%M"}, {'s', 1, "%-S"},
+    {'s', 2, "%S"},  {'t', 2, "%p"}, {'f', 3, "%L"}, {'f', 6, "%f"},
+};
+constexpr std::string_view kDotnetLetters = "dfFghHKmMstyz";
+
+}  // namespace
+
+DotnetPattern dotnet_pattern_to_strftime(std::string_view pattern) {
+  DotnetPattern out;
+  auto literal = [&](char c) { out.strftime += c == '%' ? std::string("%%") : std::string(1, c); };
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      literal(pattern[i + 1]);
+      i += 2;
+    } else if (c == '\'' || c == '"') {
+      const std::size_t end = pattern.find(c, i + 1);
+      const std::size_t stop = end == std::string_view::npos ? pattern.size() : end;
+      for (std::size_t j = i + 1; j < stop; ++j) literal(pattern[j]);
+      i = stop + 1;
+    } else if (kDotnetLetters.find(c) == std::string_view::npos) {
+      if (c == '%' && !out.missing) out.missing = "%";
+      literal(c);
+      ++i;
+    } else {
+      std::size_t run = 1;
+      while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+      const DotnetField* field = nullptr;
+      for (const DotnetField& f : kDotnetFields)
+        if (f.letter == c && f.length == run) field = &f;
+      if (field) out.strftime += field->directive;
+      else if (!out.missing) out.missing = std::string(pattern.substr(i, run));
+      i += run;
+    }
+  }
+  return out;
+}
+
 }  // namespace trelvane::normalization::functions

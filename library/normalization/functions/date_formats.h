@@ -68,5 +68,20 @@ std::optional<std::string> java_fraction_without_form(std::string_view text, std
 // The first strftime directive BigQuery's elements lack: an unpadded number, or a fraction of
 // the second not written with its seconds (%E3S, %E6S), if any.
 std::optional<std::string> directive_without_bigquery_form(std::string_view format);
+// The first percent directive whose letter is not in `letters`, if any.
+std::optional<std::string> directive_outside(std::string_view format, std::string_view letters);
+// SQLite's STRFTIME has the padded numbers, the day of the year and the weekday from 0 only;
+// its %f is the seconds with their milliseconds (strftime's %S.%L). The first directive of a
+// strftime format it has no form for, if any.
+extern const FormatTable kSecondsWithMillis;
+std::optional<std::string> directive_without_sqlite_form(std::string_view format);
+// A .NET custom date pattern (T-SQL's FORMAT: yyyy-MM-dd, dddd, hh:mm tt, fff ...) as strftime
+// directives; text in quotes or after a backslash, and characters that are no field, are
+// literal. `missing` is the first run of letters with no directive (y alone, z, K, g ...).
+struct DotnetPattern {
+  std::string strftime;
+  std::optional<std::string> missing;
+};
+DotnetPattern dotnet_pattern_to_strftime(std::string_view pattern);
 
 }  // namespace trelvane::normalization::functions

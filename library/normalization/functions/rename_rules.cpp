@@ -140,6 +140,9 @@ Result<ExprPtr> eomonth_other(Call& c) {
 template <const char* Name>
 Result<ExprPtr> call_named(Call& c) { return fn_list(Name, c.take_all()); }
 Result<ExprPtr> rebuilt_all(Call& c) { return fn_list(c.function().name, c.take_all()); }
+// T-SQL's DATEFROMPARTS is MAKE_DATE, in the target's spelling of that (SQLite and MySQL have
+// no MAKE_DATE).
+Result<ExprPtr> date_from_parts(Call& c) { return translate_function_call(fn_list("MAKE_DATE", c.take_all()), c.context); }
 
 constexpr char kStartsWith[] = "STARTS_WITH";
 constexpr char kStartsWithJoined[] = "STARTSWITH";
@@ -150,7 +153,6 @@ constexpr char kIsNanUnderscore[] = "IS_NAN";
 constexpr char kIsNan[] = "ISNAN";
 constexpr char kApproxDistinct[] = "APPROX_DISTINCT";
 constexpr char kApproxCountDistinct[] = "APPROX_COUNT_DISTINCT";
-constexpr char kMakeDate[] = "MAKE_DATE";
 constexpr char kUnixTimestamp[] = "UNIX_TIMESTAMP";
 constexpr char kToUnixtime[] = "TO_UNIXTIME";
 constexpr char kEpoch[] = "EPOCH";
@@ -271,7 +273,7 @@ constexpr CallRule kRules[] = {
     row("APPROX_COUNT_DISTINCT", kPrestoFamily, n_at_least<1>, call_named<kApproxDistinct>),
     others("APPROX_COUNT_DISTINCT", n_at_least<1>, call_named<kApproxCountDistinct>),
     row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),
-    others("DATEFROMPARTS", n_is<3>, call_named<kMakeDate>),
+    others("DATEFROMPARTS", n_is<3>, date_from_parts),
 };
 
 }  // namespace

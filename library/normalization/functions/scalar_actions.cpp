@@ -479,6 +479,8 @@ Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& conte
     return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
   }
   if (kTrinoFamily.contains(context.target)) return fn("LAST_DAY_OF_MONTH", std::move(l.this_));
+  if (context.target == D::SQLite)
+    return fn("DATE", std::move(l.this_), str("start of month"), str("+1 month"), str("-1 day"));
   if (context.target == D::ClickHouse && l.this_ && l.this_->kind() == Kind::Cast)
     l.this_->as<Cast>().to = DataType{DataType::Nullable{Box<DataType>(DataType{DataType::Date{}})}};
   return node;

@@ -6,6 +6,8 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/functions/date_formats.h"
+#include "normalization/functions/format_targets.h"
 #include "normalization/functions/scalar_actions.h"
 
 namespace trelvane::normalization::functions {
@@ -184,16 +186,26 @@ bool is_date_pattern(std::string_view text) {
   return false;
 }
 // T-SQL's FORMAT(value, format): a date format for dates, a .NET number format otherwise.
+// Spark reads either through its own calls; elsewhere a date pattern reaches the target's
+// formatting call and any other format, which no other dialect reads alike, is noted.
 Result<ExprPtr> tsql_format(Call& c) {
   const bool spark = c.target() == D::Spark || c.target() == D::Databricks;
+  const bool dotnet = c.target() == D::TSQL || c.target() == D::Fabric;
   auto text = plain_string_text(c.arg(2));
-  if (text) {
-    if (auto expanded = standard_date_format(*text))
-      return fn(spark ? "DATE_FORMAT" : "FORMAT", c.take(1), str(std::string(*expanded)));
+  const auto expanded = text ? standard_date_format(*text) : std::nullopt;
+  if (expanded && (spark || dotnet)) return fn(spark ? "DATE_FORMAT" : "FORMAT", c.take(1), str(std::string(*expanded)));
+  if (dotnet) return keep_call(c);
+  if (spark) {
+    if (text && is_date_pattern(*text)) return fn("DATE_FORMAT", c.take(1), c.take(2));
+    return fn("FORMAT_NUMBER", c.take(1), c.take(2));
   }
-  if (!spark) return keep_call(c);
-  if (text && is_date_pattern(*text)) return fn("DATE_FORMAT", c.take(1), c.take(2));
-  return fn("FORMAT_NUMBER", c.take(1), c.take(2));
+  const std::string_view pattern = expanded ? *expanded : text.value_or("");
+  if (!text || !formats_on_target(c.target()) || !is_date_pattern(pattern)) return unkept(c.context, "T-SQL's FORMAT", std::move(c.node));
+  DotnetPattern converted = dotnet_pattern_to_strftime(pattern);
+  if (converted.missing)
+    if (auto noted = note_unkept(c.context, "a FORMAT pattern with " + *converted.missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return formatted_on_target(c.context, "a FORMAT pattern with ", converted.strftime, c.take(1));
 }
 Result<ExprPtr> format_string_in_place(Call& c) {
   c.function().name = "FORMAT_STRING";

@@ -49,6 +49,8 @@ bool is_datepart_call(const ast::Expression& node);
 
 // A DAYOFWEEK call or EXTRACT(DOW) whose day numbering is known in both dialects, which differ.
 bool numbers_weekdays_differently(const ast::Expression& node, DialectType source, DialectType target);
+// EXTRACT(ISOWEEK FROM x).
+bool is_iso_week_extract(const ast::Expression& node);
 bool numbers_weekdays_differently(const ast::Function& call, DialectType source, DialectType target);
 
 }  // namespace trelvane::normalization::temporal

@@ -405,6 +405,8 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 
 }  // namespace
 
+bool is_iso_week_extract(const Expression& node) { return is_custom_extract(node, "ISOWEEK"); }
+
 // Targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT.
 constexpr DialectSet kNoDayOfCalls{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
 
@@ -545,8 +547,36 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
   return bin(Kind::Add, std::move(whole), case_when(std::move(both_ends), num(0), std::move(fraction)));
 }
 
+// ADD_MONTHS on MySQL and PostgreSQL, which have none: a month step, which ends at a shorter
+// month's end; Oracle's, Snowflake's and Hive's also take a month's last day to the other
+// month's last day. The Hive family's gives a DATE, PostgreSQL's sum a timestamp.
+ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
+  const bool postgres = context.target == D::PostgreSQL;
+  a = cast_if_string(std::move(a), DataType{DataType::Date{}});
+  auto last_day = [&](ExprPtr x) {
+    if (!postgres) return fn("LAST_DAY", std::move(x));
+    ExprPtr next_month = bin(Kind::Add, fn("DATE_TRUNC", str("MONTH"), std::move(x)), interval_text("1 MONTH"));
+    return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
+  };
+  ExprPtr step;
+  if (!postgres) step = interval(std::move(n), IntervalUnit::Month);
+  else if (auto text = number_literal_text(*n)) step = interval_text(std::string(*text) + " MONTH");
+  else step = bin(Kind::Mul, interval_text("1 MONTH"), make_paren(std::move(n)));
+  ExprPtr sum = postgres ? bin(Kind::Add, copy_node(*a), std::move(step)) : fn("DATE_ADD", copy_node(*a), std::move(step));
+  if (postgres && kHiveFamily.contains(context.source)) sum = cast_to(std::move(sum), DataType{DataType::Date{}});
+  if (!DialectSet{D::Oracle, D::Snowflake, D::Hive}.contains(context.source)) return sum;
+  ExprPtr last_of_a = last_day(copy_node(*a));
+  ExprPtr month_end = bin(Kind::Eq, std::move(last_of_a), std::move(a));
+  ExprPtr last_of_sum = last_day(copy_node(*sum));
+  return case_when(std::move(month_end), std::move(last_of_sum), std::move(sum));
+}
+
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
+  if (context.target == D::MySQL || context.target == D::PostgreSQL) {
+    auto& f = node->as<BinaryFunc>();
+    return month_sum(std::move(f.this_), std::move(f.expression), context);
+  }
   constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
                                    D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric,
                                    D::SQLite};
@@ -717,9 +747,65 @@ Executed postgres_part_for_trino(ExprPtr node, const NormalizationContext& conte
   return node;
 }
 
-Executed week_of_year_to_week_iso(ExprPtr node, const NormalizationContext&) {
-  if (node->kind() != Kind::WeekOfYear) return node;
-  return fn("WEEKISO", std::move(node->as<UnaryFunc>().this_));
+// The ISO week (WEEKOFYEAR, BigQuery's EXTRACT(ISOWEEK)) in the target's own spelling. SQLite
+// has none: it is counted from the day of the year of the week's Thursday, which lies in the
+// year the week belongs to.
+Executed iso_week_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::WeekOfYear && !is_custom_extract(*node, "ISOWEEK")) return node;
+  ExprPtr x = node->kind() == Kind::WeekOfYear ? std::move(node->as<UnaryFunc>().this_) : std::move(node->as<ExtractFunc>().this_);
+  switch (context.target) {
+    case D::Snowflake: return fn("WEEKISO", std::move(x));
+    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str("IW")));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("WEEK", std::move(x));
+    case D::ClickHouse: return fn("toISOWeek", std::move(x));
+    case D::BigQuery: return make_extract(std::move(x), DateTimeField{DateTimeField::Custom{"ISOWEEK"}});
+    case D::PostgreSQL:
+    case D::Redshift: return make_extract(std::move(x), DateTimeField{DateTimeField::Week{}});
+    case D::SQLite: {
+      ExprPtr thursday = fn("DATE", std::move(x), str("-3 days"), str("weekday 4"));
+      ExprPtr day = cast_to(fn("STRFTIME", str("%j"), std::move(thursday)), DataType{DataType::Int{}});
+      return bin(Kind::Add, bin(Kind::Div, make_paren(bin(Kind::Sub, std::move(day), num(1))), num(7)), num(1));
+    }
+    default: {
+      UnaryFunc week;
+      week.this_ = std::move(x);
+      return make_node(Kind::WeekOfYear, std::move(week));
+    }
+  }
+}
+
+// The weekday (Sunday 0) a NEXT_DAY names: the day's name or its first two or three letters.
+std::optional<std::int64_t> named_weekday(std::string_view name) {
+  static constexpr std::string_view kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+  const std::string upper = ascii_uppercase(name);
+  for (std::int64_t i = 0; i < 7; ++i)
+    if (upper == kDays[i] || ((upper.size() == 2 || upper.size() == 3) && kDays[i].starts_with(upper))) return i;
+  return std::nullopt;
+}
+
+// NEXT_DAY(d, day), the first such day after d, on targets without it: SQLite moves a day on
+// and then to the weekday; PostgreSQL and MySQL add the days to it, one to seven.
+Executed next_day_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::NextDay) return node;
+  auto& f = node->as<BinaryFunc>();
+  const auto name = f.expression ? plain_string_text(f.expression.get()) : std::nullopt;
+  const auto day = name ? named_weekday(*name) : std::nullopt;
+  if (!f.this_ || !day) return unkept(context, "NEXT_DAY of a day that is not a weekday's name", std::move(node));
+  if (context.target == D::SQLite) return fn("DATE", std::move(f.this_), str("+1 day"), str("weekday " + std::to_string(*day)));
+  const bool postgres = context.target == D::PostgreSQL;
+  const auto type = temporal_data_type_of(*f.this_);
+  const bool date = type && std::holds_alternative<DataType::Date>(type->v);
+  ExprPtr d = postgres && !date ? cast_to(std::move(f.this_), DataType{DataType::Date{}})
+                                : cast_if_string(std::move(f.this_), DataType{DataType::Date{}});
+  // Sunday 1 in MySQL's DAYOFWEEK, 0 in PostgreSQL's DOW.
+  ExprPtr weekday = postgres ? cast_to(make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{"DOW"}}), DataType{DataType::Int{}})
+                             : fn("DAYOFWEEK", copy_node(*d));
+  ExprPtr ahead = bin(Kind::Sub, num(*day + (postgres ? 6 : 7)), std::move(weekday));
+  ExprPtr days = bin(Kind::Add, make_paren(bin(Kind::Mod, make_paren(std::move(ahead)), num(7))), num(1));
+  if (postgres) return bin(Kind::Add, std::move(d), std::move(days));
+  return fn("DATE_ADD", std::move(d), interval(std::move(days), IntervalUnit::Day));
 }
 
 }  // namespace trelvane::normalization::temporal

@@ -24,7 +24,8 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
 Executed date_trunc_for_target(ExprPtr node, const NormalizationContext& context);
 Executed timestamp_trunc_for_target(ExprPtr node, const NormalizationContext& context);
 Executed ts_or_ds_add_for_target(ExprPtr node, const NormalizationContext& context);
-Executed week_of_year_to_week_iso(ExprPtr node, const NormalizationContext& context);
+Executed iso_week_for_target(ExprPtr node, const NormalizationContext& context);
+Executed next_day_for_target(ExprPtr node, const NormalizationContext& context);
 Executed postgres_part_for_trino(ExprPtr node, const NormalizationContext& context);
 
 // date_string_actions.cpp

@@ -106,9 +106,10 @@ constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
     date_from_unix_date_for_target,  // 32
     time_str_to_unix_for_target,     // 33
     time_to_time_str_for_target,     // 34
-    week_of_year_to_week_iso,        // 35
+    iso_week_for_target,             // 35
     postgres_part_for_trino,         // 36
     epoch_part_for_target,           // 37
+    next_day_for_target,             // 38
 };
 
 }  // namespace

@@ -1,0 +1,440 @@
+"""Date calls of five dialects transpiled to SQLite, PostgreSQL and MySQL and run on the real
+engines: each row's value is known, and every engine must give it, or refuse the row with the
+unsupported note its transpile records. Month ends, leap days, the turn of a year and weeks
+across it are where the dialects' calls differ most. Each engine runs every case of a source
+dialect in one test, on one set of servers per test process."""
+
+import datetime
+import types
+
+import pytest
+
+from engines import compare, differential, session
+from engines.loading import insert_rows, engine_value
+
+TARGETS = ("sqlite", "postgres", "mysql")
+
+# A Thursday closing a year whose ISO week 53 runs on to the Sunday after, a month's last day
+# and a leap day.
+DAYS = [datetime.date(2020, 12, 31), datetime.date(2021, 1, 3), datetime.date(2024, 1, 31),
+        datetime.date(2024, 2, 29)]
+
+
+def _load(engine, connection, rows):
+    stamp = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME"}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE days (d {'TEXT' if engine == 'sqlite' else 'DATE'}, ts {stamp})")
+    cursor.close()
+    insert_rows(engine, connection, "days", 2, [tuple(engine_value(engine, v) for v in row) for row in rows])
+
+
+DAY_TABLE = types.SimpleNamespace(
+    NAME="date_rewrites", load=_load,
+    build_rows=lambda: [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
+
+
+# (source, SQL, expected value, or the column or rows of values over `days` ordered by d). A
+# DATE is also cast to text in the source, so that a DATE turned into a timestamp on the way
+# shows.
+CASES = [
+    # BigQuery: its WEEK starts on Sunday, WEEK(day) on the day named, ISOWEEK on Monday; a DATE
+    # stays a DATE; DATE_DIFF counts the boundaries between its values.
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2020-12-31', WEEK)", "2020-12-27"),
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2021-01-03', WEEK)", "2021-01-03"),
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2021-01-03', WEEK(SUNDAY))", "2021-01-03"),
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2021-01-03', WEEK(MONDAY))", "2020-12-28"),
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2021-01-03', ISOWEEK)", "2020-12-28"),
+    ("bigquery", "SELECT CAST(DATE_TRUNC(DATE '2021-01-03', ISOWEEK) AS STRING)", "2020-12-28"),
+    ("bigquery", "SELECT CAST(DATE_TRUNC(DATE '2021-01-06', WEEK) AS STRING)", "2021-01-03"),
+    ("bigquery", "SELECT CAST(DATE_TRUNC(DATE '2024-02-29', MONTH) AS STRING)", "2024-02-01"),
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2024-05-17', QUARTER)", "2024-04-01"),
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2024-05-17', YEAR)", "2024-01-01"),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-03-01', DATE '2024-02-28', DAY)", 2),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK)", 1),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-13', DATE '2024-01-07', WEEK)", 0),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-04', DATE '2021-01-03', ISOWEEK)", 1),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-02-01', DATE '2024-01-31', MONTH)", 1),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-01', DATE '2020-12-31', YEAR)", 1),
+    ("bigquery", "SELECT DATE_DIFF(DATE '2020-12-31', DATE '2021-01-01', YEAR)", -1),
+    ("bigquery", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
+    ("bigquery", "SELECT CAST(DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH) AS STRING)", "2024-02-29"),
+    ("bigquery", "SELECT DATE_SUB(DATE '2024-03-31', INTERVAL 1 MONTH)", "2024-02-29"),
+    ("bigquery", "SELECT DATE_ADD(DATE '2024-02-29', INTERVAL 1 YEAR)", "2025-02-28"),
+    ("bigquery", "SELECT CAST(DATE_ADD(DATE '2020-12-31', INTERVAL 1 DAY) AS STRING)", "2021-01-01"),
+    ("bigquery", "SELECT DATE_SUB(DATE '2021-01-03', INTERVAL 1 WEEK)", "2020-12-27"),
+    ("bigquery", "SELECT DATE_ADD(DATE '2024-11-30', INTERVAL 1 QUARTER)", "2025-02-28"),
+    ("bigquery", "SELECT FORMAT_DATE('%Y-%m-%d', DATE '2024-02-29')", "2024-02-29"),
+    ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')", "29/02/24"),
+    ("bigquery", "SELECT FORMAT_DATE('%b %d, %Y', DATE '2024-02-29')", "Feb 29, 2024"),
+    ("bigquery", "SELECT FORMAT_DATE('%A %B', DATE '2024-02-29')", "Thursday February"),
+    ("bigquery", "SELECT FORMAT_DATE('%a %j', DATE '2024-02-29')", "Thu 060"),
+    ("bigquery", "SELECT FORMAT_DATE('%F', DATE '2024-02-29')", "2024-02-29"),
+    ("bigquery", "SELECT EXTRACT(DAYOFWEEK FROM DATE '2024-01-07')", 1),
+    ("bigquery", "SELECT EXTRACT(DAYOFWEEK FROM DATE '2024-01-13')", 7),
+    ("bigquery", "SELECT EXTRACT(DAYOFYEAR FROM DATE '2024-12-31')", 366),
+    ("bigquery", "SELECT EXTRACT(WEEK FROM DATE '2021-01-02')", 0),
+    ("bigquery", "SELECT EXTRACT(WEEK FROM DATE '2021-01-03')", 1),
+    ("bigquery", "SELECT EXTRACT(WEEK FROM DATE '2020-12-31')", 52),
+    ("bigquery", "SELECT EXTRACT(ISOWEEK FROM DATE '2021-01-03')", 53),
+    ("bigquery", "SELECT EXTRACT(ISOWEEK FROM DATE '2024-12-31')", 1),
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10')", "2024-02-29"),
+    ("bigquery", "SELECT CAST(LAST_DAY(DATE '2023-02-10') AS STRING)", "2023-02-28"),
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', YEAR)", "2024-12-31"),
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', QUARTER)", "2024-03-31"),
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', WEEK)", "2024-02-10"),
+    ("bigquery", "SELECT DATE_TRUNC(d, WEEK) FROM days ORDER BY d",
+     ["2020-12-27", "2021-01-03", "2024-01-28", "2024-02-25"]),
+    ("bigquery", "SELECT CAST(DATE_TRUNC(d, MONTH) AS STRING) FROM days ORDER BY d",
+     ["2020-12-01", "2021-01-01", "2024-01-01", "2024-02-01"]),
+    ("bigquery", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM days ORDER BY d",
+     ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
+    ("bigquery", "SELECT DATE_DIFF(d, DATE '2020-12-31', MONTH) FROM days ORDER BY d", [0, 1, 37, 38]),
+    ("bigquery", "SELECT EXTRACT(ISOWEEK FROM d) FROM days ORDER BY d", [53, 53, 5, 9]),
+    ("bigquery", "SELECT EXTRACT(WEEK FROM d) FROM days ORDER BY d", [52, 1, 4, 8]),
+    # Spark and Hive: DATEDIFF and DATE_ADD count days of dates, whatever the time of day;
+    # MONTHS_BETWEEN counts whole months of equal days or month ends and 31sts otherwise;
+    # Hive's ADD_MONTHS keeps a month's end, Spark's does not.
+    ("spark", "SELECT DATEDIFF('2024-03-01', '2024-02-28')", 2),
+    ("spark", "SELECT DATEDIFF(DATE '2021-01-01', DATE '2020-12-31')", 1),
+    ("spark", "SELECT DATE_ADD('2024-02-28', 2)", "2024-03-01"),
+    ("spark", "SELECT CAST(DATE_ADD(DATE '2020-12-31', 1) AS STRING)", "2021-01-01"),
+    ("spark", "SELECT ADD_MONTHS('2024-01-31', 1)", "2024-02-29"),
+    ("spark", "SELECT ADD_MONTHS(DATE '2024-02-29', 12)", "2025-02-28"),
+    ("spark", "SELECT ADD_MONTHS(DATE '2024-03-31', -1)", "2024-02-29"),
+    ("spark", "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')", 1.48387097),
+    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
+    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-01-31', DATE '2024-03-15')", -1.48387097),
+    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-02-15')", 1.0),
+    ("spark", "SELECT TRUNC(DATE '2024-05-17', 'MM')", "2024-05-01"),
+    ("spark", "SELECT TRUNC('2024-05-17', 'YEAR')", "2024-01-01"),
+    ("spark", "SELECT TRUNC(DATE '2024-05-17', 'Q')", "2024-04-01"),
+    ("spark", "SELECT DATE_FORMAT(DATE '2024-02-29', 'yyyy-MM-dd')", "2024-02-29"),
+    ("spark", "SELECT DATE_FORMAT(DATE '2024-02-29', 'dd/MM/yy')", "29/02/24"),
+    ("spark", "SELECT DATE_FORMAT(DATE '2024-02-29', 'EEE, MMM d yyyy')", "Thu, Feb 29 2024"),
+    ("spark", "SELECT DATE_FORMAT(TIMESTAMP '2024-02-29 13:05:09', 'yyyy-MM-dd HH:mm:ss')", "2024-02-29 13:05:09"),
+    ("spark", "SELECT NEXT_DAY(DATE '2024-02-29', 'MO')", "2024-03-04"),
+    ("spark", "SELECT NEXT_DAY(DATE '2024-03-04', 'Mon')", "2024-03-11"),
+    ("spark", "SELECT WEEKOFYEAR(DATE '2021-01-03')", 53),
+    ("spark", "SELECT WEEKOFYEAR('2024-12-31')", 1),
+    ("spark", "SELECT DAYOFWEEK(DATE '2024-01-07')", 1),
+    ("spark", "SELECT DAYOFWEEK('2024-01-13')", 7),
+    ("spark", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
+    ("spark", "SELECT DATEDIFF(d, '2020-12-31') FROM days ORDER BY d", [0, 3, 1126, 1155]),
+    ("spark", "SELECT WEEKOFYEAR(d), DAYOFWEEK(d) FROM days ORDER BY d", [(53, 5), (53, 1), (5, 4), (9, 5)]),
+    ("hive", "SELECT DATEDIFF('2024-03-01 23:00:00', '2024-02-28 01:00:00')", 2),
+    ("hive", "SELECT DATE_SUB('2024-03-01', 1)", "2024-02-29"),
+    ("hive", "SELECT ADD_MONTHS('2024-01-31', 1)", "2024-02-29"),
+    ("hive", "SELECT TRUNC('2024-02-29', 'MM')", "2024-02-01"),
+    ("hive", "SELECT DATE_FORMAT('2024-02-29', 'EEEE MMMM')", "Thursday February"),
+    ("hive", "SELECT NEXT_DAY('2020-12-31', 'SUNDAY')", "2021-01-03"),
+    ("hive", "SELECT WEEKOFYEAR('2021-01-04')", 1),
+    ("hive", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    ("hive", "SELECT ADD_MONTHS('2024-02-29', 1)", "2024-03-31"),
+    # Snowflake: DATEADD by months ends at a shorter month's end; DATEDIFF counts boundaries, its
+    # weeks from Monday; DAYOFWEEK counts from Sunday 0.
+    ("snowflake", "SELECT DATEADD(month, 1, '2024-01-31'::DATE)", "2024-02-29"),
+    ("snowflake", "SELECT DATEADD(year, 1, TO_DATE('2024-02-29'))", "2025-02-28"),
+    ("snowflake", "SELECT DATEADD(day, 1, '2020-12-31'::DATE)", "2021-01-01"),
+    ("snowflake", "SELECT DATEADD(week, -1, '2021-01-03'::DATE)", "2020-12-27"),
+    ("snowflake", "SELECT DATEDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
+    ("snowflake", "SELECT DATEDIFF(year, '2020-12-31'::DATE, '2021-01-01'::DATE)", 1),
+    ("snowflake", "SELECT DATEDIFF(day, '2024-02-28'::DATE, '2024-03-01'::DATE)", 2),
+    ("snowflake", "SELECT DATEDIFF(week, '2021-01-03'::DATE, '2021-01-04'::DATE)", 1),
+    ("snowflake", "SELECT DATEDIFF(week, '2021-01-04'::DATE, '2021-01-10'::DATE)", 0),
+    ("snowflake", "SELECT DATEDIFF(hour, '2024-01-01 10:59:00'::TIMESTAMP, '2024-01-01 11:00:00'::TIMESTAMP)", 1),
+    ("snowflake", "SELECT DATE_TRUNC('week', '2021-01-03'::DATE)", "2020-12-28"),
+    ("snowflake", "SELECT DATE_TRUNC('month', '2024-02-29'::DATE)", "2024-02-01"),
+    ("snowflake", "SELECT DATE_TRUNC('quarter', '2024-05-17'::DATE)", "2024-04-01"),
+    ("snowflake", "SELECT DAYOFWEEK('2024-01-07'::DATE)", 0),
+    ("snowflake", "SELECT DAYOFWEEK('2024-01-13'::DATE)", 6),
+    ("snowflake", "SELECT DAYOFWEEKISO('2024-01-07'::DATE)", 7),
+    ("snowflake", "SELECT DAYOFWEEKISO('2024-01-08'::DATE)", 1),
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'YYYY-MM-DD')", "2024-02-29"),
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DD/MM/YY')", "29/02/24"),
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')", "Feb 29, 2024"),
+    ("snowflake", "SELECT TO_CHAR('2024-02-29 13:05:09'::TIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')", "2024-02-29 13:05:09"),
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')", "Thu"),
+    ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
+    ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
+    ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
+    ("snowflake", "SELECT TIMESTAMPDIFF(minute, '2024-01-01 10:59:59'::TIMESTAMP, '2024-01-01 11:00:00'::TIMESTAMP)",
+     1),
+    ("snowflake", "SELECT DATEADD(month, 1, d) FROM days ORDER BY d",
+     ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
+    ("snowflake", "SELECT DATEDIFF(month, '2020-12-31'::DATE, d), DAYOFWEEKISO(d) FROM days ORDER BY d",
+     [(0, 4), (1, 7), (37, 3), (38, 4)]),
+    # T-SQL: DATEDIFF counts boundaries (31 January to 1 February is a month), its weeks from
+    # Sunday; DATEPART(weekday) counts from Sunday 1; FORMAT reads .NET patterns, CONVERT styles.
+    ("tsql", "SELECT DATEADD(month, 1, CAST('2024-01-31' AS DATE))", "2024-02-29"),
+    ("tsql", "SELECT DATEADD(year, 1, CAST('2024-02-29' AS DATE))", "2025-02-28"),
+    ("tsql", "SELECT DATEADD(day, 1, CAST('2020-12-31' AS DATE))", "2021-01-01"),
+    ("tsql", "SELECT DATEADD(hour, 2, CAST('2020-12-31 23:00:00' AS DATETIME2))", "2021-01-01 01:00:00"),
+    ("tsql", "SELECT DATEDIFF(month, '2024-01-31', '2024-02-01')", 1),
+    ("tsql", "SELECT DATEDIFF(year, '2020-12-31', '2021-01-01')", 1),
+    ("tsql", "SELECT DATEDIFF(day, '2024-02-28 23:59:00', '2024-03-01 00:01:00')", 2),
+    ("tsql", "SELECT DATEDIFF(week, '2024-01-06', '2024-01-07')", 1),
+    ("tsql", "SELECT DATEDIFF(week, '2024-01-07', '2024-01-13')", 0),
+    ("tsql", "SELECT DATEDIFF(hour, '2024-01-01 10:59:00', '2024-01-01 11:00:00')", 1),
+    ("tsql", "SELECT DATEDIFF(quarter, '2024-03-31', '2024-04-01')", 1),
+    ("tsql", "SELECT DATEPART(weekday, CAST('2024-01-07' AS DATE))", 1),
+    ("tsql", "SELECT DATEPART(weekday, '2024-01-13')", 7),
+    ("tsql", "SELECT EOMONTH(CAST('2024-02-10' AS DATE))", "2024-02-29"),
+    ("tsql", "SELECT EOMONTH('2024-01-31', 1)", "2024-02-29"),
+    ("tsql", "SELECT EOMONTH(CAST('2024-12-15' AS DATE), -10)", "2024-02-29"),
+    ("tsql", "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'yyyy-MM-dd')", "2024-02-29"),
+    ("tsql", "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dd/MM/yyyy')", "29/02/2024"),
+    ("tsql", "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dddd, MMMM d yyyy')", "Thursday, February 29 2024"),
+    ("tsql", "SELECT FORMAT(CAST('2024-02-29 13:05:09' AS DATETIME2), 'hh:mm tt')", "01:05 PM"),
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 112)", "20240229"),
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 23)", "2024-02-29"),
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 101)", "02/29/2024"),
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 103)", "29/02/2024"),
+    ("tsql", "SELECT CONVERT(VARCHAR(19), CAST('2024-02-29 13:05:09' AS DATETIME2), 120)", "2024-02-29 13:05:09"),
+    ("tsql", "SELECT DATEFROMPARTS(2024, 2, 29)", "2024-02-29"),
+    ("tsql", "SELECT CONVERT(VARCHAR(10), DATEFROMPARTS(2020, 12, 31), 23)", "2020-12-31"),
+    ("tsql", "SELECT DATEADD(month, 1, d) FROM days ORDER BY d",
+     ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
+    ("tsql", "SELECT DATEDIFF(month, '2020-12-31', d), DATEPART(weekday, d) FROM days ORDER BY d",
+     [(0, 5), (1, 1), (37, 4), (38, 5)]),
+    ("tsql", "SELECT EOMONTH(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
+    # Oracle: ADD_MONTHS keeps a month's last day a last day; MONTHS_BETWEEN counts 31sts; IW is
+    # the ISO week.
+    ("oracle", "SELECT ADD_MONTHS(DATE '2024-01-31', 1)", "2024-02-29"),
+    ("oracle", "SELECT ADD_MONTHS(DATE '2024-02-29', 1)", "2024-03-31"),
+    ("oracle", "SELECT ADD_MONTHS(DATE '2023-02-28', 12)", "2024-02-29"),
+    ("oracle", "SELECT ADD_MONTHS(DATE '2024-03-30', -1)", "2024-02-29"),
+    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')", 1.4838709677419355),
+    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
+    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')", 0.09677419354838712),
+    ("oracle", "SELECT TRUNC(DATE '2021-01-03', 'IW')", "2020-12-28"),
+    ("oracle", "SELECT TRUNC(DATE '2020-12-31', 'IW')", "2020-12-28"),
+    ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'MM')", "2024-02-01"),
+    ("oracle", "SELECT TRUNC(DATE '2024-05-17', 'Q')", "2024-04-01"),
+    ("oracle", "SELECT LAST_DAY(DATE '2024-02-10')", "2024-02-29"),
+    ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')", "2024-03-04"),
+    ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')", "2021-01-03"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')", "2024-02-29"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD/MM/YYYY')", "29/02/2024"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD-MON-YYYY')", "29-FEB-2024"),
+    ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')", "53"),
+    ("oracle", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d",
+     ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
+     [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
+      ("2024-02-26", "2024-02-29")]),
+]
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK)"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in mysql",
+    },
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-13', DATE '2024-01-07', WEEK)"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in mysql",
+    },
+    ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-04', DATE '2021-01-03', ISOWEEK)"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in ISOWEEK units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in ISOWEEK units is not supported in mysql",
+    },
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-02-01', DATE '2024-01-31', MONTH)"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in mysql",
+    },
+    ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-01', DATE '2020-12-31', YEAR)"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in mysql",
+    },
+    ("bigquery", "SELECT DATE_DIFF(DATE '2020-12-31', DATE '2021-01-01', YEAR)"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in mysql",
+    },
+    ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
+        "sqlite": "Unsupported: a FORMAT_DATE format with %y is not supported in sqlite",
+    },
+    ("bigquery", "SELECT FORMAT_DATE('%b %d, %Y', DATE '2024-02-29')"): {
+        "sqlite": "Unsupported: a FORMAT_DATE format with %b is not supported in sqlite",
+    },
+    ("bigquery", "SELECT FORMAT_DATE('%A %B', DATE '2024-02-29')"): {
+        "sqlite": "Unsupported: a FORMAT_DATE format with %A is not supported in sqlite",
+    },
+    ("bigquery", "SELECT FORMAT_DATE('%a %j', DATE '2024-02-29')"): {
+        "sqlite": "Unsupported: a FORMAT_DATE format with %a is not supported in sqlite",
+    },
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', YEAR)"): {
+        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
+        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
+        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
+    },
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', QUARTER)"): {
+        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
+        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
+        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
+    },
+    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', WEEK)"): {
+        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
+        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
+        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
+    },
+    ("bigquery", "SELECT DATE_DIFF(d, DATE '2020-12-31', MONTH) FROM days ORDER BY d"): {
+        "sqlite": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in mysql",
+    },
+    ("spark", "SELECT TRUNC(DATE '2024-05-17', 'Q')"): {
+        "sqlite": "Unsupported: truncation to 'Q' units is not supported in sqlite",
+    },
+    ("spark", "SELECT DATE_FORMAT(DATE '2024-02-29', 'dd/MM/yy')"): {
+        "sqlite": "Unsupported: a DATE_FORMAT pattern with %y is not supported in sqlite",
+    },
+    ("spark", "SELECT DATE_FORMAT(DATE '2024-02-29', 'EEE, MMM d yyyy')"): {
+        "sqlite": "Unsupported: a DATE_FORMAT pattern with %a is not supported in sqlite",
+    },
+    ("hive", "SELECT DATE_FORMAT('2024-02-29', 'EEEE MMMM')"): {
+        "sqlite": "Unsupported: a DATE_FORMAT pattern with %A is not supported in sqlite",
+    },
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DD/MM/YY')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %y is not supported in sqlite",
+    },
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %b is not supported in sqlite",
+    },
+    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %a is not supported in sqlite",
+    },
+    ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')"): {
+        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
+        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
+        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
+    },
+    ("tsql", "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dddd, MMMM d yyyy')"): {
+        "sqlite": "Unsupported: a FORMAT pattern with %A is not supported in sqlite",
+    },
+    ("tsql", "SELECT FORMAT(CAST('2024-02-29 13:05:09' AS DATETIME2), 'hh:mm tt')"): {
+        "sqlite": "Unsupported: a FORMAT pattern with %I is not supported in sqlite",
+    },
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 112)"): {
+        "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
+        "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
+    },
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 101)"): {
+        "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
+        "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
+    },
+    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 103)"): {
+        "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
+        "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
+    },
+}
+
+# Faults not mended yet: the target is given text it cannot run, or that gives another value.
+# They are listed so that each is seen; one that comes to give its value fails the test until
+# it is taken off the list.
+OPEN_FAULTS = {
+    ("bigquery", "SELECT DATE_TRUNC(DATE '2024-05-17', QUARTER)"): {
+        "sqlite": "cannot run: no such function: DATE_TRUNC",
+    },
+    ("spark", "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(unknown, unknown) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(date, date) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-01-31', DATE '2024-03-15')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(date, date) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-02-15')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(date, date) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(date, date) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(date, date) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')"): {
+        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
+        "postgres": "cannot run: function months_between(date, date) does not exist",
+        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')"): {
+        "sqlite": "cannot run: no such function: TO_CHAR",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD/MM/YYYY')"): {
+        "sqlite": "cannot run: no such function: TO_CHAR",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD-MON-YYYY')"): {
+        "sqlite": "cannot run: no such function: TO_CHAR",
+        "mysql": "gives [('29-Feb-2024',)]",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
+        "sqlite": "cannot run: no such function: TO_CHAR",
+        "mysql": "cannot run: (3047, 'Invalid argument error: date format not recognized at IW ...",
+    },
+}
+
+
+def _rows(expected):
+    """The expected value as normalised rows: one value, a column of them or rows of them."""
+    if not isinstance(expected, list):
+        expected = [expected]
+    return compare.normal_rows(row if isinstance(row, tuple) else (row,) for row in expected)
+
+
+def _agrees(found, expected):
+    return len(found) == len(expected) and all(compare.rows_agree(a, b) for a, b in zip(found, expected))
+
+
+def outcome(m, databases, source, sql, expected, target):
+    """None when `target` gives the case's value, else ("refused", note) or ("fault", what it
+    did instead)."""
+    try:
+        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    except (m.TranspileError, m.GenerateError) as refusal:
+        return "refused", str(refusal)
+    try:
+        found = compare.normal_rows(databases[target].execute(text))
+    except Exception as error:
+        return "fault", f"cannot run: {str(error).splitlines()[0]}"
+    return None if _agrees(found, _rows(expected)) else ("fault", f"gives {found!r}")
+
+
+@pytest.fixture(scope="module")
+def day_table():
+    return differential.engine_databases(session, DAY_TABLE)
+
+
+def listed(source, sql, target):
+    """What the tables above say `target` does with a case: None where it gives the value."""
+    if target in REFUSED.get((source, sql), {}):
+        return "refused", REFUSED[source, sql][target]
+    if target in OPEN_FAULTS.get((source, sql), {}):
+        return "fault", OPEN_FAULTS[source, sql][target]
+    return None
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_date_calls_give_their_values_on_every_engine(m, day_table, source):
+    wrong = []
+    for case_source, sql, expected in (case for case in CASES if case[0] == source):
+        for target in TARGETS:
+            found = outcome(m, day_table, source, sql, expected, target)
+            want = listed(source, sql, target)
+            if found and found[1].startswith("Internal error"):
+                wrong.append(f"{target}: {sql}: {found[1]}")
+            # A fault's text is the engine's: only its being a fault is held to.
+            elif found != want and not (found and want and found[0] == want[0] == "fault"):
+                wrong.append(f"{target}: {sql}: {found or 'gives its value'} (listed: {want or 'its value'})")
+    assert not wrong, "\n".join(wrong)
