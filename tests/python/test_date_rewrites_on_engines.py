@@ -238,18 +238,6 @@ REFUSED = {
         "sqlite": "Unsupported: BigQuery DATE_DIFF in ISOWEEK units is not supported in sqlite",
         "mysql": "Unsupported: BigQuery DATE_DIFF in ISOWEEK units is not supported in mysql",
     },
-    ("bigquery", "SELECT DATE_DIFF(DATE '2024-02-01', DATE '2024-01-31', MONTH)"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in mysql",
-    },
-    ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-01', DATE '2020-12-31', YEAR)"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in mysql",
-    },
-    ("bigquery", "SELECT DATE_DIFF(DATE '2020-12-31', DATE '2021-01-01', YEAR)"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in YEAR units is not supported in mysql",
-    },
     ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
         "sqlite": "Unsupported: a FORMAT_DATE format with %y is not supported in sqlite",
     },
@@ -276,10 +264,6 @@ REFUSED = {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
         "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
         "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
-    },
-    ("bigquery", "SELECT DATE_DIFF(d, DATE '2020-12-31', MONTH) FROM days ORDER BY d"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in MONTH units is not supported in mysql",
     },
     ("spark", "SELECT TRUNC(DATE '2024-05-17', 'Q')"): {
         "sqlite": "Unsupported: truncation to 'Q' units is not supported in sqlite",
