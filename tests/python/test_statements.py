@@ -150,7 +150,9 @@ def test_a_script_with_comments_and_line_breaks_keeps_each_statement_whole(m):
     )
     statements = m.parse(script, "postgres")
     assert [type(s).__name__ for s in statements] == [
-        "Transaction", "Copy", "Insert", "Annotated", "Command", "Delete", "Update", "Commit"]
+        "Annotated", "Copy", "Insert", "Annotated", "Command", "Delete", "Update", "Commit"]
+    # BEGIN has no place for the comment before it: it is kept after the statement.
+    assert statements[0].sql("postgres") == "BEGIN /* nightly load */"
     # The comment after a ";" stays with the statement before it.
     assert statements[3].sql("postgres") == "VACUUM (VERBOSE) orders /* tidy */"
     # Commands keep their tokens as written (runs of blanks become one blank).

@@ -1791,6 +1791,17 @@ COMMENTS_KEPT = [
     ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
     ("postgres", "SELECT SUM(x) /* c */ OVER /* d */ w /* e */ FROM t WINDOW w AS (ORDER BY a)",
      "SELECT SUM(x) OVER w /* c */ /* d */ /* e */ FROM t WINDOW w AS (ORDER BY a)"),
+    # A statement with no place for the comments before it or after it keeps them after it, or
+    # where the comments after its last token read back.
+    ("generic", "-- c\nUSE db", "USE db /* c */"),
+    ("generic", "USE db /* c */", "USE db /* c */"),
+    ("generic", "/* c */ MERGE INTO t USING s ON a = b WHEN MATCHED THEN DELETE",
+     "MERGE INTO t USING s ON a = b WHEN MATCHED THEN DELETE /* c */"),
+    ("generic", "/* c */ CREATE VIEW v AS SELECT 1", "CREATE VIEW v AS SELECT 1 /* c */"),
+    ("generic", "/* a */ CREATE INDEX i ON t(a) /* b */", "CREATE INDEX i ON t(a) /* a */ /* b */"),
+    ("postgres", "/* c */ ANALYZE t", "ANALYZE t /* c */"),
+    ("postgres", "/* c */ COMMIT", "COMMIT /* c */"),
+    ("hive", "/* c */ ALTER TABLE t ADD COLUMN a INT", "ALTER TABLE t ADD COLUMN a /* c */ INT"),
     # The arguments of calls read by their own readers keep the comment after their last token.
     ("generic", "SELECT ABS(1 /* c */), UPPER(x IS NULL /* d */), ABS(x IN (1) /* e */)",
      "SELECT ABS(1 /* c */), UPPER(x IS NULL /* d */), ABS(x IN (1) /* e */)"),

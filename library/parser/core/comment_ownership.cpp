@@ -6,6 +6,8 @@
 
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "traversal/children.h"
+#include "traversal/comment_fields.h"
 
 namespace trelvane::parser {
 namespace {
@@ -265,6 +267,55 @@ std::vector<std::string> comments_around_words(const Parser& p, std::size_t firs
     comments.insert(comments.end(), word.trailing_comments().begin(), word.trailing_comments().end());
   }
   return comments;
+}
+
+namespace {
+
+// Every comment the tree holds, in no particular order.
+std::vector<std::string> comments_held_in(const ast::Expression& tree) {
+  std::vector<std::string> held;
+  std::vector<const ast::Expression*> pending{&tree};
+  while (!pending.empty()) {
+    const ast::Expression* node = pending.back();
+    pending.pop_back();
+    traversal::collect_own_comments(*node, held);
+    traversal::push_child_refs(*node, pending);
+  }
+  return held;
+}
+
+}  // namespace
+
+std::vector<std::string> comments_not_held(std::vector<std::string> comments, const ast::Expression& tree) {
+  if (comments.empty()) return comments;
+  std::vector<std::string> held = comments_held_in(tree);
+  std::erase_if(comments, [&](const std::string& c) {
+    const auto it = std::ranges::find(held, c);
+    if (it == held.end()) return false;
+    held.erase(it);
+    return true;
+  });
+  return comments;
+}
+
+bool move_unheld_leading_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
+  if (!p.text_has_comments || first >= p.index) return false;
+  SourceToken& head = p.tokens[first];
+  std::vector<std::string> moved = comments_not_held(head.comments(), statement);
+  if (moved.empty()) return false;
+  std::vector<std::string> kept = head.comments();
+  for (const std::string& c : moved) kept.erase(std::ranges::find(kept, c));
+  head.set_comments(std::move(kept));
+  SourceToken& tail = p.tokens[p.index - 1];
+  moved.insert(moved.end(), tail.trailing_comments().begin(), tail.trailing_comments().end());
+  tail.set_trailing_comments(std::move(moved));
+  return true;
+}
+
+ExprPtr with_unheld_closing_comments(const Parser& p, ExprPtr statement) {
+  if (!p.text_has_comments || p.index == 0) return statement;
+  std::vector<std::string> after = comments_not_held(p.tokens[p.index - 1].trailing_comments(), *statement);
+  return after.empty() ? std::move(statement) : make_annotated(std::move(statement), std::move(after));
 }
 
 ExprPtr with_comments_among_words(const Parser& p, std::size_t first, ExprPtr statement,

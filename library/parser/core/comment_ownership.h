@@ -102,6 +102,14 @@ void carry_comments_of_words_inside(Parser& p, std::size_t first);
 // build no node (a statement's keywords), whose comments a node read after them keeps.
 std::vector<std::string> comments_around_words(const Parser& p, std::size_t first, std::size_t end);
 
+// Most statements have no place of their own for the comments before their first token
+// (USE, MERGE, CREATE VIEW, ...). Those of the statement read from `first` to the token just
+// read that none of its nodes holds move after its last token, where its own comments read
+// back; true when any moved, and the statement is to be read again.
+bool move_unheld_leading_comments(Parser& p, std::size_t first, const ast::Expression& statement);
+// The comments after a statement's last token that none of its nodes holds, kept after it.
+ExprPtr with_unheld_closing_comments(const Parser& p, ExprPtr statement);
+
 // A statement whose words and names keep no comment of their own (GRANT, PUT, INSTALL) keeps
 // those before and after its tokens from `first` to the one just read, written after it, but
 // for those that its `values` (read as operands) hold at their ends.

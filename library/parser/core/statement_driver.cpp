@@ -453,7 +453,16 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   const std::uint64_t built_before = ast::nodes_built;
   std::vector<ExprPtr> statements;
   while (!p.at_end()) {
+    const std::size_t start = p.index;
+    std::size_t first = start;
+    while (first < p.token_count && p.tokens[first].token_type == TT::Semicolon) ++first;
     ExprPtr statement = TRY(parse_statement(p));
+    if (move_unheld_leading_comments(p, first, *statement)) {
+      statement = ExprPtr{};  // freed before the second reading builds its own
+      p.index = start;
+      statement = TRY(parse_statement(p));
+    }
+    statement = with_unheld_closing_comments(p, std::move(statement));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
