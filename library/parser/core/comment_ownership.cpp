@@ -286,15 +286,24 @@ std::vector<std::string> comments_held_in(const ast::Expression& tree) {
 
 }  // namespace
 
-std::vector<std::string> comments_not_held(std::vector<std::string> comments, const ast::Expression& tree) {
-  if (comments.empty()) return comments;
-  std::vector<std::string> held = comments_held_in(tree);
+void drop_found(std::vector<std::string>& comments, std::vector<std::string> held) {
   std::erase_if(comments, [&](const std::string& c) {
     const auto it = std::ranges::find(held, c);
     if (it == held.end()) return false;
     held.erase(it);
     return true;
   });
+}
+
+std::vector<std::string> comments_not_held(std::vector<std::string> comments, const ast::Expression& tree) {
+  if (comments.empty()) return comments;
+  // Most statements that keep them hold them in their own lists (a query's leading comments):
+  // the whole tree is read only for the others.
+  std::vector<std::string> own, rest = comments;
+  traversal::collect_own_comments(tree, own);
+  drop_found(rest, std::move(own));
+  if (rest.empty()) return rest;
+  drop_found(comments, comments_held_in(tree));
   return comments;
 }
 
