@@ -861,6 +861,19 @@ def test_table_option_without_a_value_from_a_document_is_refused(m):
         m.generate(document)
 
 
+@pytest.mark.parametrize("dialect", ["mysql", "singlestore", "generic"])
+def test_insert_whose_rows_read_as_an_expression_is_refused(m, dialect):
+    # AS y read as a column named AS with an alias: written, the AS is quoted and reads as a name.
+    with pytest.raises(m.ParseError, match="Expected a query or VALUES after the INSERT target"):
+        m.parse_one("INSERT INTO t x AS y", read=dialect)
+
+
+def test_note_written_into_the_text_is_written_once_on_the_second_round(m):
+    written = m.transpile("DESCRIBE SELECT 1", read="spark", write="spark", unsupported_level="ignore")[0]
+    assert written == "/* DESCRIBE of a query is not supported in spark */ DESCRIBE SELECT 1"
+    assert m.transpile(written, read="spark", write="spark", unsupported_level="ignore") == [written]
+
+
 def test_set_without_assignments_from_a_document_is_refused(m):
     # A bare SET reads back as no statement; UNSET and SET TAG read back as written.
     with pytest.raises(m.GenerateError, match="a SET without assignments cannot be written"):
@@ -1802,6 +1815,7 @@ COMMENTS_KEPT = [
     ("postgres", "/* c */ ANALYZE t", "ANALYZE t /* c */"),
     ("postgres", "/* c */ COMMIT", "COMMIT /* c */"),
     ("hive", "/* c */ ALTER TABLE t ADD COLUMN a INT", "ALTER TABLE t ADD COLUMN a /* c */ INT"),
+    ("generic", "SELECT F(e := x /* c */), ABS(1 /* d */)", "SELECT F(e := x /* c */), ABS(1 /* d */)"),
     # The arguments of calls read by their own readers keep the comment after their last token.
     ("generic", "SELECT ABS(1 /* c */), UPPER(x IS NULL /* d */), ABS(x IN (1) /* e */)",
      "SELECT ABS(1 /* c */), UPPER(x IS NULL /* d */), ABS(x IN (1) /* e */)"),

@@ -241,8 +241,14 @@ Status write_describe_head(Generator& g, const ast::Describe& d) {
   if (d.explain) return write_explain_head(g, d);
   // DuckDB's DESCRIBE of a query lists its result columns; elsewhere it is an EXPLAIN or nothing.
   if (describes_query(d) && !g.target_generic() && !g.target_is(D::DuckDB)) {
-    if (auto r = write_unsupported_comment(g, "DESCRIBE of a query is not supported in " + target_dialect_name(g)); !r) return r;
-    g.write_space();
+    // As the missing EXPLAIN's note: read back, it is the leading comment written just before.
+    const std::string message = "DESCRIBE of a query is not supported in " + target_dialect_name(g);
+    if (last_comment_says(d.leading_comments, message)) {
+      if (auto r = report_unsupported(g, message); !r) return r;
+    } else {
+      if (auto r = write_unsupported_comment(g, message); !r) return r;
+      g.write_space();
+    }
   }
   g.write_keyword("DESCRIBE");
   if (auto r = note_explain_options(g, d); !r) return r;

@@ -61,6 +61,7 @@ auto* right_edge_child(N& node) {
     if (auto* unit = std::get_if<ast::IntervalUnitSpec::Expr>(&p->unit->v)) return &unit->value;
   }
   if (auto* p = payload_if<ast::LambdaExpr>(node)) return &p->body;  // x -> body
+  if (auto* p = payload_if<ast::NamedArgument>(node)) return &p->value_;  // name := value
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // modifiers before the data (IF EXISTS, REPLACE WHERE, PARTITION, SETTINGS, columns, SET,
 // OUTPUT, BY NAME, DEFAULT VALUES), the data source and the clauses after it. The multi-table
 // and DIRECTORY forms are read in insert_forms.cpp.
+#include "core/node_classification.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/name_lists.h"
 #include "parser/core/names.h"
@@ -265,7 +266,14 @@ Result<void> parse_source(Parser& p, ast::Insert& insert, std::vector<std::strin
   } else if (p.consume(TT::Values) || at_mysql_value_keyword(p)) {
     TRY_VOID(parse_values_source(p, insert, unplaced));
   } else if (!p.at(TT::Table)) {
+    const std::size_t at = p.index;
     insert.query = TRY(parse_statement(p));
+    // The rows come from a query: an expression read there (AS y as a column named AS) is text
+    // no INSERT holds.
+    if (!is_statement_kind(*insert.query) && at_statement_end(p)) {
+      p.index = at;
+      return std::unexpected(make_parse_error(p, "Expected a query or VALUES after the INSERT target"));
+    }
   }
   return {};
 }
