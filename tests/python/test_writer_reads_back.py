@@ -102,6 +102,9 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # A Spark temporary table names a format once: its own, or PARQUET where it had none.
+    ("spark", "CREATE TEMPORARY TABLE t (a INT)", "CREATE TEMPORARY TABLE t (a INT) USING PARQUET"),
+    ("databricks", "CREATE TEMPORARY TABLE t (a INT) USING ORC", "CREATE TEMPORARY TABLE t (a INT) USING ORC"),
     # COUNT of one tuple keeps its parentheses: COUNT(a, b) reads as another call.
     ("clickhouse", "SELECT COUNT((*+se, b)), COUNT(+(a, b)), COUNT(DISTINCT (a, b))",
      "SELECT COUNT((* + se, b)), COUNT((a, b)), COUNT(DISTINCT a, b)"),
