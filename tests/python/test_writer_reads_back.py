@@ -1978,6 +1978,11 @@ REWRITES_KEEPING_COMMENTS = [
 ]
 
 
+def test_create_table_as_written_as_select_into_keeps_the_comment_before_it(m):
+    assert m.transpile("/* c */ CREATE TABLE t AS SELECT a FROM u", read="postgres", write="tsql") == [
+        "/* c */ SELECT * INTO t FROM (SELECT a AS a FROM u) AS temp"]
+
+
 @pytest.mark.parametrize("source, sql, target", REWRITES_KEEPING_COMMENTS)
 def test_a_rewrite_changes_nothing_but_the_comment_it_keeps(m, source, sql, target):
     [plain] = m.transpile(sql.replace(" /* c */", ""), read=source, write=target)

@@ -85,6 +85,7 @@ Status write_select_into(Generator& g, const ast::CreateTable& c) {
     if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
     g.write_space();
   }
+  write_leading_comments(g, c.leading_comments);
   g.write_keyword("SELECT");
   g.write(" * ");
   g.write_keyword("INTO");
