@@ -1826,6 +1826,10 @@ COMMENTS_KEPT = [
      "SELECT SUM(x IS NULL /* c */), COUNT(DISTINCT x IN (1) /* d */, y /* e */), COUNT(1 /* f */)"),
     ("postgres", "SELECT ATAN2(x IS NULL /* c */, 1 /* d */), MAX(a /* e */, b IS NULL /* f */)",
      "SELECT ATAN2(x IS NULL /* c */, 1 /* d */), MAX(a /* e */, b IS NULL /* f */)"),
+    ("postgres", "SELECT STRING_AGG(x IS NULL /* c */, ','), STRING_AGG(1 /* d */, a IS NULL /* e */)",
+     "SELECT STRING_AGG(x IS NULL /* c */, ','), STRING_AGG(1 /* d */, a IS NULL /* e */)"),
+    ("mysql", "SELECT GROUP_CONCAT(x IS NULL /* c */), GROUP_CONCAT(1 /* d */, 2 /* e */)",
+     "SELECT GROUP_CONCAT(x IS NULL /* c */), GROUP_CONCAT(CONCAT(1 /* d */, 2 /* e */))"),
     # A call without parentheses keeps the comment after its name, as one with them does.
     ("generic", "SELECT CURRENT_TIMESTAMP /* c */, CURRENT_DATE /* d */ + 1, CURRENT_USER -- e\nFROM t",
      "SELECT CURRENT_TIMESTAMP /* c */, CURRENT_DATE /* d */ + 1, CURRENT_USER /* e */ FROM t"),

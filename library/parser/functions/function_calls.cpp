@@ -359,8 +359,8 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
 Result<ExprPtr> parse_string_agg(Parser& p) {
   ast::StringAggFunc f;
   f.distinct = p.consume(TT::Distinct);
-  f.this_ = TRY(parse_ternary_grown(p));
-  if (p.consume(TT::Comma)) f.separator = TRY(parse_expression(p));
+  f.this_ = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
+  if (p.consume(TT::Comma)) f.separator = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
   if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
     p.index += 2;
     f.order_by = TRY(parse_ordered_expressions(p));
@@ -375,10 +375,10 @@ Result<ExprPtr> parse_group_concat(Parser& p) {
   ast::GroupConcatFunc f;
   f.distinct = p.consume(TT::Distinct);
   std::vector<ExprPtr> values;
-  values.push_back(TRY(parse_ternary_grown(p)));
+  values.push_back(with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p))));
   while (p.consume(TT::Comma)) {
     if (p.at(TT::Separator) || p.at(TT::Order)) break;
-    values.push_back(TRY(parse_ternary_grown(p)));
+    values.push_back(with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p))));
   }
   f.this_ = values.size() == 1 ? std::move(values.front()) : make_function_expr("CONCAT", std::move(values));
   if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
