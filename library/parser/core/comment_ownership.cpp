@@ -114,16 +114,24 @@ std::vector<std::string> comments_held_on_right_edge(const ast::Expression& node
   return held;
 }
 
-void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second) {
-  std::vector<std::string> held = comments_held_on_right_edge(node);
-  const auto cancel = [&](const std::string& c) {
+namespace {
+
+// Removes from `comments` each one `held` holds, every held comment cancelling one comment only.
+void drop_found(std::vector<std::string>& comments, std::vector<std::string>& held) {
+  std::erase_if(comments, [&](const std::string& c) {
     const auto it = std::ranges::find(held, c);
     if (it == held.end()) return false;
     held.erase(it);
     return true;
-  };
-  std::erase_if(first, cancel);
-  std::erase_if(second, cancel);
+  });
+}
+
+}  // namespace
+
+void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second) {
+  std::vector<std::string> held = comments_held_on_right_edge(node);
+  drop_found(first, held);
+  drop_found(second, held);
 }
 
 void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments) {
@@ -287,24 +295,16 @@ std::vector<std::string> comments_held_in(const ast::Expression& tree) {
 
 }  // namespace
 
-void drop_found(std::vector<std::string>& comments, std::vector<std::string> held) {
-  std::erase_if(comments, [&](const std::string& c) {
-    const auto it = std::ranges::find(held, c);
-    if (it == held.end()) return false;
-    held.erase(it);
-    return true;
-  });
-}
-
 std::vector<std::string> comments_not_held(std::vector<std::string> comments, const ast::Expression& tree) {
   if (comments.empty()) return comments;
   // Most statements that keep them hold them in their own lists (a query's leading comments):
   // the whole tree is read only for the others.
   std::vector<std::string> own, rest = comments;
   traversal::collect_own_comments(tree, own);
-  drop_found(rest, std::move(own));
+  drop_found(rest, own);
   if (rest.empty()) return rest;
-  drop_found(comments, comments_held_in(tree));
+  std::vector<std::string> held = comments_held_in(tree);
+  drop_found(comments, held);
   return comments;
 }
 
