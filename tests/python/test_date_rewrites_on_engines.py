@@ -9,10 +9,8 @@ import types
 
 import pytest
 
-from engines import compare, differential, session
+from engines import differential, known_values, session
 from engines.loading import insert_rows, engine_value
-
-TARGETS = ("sqlite", "postgres", "mysql")
 
 # A Thursday closing a year whose ISO week 53 runs on to the Sunday after, a month's last day
 # and a leap day.
@@ -370,55 +368,13 @@ OPEN_FAULTS = {
 }
 
 
-def _rows(expected):
-    """The expected value as normalised rows: one value, a column of them or rows of them."""
-    if not isinstance(expected, list):
-        expected = [expected]
-    return compare.normal_rows(row if isinstance(row, tuple) else (row,) for row in expected)
-
-
-def _agrees(found, expected):
-    return len(found) == len(expected) and all(compare.rows_agree(a, b) for a, b in zip(found, expected))
-
-
-def outcome(m, databases, source, sql, expected, target):
-    """None when `target` gives the case's value, else ("refused", note) or ("fault", what it
-    did instead)."""
-    try:
-        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
-    except (m.TranspileError, m.GenerateError) as refusal:
-        return "refused", str(refusal)
-    try:
-        found = compare.normal_rows(databases[target].execute(text))
-    except Exception as error:
-        return "fault", f"cannot run: {str(error).splitlines()[0]}"
-    return None if _agrees(found, _rows(expected)) else ("fault", f"gives {found!r}")
-
-
 @pytest.fixture(scope="module")
 def day_table():
     return differential.engine_databases(session, DAY_TABLE)
 
 
-def listed(source, sql, target):
-    """What the tables above say `target` does with a case: None where it gives the value."""
-    if target in REFUSED.get((source, sql), {}):
-        return "refused", REFUSED[source, sql][target]
-    if target in OPEN_FAULTS.get((source, sql), {}):
-        return "fault", OPEN_FAULTS[source, sql][target]
-    return None
-
-
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
 def test_date_calls_give_their_values_on_every_engine(m, day_table, source):
-    wrong = []
-    for case_source, sql, expected in (case for case in CASES if case[0] == source):
-        for target in TARGETS:
-            found = outcome(m, day_table, source, sql, expected, target)
-            want = listed(source, sql, target)
-            if found and found[1].startswith("Internal error"):
-                wrong.append(f"{target}: {sql}: {found[1]}")
-            # A fault's text is the engine's: only its being a fault is held to.
-            elif found != want and not (found and want and found[0] == want[0] == "fault"):
-                wrong.append(f"{target}: {sql}: {found or 'gives its value'} (listed: {want or 'its value'})")
+    cases = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, day_table, cases, REFUSED, OPEN_FAULTS)
     assert not wrong, "\n".join(wrong)

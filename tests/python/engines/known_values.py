@@ -1,0 +1,66 @@
+"""Calls of many dialects transpiled to each engine and run there, each held to the value it is
+known to give: a target gives the value, refuses the case with the unsupported note its
+transpile records, or is listed as an open fault. A listed fault that comes to give its value
+fails until it is taken off the list, and so does a refusal that no longer happens."""
+
+from engines import compare
+
+TARGETS = ("sqlite", "postgres", "mysql")
+
+
+def _normal(value, exact_text):
+    # Trailing blanks are the value itself where a case is about them.
+    return value if exact_text and isinstance(value, str) else compare.normal_value(value)
+
+
+def normal_rows(rows, exact_text=False):
+    return [tuple(_normal(v, exact_text) for v in row) for row in rows]
+
+
+def expected_rows(expected, exact_text=False):
+    """The expected value as normalised rows: one value, a column of them or rows of them."""
+    if not isinstance(expected, list):
+        expected = [expected]
+    return normal_rows((row if isinstance(row, tuple) else (row,) for row in expected), exact_text)
+
+
+def _agrees(found, expected):
+    return len(found) == len(expected) and all(compare.rows_agree(a, b) for a, b in zip(found, expected))
+
+
+def outcome(m, databases, source, sql, expected, target, exact_text=False):
+    """None when `target` gives the case's value, else ("refused", note) or ("fault", what it
+    did instead)."""
+    try:
+        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    except (m.TranspileError, m.GenerateError) as refusal:
+        return "refused", str(refusal)
+    try:
+        found = normal_rows(databases[target].execute(text), exact_text)
+    except Exception as error:
+        return "fault", f"cannot run: {str(error).splitlines()[0]}"
+    return None if _agrees(found, expected_rows(expected, exact_text)) else ("fault", f"gives {found!r}")
+
+
+def listed(refused, open_faults, source, sql, target):
+    """What the tables say `target` does with a case: None where it gives the value."""
+    if target in refused.get((source, sql), {}):
+        return "refused", refused[source, sql][target]
+    if target in open_faults.get((source, sql), {}):
+        return "fault", open_faults[source, sql][target]
+    return None
+
+
+def wrong_outcomes(m, databases, cases, refused, open_faults, exact_text=False):
+    """A line for each (case, target) whose outcome is not the listed one."""
+    wrong = []
+    for source, sql, expected in cases:
+        for target in TARGETS:
+            found = outcome(m, databases, source, sql, expected, target, exact_text)
+            want = listed(refused, open_faults, source, sql, target)
+            if found and found[1].startswith("Internal error"):
+                wrong.append(f"{target}: {sql}: {found[1]}")
+            # A fault's text is the engine's: only its being a fault is held to.
+            elif found != want and not (found and want and found[0] == want[0] == "fault"):
+                wrong.append(f"{target}: {sql}: {found or 'gives its value'} (listed: {want or 'its value'})")
+    return wrong
