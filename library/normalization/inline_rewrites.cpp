@@ -225,6 +225,10 @@ bool log_base_ten(ExprPtr& node, const NormalizationContext&) {
   node = make_function_expr("LOG10", std::move(args));
   return true;
 }
+// LOG of one argument is to base 10 in these dialects and natural in the others.
+constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
+constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
+                                 D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
 
 // T-SQL variables (@x) as Hive substitution variables (${x}).
 bool at_column_as_variable(ExprPtr& node, const NormalizationContext&) {
@@ -636,9 +640,7 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_with_length},
     {Kind::Log,
-     [](const NormalizationContext& c) {
-       return (c.source == D::PostgreSQL || c.source == D::Redshift) && kTsqlFamily.contains(c.target);
-     },
+     [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNaturalLog.contains(c.target); },
      log_base_ten},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},

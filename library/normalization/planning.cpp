@@ -227,9 +227,16 @@ Plan snowflake_clock_to_clickhouse(const Function& f, const Pair& p) {
 bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
   return p.s == D::DuckDB && f.args.size() == 1 && kTrinoFamily.contains(p.t);
 }
+// LEAST and GREATEST give NULL for any NULL argument in some dialects and skip NULLs in
+// others: a call crossing between the two is spelled out.
 Plan least_or_greatest(const Function& f, const Pair& p) {
-  return f.args.size() > 1 && p.source({D::BigQuery, D::Snowflake}) && p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse})
-             ? scalar(0) : std::nullopt;
+  if (f.args.size() < 2) return std::nullopt;
+  if (p.source({D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino}) &&
+      p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
+    return scalar(0);
+  if (p.source({D::PostgreSQL, D::DuckDB, D::ClickHouse, D::Spark, D::Databricks}))
+    if (p.target({D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino})) return scalar(25);
+  return std::nullopt;
 }
 
 // DATE_TRUNC(unit, CAST(x AS type)) from Snowflake to DuckDB: the casts whose truncation
@@ -253,6 +260,11 @@ bool snowflake_to_duckdb(const Pair& p) { return p.s == D::Snowflake && p.t == D
 Plan regexp_replace_call(const Function& f, const Pair& p) {
   const std::size_t n = f.args.size();
   if (trino_to_duckdb(p) && (n == 2 || n == 3) && !(n == 3 && f.args[2]->kind() == Kind::Lambda)) return op(4);
+  // These replace every match; PostgreSQL and DuckDB replace the first unless told 'g'.
+  if (n == 3 && p.target({D::PostgreSQL, D::DuckDB}) &&
+      p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
+                D::Redshift}))
+    return op(2);
   if (!snowflake_to_duckdb(p)) return std::nullopt;
   if (n == 5) return op(25);
   return n == 4 && !is_string_literal(f.args[3].get()) ? op(2) : std::nullopt;
@@ -556,7 +568,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
-    "STR_SPLIT_REGEX", "APPROX_DISTINCT",
+    "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
     "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",
@@ -974,8 +986,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
           may_divide_integers(d, p))
         return op(9);
-      // BigQuery's `/` yields a fraction of integers too.
-      if (p.s == D::BigQuery && p.t != D::BigQuery && kDivisionTargets.contains(p.t) && may_divide_integers(d, p))
+      // BigQuery's and Snowflake's `/` yield a fraction of integers too.
+      if (p.source({D::BigQuery, D::Snowflake}) && p.t != p.s && kDivisionTargets.contains(p.t) &&
+          may_divide_integers(d, p))
         return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;

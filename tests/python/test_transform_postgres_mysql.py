@@ -31,7 +31,19 @@ POSTGRES = [
     ("postgres", "SELECT CAST(x AS INT8), CAST(x AS FLOAT4), CAST(x AS FLOAT8), CAST(x AS INT4), CAST(x AS INT2)",
      "SELECT CAST(x AS BIGINT), CAST(x AS REAL), CAST(x AS DOUBLE PRECISION), CAST(x AS INT), CAST(x AS SMALLINT)"),
     ("tsql", "SELECT ISNULL(a, b), LEN(s), GETDATE(), NEWID()",
-     "SELECT COALESCE(a, b), LENGTH(s), CURRENT_TIMESTAMP, GEN_RANDOM_UUID()"),
+     "SELECT COALESCE(a, b), LENGTH(RTRIM(s)), CURRENT_TIMESTAMP, GEN_RANDOM_UUID()"),
+    # T-SQL's LEN leaves trailing blanks uncounted and its LOG of one argument is natural.
+    ("tsql", "SELECT LOG(x), LOG(x, 2), DATALENGTH('ab ')", "SELECT LN(x), LOG(2, x), OCTET_LENGTH('ab ')"),
+    # A NULL argument of GREATEST and LEAST gives NULL in these sources; PostgreSQL skips it.
+    ("oracle", "SELECT GREATEST(a, NULL, 3)",
+     "SELECT CASE WHEN a IS NULL OR NULL IS NULL OR 3 IS NULL THEN NULL ELSE GREATEST(a, NULL, 3) END"),
+    ("mysql", "SELECT LEAST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LEAST(a, b) END"),
+    # Every match is replaced unless PostgreSQL's flag says only the first.
+    ("oracle", "SELECT REGEXP_REPLACE(s, '[0-9]+', '#')", "SELECT REGEXP_REPLACE(s, '[0-9]+', '#', 'g')"),
+    ("mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"),
+    # Snowflake divides integers as fractions and fails on a zero divisor.
+    ("snowflake", "SELECT 7 / 2, n / d", "SELECT CAST(7 AS DOUBLE PRECISION) / 2, CAST(n AS DOUBLE PRECISION) / d"),
+    ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), "
@@ -113,6 +125,17 @@ POSTGRES = [
 ]
 
 MYSQL = [
+    # GREATEST and LEAST skip a NULL argument in these sources: each argument falls back on the
+    # others, so that only all NULLs give NULL.
+    ("postgres", "SELECT GREATEST(a, NULL), LEAST(a, b, c)",
+     "SELECT GREATEST(COALESCE(a, NULL), COALESCE(NULL, a)), "
+     "LEAST(COALESCE(a, b, c), COALESCE(b, a, c), COALESCE(c, a, b))"),
+    ("spark", "SELECT GREATEST(a, b)", "SELECT GREATEST(COALESCE(a, b), COALESCE(b, a))"),
+    # One argument of LOG is to base 10 in PostgreSQL; LTRIM, RTRIM and BTRIM of one character
+    # as TRIM.
+    ("postgres", "SELECT LOG(x), BTRIM(s, 'x'), LTRIM(s, 'x'), RTRIM(s, 'x'), BTRIM(s)",
+     "SELECT LOG10(x), TRIM(BOTH 'x' FROM s), TRIM(LEADING 'x' FROM s), TRIM(TRAILING 'x' FROM s), TRIM(s)"),
+    ("tsql", "SELECT LEN(s), DATALENGTH('ab ')", "SELECT LENGTH(RTRIM(s)), LENGTH('ab ')"),
     # MySQL reads no unit inside an interval's text.
     ("postgres", "SELECT d + INTERVAL '1 day', d - INTERVAL '2 hours', d + INTERVAL '-3 weeks', INTERVAL '3' DAY",
      "SELECT d + INTERVAL 1 DAY, d - INTERVAL 2 HOUR, d + INTERVAL -3 WEEK, INTERVAL '3' DAY"),
@@ -291,6 +314,14 @@ def test_target_output_is_stable(m, target, cases):
 # Truncations MySQL has no form for are kept and noted; the current time in a zone is read
 # from UTC_TIMESTAMP.
 MYSQL_NOTED = [
+    # MySQL's TRIM takes off a whole text, not any of a set of characters.
+    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')",
+     "!Unsupported: trimming a set of characters is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT BTRIM(s, 'xy')",
+     "!Unsupported: trimming a set of characters is not supported in mysql", "raise"),
+    # DATALENGTH counts two bytes a character of an NVARCHAR.
+    ("tsql", "postgres", "SELECT DATALENGTH(s)",
+     "!Unsupported: DATALENGTH of a value of unknown type is not supported in postgresql", "raise"),
     # MySQL reads UNIX_TIMESTAMP's date and time in the session time zone; PostgreSQL counts from UTC.
     ("mysql", "postgres", "SELECT UNIX_TIMESTAMP(d)",
      "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in postgresql", "raise"),

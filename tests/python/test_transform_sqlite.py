@@ -4,6 +4,12 @@ SQLite accepts, and the calls whose meaning SQLite cannot keep left as written."
 import pytest
 
 SQLITE = [
+    # GREATEST skips NULLs in PostgreSQL; SQLite's TRIM takes off any of a set of characters.
+    ("postgres", "SELECT GREATEST(a, NULL), BTRIM(s, 'xy'), LOG(x)",
+     "SELECT MAX(COALESCE(a, NULL), COALESCE(NULL, a)), TRIM(s, 'xy'), LOG(x)"),
+    ("tsql", "SELECT LEN(s), DATALENGTH('ab '), LOG(x)", "SELECT LENGTH(RTRIM(s)), LENGTH(CAST('ab ' AS BLOB)), LN(x)"),
+    ("snowflake", "SELECT n / d, DIV0(n, d)",
+     "SELECT CAST(n AS REAL) / d, IIF(d = 0 AND NOT n IS NULL, 0, CAST(n AS REAL) / d)"),
     # COALESCE, as the SQLite target writes IFNULL too.
     ("generic", "SELECT NVL(a, b), CHR(65), now(), Now(), LEN(s), CEILING(x)",
      "SELECT COALESCE(a, b), CHAR(65), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, LENGTH(s), CEIL(x)"),

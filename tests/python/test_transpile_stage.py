@@ -313,7 +313,7 @@ CASES = [
     ("snowflake", "postgres", "warn", "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t",
      "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g') FROM t"),
     ("bigquery", "postgres", "warn", "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t",
-     "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"),
+     "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g') FROM t"),
     # Set operations: an explicit DISTINCT where a bare one is refused or means ALL.
     ("postgres", "clickhouse", "warn", "SELECT 1 UNION SELECT 2 UNION ALL SELECT 3 EXCEPT SELECT 4",
      "SELECT 1 UNION DISTINCT SELECT 2 UNION ALL SELECT 3 EXCEPT DISTINCT SELECT 4"),

@@ -1,5 +1,6 @@
 // Current date and time calls (GETDATE, SYSDATE, CURDATE, CURTIME), the end of a month
 // (EOMONTH), and calls that only change their name or argument order between dialects.
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/mysql/mysql_functions.h"
@@ -195,12 +196,24 @@ Result<ExprPtr> trim_side(Call& c) {
   TrimFunc trim;
   trim.this_ = c.take(1);
   trim.characters = c.take(2);
-  trim.position = c.key == "LTRIM" ? TrimPosition::Leading : TrimPosition::Trailing;
+  trim.position = c.key == "LTRIM"   ? TrimPosition::Leading
+                  : c.key == "RTRIM" ? TrimPosition::Trailing
+                                     : TrimPosition::Both;
   trim.sql_standard_syntax = true;
   trim.position_explicit = true;
   trim.inferred_type = std::move(c.function().inferred_type);
   return make_node(Kind::Trim, std::move(trim));
 }
+// LTRIM, RTRIM and BTRIM take off any of a set of characters; MySQL's TRIM takes off a whole
+// text, which is the same only for a single character.
+bool single_character_second(const Call& c) {
+  auto text = plain_string_text(c.arg(2));
+  return c.n() == 2 && text && text->size() == 1;
+}
+Result<ExprPtr> noted_character_set(Call& c) {
+  return unkept(c.context, "trimming a set of characters", std::move(c.node));
+}
+Result<ExprPtr> trim_call(Call& c) { return fn_list("TRIM", c.take_all()); }
 
 constexpr CallRule kRules[] = {
     row("GETDATE", {D::Redshift, D::Vertica}, n_is<0>, getdate_call),
@@ -266,6 +279,14 @@ constexpr CallRule kRules[] = {
     row("STDDEV", {D::ClickHouse}, n_is<1>, stddev_samp),
     row("LTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
     row("RTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
+    row("LTRIM", kMySqlFamily, single_character_second, trim_side),
+    row("RTRIM", kMySqlFamily, single_character_second, trim_side),
+    row("BTRIM", kMySqlFamily, single_character_second, trim_side),
+    row("LTRIM", kMySqlFamily, n_is<2>, noted_character_set),
+    row("RTRIM", kMySqlFamily, n_is<2>, noted_character_set),
+    row("BTRIM", kMySqlFamily, n_is<2>, noted_character_set),
+    row("BTRIM", {D::SQLite, D::MySQL}, n_is<1>, trim_call),
+    row("BTRIM", {D::SQLite}, n_is<2>, trim_call),
     rename("APPROX_DISTINCT", {D::BigQuery, D::Spark, D::Databricks}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),
     // Hive's takes the value alone: the accuracy is dropped.
     rename_first("APPROX_DISTINCT", {D::Hive}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),

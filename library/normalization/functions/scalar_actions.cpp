@@ -40,6 +40,22 @@ Result<ExprPtr> propagate_nulls(ExprPtr node, const NormalizationContext&) {
   return case_when(make_chain(Kind::Or, std::move(tests)), make_null(), fn_list(f.name, std::move(f.args)));
 }
 
+// Into a dialect whose LEAST/GREATEST give NULL for any NULL: each argument stands in for
+// itself or, when NULL, for the first of the others that is not, so only all NULLs give NULL.
+Result<ExprPtr> skip_nulls(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() != Kind::Function) only_for_functions();
+  auto& f = node->as<Function>();
+  std::vector<ExprPtr> args;
+  for (std::size_t i = 0; i < f.args.size(); ++i) {
+    std::vector<ExprPtr> choices;
+    choices.push_back(copy_node(*f.args[i]));
+    for (std::size_t j = 0; j < f.args.size(); ++j)
+      if (j != i) choices.push_back(copy_node(*f.args[j]));
+    args.push_back(fn_list("COALESCE", std::move(choices)));
+  }
+  return fn_list(f.name, std::move(args));
+}
+
 Result<ExprPtr> clear_nvl_original_name(ExprPtr node, const NormalizationContext&) {
   if (node->kind() == Kind::Nvl) node->as<BinaryFunc>().original_name.reset();
   return node;
@@ -683,7 +699,7 @@ Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context
 }
 
 // Indexed by action value. Values whose rewrite lives elsewhere keep the node.
-constexpr std::array<Executor, 25> kExecutors = {
+constexpr std::array<Executor, 26> kExecutors = {
     propagate_nulls,            // 0
     normalize_snowflake_round,  // 1
     translate_bigquery_function, // 2
@@ -709,6 +725,7 @@ constexpr std::array<Executor, 25> kExecutors = {
     emulate_is_ascii,           // 22
     translate_str_position,     // 23
     expand_decode,              // 24
+    skip_nulls,                 // 25
 };
 
 }  // namespace

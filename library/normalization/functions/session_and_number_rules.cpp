@@ -1,5 +1,6 @@
 // The current schema and server version, a division that gives NULL for a zero divisor, and
 // a random number in a range.
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
@@ -46,7 +47,16 @@ Result<ExprPtr> uniform_for_snowflake(Call& c) {
 }
 bool uniform_from_elsewhere(const Call& c) { return (c.n() == 2 || c.n() == 3) && c.source() != D::Snowflake; }
 
+// T-SQL's LOG of one argument, as its own transform writes LN, is the natural logarithm.
+bool tsql_natural_log(const Call& c) {
+  return c.n() == 1 && kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target());
+}
+Result<ExprPtr> ln_call(Call& c) { return fn("LN", c.take(1)); }
+Result<ExprPtr> log_of_base_two(Call& c) { return fn("LOG", num(2), c.take(1)); }
+
 constexpr CallRule kRules[] = {
+    others("LOG", tsql_natural_log, ln_call),
+    row("LOG2", {D::PostgreSQL, D::Redshift}, n_is<1>, log_of_base_two),
     row("SCHEMA_NAME", {D::PostgreSQL}, n_is<0>, current_schema_node),
     row("SCHEMA_NAME", {D::SQLite}, n_is<0>, sqlite_main_schema),
     row("SCHEMA_NAME", {D::MySQL, D::SingleStore}, n_is<0>, schema_call),

@@ -58,6 +58,17 @@ Result<ExprPtr> length_of_varchar(Call& c) {
   return fn("LENGTH", std::move(x));
 }
 Result<ExprPtr> length_call(Call& c) { return fn("LENGTH", c.take(1)); }
+// T-SQL's LEN does not count trailing blanks.
+bool tsql_source_single(const Call& c) { return c.n() == 1 && (c.source() == D::TSQL || c.source() == D::Fabric); }
+Result<ExprPtr> length_without_trailing_blanks(Call& c) { return fn("LENGTH", fn("RTRIM", c.take(1))); }
+// DATALENGTH counts bytes, two a character of an NVARCHAR: only a plain text literal is known
+// to be of one byte a character.
+Result<ExprPtr> byte_length(Call& c) {
+  if (!is_plain_string(c.arg(1))) return unkept(c.context, "DATALENGTH of a value of unknown type", std::move(c.node));
+  if (c.target() == D::SQLite) return fn("LENGTH", cast_to(c.take(1), DataType{DataType::Blob{}}));
+  if (kMySqlFamily.contains(c.target())) return fn("LENGTH", c.take(1));
+  return fn("OCTET_LENGTH", c.take(1));
+}
 
 Result<ExprPtr> left_as_substring(Call& c) { return fn("SUBSTRING", c.take(1), num(1), c.take(2)); }
 Result<ExprPtr> right_as_substring(Call& c) {
@@ -282,6 +293,8 @@ constexpr CallRule kRules[] = {
     row("STRPOS", {D::BigQuery, D::Oracle, D::Teradata}, n_is<3>, strpos_occurrence),
 
     row("LEN", {D::TSQL}, n_is<1>, len_kept_for_tsql),
+    others("LEN", tsql_source_single, length_without_trailing_blanks),
+    row("DATALENGTH", {D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB, D::MySQL}, tsql_source_single, byte_length),
     row("LEN", {D::Spark, D::Databricks}, n_is<1>, length_of_varchar),
     others("LEN", n_is<1>, length_call),
     row("LEFT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, left_as_substring),

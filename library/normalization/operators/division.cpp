@@ -26,6 +26,8 @@ Rewrite float_division_in_if_else(ExprPtr node, const Ctx& context) {
   auto& i = node->as<IfFunc>();
   if (!i.false_value || i.false_value->kind() != Kind::Div) return node;
   auto& d = i.false_value->as<BinaryOp>();
+  // A quotient of integers has already been made a fraction.
+  if (d.left->kind() == Kind::Cast) return node;
   const DataType type = context.target == D::SQLite ? real_type() : double_type();
   i.false_value = make_binary(Kind::Div, make_cast(std::move(d.left), type), std::move(d.right));
   i.inferred_type.reset();
@@ -161,7 +163,8 @@ Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context) {
   return node;
 }
 
-// The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's fails).
+// The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's and
+// Snowflake's fail).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Div) return node;
   auto& d = node->as<BinaryOp>();
@@ -181,7 +184,8 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     x = make_cast(std::move(x), double_type());
   else if (target == D::TSQL)
     x = make_cast(std::move(x), DataType{DataType::Float{}});
-  if (context.source == D::BigQuery) return make_binary(Kind::Div, std::move(x), std::move(d.right));
+  if (context.source == D::BigQuery || context.source == D::Snowflake)
+    return make_binary(Kind::Div, std::move(x), std::move(d.right));
   return make_binary(Kind::Div, std::move(x), fn("NULLIF", std::move(d.right), make_number_literal(0)));
 }
 

@@ -1,0 +1,302 @@
+"""String, number, NULL and conditional calls of many dialects transpiled to SQLite, PostgreSQL
+and MySQL and run on the real engines: each row's value is known, and every engine must give
+it, or refuse the row with the unsupported note its transpile records. Texts are compared with
+their trailing blanks. Each engine runs every case of a source dialect in one test, on one set
+of servers per test process."""
+
+import types
+from decimal import Decimal
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.loading import insert_rows, engine_value
+
+# NULLs, an empty text, a text with trailing blanks and negative numbers.
+VALUES = [
+    (1, "abc", 7, Decimal("2.5")),
+    (2, "", -7, Decimal("-2.5")),
+    (3, None, None, None),
+    (4, "ab  ", 0, Decimal("0.5")),
+    (5, "Hello World", 3, Decimal("-1.5")),
+]
+
+
+def _load(engine, connection, rows):
+    text, number = {"sqlite": ("TEXT", "REAL"), "postgres": ("VARCHAR(20)", "NUMERIC(6, 2)"),
+                    "mysql": ("VARCHAR(20)", "DECIMAL(6, 2)")}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER, x {number})")
+    cursor.close()
+    insert_rows(engine, connection, "vals", 4, [tuple(engine_value(engine, v) for v in row) for row in rows])
+
+
+VALUE_TABLE = types.SimpleNamespace(NAME="function_rewrites", load=_load, build_rows=lambda: VALUES)
+
+# (source, SQL, expected value, or the column or rows of values over `vals`).
+CASES = [
+    # T-SQL: a start before 1 still counts its length from there; LEN ignores trailing blanks,
+    # DATALENGTH does not; `+` joins texts and gives NULL with a NULL; `/` of integers
+    # truncates, and so does AVG of them.
+    ("tsql", "SELECT SUBSTRING('abcdef', 0, 3)", "ab"),
+    ("tsql", "SELECT SUBSTRING('abcdef', -1, 3)", "a"),
+    ("tsql", "SELECT SUBSTRING('abc', 2, 10)", "bc"),
+    ("tsql", "SELECT LEFT('abcdef', 2), RIGHT('abcdef', 2)", [("ab", "ef")]),
+    ("tsql", "SELECT CHARINDEX('b', 'abcabc')", 2),
+    ("tsql", "SELECT CHARINDEX('b', 'abcabc', 3)", 5),
+    ("tsql", "SELECT CHARINDEX('z', 'abc')", 0),
+    ("tsql", "SELECT LEN('ab  ')", 2),
+    ("tsql", "SELECT DATALENGTH('ab  ')", 4),
+    ("tsql", "SELECT LEN(s) FROM vals ORDER BY id", [3, 0, None, 2, 11]),
+    ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')", [("ababab", "cba")]),
+    ("tsql", "SELECT REPLACE('abcabc', 'b', 'xy')", "axycaxyc"),
+    ("tsql", "SELECT 'a' + 'b'", "ab"),
+    ("tsql", "SELECT 'a' + NULL", None),
+    ("tsql", "SELECT s + 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
+    ("tsql", "SELECT CONCAT('a', NULL, 'b')", "ab"),
+    ("tsql", "SELECT CONCAT(s, '|') FROM vals ORDER BY id", ["abc|", "|", "|", "ab  |", "Hello World|"]),
+    ("tsql", "SELECT CONCAT_WS('-', 'a', NULL, 'b')", "a-b"),
+    ("tsql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    ("tsql", "SELECT LTRIM('  ab  '), RTRIM('  ab  '), TRIM('  ab  ')", [("ab  ", "  ab", "ab")]),
+    ("tsql", "SELECT LOWER('AbC'), UPPER('AbC')", [("abc", "ABC")]),
+    ("tsql", "SELECT 7 / 2, -7 / 2, 7.0 / 2", [(3, -3, 3.5)]),
+    ("tsql", "SELECT -7 % 3, 7 % -3", [(-1, 1)]),
+    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id", [(3, 1), (-3, -1), (None, None), (0, 0), (1, 0)]),
+    ("tsql", "SELECT ROUND(2.5, 0), ROUND(-2.5, 0), ROUND(1234.567, -2), ROUND(1.2345, 2)",
+     [(3, -3, 1200, 1.23)]),
+    ("tsql", "SELECT ROUND(x, 0) FROM vals ORDER BY id", [3, -3, None, 1, -2]),
+    ("tsql", "SELECT CEILING(-2.5), FLOOR(-2.5)", [(-2, -3)]),
+    ("tsql", "SELECT POWER(2, 10), SQRT(16), EXP(0), SIGN(-3), ABS(-3)", [(1024, 4, 1, -1, 3)]),
+    ("tsql", "SELECT LOG(8, 2), LOG10(100)", [(3, 2)]),
+    ("tsql", "SELECT CAST('12' AS INT) + 1", 13),
+    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT)", [(12, None)]),
+    ("tsql", "SELECT ISNULL(NULL, 'a'), COALESCE(NULL, NULL, 3), NULLIF(1, 1)", [("a", 3, None)]),
+    ("tsql", "SELECT IIF(1 > 2, 'a', 'b')", "b"),
+    ("tsql", "SELECT IIF(n > 0, 'p', 'q') FROM vals ORDER BY id", ["p", "q", "q", "q", "p"]),
+    ("tsql", "SELECT CASE WHEN n > 0 THEN 'p' WHEN n < 0 THEN 'n' ELSE 'z' END FROM vals ORDER BY id",
+     ["p", "n", "z", "z", "p"]),
+    ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals", [(4, 3, 0)]),
+    ("tsql", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10", [(0, None, None)]),
+    ("tsql", "SELECT STRING_AGG(s, ',') WITHIN GROUP (ORDER BY id DESC) FROM vals", "Hello World,ab  ,,abc"),
+    # Oracle: '' is NULL, so `||` and CONCAT skip NULLs; SUBSTR counts a negative start from
+    # the end and a zero one as 1; DECODE matches NULL to NULL; LOG takes its base first.
+    ("oracle", "SELECT SUBSTR('abcdef', -2)", "ef"),
+    ("oracle", "SELECT SUBSTR('abcdef', -3, 2)", "de"),
+    ("oracle", "SELECT SUBSTR('abcdef', 0, 2)", "ab"),
+    ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
+     [(2, 5, 0)]),
+    ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
+    ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)",
+     [("**abc", "abc", "abc**", "ab")]),
+    ("oracle", "SELECT INITCAP('hello wORLD')", "Hello World"),
+    ("oracle", "SELECT LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x'), TRIM(BOTH 'x' FROM 'xxabxx')",
+     [("abxx", "xxab", "ab")]),
+    ("oracle", "SELECT 'a' || NULL || 'b'", "ab"),
+    ("oracle", "SELECT CONCAT('a', NULL)", "a"),
+    ("oracle", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", "x", "ab  x", "Hello Worldx"]),
+    ("oracle", "SELECT LENGTH('')", None),
+    ("oracle", "SELECT NVL('', 'x')", "x"),
+    ("oracle", "SELECT NVL(NULL, 1), NVL2(NULL, 'a', 'b'), NVL2(1, 'a', 'b')", [(1, "b", "a")]),
+    ("oracle", "SELECT DECODE(NULL, NULL, 'null', 'other')", "null"),
+    ("oracle", "SELECT DECODE(2, 1, 'one', 2, 'two', 'other')", "two"),
+    ("oracle", "SELECT DECODE(n, NULL, 'none', 0, 'zero', 'some') FROM vals ORDER BY id",
+     ["some", "some", "none", "zero", "some"]),
+    ("oracle", "SELECT MOD(-7, 3), MOD(7, -3)", [(-1, 1)]),
+    ("oracle", "SELECT TRUNC(2.789, 1), TRUNC(-2.7), ROUND(2.5), ROUND(-2.5)", [(2.7, -2, 3, -3)]),
+    ("oracle", "SELECT TRUNC(x), ROUND(x) FROM vals ORDER BY id", [(2, 3), (-2, -3), (None, None), (0, 1), (-1, -2)]),
+    ("oracle", "SELECT CHR(65), ASCII('a')", [("A", 97)]),
+    ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
+    ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
+    ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')", "12"),
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')", 2),
+    ("oracle", "SELECT GREATEST(1, NULL, 3), LEAST(2, 1)", [(None, 1)]),
+    ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2", "abc,ab  ,Hello World"),
+    # Snowflake: `/` of integers keeps the fraction; CONCAT and `||` give NULL with a NULL;
+    # SPLIT_PART counts a negative index from the end.
+    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)",
+     [("b", "c", "")]),
+    ("snowflake", "SELECT IFF(1 < 2, 'y', 'n')", "y"),
+    ("snowflake", "SELECT DIV0(1, 0), DIV0(7, 2)", [(0, 3.5)]),
+    ("snowflake", "SELECT CHARINDEX('b', 'abcabc', 3), POSITION('c', 'abcabc')", [(5, 3)]),
+    ("snowflake", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 2, 3)", [("ef", "bcd")]),
+    ("snowflake", "SELECT ZEROIFNULL(NULL), NVL2(NULL, 'a', 'b'), EQUAL_NULL(NULL, NULL)", [(0, "b", True)]),
+    ("snowflake", "SELECT 7 / 2", 3.5),
+    ("snowflake", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
+    ("snowflake", "SELECT CONCAT('a', NULL), 'a' || NULL", [(None, None)]),
+    ("snowflake", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT), TRY_TO_NUMBER('x')", [(12, None, None)]),
+    ("snowflake", "SELECT ROUND(2.5), ROUND(-2.5), TRUNC(-2.7), ROUND(1234.5, -2)", [(3, -3, -2, 1200)]),
+    ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')", [(True, False)]),
+    ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
+     [("12", "a#b#")]),
+    ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
+    ("snowflake", "SELECT GREATEST(1, NULL, 3), LEAST(1, NULL)", [(None, None)]),
+    ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
+    ("snowflake", "SELECT AVG(n), SUM(x) FROM vals", [(0.75, -1)]),
+    ("snowflake", "SELECT NULL IS DISTINCT FROM 1, NULL IS NOT DISTINCT FROM NULL", [(True, True)]),
+    ("snowflake", "SELECT LEN('ab  '), LENGTH(s) FROM vals WHERE id = 4", [(4, 4)]),
+    # BigQuery: `/` keeps the fraction, DIV truncates; SAFE_ functions give NULL for errors;
+    # ROUND halves away from zero; LOG takes its base second; CONCAT gives NULL with a NULL.
+    ("bigquery", "SELECT 7 / 2, DIV(7, 2), DIV(-7, 2), MOD(-7, 3)", [(3.5, 3, -3, -1)]),
+    ("bigquery", "SELECT SAFE_DIVIDE(1, 0), SAFE_DIVIDE(7, 2)", [(None, 3.5)]),
+    ("bigquery", "SELECT IEEE_DIVIDE(7, 2)", 3.5),
+    ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64), CAST('12' AS INT64) + 1",
+     [(None, 12, 13)]),
+    ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
+    ("bigquery", "SELECT STRPOS('abcabc', 'c'), STRPOS('abc', 'z'), INSTR('abcabc', 'b', 3)", [(3, 0, 5)]),
+    ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)", [("ef", "ab", "bc")]),
+    ("bigquery", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 4)", [("**abc", "abc", "abc ")]),
+    ("bigquery", "SELECT CONCAT('a', NULL), 'a' || NULL", [(None, None)]),
+    ("bigquery", "SELECT IF(1 > 2, 'a', 'b'), IFNULL(NULL, 2)", [("b", 2)]),
+    ("bigquery", "SELECT LOG(8, 2), LN(1), POW(2, 10), SQRT(16)", [(3, 0, 1024, 4)]),
+    ("bigquery", "SELECT GREATEST(1, NULL, 3), LEAST(2, 1)", [(None, 1)]),
+    ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
+    ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')", [(True, "12")]),
+    ("bigquery", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
+    ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
+    ("bigquery", "SELECT LENGTH(s), CHAR_LENGTH(s) FROM vals ORDER BY id", [(3, 3), (0, 0), (None, None), (4, 4),
+                                                                         (11, 11)]),
+    ("bigquery", "SELECT AVG(n), COUNT(n), COUNTIF(n > 0) FROM vals", [(0.75, 4, 2)]),
+    ("bigquery", "SELECT n IS DISTINCT FROM 0 FROM vals ORDER BY id", [True, True, True, False, True]),
+    # Spark and Hive: `/` keeps the fraction, DIV truncates; GREATEST skips NULLs; BROUND
+    # halves to even; a text that is no number casts to NULL.
+    ("spark", "SELECT 7 / 2, 7 DIV 2, -7 DIV 2, -7 % 3, PMOD(-7, 3)", [(3.5, 3, -3, -1, 2)]),
+    ("spark", "SELECT SUBSTR('abcdef', -2), SUBSTRING('abcdef', -3, 2), SUBSTRING('abc', 2, 10)", [("ef", "de", "bc")]),
+    ("spark", "SELECT INSTR('abcabc', 'b'), LOCATE('b', 'abcabc', 3), LOCATE('z', 'abc')", [(2, 5, 0)]),
+    ("spark", "SELECT LPAD('abc', 5, '*'), RPAD('abcdef', 2, '*')", [("**abc", "ab")]),
+    ("spark", "SELECT CONCAT('a', NULL), 'a' || NULL, CONCAT_WS('-', 'a', NULL, 'b')", [(None, None, "a-b")]),
+    ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)", [(3, -3, 2, 4)]),
+    ("spark", "SELECT NVL(NULL, 1), NVL2(NULL, 'a', 'b'), IF(1 > 2, 'a', 'b')", [(1, "b", "b")]),
+    ("spark", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
+    ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)", [(True, "12")]),
+    ("spark", "SELECT LENGTH('ab  '), CHAR_LENGTH('ab  '), ASCII('A'), CHR(65)", [(4, 4, 65, "A")]),
+    ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
+    ("spark", "SELECT NULL <=> NULL, 1 <=> NULL", [(True, False)]),
+    ("spark", "SELECT LOG(2, 8), LN(1), POWER(2, 3)", [(3, 0, 8)]),
+    ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT), TRY_CAST('x' AS INT)", [(13, None, None)]),
+    ("spark", "SELECT n / 2, n DIV 2 FROM vals ORDER BY id", [(3.5, 3), (-3.5, -3), (None, None), (0, 0), (1.5, 1)]),
+    ("spark", "SELECT AVG(n), SUM(n), COUNT(s) FROM vals", [(0.75, 3, 4)]),
+    ("hive", "SELECT 7 / 2, 7 DIV 2, PMOD(-7, 3)", [(3.5, 3, 2)]),
+    ("hive", "SELECT SUBSTR('abcdef', -2), INSTR('abcabc', 'c'), LOCATE('b', 'abcabc', 3)", [("ef", 3, 5)]),
+    ("hive", "SELECT CONCAT('a', NULL), NVL(NULL, 'z')", [(None, "z")]),
+    ("hive", "SELECT GREATEST(1, NULL, 3)", None),
+    ("hive", "SELECT CAST('x' AS INT), CAST('12' AS INT)", [(None, 12)]),
+    # MySQL: `/` keeps the fraction and gives NULL when dividing by zero; SUBSTRING from 0 is
+    # empty; GREATEST gives NULL with a NULL; comparisons give 1 and 0.
+    ("mysql", "SELECT 7 / 2, 7 DIV 2, -7 DIV 2, -7 % 3, MOD(-7, 3)", [(3.5, 3, -3, -1, -1)]),
+    ("mysql", "SELECT 1 / 0, 5 % 0", [(None, None)]),
+    ("mysql", "SELECT n / 0 FROM vals ORDER BY id", [None] * 5),
+    ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)", [("ef", "", "de")]),
+    ("mysql", "SELECT LOCATE('b', 'abcabc', 3), INSTR('abcabc', 'c'), POSITION('b' IN 'abc')", [(5, 3, 2)]),
+    ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')", [("abc", "ab**")]),
+    ("mysql", "SELECT CONCAT('a', NULL), CONCAT_WS('-', 'a', NULL, 'b')", [(None, "a-b")]),
+    ("mysql", "SELECT IFNULL(NULL, 2), IF(1 > 2, 'a', 'b'), NULLIF(2, 2)", [(2, "b", None)]),
+    ("mysql", "SELECT GREATEST(1, NULL, 3), LEAST(2, 1)", [(None, 1)]),
+    ("mysql", "SELECT NULL <=> NULL, 1 <=> NULL, 1 = 1", [(1, 0, 1)]),
+    ("mysql", "SELECT s <=> NULL FROM vals ORDER BY id", [0, 0, 1, 0, 0]),
+    ("mysql", "SELECT ROUND(2.5), ROUND(-2.5), TRUNCATE(2.789, 1), TRUNCATE(-2.789, 0)", [(3, -3, 2.7, -2)]),
+    ("mysql", "SELECT LOG(2, 8), LN(1), LOG(EXP(2))", [(3, 0, 2)]),
+    ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')", [(4, 4, "abab", "cba")]),
+    ("mysql", "SELECT GROUP_CONCAT(s ORDER BY id SEPARATOR ',') FROM vals", "abc,,ab  ,Hello World"),
+    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals", "7,3,0,-7"),
+    ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')", [(1, "12")]),
+    ("mysql", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
+    ("mysql", "SELECT CAST('12' AS SIGNED) + 1", 13),
+    ("mysql", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
+    ("mysql", "SELECT AVG(n), SUM(x), COUNT(*) FROM vals", [(0.75, -1, 5)]),
+    ("mysql", "SELECT ASCII('A'), CHAR(66 USING utf8mb4)", [(65, "B")]),
+    # PostgreSQL: `/` of integers truncates; LEFT and RIGHT of a negative count drop characters;
+    # CONCAT skips NULLs and `||` does not; GREATEST skips NULLs; REGEXP_REPLACE replaces the
+    # first match unless given 'g'; LOG of one argument is to base 10.
+    ("postgres", "SELECT 7 / 2, -7 / 2, -7 % 3, 7.0 / 2, DIV(7, 2)", [(3, -3, -1, 3.5, 3)]),
+    ("postgres", "SELECT SUBSTRING('abcdef', 0, 3), SUBSTRING('abcdef', -1, 3), SUBSTR('abc', 2, 10)",
+     [("ab", "a", "bc")]),
+    ("postgres", "SELECT SUBSTRING('abcdef' FROM 2 FOR 3)", "bcd"),
+    ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)", [("abcd", "cdef")]),
+    ("postgres", "SELECT STRPOS('abcabc', 'c'), POSITION('z' IN 'abc')", [(3, 0)]),
+    ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)", [("c", "")]),
+    ("postgres", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL, CONCAT_WS('-', 'a', NULL, 'b')", [("ab", None, "a-b")]),
+    ("postgres", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
+    ("postgres", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
+    ("postgres", "SELECT GREATEST(n, 1) FROM vals ORDER BY id", [7, 1, 1, 1, 3]),
+    ("postgres", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.567, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
+    ("postgres", "SELECT CEIL(-2.5), FLOOR(-2.5), SIGN(-2.5), ABS(-2.5)", [(-2, -3, -1, 2.5)]),
+    ("postgres", "SELECT LOG(2, 8), LOG(100), LN(1), EXP(0), POWER(2, 10), SQRT(16)", [(3, 2, 0, 1, 1024, 4)]),
+    ("postgres", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
+    ("postgres", "SELECT BTRIM('xxabxx', 'x'), LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x')", [("ab", "abxx", "xxab")]),
+    ("postgres", "SELECT TRIM(LEADING 'x' FROM 'xxab'), TRIM(TRAILING FROM 'ab  '), TRIM(BOTH 'x' FROM 'xabx')",
+     [("ab", "ab", "ab")]),
+    ("postgres", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')", [("abc", "ab**")]),
+    ("postgres", "SELECT 1 = 1, NULL IS DISTINCT FROM NULL, 1 IS DISTINCT FROM NULL", [(True, False, True)]),
+    ("postgres", "SELECT CAST('12' AS INT) + 1, '12'::INT * 2", [(13, 24)]),
+    ("postgres", "SELECT AVG(n), SUM(n), COUNT(n) FROM vals", [(0.75, 3, 4)]),
+    ("postgres", "SELECT COUNT(*), SUM(n), AVG(n), MAX(s) FROM vals WHERE id > 10", [(0, None, None, None)]),
+    ("postgres", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
+    ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')",
+     [("a#b22", "a#b#")]),
+    ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'", [(True, True)]),
+    ("postgres", "SELECT CHR(65), ASCII('a'), LENGTH('ab  '), CHAR_LENGTH(s) FROM vals WHERE id = 4", [("A", 97, 4, 4)]),
+    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id", [(3, 1), (-3, -1), (None, None), (0, 0), (1, 0)]),
+    # DuckDB: `/` keeps the fraction and `//` truncates; CONCAT skips NULLs; GREATEST skips
+    # NULLs; LOG of one argument is to base 10.
+    ("duckdb", "SELECT 7 / 2, 7 // 2, -7 % 3", [(3.5, 3, -1)]),
+    ("duckdb", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
+    ("duckdb", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL", [("ab", None)]),
+    ("duckdb", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
+    ("duckdb", "SELECT ROUND(2.5), ROUND(-2.5), TRUNC(-2.7)", [(3, -3, -2)]),
+    ("duckdb", "SELECT STRPOS('abcabc', 'c'), INSTR('abcabc', 'b'), LEFT('abcdef', 2), RIGHT('abcdef', 2)",
+     [(3, 2, "ab", "ef")]),
+    ("duckdb", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)", [("c", "")]),
+    ("duckdb", "SELECT IF(1 > 2, 'a', 'b'), IFNULL(NULL, 2)", [("b", 2)]),
+    ("duckdb", "SELECT LOG(100), LOG2(8), LN(1)", [(2, 3, 0)]),
+    ("duckdb", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
+    ("duckdb", "SELECT AVG(n), SUM(n) FROM vals", [(0.75, 3)]),
+    # ClickHouse: `/` keeps the fraction, intDiv truncates; concat gives NULL with a NULL.
+    ("clickhouse", "SELECT 7 / 2, intDiv(7, 2), -7 % 3", [(3.5, 3, -1)]),
+    ("clickhouse", "SELECT substring('abcdef', -2), substring('abcdef', 2, 3)", [("ef", "bcd")]),
+    ("clickhouse", "SELECT position('abcabc', 'c'), position('abc', 'z')", [(3, 0)]),
+    ("clickhouse", "SELECT ifNull(NULL, 1), if(1 > 2, 'a', 'b'), multiIf(1 > 2, 'a', 2 > 1, 'b', 'c')",
+     [(1, "b", "b")]),
+    ("clickhouse", "SELECT lower('AbC'), upper('AbC'), reverse('abc'), repeat('ab', 2), length('ab  ')",
+     [("abc", "ABC", "cba", "abab", 4)]),
+    ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals", [(0.75, 3, 4)]),
+    ("clickhouse", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
+    # Presto and Trino: `/` of integers truncates; strpos finds the n-th match; split_part past
+    # the last field and GREATEST with a NULL give NULL.
+    ("presto", "SELECT 7 / 2, -7 / 2, -7 % 3, MOD(-7, 3)", [(3, -3, -1, -1)]),
+    ("presto", "SELECT n / 2 FROM vals ORDER BY id", [3, -3, None, 0, 1]),
+    ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)", [(3, 5)]),
+    ("presto", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', 5)", [("b", None)]),
+    ("presto", "SELECT CONCAT('a', NULL), GREATEST(1, NULL, 3)", [(None, None)]),
+    ("presto", "SELECT ROUND(2.5), ROUND(-2.5), TRUNCATE(2.789)", [(3, -3, 2)]),
+    ("presto", "SELECT IF(1 > 2, 'a', 'b'), COALESCE(NULL, 2), NULLIF(2, 2)", [("b", 2, None)]),
+    ("presto", "SELECT TRY_CAST('x' AS INTEGER), TRY_CAST('12' AS INTEGER)", [(None, 12)]),
+    ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), "
+               "REGEXP_REPLACE('a1b22', '[0-9]+', '#')", [(True, "12", "a#b#")]),
+    ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')", [("abc", "ab**", 4)]),
+    ("presto", "SELECT LOG(2, 8), LN(1), POWER(2, 3)", [(3, 0, 8)]),
+    ("presto", "SELECT AVG(n), SUM(n) FROM vals", [(0.75, 3)]),
+    ("trino", "SELECT 7 / 2, SUBSTR('abcdef', -2), STRPOS('abc', 'z')", [(3, "ef", 0)]),
+    ("trino", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
+]
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {
+}
+
+# Faults not mended yet, each with its reason: the target is given text it cannot run, or
+# that gives another value. One that comes to give its value fails the test until it is taken
+# off the list.
+OPEN_FAULTS = {
+}
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_function_calls_give_their_values_on_every_engine(m, value_table, source):
+    cases = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True)
+    assert not wrong, "\n".join(wrong)
