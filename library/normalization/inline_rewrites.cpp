@@ -16,6 +16,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/collections/projection_unnests.h"
+#include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
@@ -229,6 +230,34 @@ bool log_base_ten(ExprPtr& node, const NormalizationContext&) {
 constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
 constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
                                  D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
+
+// SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
+// from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
+constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
+constexpr DialectSet kStartFromEnd{D::MySQL,     D::SingleStore, D::TiDB,   D::SQLite, D::Oracle, D::BigQuery,
+                                   D::Snowflake, D::Spark,       D::Hive,   D::Databricks, D::ClickHouse,
+                                   D::Presto,    D::Trino,       D::Athena};
+bool substring_from_first(ExprPtr& node, const NormalizationContext&) {
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!start || *start >= 1 || *start < -1'000'000) return false;
+  if (sub.length) {
+    const auto length = functions::integer_value(sub.length.get());
+    sub.length = length ? make_number_literal(std::max<std::int64_t>(*length + *start - 1, 0))
+                        : make_binary(Kind::Sub, std::move(sub.length), make_number_literal(1 - *start));
+  }
+  sub.start = make_number_literal(1);
+  return true;
+}
+// A start of 0 is the first character in these sources.
+constexpr DialectSet kZeroStartIsFirst{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks};
+bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!start || *start != 0) return false;
+  sub.start = make_number_literal(1);
+  return true;
+}
 
 // T-SQL variables (@x) as Hive substitution variables (${x}).
 bool at_column_as_variable(ExprPtr& node, const NormalizationContext&) {
@@ -642,6 +671,14 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Log,
      [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNaturalLog.contains(c.target); },
      log_base_ten},
+    {Kind::Substring,
+     [](const NormalizationContext& c) { return kStartShrinks.contains(c.source) && kStartFromEnd.contains(c.target); },
+     substring_from_first},
+    {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return kZeroStartIsFirst.contains(c.source) && !kZeroStartIsFirst.contains(c.target);
+     },
+     substring_zero_start},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

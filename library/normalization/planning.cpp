@@ -231,7 +231,7 @@ bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
 // others: a call crossing between the two is spelled out.
 Plan least_or_greatest(const Function& f, const Pair& p) {
   if (f.args.size() < 2) return std::nullopt;
-  if (p.source({D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino}) &&
+  if (p.source({D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive}) &&
       p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
     return scalar(0);
   if (p.source({D::PostgreSQL, D::DuckDB, D::ClickHouse, D::Spark, D::Databricks}))
@@ -260,6 +260,9 @@ bool snowflake_to_duckdb(const Pair& p) { return p.s == D::Snowflake && p.t == D
 Plan regexp_replace_call(const Function& f, const Pair& p) {
   const std::size_t n = f.args.size();
   if (trino_to_duckdb(p) && (n == 2 || n == 3) && !(n == 3 && f.args[2]->kind() == Kind::Lambda)) return op(4);
+  // PostgreSQL and DuckDB replace the first match unless told 'g'; MySQL replaces every one
+  // unless told an occurrence.
+  if (p.source({D::PostgreSQL, D::DuckDB}) && p.t == D::MySQL && (n == 3 || n == 4)) return scalar(7);
   // These replace every match; PostgreSQL and DuckDB replace the first unless told 'g'.
   if (n == 3 && p.target({D::PostgreSQL, D::DuckDB}) &&
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
@@ -416,7 +419,8 @@ constexpr NameRule kOwnRules[] = {
      }},
     {"DIV",
      [](const Function& f, const Pair& p) {
-       return f.args.size() == 2 && kPostgresDescendants.contains(p.s) && p.target({D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric})
+       return f.args.size() == 2 && kPostgresDescendants.contains(p.s) &&
+                      p.target({D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL})
                   ? op(19) : std::nullopt;
      }},
     {"MIN", min_or_max},
@@ -568,7 +572,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
-    "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM",
+    "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
     "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",

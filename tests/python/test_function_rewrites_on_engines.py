@@ -124,6 +124,7 @@ CASES = [
     ("snowflake", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("snowflake", "SELECT CONCAT('a', NULL), 'a' || NULL", [(None, None)]),
     ("snowflake", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT), TRY_TO_NUMBER('x')", [(12, None, None)]),
+    ("snowflake", "SELECT CAST('12' AS INT) + 1", 13),
     ("snowflake", "SELECT ROUND(2.5), ROUND(-2.5), TRUNC(-2.7), ROUND(1234.5, -2)", [(3, -3, -2, 1200)]),
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')", [(True, False)]),
     ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
@@ -139,8 +140,8 @@ CASES = [
     ("bigquery", "SELECT 7 / 2, DIV(7, 2), DIV(-7, 2), MOD(-7, 3)", [(3.5, 3, -3, -1)]),
     ("bigquery", "SELECT SAFE_DIVIDE(1, 0), SAFE_DIVIDE(7, 2)", [(None, 3.5)]),
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)", 3.5),
-    ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64), CAST('12' AS INT64) + 1",
-     [(None, 12, 13)]),
+    ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)", [(None, 12)]),
+    ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     ("bigquery", "SELECT STRPOS('abcabc', 'c'), STRPOS('abc', 'z'), INSTR('abcabc', 'b', 3)", [(3, 0, 5)]),
     ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)", [("ef", "ab", "bc")]),
@@ -172,7 +173,8 @@ CASES = [
     ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
     ("spark", "SELECT NULL <=> NULL, 1 <=> NULL", [(True, False)]),
     ("spark", "SELECT LOG(2, 8), LN(1), POWER(2, 3)", [(3, 0, 8)]),
-    ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT), TRY_CAST('x' AS INT)", [(13, None, None)]),
+    ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)", [(13, None)]),
+    ("spark", "SELECT TRY_CAST('x' AS INT)", None),
     ("spark", "SELECT n / 2, n DIV 2 FROM vals ORDER BY id", [(3.5, 3), (-3.5, -3), (None, None), (0, 0), (1.5, 1)]),
     ("spark", "SELECT AVG(n), SUM(n), COUNT(s) FROM vals", [(0.75, 3, 4)]),
     ("hive", "SELECT 7 / 2, 7 DIV 2, PMOD(-7, 3)", [(3.5, 3, 2)]),
@@ -203,7 +205,7 @@ CASES = [
     ("mysql", "SELECT CAST('12' AS SIGNED) + 1", 13),
     ("mysql", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("mysql", "SELECT AVG(n), SUM(x), COUNT(*) FROM vals", [(0.75, -1, 5)]),
-    ("mysql", "SELECT ASCII('A'), CHAR(66 USING utf8mb4)", [(65, "B")]),
+    ("mysql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
     # PostgreSQL: `/` of integers truncates; LEFT and RIGHT of a negative count drop characters;
     # CONCAT skips NULLs and `||` does not; GREATEST skips NULLs; REGEXP_REPLACE replaces the
     # first match unless given 'g'; LOG of one argument is to base 10.

@@ -44,6 +44,9 @@ POSTGRES = [
     # Snowflake divides integers as fractions and fails on a zero divisor.
     ("snowflake", "SELECT 7 / 2, n / d", "SELECT CAST(7 AS DOUBLE PRECISION) / 2, CAST(n AS DOUBLE PRECISION) / d"),
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
+    ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
+    ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
+    ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a IS NOT DISTINCT FROM b"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), "
@@ -136,6 +139,20 @@ MYSQL = [
     ("postgres", "SELECT LOG(x), BTRIM(s, 'x'), LTRIM(s, 'x'), RTRIM(s, 'x'), BTRIM(s)",
      "SELECT LOG10(x), TRIM(BOTH 'x' FROM s), TRIM(LEADING 'x' FROM s), TRIM(TRAILING 'x' FROM s), TRIM(s)"),
     ("tsql", "SELECT LEN(s), DATALENGTH('ab ')", "SELECT LENGTH(RTRIM(s)), LENGTH('ab ')"),
+    # PostgreSQL replaces the first match unless told 'g'; MySQL every one unless told which.
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, 'a', 'b', 'g')",
+     "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1), REGEXP_REPLACE(s, 'a', 'b')"),
+    ("postgres", "SELECT DIV(7, 2), DIV(a, b)", "SELECT 7 DIV 2, a DIV b"),
+    # A start before the first character counts the length from there in T-SQL; MySQL counts a
+    # negative one from the end. Oracle's start of 0 is the first character.
+    ("tsql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, -1, n), SUBSTRING(s, -5, 3), SUBSTRING(s, 2, 3)",
+     "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1, n - 2), SUBSTRING(s, 1, 0), SUBSTRING(s, 2, 3)"),
+    ("oracle", "SELECT SUBSTR(s, 0, 2), SUBSTR(s, -2)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, -2)"),
+    ("clickhouse", "SELECT multiIf(a > 1, 'x', b > 2, 'y', 'z')",
+     "SELECT CASE WHEN a > 1 THEN 'x' WHEN b > 2 THEN 'y' ELSE 'z' END"),
+    ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a <=> b"),
+    ("spark", "SELECT PMOD(a, b)",
+     "SELECT CASE WHEN (a % b) < 0 THEN ((a % b) + b) % b ELSE (a % b) END"),
     # MySQL reads no unit inside an interval's text.
     ("postgres", "SELECT d + INTERVAL '1 day', d - INTERVAL '2 hours', d + INTERVAL '-3 weeks', INTERVAL '3' DAY",
      "SELECT d + INTERVAL 1 DAY, d - INTERVAL 2 HOUR, d + INTERVAL -3 WEEK, INTERVAL '3' DAY"),
@@ -314,6 +331,8 @@ def test_target_output_is_stable(m, target, cases):
 # Truncations MySQL has no form for are kept and noted; the current time in a zone is read
 # from UTC_TIMESTAMP.
 MYSQL_NOTED = [
+    ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')",
+     "!Unsupported: REGEXP_REPLACE flags is not supported in mysql", "raise"),
     # MySQL's TRIM takes off a whole text, not any of a set of characters.
     ("oracle", "mysql", "SELECT LTRIM(s, 'xy')",
      "!Unsupported: trimming a set of characters is not supported in mysql", "raise"),

@@ -1,6 +1,7 @@
 // Calls whose NULL handling differs between dialects: NVL with many arguments, CONCAT with
 // one argument, CONCAT_WS (NULL-skipping in some dialects, NULL-propagating in others),
 // MySQL's one-argument ISNULL and Oracle's ||.
+#include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -128,8 +129,22 @@ Result<ExprPtr> concat_ws_sqlite(Call& c) {
 
 constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
 
+// ClickHouse's multiIf(c1, v1, ..., otherwise) as a searched CASE.
+bool condition_pairs_and_otherwise(const Call& c) { return c.n() >= 3 && c.n() % 2 == 1; }
+Result<ExprPtr> multi_if_as_case(Call& c) {
+  CaseBranches whens;
+  for (std::size_t i = 1; i + 1 <= c.n() - 1; i += 2) whens.emplace_back(c.take(i), c.take(i + 1));
+  return make_case(std::move(whens), c.take(c.n()));
+}
+// Snowflake's EQUAL_NULL: equal, or both NULL.
+Result<ExprPtr> null_safe_equality(Call& c) { return bin(Kind::NullSafeEq, c.take(1), c.take(2)); }
+
 constexpr CallRule kRules[] = {
     others("NVL", n_at_least<3>, to_coalesce),
+    kept("MULTIIF", {D::ClickHouse}),
+    others("MULTIIF", condition_pairs_and_otherwise, multi_if_as_case),
+    kept("EQUAL_NULL", {D::Snowflake}),
+    others("EQUAL_NULL", n_is<2>, null_safe_equality),
 
     row("CONCAT", {D::Spark, D::Databricks}, n_is<1>, concat_coalesced),
     row("CONCAT", kPrestoFamily, n_is<1>, concat_as_varchar),

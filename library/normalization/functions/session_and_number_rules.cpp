@@ -54,8 +54,17 @@ bool tsql_natural_log(const Call& c) {
 Result<ExprPtr> ln_call(Call& c) { return fn("LN", c.take(1)); }
 Result<ExprPtr> log_of_base_two(Call& c) { return fn("LOG", num(2), c.take(1)); }
 
+// PMOD: the remainder moved into the divisor's range when it is negative.
+Result<ExprPtr> positive_remainder(Call& c) {
+  auto remainder = [&] { return make_paren(bin(Kind::Mod, operand(c.copy(1)), operand(c.copy(2)))); };
+  ExprPtr moved = bin(Kind::Mod, make_paren(bin(Kind::Add, remainder(), operand(c.copy(2)))), operand(c.copy(2)));
+  return case_when(bin(Kind::Lt, remainder(), num(0)), std::move(moved), remainder());
+}
+
 constexpr CallRule kRules[] = {
     others("LOG", tsql_natural_log, ln_call),
+    kept("PMOD", {D::Spark, D::Hive, D::Databricks}),
+    others("PMOD", n_is<2>, positive_remainder),
     row("LOG2", {D::PostgreSQL, D::Redshift}, n_is<1>, log_of_base_two),
     row("SCHEMA_NAME", {D::PostgreSQL}, n_is<0>, current_schema_node),
     row("SCHEMA_NAME", {D::SQLite}, n_is<0>, sqlite_main_schema),

@@ -75,6 +75,13 @@ Result<ExprPtr> right_as_substring(Call& c) {
   ExprPtr start = bin(Kind::Sub, fn("LENGTH", c.copy(1)), make_paren(bin(Kind::Sub, c.take(2), num(1))));
   return fn("SUBSTRING", c.take(1), std::move(start));
 }
+// PostgreSQL's and DuckDB's LEFT and RIGHT of a negative count drop that many characters.
+bool count_not_dropping(const Call& c) {
+  if (c.n() != 2) return false;
+  if (!DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB}.contains(c.source())) return true;
+  auto count = integer_value(c.arg(2));
+  return count && *count >= 0;
+}
 bool tsql_source_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
 Result<ExprPtr> left_of_varchar(Call& c) { return fn("LEFT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
 Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
@@ -285,7 +292,20 @@ Result<ExprPtr> trunc_to_day(Call& c) {
   return make_node(Kind::DateTrunc, std::move(trunc));
 }
 
+// REGEXP_REPLACE of PostgreSQL and DuckDB replaces the first match, or every one with 'g'.
+Result<ExprPtr> first_match_replaced(Call& c) {
+  return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3), num(1), num(1));
+}
+bool global_flag(const Call& c) {
+  return c.n() == 4 && plain_string_text(c.arg(4)) == std::optional<std::string_view>("g");
+}
+Result<ExprPtr> every_match_replaced(Call& c) { return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3)); }
+Result<ExprPtr> noted_replace_flags(Call& c) { return unkept(c.context, "REGEXP_REPLACE flags", std::move(c.node)); }
+
 constexpr CallRule kRules[] = {
+    row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),
+    row("REGEXP_REPLACE", {D::MySQL}, global_flag, every_match_replaced),
+    row("REGEXP_REPLACE", {D::MySQL}, n_is<4>, noted_replace_flags),
     row("LOCATE", {D::DuckDB}, n_is<3>, locate_case),
     row("LOCATE", kPrestoFamily, n_is<3>, locate_if),
     row("CHARINDEX", {D::TSQL, D::Fabric, D::Snowflake}, nullptr, keep_call),
@@ -300,6 +320,8 @@ constexpr CallRule kRules[] = {
     row("LEFT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, left_as_substring),
     row("LEFT", {D::Spark, D::Databricks}, tsql_source_pair, left_of_varchar),
     row("RIGHT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, right_as_substring),
+    row("LEFT", {D::SQLite}, count_not_dropping, left_as_substring),
+    row("RIGHT", {D::SQLite}, count_not_dropping, right_as_substring),
     row("RIGHT", {D::Spark, D::Databricks}, tsql_source_pair, right_of_varchar),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),

@@ -336,6 +336,12 @@ Result<ExprPtr> regexp_substr_from_position(Call& c) {
   return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2));
 }
 
+// SQLite has no REPEAT: a text of as many "00" as the count asks, each replaced by the text.
+bool literal_count(const Call& c) { return c.n() == 2 && integer_value(c.arg(2)).has_value(); }
+Result<ExprPtr> repeat_for_sqlite(Call& c) {
+  return fn("REPLACE", fn("HEX", fn("ZEROBLOB", c.take(2))), str("00"), c.take(1));
+}
+
 constexpr CallRule kRules[] = {
     row("SPLIT", {D::TSQL, D::Fabric}, array_split, tsql_string_to_array),
     row("SPLIT", kHive, bigquery_character_split, characters_by_regexp),
@@ -384,6 +390,9 @@ constexpr CallRule kRules[] = {
     rename_others("SUBSTRINGINDEX", nullptr, "SUBSTRING_INDEX"),
     // T-SQL and Fabric spell REPEAT as REPLICATE.
     kept("REPLICATE", {D::TSQL, D::Fabric}),
+    row("REPLICATE", {D::SQLite}, literal_count, repeat_for_sqlite),
+    row("REPEAT", {D::SQLite}, literal_count, repeat_for_sqlite),
+    rename("ASCII", {D::SQLite}, n_is<1>, "UNICODE"),
     rename_others("REPLICATE", n_is<2>, "REPEAT"),
 
     // Targets that read a code point, not a byte, from their own UNICODE.

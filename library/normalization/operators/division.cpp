@@ -205,12 +205,18 @@ Rewrite div_function_emulation(ExprPtr node, const Ctx& context) {
   auto& f = node->as<Function>();
   const D target = context.target;
   if (!ascii_iequals(f.name, "DIV") || f.args.size() != 2 ||
-      !DialectSet{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric}.contains(target))
+      !DialectSet{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL}.contains(target))
     return node;
   ExprPtr a = std::move(f.args[0]);
   ExprPtr b = std::move(f.args[1]);
   switch (target) {
     case D::BigQuery: return make_cast(fn("DIV", std::move(a), std::move(b)), custom_type("NUMERIC"));
+    case D::MySQL: {
+      BinaryFunc q;
+      q.this_ = std::move(a);
+      q.expression = std::move(b);
+      return make_node(Kind::IntDiv, std::move(q));
+    }
     case D::DuckDB: {
       BinaryFunc q;
       q.this_ = std::move(a);
