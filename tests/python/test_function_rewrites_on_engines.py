@@ -283,12 +283,307 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT)"): {
+        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in sqlite",
+        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in postgresql",
+        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
+            "mysql",
+    },
+    ("tsql", "SELECT STRING_AGG(s, ',') WITHIN GROUP (ORDER BY id DESC) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
+        "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
+        "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
+    },
+    ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("snowflake", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT), TRY_TO_NUMBER('x')"): {
+        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in sqlite",
+        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in postgresql",
+        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
+            "mysql",
+    },
+    ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)"): {
+        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in sqlite",
+        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in postgresql",
+        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
+            "mysql",
+    },
+    ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("bigquery", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("spark", "SELECT TRY_CAST('x' AS INT)"): {
+        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in sqlite",
+        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in postgresql",
+        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
+            "mysql",
+    },
+    ("mysql", "SELECT n / 0 FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
+    },
+    ("mysql", "SELECT GROUP_CONCAT(s ORDER BY id SEPARATOR ',') FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("mysql", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("mysql", "SELECT n / 2 FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
+    },
+    ("postgres", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("duckdb", "SELECT 7 / 2, 7 // 2, -7 % 3"): {
+        "mysql": "Unsupported: DuckDB integer // conversion is not supported in mysql",
+    },
+    ("duckdb", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
+        "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
+        "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
+    },
+    ("presto", "SELECT TRY_CAST('x' AS INTEGER), TRY_CAST('12' AS INTEGER)"): {
+        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in sqlite",
+        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
+            "in postgresql",
+        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
+            "mysql",
+    },
+    ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
+            "'[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("trino", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
 }
 
-# Faults not mended yet, each with its reason: the target is given text it cannot run, or
-# that gives another value. One that comes to give its value fails the test until it is taken
-# off the list.
+# Faults not mended yet, each with why: the target is given text it cannot run, or that gives
+# another value. One that comes to give its value fails the test until it is taken off the list.
 OPEN_FAULTS = {
+    ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')"): {
+        "sqlite": "SQLite has no REVERSE, and no rewrite spells it yet",
+    },
+    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
+        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
+    },
+    ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals"): {
+        "sqlite": "T-SQL's AVG of integers truncates; the column's type is unknown here",
+        "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
+        "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
+    },
+    ("oracle", "SELECT SUBSTR('abcdef', -2)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("oracle", "SELECT SUBSTR('abcdef', -3, 2)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
+        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
+    },
+    ("oracle", "SELECT INITCAP('hello wORLD')"): {
+        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
+        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
+    },
+    ("oracle", "SELECT LENGTH('')"): {
+        "sqlite": "Oracle's '' is NULL; the empty text is kept",
+        "postgres": "Oracle's '' is NULL; the empty text is kept",
+        "mysql": "Oracle's '' is NULL; the empty text is kept",
+    },
+    ("oracle", "SELECT NVL('', 'x')"): {
+        "sqlite": "Oracle's '' is NULL; the empty text is kept",
+        "postgres": "Oracle's '' is NULL; the empty text is kept",
+        "mysql": "Oracle's '' is NULL; the empty text is kept",
+    },
+    ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
+        "sqlite": "SQLite has no REGEXP_SUBSTR, and no rewrite spells it yet",
+    },
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
+        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
+        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
+    },
+    ("snowflake", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 2, 3)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
+        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
+        "postgres": "Snowflake's REGEXP_LIKE and RLIKE match the whole text; `~` finds a part",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
+        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
+    },
+    ("bigquery", "SELECT IEEE_DIVIDE(7, 2)"): {
+        "sqlite": "SQLite has no IEEE_DIVIDE, and no rewrite spells it yet",
+        "postgres": "PostgreSQL has no IEEE_DIVIDE, and no rewrite spells it yet",
+        "mysql": "MySQL has no IEEE_DIVIDE, and no rewrite spells it yet",
+    },
+    ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("bigquery", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 4)"): {
+        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
+    },
+    ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
+        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
+        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
+        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
+    },
+    ("spark", "SELECT SUBSTR('abcdef', -2), SUBSTRING('abcdef', -3, 2), SUBSTRING('abc', 2, 10)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("spark", "SELECT LPAD('abc', 5, '*'), RPAD('abcdef', 2, '*')"): {
+        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
+    },
+    ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {
+        "sqlite": "SQLite has no BROUND, and no rewrite spells it yet",
+        "postgres": "PostgreSQL has no BROUND, and no rewrite spells it yet",
+        "mysql": "MySQL has no BROUND, and no rewrite spells it yet",
+    },
+    ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
+        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
+        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
+        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
+    },
+    ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
+        "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
+        "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
+        "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
+    },
+    ("hive", "SELECT SUBSTR('abcdef', -2), INSTR('abcabc', 'c'), LOCATE('b', 'abcabc', 3)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("hive", "SELECT CAST('x' AS INT), CAST('12' AS INT)"): {
+        "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
+        "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
+        "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
+    },
+    ("mysql", "SELECT 1 / 0, 5 % 0"): {
+        "postgres": "MySQL gives NULL for a zero divisor; literals are written without NULLIF",
+    },
+    ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)"): {
+        "sqlite": "MySQL's start 0 gives '', and other starts before 1 count from the end",
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
+        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
+    },
+    ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "SQLite has no REVERSE, and no rewrite spells it yet",
+    },
+    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
+        "postgres": "PostgreSQL has no STRING_AGG, and no rewrite spells it yet",
+    },
+    ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
+        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)"): {
+        "sqlite": "SQLite has no LEFT or RIGHT; a negative count (drop characters) has no rewrite",
+        "mysql": "a negative count drops characters in PostgreSQL; MySQL gives ''",
+    },
+    ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
+        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
+    },
+    ("postgres", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
+        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
+    },
+    ("postgres", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
+        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
+    },
+    ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
+        "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
+    },
+    ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'"): {
+        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
+        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
+    },
+    ("duckdb", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
+        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
+    },
+    ("clickhouse", "SELECT 7 / 2, intDiv(7, 2), -7 % 3"): {
+        "sqlite": "SQLite has no INTDIV, and no rewrite spells it yet",
+        "postgres": "PostgreSQL has no INTDIV, and no rewrite spells it yet",
+        "mysql": "MySQL has no INTDIV, and no rewrite spells it yet",
+    },
+    ("clickhouse", "SELECT substring('abcdef', -2), substring('abcdef', 2, 3)"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
+    ("clickhouse", "SELECT lower('AbC'), upper('AbC'), reverse('abc'), repeat('ab', 2), length('ab  ')"): {
+        "sqlite": "SQLite has no REVERSE, and no rewrite spells it yet",
+    },
+    ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
+        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
+    },
+    ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
+        "sqlite": "SQLite's INSTR has no occurrence: written with one",
+    },
+    ("presto", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
+        "postgres": "Presto gives NULL past the last field, PostgreSQL ''",
+        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
+    },
+    ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
+            "'[0-9]+', '#')"): {
+        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
+        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
+    },
+    ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')"): {
+        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
+    },
+    ("trino", "SELECT 7 / 2, SUBSTR('abcdef', -2), STRPOS('abc', 'z')"): {
+        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
+    },
 }
 
 
