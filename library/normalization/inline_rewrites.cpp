@@ -259,6 +259,14 @@ bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Snowflake's REGEXP_LIKE and RLIKE match the whole text; the other targets' tests find a part.
+bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
+  auto& r = node->as<RegexpFunc>();
+  if (!r.pattern) return false;
+  r.pattern = functions::whole_text_pattern(std::move(r.pattern));
+  return true;
+}
+
 // T-SQL variables (@x) as Hive substitution variables (${x}).
 bool at_column_as_variable(ExprPtr& node, const NormalizationContext&) {
   const auto& column = node->as<Column>();
@@ -671,6 +679,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Log,
      [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNaturalLog.contains(c.target); },
      log_base_ten},
+    {Kind::RegexpLike,
+     [](const NormalizationContext& c) {
+       // DuckDB and ClickHouse have whole-text matches of their own.
+       return c.source == D::Snowflake && !DialectSet{D::Snowflake, D::DuckDB, D::ClickHouse}.contains(c.target);
+     },
+     whole_text_test},
     {Kind::Substring,
      [](const NormalizationContext& c) { return kStartShrinks.contains(c.source) && kStartFromEnd.contains(c.target); },
      substring_from_first},

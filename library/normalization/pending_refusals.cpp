@@ -155,11 +155,38 @@ constexpr MissingFunction kMissingFunctions[] = {
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
 
+// Calls these targets have no function for, as a node of their own kind or by name (a row of
+// kind Function matches by name alone).
+struct MissingCall {
+  DialectSet targets;
+  Kind kind;
+  std::string_view name;
+};
+
+constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
+constexpr MissingCall kMissingCalls[] = {
+    {{D::SQLite}, Kind::Reverse, "REVERSE"},
+    {{D::SQLite, D::MySQL}, Kind::Initcap, "INITCAP"},
+    {{D::SQLite}, Kind::Lpad, "LPAD"},
+    {{D::SQLite}, Kind::Rpad, "RPAD"},
+    {{D::SQLite}, Kind::RegexpLike, "REGEXP_LIKE"},
+    {kEngines, Kind::Function, "BROUND"},
+    {kEngines, Kind::Function, "IEEE_DIVIDE"},
+    {kEngines, Kind::Function, "INTDIV"},
+};
+
+bool is_missing_call(const Expression& node, const MissingCall& row) {
+  if (node.kind() == Kind::Function) return is_function_named(node, row.name);
+  return node.kind() == row.kind;
+}
+
 // The targets some missing-function row names: every node of a statement comes here, and
 // for the other targets no row need be tried.
 constexpr auto kMissingFunctionTargets = [] {
   std::array<bool, kDialectCount> named{};
   for (const MissingFunction& row : kMissingFunctions)
+    for (std::size_t d = 0; d < kDialectCount; ++d) named[d] = named[d] || row.targets.contains(static_cast<D>(d));
+  for (const MissingCall& row : kMissingCalls)
     for (std::size_t d = 0; d < kDialectCount; ++d) named[d] = named[d] || row.targets.contains(static_cast<D>(d));
   return named;
 }();
@@ -174,6 +201,8 @@ Result<void> refuse_pending_construct(const Expression& node, const Normalizatio
   if (context.source == context.target || !kMissingFunctionTargets[static_cast<std::size_t>(context.target)]) return {};
   for (const MissingFunction& row : kMissingFunctions)
     if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
+  for (const MissingCall& row : kMissingCalls)
+    if (row.targets.contains(context.target) && is_missing_call(node, row)) return note_unkept(context, row.name);
   return {};
 }
 

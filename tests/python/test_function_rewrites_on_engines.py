@@ -236,7 +236,8 @@ CASES = [
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')",
      [("a#b22", "a#b#")]),
     ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'", [(True, True)]),
-    ("postgres", "SELECT CHR(65), ASCII('a'), LENGTH('ab  '), CHAR_LENGTH(s) FROM vals WHERE id = 4", [("A", 97, 4, 4)]),
+    ("postgres", "SELECT CHR(65), ASCII('a'), LENGTH('ab  '), CHAR_LENGTH(s) FROM vals WHERE id = 4",
+     [("A", 97, 4, 4)]),
     ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id", [(3, 1), (-3, -1), (None, None), (0, 0), (1, 0)]),
     # DuckDB: `/` keeps the fraction and `//` truncates; CONCAT skips NULLs; GREATEST skips
     # NULLs; LOG of one argument is to base 10.
@@ -283,6 +284,9 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')"): {
+        "sqlite": "Unsupported: REVERSE is not supported in sqlite",
+    },
     ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT)"): {
         "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
             "in sqlite",
@@ -298,6 +302,13 @@ REFUSED = {
         "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
+    },
+    ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite",
+    },
+    ("oracle", "SELECT INITCAP('hello wORLD')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
@@ -316,8 +327,17 @@ REFUSED = {
     ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
+    ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("bigquery", "SELECT IEEE_DIVIDE(7, 2)"): {
+        "sqlite": "Unsupported: IEEE_DIVIDE is not supported in sqlite",
+        "postgres": "Unsupported: IEEE_DIVIDE is not supported in postgresql",
+        "mysql": "Unsupported: IEEE_DIVIDE is not supported in mysql",
     },
     ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)"): {
         "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
@@ -327,11 +347,33 @@ REFUSED = {
         "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
             "mysql",
     },
+    ("bigquery", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 4)"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite",
+    },
     ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
     ("bigquery", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
+    ("spark", "SELECT LPAD('abc', 5, '*'), RPAD('abcdef', 2, '*')"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite",
+    },
+    ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {
+        "sqlite": "Unsupported: BROUND is not supported in sqlite",
+        "postgres": "Unsupported: BROUND is not supported in postgresql",
+        "mysql": "Unsupported: BROUND is not supported in mysql",
+    },
+    ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+    },
+    ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("spark", "SELECT TRY_CAST('x' AS INT)"): {
         "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
@@ -344,11 +386,20 @@ REFUSED = {
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id"): {
         "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
     },
+    ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite",
+    },
+    ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "Unsupported: REVERSE is not supported in sqlite",
+    },
     ("mysql", "SELECT GROUP_CONCAT(s ORDER BY id SEPARATOR ',') FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
     ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
     ("mysql", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
@@ -356,17 +407,35 @@ REFUSED = {
     ("mysql", "SELECT n / 2 FROM vals ORDER BY id"): {
         "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
     },
+    ("postgres", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
+    ("postgres", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite",
+    },
     ("postgres", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
+    ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+    },
     ("duckdb", "SELECT 7 / 2, 7 // 2, -7 % 3"): {
         "mysql": "Unsupported: DuckDB integer // conversion is not supported in mysql",
     },
     ("duckdb", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("clickhouse", "SELECT 7 / 2, intDiv(7, 2), -7 % 3"): {
+        "sqlite": "Unsupported: INTDIV is not supported in sqlite",
+        "postgres": "Unsupported: INTDIV is not supported in postgresql",
+        "mysql": "Unsupported: INTDIV is not supported in mysql",
+    },
+    ("clickhouse", "SELECT lower('AbC'), upper('AbC'), reverse('abc'), repeat('ab', 2), length('ab  ')"): {
+        "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
     ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
@@ -384,6 +453,9 @@ REFUSED = {
             "'[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
+    ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite",
+    },
     ("trino", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -392,9 +464,6 @@ REFUSED = {
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
 OPEN_FAULTS = {
-    ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')"): {
-        "sqlite": "SQLite has no REVERSE, and no rewrite spells it yet",
-    },
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
     },
@@ -408,13 +477,6 @@ OPEN_FAULTS = {
     },
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2)"): {
         "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
-        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
-    },
-    ("oracle", "SELECT INITCAP('hello wORLD')"): {
-        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
-        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
     },
     ("oracle", "SELECT LENGTH('')"): {
         "sqlite": "Oracle's '' is NULL; the empty text is kept",
@@ -442,52 +504,22 @@ OPEN_FAULTS = {
     },
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
         "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "postgres": "Snowflake's REGEXP_LIKE and RLIKE match the whole text; `~` finds a part",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
-        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
-    },
-    ("bigquery", "SELECT IEEE_DIVIDE(7, 2)"): {
-        "sqlite": "SQLite has no IEEE_DIVIDE, and no rewrite spells it yet",
-        "postgres": "PostgreSQL has no IEEE_DIVIDE, and no rewrite spells it yet",
-        "mysql": "MySQL has no IEEE_DIVIDE, and no rewrite spells it yet",
     },
     ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)"): {
         "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("bigquery", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 4)"): {
-        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
     },
     ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
         "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
         "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
     },
-    ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
-        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
-    },
     ("spark", "SELECT SUBSTR('abcdef', -2), SUBSTRING('abcdef', -3, 2), SUBSTRING('abc', 2, 10)"): {
         "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
-    ("spark", "SELECT LPAD('abc', 5, '*'), RPAD('abcdef', 2, '*')"): {
-        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
-    },
-    ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {
-        "sqlite": "SQLite has no BROUND, and no rewrite spells it yet",
-        "postgres": "PostgreSQL has no BROUND, and no rewrite spells it yet",
-        "mysql": "MySQL has no BROUND, and no rewrite spells it yet",
-    },
     ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
         "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
-        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
     },
     ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
@@ -509,17 +541,10 @@ OPEN_FAULTS = {
         "sqlite": "MySQL's start 0 gives '', and other starts before 1 count from the end",
         "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
-    ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
-        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
-    },
-    ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "SQLite has no REVERSE, and no rewrite spells it yet",
-    },
     ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
-        "postgres": "PostgreSQL has no STRING_AGG, and no rewrite spells it yet",
+        "postgres": "STRING_AGG of a number needs a cast to text",
     },
     ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
     },
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)"): {
@@ -530,18 +555,10 @@ OPEN_FAULTS = {
         "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
         "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
     },
-    ("postgres", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "SQLite has no INITCAP, and no rewrite spells it yet",
-        "mysql": "MySQL has no INITCAP, and no rewrite spells it yet",
-    },
-    ("postgres", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
-        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
-    },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
     },
     ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
     },
     ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
@@ -551,16 +568,8 @@ OPEN_FAULTS = {
         "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
         "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
     },
-    ("clickhouse", "SELECT 7 / 2, intDiv(7, 2), -7 % 3"): {
-        "sqlite": "SQLite has no INTDIV, and no rewrite spells it yet",
-        "postgres": "PostgreSQL has no INTDIV, and no rewrite spells it yet",
-        "mysql": "MySQL has no INTDIV, and no rewrite spells it yet",
-    },
     ("clickhouse", "SELECT substring('abcdef', -2), substring('abcdef', 2, 3)"): {
         "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("clickhouse", "SELECT lower('AbC'), upper('AbC'), reverse('abc'), repeat('ab', 2), length('ab  ')"): {
-        "sqlite": "SQLite has no REVERSE, and no rewrite spells it yet",
     },
     ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
         "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
@@ -577,9 +586,6 @@ OPEN_FAULTS = {
             "'[0-9]+', '#')"): {
         "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')"): {
-        "sqlite": "SQLite has no LPAD, and no rewrite spells it yet",
     },
     ("trino", "SELECT 7 / 2, SUBSTR('abcdef', -2), STRPOS('abc', 'z')"): {
         "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",

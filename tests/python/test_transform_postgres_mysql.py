@@ -47,6 +47,9 @@ POSTGRES = [
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a IS NOT DISTINCT FROM b"),
+    # Snowflake's regular-expression tests match the whole text.
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.*'), RLIKE(s, p), s REGEXP 'b'",
+     "SELECT s ~ '^(?:a.*)$', s ~ CONCAT('^(?:', p, ')$'), s ~ '^(?:b)$'"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), "
@@ -140,8 +143,8 @@ MYSQL = [
      "SELECT LOG10(x), TRIM(BOTH 'x' FROM s), TRIM(LEADING 'x' FROM s), TRIM(TRAILING 'x' FROM s), TRIM(s)"),
     ("tsql", "SELECT LEN(s), DATALENGTH('ab ')", "SELECT LENGTH(RTRIM(s)), LENGTH('ab ')"),
     # PostgreSQL replaces the first match unless told 'g'; MySQL every one unless told which.
-    ("postgres", "SELECT REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, 'a', 'b', 'g')",
-     "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1), REGEXP_REPLACE(s, 'a', 'b')"),
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, 'a', 'b', 'g'), REGEXP_REPLACE(s, '^a', 'b')",
+     "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1), REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, '^a', 'b')"),
     ("postgres", "SELECT DIV(7, 2), DIV(a, b)", "SELECT 7 DIV 2, a DIV b"),
     # A start before the first character counts the length from there in T-SQL; MySQL counts a
     # negative one from the end. Oracle's start of 0 is the first character.
@@ -331,6 +334,8 @@ def test_target_output_is_stable(m, target, cases):
 # Truncations MySQL has no form for are kept and noted; the current time in a zone is read
 # from UTC_TIMESTAMP.
 MYSQL_NOTED = [
+    ("postgres", "mysql", "SELECT INITCAP(s)", "!Unsupported: INITCAP is not supported in mysql", "raise"),
+    ("clickhouse", "postgres", "SELECT intDiv(a, b)", "!Unsupported: INTDIV is not supported in postgresql", "raise"),
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')",
      "!Unsupported: REGEXP_REPLACE flags is not supported in mysql", "raise"),
     # MySQL's TRIM takes off a whole text, not any of a set of characters.

@@ -107,6 +107,11 @@ REFUSED = [
     ("spark", "SELECT STDDEV_SAMP(x), 1 FROM t", DEVIATION),
     ("spark", "SELECT VARIANCE(x) FROM t", DEVIATION),
     ("mysql", "SELECT STD(x) FROM t", DEVIATION),
+    ("postgres", "SELECT REVERSE(s) FROM t", "REVERSE"),
+    ("oracle", "SELECT LPAD(s, 3) FROM t", "LPAD"),
+    ("postgres", "SELECT INITCAP(s) FROM t", "INITCAP"),
+    ("postgres", "SELECT s ~ 'a' FROM t", "REGEXP_LIKE"),
+    ("spark", "SELECT BROUND(x) FROM t", "BROUND"),
     # SQLite's STRFTIME has no weekday names.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),
 ]

@@ -198,6 +198,18 @@ ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr bo
   return make_node(Kind::Lambda, std::move(l));
 }
 
+ExprPtr whole_text_pattern(ExprPtr pattern) {
+  constexpr std::string_view kOpen = "^(?:", kClose = ")$";
+  if (auto text = plain_string_text(pattern.get())) {
+    if (text->starts_with(kOpen) && text->ends_with(kClose)) return pattern;
+    return make_string_literal(std::string(kOpen) + std::string(*text) + std::string(kClose));
+  }
+  if (is_function_named(*pattern, "CONCAT") && !pattern->as<Function>().args.empty() &&
+      plain_string_text(pattern->as<Function>().args[0].get()) == std::optional<std::string_view>(kOpen))
+    return pattern;
+  return fn("CONCAT", make_string_literal(std::string(kOpen)), std::move(pattern), make_string_literal(std::string(kClose)));
+}
+
 std::optional<std::int64_t> integer_value(const Expression* e) {
   if (!e) return std::nullopt;
   if (e->kind() == Kind::Neg) {

@@ -41,6 +41,9 @@ ExprPtr is_null(ExprPtr operand);
 ExprPtr cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr try_cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise);
+// A regular expression that matches only the whole text (Snowflake's tests anchor theirs);
+// one already anchored so is given back.
+ExprPtr whole_text_pattern(ExprPtr pattern);
 // `result` where `seconds` is not negative, else NULL: MySQL's FROM_UNIXTIME is NULL before
 // 1970, where the other dialects count back from it. A literal known not to be negative needs
 // no test.

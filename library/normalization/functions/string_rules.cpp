@@ -116,7 +116,15 @@ ExprPtr regexp_like_node(Call& c) {
   if (c.n() >= 3) r.flags = c.take(3);
   return make_node(Kind::RegexpLike, std::move(r));
 }
-Result<ExprPtr> regexp_like(Call& c) { return regexp_predicate_for_target(regexp_like_node(c), c.context); }
+Result<ExprPtr> regexp_like(Call& c) {
+  ExprPtr test = regexp_like_node(c);
+  // Snowflake's tests match the whole text.
+  if (c.source() == D::Snowflake && c.target() != D::Snowflake && c.target() != D::ClickHouse) {
+    auto& r = test->as<RegexpFunc>();
+    r.pattern = whole_text_pattern(std::move(r.pattern));
+  }
+  return regexp_predicate_for_target(std::move(test), c.context);
+}
 Result<ExprPtr> regexp_matches_call(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   if (args.size() > 3) args.resize(3);
@@ -293,7 +301,10 @@ Result<ExprPtr> trunc_to_day(Call& c) {
 }
 
 // REGEXP_REPLACE of PostgreSQL and DuckDB replaces the first match, or every one with 'g'.
+// A pattern anchored at the start matches once at most: the first match is every match.
 Result<ExprPtr> first_match_replaced(Call& c) {
+  auto pattern = plain_string_text(c.arg(2));
+  if (pattern && pattern->starts_with("^")) return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3));
   return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3), num(1), num(1));
 }
 bool global_flag(const Call& c) {
