@@ -108,6 +108,9 @@ bool postgres_to_tsql(const Ctx& c) {
 }
 // The targets with unsigned integer types of their own (Doris and StarRocks have none).
 constexpr DialectSet kUnsignedIntegerTargets{D::ClickHouse, D::DuckDB, D::MySQL, D::SingleStore, D::TiDB};
+// The targets whose TIMESTAMP_LTZ the generator writes itself.
+constexpr DialectSet kSessionTimestampTargets{D::Generic, D::Snowflake, D::PostgreSQL, D::Trino, D::BigQuery, D::TSQL,
+                                              D::Fabric};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -258,6 +261,10 @@ constexpr StageStep kStageSteps[] = {
     // MySQL reads no unit inside an INTERVAL's text.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},
+    // An instant in the session's zone as the target's zoned timestamp; Snowflake has it, and
+    // the generator writes the others' (T-SQL's and Fabric's with a note).
+    {[](const Ctx& c) { return c.source() != c.target() && !kSessionTimestampTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), session_timestamp_as_zoned); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -127,6 +127,41 @@ ExprPtr clickhouse_unsigned_widened(ExprPtr node) {
   return node;
 }
 
+namespace {
+
+// TIMESTAMPLTZ, or TIMESTAMPLTZ(p), as the zoned timestamp; any other name is left.
+DataType session_timestamp_type(DataType type) {
+  if (auto* array = std::get_if<DT::Array>(&type.v)) {
+    *array->element_type = session_timestamp_type(std::move(*array->element_type));
+    return type;
+  }
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || !ascii_istarts_with(custom->name, "TIMESTAMPLTZ")) return type;
+  const std::string_view suffix = std::string_view(custom->name).substr(12);
+  if (suffix.empty()) return DataType{DT::Timestamp{std::nullopt, true}};
+  if (suffix.size() < 3 || suffix.size() > 4 || suffix.front() != '(' || suffix.back() != ')') return type;
+  std::uint32_t precision = 0;
+  for (char c : suffix.substr(1, suffix.size() - 2)) {
+    if (c < '0' || c > '9') return type;
+    precision = precision * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return DataType{DT::Timestamp{precision, true}};
+}
+
+}  // namespace
+
+ExprPtr session_timestamp_as_zoned(ExprPtr node) {
+  if (node->kind() == Kind::DataType) {
+    node->as<DataType>() = session_timestamp_type(std::move(node->as<DataType>()));
+  } else if (is_cast_like(*node)) {
+    Cast& cast = node->as<Cast>();
+    cast.to = session_timestamp_type(std::move(cast.to));
+  } else {
+    for_each_column_definition(*node, [](ColumnDef& column) { column.data_type = session_timestamp_type(std::move(column.data_type)); });
+  }
+  return node;
+}
+
 DataType sqlite_type_for_postgres(DataType type) {
   if (std::holds_alternative<DT::Bit>(type.v) || std::holds_alternative<DT::VarBit>(type.v)) return DataType{DT::Int{}};
   const auto* timestamp = std::get_if<DT::Timestamp>(&type.v);

@@ -51,6 +51,30 @@ Status write_mysql_family_timestamp(Generator& g, const DT::Timestamp& t) {
   return {};
 }
 
+// The targets that read no TIMESTAMPTZ, with the zoned timestamp each has instead: Athena and
+// Dune spell Trino's out, Hive's, Spark's and Databricks' TIMESTAMP is itself an instant shown
+// in the session's zone, Exasol's is TIMESTAMP WITH LOCAL TIME ZONE. The others have only a
+// timestamp without a zone: it is written, the zone noted.
+constexpr DialectSet kWithoutTimestampTz = dialects({D::Athena, D::Dune, D::Hive, D::Spark, D::Databricks, D::Exasol,
+                                                     D::Drill, D::Dremio, D::Druid, D::Solr, D::HANA});
+
+Status write_zoned_timestamp(Generator& g, std::optional<std::uint32_t> precision) {
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+    g.write_keyword("TIMESTAMP");
+    return {};
+  }
+  const bool zoned = g.target_in(dialects({D::Athena, D::Dune, D::Exasol}));
+  if (!zoned) {
+    const std::string lost = "a timestamp with a time zone, which " +
+                             std::string(dialect_variant_name(*g.cfg().target_dialect)) + " has no type for";
+    if (auto s = report_unsupported(g, lost); !s) return s;
+  }
+  g.write_keyword("TIMESTAMP");
+  write_params(g, precision);
+  if (zoned) g.write_space_keyword(g.target_is(D::Exasol) ? "WITH LOCAL TIME ZONE" : "WITH TIME ZONE");
+  return {};
+}
+
 }  // namespace
 
 Result<std::uint32_t> mysql_family_second_digits(Generator& g, std::uint32_t digits) {
@@ -836,6 +860,22 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   return rule;
 }
 
+// Fabric has no session zone and no DATETIMEOFFSET column: the instant is its DATETIME2 of at
+// most six digits, the session's zone noted.
+Status write_fabric_session_timestamp(Generator& g, const std::string& name, std::string_view suffix) {
+  const std::optional<std::uint32_t> precision = suffix.empty() ? std::optional<std::uint32_t>(6) : precision_suffix(suffix);
+  if (!precision) {
+    g.write(name);
+    return {};
+  }
+  if (auto s = report_unsupported(g, "a timestamp shown in the session's time zone"); !s) return s;
+  if (*precision > 6)
+    if (auto s = report_unsupported(g, digits_beyond(6)); !s) return s;
+  g.write_keyword("DATETIME2");
+  write_params(g, std::min<std::uint32_t>(*precision, 6));
+  return {};
+}
+
 CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
   auto raw = CustomRule{{}, true};
   auto dropped = [](std::string_view n) { return CustomRule{n, false}; };
@@ -987,6 +1027,7 @@ Status write_custom_type(Generator& g, const std::string& name) {
   if (g.target_is(D::Fabric)) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
     if (base == "NVARCHAR") return keyword_with_suffix("VARCHAR");
+    if (base == "TIMESTAMPLTZ") return write_fabric_session_timestamp(g, name, suffix);
     g.write(name);
     return {};
   }
@@ -1300,6 +1341,8 @@ Status write_data_type(Generator& g, const DT& t) {
           else if (g.target_in(dialects({D::Snowflake, D::DuckDB}))) n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
           else if (g.target_is(D::TSQL)) n = v.timezone ? "DATETIMEOFFSET" : "DATETIME2";
           else if (g.target_in(dialects({D::Doris, D::StarRocks}))) n = "DATETIME";
+          else if (v.timezone && !g.cfg().spell_out_time_zone && g.target_in(kWithoutTimestampTz))
+            return write_zoned_timestamp(g, v.precision);
           else if (v.timezone && g.cfg().spell_out_time_zone) {
             g.write_keyword("TIMESTAMP");
             write_params(g, v.precision);
