@@ -122,7 +122,7 @@ ExprPtr clickhouse_unsigned_widened(ExprPtr node) {
     if (cast.this_ && cast.this_->kind() == Kind::Neg) dialects::note_unsupported("a ClickHouse unsigned cast of a negative value");
     cast.to = std::move(widened);
   } else {
-    for_each_column_definition(*node, [](ColumnDef& column) { column.data_type = widened_unsigned(std::move(column.data_type)); });
+    for_each_column_type(*node, [](DataType& type) { type = widened_unsigned(std::move(type)); });
   }
   return node;
 }
@@ -157,8 +157,35 @@ ExprPtr session_timestamp_as_zoned(ExprPtr node) {
     Cast& cast = node->as<Cast>();
     cast.to = session_timestamp_type(std::move(cast.to));
   } else {
-    for_each_column_definition(*node, [](ColumnDef& column) { column.data_type = session_timestamp_type(std::move(column.data_type)); });
+    for_each_column_type(*node, [](DataType& type) { type = session_timestamp_type(std::move(type)); });
   }
+  return node;
+}
+
+namespace {
+
+// The unsigned type of an integer column marked UNSIGNED (its display width aside); MEDIUMINT's
+// 24 bits fit UInt32's range.
+std::optional<DataType> unsigned_type_of(const DataType& type) {
+  if (std::holds_alternative<DT::TinyInt>(type.v)) return DataType{DT::UInt8{}};
+  if (std::holds_alternative<DT::SmallInt>(type.v)) return DataType{DT::UInt16{}};
+  if (std::holds_alternative<DT::Int>(type.v)) return DataType{DT::UInt32{}};
+  if (std::holds_alternative<DT::BigInt>(type.v)) return DataType{DT::UInt64{}};
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (custom && ascii_iequals(custom->name, "MEDIUMINT")) return DataType{DT::Int{}};
+  return std::nullopt;
+}
+
+}  // namespace
+
+ExprPtr unsigned_columns_as_types(ExprPtr node, bool widen) {
+  for_each_column_definition(*node, [&](ColumnDef& column) {
+    if (!column.unsigned_) return;
+    auto type = unsigned_type_of(column.data_type);
+    if (!type) return;
+    column.unsigned_ = false;
+    column.data_type = widen ? widened_unsigned(std::move(*type)) : std::move(*type);
+  });
   return node;
 }
 

@@ -97,9 +97,7 @@ ExprPtr clickhouse_cast_to_shared_type(ExprPtr node) {
 }
 
 ExprPtr clickhouse_columns_to_shared_types(ExprPtr node) {
-  for_each_column_definition(*node, [](ast::ColumnDef& column) {
-    column.data_type = clickhouse_shared_type(std::move(column.data_type));
-  });
+  for_each_column_type(*node, [](ast::DataType& type) { type = clickhouse_shared_type(std::move(type)); });
   return node;
 }
 

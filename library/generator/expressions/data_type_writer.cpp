@@ -761,7 +761,7 @@ CustomRule varchar_with_suffix(std::string_view suffix) {
 // How a target holds ClickHouse's DateTime64(p[, 'zone']) and DateTime('zone'): the digits of
 // the second its timestamp holds, whether its type names them, and whether a zone reaches its
 // zoned timestamp (which holds the instant) or its plain one. Hive, Spark and Databricks have
-// one TIMESTAMP and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
+// one TIMESTAMP, SQLite's text any digits, and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
 // its TIMESTAMP cuts to 1970-2038 (its writer notes digits beyond the sixth itself).
 struct ClickHouseTimestampRow {
   DialectSet targets;
@@ -775,6 +775,7 @@ constexpr ClickHouseTimestampRow kClickHouseTimestamps[] = {
     {dialects({D::Redshift, D::BigQuery}), 6, false, true},
     {dialects({D::Spark, D::Databricks, D::StarRocks}), 6, false, false},
     {dialects({D::Hive}), 9, false, false},
+    {dialects({D::SQLite}), 9, false, false},
     {dialects({D::Presto, D::Athena}), 3, false, true},
     {dialects({D::TSQL}), 7, true, true},
     {dialects({D::Trino, D::Oracle, D::Snowflake}), 9, true, true},
@@ -1251,9 +1252,15 @@ Status write_data_type(Generator& g, const DT& t) {
             return {};
           }
           std::string_view n = "STRING";
-          if (g.target_in(dialects({D::PostgreSQL, D::MySQL}))) n = v.length ? "VARCHAR" : "TEXT";
+          // CockroachDB and DataFusion read STRING, as Snowflake does; the MySQL family (but for
+          // SingleStore's own casts) and the Trino family have none.
+          const bool foreign = g.cfg().source_dialect && g.cfg().source_dialect != g.cfg().target_dialect;
+          if (g.target_in(dialects({D::PostgreSQL, D::MySQL})) || (foreign && g.target_in(dialects({D::TiDB, D::SingleStore}))))
+            n = v.length ? "VARCHAR" : "TEXT";
           else if (g.target_in(dialects({D::DuckDB, D::Materialize, D::SQLite}))) n = "TEXT";
-          else if (g.target_in(dialects({D::Trino, D::Presto, D::Drill, D::Dremio}))) n = "VARCHAR";
+          else if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Dune, D::Drill, D::Dremio, D::Druid, D::Solr,
+                                         D::RisingWave})))
+            n = "VARCHAR";
           else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
           else if (g.target_is(D::Oracle)) n = "CLOB";
           g.write_keyword(n);
