@@ -154,6 +154,7 @@ constexpr ClickHouseClause kClickHouseTableClauses[] = {
     {Kind::OrderBy, "ORDER BY"},
     {Kind::SampleProperty, "SAMPLE BY"},
     {Kind::MergeTreeTTL, "TTL"},
+    {Kind::SettingsProperty, "SETTINGS"},
 };
 
 Result<void> drop_clickhouse_table_clauses(CreateTable& table, const NormalizationContext& context) {
@@ -162,6 +163,19 @@ Result<void> drop_clickhouse_table_clauses(CreateTable& table, const Normalizati
     if (std::erase_if(table.properties, [&](const ExprPtr& node) { return node && node->kind() == row.kind; }) > 0)
       if (auto noted = note_unkept(context, "ClickHouse's table clause " + std::string(row.words)); !noted) return noted;
   return {};
+}
+
+// These targets create no table OR REPLACE: the table is created, and the replacement of one
+// that exists, which it would refuse instead, is noted.
+constexpr DialectSet kNoReplacedTables{D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave,
+                                       D::MySQL,      D::TiDB,        D::SingleStore, D::Doris,     D::StarRocks,
+                                       D::SQLite,     D::TSQL,        D::Fabric,   D::Oracle,      D::Teradata,
+                                       D::Hive,       D::Vertica,     D::HANA};
+
+Result<void> create_without_replace(CreateTable& table, const NormalizationContext& context) {
+  if (!table.or_replace || !kNoReplacedTables.contains(context.target)) return {};
+  table.or_replace = false;
+  return note_unkept(context, "CREATE OR REPLACE TABLE's replacement of an existing table");
 }
 
 // Hive, Spark and Databricks take only PRIMARY KEY and LIKE among table constraints: a foreign
@@ -196,6 +210,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = create_without_replace(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
