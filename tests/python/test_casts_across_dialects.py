@@ -382,19 +382,19 @@ COLUMN_TYPES = [
       for target, zoned, zoned_3 in (
           ("athena", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("dune", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
-          ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP(3) WITH LOCAL TIME ZONE"),
+          ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
           ("hive", "TIMESTAMP", "TIMESTAMP"), ("spark", "TIMESTAMP", "TIMESTAMP"))],
     *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMP WITH TIME ZONE)",
        f"CREATE TABLE t (a {a}, b {b})", "raise")
       for target, a, b in (("athena", "TIMESTAMP(3) WITH TIME ZONE", "TIMESTAMP WITH TIME ZONE"),
-                           ("exasol", "TIMESTAMP(3) WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
+                           ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
                            ("spark", "TIMESTAMP", "TIMESTAMP"), ("databricks", "TIMESTAMP", "TIMESTAMP"),
                            ("hive", "TIMESTAMP", "TIMESTAMP"))],
     # TIMESTAMP_LTZ is that zoned timestamp too, and reaches the target's own casts to it.
     *[("snowflake", target, "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(y AS TIMESTAMP_LTZ)", written, "raise")
       for target, written in (
           ("athena", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"),
-          ("exasol", "SELECT CAST(x AS TIMESTAMP(3) WITH LOCAL TIME ZONE), CAST(y AS TIMESTAMP WITH LOCAL TIME ZONE)"),
+          ("exasol", "SELECT CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE), CAST(y AS TIMESTAMP WITH LOCAL TIME ZONE)"),
           ("spark", "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMP)"),
           ("mysql", "SELECT TIMESTAMP(x), TIMESTAMP(y)"),
           ("sqlite", "SELECT DATETIME(x), DATETIME(y)"),
@@ -496,6 +496,14 @@ CLICKHOUSE_WRAPPED_TYPES = [
         ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "
                   "e BIGINT UNSIGNED, f INT)"))],
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN a SMALLINT UNSIGNED", "ALTER TABLE t ADD COLUMN a INT", "raise"),
+    # Date32 is a date of more years; the PostgreSQL family and Exasol take the zoned and plain
+    # timestamps of PostgreSQL and Trino.
+    *[("clickhouse", target, "CREATE TABLE t (a Date32, b DateTime64(3), c DateTime('UTC'))", written)
+      for target, written in (
+          ("cockroachdb", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMPTZ(0))"),
+          ("dune", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP(0) WITH TIME ZONE)"),
+          ("exasol", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP WITH LOCAL TIME ZONE)"),
+          ("mysql", "CREATE TABLE t (a DATE, b DATETIME(3), c DATETIME)"))],
     ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN a Nullable(UInt32)", "ALTER TABLE t ADD COLUMN a BIGINT", "raise"),
     # SQLite has no timestamp type (a cast to one reads a number): its date-time text, with
     # DateTime64(3)'s three digits of the second through %f.

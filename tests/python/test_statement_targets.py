@@ -185,7 +185,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "bigquery", "raise",
          "CREATE TABLE t (a INT64) CLUSTER BY a, b", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a, b", "snowflake", "raise",
-         "CREATE TABLE t (a INT64) CLUSTER BY (a, b)", False),
+         "CREATE TABLE t (a BIGINT) CLUSTER BY (a, b)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", True),
@@ -507,6 +507,9 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "mysql", "CREATE TABLE t (a INT)",
          "CREATE OR REPLACE TABLE's replacement"),
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "duckdb", "CREATE OR REPLACE TABLE t (a INT)", None),
+        # A column's type is the type a cast to it takes.
+        ("tsql", "CREATE TABLE t (a MONEY, b SMALLMONEY, c DATETIME2(3), d TINYINT)", "duckdb",
+         "CREATE TABLE t (a DECIMAL(15, 4), b DECIMAL(6, 4), c TIMESTAMP, d UTINYINT)", None),
         # Spark's data source options are no WITH property of Trino's.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('header'='true')", "trino",
          "CREATE TABLE t (a INTEGER) WITH (format='parquet')", "WITH pair"),

@@ -69,6 +69,8 @@ DT custom_shared_type(DT type) {
     if (auto inner = wrapped_text(name, head)) return clickhouse_shared_type(DT{DT::Custom{std::string(*inner)}});
   const std::string upper = ascii_uppercase(name);
   if (upper == "STRING") return DT{DT::String{}};
+  // Date32 is a date of wider years, which the other dialects' dates hold.
+  if (upper == "DATE32") return DT{DT::Date{}};
   if (const NumberType* number = number_type(upper)) return number->type;
   return type;
 }

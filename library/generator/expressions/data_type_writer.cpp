@@ -70,8 +70,15 @@ Status write_zoned_timestamp(Generator& g, std::optional<std::uint32_t> precisio
     if (auto s = report_unsupported(g, lost); !s) return s;
   }
   g.write_keyword("TIMESTAMP");
+  // Exasol's zoned timestamp reads back without its precision: written with its own three digits.
+  if (g.target_is(D::Exasol)) {
+    if (precision && *precision > 3)
+      if (auto s = report_unsupported(g, "a timestamp's digits of the second beyond the third"); !s) return s;
+    g.write_space_keyword("WITH LOCAL TIME ZONE");
+    return {};
+  }
   write_params(g, precision);
-  if (zoned) g.write_space_keyword(g.target_is(D::Exasol) ? "WITH LOCAL TIME ZONE" : "WITH TIME ZONE");
+  if (zoned) g.write_space_keyword("WITH TIME ZONE");
   return {};
 }
 
@@ -771,14 +778,16 @@ struct ClickHouseTimestampRow {
 };
 constexpr ClickHouseTimestampRow kClickHouseTimestamps[] = {
     {dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris}), 9, true, false},
-    {dialects({D::PostgreSQL, D::Vertica, D::Teradata}), 6, true, true},
+    {dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Vertica, D::Teradata}), 6, true, true},
     {dialects({D::Redshift, D::BigQuery}), 6, false, true},
     {dialects({D::Spark, D::Databricks, D::StarRocks}), 6, false, false},
     {dialects({D::Hive}), 9, false, false},
     {dialects({D::SQLite}), 9, false, false},
     {dialects({D::Presto, D::Athena}), 3, false, true},
     {dialects({D::TSQL}), 7, true, true},
-    {dialects({D::Trino, D::Oracle, D::Snowflake}), 9, true, true},
+    {dialects({D::Trino, D::Dune, D::Oracle, D::Snowflake, D::Exasol}), 9, true, true},
+    {dialects({D::Drill, D::Dremio, D::Druid, D::Solr}), 3, false, false},
+    {dialects({D::HANA}), 7, false, false},
 };
 
 // Whether ClickHouse's suffix names a zone: "('zone')" or "(p, 'zone')".
@@ -1033,6 +1042,8 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   }
   if (g.target_is(D::Dremio) || g.target_is(D::Exasol)) {
+    if (is_clickhouse_timestamp(base, suffix))
+      return write_custom_rule(g, clickhouse_timestamp_rule(g, base, suffix), name, suffix);
     static constexpr std::pair<std::string_view, std::string_view> kDremio[] = {
         {"ARRAY", "LIST"}, {"NCHAR", "VARCHAR"}, {"DATETIME", "TIMESTAMP"}, {"TIMESTAMPNTZ", "TIMESTAMP"}};
     static constexpr std::pair<std::string_view, std::string_view> kExasol[] = {
