@@ -470,10 +470,12 @@ CLICKHOUSE_WRAPPED_TYPES = [
      "CREATE TABLE t (a INT, b TEXT, c TIMESTAMP(3), d DOUBLE PRECISION, e TEXT, f DECIMAL(20, 0), g INT)", "raise"),
     ("clickhouse", "sqlite", CLICKHOUSE_TABLE,
      "CREATE TABLE t (a INTEGER, b TEXT, c TIMESTAMP, d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)", "raise"),
-    # The MySQL family has no STRING: its text type, as the Trino family's is VARCHAR.
+    # The MySQL family has no STRING: its text type, as the Trino family's is VARCHAR (but in
+    # Athena's Hive tables).
     *[("clickhouse", target, "CREATE TABLE t (a String, b LowCardinality(String)) ", f"CREATE TABLE t (a {a}, b {a})", "raise")
-      for target, a in (("tidb", "TEXT"), ("singlestore", "TEXT"), ("athena", "VARCHAR"))],
+      for target, a in (("tidb", "TEXT"), ("singlestore", "TEXT"), ("athena", "STRING"))],
     ("clickhouse", "singlestore", "SELECT CAST(x AS String)", "SELECT x :> TEXT", "raise"),
+    ("clickhouse", "athena", "SELECT CAST(x AS String)", "SELECT CAST(x AS VARCHAR)", "raise"),
     ("clickhouse", "tidb", "SELECT CAST(x AS String)", "SELECT CAST(x AS CHAR)", "raise"),
     # MODIFY COLUMN c T is a change of c's type, T mapped as a column's; a modification that
     # sets more than the type is kept as written.

@@ -1269,8 +1269,9 @@ Status write_data_type(Generator& g, const DT& t) {
           if (g.target_in(dialects({D::PostgreSQL, D::MySQL})) || (foreign && g.target_in(dialects({D::TiDB, D::SingleStore}))))
             n = v.length ? "VARCHAR" : "TEXT";
           else if (g.target_in(dialects({D::DuckDB, D::Materialize, D::SQLite}))) n = "TEXT";
-          else if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Dune, D::Drill, D::Dremio, D::Druid, D::Solr,
-                                         D::RisingWave})))
+          // Athena's Hive tables read STRING, its queries VARCHAR.
+          else if (g.target_in(dialects({D::Trino, D::Presto, D::Dune, D::Drill, D::Dremio, D::Druid, D::Solr,
+                                         D::RisingWave})) || (g.target_is(D::Athena) && !g.athena_hive_context))
             n = "VARCHAR";
           else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
           else if (g.target_is(D::Oracle)) n = "CLOB";
