@@ -500,6 +500,9 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("clickhouse", "SELECT CAST(x AS LowCardinality(String))", "tsql", "SELECT CAST(x AS VARCHAR(MAX))", None),
         ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a SETTINGS index_granularity = 8192", "postgres",
          "CREATE TABLE t (a INT)", "ClickHouse's table clause SETTINGS"),
+        # The comments of a dropped clause stay with the table.
+        ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = Memory SETTINGS x = 1 /* why */", "postgres",
+         "/* why */ CREATE TABLE t (a INT)", "ClickHouse's table clause ENGINE"),
         # A table created OR REPLACE where the target has no such creation: an existing one is
         # refused instead of replaced.
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "postgres", "CREATE TABLE t (a INT)",

@@ -4,9 +4,11 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "normalization/values_sources.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -157,11 +159,22 @@ constexpr ClickHouseClause kClickHouseTableClauses[] = {
     {Kind::SettingsProperty, "SETTINGS"},
 };
 
+// The comments a dropped clause holds, in the order they are written: they stay with the table.
+void add_held_comments(const Expression& node, CommentList& comments) {
+  for (std::string_view comment : collect_node_comments(node)) comments.push_back(std::string(comment));
+  for (const Expression* child : traversal::direct_children(node))
+    if (child) add_held_comments(*child, comments);
+}
+
 Result<void> drop_clickhouse_table_clauses(CreateTable& table, const NormalizationContext& context) {
   if (context.source != D::ClickHouse || context.target == D::ClickHouse || context.target == D::Generic) return {};
-  for (const ClickHouseClause& row : kClickHouseTableClauses)
-    if (std::erase_if(table.properties, [&](const ExprPtr& node) { return node && node->kind() == row.kind; }) > 0)
+  for (const ClickHouseClause& row : kClickHouseTableClauses) {
+    const auto is_clause = [&](const ExprPtr& node) { return node && node->kind() == row.kind; };
+    for (const ExprPtr& node : table.properties)
+      if (is_clause(node)) add_held_comments(*node, table.leading_comments);
+    if (std::erase_if(table.properties, is_clause) > 0)
       if (auto noted = note_unkept(context, "ClickHouse's table clause " + std::string(row.words)); !noted) return noted;
+  }
   return {};
 }
 
