@@ -30,4 +30,14 @@ void for_each_column_definition(ast::Expression& node, Visit&& visit) {
   }
 }
 
+// The types of those column definitions and of ALTER TABLE's column type changes.
+template <class Visit>
+void for_each_column_type(ast::Expression& node, Visit&& visit) {
+  for_each_column_definition(node, [&](ast::ColumnDef& column) { visit(column.data_type); });
+  if (node.kind() != ast::Kind::AlterTable) return;
+  for (ast::AlterTableAction& action : node.as<ast::AlterTable>().actions)
+    if (auto* change = std::get_if<ast::AlterTableAction::AlterColumn>(&action.v))
+      if (auto* set = std::get_if<ast::AlterColumnAction::SetDataType>(&change->action.v)) visit(set->data_type);
+}
+
 }  // namespace trelvane

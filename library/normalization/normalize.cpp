@@ -1,6 +1,8 @@
 #include "normalization/normalize.h"
 
 #include "ast/ast_records.h"
+#include "core/column_definitions.h"
+#include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "normalization/actions.h"
@@ -65,8 +67,34 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   return traversal::walk(std::move(statement), [&](ExprPtr node) { return normalize_node(std::move(node), walk_context); });
 }
 
+namespace {
+
+// A column's type takes the rewrites of a type node, as a cast's does: one mapping of the
+// source's type names for columns and casts alike.
+Result<void> normalize_column_types(Expression& node, const NormalizationContext& context) {
+  Result<void> outcome;
+  for_each_column_type(node, [&](DataType& type) {
+    if (!outcome) return;
+    ExprPtr type_node = make_node(Kind::DataType, DataType(type));
+    auto action = plan_action(*type_node, context);
+    // Snowflake's columns write another dialect's FLOAT as DOUBLE themselves.
+    if (action && *action == PlannedAction{ActionFamily::Type, 12}) action.reset();
+    auto done = action ? run_planned_action(*action, std::move(type_node), context) : Result<ExprPtr>(std::move(type_node));
+    if (!done) {
+      outcome = std::unexpected(std::move(done.error()));
+      return;
+    }
+    if ((*done)->kind() == Kind::DataType) type = std::move((*done)->as<DataType>());
+  });
+  return outcome;
+}
+
+}  // namespace
+
 Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {
   if (kept_as_is(*node)) return node;
+  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable || node->kind() == Kind::ColumnDef)
+    if (auto typed = normalize_column_types(*node, context); !typed) return std::unexpected(std::move(typed.error()));
   if (context.source == DialectType::Vertica && context.target != DialectType::Vertica) {
     auto rewritten = normalize_vertica_source_node(std::move(node), context.target);
     if (!rewritten) return rewritten;

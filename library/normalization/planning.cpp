@@ -648,7 +648,8 @@ bool is_date_time_type(const DataType& to) {
 // SQLite has no date or time type; its date functions stand for every kind of cast to one (a
 // failed DATE() is NULL, as a failed TRY_CAST is).
 bool is_sqlite_date_time_cast(const Cast& c, const Pair& p) {
-  const bool clickhouse_timestamp = p.s == D::ClickHouse && types::clickhouse_datetime64_digits(c.to);
+  const bool clickhouse_timestamp = p.s == D::ClickHouse && (types::clickhouse_datetime64_digits(c.to) ||
+                                                              types::clickhouse_zoned_timestamp_digits(c.to));
   return p.t == D::SQLite && p.s != D::SQLite && (is_date_time_type(c.to) || clickhouse_timestamp) && !c.format;
 }
 

@@ -14,6 +14,7 @@
 #include "transpile/aggregate_filter.h"
 #include "transpile/bigquery_weeks.h"
 #include "transpile/bit_values.h"
+#include "transpile/clickhouse_alter_columns.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -108,6 +109,11 @@ bool postgres_to_tsql(const Ctx& c) {
 }
 // The targets with unsigned integer types of their own (Doris and StarRocks have none).
 constexpr DialectSet kUnsignedIntegerTargets{D::ClickHouse, D::DuckDB, D::MySQL, D::SingleStore, D::TiDB};
+// The targets that read an integer column's UNSIGNED (DuckDB's writer names its unsigned types).
+constexpr DialectSet kUnsignedColumnTargets{D::MySQL, D::SingleStore, D::TiDB, D::DuckDB};
+// The targets whose TIMESTAMP_LTZ the generator writes itself.
+constexpr DialectSet kSessionTimestampTargets{D::Generic, D::Snowflake, D::PostgreSQL, D::Trino, D::BigQuery, D::TSQL,
+                                              D::Fabric};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -168,6 +174,13 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx& c, ExprPtr s) {
        return walk_kind<Kind::Extract>(std::move(s), [&](ExprPtr n) { return bigquery_week_of_year(std::move(n), c.target()); });
+     }},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx& c, ExprPtr s) {
+       const bool as_definition = target_is(c, {D::MySQL, D::TiDB});
+       return walk_kind<Kind::AlterTable>(std::move(s), [&](ExprPtr n) {
+         return clickhouse_modify_column_as_type_change(std::move(n), as_definition);
+       });
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
@@ -258,6 +271,10 @@ constexpr StageStep kStageSteps[] = {
     // MySQL reads no unit inside an INTERVAL's text.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},
+    // An instant in the session's zone as the target's zoned timestamp; Snowflake has it, and
+    // the generator writes the others' (T-SQL's and Fabric's with a note).
+    {[](const Ctx& c) { return c.source() != c.target() && !kSessionTimestampTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), session_timestamp_as_zoned); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
@@ -279,6 +296,11 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && !kUnsignedIntegerTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), clickhouse_unsigned_widened); }},
+    {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kUnsignedColumnTargets.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       const bool widen = !kUnsignedIntegerTargets.contains(c.target());
+       return walk(std::move(s), [&](ExprPtr n) { return unsigned_columns_as_types(std::move(n), widen); });
+     }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },

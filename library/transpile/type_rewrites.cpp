@@ -122,8 +122,70 @@ ExprPtr clickhouse_unsigned_widened(ExprPtr node) {
     if (cast.this_ && cast.this_->kind() == Kind::Neg) dialects::note_unsupported("a ClickHouse unsigned cast of a negative value");
     cast.to = std::move(widened);
   } else {
-    for_each_column_definition(*node, [](ColumnDef& column) { column.data_type = widened_unsigned(std::move(column.data_type)); });
+    for_each_column_type(*node, [](DataType& type) { type = widened_unsigned(std::move(type)); });
   }
+  return node;
+}
+
+namespace {
+
+// TIMESTAMPLTZ, or TIMESTAMPLTZ(p), as the zoned timestamp; any other name is left.
+DataType session_timestamp_type(DataType type) {
+  if (auto* array = std::get_if<DT::Array>(&type.v)) {
+    *array->element_type = session_timestamp_type(std::move(*array->element_type));
+    return type;
+  }
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || !ascii_istarts_with(custom->name, "TIMESTAMPLTZ")) return type;
+  const std::string_view suffix = std::string_view(custom->name).substr(12);
+  if (suffix.empty()) return DataType{DT::Timestamp{std::nullopt, true}};
+  if (suffix.size() < 3 || suffix.size() > 4 || suffix.front() != '(' || suffix.back() != ')') return type;
+  std::uint32_t precision = 0;
+  for (char c : suffix.substr(1, suffix.size() - 2)) {
+    if (c < '0' || c > '9') return type;
+    precision = precision * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return DataType{DT::Timestamp{precision, true}};
+}
+
+}  // namespace
+
+ExprPtr session_timestamp_as_zoned(ExprPtr node) {
+  if (node->kind() == Kind::DataType) {
+    node->as<DataType>() = session_timestamp_type(std::move(node->as<DataType>()));
+  } else if (is_cast_like(*node)) {
+    Cast& cast = node->as<Cast>();
+    cast.to = session_timestamp_type(std::move(cast.to));
+  } else {
+    for_each_column_type(*node, [](DataType& type) { type = session_timestamp_type(std::move(type)); });
+  }
+  return node;
+}
+
+namespace {
+
+// The unsigned type of an integer column marked UNSIGNED (its display width aside); MEDIUMINT's
+// 24 bits fit UInt32's range.
+std::optional<DataType> unsigned_type_of(const DataType& type) {
+  if (std::holds_alternative<DT::TinyInt>(type.v)) return DataType{DT::UInt8{}};
+  if (std::holds_alternative<DT::SmallInt>(type.v)) return DataType{DT::UInt16{}};
+  if (std::holds_alternative<DT::Int>(type.v)) return DataType{DT::UInt32{}};
+  if (std::holds_alternative<DT::BigInt>(type.v)) return DataType{DT::UInt64{}};
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (custom && ascii_iequals(custom->name, "MEDIUMINT")) return DataType{DT::Int{}};
+  return std::nullopt;
+}
+
+}  // namespace
+
+ExprPtr unsigned_columns_as_types(ExprPtr node, bool widen) {
+  for_each_column_definition(*node, [&](ColumnDef& column) {
+    if (!column.unsigned_) return;
+    auto type = unsigned_type_of(column.data_type);
+    if (!type) return;
+    column.unsigned_ = false;
+    column.data_type = widen ? widened_unsigned(std::move(*type)) : std::move(*type);
+  });
   return node;
 }
 

@@ -18,6 +18,14 @@ ast::ExprPtr fabric_type_fixes(ast::ExprPtr node);
 // ClickHouse's UInt8 to UInt64 in casts and columns, for a target without unsigned integers:
 // the next wider signed type (DECIMAL(20, 0) for UInt64); a negative value cast is noted.
 ast::ExprPtr clickhouse_unsigned_widened(ast::ExprPtr node);
+// An instant shown in the session's time zone (TIMESTAMP_LTZ and TIMESTAMP WITH LOCAL TIME
+// ZONE) as the zoned timestamp, of the same precision, in casts, data_type nodes and column
+// definitions: for a target whose zoned timestamp is such an instant, which the target's own
+// rewrites of zoned timestamps then reach.
+ast::ExprPtr session_timestamp_as_zoned(ast::ExprPtr node);
+// The MySQL family's UNSIGNED integer columns as unsigned types (ClickHouse's UInt8 to
+// UInt64), widened as above for a target without them (`widen`).
+ast::ExprPtr unsigned_columns_as_types(ast::ExprPtr node, bool widen);
 // The types of data_type nodes and of CREATE TABLE columns as SQLite's.
 ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 

@@ -374,6 +374,35 @@ COLUMN_TYPES = [
        f"SELECT CAST(x AS {ltz}), CAST(x AS {tz})")
       for target, ltz, tz in (("trino", "TIMESTAMP(6) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
                               ("bigquery", "TIMESTAMP", "TIMESTAMP"), ("snowflake", "TIMESTAMPTZ(6)", "TIMESTAMPTZ(3)"))],
+    # Where TIMESTAMPTZ is no name the target reads, its own zoned timestamp, in casts, typed
+    # literals and columns: Trino's spelling for Athena and Dune, Exasol's instant shown in the
+    # session's zone, and the one TIMESTAMP of Hive, Spark and Databricks, which is such an instant.
+    *[("postgres", target, "SELECT CAST(x AS TIMESTAMPTZ(3)), TIMESTAMPTZ '2024-01-01 10:00:00+02'",
+       f"SELECT CAST(x AS {zoned_3}), CAST('2024-01-01 10:00:00+02' AS {zoned})", "raise")
+      for target, zoned, zoned_3 in (
+          ("athena", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("dune", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
+          ("hive", "TIMESTAMP", "TIMESTAMP"), ("spark", "TIMESTAMP", "TIMESTAMP"))],
+    *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMP WITH TIME ZONE)",
+       f"CREATE TABLE t (a {a}, b {b})", "raise")
+      for target, a, b in (("athena", "TIMESTAMP(3) WITH TIME ZONE", "TIMESTAMP WITH TIME ZONE"),
+                           ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
+                           ("spark", "TIMESTAMP", "TIMESTAMP"), ("databricks", "TIMESTAMP", "TIMESTAMP"),
+                           ("hive", "TIMESTAMP", "TIMESTAMP"))],
+    # TIMESTAMP_LTZ is that zoned timestamp too, and reaches the target's own casts to it.
+    *[("snowflake", target, "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(y AS TIMESTAMP_LTZ)", written, "raise")
+      for target, written in (
+          ("athena", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"),
+          ("exasol", "SELECT CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE), CAST(y AS TIMESTAMP WITH LOCAL TIME ZONE)"),
+          ("spark", "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMP)"),
+          ("mysql", "SELECT TIMESTAMP(x), TIMESTAMP(y)"),
+          ("sqlite", "SELECT DATETIME(x), DATETIME(y)"),
+          ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(y AS DateTime)"),
+          ("oracle", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"))],
+    *[("snowflake", target, "CREATE TABLE t (a TIMESTAMP_LTZ(3))", f"CREATE TABLE t (a {a})", "raise")
+      for target, a in (("athena", "TIMESTAMP(3) WITH TIME ZONE"), ("spark", "TIMESTAMP"), ("mysql", "TIMESTAMP(3)"),
+                        ("clickhouse", "DateTime64(3)"))],
     ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_NTZ(3))", "SELECT CAST(x AS DATETIME2(3))"),
     ("snowflake", "snowflake", "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(x AS TIMESTAMP_NTZ)",
      "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMPNTZ)"),
@@ -440,7 +469,43 @@ CLICKHOUSE_WRAPPED_TYPES = [
     ("clickhouse", "postgres", CLICKHOUSE_TABLE,
      "CREATE TABLE t (a INT, b TEXT, c TIMESTAMP(3), d DOUBLE PRECISION, e TEXT, f DECIMAL(20, 0), g INT)", "raise"),
     ("clickhouse", "sqlite", CLICKHOUSE_TABLE,
-     "CREATE TABLE t (a INTEGER, b TEXT, c DateTime64(3), d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)", "raise"),
+     "CREATE TABLE t (a INTEGER, b TEXT, c TIMESTAMP, d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)", "raise"),
+    # The MySQL family has no STRING: its text type, as the Trino family's is VARCHAR (but in
+    # Athena's Hive tables).
+    *[("clickhouse", target, "CREATE TABLE t (a String, b LowCardinality(String)) ", f"CREATE TABLE t (a {a}, b {a})", "raise")
+      for target, a in (("tidb", "TEXT"), ("singlestore", "TEXT"), ("athena", "STRING"))],
+    ("clickhouse", "singlestore", "SELECT CAST(x AS String)", "SELECT x :> TEXT", "raise"),
+    ("clickhouse", "athena", "SELECT CAST(x AS String)", "SELECT CAST(x AS VARCHAR)", "raise"),
+    ("clickhouse", "tidb", "SELECT CAST(x AS String)", "SELECT CAST(x AS CHAR)", "raise"),
+    # MODIFY COLUMN c T is a change of c's type, T mapped as a column's; a modification that
+    # sets more than the type is kept as written.
+    *[("clickhouse", target, "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)", written, "raise")
+      for target, written in (
+          ("postgres", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT, ALTER COLUMN b SET DATA TYPE TEXT"),
+          ("mysql", "ALTER TABLE t MODIFY COLUMN a SMALLINT UNSIGNED, MODIFY COLUMN b TEXT"),
+          ("duckdb", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT, ALTER COLUMN b SET DATA TYPE TEXT"),
+          ("tsql", "ALTER TABLE t ALTER COLUMN a INTEGER, ALTER COLUMN b VARCHAR(MAX)"),
+          ("clickhouse", "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)"))],
+    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
+     "raise"),
+    # MySQL's UNSIGNED integer columns where the target has no unsigned integers: the next wider
+    # signed type; ClickHouse's unsigned types where it has them.
+    *[("mysql", target, "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "
+       "e BIGINT UNSIGNED, f INT)", written, "raise") for target, written in (
+        ("postgres", "CREATE TABLE t (a SMALLINT, b INT, c INT, d BIGINT, e DECIMAL(20, 0), f INT)"),
+        ("tsql", "CREATE TABLE t (a SMALLINT, b INTEGER, c INTEGER, d BIGINT, e NUMERIC(20, 0), f INTEGER)"),
+        ("clickhouse", "CREATE TABLE t (a UInt8, b UInt16, c Int32, d UInt32, e UInt64, f Int32)"),
+        ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "
+                  "e BIGINT UNSIGNED, f INT)"))],
+    ("mysql", "postgres", "ALTER TABLE t ADD COLUMN a SMALLINT UNSIGNED", "ALTER TABLE t ADD COLUMN a INT", "raise"),
+    # Date32 is a date of more years; the PostgreSQL family and Exasol take the zoned and plain
+    # timestamps of PostgreSQL and Trino.
+    *[("clickhouse", target, "CREATE TABLE t (a Date32, b DateTime64(3), c DateTime('UTC'))", written)
+      for target, written in (
+          ("cockroachdb", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMPTZ(0))"),
+          ("dune", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP(0) WITH TIME ZONE)"),
+          ("exasol", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP WITH LOCAL TIME ZONE)"),
+          ("mysql", "CREATE TABLE t (a DATE, b DATETIME(3), c DATETIME)"))],
     ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN a Nullable(UInt32)", "ALTER TABLE t ADD COLUMN a BIGINT", "raise"),
     # SQLite has no timestamp type (a cast to one reads a number): its date-time text, with
     # DateTime64(3)'s three digits of the second through %f.
@@ -491,6 +556,21 @@ TIMESTAMPS_NOT_KEPT = [
                         ("spark", "TIMESTAMP"), ("hive", "TIMESTAMP"))],
     ("clickhouse", "trino", "SELECT CAST(x AS DateTime('UTC'))", "SELECT CAST(x AS TIMESTAMP(0) WITH TIME ZONE)", NAMED_ZONE),
     ("clickhouse", "postgres", "SELECT toDateTime64(x, 6, 'UTC')", "SELECT CAST(x AS TIMESTAMPTZ(6))", NAMED_ZONE),
+    # SQLite's text shows a zoned ClickHouse timestamp's wall-clock time, in no zone.
+    ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime64(3, 'UTC')), toDateTime64(x, 3, 'UTC')",
+     "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', x), STRFTIME('%Y-%m-%d %H:%M:%f', x)", NAMED_ZONE),
+    ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime('UTC'))", "SELECT DATETIME(x)", NAMED_ZONE),
+    ("clickhouse", "sqlite", "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a TIMESTAMP)", NAMED_ZONE),
+    # These targets have no zoned timestamp at all.
+    *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ)", "CREATE TABLE t (a TIMESTAMP)",
+       f"a timestamp with a time zone, which {name} has no type for")
+      for target, name in (("drill", "Drill"), ("dremio", "Dremio"), ("hana", "HANA"), ("druid", "Druid"))],
+    ("snowflake", "drill", "SELECT CAST(x AS TIMESTAMP_LTZ)", "SELECT CAST(x AS TIMESTAMP)",
+     "a timestamp with a time zone, which Drill has no type for"),
+    # Fabric has no session time zone either, nor DATETIMEOFFSET columns.
+    ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_LTZ(3))", "CREATE TABLE t (a DATETIME2(3))",
+     "a timestamp shown in the session's time zone"),
+    ("snowflake", "fabric", "SELECT CAST(x AS TIMESTAMP_LTZ(9))", "SELECT CAST(x AS DATETIME2(6))", DIGITS),
     # T-SQL has no session time zone: the instant is DATETIMEOFFSET, at the offset it was given.
     ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_LTZ)", "SELECT CAST(x AS DATETIMEOFFSET)",
      "a timestamp shown in the session's time zone"),

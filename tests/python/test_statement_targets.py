@@ -3,6 +3,8 @@ an internal error), and a text the target reads back is written again as the sam
 known faults of the statement writers stay mended: what a target cannot say is noted (warn
 warns, raise refuses), never dropped."""
 
+import os
+import sqlite3
 import warnings
 
 import pytest
@@ -183,7 +185,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "bigquery", "raise",
          "CREATE TABLE t (a INT64) CLUSTER BY a, b", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a, b", "snowflake", "raise",
-         "CREATE TABLE t (a INT64) CLUSTER BY (a, b)", False),
+         "CREATE TABLE t (a BIGINT) CLUSTER BY (a, b)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", True),
@@ -496,6 +498,21 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("clickhouse", "CREATE TABLE t (a LowCardinality(String)) ENGINE = MergeTree ORDER BY a", "clickhouse",
          "CREATE TABLE t (a LowCardinality(String)) ENGINE=MergeTree ORDER BY a", None),
         ("clickhouse", "SELECT CAST(x AS LowCardinality(String))", "tsql", "SELECT CAST(x AS VARCHAR(MAX))", None),
+        ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a SETTINGS index_granularity = 8192", "postgres",
+         "CREATE TABLE t (a INT)", "ClickHouse's table clause SETTINGS"),
+        # The comments of a dropped clause stay with the table.
+        ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = Memory SETTINGS x = 1 /* why */", "postgres",
+         "/* why */ CREATE TABLE t (a INT)", "ClickHouse's table clause ENGINE"),
+        # A table created OR REPLACE where the target has no such creation: an existing one is
+        # refused instead of replaced.
+        ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "postgres", "CREATE TABLE t (a INT)",
+         "CREATE OR REPLACE TABLE's replacement"),
+        ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "mysql", "CREATE TABLE t (a INT)",
+         "CREATE OR REPLACE TABLE's replacement"),
+        ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "duckdb", "CREATE OR REPLACE TABLE t (a INT)", None),
+        # A column's type is the type a cast to it takes.
+        ("tsql", "CREATE TABLE t (a MONEY, b SMALLMONEY, c DATETIME2(3), d TINYINT)", "duckdb",
+         "CREATE TABLE t (a DECIMAL(15, 4), b DECIMAL(6, 4), c TIMESTAMP, d UTINYINT)", None),
         # Spark's data source options are no WITH property of Trino's.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('header'='true')", "trino",
          "CREATE TABLE t (a INTEGER) WITH (format='parquet')", "WITH pair"),
@@ -517,3 +534,29 @@ def test_unread_table_clauses_and_safe_numbers(m, read, sql, write, expected, no
     with pytest.raises((m.TranspileError, m.GenerateError), match=note.split("'")[0]):
         m.transpile(sql, read=read, write=write, unsupported_level="raise")
 
+
+
+CLICKHOUSE_CREATE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared", "corpus", "clickbench",
+                                 "clickhouse", "create.sql")
+# What ClickHouse's ClickBench table loses elsewhere: its engine and settings, which change nothing
+# these targets can express, and OR REPLACE, which none of them has.
+CLICKHOUSE_CREATE_NOTES = ["ClickHouse's table clause ENGINE", "ClickHouse's table clause SETTINGS",
+                           "CREATE OR REPLACE TABLE's replacement of an existing table"]
+
+
+@pytest.mark.skipif(not os.path.exists(CLICKHOUSE_CREATE), reason="the ClickBench corpus is not beside the repository")
+@pytest.mark.parametrize("target, name", [("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql")])
+def test_clickhouse_benchmark_table_is_created_on_engines(m, request, target, name):
+    [created], notes = written(m, open(CLICKHOUSE_CREATE).read(), "clickhouse", target)
+    assert notes == [f"{note} is not supported in {name}" for note in CLICKHOUSE_CREATE_NOTES]
+    assert "PRIMARY KEY" in created
+    if target == "sqlite":
+        connection = sqlite3.connect(":memory:")
+    else:
+        connection = request.getfixturevalue("postgres" if target == "postgres" else "mariadb")
+    cursor = connection.cursor()
+    cursor.execute("DROP TABLE IF EXISTS hits")
+    cursor.execute(created)
+    cursor.execute("SELECT COUNT(*) FROM hits")
+    assert cursor.fetchone()[0] == 0
+    cursor.execute("DROP TABLE hits")

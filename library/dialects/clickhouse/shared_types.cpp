@@ -69,6 +69,8 @@ DT custom_shared_type(DT type) {
     if (auto inner = wrapped_text(name, head)) return clickhouse_shared_type(DT{DT::Custom{std::string(*inner)}});
   const std::string upper = ascii_uppercase(name);
   if (upper == "STRING") return DT{DT::String{}};
+  // Date32 is a date of wider years, which the other dialects' dates hold.
+  if (upper == "DATE32") return DT{DT::Date{}};
   if (const NumberType* number = number_type(upper)) return number->type;
   return type;
 }
@@ -97,9 +99,7 @@ ExprPtr clickhouse_cast_to_shared_type(ExprPtr node) {
 }
 
 ExprPtr clickhouse_columns_to_shared_types(ExprPtr node) {
-  for_each_column_definition(*node, [](ast::ColumnDef& column) {
-    column.data_type = clickhouse_shared_type(std::move(column.data_type));
-  });
+  for_each_column_type(*node, [](ast::DataType& type) { type = clickhouse_shared_type(std::move(type)); });
   return node;
 }
 

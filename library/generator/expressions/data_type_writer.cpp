@@ -51,6 +51,37 @@ Status write_mysql_family_timestamp(Generator& g, const DT::Timestamp& t) {
   return {};
 }
 
+// The targets that read no TIMESTAMPTZ, with the zoned timestamp each has instead: Athena and
+// Dune spell Trino's out, Hive's, Spark's and Databricks' TIMESTAMP is itself an instant shown
+// in the session's zone, Exasol's is TIMESTAMP WITH LOCAL TIME ZONE. The others have only a
+// timestamp without a zone: it is written, the zone noted.
+constexpr DialectSet kWithoutTimestampTz = dialects({D::Athena, D::Dune, D::Hive, D::Spark, D::Databricks, D::Exasol,
+                                                     D::Drill, D::Dremio, D::Druid, D::Solr, D::HANA});
+
+Status write_zoned_timestamp(Generator& g, std::optional<std::uint32_t> precision) {
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+    g.write_keyword("TIMESTAMP");
+    return {};
+  }
+  const bool zoned = g.target_in(dialects({D::Athena, D::Dune, D::Exasol}));
+  if (!zoned) {
+    const std::string lost = "a timestamp with a time zone, which " +
+                             std::string(dialect_variant_name(*g.cfg().target_dialect)) + " has no type for";
+    if (auto s = report_unsupported(g, lost); !s) return s;
+  }
+  g.write_keyword("TIMESTAMP");
+  // Exasol's zoned timestamp reads back without its precision: written with its own three digits.
+  if (g.target_is(D::Exasol)) {
+    if (precision && *precision > 3)
+      if (auto s = report_unsupported(g, "a timestamp's digits of the second beyond the third"); !s) return s;
+    g.write_space_keyword("WITH LOCAL TIME ZONE");
+    return {};
+  }
+  write_params(g, precision);
+  if (zoned) g.write_space_keyword("WITH TIME ZONE");
+  return {};
+}
+
 }  // namespace
 
 Result<std::uint32_t> mysql_family_second_digits(Generator& g, std::uint32_t digits) {
@@ -737,7 +768,7 @@ CustomRule varchar_with_suffix(std::string_view suffix) {
 // How a target holds ClickHouse's DateTime64(p[, 'zone']) and DateTime('zone'): the digits of
 // the second its timestamp holds, whether its type names them, and whether a zone reaches its
 // zoned timestamp (which holds the instant) or its plain one. Hive, Spark and Databricks have
-// one TIMESTAMP and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
+// one TIMESTAMP, SQLite's text any digits, and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
 // its TIMESTAMP cuts to 1970-2038 (its writer notes digits beyond the sixth itself).
 struct ClickHouseTimestampRow {
   DialectSet targets;
@@ -747,13 +778,16 @@ struct ClickHouseTimestampRow {
 };
 constexpr ClickHouseTimestampRow kClickHouseTimestamps[] = {
     {dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris}), 9, true, false},
-    {dialects({D::PostgreSQL, D::Vertica, D::Teradata}), 6, true, true},
+    {dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Vertica, D::Teradata}), 6, true, true},
     {dialects({D::Redshift, D::BigQuery}), 6, false, true},
     {dialects({D::Spark, D::Databricks, D::StarRocks}), 6, false, false},
     {dialects({D::Hive}), 9, false, false},
+    {dialects({D::SQLite}), 9, false, false},
     {dialects({D::Presto, D::Athena}), 3, false, true},
     {dialects({D::TSQL}), 7, true, true},
-    {dialects({D::Trino, D::Oracle, D::Snowflake}), 9, true, true},
+    {dialects({D::Trino, D::Dune, D::Oracle, D::Snowflake, D::Exasol}), 9, true, true},
+    {dialects({D::Drill, D::Dremio, D::Druid, D::Solr}), 3, false, false},
+    {dialects({D::HANA}), 7, false, false},
 };
 
 // Whether ClickHouse's suffix names a zone: "('zone')" or "(p, 'zone')".
@@ -834,6 +868,22 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   if (session_zone && g.target_is(D::TSQL)) rule.lost[0] = "a timestamp shown in the session's time zone";
   if (precision && digits < *precision) rule.lost[1] = digits_beyond(row->most_digits);
   return rule;
+}
+
+// Fabric has no session zone and no DATETIMEOFFSET column: the instant is its DATETIME2 of at
+// most six digits, the session's zone noted.
+Status write_fabric_session_timestamp(Generator& g, const std::string& name, std::string_view suffix) {
+  const std::optional<std::uint32_t> precision = suffix.empty() ? std::optional<std::uint32_t>(6) : precision_suffix(suffix);
+  if (!precision) {
+    g.write(name);
+    return {};
+  }
+  if (auto s = report_unsupported(g, "a timestamp shown in the session's time zone"); !s) return s;
+  if (*precision > 6)
+    if (auto s = report_unsupported(g, digits_beyond(6)); !s) return s;
+  g.write_keyword("DATETIME2");
+  write_params(g, std::min<std::uint32_t>(*precision, 6));
+  return {};
 }
 
 CustomRule general_custom_rule(const Generator& g, std::string_view b, std::string_view suffix, std::string_view upper) {
@@ -987,10 +1037,13 @@ Status write_custom_type(Generator& g, const std::string& name) {
   if (g.target_is(D::Fabric)) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
     if (base == "NVARCHAR") return keyword_with_suffix("VARCHAR");
+    if (base == "TIMESTAMPLTZ") return write_fabric_session_timestamp(g, name, suffix);
     g.write(name);
     return {};
   }
   if (g.target_is(D::Dremio) || g.target_is(D::Exasol)) {
+    if (is_clickhouse_timestamp(base, suffix))
+      return write_custom_rule(g, clickhouse_timestamp_rule(g, base, suffix), name, suffix);
     static constexpr std::pair<std::string_view, std::string_view> kDremio[] = {
         {"ARRAY", "LIST"}, {"NCHAR", "VARCHAR"}, {"DATETIME", "TIMESTAMP"}, {"TIMESTAMPNTZ", "TIMESTAMP"}};
     static constexpr std::pair<std::string_view, std::string_view> kExasol[] = {
@@ -1210,9 +1263,16 @@ Status write_data_type(Generator& g, const DT& t) {
             return {};
           }
           std::string_view n = "STRING";
-          if (g.target_in(dialects({D::PostgreSQL, D::MySQL}))) n = v.length ? "VARCHAR" : "TEXT";
+          // CockroachDB and DataFusion read STRING, as Snowflake does; the MySQL family (but for
+          // SingleStore's own casts) and the Trino family have none.
+          const bool foreign = g.cfg().source_dialect && g.cfg().source_dialect != g.cfg().target_dialect;
+          if (g.target_in(dialects({D::PostgreSQL, D::MySQL})) || (foreign && g.target_in(dialects({D::TiDB, D::SingleStore}))))
+            n = v.length ? "VARCHAR" : "TEXT";
           else if (g.target_in(dialects({D::DuckDB, D::Materialize, D::SQLite}))) n = "TEXT";
-          else if (g.target_in(dialects({D::Trino, D::Presto, D::Drill, D::Dremio}))) n = "VARCHAR";
+          // Athena's Hive tables read STRING, its queries VARCHAR.
+          else if (g.target_in(dialects({D::Trino, D::Presto, D::Dune, D::Drill, D::Dremio, D::Druid, D::Solr,
+                                         D::RisingWave})) || (g.target_is(D::Athena) && !g.athena_hive_context))
+            n = "VARCHAR";
           else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
           else if (g.target_is(D::Oracle)) n = "CLOB";
           g.write_keyword(n);
@@ -1300,6 +1360,8 @@ Status write_data_type(Generator& g, const DT& t) {
           else if (g.target_in(dialects({D::Snowflake, D::DuckDB}))) n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
           else if (g.target_is(D::TSQL)) n = v.timezone ? "DATETIMEOFFSET" : "DATETIME2";
           else if (g.target_in(dialects({D::Doris, D::StarRocks}))) n = "DATETIME";
+          else if (v.timezone && !g.cfg().spell_out_time_zone && g.target_in(kWithoutTimestampTz))
+            return write_zoned_timestamp(g, v.precision);
           else if (v.timezone && g.cfg().spell_out_time_zone) {
             g.write_keyword("TIMESTAMP");
             write_params(g, v.precision);

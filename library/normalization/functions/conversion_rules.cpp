@@ -232,9 +232,9 @@ Result<ExprPtr> datetime64_cast(Call& c) {
   std::string name = "DateTime64(" + std::string(*number_literal_text(*c.arg(2)));
   if (c.n() == 3) name += ", '" + std::string(*plain_string_literal_text(*c.arg(3))) + "'";
   ExprPtr cast = make_cast(c.take(1), custom_type(name + ")"));
-  if (c.target() == D::SQLite && c.n() == 2) {
-    const std::uint32_t digits = *types::clickhouse_datetime64_digits(cast->as<Cast>().to);
-    return types::sqlite_clickhouse_timestamp(std::move(cast), digits, c.context);
+  if (c.target() == D::SQLite) {
+    const std::uint32_t digits = *types::clickhouse_datetime64_digits(custom_type(name.substr(0, name.find(',')) + ")"));
+    return types::sqlite_clickhouse_timestamp(std::move(cast), digits, c.context, c.n() == 3);
   }
   const auto digits = types::clickhouse_digits_widened(cast->as<Cast>().to, c.target());
   return digits ? types::cut_to_clickhouse_digits(std::move(cast), *digits, c.context) : std::move(cast);

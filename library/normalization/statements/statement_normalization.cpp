@@ -4,9 +4,11 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "normalization/values_sources.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -154,14 +156,39 @@ constexpr ClickHouseClause kClickHouseTableClauses[] = {
     {Kind::OrderBy, "ORDER BY"},
     {Kind::SampleProperty, "SAMPLE BY"},
     {Kind::MergeTreeTTL, "TTL"},
+    {Kind::SettingsProperty, "SETTINGS"},
 };
+
+// The comments a dropped clause holds, in the order they are written: they stay with the table.
+void add_held_comments(const Expression& node, CommentList& comments) {
+  for (std::string_view comment : collect_node_comments(node)) comments.push_back(std::string(comment));
+  for (const Expression* child : traversal::direct_children(node))
+    if (child) add_held_comments(*child, comments);
+}
 
 Result<void> drop_clickhouse_table_clauses(CreateTable& table, const NormalizationContext& context) {
   if (context.source != D::ClickHouse || context.target == D::ClickHouse || context.target == D::Generic) return {};
-  for (const ClickHouseClause& row : kClickHouseTableClauses)
-    if (std::erase_if(table.properties, [&](const ExprPtr& node) { return node && node->kind() == row.kind; }) > 0)
+  for (const ClickHouseClause& row : kClickHouseTableClauses) {
+    const auto is_clause = [&](const ExprPtr& node) { return node && node->kind() == row.kind; };
+    for (const ExprPtr& node : table.properties)
+      if (is_clause(node)) add_held_comments(*node, table.leading_comments);
+    if (std::erase_if(table.properties, is_clause) > 0)
       if (auto noted = note_unkept(context, "ClickHouse's table clause " + std::string(row.words)); !noted) return noted;
+  }
   return {};
+}
+
+// These targets create no table OR REPLACE: the table is created, and the replacement of one
+// that exists, which it would refuse instead, is noted.
+constexpr DialectSet kNoReplacedTables{D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave,
+                                       D::MySQL,      D::TiDB,        D::SingleStore, D::Doris,     D::StarRocks,
+                                       D::SQLite,     D::TSQL,        D::Fabric,   D::Oracle,      D::Teradata,
+                                       D::Hive,       D::Vertica,     D::HANA};
+
+Result<void> create_without_replace(CreateTable& table, const NormalizationContext& context) {
+  if (!table.or_replace || !kNoReplacedTables.contains(context.target)) return {};
+  table.or_replace = false;
+  return note_unkept(context, "CREATE OR REPLACE TABLE's replacement of an existing table");
 }
 
 // Hive, Spark and Databricks take only PRIMARY KEY and LIKE among table constraints: a foreign
@@ -196,6 +223,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = create_without_replace(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));

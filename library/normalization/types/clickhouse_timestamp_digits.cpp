@@ -46,6 +46,12 @@ std::optional<std::uint32_t> datetime64_digits(std::string_view name) {
   return p;
 }
 
+// The zone of "('zone')" or ", 'zone')" that ends a name: a quoted text without quotes inside.
+bool ends_with_zone(std::string_view rest) {
+  if (!rest.starts_with('\'') || !rest.ends_with("')") || rest.size() < 4) return false;
+  return rest.substr(1, rest.size() - 3).find('\'') == std::string_view::npos;
+}
+
 // A text that holds no more digits of the second than `digits` needs no cut.
 bool text_within_digits(const Expression& x, std::uint32_t digits) {
   const auto text = plain_string_literal_text(x);
@@ -85,6 +91,18 @@ std::optional<std::uint32_t> clickhouse_datetime64_digits(const DataType& type) 
   return custom ? datetime64_digits(custom->name) : std::nullopt;
 }
 
+std::optional<std::uint32_t> clickhouse_zoned_timestamp_digits(const DataType& type) {
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  if (!custom) return std::nullopt;
+  const std::string_view name = custom->name;
+  constexpr std::string_view kDateTime = "DATETIME(";
+  if (ascii_istarts_with(name, kDateTime))
+    return ends_with_zone(name.substr(kDateTime.size())) ? std::optional<std::uint32_t>(0) : std::nullopt;
+  const auto comma = name.find(", ");
+  if (comma == std::string_view::npos || !ends_with_zone(name.substr(comma + 2))) return std::nullopt;
+  return datetime64_digits(std::string(name.substr(0, comma)) + ")");
+}
+
 std::optional<std::uint32_t> clickhouse_digits_widened(const DataType& to, D target) {
   const auto* custom = std::get_if<DataType::Custom>(&to.v);
   if (!custom) return std::nullopt;
@@ -104,7 +122,11 @@ Result<ExprPtr> cut_to_clickhouse_digits(ExprPtr cast, std::uint32_t digits, con
                 std::move(cast));
 }
 
-Result<ExprPtr> sqlite_clickhouse_timestamp(ExprPtr node, std::uint32_t digits, const NormalizationContext& context) {
+Result<ExprPtr> sqlite_clickhouse_timestamp(ExprPtr node, std::uint32_t digits, const NormalizationContext& context,
+                                            bool zoned) {
+  if (zoned)
+    if (auto noted = note_unkept(context, "a ClickHouse timestamp's time zone"); !noted)
+      return std::unexpected(std::move(noted.error()));
   ExprPtr value = std::move(node->as<Cast>().this_);
   if (digits == 0) return fn("DATETIME", std::move(value));
   if (digits != 3)

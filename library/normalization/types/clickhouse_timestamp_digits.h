@@ -17,6 +17,9 @@ namespace trelvane::normalization::types {
 // p of a type named DateTime64(p) (no zone).
 std::optional<std::uint32_t> clickhouse_datetime64_digits(const ast::DataType& type);
 
+// p of DateTime64(p, 'zone'), 0 for DateTime('zone'): a timestamp read and shown in that zone.
+std::optional<std::uint32_t> clickhouse_zoned_timestamp_digits(const ast::DataType& type);
+
 // p of a cast's DateTime64(p) (no zone) when `target`'s timestamp holds more digits than p and
 // names none; none otherwise.
 std::optional<std::uint32_t> clickhouse_digits_widened(const ast::DataType& to, DialectType target);
@@ -28,7 +31,9 @@ Result<ast::ExprPtr> cut_to_clickhouse_digits(ast::ExprPtr cast, std::uint32_t d
 
 // The cast to DateTime64(p) on SQLite, which has no timestamp type: its date-time text with
 // p digits of the second, DATETIME(x) for none and STRFTIME's %f for three; other digits noted.
+// A zoned one's text is the same, read and shown in one zone, which SQLite's text does not
+// carry: noted.
 Result<ast::ExprPtr> sqlite_clickhouse_timestamp(ast::ExprPtr cast, std::uint32_t digits,
-                                                 const NormalizationContext& context);
+                                                 const NormalizationContext& context, bool zoned = false);
 
 }  // namespace trelvane::normalization::types

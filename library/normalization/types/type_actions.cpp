@@ -258,6 +258,8 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   if (!is_cast_like(*node)) return node;
   const DataType& to = node->as<Cast>().to;
   if (const auto digits = clickhouse_datetime64_digits(to)) return sqlite_clickhouse_timestamp(std::move(node), *digits, context);
+  if (const auto digits = clickhouse_zoned_timestamp_digits(to))
+    return sqlite_clickhouse_timestamp(std::move(node), *digits, context, true);
   const char* function = std::holds_alternative<DT::Date>(to.v) ? "DATE"
                          : std::holds_alternative<DT::Time>(to.v) ? "TIME"
                                                                    : "DATETIME";
