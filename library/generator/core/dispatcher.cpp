@@ -395,7 +395,9 @@ Status write_overflow_truncate(Generator& g, const ast::OverflowTruncateBehavior
 // The "(" a text leaves open, as ClickHouse's tokenizer reads the text (not inside quoted runs or
 // comments; a # in C## or @# is the name's, after a number it opens a comment); none where the
 // closers written after it would not read as closers (text ending in an unclosed run).
-std::optional<std::size_t> count_open_parentheses(std::string_view text) {
+// None when what is written after the text would not read as tokens of its own: ClickHouse reads an
+// unterminated "$$" string to the end of the input, so a text ending in one swallows the ")" after it.
+std::optional<std::size_t> count_open_parentheses(std::string_view text, bool followed) {
   const auto& config = *tokens::builtin_tokenizer_config(D::ClickHouse);
   auto tokens = tokens::tokenize_sql(config, text);
   if (!tokens) return std::nullopt;
@@ -404,9 +406,10 @@ std::optional<std::size_t> count_open_parentheses(std::string_view text) {
     if (t.token_type == tokens::TokenType::LParen) ++open;
     else if (t.token_type == tokens::TokenType::RParen && open > 0) --open;
   }
-  if (open == 0) return open;
-  auto closed = tokens::tokenize_sql(config, std::string(text) + std::string(open, ')'));
-  if (!closed || closed->size() != tokens->size() + open) return std::nullopt;
+  const std::size_t after = open + (followed ? 1 : 0);
+  if (after == 0) return open;
+  auto closed = tokens::tokenize_sql(config, std::string(text) + std::string(after, ')'));
+  if (!closed || closed->size() != tokens->size() + after) return std::nullopt;
   return open;
 }
 
@@ -451,7 +454,7 @@ Status write_command(Generator& g, const Expression& e) {
   // (a subquery's, a call's) ends at the first ")" when read back: close what the text leaves
   // open. A whole statement kept as text stays as it came.
   if (!is_root_statement(g, e) || ascii_istarts_with(std::string_view(text).substr(i), "explain")) {
-    const std::optional<std::size_t> open = count_open_parentheses(text);
+    const std::optional<std::size_t> open = count_open_parentheses(text, !is_root_statement(g, e));
     if (!open) return std::unexpected(unsafe_text_error("statement", text));
     for (std::size_t n = *open; n > 0; --n) g.write(')');
   }
