@@ -129,6 +129,19 @@ MONTHS = [
     ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT DATEADD(MONTH, 1, d)"),
     ("snowflake", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
     ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
+    # Oracle's and Hive's ADD_MONTHS keep a month's last day one where the target's month step
+    # stops at the shorter month's end: its last-day call over the step, or Snowflake's own.
+    ("oracle", "duckdb", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL 1 MONTH) ELSE d + INTERVAL 1 MONTH END"),
+    ("hive", "spark", "SELECT ADD_MONTHS('2024-02-29', 1)",
+     "SELECT CASE WHEN LAST_DAY(CAST('2024-02-29' AS DATE)) = CAST('2024-02-29' AS DATE) "
+     "THEN LAST_DAY(ADD_MONTHS('2024-02-29', 1)) ELSE ADD_MONTHS('2024-02-29', 1) END"),
+    ("oracle", "trino", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY_OF_MONTH(d) = CAST(d AS DATE) THEN LAST_DAY_OF_MONTH(DATE_ADD('MONTH', 1, d)) "
+     "ELSE DATE_ADD('MONTH', 1, d) END"),
+    ("oracle", "tsql", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN EOMONTH(DATEADD(MONTH, 1, d)) ELSE DATEADD(MONTH, 1, d) END"),
+    ("oracle", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
 ]
 
 DATE_IN_ZONE = [

@@ -577,19 +577,10 @@ const SqliteTruncUnit kSqliteTruncUnits[] = {
     {"HOUR", F{F::Hour{}}}, {"MINUTE", F{F::Minute{}}}, {"SECOND", F{F::Second{}}},
 };
 
-// DATE(x, 'start of month', '-' || ((month - 1) % 3) || ' months'): back to the quarter's
-// first month. SQLite's || binds tighter than %, hence the parentheses.
-ExprPtr sqlite_quarter_start(ExprPtr x) {
-  ExprPtr month = integer_cast(fn("STRFTIME", str("%m"), copy_node(*x)));
-  ExprPtr into_quarter = make_paren(bin(Kind::Mod, make_paren(bin(Kind::Sub, std::move(month), num(1))), num(3)));
-  ExprPtr modifier = pipe(pipe(str("-"), std::move(into_quarter)), str(" months"));
-  return fn("DATE", std::move(x), str("start of month"), std::move(modifier));
-}
-
 }  // namespace
 
 Result<ExprPtr> sqlite_truncated(ExprPtr x, std::string_view unit, const NormalizationContext& c, ExprPtr as_written) {
-  if (unit == "QUARTER") return sqlite_quarter_start(std::move(x));
+  if (unit == "QUARTER") return dialects::sqlite_quarter_start(std::move(x));
   // The Monday on or before x: six days back, then forward to the next Monday.
   if (unit == "WEEK") return fn("DATE", std::move(x), str("-6 days"), str("weekday 1"));
   for (const SqliteTruncUnit& row : kSqliteTruncUnits)

@@ -1,6 +1,8 @@
 // String calls whose names, argument orders or semantics differ: positions (LOCATE, STRPOS),
 // lengths and substrings (LEN, LEFT, RIGHT), characters, pattern tests (LIKE, ILIKE, RLIKE,
 // REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
+#include <algorithm>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -244,6 +246,12 @@ bool oracle_datetime(const Expression& e) {
     case Kind::AddMonths:
     case Kind::LastDay:
     case Kind::NextDay: return true;
+    // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
+    case Kind::Case: {
+      const auto& c = e.as<Case>();
+      if (c.else_ && oracle_datetime(*c.else_)) return true;
+      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && oracle_datetime(*std::get<1>(when)); });
+    }
     case Kind::Cast: {
       const auto& to = e.as<Cast>().to.v;
       if (const auto* oracle = std::get_if<DataType::Oracle>(&to))
