@@ -57,6 +57,12 @@ struct Pair {
 };
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
+// Oracle's TRUNC to its session's first day of the week (DAY, DY, D), which its rules note.
+bool oracle_week_start_model(const Function& f, const Pair& p) {
+  if (p.s != D::Oracle || p.t == D::Oracle) return false;
+  const std::string upper = ascii_uppercase(*plain_string_literal_text(*f.args[1]));
+  return upper == "DAY" || upper == "DY" || upper == "D";
+}
 
 // Spark and Hive divide as fractions: a target whose `/` truncates needs the fraction only
 // where both operands may be integers. SQLite's decimals may hold integers (CAST(2 AS
@@ -425,7 +431,7 @@ constexpr NameRule kOwnRules[] = {
     {"TRUNC",
      [](const Function& f, const Pair& p) {
        if (f.args.size() == 2 && is_string_literal(f.args[1].get())) {
-         if (p.t == D::SQLite) return scalar(7);
+         if (p.t == D::SQLite || oracle_week_start_model(f, p)) return scalar(7);
          return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
        }
        return scalar(7);

@@ -164,6 +164,8 @@ CASES = [
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')", "Feb 29, 2024"),
     ("snowflake", "SELECT TO_CHAR('2024-02-29 13:05:09'::TIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')", "2024-02-29 13:05:09"),
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')", "Thu"),
+    ("snowflake", "SELECT TRUNC('2024-02-29 13:05:09'::TIMESTAMP, 'hour'), TRUNC('2024-02-29'::DATE, 'day')",
+     [("2024-02-29 13:00:00", "2024-02-29")]),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
     ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
@@ -225,6 +227,9 @@ CASES = [
     ("oracle", "SELECT TRUNC(DATE '2020-12-31', 'IW')", "2020-12-28"),
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'MM')", "2024-02-01"),
     ("oracle", "SELECT TRUNC(DATE '2024-05-17', 'Q')", "2024-04-01"),
+    ("oracle", "SELECT TRUNC(TIMESTAMP '2024-02-29 13:05:09', 'HH12'), TRUNC(DATE '2024-02-29', 'SYYYY')",
+     [("2024-02-29 13:00:00", "2024-01-01")]),
+    ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')", "2024-02-25"),
     ("oracle", "SELECT LAST_DAY(DATE '2024-02-10')", "2024-02-29"),
     ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')", "2024-03-04"),
     ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')", "2021-01-03"),
@@ -357,6 +362,10 @@ REFUSED = {
         "sqlite": "Unsupported: TO_CHAR without a format is not supported in sqlite",
         "postgres": "Unsupported: TO_CHAR without a format is not supported in postgresql",
         "mysql": "Unsupported: TO_CHAR without a format is not supported in mysql",
+    },
+    ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')"): {
+        target: f"Unsupported: TRUNC to the first day of the week the session sets is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
     },
 }
 

@@ -173,7 +173,9 @@ TRUNCATION = [
      "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), CAST(x * 100 AS INTEGER) / 100.0"),
     ("duckdb", "sqlite", "SELECT DATE_TRUNC('millisecond', d)",
      "!Unsupported: truncation to MILLISECOND units is not supported in sqlite", "raise"),
-    ("oracle", "sqlite", "SELECT TRUNC(d, 'DAY')", "!Unsupported: truncation to 'DAY' units is not supported in sqlite", "raise"),
+    # Oracle's DAY model is the first day of the week its session sets.
+    ("oracle", "sqlite", "SELECT TRUNC(d, 'DAY')",
+     "!Unsupported: TRUNC to the first day of the week the session sets is not supported in sqlite", "raise"),
     # Spark's TRUNC knows no day format (it gives NULL).
     ("spark", "sqlite", "SELECT TRUNC(d, 'DD')", "!Unsupported: truncation to 'DD' units is not supported in sqlite", "raise"),
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
