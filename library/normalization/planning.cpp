@@ -377,10 +377,17 @@ Plan mysql_week_call(const Function&, const Pair& p) {
   return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 // The Presto family's WEEK is T-SQL's ISO week; it and DuckDB's are the MySQL family's mode 3.
+// The targets that know nothing of Snowflake's session-set weeks.
+constexpr DialectSet kSessionWeekUnread{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::PostgreSQL};
 Plan week_call(const Function& f, const Pair& p) {
   if (p.source({D::Trino, D::Presto, D::Athena, D::Dune}) && kTsqlTargets.contains(p.t)) return scalar(7);
   if (p.source({D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}) && kMySqlFamily.contains(p.t)) return scalar(7);
+  if (p.s == D::Snowflake && kSessionWeekUnread.contains(p.t)) return scalar(7);
   return mysql_week_call(f, p);
+}
+// Snowflake's weeks of the year follow its session's WEEK_START and WEEK_OF_YEAR_POLICY.
+Plan snowflake_session_week(const Function&, const Pair& p) {
+  return p.s == D::Snowflake && kSessionWeekUnread.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
 // SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
@@ -399,6 +406,7 @@ constexpr NameRule kOwnRules[] = {
     {"AGE", postgres_age_call},
     {"WEEKDAY", mysql_date_name},
     {"WEEK", week_call},
+    {"YEAROFWEEK", snowflake_session_week},
     {"YEARWEEK", mysql_week_call},
     {"DAYNAME", mysql_date_name},
     {"MAKEDATE", mysql_date_name},

@@ -141,7 +141,7 @@ CASES = [
     ("hive", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("hive", "SELECT ADD_MONTHS('2024-02-29', 1)", "2024-03-31"),
     # Snowflake: DATEADD by months ends at a shorter month's end; DATEDIFF counts boundaries, its
-    # weeks from Monday; DAYOFWEEK counts from Sunday 0.
+    # weeks from Monday; DAYOFWEEK counts from Sunday 0; WEEK follows the session's settings.
     ("snowflake", "SELECT DATEADD(month, 1, '2024-01-31'::DATE)", "2024-02-29"),
     ("snowflake", "SELECT DATEADD(year, 1, TO_DATE('2024-02-29'))", "2025-02-28"),
     ("snowflake", "SELECT DATEADD(day, 1, '2020-12-31'::DATE)", "2021-01-01"),
@@ -166,6 +166,7 @@ CASES = [
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')", "Thu"),
     ("snowflake", "SELECT TRUNC('2024-02-29 13:05:09'::TIMESTAMP, 'hour'), TRUNC('2024-02-29'::DATE, 'day')",
      [("2024-02-29 13:00:00", "2024-02-29")]),
+    ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)", [(53, 53)]),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
     ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
@@ -365,6 +366,10 @@ REFUSED = {
     },
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')"): {
         target: f"Unsupported: TRUNC to the first day of the week the session sets is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
+    },
+    ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)"): {
+        target: f"Unsupported: Snowflake's week, set by the session is not supported in {name}"
         for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
     },
 }

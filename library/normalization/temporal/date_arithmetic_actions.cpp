@@ -467,12 +467,14 @@ bool is_week_extract(const Expression& node) {
   return node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 // The MySQL family's EXTRACT(WEEK) is its WEEK(d) in mode 0, weeks from the first Sunday; Snowflake's
-// follows the session's WEEK_START and WEEK_OF_YEAR_POLICY, unknown to T-SQL.
+// follows the session's WEEK_START and WEEK_OF_YEAR_POLICY, unknown to the targets below.
 bool mysql_week_unwritten(const Expression& node, D source, D target) {
   return kMySqlFamily.contains(source) && !kMySqlFamily.contains(target) && is_week_extract(node);
 }
 bool snowflake_week_unwritten(const Expression& node, D source, D target) {
-  return source == D::Snowflake && (kTsqlFamily.contains(target) || target == D::Oracle) && is_week_extract(node);
+  constexpr DialectSet kUnread{D::Oracle, D::SQLite, D::PostgreSQL};
+  return source == D::Snowflake && (kTsqlFamily.contains(target) || kMySqlFamily.contains(target) || kUnread.contains(target)) &&
+         is_week_extract(node);
 }
 
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
