@@ -1068,13 +1068,14 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? temporal(7) : std::nullopt;
     // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
     // a unit only from text, and PostgreSQL, MySQL's family, the Presto family and the Hive family count elapsed
-    // units or have no DATEDIFF (nor has Oracle): Snowflake's typed difference goes through the DATEDIFF rule,
-    // which counts its boundaries.
+    // units or have no DATEDIFF (nor have Oracle, Exasol and PostgreSQL's relatives): Snowflake's typed
+    // difference goes through the DATEDIFF rule, which counts its boundaries.
     case Kind::DateDiff:
       return p.t == D::SQLite || (p.s == D::Snowflake && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::TiDB, D::Doris,
                                                                      D::StarRocks, D::SingleStore, D::Trino, D::Presto,
                                                                      D::Athena, D::Spark, D::Databricks, D::Hive,
-                                                                     D::Oracle}))
+                                                                     D::Oracle, D::Materialize, D::RisingWave,
+                                                                     D::CockroachDB, D::Exasol}))
                  ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;

@@ -144,6 +144,22 @@ MONTHS = [
     ("oracle", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
 ]
 
+DIFFERENCES = [
+    # Snowflake's DATEDIFF counts boundaries; PostgreSQL's relatives have no DATEDIFF and not all
+    # have AGE: calendar units from the fields, the others as for PostgreSQL.
+    ("snowflake", "risingwave", "SELECT DATEDIFF(month, a, b), DATEDIFF(year, a, b)",
+     "SELECT CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) - EXTRACT(MONTH FROM a)) AS BIGINT), "
+     "CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) AS BIGINT)"),
+    ("snowflake", "cockroachdb", "SELECT DATEDIFF(quarter, a, b)",
+     "SELECT CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 4 + (EXTRACT(QUARTER FROM b) - EXTRACT(QUARTER FROM a)) AS BIGINT)"),
+    ("snowflake", "materialize", "SELECT DATEDIFF(hour, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT)"),
+    ("tsql", "cockroachdb", "SELECT DATEDIFF(day, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+    # Exasol's DAYS_BETWEEN counts the days of the dates; its other ..._BETWEEN count fractions.
+    ("snowflake", "exasol", "SELECT DATEDIFF(day, a, b)", "SELECT DAYS_BETWEEN(b, a)"),
+]
+
 DATE_IN_ZONE = [
     # A text without its own zone is a UTC time; fixed offsets are added in minutes.
     ("bigquery", "duckdb", "SELECT DATE(ts, 'America/New_York')",
@@ -252,10 +268,10 @@ EPOCHS_AND_DATE_INTEGERS = [
 
 @pytest.mark.parametrize(
     "rows",
-    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, DATE_IN_ZONE, GENERIC_TRUNCATION_AND_ADDITION, DATE_STRINGS,
-     EPOCHS_AND_DATE_INTEGERS],
-    ids=["current-time-and-zones", "date-parts", "months", "date-in-zone", "generic-truncation-and-addition",
-         "date-strings", "epochs-and-date-integers"],
+    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, DIFFERENCES, DATE_IN_ZONE, GENERIC_TRUNCATION_AND_ADDITION,
+     DATE_STRINGS, EPOCHS_AND_DATE_INTEGERS],
+    ids=["current-time-and-zones", "date-parts", "months", "differences", "date-in-zone",
+         "generic-truncation-and-addition", "date-strings", "epochs-and-date-integers"],
 )
 def test_temporal_constructs_are_translated(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]
