@@ -142,7 +142,13 @@ STARROCKS_WRITTEN = [
      "ELSE CASE WHEN DATEDIFF(MONTH, b, a) < 0 AND FORMAT(CAST(a AS DATETIME2), 'dd HH:mm:ss.ffffff') > "
      "FORMAT(CAST(b AS DATETIME2), 'dd HH:mm:ss.ffffff') THEN -1 ELSE 0 END END) FROM t"),
     ("starrocks", "mysql", STARROCKS_DIFFS, "SELECT TIMESTAMPDIFF(DAY, b, a), TIMESTAMPDIFF(MONTH, b, a) FROM t"),
-    ("starrocks", "bigquery", STARROCKS_DIFFS, "SELECT DATE_DIFF(a, b, DAY), DATE_DIFF(a, b, MONTH) FROM t"),
+    ("starrocks", "bigquery", STARROCKS_DIFFS,
+     "SELECT DIV(DATETIME_DIFF(CAST(a AS DATETIME), CAST(b AS DATETIME), MICROSECOND), 86400000000), "
+     "(DATETIME_DIFF(CAST(a AS DATETIME), CAST(b AS DATETIME), MONTH) - CASE WHEN DATETIME_DIFF(CAST(a AS DATETIME), "
+     "CAST(b AS DATETIME), MONTH) > 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) < "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) THEN 1 ELSE CASE WHEN DATETIME_DIFF(CAST(a AS DATETIME), "
+     "CAST(b AS DATETIME), MONTH) < 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) > "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) THEN -1 ELSE 0 END END) FROM t"),
     ("starrocks", "starrocks", STARROCKS_DIFFS, STARROCKS_DIFFS),
 ]
 
@@ -239,8 +245,15 @@ ELAPSED_WRITTEN = [
     ("databricks", "fabric", "SELECT DATEDIFF(MINUTE, a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 60000000)"),
     ("mysql", "trino", "SELECT TIMESTAMPDIFF(MONTH, a, b)", "SELECT DATE_DIFF('MONTH', a, b)"),
     ("mysql", "spark", "SELECT TIMESTAMPDIFF(MONTH, a, b)", "SELECT TIMESTAMPDIFF(MONTH, a, b)"),
+    # BigQuery's DATETIME_DIFF counts boundaries; DIV truncates toward zero.
     ("mysql", "bigquery", "SELECT TIMESTAMPDIFF(MONTH, a, b)",
-     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
+     "SELECT (DATETIME_DIFF(CAST(b AS DATETIME), CAST(a AS DATETIME), MONTH) - CASE WHEN DATETIME_DIFF(CAST(b AS DATETIME), "
+     "CAST(a AS DATETIME), MONTH) > 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) < "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) THEN 1 ELSE CASE WHEN DATETIME_DIFF(CAST(b AS DATETIME), "
+     "CAST(a AS DATETIME), MONTH) < 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) > "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) THEN -1 ELSE 0 END END)", "raise"),
+    ("spark", "bigquery", "SELECT TIMESTAMPDIFF(HOUR, a, b)",
+     "SELECT DIV(DATETIME_DIFF(CAST(b AS DATETIME), CAST(a AS DATETIME), MICROSECOND), 3600000000)", "raise"),
     ("mysql", "clickhouse", "SELECT TIMESTAMPDIFF(DAY, a, b)",
      "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in clickhouse", "raise"),
     # Hive counts dates: whole days elapsed are one less where the end's time of day falls short.
@@ -277,7 +290,7 @@ ELAPSED_WRITTEN = [
      "!Unsupported: TIMESTAMPDIFF in QUARTER units ending on the last day of a shorter month is not supported in trino",
      "raise"),
     ("trino", "bigquery", "SELECT DATE_DIFF('hour', a, b)",
-     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
+     "SELECT DIV(DATETIME_DIFF(CAST(b AS DATETIME), CAST(a AS DATETIME), MICROSECOND), 3600000000)", "raise"),
     ("duckdb", "duckdb", "SELECT DATE_SUB('month', a, b)", "SELECT DATE_SUB('month', a, b)"),
 ]
 
