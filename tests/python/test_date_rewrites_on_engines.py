@@ -167,6 +167,10 @@ CASES = [
     ("snowflake", "SELECT TRUNC('2024-02-29 13:05:09'::TIMESTAMP, 'hour'), TRUNC('2024-02-29'::DATE, 'day')",
      [("2024-02-29 13:00:00", "2024-02-29")]),
     ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)", [(53, 53)]),
+    # Snowflake's MONTHS_BETWEEN counts the days of the month, not their time.
+    ("snowflake", "SELECT MONTHS_BETWEEN('2019-03-01 02:00:00'::TIMESTAMP, '2019-02-15 01:00:00'::TIMESTAMP)",
+     0.5483870967741935),
+    ("snowflake", "SELECT MONTHS_BETWEEN('2024-04-30'::DATE, '2024-02-29'::DATE)", 2.0),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
     ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),

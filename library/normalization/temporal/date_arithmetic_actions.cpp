@@ -537,7 +537,8 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
     case D::DuckDB: break;
     default:
       if (!counts_fractional_months(context.target)) return node;
-      return fractional_months(context.target, std::move(f.this_), std::move(f.expression), kHiveFamily.contains(context.source));
+      return fractional_months(context.target, std::move(f.this_), std::move(f.expression), context.source != D::Snowflake,
+                               kHiveFamily.contains(context.source));
   }
   // Two month ends are whole months apart; otherwise the day difference counts in 31sts.
   ExprPtr a = cast_string_literal_to_date(std::move(f.this_));

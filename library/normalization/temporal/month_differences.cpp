@@ -21,6 +21,7 @@ struct MonthPieces {
   ExprPtr (*is_month_end)(const ExprPtr& x);
   ExprPtr (*rest)(const ExprPtr& x);
   const char* month_length;  // 31 days in the unit of `rest`
+  const char* days_in_month;  // 31, as a number the day difference divides into a fraction
   ExprPtr (*rounded)(ExprPtr x);  // to eight digits
 };
 
@@ -38,6 +39,7 @@ constexpr MonthPieces kSqlite{
     [](const ExprPtr& x) { return sqlite_part("%d", x); },
     [](const ExprPtr& x) { return bin(Kind::Eq, fn("STRFTIME", str("%d"), copy_node(*x), str("+1 day")), str("01")); },
     [](const ExprPtr& x) { return bin(Kind::Sub, fn("JULIANDAY", copy_node(*x)), fn("JULIANDAY", copy_node(*x), str("start of month"))); },
+    "31.0",
     "31.0",
     round_8,
 };
@@ -57,6 +59,7 @@ constexpr MonthPieces kPostgres{
       return postgres_part("EPOCH", bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x))));
     },
     "2678400.0",
+    "31.0",
     // ROUND takes no double precision there.
     [](ExprPtr x) { return round_8(cast_to(std::move(x), DataType{DataType::Decimal{}})); },
 };
@@ -71,6 +74,7 @@ constexpr MonthPieces kMysql{
       return fn("TIMESTAMPDIFF", identifier("MICROSECOND"), fn("DATE_FORMAT", copy_node(*x), str("%Y-%m-01")), copy_node(*x));
     },
     "2678400000000E0",
+    "31E0",
     round_8,
 };
 
@@ -87,14 +91,15 @@ const MonthPieces* pieces_of(D target) {
 
 bool counts_fractional_months(D target) { return pieces_of(target) != nullptr; }
 
-ExprPtr fractional_months(D target, ExprPtr a, ExprPtr b, bool rounded) {
+ExprPtr fractional_months(D target, ExprPtr a, ExprPtr b, bool with_time, bool rounded) {
   const MonthPieces& p = *pieces_of(target);
   a = p.value(std::move(a));
   b = p.value(std::move(b));
   ExprPtr months = make_paren(bin(Kind::Sub, p.month_number(a), p.month_number(b)));
   ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, p.day(a), p.day(b)), make_paren(bin(Kind::And, p.is_month_end(a), p.is_month_end(b))));
-  ExprPtr rest = make_paren(bin(Kind::Sub, p.rest(a), p.rest(b)));
-  ExprPtr fraction = bin(Kind::Add, copy_node(*months), bin(Kind::Div, std::move(rest), num_text(p.month_length)));
+  ExprPtr rest = with_time ? make_paren(bin(Kind::Sub, p.rest(a), p.rest(b))) : make_paren(bin(Kind::Sub, p.day(a), p.day(b)));
+  ExprPtr in_months = bin(Kind::Div, std::move(rest), num_text(with_time ? p.month_length : p.days_in_month));
+  ExprPtr fraction = bin(Kind::Add, copy_node(*months), std::move(in_months));
   if (rounded) fraction = p.rounded(std::move(fraction));
   return case_when(std::move(whole), std::move(months), std::move(fraction));
 }
