@@ -281,8 +281,18 @@ ELAPSED_WRITTEN = [
     ("presto", "tsql", "SELECT DATE_DIFF('hour', a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 3600000000)"),
     ("trino", "postgres", "SELECT DATE_DIFF('hour', a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
     ("duckdb", "mysql", "SELECT DATE_SUB('day', a, b)", "SELECT TIMESTAMPDIFF(DAY, a, b)"),
+    # MySQL's and PostgreSQL's month steps stop at a shorter month's end as Trino's count does: the
+    # boundaries crossed, less one where the start moved on by them passes the end.
     ("trino", "mysql", "SELECT DATE_DIFF('month', a, b)",
-     "!Unsupported: DATE_DIFF in MONTH units ending on the last day of a shorter month is not supported in mysql", "raise"),
+     "SELECT ((EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) - "
+     "CASE WHEN (EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) > 0 "
+     "AND DATE_ADD(a, INTERVAL (EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + "
+     "EXTRACT(MONTH FROM a))) MONTH) > b THEN 1 ELSE CASE WHEN (EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - "
+     "(EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) < 0 AND DATE_ADD(a, INTERVAL (EXTRACT(YEAR FROM b) * 12 + "
+     "EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) MONTH) < b THEN -1 ELSE 0 END END)",
+     "raise"),
+    ("trino", "sqlite", "SELECT DATE_DIFF('month', a, b)",
+     "!Unsupported: DATE_DIFF in MONTH units ending on the last day of a shorter month is not supported in sqlite", "raise"),
     ("duckdb", "snowflake", "SELECT DATE_SUB('year', a, b)",
      "!Unsupported: DATE_DIFF in YEAR units ending on the last day of a shorter month is not supported in snowflake",
      "raise"),

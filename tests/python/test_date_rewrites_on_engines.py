@@ -214,6 +214,15 @@ CASES = [
     ("tsql", "SELECT DATEDIFF(month, '2020-12-31', d), DATEPART(weekday, d) FROM days ORDER BY d",
      [(0, 5), (1, 1), (37, 4), (38, 5)]),
     ("tsql", "SELECT EOMONTH(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
+    # Trino: DATE_DIFF counts whole months as a month step does, so from a month's end to a
+    # shorter month's end is a month.
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-29')", 1),
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-28')", 0),
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-03-31', DATE '2024-02-29')", -1),
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-03-15', DATE '2024-02-20')", 0),
+    ("trino", "SELECT DATE_DIFF('year', DATE '2024-02-29', DATE '2025-02-28')", 1),
+    ("trino", "SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')", 0),
+    ("trino", "SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", [16, 15, 3, 3]),
     # Oracle: ADD_MONTHS keeps a month's last day a last day; MONTHS_BETWEEN counts 31sts, the
     # time of day in them; IW is the ISO week; TO_CHAR writes a name in its element's case, and
     # without a format as the session or Oracle's own number rules have it.
@@ -376,6 +385,16 @@ REFUSED = {
         target: f"Unsupported: Snowflake's week, set by the session is not supported in {name}"
         for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
     },
+    **{("trino", sql): {"sqlite": f"Unsupported: DATE_DIFF in {unit} units ending on the last day of a shorter month "
+                                  "is not supported in sqlite"}
+       for sql, unit in (("SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-29')", "MONTH"),
+                         ("SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-28')", "MONTH"),
+                         ("SELECT DATE_DIFF('month', DATE '2024-03-31', DATE '2024-02-29')", "MONTH"),
+                         ("SELECT DATE_DIFF('month', DATE '2024-03-15', DATE '2024-02-20')", "MONTH"),
+                         ("SELECT DATE_DIFF('year', DATE '2024-02-29', DATE '2025-02-28')", "YEAR"),
+                         ("SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')",
+                          "MONTH"),
+                         ("SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", "QUARTER"))},
 }
 
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.
