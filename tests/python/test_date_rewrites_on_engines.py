@@ -261,6 +261,8 @@ CASES = [
     ("oracle", "SELECT TO_CHAR(0.5)", ".5"),
     ("oracle", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d",
+     ["2021-01-31 13:05:09", "2021-02-03 13:05:09", "2024-02-29 13:05:09", "2024-03-31 13:05:09"]),
     ("oracle", "SELECT TRUNC(ADD_MONTHS(d, 1)) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
@@ -401,6 +403,10 @@ REFUSED = {
 # They are listed so that each is seen; one that comes to give its value fails the test until
 # it is taken off the list.
 OPEN_FAULTS = {
+    # SQLite's month step of a text with a time of day drops the time.
+    ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d"): {
+        "sqlite": "gives [('2021-01-31',), ('2021-02-03',), ('2024-02-29',), ('2024-03-31',)]",
+    },
 }
 
 

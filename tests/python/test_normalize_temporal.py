@@ -106,9 +106,12 @@ MONTHS = [
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
     ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
     # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
-    # Hive's a month's last day kept one; Spark's gives a DATE.
+    # Hive's a month's last day kept one, Oracle's and Snowflake's with its time of day; Spark's
+    # gives a DATE.
     ("oracle", "mysql", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)) ELSE DATE_ADD(d, INTERVAL 1 MONTH) END"),
+     "SELECT CASE WHEN LAST_DAY(d) = DATE(d) THEN DATE_ADD(DATE_ADD(d, INTERVAL 1 MONTH), "
+     "INTERVAL DATEDIFF(LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)), DATE_ADD(d, INTERVAL 1 MONTH)) DAY) "
+     "ELSE DATE_ADD(d, INTERVAL 1 MONTH) END"),
     ("spark", "mysql", "SELECT ADD_MONTHS('2024-01-31', n)", "SELECT DATE_ADD(CAST('2024-01-31' AS DATE), INTERVAL n MONTH)"),
     ("hive", "postgres", "SELECT ADD_MONTHS(d, -1)",
      "SELECT CASE WHEN CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) = d "

@@ -246,6 +246,19 @@ bool oracle_datetime(const Expression& e) {
     case Kind::AddMonths:
     case Kind::LastDay:
     case Kind::NextDay: return true;
+    // A date or timestamp moved by an interval (PostgreSQL's month step), or by days.
+    case Kind::Add:
+    case Kind::Sub: {
+      const auto& op = e.as<BinaryOp>();
+      auto interval = [](const ExprPtr& x) {
+        if (!x) return false;
+        if (x->kind() == Kind::Interval) return true;
+        if (x->kind() != Kind::Mul) return false;
+        const auto& m = x->as<BinaryOp>();
+        return (m.left && m.left->kind() == Kind::Interval) || (m.right && m.right->kind() == Kind::Interval);
+      };
+      return interval(op.right) || (op.left && oracle_datetime(*op.left));
+    }
     // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
     case Kind::Case: {
       const auto& c = e.as<Case>();

@@ -575,10 +575,25 @@ ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
   ExprPtr sum = postgres ? bin(Kind::Add, copy_node(*a), std::move(step)) : fn("DATE_ADD", copy_node(*a), std::move(step));
   if (postgres && kHiveFamily.contains(context.source)) sum = cast_to(std::move(sum), DataType{DataType::Date{}});
   if (!kMonthEndSources.contains(context.source)) return sum;
+  // Hive's values are dates; Oracle's and Snowflake's may hold a time of day, which the month's
+  // last day keeps: the sum moved on by the days to it.
+  const bool dates = kHiveFamily.contains(context.source);
+  auto date_of = [&](const ExprPtr& x) { return postgres ? cast_to(copy_node(*x), DataType{DataType::Date{}}) : fn("DATE", copy_node(*x)); };
   ExprPtr last_of_a = last_day(copy_node(*a));
-  ExprPtr month_end = bin(Kind::Eq, std::move(last_of_a), std::move(a));
-  ExprPtr last_of_sum = last_day(copy_node(*sum));
-  return case_when(std::move(month_end), std::move(last_of_sum), std::move(sum));
+  ExprPtr month_end = bin(Kind::Eq, std::move(last_of_a), dates ? std::move(a) : date_of(a));
+  if (dates) {
+    ExprPtr last_of_sum = last_day(copy_node(*sum));
+    return case_when(std::move(month_end), std::move(last_of_sum), std::move(sum));
+  }
+  ExprPtr to_last_day;
+  if (postgres) {
+    ExprPtr days = make_paren(bin(Kind::Sub, last_day(copy_node(*sum)), date_of(sum)));
+    to_last_day = bin(Kind::Add, copy_node(*sum), bin(Kind::Mul, std::move(days), interval_text("1 DAY")));
+  } else {
+    ExprPtr days = fn("DATEDIFF", last_day(copy_node(*sum)), copy_node(*sum));
+    to_last_day = fn("DATE_ADD", copy_node(*sum), interval(std::move(days), IntervalUnit::Day));
+  }
+  return case_when(std::move(month_end), std::move(to_last_day), std::move(sum));
 }
 
 namespace {
