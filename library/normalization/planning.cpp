@@ -57,6 +57,12 @@ struct Pair {
 };
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
+// Oracle's TRUNC to its session's first day of the week (DAY, DY, D), which its rules note.
+bool oracle_week_start_model(const Function& f, const Pair& p) {
+  if (p.s != D::Oracle || p.t == D::Oracle) return false;
+  const std::string upper = ascii_uppercase(*plain_string_literal_text(*f.args[1]));
+  return upper == "DAY" || upper == "DY" || upper == "D";
+}
 
 // Spark and Hive divide as fractions: a target whose `/` truncates needs the fraction only
 // where both operands may be integers. SQLite's decimals may hold integers (CAST(2 AS
@@ -386,10 +392,17 @@ Plan mysql_week_call(const Function&, const Pair& p) {
   return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 // The Presto family's WEEK is T-SQL's ISO week; it and DuckDB's are the MySQL family's mode 3.
+// The targets that know nothing of Snowflake's session-set weeks.
+constexpr DialectSet kSessionWeekUnread{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::PostgreSQL};
 Plan week_call(const Function& f, const Pair& p) {
   if (p.source({D::Trino, D::Presto, D::Athena, D::Dune}) && kTsqlTargets.contains(p.t)) return scalar(7);
   if (p.source({D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}) && kMySqlFamily.contains(p.t)) return scalar(7);
+  if (p.s == D::Snowflake && kSessionWeekUnread.contains(p.t)) return scalar(7);
   return mysql_week_call(f, p);
+}
+// Snowflake's weeks of the year follow its session's WEEK_START and WEEK_OF_YEAR_POLICY.
+Plan snowflake_session_week(const Function&, const Pair& p) {
+  return p.s == D::Snowflake && kSessionWeekUnread.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
 // SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
@@ -408,6 +421,7 @@ constexpr NameRule kOwnRules[] = {
     {"AGE", postgres_age_call},
     {"WEEKDAY", mysql_date_name},
     {"WEEK", week_call},
+    {"YEAROFWEEK", snowflake_session_week},
     {"YEARWEEK", mysql_week_call},
     {"DAYNAME", mysql_date_name},
     {"MAKEDATE", mysql_date_name},
@@ -441,7 +455,7 @@ constexpr NameRule kOwnRules[] = {
     {"TRUNC",
      [](const Function& f, const Pair& p) {
        if (f.args.size() == 2 && is_string_literal(f.args[1].get())) {
-         if (p.t == D::SQLite) return scalar(7);
+         if (p.t == D::SQLite || oracle_week_start_model(f, p)) return scalar(7);
          return p.target({D::Trino, D::Presto, D::ClickHouse}) ? temporal(9) : std::nullopt;
        }
        return scalar(7);
@@ -1072,13 +1086,14 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? temporal(7) : std::nullopt;
     // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
     // a unit only from text, and PostgreSQL, MySQL's family, the Presto family and the Hive family count elapsed
-    // units or have no DATEDIFF (nor has Oracle): Snowflake's typed difference goes through the DATEDIFF rule,
-    // which counts its boundaries.
+    // units or have no DATEDIFF (nor have Oracle, Exasol and PostgreSQL's relatives): Snowflake's typed
+    // difference goes through the DATEDIFF rule, which counts its boundaries.
     case Kind::DateDiff:
       return p.t == D::SQLite || (p.s == D::Snowflake && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::TiDB, D::Doris,
                                                                      D::StarRocks, D::SingleStore, D::Trino, D::Presto,
                                                                      D::Athena, D::Spark, D::Databricks, D::Hive,
-                                                                     D::Oracle}))
+                                                                     D::Oracle, D::Materialize, D::RisingWave,
+                                                                     D::CockroachDB, D::Exasol}))
                  ? scalar(7) : std::nullopt;
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return p.s == D::Snowflake && p.t == D::DuckDB ? type_action(3) : std::nullopt;

@@ -142,7 +142,13 @@ STARROCKS_WRITTEN = [
      "ELSE CASE WHEN DATEDIFF(MONTH, b, a) < 0 AND FORMAT(CAST(a AS DATETIME2), 'dd HH:mm:ss.ffffff') > "
      "FORMAT(CAST(b AS DATETIME2), 'dd HH:mm:ss.ffffff') THEN -1 ELSE 0 END END) FROM t"),
     ("starrocks", "mysql", STARROCKS_DIFFS, "SELECT TIMESTAMPDIFF(DAY, b, a), TIMESTAMPDIFF(MONTH, b, a) FROM t"),
-    ("starrocks", "bigquery", STARROCKS_DIFFS, "SELECT DATE_DIFF(a, b, DAY), DATE_DIFF(a, b, MONTH) FROM t"),
+    ("starrocks", "bigquery", STARROCKS_DIFFS,
+     "SELECT DIV(DATETIME_DIFF(CAST(a AS DATETIME), CAST(b AS DATETIME), MICROSECOND), 86400000000), "
+     "(DATETIME_DIFF(CAST(a AS DATETIME), CAST(b AS DATETIME), MONTH) - CASE WHEN DATETIME_DIFF(CAST(a AS DATETIME), "
+     "CAST(b AS DATETIME), MONTH) > 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) < "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) THEN 1 ELSE CASE WHEN DATETIME_DIFF(CAST(a AS DATETIME), "
+     "CAST(b AS DATETIME), MONTH) < 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) > "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) THEN -1 ELSE 0 END END) FROM t"),
     ("starrocks", "starrocks", STARROCKS_DIFFS, STARROCKS_DIFFS),
 ]
 
@@ -239,8 +245,15 @@ ELAPSED_WRITTEN = [
     ("databricks", "fabric", "SELECT DATEDIFF(MINUTE, a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 60000000)"),
     ("mysql", "trino", "SELECT TIMESTAMPDIFF(MONTH, a, b)", "SELECT DATE_DIFF('MONTH', a, b)"),
     ("mysql", "spark", "SELECT TIMESTAMPDIFF(MONTH, a, b)", "SELECT TIMESTAMPDIFF(MONTH, a, b)"),
+    # BigQuery's DATETIME_DIFF counts boundaries; DIV truncates toward zero.
     ("mysql", "bigquery", "SELECT TIMESTAMPDIFF(MONTH, a, b)",
-     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
+     "SELECT (DATETIME_DIFF(CAST(b AS DATETIME), CAST(a AS DATETIME), MONTH) - CASE WHEN DATETIME_DIFF(CAST(b AS DATETIME), "
+     "CAST(a AS DATETIME), MONTH) > 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) < "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) THEN 1 ELSE CASE WHEN DATETIME_DIFF(CAST(b AS DATETIME), "
+     "CAST(a AS DATETIME), MONTH) < 0 AND FORMAT_DATETIME('%d %H:%M:%E6S', CAST(b AS DATETIME)) > "
+     "FORMAT_DATETIME('%d %H:%M:%E6S', CAST(a AS DATETIME)) THEN -1 ELSE 0 END END)", "raise"),
+    ("spark", "bigquery", "SELECT TIMESTAMPDIFF(HOUR, a, b)",
+     "SELECT DIV(DATETIME_DIFF(CAST(b AS DATETIME), CAST(a AS DATETIME), MICROSECOND), 3600000000)", "raise"),
     ("mysql", "clickhouse", "SELECT TIMESTAMPDIFF(DAY, a, b)",
      "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in clickhouse", "raise"),
     # Hive counts dates: whole days elapsed are one less where the end's time of day falls short.
@@ -268,8 +281,18 @@ ELAPSED_WRITTEN = [
     ("presto", "tsql", "SELECT DATE_DIFF('hour', a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 3600000000)"),
     ("trino", "postgres", "SELECT DATE_DIFF('hour', a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
     ("duckdb", "mysql", "SELECT DATE_SUB('day', a, b)", "SELECT TIMESTAMPDIFF(DAY, a, b)"),
+    # MySQL's and PostgreSQL's month steps stop at a shorter month's end as Trino's count does: the
+    # boundaries crossed, less one where the start moved on by them passes the end.
     ("trino", "mysql", "SELECT DATE_DIFF('month', a, b)",
-     "!Unsupported: DATE_DIFF in MONTH units ending on the last day of a shorter month is not supported in mysql", "raise"),
+     "SELECT ((EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) - "
+     "CASE WHEN (EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) > 0 "
+     "AND DATE_ADD(a, INTERVAL (EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + "
+     "EXTRACT(MONTH FROM a))) MONTH) > b THEN 1 ELSE CASE WHEN (EXTRACT(YEAR FROM b) * 12 + EXTRACT(MONTH FROM b) - "
+     "(EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) < 0 AND DATE_ADD(a, INTERVAL (EXTRACT(YEAR FROM b) * 12 + "
+     "EXTRACT(MONTH FROM b) - (EXTRACT(YEAR FROM a) * 12 + EXTRACT(MONTH FROM a))) MONTH) < b THEN -1 ELSE 0 END END)",
+     "raise"),
+    ("trino", "sqlite", "SELECT DATE_DIFF('month', a, b)",
+     "!Unsupported: DATE_DIFF in MONTH units ending on the last day of a shorter month is not supported in sqlite", "raise"),
     ("duckdb", "snowflake", "SELECT DATE_SUB('year', a, b)",
      "!Unsupported: DATE_DIFF in YEAR units ending on the last day of a shorter month is not supported in snowflake",
      "raise"),
@@ -277,7 +300,7 @@ ELAPSED_WRITTEN = [
      "!Unsupported: TIMESTAMPDIFF in QUARTER units ending on the last day of a shorter month is not supported in trino",
      "raise"),
     ("trino", "bigquery", "SELECT DATE_DIFF('hour', a, b)",
-     "!Unsupported: TIMESTAMPDIFF in whole units elapsed is not supported in bigquery", "raise"),
+     "SELECT DIV(DATETIME_DIFF(CAST(b AS DATETIME), CAST(a AS DATETIME), MICROSECOND), 3600000000)", "raise"),
     ("duckdb", "duckdb", "SELECT DATE_SUB('month', a, b)", "SELECT DATE_SUB('month', a, b)"),
 ]
 

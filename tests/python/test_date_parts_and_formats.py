@@ -120,6 +120,10 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # DuckDB's EPOCH keeps the fraction of the second, which UNIX_TIMESTAMP drops: Spark counts
+    # microseconds, Hive has no count finer than seconds.
+    ("duckdb", "spark", "SELECT EPOCH(ts)", "SELECT UNIX_MICROS(ts) / 1000000", "raise"),
+    ("duckdb", "hive", "SELECT EPOCH(ts)", "!Unsupported: EPOCH's fraction of a second is not supported in hive", "raise"),
     # BigQuery's WEEK counts the weeks begun on a Sunday (or the day named), week 0 before the
     # year's first: strftime's and MySQL's counts of that kind, else noted (WEEK elsewhere is ISO's).
     ("bigquery", "duckdb", "SELECT EXTRACT(WEEK FROM d), EXTRACT(WEEK(MONDAY) FROM d)",

@@ -84,13 +84,17 @@ CASES = [
      ["2020-12-27", "2021-01-03", "2024-01-28", "2024-02-25"]),
     ("bigquery", "SELECT CAST(DATE_TRUNC(d, MONTH) AS STRING) FROM days ORDER BY d",
      ["2020-12-01", "2021-01-01", "2024-01-01", "2024-02-01"]),
+    ("bigquery", "SELECT DATE_TRUNC(d, QUARTER), DATETIME_TRUNC(CAST(ts AS DATETIME), QUARTER) FROM days ORDER BY d",
+     [("2020-10-01", "2020-10-01"), ("2021-01-01", "2021-01-01"), ("2024-01-01", "2024-01-01"),
+      ("2024-01-01", "2024-01-01")]),
     ("bigquery", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
     ("bigquery", "SELECT DATE_DIFF(d, DATE '2020-12-31', MONTH) FROM days ORDER BY d", [0, 1, 37, 38]),
     ("bigquery", "SELECT EXTRACT(ISOWEEK FROM d) FROM days ORDER BY d", [53, 53, 5, 9]),
     ("bigquery", "SELECT EXTRACT(WEEK FROM d) FROM days ORDER BY d", [52, 1, 4, 8]),
     # Spark and Hive: DATEDIFF and DATE_ADD count days of dates, whatever the time of day;
-    # MONTHS_BETWEEN counts whole months of equal days or month ends and 31sts otherwise;
+    # MONTHS_BETWEEN counts whole months of equal days or month ends and 31sts otherwise, the
+    # time of day in them, to eight digits;
     # Hive's ADD_MONTHS keeps a month's end, Spark's does not.
     ("spark", "SELECT DATEDIFF('2024-03-01', '2024-02-28')", 2),
     ("spark", "SELECT DATEDIFF(DATE '2021-01-01', DATE '2020-12-31')", 1),
@@ -103,6 +107,8 @@ CASES = [
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-01-31', DATE '2024-03-15')", -1.48387097),
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-02-15')", 1.0),
+    ("spark", "SELECT MONTHS_BETWEEN('1997-02-28 10:30:00', '1996-10-30')", 3.94959677),
+    ("spark", "SELECT MONTHS_BETWEEN('2024-04-30 10:00:00', '2024-02-29 22:00:00')", 2.0),
     ("spark", "SELECT TRUNC(DATE '2024-05-17', 'MM')", "2024-05-01"),
     ("spark", "SELECT TRUNC('2024-05-17', 'YEAR')", "2024-01-01"),
     ("spark", "SELECT TRUNC(DATE '2024-05-17', 'Q')", "2024-04-01"),
@@ -116,6 +122,10 @@ CASES = [
     ("spark", "SELECT WEEKOFYEAR('2024-12-31')", 1),
     ("spark", "SELECT DAYOFWEEK(DATE '2024-01-07')", 1),
     ("spark", "SELECT DAYOFWEEK('2024-01-13')", 7),
+    ("spark", "SELECT TO_DATE('2024-02-29 10:00:00')", "2024-02-29"),
+    ("spark", "SELECT TO_DATE(ts), TO_DATE(ts, 'yyyy-MM-dd') FROM days ORDER BY d",
+     [("2020-12-31", "2020-12-31"), ("2021-01-03", "2021-01-03"), ("2024-01-31", "2024-01-31"),
+      ("2024-02-29", "2024-02-29")]),
     ("spark", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
     ("spark", "SELECT DATEDIFF(d, '2020-12-31') FROM days ORDER BY d", [0, 3, 1126, 1155]),
     ("spark", "SELECT WEEKOFYEAR(d), DAYOFWEEK(d) FROM days ORDER BY d", [(53, 5), (53, 1), (5, 4), (9, 5)]),
@@ -129,7 +139,7 @@ CASES = [
     ("hive", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("hive", "SELECT ADD_MONTHS('2024-02-29', 1)", "2024-03-31"),
     # Snowflake: DATEADD by months ends at a shorter month's end; DATEDIFF counts boundaries, its
-    # weeks from Monday; DAYOFWEEK counts from Sunday 0.
+    # weeks from Monday; DAYOFWEEK counts from Sunday 0; WEEK follows the session's settings.
     ("snowflake", "SELECT DATEADD(month, 1, '2024-01-31'::DATE)", "2024-02-29"),
     ("snowflake", "SELECT DATEADD(year, 1, TO_DATE('2024-02-29'))", "2025-02-28"),
     ("snowflake", "SELECT DATEADD(day, 1, '2020-12-31'::DATE)", "2021-01-01"),
@@ -152,6 +162,13 @@ CASES = [
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')", "Feb 29, 2024"),
     ("snowflake", "SELECT TO_CHAR('2024-02-29 13:05:09'::TIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')", "2024-02-29 13:05:09"),
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')", "Thu"),
+    ("snowflake", "SELECT TRUNC('2024-02-29 13:05:09'::TIMESTAMP, 'hour'), TRUNC('2024-02-29'::DATE, 'day')",
+     [("2024-02-29 13:00:00", "2024-02-29")]),
+    ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)", [(53, 53)]),
+    # Snowflake's MONTHS_BETWEEN counts the days of the month, not their time.
+    ("snowflake", "SELECT MONTHS_BETWEEN('2019-03-01 02:00:00'::TIMESTAMP, '2019-02-15 01:00:00'::TIMESTAMP)",
+     0.5483870967741935),
+    ("snowflake", "SELECT MONTHS_BETWEEN('2024-04-30'::DATE, '2024-02-29'::DATE)", 2.0),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
     ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
@@ -195,8 +212,18 @@ CASES = [
     ("tsql", "SELECT DATEDIFF(month, '2020-12-31', d), DATEPART(weekday, d) FROM days ORDER BY d",
      [(0, 5), (1, 1), (37, 4), (38, 5)]),
     ("tsql", "SELECT EOMONTH(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
-    # Oracle: ADD_MONTHS keeps a month's last day a last day; MONTHS_BETWEEN counts 31sts; IW is
-    # the ISO week.
+    # Trino: DATE_DIFF counts whole months as a month step does, so from a month's end to a
+    # shorter month's end is a month.
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-29')", 1),
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-28')", 0),
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-03-31', DATE '2024-02-29')", -1),
+    ("trino", "SELECT DATE_DIFF('month', DATE '2024-03-15', DATE '2024-02-20')", 0),
+    ("trino", "SELECT DATE_DIFF('year', DATE '2024-02-29', DATE '2025-02-28')", 1),
+    ("trino", "SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')", 0),
+    ("trino", "SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", [16, 15, 3, 3]),
+    # Oracle: ADD_MONTHS keeps a month's last day a last day; MONTHS_BETWEEN counts 31sts, the
+    # time of day in them; IW is the ISO week; TO_CHAR writes a name in its element's case, and
+    # without a format as the session or Oracle's own number rules have it.
     ("oracle", "SELECT ADD_MONTHS(DATE '2024-01-31', 1)", "2024-02-29"),
     ("oracle", "SELECT ADD_MONTHS(DATE '2024-02-29', 1)", "2024-03-31"),
     ("oracle", "SELECT ADD_MONTHS(DATE '2023-02-28', 12)", "2024-02-29"),
@@ -204,10 +231,17 @@ CASES = [
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')", 1.4838709677419355),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')", 0.09677419354838712),
+    ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 12:00:00', TIMESTAMP '2024-02-14 00:00:00')",
+     1.0483870967741935),
+    ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 23:00:00', TIMESTAMP '2024-01-15 01:00:00')", 2.0),
+    ("oracle", "SELECT MONTHS_BETWEEN(ts, DATE '2020-12-31') FROM days ORDER BY d", [0.0, 0.11436267921146959, 37.0, 38.0]),
     ("oracle", "SELECT TRUNC(DATE '2021-01-03', 'IW')", "2020-12-28"),
     ("oracle", "SELECT TRUNC(DATE '2020-12-31', 'IW')", "2020-12-28"),
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'MM')", "2024-02-01"),
     ("oracle", "SELECT TRUNC(DATE '2024-05-17', 'Q')", "2024-04-01"),
+    ("oracle", "SELECT TRUNC(TIMESTAMP '2024-02-29 13:05:09', 'HH12'), TRUNC(DATE '2024-02-29', 'SYYYY')",
+     [("2024-02-29 13:00:00", "2024-01-01")]),
+    ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')", "2024-02-25"),
     ("oracle", "SELECT LAST_DAY(DATE '2024-02-10')", "2024-02-29"),
     ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')", "2024-03-04"),
     ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')", "2021-01-03"),
@@ -215,7 +249,19 @@ CASES = [
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD/MM/YYYY')", "29/02/2024"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD-MON-YYYY')", "29-FEB-2024"),
     ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')", "53"),
+    ("oracle", "SELECT TO_CHAR(TIMESTAMP '2024-02-29 13:05:09', 'Dy, DD Mon YYYY HH:MI AM')", "Thu, 29 Feb 2024 01:05 PM"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')", "9 february"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Mon MON')", "Feb FEB"),
+    ("oracle", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH24:MI:SS') FROM days ORDER BY d",
+     ["2020-12-31 13:05:09", "2021-01-03 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),
+    ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d", ["2020-53", "2020-53", "2024-05", "2024-09"]),
+    ("oracle", "SELECT TO_CHAR(12), TO_CHAR('x')", [("12", "x")]),
+    ("oracle", "SELECT TO_CHAR(0.5)", ".5"),
     ("oracle", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d",
+     ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d",
+     ["2021-01-31 13:05:09", "2021-02-03 13:05:09", "2024-02-29 13:05:09", "2024-03-31 13:05:09"]),
+    ("oracle", "SELECT TRUNC(ADD_MONTHS(d, 1)) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
@@ -307,63 +353,57 @@ REFUSED = {
         "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
         "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
     },
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD-MON-YYYY')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %b is not supported in sqlite",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %V is not supported in sqlite",
+    },
+    ("oracle", "SELECT TO_CHAR(TIMESTAMP '2024-02-29 13:05:09', 'Dy, DD Mon YYYY HH:MI AM')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %a is not supported in sqlite",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",
+    },
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Mon MON')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with MON is not supported in sqlite",
+        "mysql": "Unsupported: a TO_CHAR format with MON is not supported in mysql",
+    },
+    ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %G is not supported in sqlite",
+    },
+    ("oracle", "SELECT TO_CHAR(0.5)"): {
+        "sqlite": "Unsupported: TO_CHAR without a format is not supported in sqlite",
+        "postgres": "Unsupported: TO_CHAR without a format is not supported in postgresql",
+        "mysql": "Unsupported: TO_CHAR without a format is not supported in mysql",
+    },
+    ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')"): {
+        target: f"Unsupported: TRUNC to the first day of the week the session sets is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
+    },
+    ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)"): {
+        target: f"Unsupported: Snowflake's week, set by the session is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
+    },
+    **{("trino", sql): {"sqlite": f"Unsupported: DATE_DIFF in {unit} units ending on the last day of a shorter month "
+                                  "is not supported in sqlite"}
+       for sql, unit in (("SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-29')", "MONTH"),
+                         ("SELECT DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-28')", "MONTH"),
+                         ("SELECT DATE_DIFF('month', DATE '2024-03-31', DATE '2024-02-29')", "MONTH"),
+                         ("SELECT DATE_DIFF('month', DATE '2024-03-15', DATE '2024-02-20')", "MONTH"),
+                         ("SELECT DATE_DIFF('year', DATE '2024-02-29', DATE '2025-02-28')", "YEAR"),
+                         ("SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')",
+                          "MONTH"),
+                         ("SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", "QUARTER"))},
 }
 
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.
 # They are listed so that each is seen; one that comes to give its value fails the test until
 # it is taken off the list.
 OPEN_FAULTS = {
-    ("bigquery", "SELECT DATE_TRUNC(DATE '2024-05-17', QUARTER)"): {
-        "sqlite": "cannot run: no such function: DATE_TRUNC",
-    },
-    ("spark", "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(unknown, unknown) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(date, date) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-01-31', DATE '2024-03-15')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(date, date) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-02-15')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(date, date) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(date, date) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(date, date) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')"): {
-        "sqlite": "cannot run: no such function: MONTHS_BETWEEN",
-        "postgres": "cannot run: function months_between(date, date) does not exist",
-        "mysql": "cannot run: (1305, 'FUNCTION date_rewrites.MONTHS_BETWEEN does not exist')",
-    },
-    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')"): {
-        "sqlite": "cannot run: no such function: TO_CHAR",
-    },
-    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD/MM/YYYY')"): {
-        "sqlite": "cannot run: no such function: TO_CHAR",
-    },
-    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD-MON-YYYY')"): {
-        "sqlite": "cannot run: no such function: TO_CHAR",
-        "mysql": "gives [('29-Feb-2024',)]",
-    },
-    ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
-        "sqlite": "cannot run: no such function: TO_CHAR",
-        "mysql": "cannot run: (3047, 'Invalid argument error: date format not recognized at IW ...",
+    # SQLite's month step of a text with a time of day drops the time.
+    ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d"): {
+        "sqlite": "gives [('2021-01-31',), ('2021-02-03',), ('2024-02-29',), ('2024-03-31',)]",
     },
 }
 

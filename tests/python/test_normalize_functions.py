@@ -173,7 +173,9 @@ TRUNCATION = [
      "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), CAST(x * 100 AS INTEGER) / 100.0"),
     ("duckdb", "sqlite", "SELECT DATE_TRUNC('millisecond', d)",
      "!Unsupported: truncation to MILLISECOND units is not supported in sqlite", "raise"),
-    ("oracle", "sqlite", "SELECT TRUNC(d, 'DAY')", "!Unsupported: truncation to 'DAY' units is not supported in sqlite", "raise"),
+    # Oracle's DAY model is the first day of the week its session sets.
+    ("oracle", "sqlite", "SELECT TRUNC(d, 'DAY')",
+     "!Unsupported: TRUNC to the first day of the week the session sets is not supported in sqlite", "raise"),
     # Spark's TRUNC knows no day format (it gives NULL).
     ("spark", "sqlite", "SELECT TRUNC(d, 'DD')", "!Unsupported: truncation to 'DD' units is not supported in sqlite", "raise"),
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
@@ -191,7 +193,8 @@ TRUNCATION = [
      "SELECT DATE_TRUNC('DAY', CURRENT_TIMESTAMP), DATE_TRUNC('DAY', CAST('2024-03-05' AS DATE)), "
      "DATE_TRUNC('DAY', CAST(x AS TIMESTAMP(0))), TRUNC(x), TRUNC(2.5)"),
     ("oracle", "tsql", "SELECT TRUNC(TO_DATE(s, 'YYYY-MM-DD')), TRUNC(ADD_MONTHS(d, 1)), TRUNC(TIMESTAMP '2024-05-17 10:20:30')",
-     "SELECT DATETRUNC(DAY, CONVERT(DATE, s, 23)), DATETRUNC(DAY, DATEADD(MONTH, 1, d)), "
+     "SELECT DATETRUNC(DAY, CONVERT(DATE, s, 23)), "
+     "DATETRUNC(DAY, CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN EOMONTH(DATEADD(MONTH, 1, d)) ELSE DATEADD(MONTH, 1, d) END), "
      "DATETRUNC(DAY, CAST('2024-05-17 10:20:30' AS DATETIME2))"),
     ("oracle", "trino", "SELECT TRUNC(SYSDATE), TRUNC(x)", "SELECT DATE_TRUNC('DAY', CURRENT_TIMESTAMP), TRUNCATE(x)"),
 ]

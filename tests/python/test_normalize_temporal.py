@@ -106,9 +106,12 @@ MONTHS = [
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
     ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
     # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
-    # Hive's a month's last day kept one; Spark's gives a DATE.
+    # Hive's a month's last day kept one, Oracle's and Snowflake's with its time of day; Spark's
+    # gives a DATE.
     ("oracle", "mysql", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)) ELSE DATE_ADD(d, INTERVAL 1 MONTH) END"),
+     "SELECT CASE WHEN LAST_DAY(d) = DATE(d) THEN DATE_ADD(DATE_ADD(d, INTERVAL 1 MONTH), "
+     "INTERVAL DATEDIFF(LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)), DATE_ADD(d, INTERVAL 1 MONTH)) DAY) "
+     "ELSE DATE_ADD(d, INTERVAL 1 MONTH) END"),
     ("spark", "mysql", "SELECT ADD_MONTHS('2024-01-31', n)", "SELECT DATE_ADD(CAST('2024-01-31' AS DATE), INTERVAL n MONTH)"),
     ("hive", "postgres", "SELECT ADD_MONTHS(d, -1)",
      "SELECT CASE WHEN CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE) = d "
@@ -129,6 +132,35 @@ MONTHS = [
     ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT DATEADD(MONTH, 1, d)"),
     ("snowflake", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
     ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
+    # Oracle's and Hive's ADD_MONTHS keep a month's last day one where the target's month step
+    # stops at the shorter month's end: its last-day call over the step, or Snowflake's own.
+    ("oracle", "duckdb", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL 1 MONTH) ELSE d + INTERVAL 1 MONTH END"),
+    ("hive", "spark", "SELECT ADD_MONTHS('2024-02-29', 1)",
+     "SELECT CASE WHEN LAST_DAY(CAST('2024-02-29' AS DATE)) = CAST('2024-02-29' AS DATE) "
+     "THEN LAST_DAY(ADD_MONTHS('2024-02-29', 1)) ELSE ADD_MONTHS('2024-02-29', 1) END"),
+    ("oracle", "trino", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY_OF_MONTH(d) = CAST(d AS DATE) THEN LAST_DAY_OF_MONTH(DATE_ADD('MONTH', 1, d)) "
+     "ELSE DATE_ADD('MONTH', 1, d) END"),
+    ("oracle", "tsql", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN EOMONTH(DATEADD(MONTH, 1, d)) ELSE DATEADD(MONTH, 1, d) END"),
+    ("oracle", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
+]
+
+DIFFERENCES = [
+    # Snowflake's DATEDIFF counts boundaries; PostgreSQL's relatives have no DATEDIFF and not all
+    # have AGE: calendar units from the fields, the others as for PostgreSQL.
+    ("snowflake", "risingwave", "SELECT DATEDIFF(month, a, b), DATEDIFF(year, a, b)",
+     "SELECT CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) - EXTRACT(MONTH FROM a)) AS BIGINT), "
+     "CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) AS BIGINT)"),
+    ("snowflake", "cockroachdb", "SELECT DATEDIFF(quarter, a, b)",
+     "SELECT CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 4 + (EXTRACT(QUARTER FROM b) - EXTRACT(QUARTER FROM a)) AS BIGINT)"),
+    ("snowflake", "materialize", "SELECT DATEDIFF(hour, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT)"),
+    ("tsql", "cockroachdb", "SELECT DATEDIFF(day, a, b)",
+     "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
+    # Exasol's DAYS_BETWEEN counts the days of the dates; its other ..._BETWEEN count fractions.
+    ("snowflake", "exasol", "SELECT DATEDIFF(day, a, b)", "SELECT DAYS_BETWEEN(b, a)"),
 ]
 
 DATE_IN_ZONE = [
@@ -239,10 +271,10 @@ EPOCHS_AND_DATE_INTEGERS = [
 
 @pytest.mark.parametrize(
     "rows",
-    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, DATE_IN_ZONE, GENERIC_TRUNCATION_AND_ADDITION, DATE_STRINGS,
-     EPOCHS_AND_DATE_INTEGERS],
-    ids=["current-time-and-zones", "date-parts", "months", "date-in-zone", "generic-truncation-and-addition",
-         "date-strings", "epochs-and-date-integers"],
+    [CURRENT_TIME_AND_ZONES, DATE_PARTS, MONTHS, DIFFERENCES, DATE_IN_ZONE, GENERIC_TRUNCATION_AND_ADDITION,
+     DATE_STRINGS, EPOCHS_AND_DATE_INTEGERS],
+    ids=["current-time-and-zones", "date-parts", "months", "differences", "date-in-zone",
+         "generic-truncation-and-addition", "date-strings", "epochs-and-date-integers"],
 )
 def test_temporal_constructs_are_translated(rows):
     mismatches = [(s, t, sql, written(s, t, sql), want) for s, t, sql, want in rows if written(s, t, sql) != want]

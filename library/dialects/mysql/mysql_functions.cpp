@@ -18,6 +18,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "dialects/trunc_models.h"
 #include "generator/core/writers.h"
 #include "parser/expressions/date_parts.h"
 
@@ -150,18 +151,7 @@ Result<ExprPtr> zoned_trunc(ExprPtr n) {
   return n;
 }
 
-struct TruncModel {
-  std::string_view model;
-  std::string_view unit;
-};
-constexpr TruncModel kTruncModels[] = {
-    {"YYYY", "year"}, {"YEAR", "year"}, {"YY", "year"},     {"Y", "year"},        {"Q", "quarter"},
-    {"QUARTER", "quarter"}, {"MM", "month"}, {"MON", "month"}, {"MONTH", "month"}, {"IW", "week"},
-    {"WEEK", "week"}, {"DD", "day"},   {"DDD", "day"},     {"J", "day"},         {"DAY", "day"},
-    {"HH", "hour"},   {"HH24", "hour"}, {"HOUR", "hour"},  {"MI", "minute"},     {"MINUTE", "minute"},
-};
-
-// TRUNC(x, model) of Oracle and Spark truncates a date to the model's unit; TRUNC(x) and
+// TRUNC(x, model) of Oracle, Spark and Snowflake truncates a date to the model's unit; TRUNC(x) and
 // TRUNC(x, digits) are MySQL's TRUNCATE(x, digits), no digits being 0.
 Result<ExprPtr> trunc_call(ExprPtr n) {
   Args& a = args_of(n);
@@ -172,15 +162,15 @@ Result<ExprPtr> trunc_call(ExprPtr n) {
     return n;
   }
   const std::string upper = ascii_uppercase(*model);
-  for (const TruncModel& row : kTruncModels)
-    if (row.model == upper) {
-      std::vector<ExprPtr> args;
-      args.push_back(make_string_literal(std::string(row.unit)));
-      args.push_back(std::move(a[0]));
-      return date_trunc(make_function_expr("DATE_TRUNC", std::move(args)));
-    }
-  note_unsupported("TRUNC to the date model " + upper);
-  return n;
+  const auto unit = trunc_model_unit(upper);
+  if (!unit) {
+    note_unsupported("TRUNC to the date model " + upper);
+    return n;
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal(std::string(*unit)));
+  args.push_back(std::move(a[0]));
+  return date_trunc(make_function_expr("DATE_TRUNC", std::move(args)));
 }
 
 Result<ExprPtr> parse_json(ExprPtr n) { return std::move(args_of(n)[0]); }

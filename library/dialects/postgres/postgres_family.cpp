@@ -8,11 +8,14 @@
 #include "core/node_builders.h"
 #include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
+#include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
+#include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -35,6 +38,36 @@ Result<ExprPtr> strpos_swapped(ExprPtr n) {
   return make_function_expr("STRPOS", present_args(std::move(a[1]), std::move(a[0])));
 }
 
+// DATEDIFF(unit, a, b), the unit boundaries crossed from a to b (T-SQL's and Snowflake's), which
+// these dialects do not have. Calendar units are counted from the fields of the two values, as
+// not all three have AGE.
+ExprPtr field_of(DateTimeField field, const Expression& x) { return make_extract(copy_node(x), std::move(field)); }
+ExprPtr field_difference(DateTimeField field, const Expression& end, const Expression& start) {
+  return make_paren(make_binary(Kind::Sub, field_of(field, end), field_of(field, start)));
+}
+ExprPtr calendar_boundaries(IntervalUnit unit, const Expression& end, const Expression& start) {
+  using F = DateTimeField;
+  ExprPtr years = field_difference(F{F::Year{}}, end, start);
+  if (unit == IntervalUnit::Year) return years;
+  const bool quarter = unit == IntervalUnit::Quarter;
+  ExprPtr in_year = field_difference(quarter ? F{F::Quarter{}} : F{F::Month{}}, end, start);
+  return make_binary(Kind::Add, make_binary(Kind::Mul, std::move(years), make_number_literal(quarter ? 4 : 12)),
+                     std::move(in_year));
+}
+Result<ExprPtr> datediff_boundaries(ExprPtr n) {
+  Args& a = args_of(n);
+  const auto unit = parser::interval_unit_from_expression(*a[0]);
+  if (!unit) {
+    note_unsupported("DATEDIFF in a unit that is not a unit word");
+    return n;
+  }
+  const ExprPtr start = timestamp_of_text(std::move(a[1]));
+  const ExprPtr end = timestamp_of_text(std::move(a[2]));
+  if (*unit == IntervalUnit::Year || *unit == IntervalUnit::Quarter || *unit == IntervalUnit::Month)
+    return cast_to_bigint(calendar_boundaries(*unit, *end, *start));
+  return expand_date_diff_by_unit(*end, *start, *unit, Counted::Boundaries);
+}
+
 // Format texts and JSON path texts are not converted by these renames, so STRFTIME,
 // DATE_FORMAT, JSON_EXTRACT and GET_JSON_OBJECT are left to the normalization.
 constexpr NamedRule kSharedRules[] = {
@@ -47,6 +80,7 @@ constexpr NamedRule kSharedRules[] = {
     exactly("LEN", 1, rename<kLength>),
     exactly("DATE_PART", 2, word_date_part_to_extract),
     exactly("DATEPART", 2, word_date_part_to_extract),
+    exactly("DATEDIFF", 3, datediff_boundaries),
     exactly("SIZE", 1, rename<kArrayLength>),
     exactly("INSTR", 2, rename<kStrpos>),
     exactly("LOCATE", 2, strpos_swapped),

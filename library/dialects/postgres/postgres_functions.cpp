@@ -12,6 +12,7 @@
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "dialects/trunc_models.h"
 #include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
@@ -200,34 +201,24 @@ Result<ExprPtr> round_places(ExprPtr n) {
 // TRUNC(x, model) of Oracle, Spark and Snowflake cuts a date to the model's unit; PostgreSQL's
 // TRUNC takes numbers only. A cut to a day or longer is a date, as it is there; a model without
 // a unit here (Oracle's weeks from the session's first day, WW, W ...) is kept and noted.
-struct TruncModel {
-  std::string_view model;
-  std::string_view unit;
-};
-constexpr TruncModel kTruncModels[] = {
-    {"YYYY", "year"},   {"YEAR", "year"},   {"YY", "year"},     {"Y", "year"},   {"SYYYY", "year"},
-    {"Q", "quarter"},   {"QUARTER", "quarter"}, {"MM", "month"}, {"MON", "month"}, {"MONTH", "month"},
-    {"IW", "week"},     {"WEEK", "week"},   {"DD", "day"},      {"DDD", "day"},  {"J", "day"},
-    {"HH", "hour"},     {"HH12", "hour"},   {"HH24", "hour"},   {"MI", "minute"},
-};
 Result<ExprPtr> trunc(ExprPtr n) {
   Args& a = args_of(n);
   const auto model = plain_string_literal_text(*a[1]);
   if (!model) return n;
   const std::string upper = ascii_uppercase(*model);
-  for (const TruncModel& row : kTruncModels)
-    if (row.model == upper) {
-      ExprPtr x = std::move(a[0]);
-      if (plain_string_literal_text(*x)) x = make_cast(std::move(x), DataType{DataType::Timestamp{}});
-      Args args;
-      args.push_back(make_string_literal(std::string(row.unit)));
-      args.push_back(std::move(x));
-      ExprPtr cut = make_function_expr("DATE_TRUNC", std::move(args));
-      if (row.unit == "hour" || row.unit == "minute") return cut;
-      return make_cast(std::move(cut), DataType{DataType::Date{}});
-    }
-  note_unsupported("TRUNC to the date model " + upper);
-  return n;
+  const auto unit = trunc_model_unit(upper);
+  if (!unit) {
+    note_unsupported("TRUNC to the date model " + upper);
+    return n;
+  }
+  ExprPtr x = std::move(a[0]);
+  if (plain_string_literal_text(*x)) x = make_cast(std::move(x), DataType{DataType::Timestamp{}});
+  Args args;
+  args.push_back(make_string_literal(std::string(*unit)));
+  args.push_back(std::move(x));
+  ExprPtr cut = make_function_expr("DATE_TRUNC", std::move(args));
+  if (*unit == "hour" || *unit == "minute") return cut;
+  return make_cast(std::move(cut), DataType{DataType::Date{}});
 }
 
 constexpr NamedRule kFunctionRules[] = {

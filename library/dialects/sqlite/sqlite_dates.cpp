@@ -107,7 +107,27 @@ ExprPtr sqlite_extract_expr(const DateTimeField& field, ExprPtr x) {
   return make_node(Kind::Extract, std::move(extract));
 }
 
+// DATE(x, 'start of month', '-' || ((month - 1) % 3) || ' months'): back to the quarter's
+// first month. SQLite's || binds tighter than %, hence the parentheses.
+ExprPtr sqlite_quarter_start(ExprPtr x) {
+  ExprPtr month = make_cast(make_strftime_call("%m", copy_node(*x)), integer_type());
+  ExprPtr into_quarter = make_paren(
+      make_binary(Kind::Mod, make_paren(make_binary(Kind::Sub, std::move(month), make_number_literal(1))), make_number_literal(3)));
+  DPipe minus;
+  minus.this_ = make_string_literal("-");
+  minus.expression = std::move(into_quarter);
+  DPipe modifier;
+  modifier.this_ = make_node(Kind::DPipe, std::move(minus));
+  modifier.expression = make_string_literal(" months");
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(x));
+  args.push_back(make_string_literal("start of month"));
+  args.push_back(make_node(Kind::DPipe, std::move(modifier)));
+  return make_function_expr("DATE", std::move(args));
+}
+
 ExprPtr sqlite_date_trunc_expr(const DateTimeField& field, ExprPtr x) {
+  if (std::holds_alternative<F::Quarter>(field.v)) return sqlite_quarter_start(std::move(x));
   for (const TruncRow& row : kTruncRows) {
     if (row.field != field) continue;
     if (row.format.empty()) {

@@ -15,7 +15,10 @@ ast::ExprPtr make_strftime_call(std::string format, ast::ExprPtr value);
 // CAST(STRFTIME(format, x) AS INTEGER or REAL) for the fields SQLite can read; an `Extract`
 // of the field otherwise.
 ast::ExprPtr sqlite_extract_expr(const ast::DateTimeField& field, ast::ExprPtr x);
-// STRFTIME of the truncated format, DATE(x) for days; a `DateTrunc` otherwise.
+// The first day of x's quarter.
+ast::ExprPtr sqlite_quarter_start(ast::ExprPtr x);
+// STRFTIME of the truncated format, DATE(x) for days, the quarter's first day; a `DateTrunc`
+// otherwise.
 ast::ExprPtr sqlite_date_trunc_expr(const ast::DateTimeField& field, ast::ExprPtr x);
 
 // The field named by an unqualified column, a `Var`, a string literal or an identifier.

@@ -210,7 +210,14 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.
       auto& d = node->as<DateDiffFunc>();
       if (!d.this_ || !d.expression) return node;
-      ExprPtr unit = identifier(std::string(unit_name(d.unit.value_or(IntervalUnit::Day))));
+      const IntervalUnit u = d.unit.value_or(IntervalUnit::Day);
+      // Exasol's DAYS_BETWEEN counts the days of the dates; its other ..._BETWEEN calls count
+      // fractions, not boundaries.
+      if (target == D::Exasol) {
+        if (u == IntervalUnit::Day) return fn("DAYS_BETWEEN", std::move(d.this_), std::move(d.expression));
+        return unkept(context, "DATEDIFF in " + std::string(unit_name(u)) + " units", std::move(node));
+      }
+      ExprPtr unit = identifier(std::string(unit_name(u)));
       return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(d.expression), std::move(d.this_)), context);
     }
     default: return node;

@@ -10,6 +10,7 @@
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/sqlite/sqlite_dates.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
@@ -393,8 +394,11 @@ ExprPtr snowflake_week_trunc(ExprPtr x, std::int64_t first_day) {
 
 Result<ExprPtr> date_trunc(Call& c) {
   const std::string u = canonical_upper_name(c.arg(2));
-  if (c.target() == D::SQLite)
+  if (c.target() == D::SQLite) {
     if (auto first = week_start_day(u)) return sqlite_week_trunc(c.take(1), *first, false);
+    // SQLite's own DATE_TRUNC reading has no quarter.
+    if (u == "QUARTER") return dialects::sqlite_quarter_start(c.take(1));
+  }
   if (c.target() == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(c.take(1), *first);
   if (c.target() == D::MySQL)
@@ -408,8 +412,10 @@ Result<ExprPtr> date_trunc(Call& c) {
 
 // The target's truncation of a value without a zone.
 ExprPtr zoneless_timestamp_trunc(D target, const std::string& u, ExprPtr value) {
-  if (target == D::SQLite)
+  if (target == D::SQLite) {
     if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
+    if (u == "QUARTER") return dialects::sqlite_quarter_start(std::move(value));
+  }
   if (target == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
   if (target == D::MySQL)

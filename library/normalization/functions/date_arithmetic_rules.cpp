@@ -577,19 +577,10 @@ const SqliteTruncUnit kSqliteTruncUnits[] = {
     {"HOUR", F{F::Hour{}}}, {"MINUTE", F{F::Minute{}}}, {"SECOND", F{F::Second{}}},
 };
 
-// DATE(x, 'start of month', '-' || ((month - 1) % 3) || ' months'): back to the quarter's
-// first month. SQLite's || binds tighter than %, hence the parentheses.
-ExprPtr sqlite_quarter_start(ExprPtr x) {
-  ExprPtr month = integer_cast(fn("STRFTIME", str("%m"), copy_node(*x)));
-  ExprPtr into_quarter = make_paren(bin(Kind::Mod, make_paren(bin(Kind::Sub, std::move(month), num(1))), num(3)));
-  ExprPtr modifier = pipe(pipe(str("-"), std::move(into_quarter)), str(" months"));
-  return fn("DATE", std::move(x), str("start of month"), std::move(modifier));
-}
-
 }  // namespace
 
 Result<ExprPtr> sqlite_truncated(ExprPtr x, std::string_view unit, const NormalizationContext& c, ExprPtr as_written) {
-  if (unit == "QUARTER") return sqlite_quarter_start(std::move(x));
+  if (unit == "QUARTER") return dialects::sqlite_quarter_start(std::move(x));
   // The Monday on or before x: six days back, then forward to the next Monday.
   if (unit == "WEEK") return fn("DATE", std::move(x), str("-6 days"), str("weekday 1"));
   for (const SqliteTruncUnit& row : kSqliteTruncUnits)
@@ -1055,8 +1046,39 @@ bool counts_months(std::string_view unit) { return unit == "MONTH" || unit == "Q
 Result<void> note_month_end_rule(const NormalizationContext& context, std::string_view name, const std::string& unit) {
   return note_unkept(context, std::string(name) + " in " + unit + " units ending on the last day of a shorter month");
 }
+// The Presto family's and DuckDB's whole months: the month boundaries crossed, less one where the start
+// moved on by them (stopping at a shorter month's end, as MySQL's and PostgreSQL's month steps
+// do) passes the end (back in time: more one). Quarters and years are whole months divided down.
+ExprPtr presto_months_on(D target, std::string_view unit, ExprPtr start, ExprPtr end) {
+  const bool mysql = kMySqlFamily.contains(target);
+  auto value = [&](ExprPtr x) { return is_plain_string(x.get()) ? cast_to(std::move(x), timestamp_type()) : std::move(x); };
+  start = value(std::move(start));
+  end = value(std::move(end));
+  auto month_number = [&](const ExprPtr& x) {
+    auto field = [&](DateTimeField f) { return extract_field(std::move(f), copy_node(*x)); };
+    return bin(Kind::Add, bin(Kind::Mul, field(DateTimeField{DateTimeField::Year{}}), num(12)), field(DateTimeField{DateTimeField::Month{}}));
+  };
+  ExprPtr crossed = make_paren(bin(Kind::Sub, month_number(end), month_number(start)));
+  if (!mysql) crossed = integer_cast(std::move(crossed));
+  auto stepped = [&] {
+    if (mysql) return fn("DATE_ADD", copy_node(*start), interval(copy_node(*crossed), U::Month));
+    return bin(Kind::Add, copy_node(*start), bin(Kind::Mul, copy_node(*crossed), interval_text("1 MONTH")));
+  };
+  ExprPtr past = bin(Kind::And, bin(Kind::Gt, copy_node(*crossed), num(0)), bin(Kind::Gt, stepped(), copy_node(*end)));
+  ExprPtr short_of = bin(Kind::And, bin(Kind::Lt, copy_node(*crossed), num(0)), bin(Kind::Lt, stepped(), copy_node(*end)));
+  ExprPtr correction = case_when(std::move(past), num(1), case_when(std::move(short_of), num(-1), num(0)));
+  ExprPtr months = make_paren(bin(Kind::Sub, std::move(crossed), std::move(correction)));
+  const std::int64_t per = unit == "YEAR" ? 12 : unit == "QUARTER" ? 3 : 1;
+  if (per == 1) return months;
+  // Both truncate toward zero: PostgreSQL's integers, MySQL's TRUNCATE of its exact quotient.
+  ExprPtr quotient = bin(Kind::Div, std::move(months), num(per));
+  return mysql ? fn("TRUNCATE", std::move(quotient), num(0)) : make_paren(std::move(quotient));
+}
+
 Result<ExprPtr> elapsed_through_timestampdiff(Call& c) {
   const std::string unit(expand_unit_abbreviation(date_diff_unit(c)));
+  if (counts_months(unit) && (kMySqlFamily.contains(c.target()) || c.target() == D::PostgreSQL))
+    return presto_months_on(c.target(), unit, c.take(2), c.take(3));
   if (counts_months(unit))
     if (auto noted = note_month_end_rule(c.context, "DATE_DIFF", unit); !noted) return std::unexpected(std::move(noted.error()));
   ExprPtr start = c.take(2);

@@ -10,6 +10,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/functions/format_targets.h"
+#include "normalization/functions/oracle_format_model.h"
 #include "normalization/normalize.h"
 
 namespace trelvane::normalization::functions {
@@ -628,6 +629,23 @@ Result<ExprPtr> to_char_formatted(Call& c) {
 }
 constexpr DialectSet kOwnFormatCall{D::PostgreSQL, D::Redshift, D::SQLite, D::MySQL, D::SingleStore, D::TiDB};
 
+// Oracle's TO_CHAR of a date reads its model where MySQL and SQLite read strftime's directives,
+// and DuckDB's STRFTIME, to which it is renamed. A number model is left to the number's rules.
+bool oracle_date_model(const Call& c) {
+  const auto text = c.n() == 2 && c.source() == D::Oracle ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && !oracle_model_to_strftime(*text).numeric;
+}
+Result<ExprPtr> oracle_to_char_formatted(Call& c) {
+  const OracleModelFormat converted = oracle_model_to_strftime(*plain_string_text(c.arg(2)));
+  if (converted.missing)
+    if (auto noted = note_unkept(c.context, "a TO_CHAR format with " + *converted.missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  auto text = formatted_on_target(c.context, "a TO_CHAR format with ", converted.format, c.take(1));
+  if (!text || converted.text_case == TextCase::AsWritten) return text;
+  return fn(converted.text_case == TextCase::Upper ? "UPPER" : "LOWER", std::move(*text));
+}
+constexpr DialectSet kOracleModelTargets{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::DuckDB};
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -640,6 +658,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
     row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),
+    row("TO_CHAR", kOracleModelTargets, oracle_date_model, oracle_to_char_formatted),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
     row("STRPTIME", {D::Hive}, literal_second, strptime_hive),
@@ -710,6 +729,9 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
+    // PostgreSQL's and Redshift's TO_DATE take a format, SQLite has none.
+    row("TO_DATE", {D::PostgreSQL, D::Redshift}, hive_default_format, cast_date),
+    row("TO_DATE", {D::SQLite}, hive_default_format, date_call),
     others("TO_DATE", hive_default_format, to_date_one),
     row("TO_DATE", {D::BigQuery}, hive_literal_format, to_date_bigquery),
     row("TO_DATE", {D::Snowflake}, hive_literal_format, to_date_snowflake),

@@ -308,6 +308,9 @@ Result<ExprPtr> presto_week_tsql(Call& c) { return fn("DATEPART", identifier("IS
 // DuckDB's WEEK is the ISO week too; the MySQL family's counts it in mode 3.
 bool iso_week_of_call(const Call& c) { return presto_week(c) || (c.n() == 1 && c.source() == D::DuckDB); }
 Result<ExprPtr> iso_week_mode_3(Call& c) { return fn("WEEK", c.take(1), num(3)); }
+// Snowflake's WEEK and YEAROFWEEK follow the session's WEEK_START and WEEK_OF_YEAR_POLICY.
+bool snowflake_week(const Call& c) { return c.n() == 1 && c.source() == D::Snowflake; }
+constexpr DialectSet kSessionWeekUnread{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::PostgreSQL};
 // T-SQL's and Snowflake's second, millisecond and microsecond are whole counts within their
 // unit. Spark's and Exasol's EXTRACT(SECOND) keeps the fraction: each is cut from the seconds
 // scaled; Trino's SECOND and MILLISECOND are whole already, and it has no finer count.
@@ -767,6 +770,8 @@ constexpr CallRule kRules[] = {
     row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
     row("WEEK", {D::TSQL, D::Fabric}, presto_week, presto_week_tsql),
     row("WEEK", kMySqlFamily, iso_week_of_call, iso_week_mode_3),
+    kept_noted("WEEK", kSessionWeekUnread, snowflake_week, "Snowflake's week, set by the session"),
+    kept_noted("YEAROFWEEK", kSessionWeekUnread, snowflake_week, "Snowflake's week, set by the session"),
     row("WEEK", {D::DuckDB}, mysql_week_zero, week_strftime_duckdb),
     row("WEEK", kMysqlDateNameTargets, mysql_week_zero, week_from_day_numbers),
     kept_noted("WEEK", kMysqlDateNameTargets, mysql_week_other_mode, "MySQL's WEEK in a mode other than 0"),

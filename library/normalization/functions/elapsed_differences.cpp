@@ -68,10 +68,23 @@ ExprPtr duckdb_fixed(std::string_view unit, std::int64_t, ExprPtr start, ExprPtr
   return fn("DATE_SUB", str(std::string(unit)), std::move(start), std::move(end));
 }
 
+// BigQuery's DATETIME_DIFF in microseconds is exact; DIV truncates toward zero.
+ExprPtr bigquery_diff(std::string unit, ExprPtr start, ExprPtr end) {
+  return fn("DATETIME_DIFF", cast_to(std::move(end), custom_type("DATETIME")), cast_to(std::move(start), custom_type("DATETIME")),
+            identifier(std::move(unit)));
+}
+ExprPtr bigquery_quotient(ExprPtr dividend, std::int64_t divisor) {
+  return divisor == 1 ? std::move(dividend) : fn("DIV", std::move(dividend), num(divisor));
+}
+ExprPtr bigquery_fixed(std::string_view, std::int64_t microseconds, ExprPtr start, ExprPtr end) {
+  return bigquery_quotient(bigquery_diff("MICROSECOND", std::move(start), std::move(end)), microseconds);
+}
+
 ExprPtr datediff_months(ExprPtr start, ExprPtr end) { return unit_first_diff("MONTH", std::move(start), std::move(end)); }
 ExprPtr duckdb_months(ExprPtr start, ExprPtr end) {
   return fn("DATE_DIFF", str("MONTH"), std::move(start), std::move(end));
 }
+ExprPtr bigquery_months(ExprPtr start, ExprPtr end) { return bigquery_diff("MONTH", std::move(start), std::move(end)); }
 
 // Months over 3 or 12 lie a third from a whole number at least: Snowflake's six decimals and
 // DuckDB's double truncate them exactly.
@@ -94,17 +107,22 @@ ExprPtr redshift_day_and_time(ExprPtr x) {
 ExprPtr duckdb_day_and_time(ExprPtr x) {
   return fn("STRFTIME", cast_to(std::move(x), timestamp_type()), str("%d %H:%M:%S.%f"));
 }
+ExprPtr bigquery_day_and_time(ExprPtr x) {
+  return fn("FORMAT_DATETIME", str("%d %H:%M:%E6S"), cast_to(std::move(x), custom_type("DATETIME")));
+}
 
 constexpr BoundaryTarget kSnowflake{snowflake_fixed, datediff_months, snowflake_day_and_time, snowflake_month_quotient};
 constexpr BoundaryTarget kTsql{tsql_fixed, datediff_months, tsql_day_and_time, integer_quotient};
 constexpr BoundaryTarget kRedshift{redshift_fixed, datediff_months, redshift_day_and_time, integer_quotient};
 constexpr BoundaryTarget kDuckDB{duckdb_fixed, duckdb_months, duckdb_day_and_time, duckdb_month_quotient};
+constexpr BoundaryTarget kBigQuery{bigquery_fixed, bigquery_months, bigquery_day_and_time, bigquery_quotient};
 
 const BoundaryTarget& boundary_target(D target) {
   switch (target) {
     case D::Snowflake: return kSnowflake;
     case D::Redshift: return kRedshift;
     case D::DuckDB: return kDuckDB;
+    case D::BigQuery: return kBigQuery;
     default: return kTsql;
   }
 }
@@ -133,8 +151,9 @@ Result<ExprPtr> elapsed_units_on_boundary_target(std::string_view unit, ExprPtr 
     ExprPtr months = elapsed_months(t, start, end);
     return row.months == 1 ? std::move(months) : t.month_quotient(std::move(months), row.months);
   }
-  ExprPtr crossed = context.target == D::DuckDB ? fn("DATE_DIFF", str(std::string(unit)), std::move(start), std::move(end))
-                                                : unit_first_diff(unit, std::move(start), std::move(end));
+  ExprPtr crossed = context.target == D::DuckDB     ? fn("DATE_DIFF", str(std::string(unit)), std::move(start), std::move(end))
+                    : context.target == D::BigQuery ? bigquery_diff(std::string(unit), std::move(start), std::move(end))
+                                                    : unit_first_diff(unit, std::move(start), std::move(end));
   return unkept(context, "TIMESTAMPDIFF in " + std::string(unit) + " units", std::move(crossed));
 }
 

@@ -11,10 +11,10 @@
 
 namespace trelvane::normalization::functions {
 
-// Targets whose DATEDIFF (DuckDB: DATE_DIFF) counts boundaries: 2024-01-31 to 2024-02-01 is
-// one month there and none elapsed.
+// Targets whose DATEDIFF (DuckDB: DATE_DIFF, BigQuery: DATETIME_DIFF) counts boundaries:
+// 2024-01-31 to 2024-02-01 is one month there and none elapsed.
 inline constexpr DialectSet kBoundaryCountingTargets{DialectType::Snowflake, DialectType::TSQL, DialectType::Fabric,
-                                                     DialectType::Redshift, DialectType::DuckDB};
+                                                     DialectType::Redshift, DialectType::DuckDB, DialectType::BigQuery};
 
 // Sources whose TIMESTAMPDIFF counts whole units elapsed.
 inline constexpr DialectSet kElapsedTimestampDiffSources{DialectType::MySQL,     DialectType::TiDB,

@@ -1,6 +1,8 @@
 // String calls whose names, argument orders or semantics differ: positions (LOCATE, STRPOS),
 // lengths and substrings (LEN, LEFT, RIGHT), characters, pattern tests (LIKE, ILIKE, RLIKE,
 // REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
+#include <algorithm>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -270,6 +272,25 @@ bool oracle_datetime(const Expression& e) {
     case Kind::AddMonths:
     case Kind::LastDay:
     case Kind::NextDay: return true;
+    // A date or timestamp moved by an interval (PostgreSQL's month step), or by days.
+    case Kind::Add:
+    case Kind::Sub: {
+      const auto& op = e.as<BinaryOp>();
+      auto interval = [](const ExprPtr& x) {
+        if (!x) return false;
+        if (x->kind() == Kind::Interval) return true;
+        if (x->kind() != Kind::Mul) return false;
+        const auto& m = x->as<BinaryOp>();
+        return (m.left && m.left->kind() == Kind::Interval) || (m.right && m.right->kind() == Kind::Interval);
+      };
+      return interval(op.right) || (op.left && oracle_datetime(*op.left));
+    }
+    // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
+    case Kind::Case: {
+      const auto& c = e.as<Case>();
+      if (c.else_ && oracle_datetime(*c.else_)) return true;
+      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && oracle_datetime(*std::get<1>(when)); });
+    }
     case Kind::Cast: {
       const auto& to = e.as<Cast>().to.v;
       if (const auto* oracle = std::get_if<DataType::Oracle>(&to))
@@ -285,6 +306,15 @@ bool oracle_datetime(const Expression& e) {
                                        "DATE"});
     default: return false;
   }
+}
+// Oracle's DAY, DY and D models cut to the first day of the week its session's territory
+// sets; no target reads them so.
+bool oracle_week_start_trunc(const Call& c) {
+  if (c.source() != D::Oracle || c.target() == D::Oracle || c.n() != 2) return false;
+  const auto model = plain_string_text(c.arg(2));
+  if (!model) return false;
+  const std::string upper = ascii_uppercase(*model);
+  return upper == "DAY" || upper == "DY" || upper == "D";
 }
 bool oracle_date_trunc(const Call& c) {
   return c.source() == D::Oracle && c.target() != D::Oracle && c.n() == 1 && oracle_datetime(*c.arg(1));
@@ -367,6 +397,7 @@ constexpr CallRule kRules[] = {
       row(NAME, {D::TSQL, D::Fabric}, below_three, trunc_as_round),                                        \
       row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
       others(NAME, below_three, rename_trunc)
+    kept_noted_others("TRUNC", oracle_week_start_trunc, "TRUNC to the first day of the week the session sets"),
     others("TRUNC", oracle_date_trunc, trunc_to_day),
     row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),
     TRUNC_ROWS("TRUNC"),

@@ -240,6 +240,14 @@ Result<ExprPtr> text_cast(Call& c) {
 }
 bool spark_one(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
 Result<ExprPtr> string_cast(Call& c) { return cast_to(c.take(1), custom_type("STRING")); }
+// TO_CHAR without a format writes a number or a date as a setting or the source's own rules
+// have it (Oracle's .5, its session's date format): only a text or an integer is written alike
+// by a cast. These targets have no TO_CHAR, or none without a format.
+bool one_to_char_carried(const Call& c) { return c.n() == 1 && c.source() != c.target(); }
+bool to_char_of_text_or_integer(const Call& c) {
+  return one_to_char_carried(c) && (is_plain_string(c.arg(1)) || integer_value(c.arg(1)));
+}
+constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift};
 
 // ---- hashing, hex ------------------------------------------------------------------------
 
@@ -416,6 +424,8 @@ constexpr CallRule kRules[] = {
     rename("STRTOL", {D::Trino, D::Presto}, n_is<2>, "FROM_BASE"),
     others("STRING", spark_one, text_cast),
     row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),
+    row("TO_CHAR", kNoToChar, to_char_of_text_or_integer, text_cast),
+    kept_noted("TO_CHAR", kNoToChar, one_to_char_carried, "TO_CHAR without a format"),
 
     kept("HASHBYTES", {D::TSQL, D::Fabric}),
     others("HASHBYTES", hashbytes_literal, hashbytes),

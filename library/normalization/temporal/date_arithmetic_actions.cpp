@@ -11,6 +11,7 @@
 #include "normalization/temporal/builders.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/temporal/executors.h"
+#include "normalization/temporal/month_differences.h"
 
 namespace trelvane::normalization::temporal {
 namespace {
@@ -466,12 +467,14 @@ bool is_week_extract(const Expression& node) {
   return node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
 // The MySQL family's EXTRACT(WEEK) is its WEEK(d) in mode 0, weeks from the first Sunday; Snowflake's
-// follows the session's WEEK_START and WEEK_OF_YEAR_POLICY, unknown to T-SQL.
+// follows the session's WEEK_START and WEEK_OF_YEAR_POLICY, unknown to the targets below.
 bool mysql_week_unwritten(const Expression& node, D source, D target) {
   return kMySqlFamily.contains(source) && !kMySqlFamily.contains(target) && is_week_extract(node);
 }
 bool snowflake_week_unwritten(const Expression& node, D source, D target) {
-  return source == D::Snowflake && (kTsqlFamily.contains(target) || target == D::Oracle) && is_week_extract(node);
+  constexpr DialectSet kUnread{D::Oracle, D::SQLite, D::PostgreSQL};
+  return source == D::Snowflake && (kTsqlFamily.contains(target) || kMySqlFamily.contains(target) || kUnread.contains(target)) &&
+         is_week_extract(node);
 }
 
 bool numbers_weekdays_differently(const Expression& node, D source, D target) {
@@ -532,7 +535,10 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
     case D::Snowflake:
     case D::Redshift: return fn("DATEDIFF", identifier("MONTH"), std::move(f.expression), std::move(f.this_));
     case D::DuckDB: break;
-    default: return node;
+    default:
+      if (!counts_fractional_months(context.target)) return node;
+      return fractional_months(context.target, std::move(f.this_), std::move(f.expression), context.source != D::Snowflake,
+                               kHiveFamily.contains(context.source));
   }
   // Two month ends are whole months apart; otherwise the day difference counts in 31sts.
   ExprPtr a = cast_string_literal_to_date(std::move(f.this_));
@@ -546,6 +552,10 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
   ExprPtr whole = fn("DATE_DIFF", str("MONTH"), std::move(b), std::move(a));
   return bin(Kind::Add, std::move(whole), case_when(std::move(both_ends), num(0), std::move(fraction)));
 }
+
+// The source's ADD_MONTHS takes a month's last day to the other month's last day (Oracle,
+// Snowflake and Hive; Spark's does not).
+constexpr DialectSet kMonthEndSources{D::Oracle, D::Snowflake, D::Hive};
 
 // ADD_MONTHS on MySQL and PostgreSQL, which have none: a month step, which ends at a shorter
 // month's end; Oracle's, Snowflake's and Hive's also take a month's last day to the other
@@ -564,12 +574,77 @@ ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
   else step = bin(Kind::Mul, interval_text("1 MONTH"), make_paren(std::move(n)));
   ExprPtr sum = postgres ? bin(Kind::Add, copy_node(*a), std::move(step)) : fn("DATE_ADD", copy_node(*a), std::move(step));
   if (postgres && kHiveFamily.contains(context.source)) sum = cast_to(std::move(sum), DataType{DataType::Date{}});
-  if (!DialectSet{D::Oracle, D::Snowflake, D::Hive}.contains(context.source)) return sum;
+  if (!kMonthEndSources.contains(context.source)) return sum;
+  // Hive's values are dates; Oracle's and Snowflake's may hold a time of day, which the month's
+  // last day keeps: the sum moved on by the days to it.
+  const bool dates = kHiveFamily.contains(context.source);
+  auto date_of = [&](const ExprPtr& x) { return postgres ? cast_to(copy_node(*x), DataType{DataType::Date{}}) : fn("DATE", copy_node(*x)); };
   ExprPtr last_of_a = last_day(copy_node(*a));
-  ExprPtr month_end = bin(Kind::Eq, std::move(last_of_a), std::move(a));
-  ExprPtr last_of_sum = last_day(copy_node(*sum));
-  return case_when(std::move(month_end), std::move(last_of_sum), std::move(sum));
+  ExprPtr month_end = bin(Kind::Eq, std::move(last_of_a), dates ? std::move(a) : date_of(a));
+  if (dates) {
+    ExprPtr last_of_sum = last_day(copy_node(*sum));
+    return case_when(std::move(month_end), std::move(last_of_sum), std::move(sum));
+  }
+  ExprPtr to_last_day;
+  if (postgres) {
+    ExprPtr days = make_paren(bin(Kind::Sub, last_day(copy_node(*sum)), date_of(sum)));
+    to_last_day = bin(Kind::Add, copy_node(*sum), bin(Kind::Mul, std::move(days), interval_text("1 DAY")));
+  } else {
+    ExprPtr days = fn("DATEDIFF", last_day(copy_node(*sum)), copy_node(*sum));
+    to_last_day = fn("DATE_ADD", copy_node(*sum), interval(std::move(days), IntervalUnit::Day));
+  }
+  return case_when(std::move(month_end), std::move(to_last_day), std::move(sum));
 }
+
+namespace {
+
+// The last day of x's month, a DATE, where the target's month step has no month-end rule.
+const char* last_day_call(D target) {
+  switch (target) {
+    case D::BigQuery:
+    case D::Spark:
+    case D::Databricks:
+    case D::Redshift: return "LAST_DAY";
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return "LAST_DAY_OF_MONTH";
+    case D::TSQL:
+    case D::Fabric: return "EOMONTH";
+    default: return nullptr;
+  }
+}
+
+// CASE WHEN last day of a = a's date THEN last day of sum ELSE sum END.
+ExprPtr month_end_kept(const char* last_day, const Expression& a, ExprPtr sum) {
+  const bool date = a.kind() == Kind::Cast && std::holds_alternative<DataType::Date>(a.as<Cast>().to.v);
+  ExprPtr day = date ? copy_node(a) : cast_to(copy_node(a), DataType{DataType::Date{}});
+  ExprPtr at_end = bin(Kind::Eq, fn(last_day, copy_node(a)), std::move(day));
+  ExprPtr last_of_sum = fn(last_day, copy_node(*sum));
+  return case_when(std::move(at_end), std::move(last_of_sum), std::move(sum));
+}
+
+ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
+  switch (target) {
+    case D::BigQuery:
+      return fn("DATE_ADD", cast_if_string(std::move(a), custom_type("DATETIME")), interval(std::move(n), IntervalUnit::Month));
+    case D::Snowflake:
+      if (kMonthEndSources.contains(source)) return fn("ADD_MONTHS", std::move(a), std::move(n));
+      return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return fn("ADD_MONTHS", std::move(a), std::move(n));
+    case D::DuckDB:
+      if (kMonthEndSources.contains(source)) return end_of_month_add(std::move(a), std::move(n));
+      return bin(Kind::Add, cast_if_string(std::move(a), timestamp_type()), interval(std::move(n), IntervalUnit::Month));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("DATE_ADD", str("MONTH"), std::move(n), cast_if_string(std::move(a), timestamp_type()));
+    case D::Redshift: return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
+    default: return fn("DATEADD", identifier("MONTH"), std::move(n), cast_string_literal_to_datetime2(std::move(a)));
+  }
+}
+
+}  // namespace
 
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
@@ -584,27 +659,12 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   auto& f = node->as<BinaryFunc>();
   ExprPtr a = std::move(f.this_);
   ExprPtr n = std::move(f.expression);
-  switch (context.target) {
-    case D::BigQuery:
-      return fn("DATE_ADD", cast_if_string(std::move(a), custom_type("DATETIME")), interval(std::move(n), IntervalUnit::Month));
-    case D::Snowflake:
-      if (context.source == D::Snowflake) return fn("ADD_MONTHS", std::move(a), std::move(n));
-      return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
-    case D::Hive:
-    case D::Spark:
-    case D::Databricks: return fn("ADD_MONTHS", std::move(a), std::move(n));
-    case D::DuckDB:
-      if (context.source == D::Snowflake) return end_of_month_add(std::move(a), std::move(n));
-      return bin(Kind::Add, cast_if_string(std::move(a), timestamp_type()), interval(std::move(n), IntervalUnit::Month));
-    case D::Trino:
-    case D::Presto:
-    case D::Athena: return fn("DATE_ADD", str("MONTH"), std::move(n), cast_if_string(std::move(a), timestamp_type()));
-    case D::Redshift: return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
-    case D::SQLite:
-      return sqlite_add_months(std::move(a), std::move(n), DialectSet{D::Oracle, D::Snowflake, D::Hive}.contains(context.source),
-                               context);
-    default: return fn("DATEADD", identifier("MONTH"), std::move(n), cast_string_literal_to_datetime2(std::move(a)));
-  }
+  const bool month_end_rule = kMonthEndSources.contains(context.source);
+  if (context.target == D::SQLite) return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context);
+  const char* last_day = month_end_rule ? last_day_call(context.target) : nullptr;
+  if (!last_day) return month_step_on(context.target, context.source, std::move(a), std::move(n));
+  ExprPtr start = is_plain_string(a.get()) ? cast_to(copy_node(*a), DataType{DataType::Date{}}) : copy_node(*a);
+  return month_end_kept(last_day, *start, month_step_on(context.target, context.source, std::move(a), std::move(n)));
 }
 
 // BigQuery cuts a DATE with DATE_TRUNC, a DATETIME with DATETIME_TRUNC and a zoned TIMESTAMP

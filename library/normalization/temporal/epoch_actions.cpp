@@ -58,7 +58,10 @@ ExprPtr postgres_days_after_epoch(ExprPtr n) {
 Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Epoch) return node;
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
-  if (kHiveFamily.contains(context.target)) return fn("UNIX_TIMESTAMP", std::move(x));
+  // UNIX_TIMESTAMP counts whole seconds: Spark's microseconds keep the fraction, Hive has none.
+  if (context.target == D::Spark || context.target == D::Databricks)
+    return bin(Kind::Div, fn("UNIX_MICROS", std::move(x)), num(1000000));
+  if (context.target == D::Hive) return unkept(context, "EPOCH's fraction of a second", fn("UNIX_TIMESTAMP", std::move(x)));
   if (counts_epoch_seconds(context.target)) return epoch_seconds(context.target, std::move(x), false);
   if (context.target == D::Generic) return fn("EPOCH", std::move(x));
   return unkept(context, "the epoch seconds of a date and time", fn("EPOCH", std::move(x)));

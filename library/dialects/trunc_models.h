@@ -1,0 +1,16 @@
+// The units of TRUNC(x, model) as Oracle, Spark and Snowflake write them (Oracle's models and
+// the unit words of the other two), for targets whose TRUNC takes numbers only. Oracle's DAY,
+// DY and D, the first day of a week its session sets, are noted before a target reads them:
+// DAY here is Snowflake's day.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace trelvane::dialects {
+
+// The lower-case DATE_TRUNC unit of an upper-case model; none for a model without one here
+// (Oracle's WW and W weeks from the year's or month's first day, its ISO year, ...).
+std::optional<std::string_view> trunc_model_unit(std::string_view upper_model);
+
+}  // namespace trelvane::dialects

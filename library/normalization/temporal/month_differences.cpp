@@ -1,0 +1,107 @@
+#include "normalization/temporal/month_differences.h"
+
+#include <utility>
+
+#include "normalization/functions/builders.h"
+#include "normalization/temporal/builders.h"
+
+namespace trelvane::normalization::temporal {
+namespace {
+
+using namespace ast;
+using namespace functions;
+using D = DialectType;
+
+// The pieces of a date each target reads in its own calls; `rest` is the time since the first
+// of the month, in days on SQLite and in seconds elsewhere.
+struct MonthPieces {
+  ExprPtr (*value)(ExprPtr x);  // a text read as the Hive family reads it, a timestamp
+  ExprPtr (*month_number)(const ExprPtr& x);  // year * 12 + month
+  ExprPtr (*day)(const ExprPtr& x);
+  ExprPtr (*is_month_end)(const ExprPtr& x);
+  ExprPtr (*rest)(const ExprPtr& x);
+  const char* month_length;  // 31 days in the unit of `rest`
+  const char* days_in_month;  // 31, as a number the day difference divides into a fraction
+  ExprPtr (*rounded)(ExprPtr x);  // to eight digits
+};
+
+ExprPtr round_8(ExprPtr x) { return fn("ROUND", std::move(x), num(8)); }
+ExprPtr text_as_timestamp_cast(ExprPtr x) { return is_plain_string(x.get()) ? cast_to(std::move(x), timestamp_type()) : std::move(x); }
+
+DataType integer() { return DataType{DataType::Int{}}; }
+ExprPtr months_of(ExprPtr year, ExprPtr month) { return bin(Kind::Add, bin(Kind::Mul, std::move(year), num(12)), std::move(month)); }
+
+// SQLite reads its dates from text, and JULIANDAY counts days with their fraction.
+ExprPtr sqlite_part(const char* directive, const ExprPtr& x) { return cast_to(fn("STRFTIME", str(directive), copy_node(*x)), integer()); }
+constexpr MonthPieces kSqlite{
+    [](ExprPtr x) { return x; },
+    [](const ExprPtr& x) { return months_of(sqlite_part("%Y", x), sqlite_part("%m", x)); },
+    [](const ExprPtr& x) { return sqlite_part("%d", x); },
+    [](const ExprPtr& x) { return bin(Kind::Eq, fn("STRFTIME", str("%d"), copy_node(*x), str("+1 day")), str("01")); },
+    [](const ExprPtr& x) { return bin(Kind::Sub, fn("JULIANDAY", copy_node(*x)), fn("JULIANDAY", copy_node(*x), str("start of month"))); },
+    "31.0",
+    "31.0",
+    round_8,
+};
+
+// PostgreSQL's DATE_TRUNC of a DATE is zoned: the values are timestamps first.
+ExprPtr postgres_part(const char* field, ExprPtr x) { return fn("DATE_PART", str(field), std::move(x)); }
+constexpr MonthPieces kPostgres{
+    [](ExprPtr x) {
+      x = cast_string_literal_to_timestamp(std::move(x));
+      if (x->kind() == Kind::Cast && std::holds_alternative<DataType::Timestamp>(x->as<Cast>().to.v)) return x;
+      return cast_to(std::move(x), timestamp_type());
+    },
+    [](const ExprPtr& x) { return months_of(postgres_part("YEAR", copy_node(*x)), postgres_part("MONTH", copy_node(*x))); },
+    [](const ExprPtr& x) { return postgres_part("DAY", copy_node(*x)); },
+    [](const ExprPtr& x) { return bin(Kind::Eq, postgres_part("DAY", bin(Kind::Add, copy_node(*x), interval_text("1 DAY"))), num(1)); },
+    [](const ExprPtr& x) {
+      return postgres_part("EPOCH", bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x))));
+    },
+    "2678400.0",
+    "31.0",
+    // ROUND takes no double precision there.
+    [](ExprPtr x) { return round_8(cast_to(std::move(x), DataType{DataType::Decimal{}})); },
+};
+
+// MySQL divides exact numbers to four digits: the month's length is a DOUBLE.
+constexpr MonthPieces kMysql{
+    text_as_timestamp_cast,
+    [](const ExprPtr& x) { return months_of(fn("YEAR", copy_node(*x)), fn("MONTH", copy_node(*x))); },
+    [](const ExprPtr& x) { return fn("DAY", copy_node(*x)); },
+    [](const ExprPtr& x) { return bin(Kind::Eq, fn("DAY", fn("LAST_DAY", copy_node(*x))), fn("DAY", copy_node(*x))); },
+    [](const ExprPtr& x) {
+      return fn("TIMESTAMPDIFF", identifier("MICROSECOND"), fn("DATE_FORMAT", copy_node(*x), str("%Y-%m-01")), copy_node(*x));
+    },
+    "2678400000000E0",
+    "31E0",
+    round_8,
+};
+
+const MonthPieces* pieces_of(D target) {
+  switch (target) {
+    case D::SQLite: return &kSqlite;
+    case D::PostgreSQL: return &kPostgres;
+    case D::MySQL: return &kMysql;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool counts_fractional_months(D target) { return pieces_of(target) != nullptr; }
+
+ExprPtr fractional_months(D target, ExprPtr a, ExprPtr b, bool with_time, bool rounded) {
+  const MonthPieces& p = *pieces_of(target);
+  a = p.value(std::move(a));
+  b = p.value(std::move(b));
+  ExprPtr months = make_paren(bin(Kind::Sub, p.month_number(a), p.month_number(b)));
+  ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, p.day(a), p.day(b)), make_paren(bin(Kind::And, p.is_month_end(a), p.is_month_end(b))));
+  ExprPtr rest = with_time ? make_paren(bin(Kind::Sub, p.rest(a), p.rest(b))) : make_paren(bin(Kind::Sub, p.day(a), p.day(b)));
+  ExprPtr in_months = bin(Kind::Div, std::move(rest), num_text(with_time ? p.month_length : p.days_in_month));
+  ExprPtr fraction = bin(Kind::Add, copy_node(*months), std::move(in_months));
+  if (rounded) fraction = p.rounded(std::move(fraction));
+  return case_when(std::move(whole), std::move(months), std::move(fraction));
+}
+
+}  // namespace trelvane::normalization::temporal
