@@ -161,7 +161,9 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
   return ast::make_node(Kind::Case, std::move(node));
 }
 
-Result<ExprPtr> parse_cast_expression(Parser& p) {
+namespace {
+
+Result<ExprPtr> parse_cast_words(Parser& p) {
   TRY_VOID(expect_token(p, TT::Cast));
   TRY_VOID(expect_token(p, TT::LParen));
   ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
@@ -192,6 +194,17 @@ Result<ExprPtr> parse_cast_expression(Parser& p) {
                    std::move(comments));
 }
 
+}  // namespace
+
+// The words of a cast (AS, FORMAT, the type's) build no node: their comments go after it.
+Result<ExprPtr> parse_cast_expression(Parser& p) {
+  const std::size_t first = p.index;
+  ExprPtr cast = TRY(parse_cast_words(p));
+  if (carry_unheld_comments_to_end(p, first, *cast))
+    if (cast->try_as<ast::Cast>()) cast->as<ast::Cast>().trailing_comments = previous_token_trailing_comments(p);
+  return cast;
+}
+
 Result<ExprPtr> parse_try_cast(Parser& p) { return parse_checked_cast(p, TT::TryCast, Kind::TryCast); }
 Result<ExprPtr> parse_safe_cast(Parser& p) { return parse_checked_cast(p, TT::SafeCast, Kind::SafeCast); }
 
@@ -206,6 +219,8 @@ Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
   c.this_ = std::move(operand);
   c.to = std::move(to);
   c.double_colon_syntax = true;
+  // The type builds no node: the cast keeps the comment after it, as CAST(...) keeps the one after ")".
+  c.trailing_comments = previous_token_trailing_comments(p);
   return ast::make_node(Kind::Cast, std::move(c));
 }
 

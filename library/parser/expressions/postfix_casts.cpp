@@ -70,8 +70,11 @@ Result<ExprPtr> parse_cast_operator(Parser& p, ExprPtr operand) {
   // SingleStore writes every cast as x :> T: T reads as CAST(x AS T) reads it.
   const bool colon_gt = op == TT::ColonGt || op == TT::NColonGt;
   ast::DataType to = TRY(colon_gt ? parse_data_type_guarded(p) : parse_cast_target_type_guarded(p));
-  if (op == TT::ColonGt) return make_cast_node(Kind::Cast, std::move(operand), std::move(to), false);
-  return make_cast_node(Kind::TryCast, std::move(operand), std::move(to), op == TT::QDColon);
+  ExprPtr cast = op == TT::ColonGt ? make_cast_node(Kind::Cast, std::move(operand), std::move(to), false)
+                                   : make_cast_node(Kind::TryCast, std::move(operand), std::move(to), op == TT::QDColon);
+  // The type builds no node: the cast keeps the comment after it, as CAST(...) keeps the one after ")".
+  if (cast->try_as<ast::Cast>()) cast->as<ast::Cast>().trailing_comments = previous_token_trailing_comments(p);
+  return cast;
 }
 
 Result<ExprPtr> parse_json_cast(Parser& p, ExprPtr operand) {

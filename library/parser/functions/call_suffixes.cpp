@@ -113,16 +113,20 @@ Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
   std::optional<ast::Keep> keep = TRY(parse_keep(p));
   if (!keep && !p.at(TT::Over)) return call;
   ast::WindowFunction window;
+  std::optional<std::size_t> over;
   if (p.at(TT::Over)) {
     // No node ends at the call's ")" or at OVER: their comments go after the window.
-    const std::size_t over = p.index++;
+    over = p.index++;
     window.over = TRY(parse_window_specification(p));
-    carry_trailing_comments_past_clause(p, over);
-    carry_trailing_comments_past_clause(p, over - 1);
+    carry_trailing_comments_past_clause(p, *over);
+    carry_trailing_comments_past_clause(p, *over - 1);
   }
   window.this_ = std::move(call);
   window.keep = std::move(keep);
-  return ast::make_node(Kind::WindowFunction, std::move(window));
+  ExprPtr node = ast::make_node(Kind::WindowFunction, std::move(window));
+  // Nor does a frame's words (ROWS BETWEEN 1 PRECEDING): theirs go after the window too.
+  if (over) carry_unheld_comments_to_end(p, *over, *node);
+  return node;
 }
 
 }  // namespace trelvane::parser
