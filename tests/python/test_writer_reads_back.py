@@ -2105,6 +2105,15 @@ EXPRESSION_WORD_COMMENTS = [
      "SELECT DATEPART(YEAR, a) /* c */, 1 FROM t"),
     ("clickhouse", "SELECT OVERLAY(a PLACING 'x' FROM /* c */ 1 FOR 2)",
      "SELECT OVERLAY(a PLACING 'x' FROM 1 /* c */ FOR 2)"),
+    # The operand before NOT LIKE or NOT IN keeps the comment before it, written once.
+    ("postgres", "SELECT 1, /* c */ a NOT ILIKE 'p', -- d\nb NOT IN (1) FROM t",
+     "SELECT 1, a /* c */ NOT ILIKE 'p', b /* d */ NOT IN (1) FROM t"),
+    ("generic", "SELECT a NOT /* c */ BETWEEN 1 AND 2, a IS /* d */ NOT DISTINCT FROM b, a NOT /* e */ IN (1, 2)",
+     "SELECT NOT a BETWEEN 1 /* c */ AND 2, a IS NOT DISTINCT FROM b /* d */, NOT a IN (1 /* e */, 2)"),
+    ("postgres", "SELECT PERCENTILE_CONT(0.5) /* c */ WITHIN GROUP (/* d */ ORDER BY a) FROM t",
+     "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY a) /* c */ /* d */ FROM t"),
+    ("duckdb", "SELECT TRY_CAST(a AS /* c */ INT), 1", "SELECT TRY_CAST(a AS INT) /* c */, 1"),
+    ("bigquery", "SELECT SAFE_CAST(a AS INT64 /* c */), 1", "SELECT SAFE_CAST(a AS INT64) /* c */, 1"),
 ]
 
 

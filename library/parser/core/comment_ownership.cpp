@@ -69,6 +69,8 @@ auto* right_edge_child(N& node) {
 // The child that starts where `node` starts, or null.
 const ExprPtr* left_edge_child(const ast::Expression& node) {
   if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->left;
+  // a NOT LIKE b, a NOT IN (...): the operand is written first.
+  if (node.kind() == Kind::Not) return &node.as<ast::UnaryOp>().this_;
   if (auto* p = payload_if<ast::LikeOp>(node)) return &p->left;
   if (auto* p = payload_if<ast::Between>(node)) return &p->this_;
   if (auto* p = payload_if<ast::In>(node)) return &p->this_;

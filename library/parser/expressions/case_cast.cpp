@@ -197,16 +197,25 @@ Result<ExprPtr> parse_cast_words(Parser& p) {
 }  // namespace
 
 // The words of a cast (AS, FORMAT, the type's) build no node: their comments go after it.
-Result<ExprPtr> parse_cast_expression(Parser& p) {
+template <class Read>
+Result<ExprPtr> keeping_comments_of_cast_words(Parser& p, Read&& read) {
   const std::size_t first = p.index;
-  ExprPtr cast = TRY(parse_cast_words(p));
+  ExprPtr cast = TRY(read());
   if (carry_unheld_comments_to_end(p, first, *cast))
     if (cast->try_as<ast::Cast>()) cast->as<ast::Cast>().trailing_comments = previous_token_trailing_comments(p);
   return cast;
 }
 
-Result<ExprPtr> parse_try_cast(Parser& p) { return parse_checked_cast(p, TT::TryCast, Kind::TryCast); }
-Result<ExprPtr> parse_safe_cast(Parser& p) { return parse_checked_cast(p, TT::SafeCast, Kind::SafeCast); }
+Result<ExprPtr> parse_cast_expression(Parser& p) {
+  return keeping_comments_of_cast_words(p, [&] { return parse_cast_words(p); });
+}
+
+Result<ExprPtr> parse_try_cast(Parser& p) {
+  return keeping_comments_of_cast_words(p, [&] { return parse_checked_cast(p, TT::TryCast, Kind::TryCast); });
+}
+Result<ExprPtr> parse_safe_cast(Parser& p) {
+  return keeping_comments_of_cast_words(p, [&] { return parse_checked_cast(p, TT::SafeCast, Kind::SafeCast); });
+}
 
 Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
   if (p.is(DialectType::Vertica) && p.consume(TT::Exclamation)) {

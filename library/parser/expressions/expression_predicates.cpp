@@ -170,14 +170,14 @@ Result<ExprPtr> read_operand_after_words(Parser& p, std::size_t first, Read&& re
   return comments.empty() ? std::move(operand) : make_annotated(std::move(operand), std::move(comments));
 }
 
-Result<ExprPtr> parse_pattern_after_words(Parser& p, std::size_t first) {
+Result<ExprPtr> parse_operand_after_words(Parser& p, std::size_t first) {
   return read_operand_after_words(p, first, [&] { return parse_bitwise_operand(p); });
 }
 
 Result<ExprPtr> parse_regexp_like_rest(Parser& p, ExprPtr left) {
   ast::RegexpFunc f;
   f.this_ = std::move(left);
-  f.pattern = TRY(parse_pattern_after_words(p, p.index - 1));
+  f.pattern = TRY(parse_operand_after_words(p, p.index - 1));
   return ast::make_node(Kind::RegexpLike, std::move(f));
 }
 
@@ -196,7 +196,7 @@ Result<ExprPtr> parse_like_rest(Parser& p, ExprPtr left, Kind kind, bool read_qu
     if (p.at(TT::Some)) op.quantifier = "SOME";
     if (op.quantifier) ++p.index;
   }
-  op.right = TRY(parse_pattern_after_words(p, first));
+  op.right = TRY(parse_operand_after_words(p, first));
   op.escape = TRY(parse_escape_operand(p));
   op.left = std::move(left);
   return ast::make_node(kind, std::move(op));
@@ -204,7 +204,7 @@ Result<ExprPtr> parse_like_rest(Parser& p, ExprPtr left, Kind kind, bool read_qu
 
 Result<ExprPtr> parse_similar_to_rest(Parser& p, ExprPtr left, bool negated, std::size_t first) {
   ast::SimilarToExpr s;
-  s.pattern = TRY(parse_pattern_after_words(p, first));
+  s.pattern = TRY(parse_operand_after_words(p, first));
   s.escape = TRY(parse_escape_operand(p));
   s.this_ = std::move(left);
   s.not_ = negated;
@@ -295,13 +295,13 @@ ExprPtr make_is_null(ExprPtr left, bool negated, bool postfix_form) {
 }
 
 Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
-  ++p.index;
+  const std::size_t is_at = p.index++;
   const bool negated = p.consume(TT::Not);
   switch (p.current_type()) {
     case TT::Distinct: {
       ++p.index;
       TRY(expect_token(p, TT::From));
-      ExprPtr right = TRY(parse_bitwise_operand(p));
+      ExprPtr right = TRY(parse_operand_after_words(p, is_at));
       return make_binary(negated ? Kind::NullSafeEq : Kind::NullSafeNeq, std::move(left), std::move(right));
     }
     case TT::True:
@@ -357,8 +357,15 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
 // opens is read by the clause after the operand or reported, never dropped.
 Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
   const std::size_t not_at = p.index++;
-  if (p.consume(TT::Between)) return parse_between_rest(p, std::move(left), true);
-  if (p.consume(TT::In)) return parse_in_rest(p, std::move(left), true, global);
+  // NOT builds no node of its own here: the operand after BETWEEN or IN keeps its comments.
+  if (p.consume(TT::Between)) {
+    carry_trailing_comments_forward(p, not_at);
+    return parse_between_rest(p, std::move(left), true);
+  }
+  if (p.consume(TT::In)) {
+    carry_trailing_comments_forward(p, not_at);
+    return parse_in_rest(p, std::move(left), true, global);
+  }
   if (at_sounds_like(p)) {
     p.index += 2;
     return make_unary(Kind::Not, TRY(parse_sounds_like_rest(p, std::move(left))));

@@ -57,11 +57,17 @@ Result<std::vector<ast::Ordered>> parse_parenthesized_order_by(Parser& p) {
 
 Result<ExprPtr> parse_within_group(Parser& p, ExprPtr expression) {
   if (!p.at(TT::Within) || !p.peek_is(1, TT::Group)) return expression;
+  const std::size_t within_at = p.index;
   p.index += 2;
   ast::WithinGroup within;
   within.order_by = TRY(parse_parenthesized_order_by(p));
   within.this_ = std::move(expression);
-  return ast::make_node(Kind::WithinGroup, std::move(within));
+  ExprPtr node = ast::make_node(Kind::WithinGroup, std::move(within));
+  // No node ends at the call's ")" or at WITHIN GROUP's words: their comments follow the clause.
+  carry_unheld_comments_to_end(p, within_at, *node);
+  carry_trailing_comments_past_clause(p, within_at);
+  carry_trailing_comments_past_clause(p, within_at - 1);
+  return node;
 }
 
 // Unlike the FILTER that aggregates read themselves, WHERE is required here.
