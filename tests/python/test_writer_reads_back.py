@@ -2114,6 +2114,9 @@ EXPRESSION_WORD_COMMENTS = [
      "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY a) /* c */ /* d */ FROM t"),
     ("duckdb", "SELECT TRY_CAST(a AS /* c */ INT), 1", "SELECT TRY_CAST(a AS INT) /* c */, 1"),
     ("bigquery", "SELECT SAFE_CAST(a AS INT64 /* c */), 1", "SELECT SAFE_CAST(a AS INT64) /* c */, 1"),
+    ("postgres", "SELECT a:: /* c */ INT, 1", "SELECT CAST(a AS INT) /* c */, 1"),
+    ("singlestore", "SELECT a :> /* c */ DATE, 1", "SELECT a :> DATE /* c */, 1"),
+    ("mysql", "SELECT CONVERT(a, SIGNED) /* c */, 1", "SELECT CAST(a AS SIGNED) /* c */, 1"),
 ]
 
 

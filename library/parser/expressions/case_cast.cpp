@@ -223,12 +223,15 @@ Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
     ast::DataType to = TRY(parse_cast_target_type_guarded(p));
     return ast::make_node(Kind::Vertica, ast::VerticaExpression{ast::VerticaExpression::SafeCast{std::move(operand), std::move(to)}});
   }
+  const std::size_t op_at = p.index - 1;
   ast::DataType to = TRY(parse_cast_target_type_guarded(p));
   ast::Cast c;
   c.this_ = std::move(operand);
   c.to = std::move(to);
   c.double_colon_syntax = true;
-  // The type builds no node: the cast keeps the comment after it, as CAST(...) keeps the one after ")".
+  // The operator and the type build no node: the cast keeps their comments after it, as CAST(...)
+  // keeps the one after ")".
+  carry_comments_past_words(p, op_at);
   c.trailing_comments = previous_token_trailing_comments(p);
   return ast::make_node(Kind::Cast, std::move(c));
 }

@@ -1127,12 +1127,18 @@ namespace {
 // A call read by a parser of its own keeps the comments after its ")" as the generic call does,
 // and those before it, which no argument after them takes (F(/* c */)), with them.
 void keep_closing_comments(Parser& p, ast::Expression& call) {
-  if (call.kind() != Kind::Function || p.index == 0) return;
+  if (p.index == 0) return;
   const SourceToken& close = p.tokens[p.index - 1];
-  auto& f = call.as<ast::Function>();
-  if (!f.trailing_comments.empty() || close.token_type != TT::RParen) return;
-  carry_comments_out_of_empty_parentheses(p);
-  if (!close.trailing_comments().empty()) f.trailing_comments = close.trailing_comments().items();
+  if (close.token_type != TT::RParen) return;
+  if (call.kind() == Kind::Function) {
+    auto& f = call.as<ast::Function>();
+    if (!f.trailing_comments.empty()) return;
+    carry_comments_out_of_empty_parentheses(p);
+    if (!close.trailing_comments().empty()) f.trailing_comments = close.trailing_comments().items();
+  } else if (call.try_as<ast::Cast>() && call.as<ast::Cast>().trailing_comments.empty()) {
+    // A call read as a cast (MySQL's CONVERT(x, type)) keeps them as CAST(...) does.
+    call.as<ast::Cast>().trailing_comments = close.trailing_comments().items();
+  }
 }
 
 // A call's name upper-cased: on the stack for the usual short names, so that looking it up
