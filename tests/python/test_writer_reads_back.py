@@ -2040,3 +2040,86 @@ def test_document_shapes_no_reader_reads_back_are_refused_when_written(m):
     tree["select"]["from"]["expressions"][0]["subquery"]["order_by"] = _select_of(m, "(SELECT 1) ORDER BY a")["subquery"]["order_by"]
     with pytest.raises(m.GenerateError, match="cannot take an alias"):
         m.generate(tree, "generic")
+
+
+# Words inside an expression that build no node (LIKE, ESCAPE, SIMILAR TO, a qualifier's ".",
+# a hint's or a frame's words, a cast's AS and FORMAT, the keyword separators of the calls read
+# by readers of their own) keep their comments: after the operand or name that follows them, or
+# after the construct they are part of, where the comment reads back.
+EXPRESSION_WORD_COMMENTS = [
+    ("generic", "SELECT a LIKE /* c */ 'p' ESCAPE /* d */ '!', a NOT /* e */ ILIKE 'q' FROM t",
+     "SELECT a LIKE 'p' /* c */ ESCAPE '!' /* d */, a NOT ILIKE 'q' /* e */ FROM t"),
+    ("postgres", "SELECT a SIMILAR /* c */ TO 'p', a NOT SIMILAR TO /* d */ 'q' FROM t",
+     "SELECT a SIMILAR TO 'p' /* c */, a NOT SIMILAR TO 'q' /* d */ FROM t"),
+    ("mysql", "SELECT a RLIKE /* c */ 'p', a NOT REGEXP /* d */ 'q' FROM t",
+     "SELECT REGEXP_LIKE(a, 'p' /* c */), NOT REGEXP_LIKE(a, 'q' /* d */) FROM t"),
+    ("spark", "SELECT a RLIKE /* c */ 'p' FROM t",
+     "SELECT a RLIKE 'p' /* c */ FROM t"),
+    ("generic", "SELECT n2 /* c */.col, n2. /* d */ col, t /* e */.* FROM t AS n2",
+     "SELECT n2.col /* c */, n2.col /* d */, t.* /* e */ FROM t AS n2"),
+    ("postgres", "SELECT n.c /* c */.d, n.c. /* d */ d FROM t AS n",
+     "SELECT n.c /* c */.d, n.c.d /* d */ FROM t AS n"),
+    ("duckdb", "SELECT ARRAY_AGG(x IGNORE /* c */ NULLS ORDER BY y) FROM t",
+     "SELECT ARRAY_AGG(x ORDER BY y) /* c */ FROM t"),
+    ("bigquery", "SELECT ARRAY_AGG(x IGNORE /* c */ NULLS ORDER BY y) FROM t",
+     "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY y) /* c */ FROM t"),
+    ("hana", "SELECT FIRST_VALUE(x ORDER BY y /* c */) FROM t",
+     "SELECT FIRST_VALUE(x ORDER BY y /* c */) FROM t"),
+    ("tsql", "SELECT * FROM t WITH (NOLOCK /* c */, INDEX(i) /* d */)",
+     "SELECT * FROM t WITH (NOLOCK, INDEX(i)) /* c */ /* d */"),
+    ("mysql", "SELECT * FROM t USE /* c */ INDEX (i /* d */)",
+     "SELECT * FROM t USE INDEX (i) /* c */ /* d */"),
+    ("generic", "SELECT DATE '2020-01-01' /* c */, TIMESTAMP /* d */ '2020-01-01 00:00:00', 1",
+     "SELECT DATE '2020-01-01' /* c */, TIMESTAMP '2020-01-01 00:00:00' /* d */, 1"),
+    ("databricks", "SELECT TIMESTAMP '2020-01-01 00:00:00' /* c */, 1",
+     "SELECT CAST('2020-01-01 00:00:00' AS TIMESTAMP_NTZ) /* c */, 1"),
+    ("singlestore", "SELECT DATE '2020-01-01' /* c */, 1",
+     "SELECT '2020-01-01' :> DATE /* c */, 1"),
+    ("postgres", "SELECT a::DATE /* c */, 1",
+     "SELECT CAST(a AS DATE) /* c */, 1"),
+    ("vertica", "SELECT INTERVAL /* c */ '1 day', INTERVAL '1' /* d */ DAY, 1",
+     "SELECT INTERVAL '1 day' /* c */, INTERVAL '1' DAY /* d */, 1"),
+    ("generic", "SELECT SUBSTRING(a FROM /* c */ 1 FOR /* d */ 2), OVERLAY(a PLACING 'x' FROM 1 /* e */ FOR 2) FROM t",
+     "SELECT SUBSTRING(a FROM 1 /* c */ FOR 2) /* d */, OVERLAY(a PLACING 'x' FROM 1 /* e */ FOR 2) FROM t"),
+    ("postgres", "SELECT TRIM(BOTH /* c */ 'x' FROM a), EXTRACT(YEAR /* d */ FROM a), POSITION('x' IN /* e */ a) FROM t",
+     "SELECT TRIM(BOTH 'x' FROM a) /* c */, EXTRACT(YEAR FROM a) /* d */, POSITION('x' IN a) /* e */ FROM t"),
+    ("generic", "SELECT CAST(a AS /* c */ DATE FORMAT /* d */ 'YYYY') FROM t",
+     "SELECT CAST(a AS DATE FORMAT 'YYYY') /* c */ /* d */ FROM t"),
+    ("oracle", "SELECT CAST(a AS DATE FORMAT 'YYYY') /* c */, 1 FROM t",
+     "SELECT TO_DATE(a, 'YYYY') /* c */, 1 FROM t"),
+    ("generic", "SELECT SUM(a) OVER (PARTITION BY a /* c */ ORDER BY b /* d */ ROWS BETWEEN /* e */ 1 PRECEDING AND CURRENT ROW) FROM t",
+     "SELECT SUM(a) OVER (PARTITION BY a /* c */ ORDER BY b /* d */ ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) /* e */ FROM t"),
+    ("generic", "SELECT JSON_OBJECT(KEY /* c */ 'a' VALUE 1 ABSENT /* d */ ON NULL) FROM t",
+     "SELECT JSON_OBJECT('a': 1 ABSENT ON NULL) /* c */ /* d */ FROM t"),
+    ("hana", "SELECT JSON_VALUE(j, '$.a' RETURNING /* c */ INT) FROM t",
+     "SELECT JSON_VALUE(j, '$.a' RETURNING INT) /* c */ FROM t"),
+    ("tsql", "SELECT * FROM OPENJSON(j, '$.a') WITH (a INT /* c */ '$.a') AS o",
+     "SELECT * FROM OPENJSON(j, '$.a') WITH (a INTEGER '$.a') AS o /* c */"),
+    ("postgres", "SELECT * FROM XMLTABLE('/r' PASSING /* c */ x COLUMNS a INT PATH 'a') AS xt",
+     "SELECT * FROM XMLTABLE('/r' PASSING x COLUMNS a INT PATH 'a') AS xt /* c */"),
+    ("generic", "SELECT * FROM JSON_TABLE(j, '$[*]' COLUMNS (a INT PATH /* c */ '$.a')) AS jt",
+     "SELECT * FROM JSON_TABLE(j, '$[*]' COLUMNS(a INT PATH '$.a')) AS jt /* c */"),
+    ("postgres", "SELECT XMLELEMENT(NAME /* c */ e, b) FROM t",
+     "SELECT XMLELEMENT(NAME e, b) /* c */ FROM t"),
+    ("tsql", "SELECT DATEPART(YEAR, a) /* c */, 1 FROM t",
+     "SELECT DATEPART(YEAR, a) /* c */, 1 FROM t"),
+    ("clickhouse", "SELECT OVERLAY(a PLACING 'x' FROM /* c */ 1 FOR 2)",
+     "SELECT OVERLAY(a PLACING 'x' FROM 1 /* c */ FOR 2)"),
+    # The operand before NOT LIKE or NOT IN keeps the comment before it, written once.
+    ("postgres", "SELECT 1, /* c */ a NOT ILIKE 'p', -- d\nb NOT IN (1) FROM t",
+     "SELECT 1, a /* c */ NOT ILIKE 'p', b /* d */ NOT IN (1) FROM t"),
+    ("generic", "SELECT a NOT /* c */ BETWEEN 1 AND 2, a IS /* d */ NOT DISTINCT FROM b, a NOT /* e */ IN (1, 2)",
+     "SELECT NOT a BETWEEN 1 /* c */ AND 2, a IS NOT DISTINCT FROM b /* d */, NOT a IN (1 /* e */, 2)"),
+    ("postgres", "SELECT PERCENTILE_CONT(0.5) /* c */ WITHIN GROUP (/* d */ ORDER BY a) FROM t",
+     "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY a) /* c */ /* d */ FROM t"),
+    ("duckdb", "SELECT TRY_CAST(a AS /* c */ INT), 1", "SELECT TRY_CAST(a AS INT) /* c */, 1"),
+    ("bigquery", "SELECT SAFE_CAST(a AS INT64 /* c */), 1", "SELECT SAFE_CAST(a AS INT64) /* c */, 1"),
+    ("postgres", "SELECT a:: /* c */ INT, 1", "SELECT CAST(a AS INT) /* c */, 1"),
+    ("singlestore", "SELECT a :> /* c */ DATE, 1", "SELECT a :> DATE /* c */, 1"),
+    ("mysql", "SELECT CONVERT(a, SIGNED) /* c */, 1", "SELECT CAST(a AS SIGNED) /* c */, 1"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", EXPRESSION_WORD_COMMENTS)
+def test_comments_among_expression_words_are_kept_where_they_read_back(m, dialect, sql, written):
+    test_comments_are_kept_where_they_read_back(m, dialect, sql, written)

@@ -387,7 +387,11 @@ Status generate_cast(Generator& g, const ast::Cast& c) {
       if (name == "DECIMAL") return write_hana_decimal_cast(g, c, h->hana_type);
     }
     if (auto s = check_data_type_mappable(c.to, g.cfg().target_dialect.value_or(D::Generic)); !s) return s;
-    if (auto special = write_special_cast_form(g, c)) return *special;
+    if (auto special = write_special_cast_form(g, c)) {
+      // Those forms write the cast's text only: its comments follow, as after CAST(...).
+      if (*special) write_trailing_comments(g, c.trailing_comments);
+      return *special;
+    }
   }
   g.write_keyword("CAST");
   g.write('(');

@@ -1023,6 +1023,9 @@ Status write_custom_type(Generator& g, const std::string& name) {
     g.write(name);
     return {};
   }
+  // Databricks spells it with the underscore, as its TIMESTAMP literals are written: the name
+  // without it is no Databricks type.
+  if (g.target_is(D::Databricks) && base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMP_NTZ");
   if (g.target_is(D::DuckDB) && upper == "DECFLOAT") {
     g.write_keyword("DECIMAL(38, 5)");
     return {};

@@ -6,6 +6,7 @@
 #include "generator/core/call_writer.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
+#include "generator/core/writers.h"
 #include "generator/functions/date_parts.h"
 #include "generator/functions/named_function_rewrites.h"
 
@@ -415,7 +416,10 @@ std::optional<Status> write_call_by_rule(Generator& g, const ast::Function& f, c
   for (; it != kRules.end() && it->name == key.text(); ++it) {
     if (!holds_for(g, it->targets) || n < it->min_args || (it->max_args != kAny && n > it->max_args)) continue;
     if (it->holds && !it->holds(g, f)) continue;
-    return it->write(g, f);
+    // A rule writes the call's text only: the comments after the call follow it, as after any call.
+    Status written = it->write(g, f);
+    if (written) write_trailing_comments(g, f.trailing_comments);
+    return written;
   }
   return std::nullopt;
 }

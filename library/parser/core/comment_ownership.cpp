@@ -44,6 +44,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::UnaryOp>(node)) return &p->this_;
   if (auto* p = payload_if<ast::Annotated>(node)) return &p->this_;
   if (auto* p = payload_if<ast::LikeOp>(node)) return p->escape ? &p->escape : &p->right;
+  if (auto* p = payload_if<ast::SimilarToExpr>(node)) return p->escape ? &p->escape : &p->pattern;
   if (auto* p = payload_if<ast::Between>(node)) return &p->high;
   if (auto* p = payload_if<ast::Ordered>(node)) return &p->this_;
   if (auto* p = payload_if<ast::ModelAttribute>(node)) return &p->expression;  // a!b
@@ -68,6 +69,8 @@ auto* right_edge_child(N& node) {
 // The child that starts where `node` starts, or null.
 const ExprPtr* left_edge_child(const ast::Expression& node) {
   if (auto* p = payload_if<ast::BinaryOp>(node)) return &p->left;
+  // a NOT LIKE b, a NOT IN (...): the operand is written first.
+  if (node.kind() == Kind::Not) return &node.as<ast::UnaryOp>().this_;
   if (auto* p = payload_if<ast::LikeOp>(node)) return &p->left;
   if (auto* p = payload_if<ast::Between>(node)) return &p->this_;
   if (auto* p = payload_if<ast::In>(node)) return &p->this_;
@@ -200,6 +203,25 @@ void carry_comments_past_call_name(Parser& p, std::size_t name_index) {
   if (!p.tokens[name_index].trailing_comments().empty()) carry_trailing_comments_forward(p, name_index);
 }
 
+void carry_comments_past_dot(Parser& p, bool after_qualifier) {
+  if (!p.text_has_comments || p.index + 1 >= p.token_count) return;
+  SourceToken& dot = p.tokens[p.index];
+  SourceToken& name = p.tokens[p.index + 1];
+  std::vector<std::string> carried;
+  if (after_qualifier && p.index > 0) {
+    SourceToken& qualifier = p.tokens[p.index - 1];
+    carried = qualifier.trailing_comments().items();
+    qualifier.set_trailing_comments({});
+  }
+  for (const auto& list : {dot.comments(), dot.trailing_comments(), name.comments()}) carried.insert(carried.end(), list.begin(), list.end());
+  if (carried.empty()) return;
+  dot.set_comments({});
+  dot.set_trailing_comments({});
+  name.set_comments({});
+  carried.insert(carried.end(), name.trailing_comments().begin(), name.trailing_comments().end());
+  name.set_trailing_comments(std::move(carried));
+}
+
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first) {
   std::vector<std::string> comments = p.tokens[first].comments().items();
   const std::vector<std::string> after = previous_token_trailing_comments(p);
@@ -306,6 +328,39 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   std::vector<std::string> held = comments_held_in(tree);
   drop_found(comments, held);
   return comments;
+}
+
+bool carry_unheld_comments_to_end(Parser& p, std::size_t first, const ast::Expression& node) {
+  if (!p.text_has_comments || first + 1 >= p.index) return false;
+  std::vector<std::string> among;
+  for (std::size_t i = first; i < p.index; ++i) {
+    const SourceToken& token = p.tokens[i];
+    if (i > first) among.insert(among.end(), token.comments().begin(), token.comments().end());
+    if (i + 1 < p.index) among.insert(among.end(), token.trailing_comments().begin(), token.trailing_comments().end());
+  }
+  std::vector<std::string> unheld = comments_not_held(std::move(among), node);
+  if (unheld.empty()) return false;
+  // Each goes from the token it was written at, so that a reader around this one finds it once.
+  std::vector<std::string> moved;
+  const auto take = [&](std::vector<std::string> list) {
+    std::erase_if(list, [&](const std::string& c) {
+      const auto it = std::ranges::find(unheld, c);
+      if (it == unheld.end()) return false;
+      moved.push_back(c);
+      unheld.erase(it);
+      return true;
+    });
+    return list;
+  };
+  for (std::size_t i = first; i < p.index && !unheld.empty(); ++i) {
+    SourceToken& token = p.tokens[i];
+    if (i > first && !token.comments().empty()) token.set_comments(take(token.comments().items()));
+    if (i + 1 < p.index && !token.trailing_comments().empty()) token.set_trailing_comments(take(token.trailing_comments().items()));
+  }
+  SourceToken& last = p.tokens[p.index - 1];
+  moved.insert(moved.end(), last.trailing_comments().begin(), last.trailing_comments().end());
+  last.set_trailing_comments(std::move(moved));
+  return true;
 }
 
 bool move_unheld_leading_comments(Parser& p, std::size_t first, const ast::Expression& statement) {

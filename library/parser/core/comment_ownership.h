@@ -60,6 +60,10 @@ Result<ExprPtr> keeping_pending_comments(Parser& p, Read&& read) {
 // them go to the first argument, as those right after "(" do.
 void carry_comments_past_call_name(Parser& p, std::size_t name_index);
 
+// At a "." that builds no node: its comments and those before the name after it (and with
+// `after_qualifier` those after the name before it) go after that name, which keeps them.
+void carry_comments_past_dot(Parser& p, bool after_qualifier);
+
 // The comments before the token at `first` and after the token just read: those of a name read
 // between them, which keeps them all after it.
 std::vector<std::string> comments_of_name_from(const Parser& p, std::size_t first);
@@ -71,6 +75,15 @@ void keep_comments_of_name_from(const Parser& p, std::size_t first, ast::Express
 // `value`, wrapped with the comments after the token just read that no node on its right edge
 // holds (a literal keeps none of its own).
 ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value);
+
+// A construct read by a reader of its own, from the token at `first` to the one just read (a
+// call with keyword separators, a table function, a table's hints), keeps the comments among its
+// tokens that none of its nodes holds: the words that build no node (FROM, FOR, PLACING, KEY,
+// ON NULL, NOLOCK) would drop theirs. They go after its last token, ahead of that token's own,
+// where the reader around it places what is written after the construct; those before its
+// first token are left to that reader too.
+// True when any moved.
+bool carry_unheld_comments_to_end(Parser& p, std::size_t first, const ast::Expression& node);
 
 // A source read after a word that builds no node (FROM, JOIN, a comma) keeps the comments
 // before its first token after its name, where they read back; one with no comment list of its

@@ -161,7 +161,9 @@ Result<ExprPtr> parse_case_expression(Parser& p) {
   return ast::make_node(Kind::Case, std::move(node));
 }
 
-Result<ExprPtr> parse_cast_expression(Parser& p) {
+namespace {
+
+Result<ExprPtr> parse_cast_words(Parser& p) {
   TRY_VOID(expect_token(p, TT::Cast));
   TRY_VOID(expect_token(p, TT::LParen));
   ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
@@ -192,8 +194,28 @@ Result<ExprPtr> parse_cast_expression(Parser& p) {
                    std::move(comments));
 }
 
-Result<ExprPtr> parse_try_cast(Parser& p) { return parse_checked_cast(p, TT::TryCast, Kind::TryCast); }
-Result<ExprPtr> parse_safe_cast(Parser& p) { return parse_checked_cast(p, TT::SafeCast, Kind::SafeCast); }
+}  // namespace
+
+// The words of a cast (AS, FORMAT, the type's) build no node: their comments go after it.
+template <class Read>
+Result<ExprPtr> keeping_comments_of_cast_words(Parser& p, Read&& read) {
+  const std::size_t first = p.index;
+  ExprPtr cast = TRY(read());
+  if (carry_unheld_comments_to_end(p, first, *cast))
+    if (cast->try_as<ast::Cast>()) cast->as<ast::Cast>().trailing_comments = previous_token_trailing_comments(p);
+  return cast;
+}
+
+Result<ExprPtr> parse_cast_expression(Parser& p) {
+  return keeping_comments_of_cast_words(p, [&] { return parse_cast_words(p); });
+}
+
+Result<ExprPtr> parse_try_cast(Parser& p) {
+  return keeping_comments_of_cast_words(p, [&] { return parse_checked_cast(p, TT::TryCast, Kind::TryCast); });
+}
+Result<ExprPtr> parse_safe_cast(Parser& p) {
+  return keeping_comments_of_cast_words(p, [&] { return parse_checked_cast(p, TT::SafeCast, Kind::SafeCast); });
+}
 
 Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
   if (p.is(DialectType::Vertica) && p.consume(TT::Exclamation)) {
@@ -201,11 +223,16 @@ Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
     ast::DataType to = TRY(parse_cast_target_type_guarded(p));
     return ast::make_node(Kind::Vertica, ast::VerticaExpression{ast::VerticaExpression::SafeCast{std::move(operand), std::move(to)}});
   }
+  const std::size_t op_at = p.index - 1;
   ast::DataType to = TRY(parse_cast_target_type_guarded(p));
   ast::Cast c;
   c.this_ = std::move(operand);
   c.to = std::move(to);
   c.double_colon_syntax = true;
+  // The operator and the type build no node: the cast keeps their comments after it, as CAST(...)
+  // keeps the one after ")".
+  carry_comments_past_words(p, op_at);
+  c.trailing_comments = previous_token_trailing_comments(p);
   return ast::make_node(Kind::Cast, std::move(c));
 }
 

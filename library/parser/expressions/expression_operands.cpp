@@ -180,7 +180,7 @@ Result<ExprPtr> parse_vertica_binary(Parser& p) {
 
 // INTERVAL[YM] [(p)] 'value' [unit [TO unit]].
 Result<ExprPtr> parse_vertica_interval(Parser& p, bool year_month) {
-  ++p.index;
+  const std::size_t start = p.index++;
   ast::VerticaExpression::Interval interval;
   interval.year_month = year_month;
   interval.precision = TRY(parse_vertica_bound_integer(p));
@@ -190,6 +190,8 @@ Result<ExprPtr> parse_vertica_interval(Parser& p, bool year_month) {
   VerticaIntervalQualifier qualifier = TRY(parse_vertica_interval_qualifier(p));
   interval.unit = std::move(qualifier.unit);
   interval.end_unit = std::move(qualifier.end_unit);
+  // Its words and its amount keep no comment: theirs go after the last, where the node ends.
+  carry_comments_past_words(p, start);
   return parse_postfix_operators(p, ast::make_node(Kind::Vertica, ast::VerticaExpression{std::move(interval)}));
 }
 
@@ -815,6 +817,10 @@ ExprPtr make_plain_column(Parser& p, std::size_t end) {
   const SourceToken& first = p.tokens[p.index];
   const bool first_quoted = first.token_type == TT::QuotedIdentifier;
   const bool qualified = end == p.index + 3;
+  if (qualified) {
+    ++p.index;
+    carry_comments_past_dot(p, true);
+  }
   p.index = end;
   if (!qualified) return make_token_column(first, first_quoted);
   const SourceToken& name = p.tokens[end - 1];

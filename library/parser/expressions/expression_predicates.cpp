@@ -150,20 +150,45 @@ Result<ExprPtr> parse_sounds_like_rest(Parser& p, ExprPtr left) {
   return make_binary(Kind::Eq, soundex_call(std::move(left)), soundex_call(std::move(right)));
 }
 
+// The operand read by `read` after the words from the token at `first` to the cursor (LIKE,
+// NOT ILIKE, SIMILAR TO, ESCAPE), which build no node: it keeps their comments, and a literal
+// operand the comment after it, written after it.
+template <class Read>
+Result<ExprPtr> read_operand_after_words(Parser& p, std::size_t first, Read&& read) {
+  if (!p.text_has_comments) return read();
+  std::vector<std::string> comments;
+  for (std::size_t i = first; i < p.index; ++i) {
+    const SourceToken& word = p.tokens[i];
+    if (i > first) comments.insert(comments.end(), word.comments().begin(), word.comments().end());
+    comments.insert(comments.end(), word.trailing_comments().begin(), word.trailing_comments().end());
+  }
+  if (!p.at_end()) comments.insert(comments.end(), p.current()->comments().begin(), p.current()->comments().end());
+  ExprPtr operand = TRY(read());
+  std::vector<std::string> after = previous_token_trailing_comments(p);
+  drop_comments_held_by(*operand, after);
+  comments.insert(comments.end(), after.begin(), after.end());
+  return comments.empty() ? std::move(operand) : make_annotated(std::move(operand), std::move(comments));
+}
+
+Result<ExprPtr> parse_operand_after_words(Parser& p, std::size_t first) {
+  return read_operand_after_words(p, first, [&] { return parse_bitwise_operand(p); });
+}
+
 Result<ExprPtr> parse_regexp_like_rest(Parser& p, ExprPtr left) {
   ast::RegexpFunc f;
   f.this_ = std::move(left);
-  f.pattern = TRY(parse_bitwise_operand(p));
+  f.pattern = TRY(parse_operand_after_words(p, p.index - 1));
   return ast::make_node(Kind::RegexpLike, std::move(f));
 }
 
 Result<ExprPtr> parse_escape_operand(Parser& p) {
   if (!p.consume(TT::Escape)) return ExprPtr{};
-  return guarded_level(p, [&] { return parse_literal_or_parameter(p); });
+  return read_operand_after_words(p, p.index - 1, [&] { return guarded_level(p, [&] { return parse_literal_or_parameter(p); }); });
 }
 
-// After LIKE or ILIKE: an optional quantifier, the pattern and an optional ESCAPE.
-Result<ExprPtr> parse_like_rest(Parser& p, ExprPtr left, Kind kind, bool read_quantifier) {
+// After LIKE or ILIKE (the words from the token at `first`): an optional quantifier, the
+// pattern and an optional ESCAPE.
+Result<ExprPtr> parse_like_rest(Parser& p, ExprPtr left, Kind kind, bool read_quantifier, std::size_t first) {
   ast::LikeOp op;
   if (read_quantifier) {
     if (p.at(TT::All)) op.quantifier = "ALL";
@@ -171,15 +196,15 @@ Result<ExprPtr> parse_like_rest(Parser& p, ExprPtr left, Kind kind, bool read_qu
     if (p.at(TT::Some)) op.quantifier = "SOME";
     if (op.quantifier) ++p.index;
   }
-  op.right = TRY(parse_bitwise_operand(p));
+  op.right = TRY(parse_operand_after_words(p, first));
   op.escape = TRY(parse_escape_operand(p));
   op.left = std::move(left);
   return ast::make_node(kind, std::move(op));
 }
 
-Result<ExprPtr> parse_similar_to_rest(Parser& p, ExprPtr left, bool negated) {
+Result<ExprPtr> parse_similar_to_rest(Parser& p, ExprPtr left, bool negated, std::size_t first) {
   ast::SimilarToExpr s;
-  s.pattern = TRY(parse_bitwise_operand(p));
+  s.pattern = TRY(parse_operand_after_words(p, first));
   s.escape = TRY(parse_escape_operand(p));
   s.this_ = std::move(left);
   s.not_ = negated;
@@ -270,13 +295,13 @@ ExprPtr make_is_null(ExprPtr left, bool negated, bool postfix_form) {
 }
 
 Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
-  ++p.index;
+  const std::size_t is_at = p.index++;
   const bool negated = p.consume(TT::Not);
   switch (p.current_type()) {
     case TT::Distinct: {
       ++p.index;
       TRY(expect_token(p, TT::From));
-      ExprPtr right = TRY(parse_bitwise_operand(p));
+      ExprPtr right = TRY(parse_operand_after_words(p, is_at));
       return make_binary(negated ? Kind::NullSafeEq : Kind::NullSafeNeq, std::move(left), std::move(right));
     }
     case TT::True:
@@ -332,8 +357,15 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
 // opens is read by the clause after the operand or reported, never dropped.
 Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
   const std::size_t not_at = p.index++;
-  if (p.consume(TT::Between)) return parse_between_rest(p, std::move(left), true);
-  if (p.consume(TT::In)) return parse_in_rest(p, std::move(left), true, global);
+  // NOT builds no node of its own here: the operand after BETWEEN or IN keeps its comments.
+  if (p.consume(TT::Between)) {
+    carry_trailing_comments_forward(p, not_at);
+    return parse_between_rest(p, std::move(left), true);
+  }
+  if (p.consume(TT::In)) {
+    carry_trailing_comments_forward(p, not_at);
+    return parse_in_rest(p, std::move(left), true, global);
+  }
   if (at_sounds_like(p)) {
     p.index += 2;
     return make_unary(Kind::Not, TRY(parse_sounds_like_rest(p, std::move(left))));
@@ -341,14 +373,17 @@ Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
   if (at_like(p)) {
     const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
     ++p.index;
-    return make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, true)));
+    return make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, true, not_at)));
   }
   if (at_similar_to(p)) {
     p.index += 2;
-    return parse_similar_to_rest(p, std::move(left), true);
+    return parse_similar_to_rest(p, std::move(left), true, not_at);
   }
   if (p.consume(TT::Null)) return make_unary(Kind::Not, make_binary(Kind::Is, std::move(left), make_null()));
-  if (p.consume(TT::RLike)) return make_unary(Kind::Not, TRY(parse_regexp_like_rest(p, std::move(left))));
+  if (p.consume(TT::RLike)) {
+    carry_trailing_comments_forward(p, not_at);
+    return make_unary(Kind::Not, TRY(parse_regexp_like_rest(p, std::move(left))));
+  }
   p.index = not_at;
   return ExprPtr{};
 }
@@ -556,10 +591,10 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     } else if (at_like(p)) {
       const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
       ++p.index;
-      node = TRY(parse_like_rest(p, std::move(left), kind, true));
+      node = TRY(parse_like_rest(p, std::move(left), kind, true, p.index - 1));
     } else if (at_similar_to(p)) {
       p.index += 2;
-      node = TRY(parse_similar_to_rest(p, std::move(left), false));
+      node = TRY(parse_similar_to_rest(p, std::move(left), false, p.index - 2));
     } else if (p.at(TT::Tilde) || p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
       ++p.index;
       node = TRY(parse_regexp_like_rest(p, std::move(left)));
@@ -587,7 +622,7 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     } else if (p.at(TT::NotLike) || p.at(TT::NotILike)) {
       const Kind kind = p.at(TT::NotLike) ? Kind::Like : Kind::ILike;
       ++p.index;
-      node = make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, false)));
+      node = make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, false, p.index - 1)));
     } else {
       node = TRY(parse_infix_operator(p, left));
       if (!node) return left;

@@ -1,6 +1,7 @@
 // The cast operators :>, !:> and ?::, the JSON cast .: and the JSON arrows of the postfix loop.
 #include "parser/expressions/postfix_operators.h"
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -66,12 +67,18 @@ Result<ExprPtr> parse_json_path_array(Parser& p) {
 }  // namespace
 
 Result<ExprPtr> parse_cast_operator(Parser& p, ExprPtr operand) {
+  const std::size_t op_at = p.index;
   const TT op = p.tokens[p.index++].token_type;
   // SingleStore writes every cast as x :> T: T reads as CAST(x AS T) reads it.
   const bool colon_gt = op == TT::ColonGt || op == TT::NColonGt;
   ast::DataType to = TRY(colon_gt ? parse_data_type_guarded(p) : parse_cast_target_type_guarded(p));
-  if (op == TT::ColonGt) return make_cast_node(Kind::Cast, std::move(operand), std::move(to), false);
-  return make_cast_node(Kind::TryCast, std::move(operand), std::move(to), op == TT::QDColon);
+  ExprPtr cast = op == TT::ColonGt ? make_cast_node(Kind::Cast, std::move(operand), std::move(to), false)
+                                   : make_cast_node(Kind::TryCast, std::move(operand), std::move(to), op == TT::QDColon);
+  // The operator and the type build no node: the cast keeps their comments after it, as CAST(...)
+  // keeps the one after ")".
+  carry_comments_past_words(p, op_at);
+  if (cast->try_as<ast::Cast>()) cast->as<ast::Cast>().trailing_comments = previous_token_trailing_comments(p);
+  return cast;
 }
 
 Result<ExprPtr> parse_json_cast(Parser& p, ExprPtr operand) {

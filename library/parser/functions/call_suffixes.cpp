@@ -57,11 +57,17 @@ Result<std::vector<ast::Ordered>> parse_parenthesized_order_by(Parser& p) {
 
 Result<ExprPtr> parse_within_group(Parser& p, ExprPtr expression) {
   if (!p.at(TT::Within) || !p.peek_is(1, TT::Group)) return expression;
+  const std::size_t within_at = p.index;
   p.index += 2;
   ast::WithinGroup within;
   within.order_by = TRY(parse_parenthesized_order_by(p));
   within.this_ = std::move(expression);
-  return ast::make_node(Kind::WithinGroup, std::move(within));
+  ExprPtr node = ast::make_node(Kind::WithinGroup, std::move(within));
+  // No node ends at the call's ")" or at WITHIN GROUP's words: their comments follow the clause.
+  carry_unheld_comments_to_end(p, within_at, *node);
+  carry_trailing_comments_past_clause(p, within_at);
+  carry_trailing_comments_past_clause(p, within_at - 1);
+  return node;
 }
 
 // Unlike the FILTER that aggregates read themselves, WHERE is required here.
@@ -113,16 +119,20 @@ Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
   std::optional<ast::Keep> keep = TRY(parse_keep(p));
   if (!keep && !p.at(TT::Over)) return call;
   ast::WindowFunction window;
+  std::optional<std::size_t> over;
   if (p.at(TT::Over)) {
     // No node ends at the call's ")" or at OVER: their comments go after the window.
-    const std::size_t over = p.index++;
+    over = p.index++;
     window.over = TRY(parse_window_specification(p));
-    carry_trailing_comments_past_clause(p, over);
-    carry_trailing_comments_past_clause(p, over - 1);
+    carry_trailing_comments_past_clause(p, *over);
+    carry_trailing_comments_past_clause(p, *over - 1);
   }
   window.this_ = std::move(call);
   window.keep = std::move(keep);
-  return ast::make_node(Kind::WindowFunction, std::move(window));
+  ExprPtr node = ast::make_node(Kind::WindowFunction, std::move(window));
+  // Nor does a frame's words (ROWS BETWEEN 1 PRECEDING): theirs go after the window too.
+  if (over) carry_unheld_comments_to_end(p, *over, *node);
+  return node;
 }
 
 }  // namespace trelvane::parser

@@ -2,6 +2,7 @@
 // separators PLACING, FROM and FOR, and the parametric call name(params)(args).
 #include "parser/functions/call_parsers.h"
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 
@@ -21,6 +22,9 @@ Result<void> append_comma_arguments(Parser& p, std::vector<ExprPtr>& args) {
   while (p.consume(TT::Comma)) args.push_back(TRY(parse_ternary_argument(p)));
   return {};
 }
+
+// An argument before PLACING, FROM or FOR, which build no node: it keeps the comment after it.
+Result<ExprPtr> parse_keyword_argument(Parser& p) { return with_unheld_trailing_comments(p, TRY(parse_ternary_argument(p))); }
 
 }  // namespace
 
@@ -42,17 +46,17 @@ Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name,
 
 Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view name, bool quoted, std::string_view upper) {
   if (p.consume(TT::RParen)) return make_named_function(name, {}, quoted);
-  ExprPtr first = TRY(parse_ternary_argument(p));
+  ExprPtr first = TRY(parse_keyword_argument(p));
   std::vector<ExprPtr> args;
   if (!check_token_text(p, "PLACING")) {
     args.push_back(std::move(first));
     while (true) {
       if (p.consume(TT::Comma)) {
-        args.push_back(TRY(parse_ternary_argument(p)));
+        args.push_back(TRY(parse_keyword_argument(p)));
         continue;
       }
       if (p.consume(TT::From)) {
-        args.push_back(TRY(parse_ternary_argument(p)));
+        args.push_back(TRY(parse_keyword_argument(p)));
         if (p.consume(TT::For)) args.push_back(TRY(with_stack_growth([&] { return parse_expression(p); })));
       }
       break;
@@ -61,7 +65,7 @@ Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view na
     return make_named_function(name, std::move(args), quoted);
   }
   ++p.index;  // PLACING
-  ExprPtr replacement = TRY(parse_ternary_argument(p));
+  ExprPtr replacement = TRY(parse_keyword_argument(p));
   if (!p.consume(TT::From)) {
     args.push_back(std::move(first));
     args.push_back(std::move(replacement));
@@ -69,9 +73,9 @@ Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view na
     TRY(expect_token(p, TT::RParen));
     return make_named_function(name, std::move(args), quoted);
   }
-  ExprPtr from = TRY(parse_ternary_argument(p));
+  ExprPtr from = TRY(parse_keyword_argument(p));
   ExprPtr length;
-  if (p.consume(TT::For)) length = TRY(parse_ternary_argument(p));
+  if (p.consume(TT::For)) length = TRY(parse_keyword_argument(p));
   TRY(expect_token(p, TT::RParen));
   if (upper == "OVERLAY") {
     ast::OverlayFunc overlay;

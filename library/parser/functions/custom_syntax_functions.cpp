@@ -159,7 +159,9 @@ std::optional<ast::TrimPosition> trim_position_keyword(TT type) {
   }
 }
 
-Result<ExprPtr> parse_trim_operand(Parser& p) { return parse_clickhouse_inline_alias(p, TRY(parse_bitwise_operand(p))); }
+Result<ExprPtr> parse_trim_operand(Parser& p) {
+  return parse_clickhouse_inline_alias(p, with_unheld_trailing_comments(p, TRY(parse_bitwise_operand(p))));
+}
 
 // TRIM([position] [characters] FROM string).
 Result<ExprPtr> parse_standard_trim(Parser& p, ast::TrimPosition position, bool explicit_position) {
@@ -404,21 +406,21 @@ ExprPtr make_overlay(ExprPtr string, ExprPtr replacement, ExprPtr from, ExprPtr 
 
 // OVERLAY(s PLACING r FROM n [FOR m]) and OVERLAY(s, r, n [, m]).
 Result<ExprPtr> parse_overlay(Parser& p, const CallName& call) {
-  ExprPtr string = TRY(parse_expression(p));
+  ExprPtr string = TRY(parse_held_argument(p));
   if (p.consume(TT::Placing)) {
-    ExprPtr replacement = TRY(parse_expression(p));
+    ExprPtr replacement = TRY(parse_held_argument(p));
     TRY(expect_token(p, TT::From));
-    ExprPtr from = TRY(parse_expression(p));
-    ExprPtr length = p.consume(TT::For) ? TRY(parse_expression(p)) : nullptr;
+    ExprPtr from = TRY(parse_held_argument(p));
+    ExprPtr length = p.consume(TT::For) ? TRY(parse_held_argument(p)) : nullptr;
     return close_with(p, make_overlay(std::move(string), std::move(replacement), std::move(from), std::move(length)));
   }
   std::vector<ExprPtr> args;
   args.push_back(std::move(string));
   if (p.consume(TT::Comma)) {
-    args.push_back(TRY(parse_expression(p)));
+    args.push_back(TRY(parse_held_argument(p)));
     if (p.consume(TT::Comma)) {
-      ExprPtr from = TRY(parse_expression(p));
-      ExprPtr length = p.consume(TT::Comma) ? TRY(parse_expression(p)) : nullptr;
+      ExprPtr from = TRY(parse_held_argument(p));
+      ExprPtr length = p.consume(TT::Comma) ? TRY(parse_held_argument(p)) : nullptr;
       return close_with(p, make_overlay(std::move(args[0]), std::move(args[1]), std::move(from), std::move(length)));
     }
   }

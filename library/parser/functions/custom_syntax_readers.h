@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/node_builders.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/case_cast.h"
 #include "parser/functions/custom_syntax_functions.h"
 #include "parser/expressions/expression.h"
@@ -39,9 +40,11 @@ inline Result<std::vector<ExprPtr>> parse_optional_arguments(Parser& p) {
   return parse_argument_expressions(p, 0);
 }
 
+// An argument holding the comment after it, which a literal keeps none of and the keyword
+// after it (FROM, FOR, PLACING) has no node to keep.
+inline Result<ExprPtr> parse_held_argument(Parser& p) { return with_unheld_trailing_comments(p, TRY(parse_expression(p))); }
+
 // An argument with a ClickHouse inline alias allowed after it.
-inline Result<ExprPtr> parse_aliased_argument(Parser& p) {
-  return parse_clickhouse_inline_alias(p, TRY(parse_expression(p)));
-}
+inline Result<ExprPtr> parse_aliased_argument(Parser& p) { return parse_clickhouse_inline_alias(p, TRY(parse_held_argument(p))); }
 
 }  // namespace trelvane::parser::custom_syntax

@@ -106,6 +106,7 @@ constexpr std::pair<std::string_view, ast::PseudocolumnKind> kPseudocolumns[] = 
 };
 
 Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_token, bool qualifier_quoted) {
+  carry_comments_past_dot(p, true);
   ++p.index;  // the dot
   // The common form, table.column: the node is built from the two tokens.
   if (!p.at_end() && is_name_kind(p.current_type()) && !p.peek_is(1, TT::LParen)) {
@@ -1126,12 +1127,18 @@ namespace {
 // A call read by a parser of its own keeps the comments after its ")" as the generic call does,
 // and those before it, which no argument after them takes (F(/* c */)), with them.
 void keep_closing_comments(Parser& p, ast::Expression& call) {
-  if (call.kind() != Kind::Function || p.index == 0) return;
+  if (p.index == 0) return;
   const SourceToken& close = p.tokens[p.index - 1];
-  auto& f = call.as<ast::Function>();
-  if (!f.trailing_comments.empty() || close.token_type != TT::RParen) return;
-  carry_comments_out_of_empty_parentheses(p);
-  if (!close.trailing_comments().empty()) f.trailing_comments = close.trailing_comments().items();
+  if (close.token_type != TT::RParen) return;
+  if (call.kind() == Kind::Function) {
+    auto& f = call.as<ast::Function>();
+    if (!f.trailing_comments.empty()) return;
+    carry_comments_out_of_empty_parentheses(p);
+    if (!close.trailing_comments().empty()) f.trailing_comments = close.trailing_comments().items();
+  } else if (call.try_as<ast::Cast>() && call.as<ast::Cast>().trailing_comments.empty()) {
+    // A call read as a cast (MySQL's CONVERT(x, type)) keeps them as CAST(...) does.
+    call.as<ast::Cast>().trailing_comments = close.trailing_comments().items();
+  }
 }
 
 // A call's name upper-cased: on the stack for the usual short names, so that looking it up
@@ -1195,13 +1202,17 @@ Result<ExprPtr> parse_function_call(Parser& p) {
     }
     const UpperName upper_name(text);
     const std::string_view n = upper_name.view();
-    if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY"))
-      return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, text, quoted, n)));
+    if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY")) {
+      ExprPtr call = TRY(parse_keyword_separated_arguments(p, text, quoted, n));
+      carry_unheld_comments_to_end(p, name_index, *call);
+      return parse_function_call_suffixes(p, std::move(call));
+    }
     if (p.is(DialectType::ClickHouse) && is_bit_aggregate_name(canonical_function_name(n))) {
       ExprPtr chain = TRY(parse_clickhouse_bit_chain(p, text, quoted));
       return parse_function_call_suffixes(p, std::move(chain));
     }
     ExprPtr call = TRY(parse_typed_or_parametric_call(p, text, n, quoted));
+    carry_unheld_comments_to_end(p, name_index, *call);
     keep_closing_comments(p, *call);
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen)) {
       // IDENTIFIER('f')(args): the function named by the IDENTIFIER expression as written.

@@ -3,6 +3,7 @@
 // LATERAL forms.
 #include <optional>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
 #include "parser/core/names.h"
@@ -173,7 +174,13 @@ Result<ExprPtr> parse_quoted_table_function(Parser& p, ast::Identifier name) {
 Result<ExprPtr> parse_one_part_table_function(Parser& p, ast::Identifier name) {
   if (name.quoted && !p.is(DialectType::ClickHouse)) return parse_quoted_table_function(p, std::move(name));
   const std::string upper = ascii_upper(name.name);
-  if (auto special = parse_special_table_function(p, name.name, upper)) return std::move(*special);
+  // From the name: the readers of these keep no comment among their words.
+  const std::size_t first = p.index >= 2 ? p.index - 2 : 0;
+  if (auto special = parse_special_table_function(p, name.name, upper)) {
+    ExprPtr source = TRY(std::move(*special));
+    carry_unheld_comments_to_end(p, first, *source);
+    return source;
+  }
   if (upper == "UNNEST") return parse_unnest_table_function(p);
   ExprPtr call = TRY(parse_plain_table_function(p, std::move(name.name)));
   if (!p.consume(TT::Dot)) return call;

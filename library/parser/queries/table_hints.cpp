@@ -2,6 +2,7 @@
 // and SQLite's INDEXED BY / NOT INDEXED. Every dialect reads every form after a table name.
 #include "parser/queries/table_suffixes.h"
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -126,8 +127,11 @@ Result<ExprPtr> parse_table_hints(Parser& p) {
 
 Result<void> parse_table_factor_hints(Parser& p, ast::Expression& factor, bool second) {
   ast::TableRef* table = factor.kind() == Kind::Table ? &factor.as<ast::TableRef>() : nullptr;
+  const std::size_t first = p.index;
   if (table && p.at(TT::With) && p.peek_is(1, TT::LParen)) TRY_VOID(store_hints(p, *table));
   if (table && at_index_hint(p)) TRY_VOID(store_hints(p, *table));
+  // A hint's words and names keep no comment: theirs go on after the hints.
+  if (table && p.index > first) carry_unheld_comments_to_end(p, first, factor);
   std::string sqlite_hint;
   if (check_word(p, "INDEXED")) {
     sqlite_hint = TRY(parse_indexed_by(p));
