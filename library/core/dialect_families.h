@@ -40,5 +40,8 @@ inline constexpr DialectSet kIsoWeekDialects{DialectType::PostgreSQL, DialectTyp
 // by its modes.
 inline constexpr DialectSet kMySqlFamily{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                          DialectType::Doris, DialectType::StarRocks};
+// The dialects whose unquoted DUAL is a built-in table of one row.
+inline constexpr DialectSet kDualTableDialects{DialectType::Oracle,      DialectType::MySQL, DialectType::SingleStore,
+                                               DialectType::TiDB,        DialectType::Doris, DialectType::StarRocks};
 
 }  // namespace trelvane

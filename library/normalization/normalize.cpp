@@ -2,9 +2,11 @@
 
 #include "ast/ast_records.h"
 #include "core/column_definitions.h"
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
-#include "core/stack_growth.h"
+#include "dialects/hana/hana.h"
+#include "dialects/one_row_tables.h"
 #include "normalization/actions.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
@@ -50,8 +52,15 @@ Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, Dial
 Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationContext& context) {
   const DialectType source = context.source, target = context.target;
   if (source == DialectType::HANA && target != DialectType::HANA) {
-    auto checked = with_stack_growth([&] { return check_hana_dummy_references(*statement, false, target); });
-    if (!checked) return std::unexpected(std::move(checked.error()));
+    if (auto checked = dialects::check_hana_dummy_references(*statement, target); !checked)
+      return std::unexpected(std::move(checked.error()));
+  }
+  if (kDualTableDialects.contains(source) && source != target) {
+    // Oracle's DUAL has a column, DUMMY; MySQL's has none.
+    const bool target_has_it = source == DialectType::Oracle ? false : kDualTableDialects.contains(target);
+    auto replaced = target_has_it ? dialects::quote_shadowed_dual_tables(*statement, target)
+                                  : dialects::replace_dual_tables(*statement, target);
+    if (!replaced) return std::unexpected(std::move(replaced.error()));
   }
   auto reshaped = normalize_statements(std::move(statement), context);
   if (!reshaped) return reshaped;

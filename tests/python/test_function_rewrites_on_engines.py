@@ -81,6 +81,7 @@ CASES = [
     # Oracle: '' is NULL, so `||` and CONCAT skip NULLs; SUBSTR counts a negative start from
     # the end and a zero one as 1; DECODE matches NULL to NULL; LOG takes its base first.
     ("oracle", "SELECT SUBSTR('abcdef', -2)", "ef"),
+    ("oracle", "SELECT dummy, 1 + 1 FROM dual", ("X", 2)),
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2)", "de"),
     ("oracle", "SELECT SUBSTR('abcdef', 0, 2)", "ab"),
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",

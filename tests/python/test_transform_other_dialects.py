@@ -344,10 +344,34 @@ MYSQL_FAMILY_UNITS = [
 ]
 
 
+# Oracle's and MySQL's DUAL: a one-row derived table where the target has no DUAL, unquoted DUAL
+# where it has one (quoted it names a table), and a CTE named DUAL still the CTE.
+DUAL = [
+    ("oracle", "postgres", "SELECT 1 FROM DUAL", "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUAL"),
+    ("oracle", "sqlite", "SELECT dummy FROM dual d", "SELECT dummy FROM (SELECT 'X' AS DUMMY) AS d"),
+    ("oracle", "tsql", "SELECT (SELECT 1 FROM dual) FROM t", "SELECT (SELECT 1 FROM (SELECT 'X' AS DUMMY) AS dual) FROM t"),
+    ("oracle", "hana", "SELECT 1 FROM DUAL", "SELECT 1 FROM (SELECT 'X' AS DUMMY FROM SYS.DUMMY) AS DUAL"),
+    ("mysql", "duckdb", "SELECT 1 FROM DUAL", "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUAL"),
+    # MySQL's DUAL has no column: Oracle's DUMMY needs the derived table there too.
+    ("oracle", "mysql", "SELECT dummy FROM DUAL", "SELECT dummy FROM (SELECT 'X' AS DUMMY) AS `DUAL`"),
+    ("mysql", "oracle", "SELECT 1 FROM DUAL", "SELECT 1 FROM DUAL"),
+    ("mysql", "tidb", "SELECT 1 FROM DUAL", "SELECT 1 FROM DUAL"),
+    ("mysql", "mysql", "SELECT 1 FROM DUAL", "SELECT 1 FROM DUAL"),
+    ("mysql", "mysql", "SELECT 1 FROM `dual`", "SELECT 1 FROM `dual`"),
+    ("oracle", "postgres", "WITH dual AS (SELECT 2 AS x) SELECT x FROM dual",
+     "WITH dual AS (SELECT 2 AS x) SELECT x FROM dual"),
+    ("mysql", "singlestore", "WITH `dual` AS (SELECT 2 AS x) SELECT x FROM `dual`",
+     "WITH `dual` AS (SELECT 2 AS x) SELECT x FROM `dual`"),
+    # Another dialect's table named dual is a table.
+    ("postgres", "mysql", "SELECT 1 FROM dual", "SELECT 1 FROM `dual`"),
+    ("postgres", "sqlite", "SELECT 1 FROM dual", "SELECT 1 FROM dual"),
+]
+
+
 @pytest.mark.parametrize("rows", [CLICKHOUSE, SMALL_DIALECTS, EXASOL, ORACLE, VERTICA, REDSHIFT, TERADATA, HANA_DUMMY,
-                                  POSTGRES_FAMILY, MYSQL_FAMILY_UNITS],
+                                  DUAL, POSTGRES_FAMILY, MYSQL_FAMILY_UNITS],
                          ids=["clickhouse", "small dialects", "exasol", "oracle", "vertica", "redshift", "teradata",
-                              "hana dummy", "postgres family", "mysql family units"])
+                              "hana dummy", "dual", "postgres family", "mysql family units"])
 def test_dialect_rewrites(rows):
     check(rows)
 

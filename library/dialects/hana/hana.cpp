@@ -4,17 +4,15 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
-#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
-#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
+#include "dialects/one_row_tables.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "normalization/functions/builders.h"
 #include "parser/expressions/date_parts.h"
-#include "traversal/children.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -23,100 +21,11 @@ using ast::Kind;
 using D = DialectType;
 
 // The targets that read SELECT 'X' AS DUMMY as one row under that name.
-constexpr DialectSet kMappedTargets{D::PostgreSQL, D::DuckDB,      D::Trino,       D::Presto, D::Athena,
-                                    D::Materialize, D::RisingWave, D::CockroachDB, D::Dune};
-
-// An unquoted name in any case, a quoted one in capitals.
-bool names(const ast::Identifier& id, std::string_view upper) {
-  return id.quoted ? id.name == upper : ascii_uppercase(id.name) == upper;
-}
-
-SqlError refused(std::string feature, D target) {
-  return SqlError::unsupported(std::move(feature), dialect_name_string(target));
-}
-
-Result<void> check_slot(ast::ExprPtr& slot, bool shadowed, D target);
-
-Result<void> check_child(ast::ExprPtr& child, bool shadowed, D target) {
-  if (!child) return {};
-  return with_stack_growth([&] { return check_slot(child, shadowed, target); });
-}
-
-// The CTE bodies in order: a CTE named DUMMY hides the table from the ones after it, from
-// all of them in a RECURSIVE WITH, and from the query itself.
-Result<bool> check_with(ast::With& with, bool shadowed, D target) {
-  if (with.recursive)
-    for (const ast::Cte& cte : with.ctes) shadowed = shadowed || names(cte.alias, "DUMMY");
-  for (ast::Cte& cte : with.ctes) {
-    if (auto checked = check_child(cte.this_, shadowed, target); !checked) return std::unexpected(checked.error());
-    shadowed = shadowed || names(cte.alias, "DUMMY");
-  }
-  if (auto checked = check_child(with.search, shadowed, target); !checked) return std::unexpected(checked.error());
-  return shadowed;
-}
-
-bool is_dummy_table(const ast::TableRef& table, bool shadowed) {
-  if (table.catalog) return false;
-  if (table.schema) return names(*table.schema, "SYS") && names(table.name, "DUMMY");
-  return !shadowed && names(table.name, "DUMMY");
-}
-
-bool has_table_modifiers(const ast::TableRef& t) {
-  return t.when || t.only || t.final_ || t.table_sample || !t.hints.empty() || t.system_time || !t.partitions.empty() ||
-         t.identifier_func || t.changes || t.version;
-}
-
-// (SELECT 'X' AS DUMMY) AS <the table's alias or name>.
-ast::ExprPtr one_row_table(ast::TableRef& table) {
-  ast::Select select;
-  select.expressions.push_back(make_alias(make_string_literal("X"), "DUMMY"));
-  select.leading_comments = std::move(table.leading_comments);
-  for (std::string& comment : table.trailing_comments) select.leading_comments.push_back(std::move(comment));
-  ast::Subquery derived;
-  derived.this_ = make_node(Kind::Select, std::move(select));
-  derived.alias = table.alias ? *table.alias : table.name;
-  derived.column_aliases = table.column_aliases;
-  derived.alias_explicit_as = true;
-  derived.modifiers_inside = true;
-  return make_node(Kind::Subquery, std::move(derived));
-}
-
-// The node's own checks, then its children's; the WITH clause is checked first and put back.
-Result<void> check_node(ast::Expression& node, bool shadowed, D target) {
-  if (node.kind() == Kind::Dot) {
-    const ast::ExprPtr& of = node.as<ast::DotAccess>().this_;
-    if (of && of->kind() == Kind::Column) {
-      const auto& column = of->as<ast::Column>();
-      if (column.table && names(*column.table, "SYS") && names(column.name, "DUMMY"))
-        return std::unexpected(refused("Schema-qualified HANA DUMMY columns require an explicit table alias", target));
-    }
-  }
-  ast::OptionalBox<ast::With>* slot = node_with_clause(node);
-  ast::OptionalBox<ast::With> with;
-  if (slot && *slot) {
-    with = std::move(*slot);
-    Result<bool> seen = check_with(*with, shadowed, target);
-    if (!seen) return std::unexpected(seen.error());
-    shadowed = *seen;
-  }
-  Result<void> result;
-  traversal::for_each_child(node, [&](ast::ExprPtr& child) {
-    if (result) result = check_child(child, shadowed, target);
-  });
-  if (!result) return result;
-  if (with) *slot = std::move(with);
-  return {};
-}
-
-Result<void> check_slot(ast::ExprPtr& slot, bool shadowed, D target) {
-  if (slot->kind() == Kind::Table && is_dummy_table(slot->as<ast::TableRef>(), shadowed)) {
-    auto& table = slot->as<ast::TableRef>();
-    if (!kMappedTargets.contains(target) || has_table_modifiers(table))
-      return std::unexpected(refused("HANA DUMMY relation with no verified target mapping", target));
-    slot = one_row_table(table);
-  }
-  return check_node(*slot, shadowed, target);
-}
+constexpr OneRowTable kDummy{
+    "DUMMY",
+    {D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Athena, D::Materialize, D::RisingWave, D::CockroachDB, D::Dune},
+    "HANA DUMMY relation with no verified target mapping",
+    "Schema-qualified HANA DUMMY columns require an explicit table alias"};
 
 // HANA adds whole years, months, days and seconds, and 100-nanosecond ticks; the other
 // units are a multiple of one of those.
@@ -207,8 +116,8 @@ ast::ExprPtr interval_step(ast::ExprPtr node) {
 
 }  // namespace
 
-Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, D target) {
-  return check_node(node, shadowed, target);
+Result<void> check_hana_dummy_references(ast::Expression& node, D target) {
+  return replace_one_row_tables(node, kDummy, target);
 }
 
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {

@@ -1,6 +1,4 @@
-// HANA's one-row DUMMY table in statements read as HANA: each reference becomes a one-row
-// derived table for the targets known to read it the same way, and refuses the statement
-// for the others. A CTE named DUMMY hides the table from the queries that can see it.
+// HANA's own rewrites when it is the source or the target of a transpile.
 #pragma once
 
 #include "ast/expression.h"
@@ -9,9 +7,10 @@
 
 namespace trelvane::dialects {
 
-// Checks (and rewrites in place) the node and everything below it; `shadowed`: a CTE named
-// DUMMY is visible here. Deep trees continue on a grown stack.
-Result<void> check_hana_dummy_references(ast::Expression& node, bool shadowed, DialectType target);
+// HANA's one-row DUMMY table in statements read as HANA: each reference becomes a one-row
+// derived table for the targets known to read it the same way, and refuses the statement
+// for the others. Rewrites the node and everything below it in place.
+Result<void> check_hana_dummy_references(ast::Expression& node, DialectType target);
 
 // HANA as the target: a count of seconds since 1970 (scaled) is added to the epoch with
 // ADD_SECONDS, since its TO_TIMESTAMP parses text; one with a zone or format is noted.

@@ -1,5 +1,8 @@
 // FROM sources: tables, samples, joins, VALUES, LATERAL and lateral views.
 #include "generator/core/reserved_words.h"
+
+#include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
@@ -169,6 +172,15 @@ Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
   return generate_name(g, quoted);
 }
 
+// Unquoted DUAL is the one-row table where the source has it too; quoted, it would name a table
+// of that name.
+bool writes_bare_dual(const Generator& g, const ast::TableRef& t) {
+  const auto source = g.cfg().source_dialect;
+  const auto target = g.cfg().target_dialect;
+  return target && kDualTableDialects.contains(*target) && (!source || kDualTableDialects.contains(*source)) &&
+         !t.catalog && !t.schema && !t.identifier_func && !t.name.quoted && ascii_uppercase(t.name.name) == "DUAL";
+}
+
 }  // namespace
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
@@ -184,6 +196,10 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     if (t.schema) {
       if (auto s = generate_name(g, *t.schema); !s) return s;
       g.write('.');
+    }
+    if (writes_bare_dual(g, t)) {
+      g.write(t.name.name);
+      return {};
     }
     return generate_name(g, t.name);
   };
