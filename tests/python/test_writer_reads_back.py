@@ -2040,3 +2040,40 @@ def test_document_shapes_no_reader_reads_back_are_refused_when_written(m):
     tree["select"]["from"]["expressions"][0]["subquery"]["order_by"] = _select_of(m, "(SELECT 1) ORDER BY a")["subquery"]["order_by"]
     with pytest.raises(m.GenerateError, match="cannot take an alias"):
         m.generate(tree, "generic")
+
+
+# Comments between a statement's words, or at the edges of a statement inside another, that no
+# node of the statement keeps: kept after the statement, or where they read back.
+STATEMENT_COMMENTS_KEPT = [
+    ("mysql", "SET NAMES /* c */ 'utf8'", "SET NAMES 'utf8' /* c */"),
+    ("mysql", "SET /* c */ NAMES utf8 COLLATE x", "SET NAMES utf8 COLLATE x /* c */"),
+    ("tsql", "SET IDENTITY_INSERT /* c */ t ON", "SET IDENTITY_INSERT t ON /* c */"),
+    ("postgres", "SET ROLE /* c */ r", "SET ROLE = r /* c */"),
+    ("generic", "CREATE /* c */ TABLE t (a INT)", "CREATE TABLE t (a INT) /* c */"),
+    ("generic", "DROP /* c */ TABLE IF /* d */ EXISTS t", "DROP TABLE IF EXISTS t /* c */ /* d */"),
+    ("generic", "INSERT /* c */ INTO t SELECT 1", "INSERT INTO t SELECT 1 /* c */"),
+    # The comments of a query after EXPLAIN or a table's or view's AS are read back from that word.
+    ("generic", "EXPLAIN /* c */ SELECT 1", "EXPLAIN /* c */ SELECT 1"),
+    ("generic", "EXPLAIN SELECT /* c */ 1", "EXPLAIN /* c */ SELECT 1"),
+    ("generic", "CREATE VIEW v AS /* c */ SELECT 1", "CREATE VIEW v AS /* c */ SELECT 1"),
+    ("generic", "CREATE TABLE t AS SELECT /* c */ 1", "CREATE TABLE t AS /* c */ SELECT 1"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END", "CREATE PROCEDURE p AS BEGIN SELECT 1 /* d */; END /* c */"),
+    # Text kept as written holds its comments once.
+    ("generic", "EXPLAIN PLAN /* c */ FOR SELECT 1", "EXPLAIN PLAN /* c */ FOR SELECT 1"),
+    ("clickhouse", "SET /* c */ x = 1", "SET /* c */ x = 1"),
+    ("tsql", "BEGIN -- c\n SELECT 1 -- d\nEND", "BEGIN /* c */ SELECT 1 /* d */ END"),
+    # Oracle reads EXPLAIN PLAN FOR and GLOBAL TEMPORARY TABLE back as text, which keeps no
+    # comment before it: those are written after the statement.
+    ("oracle", "-- c\nEXPLAIN PLAN FOR SELECT 1", "EXPLAIN PLAN FOR SELECT 1 /* c */"),
+    ("oracle", "/* c */ EXPLAIN SELECT 1", "EXPLAIN PLAN FOR SELECT 1 /* c */"),
+    ("oracle", "-- c\nCREATE GLOBAL TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
+    ("oracle", "/* c */ CREATE TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", STATEMENT_COMMENTS_KEPT)
+def test_statement_comments_are_kept_where_they_read_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    tree = m.parse_one(written, read=dialect)
+    assert tree.sql(dialect=dialect) == written
+    assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree

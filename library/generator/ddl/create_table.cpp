@@ -590,12 +590,18 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   return write_properties_at(g, c, PropertyLocation::AfterQuery, false);
 }
 
+// Oracle reads GLOBAL TEMPORARY TABLE back as text, which holds no comment written before it:
+// those are written after the statement, where they read back.
+bool leading_comments_go_after(const Generator& g, const ast::CreateTable& c) {
+  return c.temporary && g.target_is(D::Oracle);
+}
+
 Status write_create_head(Generator& g, const ast::CreateTable& c, bool& dictionary) {
   if (c.with_cte) {
     if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
     g.write_space();
   }
-  write_leading_comments(g, c.leading_comments);
+  if (!leading_comments_go_after(g, c)) write_leading_comments(g, c.leading_comments);
   g.write_keyword("CREATE");
   if (c.or_replace) g.write_space_keyword("OR REPLACE");
   const bool modifier_has_temporary = g.target_is(D::HANA) && c.table_modifier &&
@@ -667,6 +673,7 @@ Status generate_create_table(Generator& g, const ast::CreateTable& c) {
   if (g.target_is(D::Athena))
     g.athena_hive_context = (c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) || !c.as_select;
   Status status = g.target_is(D::TSQL) && c.as_select ? write_select_into(g, c) : write_create_form(g, c);
+  if (status && leading_comments_go_after(g, c)) write_trailing_comments(g, c.leading_comments);
   g.athena_hive_context = saved;
   return status;
 }

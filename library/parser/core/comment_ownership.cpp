@@ -1,6 +1,7 @@
 #include "parser/core/comment_ownership.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -308,14 +309,93 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   return comments;
 }
 
-bool move_unheld_leading_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
+std::string comment_in_kept_text(std::string_view comment) {
+  if (comment.size() >= 4 && comment.starts_with("/*") && comment.ends_with("*/")) comment = comment.substr(2, comment.size() - 4);
+  std::string body = trim_white_space(comment);
+  if (body.empty()) return body;
+  // Nor may it close early or open a nested one.
+  for (std::size_t at = 0; (at = body.find("*/", at)) != std::string::npos;) body.insert(++at, 1, ' ');
+  for (std::size_t at = 0; (at = body.find("/*", at)) != std::string::npos;) body.insert(++at, 1, ' ');
+  return "/* " + body + " */";
+}
+
+namespace {
+
+// The comments of the statement's tokens from `first` up to the last one read, each text once
+// (a reader may leave a comment it carried on the token it took it from), the comments after
+// the last token left out: those are the closing comments.
+std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size_t first) {
+  std::vector<std::string> comments;
+  auto add = [&](const auto& list) {
+    for (const std::string& c : list)
+      if (!holds(comments, c)) comments.push_back(c);
+  };
+  for (std::size_t i = first; i < p.index; ++i) {
+    add(p.tokens[i].comments());
+    if (i + 1 < p.index) add(p.tokens[i].trailing_comments());
+  }
+  return comments;
+}
+
+// The list without the comments in `moved`, or none when it holds none of them.
+std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView& list, const std::vector<std::string>& moved) {
+  if (std::ranges::none_of(list, [&](const std::string& c) { return holds(moved, c); })) return std::nullopt;
+  std::vector<std::string> kept = list.items();
+  std::erase_if(kept, [&](const std::string& c) { return holds(moved, c); });
+  return kept;
+}
+
+// A statement kept as the text it was read from (Command, or Raw from the source) holds the
+// comments written in that text, as they came or in the form such a text writes them.
+bool held_in_kept_text(std::string_view text, const std::string& comment) {
+  if (const std::string block = comment_in_kept_text(comment); block.empty() || text.find(block) != std::string_view::npos)
+    return true;
+  if (comment.starts_with("/*")) return text.find(comment) != std::string_view::npos;
+  for (std::string_view marker : {"--", "//", "#"})
+    if (text.find(std::string(marker) + comment) != std::string_view::npos) return true;
+  return false;
+}
+
+// The text a node keeps as it was written, with the comments in it; empty for the others.
+std::string_view kept_text(const ast::Expression& node) {
+  if (const auto* p = payload_if<ast::Command>(node)) return p->this_;
+  if (const auto* p = payload_if<ast::Raw>(node)) return p->sql;
+  if (const auto* p = payload_if<ast::CreateTrigger>(node))
+    if (const auto* block = std::get_if<ast::TriggerBody::Block>(&p->body.v)) return block->value;
+  const ast::FunctionBody* body = nullptr;
+  if (const auto* p = payload_if<ast::CreateFunction>(node); p && p->body) body = &*p->body;
+  if (const auto* p = payload_if<ast::CreateProcedure>(node); p && p->body) body = &*p->body;
+  if (!body) return {};
+  if (const auto* block = std::get_if<ast::FunctionBody::Block>(&body->v)) return block->value;
+  if (const auto* block = std::get_if<ast::FunctionBody::RawBlock>(&body->v)) return block->value;
+  return {};
+}
+
+// Removes from `comments` those the texts kept as written in the tree hold.
+void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::string>& comments) {
+  std::vector<const ast::Expression*> pending{&tree};
+  while (!pending.empty() && !comments.empty()) {
+    const ast::Expression* node = pending.back();
+    pending.pop_back();
+    if (const std::string_view text = kept_text(*node); !text.empty())
+      std::erase_if(comments, [&](const std::string& c) { return held_in_kept_text(text, c); });
+    traversal::push_child_refs(*node, pending);
+  }
+}
+
+}  // namespace
+
+bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
   if (!p.text_has_comments || first >= p.index) return false;
-  SourceToken& head = p.tokens[first];
-  std::vector<std::string> moved = comments_not_held(head.comments(), statement);
+  std::vector<std::string> moved = comments_not_held(comments_of_statement_tokens(p, first), statement);
+  if (!moved.empty()) drop_comments_in_kept_texts(statement, moved);
   if (moved.empty()) return false;
-  std::vector<std::string> kept = head.comments();
-  for (const std::string& c : moved) kept.erase(std::ranges::find(kept, c));
-  head.set_comments(std::move(kept));
+  for (std::size_t i = first; i < p.index; ++i) {
+    SourceToken& token = p.tokens[i];
+    if (auto kept = without_moved(token.comments(), moved)) token.set_comments(std::move(*kept));
+    if (i + 1 == p.index) break;
+    if (auto kept = without_moved(token.trailing_comments(), moved)) token.set_trailing_comments(std::move(*kept));
+  }
   SourceToken& tail = p.tokens[p.index - 1];
   moved.insert(moved.end(), tail.trailing_comments().begin(), tail.trailing_comments().end());
   tail.set_trailing_comments(std::move(moved));
