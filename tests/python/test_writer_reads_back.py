@@ -2058,6 +2058,16 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "CREATE VIEW v AS /* c */ SELECT 1", "CREATE VIEW v AS /* c */ SELECT 1"),
     ("generic", "CREATE TABLE t AS SELECT /* c */ 1", "CREATE TABLE t AS /* c */ SELECT 1"),
     ("tsql", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END", "CREATE PROCEDURE p AS BEGIN SELECT 1 /* d */; END /* c */"),
+    # The comments after "(" before a query in parentheses are the query's.
+    ("generic", "CREATE TABLE t AS (/* c */ SELECT 1)", "CREATE TABLE t AS (/* c */ SELECT 1)"),
+    ("generic", "SELECT a FROM t WHERE a IN (/* c */ SELECT 1) AND (/* d */ WITH x AS (SELECT 1) SELECT * FROM x) > 0",
+     "SELECT a FROM t WHERE a IN (/* c */ SELECT 1) AND (/* d */ WITH x AS (SELECT 1) SELECT * FROM x) > 0"),
+    # A table named after a statement's words keeps the comments before its name.
+    ("generic", "DELETE FROM /* c */ t WHERE a = 1", "DELETE FROM /* c */ t WHERE a = 1"),
+    ("generic", "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE",
+     "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE"),
+    ("generic", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON /* c */ t(a)"),
+    ("snowflake", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))"),
     # Text kept as written holds its comments once.
     ("generic", "EXPLAIN PLAN /* c */ FOR SELECT 1", "EXPLAIN PLAN /* c */ FOR SELECT 1"),
     ("clickhouse", "SET /* c */ x = 1", "SET /* c */ x = 1"),
@@ -2077,3 +2087,4 @@ def test_statement_comments_are_kept_where_they_read_back(m, dialect, sql, writt
     tree = m.parse_one(written, read=dialect)
     assert tree.sql(dialect=dialect) == written
     assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
+

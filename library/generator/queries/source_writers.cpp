@@ -172,6 +172,7 @@ Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
 }  // namespace
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
+  write_leading_comments(g, t.leading_comments);
   if (t.only) {
     g.write_keyword("ONLY");
     g.write_space();
