@@ -2088,3 +2088,14 @@ def test_statement_comments_are_kept_where_they_read_back(m, dialect, sql, writt
     assert tree.sql(dialect=dialect) == written
     assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
 
+
+@pytest.mark.parametrize("sql, written", [
+    ("CREATE TABLE t AS SELECT 1", "SELECT * INTO t FROM (SELECT 1 AS [1]) AS temp"),
+    ("CREATE TABLE t AS SELECT 1, x UNION SELECT 2, 3", "SELECT * INTO t FROM (SELECT 1 AS [1], x AS [x] UNION SELECT 2, 3) AS temp"),
+    ("CREATE TABLE t AS SELECT a FROM s", "SELECT * INTO t FROM (SELECT a AS a FROM s) AS temp"),
+])
+def test_tsql_create_table_as_written_as_select_into_names_its_columns_once(m, sql, written):
+    # The derived table's columns are named as T-SQL's transform names them on the next round.
+    assert m.parse_one(sql, read="tsql").sql(dialect="tsql") == written
+    assert m.transpile(sql, read="generic", write="tsql") == [written]
+    assert m.transpile(written, read="tsql", write="tsql") == [written]

@@ -93,19 +93,19 @@ ast::Expression* naming_select(ast::Expression* node) {
   return nullptr;
 }
 
-void name_unnamed_projections(const ExprPtr& query) {
+}  // namespace
+
+void name_query_projections(const ExprPtr& query) {
   if (ast::Expression* select = naming_select(query.get())) name_select_projections(select->as<ast::Select>());
 }
 
-}  // namespace
-
 ExprPtr name_derived_table_projections(ast::Subquery subquery) {
-  if (subquery.alias && subquery.column_aliases.empty()) name_unnamed_projections(subquery.this_);
+  if (subquery.alias && subquery.column_aliases.empty()) name_query_projections(subquery.this_);
   return ast::make_node(Kind::Subquery, std::move(subquery));
 }
 
 void name_cte_projections(ast::Cte& cte) {
-  if (cte.columns.empty()) name_unnamed_projections(cte.this_);
+  if (cte.columns.empty()) name_query_projections(cte.this_);
 }
 
 }  // namespace trelvane::dialects::tsql

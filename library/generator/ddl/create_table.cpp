@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/stack_growth.h"
+#include "dialects/tsql/tsql.h"
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
@@ -94,7 +95,10 @@ Status write_select_into(Generator& g, const ast::CreateTable& c) {
   if (auto s = generate_table(g, c.name); !s) return s;
   g.write_space_keyword("FROM");
   g.write(" (");
-  if (auto s = generate_child(g, *aliased_select_items(c.as_select)); !s) return s;
+  // Named as T-SQL's transform names a derived table's columns, the query reads back as written.
+  ExprPtr query = aliased_select_items(c.as_select);
+  dialects::tsql::name_query_projections(query);
+  if (auto s = generate_child(g, *query); !s) return s;
   g.write(") ");
   g.write_keyword("AS");
   g.write(" temp");
