@@ -2052,12 +2052,14 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "CREATE /* c */ TABLE t (a INT)", "CREATE TABLE t (a INT) /* c */"),
     ("generic", "DROP /* c */ TABLE IF /* d */ EXISTS t", "DROP TABLE IF EXISTS t /* c */ /* d */"),
     ("generic", "INSERT /* c */ INTO t SELECT 1", "INSERT INTO t SELECT 1 /* c */"),
-    # The comments of a query after EXPLAIN or a table's or view's AS are read back from that word.
+    # The comments of a query after EXPLAIN, a table's or view's AS or a procedure's BEGIN are read
+    # back from that word.
     ("generic", "EXPLAIN /* c */ SELECT 1", "EXPLAIN /* c */ SELECT 1"),
     ("generic", "EXPLAIN SELECT /* c */ 1", "EXPLAIN /* c */ SELECT 1"),
     ("generic", "CREATE VIEW v AS /* c */ SELECT 1", "CREATE VIEW v AS /* c */ SELECT 1"),
     ("generic", "CREATE TABLE t AS SELECT /* c */ 1", "CREATE TABLE t AS /* c */ SELECT 1"),
-    ("tsql", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END", "CREATE PROCEDURE p AS BEGIN SELECT 1 /* d */; END /* c */"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT /* c */ 1; END", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1; END"),
     # The comments after "(" before a query in parentheses are the query's.
     ("generic", "CREATE TABLE t AS (/* c */ SELECT 1)", "CREATE TABLE t AS (/* c */ SELECT 1)"),
     ("generic", "SELECT a FROM t WHERE a IN (/* c */ SELECT 1) AND (/* d */ WITH x AS (SELECT 1) SELECT * FROM x) > 0",
