@@ -2095,6 +2095,8 @@ def test_statement_comments_are_kept_where_they_read_back(m, dialect, sql, writt
     ("CREATE TABLE t AS SELECT 1", "SELECT * INTO t FROM (SELECT 1 AS [1]) AS temp"),
     ("CREATE TABLE t AS SELECT 1, x UNION SELECT 2, 3", "SELECT * INTO t FROM (SELECT 1 AS [1], x AS [x] UNION SELECT 2, 3) AS temp"),
     ("CREATE TABLE t AS SELECT a FROM s", "SELECT * INTO t FROM (SELECT a AS a FROM s) AS temp"),
+    # The comment after a projection goes after its name.
+    ("CREATE TABLE t AS SELECT 1 /* c */", "SELECT * INTO t FROM (SELECT 1 AS [1] /* c */) AS temp"),
 ])
 def test_tsql_create_table_as_written_as_select_into_names_its_columns_once(m, sql, written):
     # The derived table's columns are named as T-SQL's transform names them on the next round.

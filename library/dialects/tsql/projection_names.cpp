@@ -61,6 +61,13 @@ void name_select_projections(ast::Select& select) {
     Kind kind = projection->kind();
     if (kind == Kind::Star || kind == Kind::Alias || kind == Kind::Aliases) continue;
     ast::Alias alias;
+    // The comments after the projection go after its name, where they read back.
+    if (kind == Kind::Annotated) {
+      ast::Annotated& annotated = projection->as<ast::Annotated>();
+      alias.trailing_comments = std::move(annotated.trailing_comments);
+      ExprPtr inner = std::move(annotated.this_);
+      projection = std::move(inner);
+    }
     alias.alias = make_quoted_identifier(projection_alias(*projection, position));
     alias.this_ = std::move(projection);
     projection = ast::make_node(Kind::Alias, std::move(alias));
