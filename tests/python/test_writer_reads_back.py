@@ -2049,6 +2049,10 @@ STATEMENT_COMMENTS_KEPT = [
     ("mysql", "SET /* c */ NAMES utf8 COLLATE x", "SET NAMES utf8 COLLATE x /* c */"),
     ("tsql", "SET IDENTITY_INSERT /* c */ t ON", "SET IDENTITY_INSERT t ON /* c */"),
     ("postgres", "SET ROLE /* c */ r", "SET ROLE = r /* c */"),
+    # A keyword value keeps its comments, and stays a keyword with them.
+    ("postgres", "SET x TO /* c */ DEFAULT", "SET x = DEFAULT /* c */"),
+    ("postgres", "SET x TO DEFAULT /* c */", "SET x = DEFAULT /* c */"),
+    ("mysql", "SET x = ON /* c */, y = 2", "SET x = ON /* c */, y = 2"),
     ("generic", "CREATE /* c */ TABLE t (a INT)", "CREATE TABLE t (a INT) /* c */"),
     ("generic", "DROP /* c */ TABLE IF /* d */ EXISTS t", "DROP TABLE IF EXISTS t /* c */ /* d */"),
     ("generic", "INSERT /* c */ INTO t SELECT 1", "INSERT INTO t SELECT 1 /* c */"),
