@@ -2060,6 +2060,8 @@ STATEMENT_COMMENTS_KEPT = [
     # back from that word.
     ("generic", "EXPLAIN /* c */ SELECT 1", "EXPLAIN /* c */ SELECT 1"),
     ("generic", "EXPLAIN SELECT /* c */ 1", "EXPLAIN /* c */ SELECT 1"),
+    ("postgres", "EXPLAIN ANALYZE /* c */ SELECT 1", "EXPLAIN ANALYZE /* c */ SELECT 1"),
+    ("postgres", "EXPLAIN (ANALYZE) /* c */ UPDATE t SET a = 1", "EXPLAIN (ANALYZE) /* c */ UPDATE t SET a = 1"),
     ("generic", "CREATE VIEW v AS /* c */ SELECT 1", "CREATE VIEW v AS /* c */ SELECT 1"),
     ("generic", "CREATE TABLE t AS SELECT /* c */ 1", "CREATE TABLE t AS /* c */ SELECT 1"),
     ("tsql", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END"),

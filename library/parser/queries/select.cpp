@@ -162,14 +162,13 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
 }
 
 // The writer puts the comments after SELECT in front of it; after a token that keeps no
-// comments of its own ("(", ")", a set operator, the AS before a table's or view's query,
-// EXPLAIN, the BEGIN of a procedure's body) they are read back from that token.
-bool comments_before_select_are_unowned(const SourceToken& before) noexcept {
-  switch (before.token_type) {
+// comments of its own ("(", ")", a set operator, the AS before a table's or view's query, the
+// BEGIN of a procedure's body) they are read back from that token.
+bool comments_before_select_are_unowned(TT before) noexcept {
+  switch (before) {
     case TT::LParen: case TT::RParen: case TT::Union: case TT::Intersect: case TT::Except: case TT::All: case TT::Distinct:
-    case TT::As: case TT::Describe: case TT::Begin:
+    case TT::As: case TT::Begin:
       return true;
-    case TT::Var: return word_equals(before.text_view(), "EXPLAIN");
     default: return false;
   }
 }
@@ -177,7 +176,7 @@ bool comments_before_select_are_unowned(const SourceToken& before) noexcept {
 // The comments before SELECT and those after it, which the record keeps.
 void keep_comments_around_select(ast::Select& head, const SourceToken* before, const SourceToken& select) {
   head.leading_comments = select.comments();
-  if (before && comments_before_select_are_unowned(*before)) head.post_select_comments = before->trailing_comments();
+  if (before && comments_before_select_are_unowned(before->token_type)) head.post_select_comments = before->trailing_comments();
   head.post_select_comments.insert(head.post_select_comments.end(), select.trailing_comments().begin(),
                                    select.trailing_comments().end());
 }
