@@ -2075,6 +2075,9 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE",
      "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE"),
     ("generic", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON /* c */ t(a)"),
+    # A MERGE source query's alias keeps the comments among its tokens after it, with the query's.
+    ("generic", "MERGE INTO t USING (SELECT 1 AS a) /* c */ AS /* d */ s (a /* e */) ON t.a = s.a WHEN MATCHED THEN DELETE",
+     "MERGE INTO t USING (SELECT 1 AS a) AS s(a) /* c */ /* d */ /* e */ ON t.a = s.a WHEN MATCHED THEN DELETE"),
     ("snowflake", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))"),
     # Text kept as written holds its comments once.
     ("generic", "EXPLAIN PLAN /* c */ FOR SELECT 1", "EXPLAIN PLAN /* c */ FOR SELECT 1"),
