@@ -2056,6 +2056,8 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "CREATE /* c */ TABLE t (a INT)", "CREATE TABLE t (a INT) /* c */"),
     ("generic", "DROP /* c */ TABLE IF /* d */ EXISTS t", "DROP TABLE IF EXISTS t /* c */ /* d */"),
     ("generic", "INSERT /* c */ INTO t SELECT 1", "INSERT INTO t SELECT 1 /* c */"),
+    # Before a WITH written ahead of INSERT.
+    ("spark", "/* c */ INSERT INTO t WITH x AS (SELECT 1) SELECT * FROM x", "/* c */ WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x"),
     # The comments of a query after EXPLAIN, a table's or view's AS or a procedure's BEGIN are read
     # back from that word.
     ("generic", "EXPLAIN /* c */ SELECT 1", "EXPLAIN /* c */ SELECT 1"),
