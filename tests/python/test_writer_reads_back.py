@@ -2063,6 +2063,7 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "EXPLAIN /* c */ SELECT 1", "EXPLAIN /* c */ SELECT 1"),
     ("generic", "EXPLAIN SELECT /* c */ 1", "EXPLAIN /* c */ SELECT 1"),
     ("postgres", "EXPLAIN ANALYZE /* c */ SELECT 1", "EXPLAIN ANALYZE /* c */ SELECT 1"),
+    ("duckdb", "SUMMARIZE SELECT /* c */ 1", "SUMMARIZE /* c */ SELECT 1"),
     ("postgres", "EXPLAIN (ANALYZE) /* c */ UPDATE t SET a = 1", "EXPLAIN (ANALYZE) /* c */ UPDATE t SET a = 1"),
     ("generic", "CREATE VIEW v AS /* c */ SELECT 1", "CREATE VIEW v AS /* c */ SELECT 1"),
     ("generic", "CREATE TABLE t AS SELECT /* c */ 1", "CREATE TABLE t AS /* c */ SELECT 1"),
@@ -2077,6 +2078,9 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE",
      "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE"),
     ("generic", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON /* c */ t(a)"),
+    # Written once: a trigger keeps the comments of its words but not those its table holds.
+    ("postgres", "CREATE TRIGGER tr AFTER INSERT ON /* c */ t FOR EACH ROW EXECUTE FUNCTION f()",
+     "CREATE TRIGGER tr AFTER INSERT ON /* c */ t FOR EACH ROW EXECUTE FUNCTION f()"),
     # A MERGE source query's alias keeps the comments among its tokens after it, with the query's.
     ("generic", "MERGE INTO t USING (SELECT 1 AS a) /* c */ AS /* d */ s (a /* e */) ON t.a = s.a WHEN MATCHED THEN DELETE",
      "MERGE INTO t USING (SELECT 1 AS a) AS s(a) /* c */ /* d */ /* e */ ON t.a = s.a WHEN MATCHED THEN DELETE"),
