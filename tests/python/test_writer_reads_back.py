@@ -2085,6 +2085,10 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "MERGE INTO t USING (SELECT 1 AS a) /* c */ AS /* d */ s (a /* e */) ON t.a = s.a WHEN MATCHED THEN DELETE",
      "MERGE INTO t USING (SELECT 1 AS a) AS s(a) /* c */ /* d */ /* e */ ON t.a = s.a WHEN MATCHED THEN DELETE"),
     ("snowflake", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))"),
+    # A property written key=value keeps the comments around "=" after its value.
+    ("bigquery", "EXPORT DATA OPTIONS (uri = /* c */ 'x', b /* d */ = 2) AS SELECT 1",
+     "EXPORT DATA OPTIONS (uri='x' /* c */, b /* d */=2) AS SELECT 1"),
+    ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k' = /* c */ 'v')", "CREATE TABLE t (a INT) PROPERTIES ('k'='v' /* c */)"),
     # Text kept as written holds its comments once.
     ("generic", "EXPLAIN PLAN /* c */ FOR SELECT 1", "EXPLAIN PLAN /* c */ FOR SELECT 1"),
     ("clickhouse", "SET /* c */ x = 1", "SET /* c */ x = 1"),
