@@ -2126,3 +2126,6 @@ def test_tsql_create_table_as_written_as_select_into_names_its_columns_once(m, s
     assert m.parse_one(sql, read="tsql").sql(dialect="tsql") == written
     assert m.transpile(sql, read="generic", write="tsql") == [written]
     assert m.transpile(written, read="tsql", write="tsql") == [written]
+    # Laid out on lines, it is laid out as the query it reads back as.
+    formatted = m.format_sql(sql, "tsql")
+    assert m.format_sql(formatted, "tsql") == formatted

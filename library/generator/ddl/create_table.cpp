@@ -3,6 +3,7 @@
 // options are written and how.
 #include <algorithm>
 
+#include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "dialects/tsql/tsql.h"
 #include "generator/core/text_util.h"
@@ -81,28 +82,26 @@ ExprPtr aliased_select_items(const ExprPtr& e) {
   return e ? with_stack_growth([&] { return aliased_query(e); }) : nullptr;
 }
 
+// SELECT * INTO t FROM (query) AS temp, built as a query and written as any query is (laid out
+// on lines when pretty), which is how it reads back.
 Status write_select_into(Generator& g, const ast::CreateTable& c) {
-  if (c.with_cte) {
-    if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
-    g.write_space();
-  }
-  write_leading_comments(g, c.leading_comments);
-  g.write_keyword("SELECT");
-  g.write(" * ");
-  g.write_keyword("INTO");
-  g.write_space();
-  if (c.temporary) g.write('#');
-  if (auto s = generate_table(g, c.name); !s) return s;
-  g.write_space_keyword("FROM");
-  g.write(" (");
+  ast::Select select;
+  select.leading_comments = c.leading_comments;
+  if (c.with_cte) select.with = *c.with_cte;
+  select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+  ast::TableRef target = c.name;
+  if (c.temporary) target.name.name = "#" + target.name.name;
+  ast::SelectInto into;
+  into.this_ = ast::make_node(Kind::Table, std::move(target));
+  select.into = std::move(into);
+  ast::Subquery derived;
   // Named as T-SQL's transform names a derived table's columns, the query reads back as written.
-  ExprPtr query = aliased_select_items(c.as_select);
-  dialects::tsql::name_query_projections(query);
-  if (auto s = generate_child(g, *query); !s) return s;
-  g.write(") ");
-  g.write_keyword("AS");
-  g.write(" temp");
-  return {};
+  derived.this_ = aliased_select_items(c.as_select);
+  dialects::tsql::name_query_projections(derived.this_);
+  derived.alias = make_identifier("temp");
+  derived.alias_explicit_as = true;
+  select.from = ast::From{{ast::make_node(Kind::Subquery, std::move(derived))}};
+  return generate_child(g, *ast::make_node(Kind::Select, std::move(select)));
 }
 
 // ---- CREATE form ----
