@@ -7,6 +7,7 @@ import itertools
 import pathlib
 import re
 import sqlite3
+import time
 import warnings
 
 import pytest
@@ -2129,3 +2130,18 @@ def test_tsql_create_table_as_written_as_select_into_names_its_columns_once(m, s
     # Laid out on lines, it is laid out as the query it reads back as.
     formatted = m.format_sql(sql, "tsql")
     assert m.format_sql(formatted, "tsql") == formatted
+
+
+@pytest.mark.parametrize("dialect, template", [
+    ("tsql", "BEGIN {} END"),
+    ("generic", "SELECT {} FROM t"),
+])
+def test_many_comments_in_one_statement_are_checked_in_linear_time(m, dialect, template):
+    # Each comment of a statement is looked up among those its tree and its kept text hold: a
+    # search per comment through all of them took minutes for a long script block.
+    item = "SELECT {0} /* c{0} */" if dialect == "tsql" else "a{0} /* c{0} */"
+    sql = template.format((" " if dialect == "tsql" else ", ").join(item.format(i) for i in range(60000)))
+    started = time.perf_counter()
+    written = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+    assert time.perf_counter() - started < 5
+    assert written.count("/*") == 60000
