@@ -2079,6 +2079,7 @@ STATEMENT_COMMENTS_KEPT = [
     ("generic", "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE",
      "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE"),
     ("generic", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON /* c */ t(a)"),
+    ("hive", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON TABLE /* c */ t(a)"),
     # Written once: a trigger keeps the comments of its words but not those its table holds.
     ("postgres", "CREATE TRIGGER tr AFTER INSERT ON /* c */ t FOR EACH ROW EXECUTE FUNCTION f()",
      "CREATE TRIGGER tr AFTER INSERT ON /* c */ t FOR EACH ROW EXECUTE FUNCTION f()"),
