@@ -2123,3 +2123,107 @@ EXPRESSION_WORD_COMMENTS = [
 @pytest.mark.parametrize("dialect, sql, written", EXPRESSION_WORD_COMMENTS)
 def test_comments_among_expression_words_are_kept_where_they_read_back(m, dialect, sql, written):
     test_comments_are_kept_where_they_read_back(m, dialect, sql, written)
+
+
+# Comments between a statement's words, or at the edges of a statement inside another, that no
+# node of the statement keeps: kept after the statement, or where they read back.
+STATEMENT_COMMENTS_KEPT = [
+    ("mysql", "SET NAMES /* c */ 'utf8'", "SET NAMES 'utf8' /* c */"),
+    ("mysql", "SET /* c */ NAMES utf8 COLLATE x", "SET NAMES utf8 COLLATE x /* c */"),
+    ("tsql", "SET IDENTITY_INSERT /* c */ t ON", "SET IDENTITY_INSERT t ON /* c */"),
+    ("postgres", "SET ROLE /* c */ r", "SET ROLE = r /* c */"),
+    # A keyword value keeps its comments, and stays a keyword with them.
+    ("postgres", "SET x TO /* c */ DEFAULT", "SET x = DEFAULT /* c */"),
+    ("postgres", "SET x TO DEFAULT /* c */", "SET x = DEFAULT /* c */"),
+    ("mysql", "SET x = ON /* c */, y = 2", "SET x = ON /* c */, y = 2"),
+    ("generic", "CREATE /* c */ TABLE t (a INT)", "CREATE TABLE t (a INT) /* c */"),
+    ("generic", "DROP /* c */ TABLE IF /* d */ EXISTS t", "DROP TABLE IF EXISTS t /* c */ /* d */"),
+    ("generic", "INSERT /* c */ INTO t SELECT 1", "INSERT INTO t SELECT 1 /* c */"),
+    # Before a WITH written ahead of INSERT.
+    ("spark", "/* c */ INSERT INTO t WITH x AS (SELECT 1) SELECT * FROM x", "/* c */ WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x"),
+    # The comments of a query after EXPLAIN, a table's or view's AS or a procedure's BEGIN are read
+    # back from that word.
+    ("generic", "EXPLAIN /* c */ SELECT 1", "EXPLAIN /* c */ SELECT 1"),
+    ("generic", "EXPLAIN SELECT /* c */ 1", "EXPLAIN /* c */ SELECT 1"),
+    ("postgres", "EXPLAIN ANALYZE /* c */ SELECT 1", "EXPLAIN ANALYZE /* c */ SELECT 1"),
+    ("duckdb", "SUMMARIZE SELECT /* c */ 1", "SUMMARIZE /* c */ SELECT 1"),
+    ("postgres", "EXPLAIN (ANALYZE) /* c */ UPDATE t SET a = 1", "EXPLAIN (ANALYZE) /* c */ UPDATE t SET a = 1"),
+    ("generic", "CREATE VIEW v AS /* c */ SELECT 1", "CREATE VIEW v AS /* c */ SELECT 1"),
+    ("generic", "CREATE TABLE t AS SELECT /* c */ 1", "CREATE TABLE t AS /* c */ SELECT 1"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1 /* d */; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT /* c */ 1; END", "CREATE PROCEDURE p AS BEGIN /* c */ SELECT 1; END"),
+    # The comments after "(" before a query in parentheses are the query's.
+    ("generic", "CREATE TABLE t AS (/* c */ SELECT 1)", "CREATE TABLE t AS (/* c */ SELECT 1)"),
+    ("generic", "SELECT a FROM t WHERE a IN (/* c */ SELECT 1) AND (/* d */ WITH x AS (SELECT 1) SELECT * FROM x) > 0",
+     "SELECT a FROM t WHERE a IN (/* c */ SELECT 1) AND (/* d */ WITH x AS (SELECT 1) SELECT * FROM x) > 0"),
+    # A table named after a statement's words keeps the comments before its name.
+    ("generic", "DELETE FROM /* c */ t WHERE a = 1", "DELETE FROM /* c */ t WHERE a = 1"),
+    ("generic", "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE",
+     "MERGE INTO t USING /* c */ s ON a = b WHEN MATCHED THEN DELETE"),
+    ("generic", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON /* c */ t(a)"),
+    ("hive", "CREATE INDEX i ON /* c */ t (a)", "CREATE INDEX i ON TABLE /* c */ t(a)"),
+    # Written once: a trigger keeps the comments of its words but not those its table holds.
+    ("postgres", "CREATE TRIGGER tr AFTER INSERT ON /* c */ t FOR EACH ROW EXECUTE FUNCTION f()",
+     "CREATE TRIGGER tr AFTER INSERT ON /* c */ t FOR EACH ROW EXECUTE FUNCTION f()"),
+    # A MERGE source query's alias keeps the comments among its tokens after it, with the query's.
+    ("generic", "MERGE INTO t USING (SELECT 1 AS a) /* c */ AS /* d */ s (a /* e */) ON t.a = s.a WHEN MATCHED THEN DELETE",
+     "MERGE INTO t USING (SELECT 1 AS a) AS s(a) /* c */ /* d */ /* e */ ON t.a = s.a WHEN MATCHED THEN DELETE"),
+    ("snowflake", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))", "SELECT * FROM /* c */ t PIVOT(SUM(a) FOR b IN ('x'))"),
+    # A property written key=value keeps the comments around "=" after its value.
+    ("bigquery", "EXPORT DATA OPTIONS (uri = /* c */ 'x', b /* d */ = 2) AS SELECT 1",
+     "EXPORT DATA OPTIONS (uri='x' /* c */, b /* d */=2) AS SELECT 1"),
+    ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k' = /* c */ 'v')", "CREATE TABLE t (a INT) PROPERTIES ('k'='v' /* c */)"),
+    # Text kept as written holds its comments once.
+    ("generic", "EXPLAIN PLAN /* c */ FOR SELECT 1", "EXPLAIN PLAN /* c */ FOR SELECT 1"),
+    ("clickhouse", "SET /* c */ x = 1", "SET /* c */ x = 1"),
+    ("tsql", "BEGIN -- c\n SELECT 1 -- d\nEND", "BEGIN /* c */ SELECT 1 /* d */ END"),
+    # Oracle reads EXPLAIN PLAN FOR and GLOBAL TEMPORARY TABLE back as text, which keeps no
+    # comment before it: those are written after the statement.
+    ("oracle", "-- c\nEXPLAIN PLAN FOR SELECT 1", "EXPLAIN PLAN FOR SELECT 1 /* c */"),
+    ("oracle", "/* c */ EXPLAIN SELECT 1", "EXPLAIN PLAN FOR SELECT 1 /* c */"),
+    ("oracle", "-- c\nCREATE GLOBAL TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
+    ("oracle", "/* c */ CREATE TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", STATEMENT_COMMENTS_KEPT)
+def test_statement_comments_are_kept_where_they_read_back(m, dialect, sql, written):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
+    tree = m.parse_one(written, read=dialect)
+    assert tree.sql(dialect=dialect) == written
+    assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
+    # Laid out on lines, the comments are kept once and stay where they are.
+    formatted = m.format_sql(sql, dialect)
+    assert m.format_sql(formatted, dialect) == formatted
+    assert formatted.count("/*") == written.count("/*")
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("CREATE TABLE t AS SELECT 1", "SELECT * INTO t FROM (SELECT 1 AS [1]) AS temp"),
+    ("CREATE TABLE t AS SELECT 1, x UNION SELECT 2, 3", "SELECT * INTO t FROM (SELECT 1 AS [1], x AS [x] UNION SELECT 2, 3) AS temp"),
+    ("CREATE TABLE t AS SELECT a FROM s", "SELECT * INTO t FROM (SELECT a AS a FROM s) AS temp"),
+    # The comment after a projection goes after its name.
+    ("CREATE TABLE t AS SELECT 1 /* c */", "SELECT * INTO t FROM (SELECT 1 AS [1] /* c */) AS temp"),
+])
+def test_tsql_create_table_as_written_as_select_into_names_its_columns_once(m, sql, written):
+    # The derived table's columns are named as T-SQL's transform names them on the next round.
+    assert m.parse_one(sql, read="tsql").sql(dialect="tsql") == written
+    assert m.transpile(sql, read="generic", write="tsql") == [written]
+    assert m.transpile(written, read="tsql", write="tsql") == [written]
+    # Laid out on lines, it is laid out as the query it reads back as.
+    formatted = m.format_sql(sql, "tsql")
+    assert m.format_sql(formatted, "tsql") == formatted
+
+
+@pytest.mark.parametrize("dialect, template", [
+    ("tsql", "BEGIN {} END"),
+    ("generic", "SELECT {} FROM t"),
+])
+def test_many_comments_in_one_statement_are_all_kept(m, dialect, template):
+    # Each comment of a statement is looked up among those its tree and its kept text hold; a
+    # search per comment through all of them took minutes at this size (the suite's run time
+    # shows it; no timing is asserted here).
+    item = "SELECT {0} /* c{0} */" if dialect == "tsql" else "a{0} /* c{0} */"
+    sql = template.format((" " if dialect == "tsql" else ", ").join(item.format(i) for i in range(60000)))
+    written = m.parse_one(sql, read=dialect).sql(dialect=dialect)
+    assert written.count("/*") == 60000

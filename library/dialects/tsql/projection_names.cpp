@@ -61,6 +61,13 @@ void name_select_projections(ast::Select& select) {
     Kind kind = projection->kind();
     if (kind == Kind::Star || kind == Kind::Alias || kind == Kind::Aliases) continue;
     ast::Alias alias;
+    // The comments after the projection go after its name, where they read back.
+    if (kind == Kind::Annotated) {
+      ast::Annotated& annotated = projection->as<ast::Annotated>();
+      alias.trailing_comments = std::move(annotated.trailing_comments);
+      ExprPtr inner = std::move(annotated.this_);
+      projection = std::move(inner);
+    }
     alias.alias = make_quoted_identifier(projection_alias(*projection, position));
     alias.this_ = std::move(projection);
     projection = ast::make_node(Kind::Alias, std::move(alias));
@@ -93,19 +100,19 @@ ast::Expression* naming_select(ast::Expression* node) {
   return nullptr;
 }
 
-void name_unnamed_projections(const ExprPtr& query) {
+}  // namespace
+
+void name_query_projections(const ExprPtr& query) {
   if (ast::Expression* select = naming_select(query.get())) name_select_projections(select->as<ast::Select>());
 }
 
-}  // namespace
-
 ExprPtr name_derived_table_projections(ast::Subquery subquery) {
-  if (subquery.alias && subquery.column_aliases.empty()) name_unnamed_projections(subquery.this_);
+  if (subquery.alias && subquery.column_aliases.empty()) name_query_projections(subquery.this_);
   return ast::make_node(Kind::Subquery, std::move(subquery));
 }
 
 void name_cte_projections(ast::Cte& cte) {
-  if (cte.columns.empty()) name_unnamed_projections(cte.this_);
+  if (cte.columns.empty()) name_query_projections(cte.this_);
 }
 
 }  // namespace trelvane::dialects::tsql

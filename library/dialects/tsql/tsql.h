@@ -72,6 +72,8 @@ Result<ast::ExprPtr> rewrite_tsql_select(ast::ExprPtr select);
 // names get aliases: T-SQL requires every such column to have a name.
 ast::ExprPtr name_derived_table_projections(ast::Subquery subquery);
 void name_cte_projections(ast::Cte& cte);
+// The same for a query written as a derived table (CREATE TABLE ... AS written as SELECT INTO).
+void name_query_projections(const ast::ExprPtr& query);
 
 // Aggregates and string/number functions T-SQL spells differently.
 ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);

@@ -3,7 +3,9 @@
 // options are written and how.
 #include <algorithm>
 
+#include "core/node_builders.h"
 #include "core/stack_growth.h"
+#include "dialects/tsql/tsql.h"
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
@@ -80,25 +82,26 @@ ExprPtr aliased_select_items(const ExprPtr& e) {
   return e ? with_stack_growth([&] { return aliased_query(e); }) : nullptr;
 }
 
+// SELECT * INTO t FROM (query) AS temp, built as a query and written as any query is (laid out
+// on lines when pretty), which is how it reads back.
 Status write_select_into(Generator& g, const ast::CreateTable& c) {
-  if (c.with_cte) {
-    if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
-    g.write_space();
-  }
-  write_leading_comments(g, c.leading_comments);
-  g.write_keyword("SELECT");
-  g.write(" * ");
-  g.write_keyword("INTO");
-  g.write_space();
-  if (c.temporary) g.write('#');
-  if (auto s = generate_table(g, c.name); !s) return s;
-  g.write_space_keyword("FROM");
-  g.write(" (");
-  if (auto s = generate_child(g, *aliased_select_items(c.as_select)); !s) return s;
-  g.write(") ");
-  g.write_keyword("AS");
-  g.write(" temp");
-  return {};
+  ast::Select select;
+  select.leading_comments = c.leading_comments;
+  if (c.with_cte) select.with = *c.with_cte;
+  select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+  ast::TableRef target = c.name;
+  if (c.temporary) target.name.name = "#" + target.name.name;
+  ast::SelectInto into;
+  into.this_ = ast::make_node(Kind::Table, std::move(target));
+  select.into = std::move(into);
+  ast::Subquery derived;
+  // Named as T-SQL's transform names a derived table's columns, the query reads back as written.
+  derived.this_ = aliased_select_items(c.as_select);
+  dialects::tsql::name_query_projections(derived.this_);
+  derived.alias = make_identifier("temp");
+  derived.alias_explicit_as = true;
+  select.from = ast::From{{ast::make_node(Kind::Subquery, std::move(derived))}};
+  return generate_child(g, *ast::make_node(Kind::Select, std::move(select)));
 }
 
 // ---- CREATE form ----
@@ -590,12 +593,18 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   return write_properties_at(g, c, PropertyLocation::AfterQuery, false);
 }
 
+// Oracle reads GLOBAL TEMPORARY TABLE back as text, which holds no comment written before it:
+// those are written after the statement, where they read back.
+bool leading_comments_go_after(const Generator& g, const ast::CreateTable& c) {
+  return c.temporary && g.target_is(D::Oracle);
+}
+
 Status write_create_head(Generator& g, const ast::CreateTable& c, bool& dictionary) {
   if (c.with_cte) {
     if (auto s = generate_with_clause(g, *c.with_cte); !s) return s;
     g.write_space();
   }
-  write_leading_comments(g, c.leading_comments);
+  if (!leading_comments_go_after(g, c)) write_leading_comments(g, c.leading_comments);
   g.write_keyword("CREATE");
   if (c.or_replace) g.write_space_keyword("OR REPLACE");
   const bool modifier_has_temporary = g.target_is(D::HANA) && c.table_modifier &&
@@ -667,6 +676,7 @@ Status generate_create_table(Generator& g, const ast::CreateTable& c) {
   if (g.target_is(D::Athena))
     g.athena_hive_context = (c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) || !c.as_select;
   Status status = g.target_is(D::TSQL) && c.as_select ? write_select_into(g, c) : write_create_form(g, c);
+  if (status && leading_comments_go_after(g, c)) write_trailing_comments(g, c.leading_comments);
   g.athena_hive_context = saved;
   return status;
 }

@@ -184,6 +184,7 @@ bool writes_bare_dual(const Generator& g, const ast::TableRef& t) {
 }  // namespace
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
+  write_leading_comments(g, t.leading_comments);
   if (t.only) {
     g.write_keyword("ONLY");
     g.write_space();

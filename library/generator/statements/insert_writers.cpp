@@ -153,6 +153,8 @@ Status write_keyword_and_child(Generator& g, std::string_view keyword, const Exp
 
 Status generate_insert(Generator& g, const ast::Insert& ins) {
   const ast::Select* hoisted = nullptr;
+  // Before a WITH written ahead of INSERT too: between the two they read back as nobody's.
+  write_leading_comments(g, ins.leading_comments);
   if (ins.with) {
     if (auto s = generate_with_clause(g, *ins.with); !s) return s;
     g.write_space();
@@ -160,7 +162,6 @@ Status generate_insert(Generator& g, const ast::Insert& ins) {
     if (auto s = generate_with_clause(g, *hoisted->with); !s) return s;
     g.write_space();
   }
-  write_leading_comments(g, ins.leading_comments);
   if (ins.directory) return write_directory_insert(g, ins, hoisted);
   if (auto s = write_insert_head(g, ins); !s) return s;
   if (ins.function_target) {

@@ -14,14 +14,16 @@ const ast::Identifier* as_identifier(const ExprPtr& e) {
   return e && e->kind() == Kind::Identifier ? &e->as<ast::Identifier>() : nullptr;
 }
 
-// ON, OFF and DEFAULT as values are keywords; anything else, a quoted name too, is the value's
-// own text.
+// ON, OFF and DEFAULT as values are keywords, with the comments after them too; anything else,
+// a quoted name too, is the value's own text.
 Status generate_set_value(Generator& g, const ExprPtr& value) {
-  if (const ast::Identifier* id = as_identifier(value); id && !id->quoted) {
-    if (id->name == "ON" || id->name == "OFF" || id->name == "DEFAULT") {
-      g.write_keyword(id->name);
-      return {};
-    }
+  const bool annotated = value && value->kind() == Kind::Annotated;
+  const ast::Identifier* id = as_identifier(annotated ? value->as<ast::Annotated>().this_ : value);
+  if (id && !id->quoted && (id->name == "ON" || id->name == "OFF" || id->name == "DEFAULT")) {
+    g.write_keyword(id->name);
+    write_trailing_comments(g, id->trailing_comments);
+    if (annotated) write_trailing_comments(g, value->as<ast::Annotated>().trailing_comments);
+    return {};
   }
   return generate_optional_child(g, value);
 }

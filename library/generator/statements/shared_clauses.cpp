@@ -137,7 +137,13 @@ Status write_property_item(Generator& g, const Expression& item) {
   const auto& eq = item.as<ast::BinaryOp>();
   if (auto s = write_property_side(g, eq.left); !s) return s;
   g.write('=');
-  return write_property_side(g, eq.right);
+  if (auto s = write_property_side(g, eq.right); !s) return s;
+  // key=value is written without blanks: the comments around "=" go after the value, where
+  // they read back.
+  write_trailing_comments(g, eq.left_comments);
+  write_trailing_comments(g, eq.operator_comments);
+  write_trailing_comments(g, eq.trailing_comments);
+  return {};
 }
 
 Status write_property_list_clause(Generator& g, std::string_view keyword, const std::vector<ExprPtr>& items) {

@@ -261,8 +261,14 @@ Status write_describe_head(Generator& g, const ast::Describe& d) {
   return write_describe_kind(g, d);
 }
 
+// EXPLAIN PLAN FOR reads back as a command, which holds no comment written before it: those are
+// written after the statement, where they read back.
+bool leading_comments_go_after(const Generator& g, const ast::Describe& d) {
+  return d.explain && explain_form(g) == ExplainForm::ExplainPlanFor;
+}
+
 Status write_describe(Generator& g, const ast::Describe& d) {
-  write_leading_comments(g, d.leading_comments);
+  if (!leading_comments_go_after(g, d)) write_leading_comments(g, d.leading_comments);
   if (auto r = write_describe_head(g, d); !r) return r;
   g.write_space();
   if (auto r = generate_optional_child(g, d.target); !r) return r;
@@ -287,6 +293,7 @@ Status write_describe(Generator& g, const ast::Describe& d) {
     g.write('=');
     if (auto r = write_stored_text(g, value, "DESCRIBE property"); !r) return r;
   }
+  if (leading_comments_go_after(g, d)) write_trailing_comments(g, d.leading_comments);
   return {};
 }
 

@@ -1,8 +1,10 @@
 #include "parser/core/comment_ownership.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <type_traits>
+#include <unordered_set>
 
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -363,14 +365,143 @@ bool carry_unheld_comments_to_end(Parser& p, std::size_t first, const ast::Expre
   return true;
 }
 
-bool move_unheld_leading_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
+
+std::string comment_in_kept_text(std::string_view comment) {
+  if (comment.size() >= 4 && comment.starts_with("/*") && comment.ends_with("*/")) comment = comment.substr(2, comment.size() - 4);
+  std::string body = trim_white_space(comment);
+  if (body.empty()) return body;
+  // Nor may it close early or open a nested one.
+  for (std::size_t at = 0; (at = body.find("*/", at)) != std::string::npos;) body.insert(++at, 1, ' ');
+  for (std::size_t at = 0; (at = body.find("/*", at)) != std::string::npos;) body.insert(++at, 1, ' ');
+  return "/* " + body + " */";
+}
+
+namespace {
+
+// The comments of the statement's tokens from `first` up to the last one read, each text once
+// (a reader may leave a comment it carried on the token it took it from), the comments after
+// the last token left out: those are the closing comments.
+std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size_t first) {
+  std::vector<std::string> comments;
+  std::unordered_set<std::string_view> seen;
+  auto add = [&](const auto& list) {
+    for (const std::string& c : list)
+      if (seen.insert(c).second) comments.push_back(c);
+  };
+  for (std::size_t i = first; i < p.index; ++i) {
+    add(p.tokens[i].comments());
+    if (i + 1 < p.index) add(p.tokens[i].trailing_comments());
+  }
+  return comments;
+}
+
+// Removes from `comments` those `held` holds.
+void drop_held(std::vector<std::string>& comments, const std::vector<std::string>& held) {
+  const std::unordered_set<std::string_view> texts(held.begin(), held.end());
+  std::erase_if(comments, [&](const std::string& c) { return texts.contains(c); });
+}
+
+// The text a node keeps as it was written, with the comments in it; empty for the others.
+std::string_view kept_text(const ast::Expression& node) {
+  if (const auto* p = payload_if<ast::Command>(node)) return p->this_;
+  if (const auto* p = payload_if<ast::Raw>(node)) return p->sql;
+  if (const auto* p = payload_if<ast::CreateTrigger>(node))
+    if (const auto* block = std::get_if<ast::TriggerBody::Block>(&p->body.v)) return block->value;
+  const ast::FunctionBody* body = nullptr;
+  if (const auto* p = payload_if<ast::CreateFunction>(node); p && p->body) body = &*p->body;
+  if (const auto* p = payload_if<ast::CreateProcedure>(node); p && p->body) body = &*p->body;
+  if (!body) return {};
+  if (const auto* block = std::get_if<ast::FunctionBody::Block>(&body->v)) return block->value;
+  if (const auto* block = std::get_if<ast::FunctionBody::RawBlock>(&body->v)) return block->value;
+  return {};
+}
+
+// The comments written in a text kept as written: each block comment whole, and the text after
+// each line comment's marker (as it came and trimmed, as "#" comments are kept).
+void collect_comments_in_text(std::string_view text, std::unordered_set<std::string>& found) {
+  constexpr std::string_view kMarkers[] = {"/*", "--", "//", "#"};
+  // The next place of each marker, searched again only once passed: a text is read once.
+  std::size_t next[std::size(kMarkers)];
+  for (std::size_t m = 0; m < std::size(kMarkers); ++m) next[m] = text.find(kMarkers[m]);
+  for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t m = 0; m < std::size(kMarkers); ++m)
+      if (next[m] < at) next[m] = text.find(kMarkers[m], at);
+    const std::size_t m = static_cast<std::size_t>(std::ranges::min_element(next) - next);
+    const std::size_t start = next[m];
+    if (start == std::string_view::npos) return;
+    if (m == 0) {
+      const std::size_t end = text.find("*/", start + 2);
+      if (end == std::string_view::npos) return;
+      found.emplace(text.substr(start, end + 2 - start));
+      at = end + 2;
+    } else {
+      const std::size_t from = start + kMarkers[m].size();
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      const std::string_view after = text.substr(from, end - from);
+      found.emplace(after);
+      found.emplace(trim_white_space(after));
+      at = end;
+    }
+  }
+}
+
+// Removes from `comments` those the texts kept as written in the tree hold, as they came or in
+// the form such a text writes them.
+void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::string>& comments) {
+  std::unordered_set<std::string> found;
+  std::vector<const ast::Expression*> pending{&tree};
+  while (!pending.empty()) {
+    const ast::Expression* node = pending.back();
+    pending.pop_back();
+    if (const std::string_view text = kept_text(*node); !text.empty()) collect_comments_in_text(text, found);
+    traversal::push_child_refs(*node, pending);
+  }
+  if (found.empty()) return;
+  std::erase_if(comments, [&](const std::string& c) {
+    if (found.contains(c)) return true;
+    const std::string block = comment_in_kept_text(c);
+    return block.empty() || found.contains(block);
+  });
+}
+
+// The comments among the statement's tokens that none of its nodes holds.
+std::vector<std::string> unheld_statement_comments(const Parser& p, std::size_t first, const ast::Expression& statement) {
+  std::vector<std::string> comments = comments_of_statement_tokens(p, first);
+  if (comments.empty()) return comments;
+  // Most statements hold them in their own lists (a query's leading comments): the whole tree
+  // is read only for the others.
+  std::vector<std::string> own;
+  traversal::collect_own_comments(statement, own);
+  drop_held(comments, own);
+  if (!comments.empty()) drop_held(comments, comments_held_in(statement));
+  if (!comments.empty()) drop_comments_in_kept_texts(statement, comments);
+  return comments;
+}
+
+// The list without the comments in `moved`, or none when it holds none of them.
+std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView& list,
+                                                      const std::unordered_set<std::string_view>& moved) {
+  if (std::ranges::none_of(list, [&](const std::string& c) { return moved.contains(c); })) return std::nullopt;
+  std::vector<std::string> kept = list.items();
+  std::erase_if(kept, [&](const std::string& c) { return moved.contains(c); });
+  return kept;
+}
+
+}  // namespace
+
+bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
   if (!p.text_has_comments || first >= p.index) return false;
-  SourceToken& head = p.tokens[first];
-  std::vector<std::string> moved = comments_not_held(head.comments(), statement);
+  std::vector<std::string> moved = unheld_statement_comments(p, first, statement);
   if (moved.empty()) return false;
-  std::vector<std::string> kept = head.comments();
-  for (const std::string& c : moved) kept.erase(std::ranges::find(kept, c));
-  head.set_comments(std::move(kept));
+  {
+    const std::unordered_set<std::string_view> moving(moved.begin(), moved.end());
+    for (std::size_t i = first; i < p.index; ++i) {
+      SourceToken& token = p.tokens[i];
+      if (auto kept = without_moved(token.comments(), moving)) token.set_comments(std::move(*kept));
+      if (i + 1 == p.index) break;
+      if (auto kept = without_moved(token.trailing_comments(), moving)) token.set_trailing_comments(std::move(*kept));
+    }
+  }
   SourceToken& tail = p.tokens[p.index - 1];
   moved.insert(moved.end(), tail.trailing_comments().begin(), tail.trailing_comments().end());
   tail.set_trailing_comments(std::move(moved));

@@ -115,11 +115,16 @@ void carry_comments_of_words_inside(Parser& p, std::size_t first);
 // build no node (a statement's keywords), whose comments a node read after them keeps.
 std::vector<std::string> comments_around_words(const Parser& p, std::size_t first, std::size_t end);
 
+// A comment inside text kept as written stays in it, written as a block comment ("" for an
+// empty one): a line comment would swallow the rest of the text, which is kept on one line.
+std::string comment_in_kept_text(std::string_view comment);
+
 // Most statements have no place of their own for the comments before their first token
-// (USE, MERGE, CREATE VIEW, ...). Those of the statement read from `first` to the token just
-// read that none of its nodes holds move after its last token, where its own comments read
-// back; true when any moved, and the statement is to be read again.
-bool move_unheld_leading_comments(Parser& p, std::size_t first, const ast::Expression& statement);
+// (USE, MERGE, CREATE VIEW, ...) or between their words (CREATE /* c */ TABLE, EXPLAIN /* c */
+// SELECT). Those of the statement read from `first` to the token just read that none of its
+// nodes holds move after its last token, where its own comments read back; true when any
+// moved, and the statement is to be read again.
+bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement);
 // The comments after a statement's last token that none of its nodes holds, kept after it.
 ExprPtr with_unheld_closing_comments(const Parser& p, ExprPtr statement);
 

@@ -457,7 +457,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     std::size_t first = start;
     while (first < p.token_count && p.tokens[first].token_type == TT::Semicolon) ++first;
     ExprPtr statement = TRY(parse_statement(p));
-    if (move_unheld_leading_comments(p, first, *statement)) {
+    if (move_unheld_statement_comments(p, first, *statement)) {
       statement = ExprPtr{};  // freed before the second reading builds its own
       p.index = start;
       statement = TRY(parse_statement(p));

@@ -14,7 +14,7 @@ using Event = ast::TriggerEvent;
 
 // The tokens [from, to) of a part that keeps comments of its own: the WHEN condition and the
 // function's arguments as expressions (all of them), a block's text from BEGIN (all but those
-// before BEGIN), a table's name (those after its last token).
+// before BEGIN), a table's name (those before its first token and after its last).
 struct HeldPart {
   enum class Keeps { All, Text, Trailing };
   std::size_t from;
@@ -32,7 +32,8 @@ ExprPtr with_comments_outside(const Parser& p, std::size_t first, const std::vec
     const SourceToken& t = p.tokens[i];
     const HeldPart::Keeps keeps = part == held.end() ? HeldPart::Keeps::Trailing : part->keeps;
     const bool last = part == held.end() || i + 1 == part->to;
-    if (keeps == HeldPart::Keeps::Trailing || (keeps == HeldPart::Keeps::Text && i == part->from))
+    const bool first_of_part = part != held.end() && i == part->from;
+    if ((keeps == HeldPart::Keeps::Trailing && !first_of_part) || (keeps == HeldPart::Keeps::Text && first_of_part))
       comments.insert(comments.end(), t.comments().begin(), t.comments().end());
     if (part == held.end() || (keeps == HeldPart::Keeps::Trailing && !last))
       comments.insert(comments.end(), t.trailing_comments().begin(), t.trailing_comments().end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parser/core/clause_readers.h"
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/ddl_readers.h"
@@ -125,8 +126,8 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
   index.if_not_exists = match_if_not_exists(p);
   if (!(index.if_not_exists && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
   TRY(expect_token(p, TT::On));
-  // Hive writes ON TABLE t.
-  p.consume(TT::Table);
+  // Hive writes ON TABLE t; the comments after TABLE are the table's, as those after ON.
+  if (p.consume(TT::Table)) carry_trailing_comments_forward(p, p.index - 1);
   index.table = TRY(parse_table_ref(p));
   if (p.consume(TT::Using)) index.using_ = TRY(expect_name_text(p));
   if (p.consume(TT::LParen)) {

@@ -740,8 +740,11 @@ Result<ExprPtr> parse_set_operation_tail(Parser& p, ExprPtr operation, bool alwa
 
 // `explain`: the statement is kept as raw text up to the closing parenthesis.
 Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std::string>& open_comments, bool explain) {
-  (void)open_comments;
   const std::size_t open = p.index - 1;
+  // The comments before the statement's first token were taken with those after "(", which
+  // the statement reads from "(" itself: given back, its first token keeps them.
+  if (const std::size_t after_open = p.tokens[open].trailing_comments().size(); open_comments.size() > after_open)
+    p.tokens[p.index].set_comments({open_comments.begin() + static_cast<std::ptrdiff_t>(after_open), open_comments.end()});
   ast::Subquery sub;
   sub.this_ = explain ? parse_raw_command(p) : TRY(parse_statement(p));
   if (p.consume(TT::Limit)) {

@@ -162,10 +162,12 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
 }
 
 // The writer puts the comments after SELECT in front of it; after a token that keeps no
-// comments of its own ("(", ")", a set operator) they are read back from that token.
+// comments of its own ("(", ")", a set operator, the AS before a table's or view's query, the
+// BEGIN of a procedure's body) they are read back from that token.
 bool comments_before_select_are_unowned(TT before) noexcept {
   switch (before) {
     case TT::LParen: case TT::RParen: case TT::Union: case TT::Intersect: case TT::Except: case TT::All: case TT::Distinct:
+    case TT::As: case TT::Begin:
       return true;
     default: return false;
   }

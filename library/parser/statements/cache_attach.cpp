@@ -142,6 +142,8 @@ Result<ExprPtr> parse_summarize(Parser& p) {
   if (p.at(TT::String)) {
     summarize.this_ = TRY(parse_guarded_operand(p));
   } else if (p.at(TT::Select) || p.at(TT::With)) {
+    // The comments after SUMMARIZE are the query's, written before it, where they read back.
+    carry_trailing_comments_forward(p, p.index - 1);
     summarize.this_ = TRY(parse_statement(p));
   } else {
     ExprPtr path = TRY(parse_dotted_path(p));

@@ -1,6 +1,9 @@
 // DESCRIBE, DESC and EXPLAIN: the PostgreSQL EXPLAIN option list, one modifier word, one object
 // kind, the target (a name or a whole query), parameter types, PARTITION, AS JSON and trailing
 // name = value properties.
+#include <numeric>
+
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -191,6 +194,7 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
   // DESCRIBE says that, so the statement stays as written.
   if (explain && check_next_word(p, "PLAN")) return collect_raw_statement(p, p.index);
   ast::Describe describe;
+  const std::size_t head = p.index;
   describe.leading_comments = p.tokens[p.index++].comments();
   bool analyze_option = false;
   if (explain && explain_option_dialect(p) && at_option_list(p)) TRY_VOID(parse_explain_options(p, describe, analyze_option));
@@ -209,6 +213,13 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
   if (describe.kind && !describe.extended && !describe.formatted && !describe.style && modifier_then_name) {
     if (match_word(p, "EXTENDED")) describe.extended = true;
     else if (match_word(p, "FORMATTED")) describe.formatted = true;
+  }
+  // The comments after the words before a query are the query's, written before it, where they
+  // read back (EXPLAIN ANALYZE /* c */ SELECT 1).
+  if (p.text_has_comments && !p.at_end() && at_explained_statement(p)) {
+    std::vector<std::size_t> words(p.index - head);
+    std::iota(words.begin(), words.end(), head);
+    carry_trailing_comments_forward(p, words);
   }
   describe.target = TRY(parse_target(p));
   // Only a query has a plan (MySQL's EXPLAIN t lists columns); MySQL's DESCRIBE of a query is its EXPLAIN.

@@ -37,6 +37,7 @@ Result<ExprPtr> parse_subquery_source(Parser& p) {
   subquery.this_ = TRY(parse_statement(p));
   TRY(expect_token(p, TT::RParen));
   subquery.trailing_comments = previous_token_trailing_comments(p);
+  const std::size_t alias_start = p.index;
   const bool as = p.consume(TT::As);
   if (as || (!p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)))) {
     subquery.alias = TRY(parse_spanned_identifier(p, parse_name));
@@ -45,6 +46,9 @@ Result<ExprPtr> parse_subquery_source(Parser& p) {
       while (p.consume(TT::Comma));
       TRY(expect_token(p, TT::RParen));
     }
+    // The comments among the alias's tokens are written after it with the query's, where they read back.
+    const std::vector<std::string> among = comments_around_words(p, alias_start, p.index);
+    subquery.trailing_comments.insert(subquery.trailing_comments.end(), among.begin(), among.end());
   }
   return ast::make_node(Kind::Subquery, std::move(subquery));
 }

@@ -1,5 +1,6 @@
 #include "parser/statements/statement_clauses.h"
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -120,18 +121,11 @@ std::optional<std::string> try_parse_account_name(Parser& p) {
 
 namespace {
 
-// A comment inside text kept as written stays in it, written as a block comment: a line comment
-// would swallow the rest of the text, which is kept on one line.
 void append_comment_text(std::string& text, std::string_view comment) {
-  if (comment.size() >= 4 && comment.starts_with("/*") && comment.ends_with("*/")) comment = comment.substr(2, comment.size() - 4);
-  std::string body = trim_white_space(comment);
-  if (body.empty()) return;
-  // Nor may it close early or open a nested one.
-  for (std::size_t at = 0; (at = body.find("*/", at)) != std::string::npos;) body.insert(++at, 1, ' ');
-  for (std::size_t at = 0; (at = body.find("/*", at)) != std::string::npos;) body.insert(++at, 1, ' ');
-  text += " /* ";
-  text += body;
-  text += " */";
+  const std::string block = comment_in_kept_text(comment);
+  if (block.empty()) return;
+  text += ' ';
+  text += block;
 }
 
 // The comments between two tokens of such a text.
