@@ -289,6 +289,13 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "raise", "SELECT CAST(a AS CHAR), CAST(b AS CHAR(10)), CAST(c AS CHAR), CAST(d AS CHAR)", False),
         ("tsql", "SELECT CAST(a AS NVARCHAR(MAX))", "tidb", "raise", "SELECT CAST(a AS CHAR)", False),
         ("postgres", "SELECT CAST(a AS TEXT), a::VARCHAR(3)", "mysql", "raise", "SELECT CAST(a AS CHAR), CAST(a AS CHAR(3))", False),
+        # Materialize has no conflict clause: it inserts the rows the clause would skip or update.
+        ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 1", "materialize", "warn",
+         "INSERT INTO t VALUES (1)", True),
+        ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", "materialize", "warn", "INSERT INTO t VALUES (1)",
+         True),
+        ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", "risingwave", "raise",
+         "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),

@@ -208,8 +208,12 @@ Status generate_insert(Generator& g, const ast::Insert& ins) {
     g.write_space();
     if (auto s = generate_identifier(g, *ins.source_alias); !s) return s;
   }
-  // Materialize has no conflict clause; its INSERT keeps every row it would have touched.
-  if (ins.on_conflict && !g.target_is(D::Materialize)) {
+  // Materialize has no conflict clause: its INSERT inserts every row, the ones the clause would
+  // have skipped or updated too, so leaving it out is noted.
+  if (ins.on_conflict && g.target_is(D::Materialize)) {
+    if (auto s = report_unsupported(g, "INSERT ... ON CONFLICT is not supported in " + target_dialect_name(g)); !s)
+      return s;
+  } else if (ins.on_conflict) {
     g.write_space();
     if (auto s = generate_child(g, *ins.on_conflict); !s) return s;
   }
