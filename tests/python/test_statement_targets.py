@@ -289,6 +289,14 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "raise", "SELECT CAST(a AS CHAR), CAST(b AS CHAR(10)), CAST(c AS CHAR), CAST(d AS CHAR)", False),
         ("tsql", "SELECT CAST(a AS NVARCHAR(MAX))", "tidb", "raise", "SELECT CAST(a AS CHAR)", False),
         ("postgres", "SELECT CAST(a AS TEXT), a::VARCHAR(3)", "mysql", "raise", "SELECT CAST(a AS CHAR), CAST(a AS CHAR(3))", False),
+        # T-SQL's SELECT INTO takes its table's columns from the query alone: what the CREATE TABLE said of
+        # them is noted.
+        ("postgres", "CREATE TABLE t (a INT) AS SELECT 1", "tsql", "warn",
+         "SELECT * INTO t FROM (SELECT 1 AS [1]) AS temp", True),
+        ("postgres", "CREATE TABLE IF NOT EXISTS t AS SELECT 1 AS a", "tsql", "warn",
+         "SELECT * INTO t FROM (SELECT 1 AS a) AS temp", True),
+        ("postgres", "CREATE TABLE t AS SELECT 1 AS a", "tsql", "raise", "SELECT * INTO t FROM (SELECT 1 AS a) AS temp",
+         False),
         # Materialize has no conflict clause: it inserts the rows the clause would skip or update.
         ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 1", "materialize", "warn",
          "INSERT INTO t VALUES (1)", True),

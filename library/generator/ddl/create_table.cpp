@@ -82,9 +82,23 @@ ExprPtr aliased_select_items(const ExprPtr& e) {
   return e ? with_stack_growth([&] { return aliased_query(e); }) : nullptr;
 }
 
+// What the table of a SELECT INTO, which takes its columns from the query alone, cannot say.
+std::string_view lost_in_select_into(const ast::CreateTable& c) {
+  if (!c.columns.empty()) return "column definitions";
+  if (!c.constraints.empty()) return "table constraints";
+  if (c.if_not_exists) return "IF NOT EXISTS";
+  if (!c.properties.empty() || !c.with_properties.empty() || !c.post_table_properties.empty()) return "table properties";
+  return {};
+}
+
 // SELECT * INTO t FROM (query) AS temp, built as a query and written as any query is (laid out
 // on lines when pretty), which is how it reads back.
 Status write_select_into(Generator& g, const ast::CreateTable& c) {
+  if (const std::string_view lost = lost_in_select_into(c); !lost.empty())
+    if (auto s = report_unsupported(g, "CREATE TABLE ... AS with " + std::string(lost) + " is not supported in " +
+                                           target_dialect_name(g));
+        !s)
+      return s;
   ast::Select select;
   select.leading_comments = c.leading_comments;
   if (c.with_cte) select.with = *c.with_cte;
