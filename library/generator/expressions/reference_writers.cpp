@@ -283,11 +283,13 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
     if (auto s = generate_child(g, *d.this_); !s) return s;
   const bool cast_operand = d.this_ && (d.this_->kind() == Kind::Cast || d.this_->kind() == Kind::TryCast ||
                                         d.this_->kind() == Kind::SafeCast);
-  // A field read from a number that ends in a point (t.40. .l) keeps a blank before the next
-  // point: t.40..l does not read.
+  // A field read from a number keeps a blank before the next point: t.40..l does not read, and
+  // t.7.l reads 7. as the number.
   if (d.this_ && d.this_->kind() == Kind::Dot) {
     const ast::Identifier& inner = d.this_->as<ast::DotAccess>().field;
-    if (!inner.quoted && inner.name.size() > 1 && inner.name.ends_with('.') && g.output.ends_with('.')) g.write(' ');
+    const bool point_number = inner.name.size() > 1 && inner.name.ends_with('.') && g.output.ends_with('.');
+    const bool digits = !inner.name.empty() && std::ranges::all_of(inner.name, ascii_digit) && g.output.ends_with(inner.name);
+    if (!inner.quoted && (point_number || digits)) g.write(' ');
   }
   g.write(g.target_is(D::Snowflake) && cast_operand ? ':' : '.');
   return generate_identifier(g, d.field);
