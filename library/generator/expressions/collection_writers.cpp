@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "generator/core/text_util.h"
+#include "generator/core/call_writer.h"
 #include "generator/core/writers.h"
 #include "semantic/struct_field_names.h"
 
@@ -109,16 +110,24 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
     const ExprPtr& v = std::get<1>(st.fields[k]);
     return v ? generate_child(g, *v) : Status{};
   };
-  if (g.target_is(D::Snowflake) || g.cfg().struct_brace_literal) {
-    const bool snowflake = g.target_is(D::Snowflake);
-    g.write(snowflake ? "OBJECT_CONSTRUCT(" : "{");
+  if (g.target_is(D::Snowflake)) {
+    // Laid out as the call it reads back as.
+    CallWriter call(g, "OBJECT_CONSTRUCT");
+    for (std::size_t k = 0; k < st.fields.size(); ++k) {
+      const auto& name = std::get<0>(st.fields[k]);
+      call.string_arg(name ? *name : "_" + std::to_string(k)).arg(std::get<1>(st.fields[k]));
+    }
+    return call.close();
+  }
+  if (g.cfg().struct_brace_literal) {
+    g.write('{');
     for (std::size_t k = 0; k < st.fields.size(); ++k) {
       if (k > 0) g.write(", ");
       key(k);
-      g.write(snowflake ? ", " : ": ");
+      g.write(": ");
       if (auto s = value(k); !s) return s;
     }
-    g.write(snowflake ? ')' : '}');
+    g.write('}');
     return {};
   }
   const bool value_first = g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks}));

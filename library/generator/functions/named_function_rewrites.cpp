@@ -337,17 +337,11 @@ Status generate_struct_call(Generator& g, const ast::Function& f) {
     return {};
   };
   if (g.target_is(D::Snowflake)) {
-    g.write_keyword("OBJECT_CONSTRUCT");
-    g.write('(');
-    if (auto s = each(", ", [&](const RecordField& field, std::size_t i) -> Status {
-          if (auto r = write_struct_key(g, field, i); !r) return r;
-          g.write(", ");
-          return write_struct_value(g, field);
-        });
-        !s)
-      return s;
-    g.write(')');
-    return {};
+    // Laid out in pretty text as the call it reads back as.
+    CallWriter call(g, "OBJECT_CONSTRUCT");
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      call.string_arg(fields[i].name ? *fields[i].name : "_" + std::to_string(i)).arg(*fields[i].value);
+    return call.close();
   }
   if (g.target_is(D::DuckDB)) {
     g.write('{');
