@@ -102,6 +102,8 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # :> has no place for a format: the CAST call keeps it.
+    ("singlestore", "SELECT CAST(a AS DATE FORMAT 'YYYY')", "SELECT CAST(a AS DATE FORMAT 'YYYY')"),
     # A Spark temporary table names a format once: its own, or PARQUET where it had none.
     ("spark", "CREATE TEMPORARY TABLE t (a INT)", "CREATE TEMPORARY TABLE t (a INT) USING PARQUET"),
     ("databricks", "CREATE TEMPORARY TABLE t (a INT) USING ORC", "CREATE TEMPORARY TABLE t (a INT) USING ORC"),

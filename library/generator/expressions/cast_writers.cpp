@@ -111,9 +111,10 @@ constexpr KindSet kLooserThanPostfixCast{
 // The operand of SingleStore's cast written after it (x :> INT): an operation there keeps
 // parentheses, or the cast takes only its last operand (x + 1 :> INT is
 // x + (1 :> INT)).
-// A star takes no :> after it (* :> INT does not read), so its cast keeps the CAST call.
+// A star takes no :> after it (* :> INT does not read), so its cast keeps the CAST call, as does
+// a cast with a format, which :> has no place for.
 bool postfix_cast(const Generator& g, const ast::Cast& c) {
-  return g.target_is(D::SingleStore) && !(c.this_ && c.this_->kind() == Kind::Star);
+  return g.target_is(D::SingleStore) && !(c.this_ && c.this_->kind() == Kind::Star) && !c.format;
 }
 
 Status write_postfix_operand(Generator& g, const ast::Cast& c) {
