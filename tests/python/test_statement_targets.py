@@ -297,6 +297,9 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "SELECT * INTO t FROM (SELECT 1 AS a) AS temp", True),
         ("postgres", "CREATE TABLE t AS SELECT 1 AS a", "tsql", "raise", "SELECT * INTO t FROM (SELECT 1 AS a) AS temp",
          False),
+        # No SQLite call parses a date by a format.
+        ("teradata", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')", "sqlite", "warn",
+         "SELECT STR_TO_DATE(x, '%d/%m/%Y')", True),
         # Materialize has no conflict clause: it inserts the rows the clause would skip or update.
         ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 1", "materialize", "warn",
          "INSERT INTO t VALUES (1)", True),

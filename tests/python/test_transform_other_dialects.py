@@ -271,6 +271,11 @@ TERADATA = [
     # A FORMAT phrase reads the text by the format, token by token: HH24 before HH, six S before SS.
     ("teradata", "postgres", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD'), CAST(x AS TIMESTAMP FORMAT 'HH24:MI:SSSSSS')",
      "SELECT TO_DATE(x, 'YYYY-MM-DD'), TO_TIMESTAMP(x, 'HH24:MI:US')"),
+    # A date read by a format is each target's own parsing call, noted where there is none.
+    ("teradata", "oracle", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')", "SELECT TO_DATE(x, 'DD/MM/YYYY')", "raise"),
+    ("teradata", "snowflake", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')", "SELECT TO_DATE(x, 'DD/mm/yyyy')", "raise"),
+    ("teradata", "trino", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')",
+     "SELECT CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)", "raise"),
     ("teradata", "duckdb", "SELECT CAST(x AS DATE FORMAT 'MMMBDD,BYYYY'), CAST(x AS DATE FORMAT 'yyyy-mm-dd')",
      "SELECT CAST(STRPTIME(x, '%bB%d,B%Y') AS DATE), CAST(STRPTIME(x, 'yyyy-mm-dd') AS DATE)"),
     ("generic", "teradata",

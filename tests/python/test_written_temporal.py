@@ -23,7 +23,10 @@ def test_parsing_text_takes_each_targets_function_and_format_notation():
                   ("bigquery", "PARSE_DATE('%Y-%m-%d', x)"), ("hive spark databricks", "TO_DATE(x, 'yyyy-MM-dd')"),
                   ("teradata", "CAST(x AS DATE FORMAT 'YYYY-MM-DD')"), ("tsql fabric", "CONVERT(DATE, x, 23)"),
                   ("duckdb", "CAST(STRPTIME(x, '%Y-%m-%d') AS DATE)"),
-                  ("generic mysql snowflake sqlite trino oracle clickhouse vertica", "STR_TO_DATE(x, '%Y-%m-%d')"))
+                  ("oracle vertica exasol", "TO_DATE(x, 'YYYY-MM-DD')"), ("snowflake", "TO_DATE(x, 'yyyy-mm-DD')"),
+                  ("trino presto", "CAST(DATE_PARSE(x, '%Y-%m-%d') AS DATE)"),
+                  # Noted where no call parses a date by a format.
+                  ("generic mysql sqlite clickhouse", "STR_TO_DATE(x, '%Y-%m-%d')"))
           + forms(str_to_time("%Y-%m-%d %H:%M:%S"), ("mysql", "STR_TO_DATE(x, '%Y-%m-%d %T')"),
                   ("trino presto athena", "DATE_PARSE(x, '%Y-%m-%d %T')"), ("bigquery", "PARSE_TIMESTAMP('%F %T', x)"),
                   ("postgresql redshift materialize oracle", "TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"),

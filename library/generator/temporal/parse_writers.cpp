@@ -91,6 +91,36 @@ std::string java_text(std::string_view format, bool padded) {
   return has_percent(format) ? convert_format_to_java(format, padded) : convert_snowflake_format_to_java(format);
 }
 
+Status note_directive_without_form(Generator& g, const std::optional<std::string>& missing) {
+  if (!missing) return {};
+  return report_unsupported(g, "a strftime format with " + *missing + " is not supported in " + target_dialect_name(g));
+}
+
+// TO_DATE with each target's format model: Oracle's, Snowflake's, Exasol's, and for Vertica the
+// PostgreSQL template it shares.
+Status write_to_date(Generator& g, const ExprPtr& value, const std::optional<std::string>& format) {
+  CallWriter call(g, "TO_DATE");
+  call.arg(value);
+  if (!format) return call.close();
+  const std::string f = strftime_text(*format);
+  std::optional<std::string> missing;
+  std::string model;
+  if (g.target_is(D::Oracle)) {
+    missing = directive_without_oracle_form(f);
+    model = oracle_format_model(f);
+  } else if (g.target_is(D::Snowflake)) {
+    missing = directive_without_snowflake_form(f);
+    model = convert_format_to_snowflake(f);
+  } else if (g.target_is(D::Exasol)) {
+    model = convert_format_to_exasol(f);
+  } else {
+    missing = directive_without_postgres_form(f);
+    model = convert_format_to_oracle(f);
+  }
+  if (auto r = note_directive_without_form(g, missing); !r) return r;
+  return call.string_arg(model).close();
+}
+
 Status write_str_to_date(Generator& g, const Expression& e) {
   const auto& s = e.as<ast::StrToDate>();
   const auto& f = s.format;
@@ -126,9 +156,24 @@ Status write_str_to_date(Generator& g, const Expression& e) {
     if (f) call.raw(" ").keyword("FORMAT").raw(" ").literal(convert_format_to_teradata(*f));
     return call.close();
   }
+  if (g.target_in(dialects({D::Oracle, D::Snowflake, D::Exasol, D::Vertica}))) return write_to_date(g, s.this_, f);
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Dune}))) {
+    if (f)
+      if (auto r = note_directive_without_form(g, directive_without_mysql_form(strftime_text(*f))); !r) return r;
+    CallWriter cast(g, "CAST");
+    if (auto r = CallWriter(g, "DATE_PARSE").arg(s.this_).string_arg(mysql_format(f.value_or("%Y-%m-%d"))).close(); !r)
+      return r;
+    return cast.mark_written().raw(" ").keyword("AS").raw(" ").keyword("DATE").close();
+  }
+  const bool mysql = g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks}));
+  // Elsewhere no call parses a date by a format.
+  if (!mysql && g.has_target())
+    if (auto r = report_unsupported(g, "STR_TO_DATE is not supported in " + target_dialect_name(g)); !r) return r;
+  if (mysql && f)
+    if (auto r = note_directive_without_form(g, directive_without_mysql_form(strftime_text(*f))); !r) return r;
   CallWriter call(g, "STR_TO_DATE");
   call.arg(s.this_);
-  if (f) call.string_arg(*f);
+  if (f) call.string_arg(mysql ? mysql_format(*f) : *f);
   return call.close();
 }
 

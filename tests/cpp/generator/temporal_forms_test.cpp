@@ -76,7 +76,7 @@ TEST(ParsingDates, FunctionAndFormatPerTarget) {
   const ExprPtr dated = str_to_date("%Y-%m-%d");
   expect_forms(*dated, {{D::PostgreSQL, "TO_DATE(x, 'YYYY-MM-DD')"}, {D::BigQuery, "PARSE_DATE('%Y-%m-%d', x)"},
                         {D::Spark, "TO_DATE(x, 'yyyy-MM-dd')"}, {D::Teradata, "CAST(x AS DATE FORMAT 'YYYY-MM-DD')"},
-                        {D::TSQL, "CONVERT(DATE, x, 23)"}, {D::Snowflake, "STR_TO_DATE(x, '%Y-%m-%d')"}});
+                        {D::TSQL, "CONVERT(DATE, x, 23)"}, {D::Snowflake, "TO_DATE(x, 'yyyy-mm-DD')"}});
   EXPECT_EQ(sql(*dated, lower_keywords(D::DuckDB)), "cast(strptime(x, '%Y-%m-%d') as date)");
 
   expect_forms(*str_to_time("%Y-%m-%d %H:%M:%S"), {{D::MySQL, "STR_TO_DATE(x, '%Y-%m-%d %T')"},
