@@ -2190,14 +2190,7 @@ STATEMENT_COMMENTS_KEPT = [
 
 @pytest.mark.parametrize("dialect, sql, written", STATEMENT_COMMENTS_KEPT)
 def test_statement_comments_are_kept_where_they_read_back(m, dialect, sql, written):
-    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
-    tree = m.parse_one(written, read=dialect)
-    assert tree.sql(dialect=dialect) == written
-    assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
-    # Laid out on lines, the comments are kept once and stay where they are.
-    formatted = m.format_sql(sql, dialect)
-    assert m.format_sql(formatted, dialect) == formatted
-    assert formatted.count("/*") == written.count("/*")
+    test_comments_are_kept_where_they_read_back(m, dialect, sql, written)
 
 
 @pytest.mark.parametrize("sql, written", [
