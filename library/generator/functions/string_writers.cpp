@@ -15,7 +15,7 @@ Status write_trim(Generator& g, const Expression& e) {
   const auto& t = e.as<ast::TrimFunc>();
   using P = ast::TrimPosition;
   if (!t.characters && t.position_explicit && t.position != P::Both)
-    return CallWriter(g, t.position == P::Leading ? "LTRIM" : "RTRIM").arg(t.this_).close();
+    return CallWriter::plain_call(g, t.position == P::Leading ? "LTRIM" : "RTRIM").arg(t.this_).close();
   bool standard = t.sql_standard_syntax;
   if (t.characters && !t.sql_standard_syntax)
     standard = g.target_in(dialects({D::Hive, D::Spark, D::ClickHouse, D::Databricks}));
