@@ -276,6 +276,10 @@ TERADATA = [
     ("teradata", "snowflake", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')", "SELECT TO_DATE(x, 'DD/mm/yyyy')", "raise"),
     ("teradata", "trino", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')",
      "SELECT CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)", "raise"),
+    # MySQL's STR_TO_DATE of a date alone is the same parse.
+    ("mysql", "snowflake", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'DD/mm/yyyy')", "raise"),
+    ("mysql", "spark", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'dd/MM/yyyy')", "raise"),
+    ("mysql", "bigquery", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT PARSE_DATE('%d/%m/%Y', x)", "raise"),
     ("teradata", "duckdb", "SELECT CAST(x AS DATE FORMAT 'MMMBDD,BYYYY'), CAST(x AS DATE FORMAT 'yyyy-mm-dd')",
      "SELECT CAST(STRPTIME(x, '%bB%d,B%Y') AS DATE), CAST(STRPTIME(x, 'yyyy-mm-dd') AS DATE)"),
     ("generic", "teradata",

@@ -500,7 +500,8 @@ Result<ExprPtr> str_to_date_oracle(Call& c) {
       return std::unexpected(std::move(noted.error()));
   return fn(type ? "TO_DATE" : "TO_TIMESTAMP", c.take(1), str(gen::oracle_format_model(*strftime)));
 }
-Result<ExprPtr> str_to_date_tsql(Call& c) {
+// The parse as a node of its own, which each target's writer spells with its own call and format notation.
+Result<ExprPtr> str_to_date_node(Call& c) {
   auto strftime = mysql_parse_as_strftime(c);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   const std::string format(*plain_string_text(c.arg(2)));
@@ -509,6 +510,11 @@ Result<ExprPtr> str_to_date_tsql(Call& c) {
   parse.this_ = c.take(1);
   parse.format = std::move(*strftime);
   return make_node(Kind::StrToDate, std::move(parse));
+}
+
+// A format that reads a date alone.
+bool literal_date_format(const Call& c) {
+  return literal_second(c) && is_date(mysql_parse_type(*plain_string_text(c.arg(2))));
 }
 
 // ---- TO_DATE -----------------------------------------------------------------------------
@@ -718,7 +724,10 @@ constexpr CallRule kRules[] = {
     row("STR_TO_DATE", {D::DuckDB}, literal_second, str_to_date_duckdb),
     row("STR_TO_DATE", {D::DuckDB}, n_is<2>, str_to_date_unread),
     row("STR_TO_DATE", {D::Oracle}, literal_second, str_to_date_oracle),
-    row("STR_TO_DATE", {D::TSQL, D::Fabric}, literal_second, str_to_date_tsql),
+    row("STR_TO_DATE", {D::TSQL, D::Fabric}, literal_second, str_to_date_node),
+    row("STR_TO_DATE", {D::Snowflake, D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Teradata, D::Exasol, D::Vertica,
+                        D::SQLite, D::ClickHouse},
+        literal_date_format, str_to_date_node),
     row("STR_TO_DATE", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
 
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
