@@ -319,6 +319,10 @@ std::vector<std::string> comments_held_in(const ast::Expression& tree) {
 
 }  // namespace
 
+namespace {
+void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::string>& comments);
+}  // namespace
+
 std::vector<std::string> comments_not_held(std::vector<std::string> comments, const ast::Expression& tree) {
   if (comments.empty()) return comments;
   // Most statements that keep them hold them in their own lists (a query's leading comments):
@@ -329,6 +333,8 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   if (rest.empty()) return rest;
   std::vector<std::string> held = comments_held_in(tree);
   drop_found(comments, held);
+  // Text kept as written holds the comments inside it.
+  if (!comments.empty()) drop_comments_in_kept_texts(tree, comments);
   return comments;
 }
 
@@ -440,7 +446,8 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
       const std::string_view after = text.substr(from, end - from);
       found.emplace(after);
       found.emplace(trim_white_space(after));
-      at = end;
+      // The marker may stand inside a string of the text ('#'#c): the search goes on right after it.
+      at = from;
     }
   }
 }
