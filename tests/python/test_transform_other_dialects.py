@@ -276,6 +276,9 @@ TERADATA = [
     ("teradata", "snowflake", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')", "SELECT TO_DATE(x, 'DD/mm/yyyy')", "raise"),
     ("teradata", "trino", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')",
      "SELECT CAST(DATE_PARSE(x, '%d/%m/%Y') AS DATE)", "raise"),
+    # A format model's TO_DATE is that parse too where TO_DATE reads another notation.
+    ("oracle", "spark", "SELECT TO_DATE(x, 'DD.MM.YYYY')", "SELECT TO_DATE(x, 'dd.MM.yyyy')", "raise"),
+    ("postgres", "hive", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT TO_DATE(x, 'yyyy-MM-dd')", "raise"),
     # MySQL's STR_TO_DATE of a date alone is the same parse.
     ("mysql", "snowflake", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'DD/mm/yyyy')", "raise"),
     ("mysql", "spark", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'dd/MM/yyyy')", "raise"),

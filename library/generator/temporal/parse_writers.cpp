@@ -168,7 +168,7 @@ Status write_str_to_date(Generator& g, const Expression& e) {
   const bool mysql = g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks}));
   // Elsewhere no call parses a date by a format.
   if (!mysql && g.has_target())
-    if (auto r = report_unsupported(g, "STR_TO_DATE is not supported in " + target_dialect_name(g)); !r) return r;
+    if (auto r = report_unsupported(g, "parsing a date by a format is not supported in " + target_dialect_name(g)); !r) return r;
   if (mysql && f)
     if (auto r = note_directive_without_form(g, directive_without_mysql_form(strftime_text(*f))); !r) return r;
   CallWriter call(g, "STR_TO_DATE");

@@ -565,6 +565,14 @@ bool hive_two(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); 
 bool format_model_parse(const Call& c) {
   return c.n() == 2 && is_plain_string(c.arg(2)) && DialectSet{D::PostgreSQL, D::Redshift, D::Oracle}.contains(c.source());
 }
+// The parse by a format model as its own node, which each target spells with its own call and
+// format notation (or notes where it has none).
+Result<ExprPtr> format_model_str_to_date(Call& c) {
+  StrToDate parse;
+  parse.format = convert_format(ascii_uppercase(*plain_string_text(c.arg(2))), kFormatModelToStrftime);
+  parse.this_ = c.take(1);
+  return make_node(Kind::StrToDate, std::move(parse));
+}
 Result<ExprPtr> str_to_date_mysql(Call& c) {
   const std::string strftime = convert_format(ascii_uppercase(*plain_string_text(c.arg(2))), kFormatModelToStrftime);
   return fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
@@ -748,6 +756,9 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
+    // Their TO_DATE reads a Java pattern or no format at all.
+    row("TO_DATE", {D::Hive, D::Spark, D::Databricks, D::SQLite, D::ClickHouse}, format_model_parse,
+        format_model_str_to_date),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_TIMESTAMP", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
 };
