@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "parser/core/token_cursor.h"
@@ -121,12 +122,21 @@ std::vector<std::string> comments_held_on_right_edge(const ast::Expression& node
 
 namespace {
 
+// How many times each text is held; the texts stay in the list counted.
+using HeldCounts = std::unordered_map<std::string_view, std::size_t>;
+
+HeldCounts counted(const std::vector<std::string>& held) {
+  HeldCounts counts;
+  for (const std::string& c : held) ++counts[c];
+  return counts;
+}
+
 // Removes from `comments` each one `held` holds, every held comment cancelling one comment only.
-void drop_found(std::vector<std::string>& comments, std::vector<std::string>& held) {
+void drop_found(std::vector<std::string>& comments, HeldCounts& held) {
   std::erase_if(comments, [&](const std::string& c) {
-    const auto it = std::ranges::find(held, c);
-    if (it == held.end()) return false;
-    held.erase(it);
+    const auto it = held.find(c);
+    if (it == held.end() || it->second == 0) return false;
+    --it->second;
     return true;
   });
 }
@@ -134,9 +144,10 @@ void drop_found(std::vector<std::string>& comments, std::vector<std::string>& he
 }  // namespace
 
 void drop_comments_held_once(const ast::Expression& node, std::vector<std::string>& first, std::vector<std::string>& second) {
-  std::vector<std::string> held = comments_held_on_right_edge(node);
-  drop_found(first, held);
-  drop_found(second, held);
+  const std::vector<std::string> held = comments_held_on_right_edge(node);
+  HeldCounts counts = counted(held);
+  drop_found(first, counts);
+  drop_found(second, counts);
 }
 
 void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<std::string>& comments) {
@@ -329,10 +340,12 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   // the whole tree is read only for the others.
   std::vector<std::string> own, rest = comments;
   traversal::collect_own_comments(tree, own);
-  drop_found(rest, own);
+  HeldCounts own_counts = counted(own);
+  drop_found(rest, own_counts);
   if (rest.empty()) return rest;
-  std::vector<std::string> held = comments_held_in(tree);
-  drop_found(comments, held);
+  const std::vector<std::string> held = comments_held_in(tree);
+  HeldCounts held_counts = counted(held);
+  drop_found(comments, held_counts);
   // Text kept as written holds the comments inside it.
   if (!comments.empty()) drop_comments_in_kept_texts(tree, comments);
   return comments;
@@ -401,12 +414,6 @@ std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size
   return comments;
 }
 
-// Removes from `comments` those `held` holds.
-void drop_held(std::vector<std::string>& comments, const std::vector<std::string>& held) {
-  const std::unordered_set<std::string_view> texts(held.begin(), held.end());
-  std::erase_if(comments, [&](const std::string& c) { return texts.contains(c); });
-}
-
 // The text a node keeps as it was written, with the comments in it; empty for the others.
 std::string_view kept_text(const ast::Expression& node) {
   if (const auto* p = payload_if<ast::Command>(node)) return p->this_;
@@ -471,20 +478,6 @@ void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::s
   });
 }
 
-// The comments among the statement's tokens that none of its nodes holds.
-std::vector<std::string> unheld_statement_comments(const Parser& p, std::size_t first, const ast::Expression& statement) {
-  std::vector<std::string> comments = comments_of_statement_tokens(p, first);
-  if (comments.empty()) return comments;
-  // Most statements hold them in their own lists (a query's leading comments): the whole tree
-  // is read only for the others.
-  std::vector<std::string> own;
-  traversal::collect_own_comments(statement, own);
-  drop_held(comments, own);
-  if (!comments.empty()) drop_held(comments, comments_held_in(statement));
-  if (!comments.empty()) drop_comments_in_kept_texts(statement, comments);
-  return comments;
-}
-
 // The list without the comments in `moved`, or none when it holds none of them.
 std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView& list,
                                                       const std::unordered_set<std::string_view>& moved) {
@@ -498,7 +491,8 @@ std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView
 
 bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
   if (!p.text_has_comments || first >= p.index) return false;
-  std::vector<std::string> moved = unheld_statement_comments(p, first, statement);
+  // Each text once: the statement-wide check asks only whether a text is held at all.
+  std::vector<std::string> moved = comments_not_held(comments_of_statement_tokens(p, first), statement);
   if (moved.empty()) return false;
   {
     const std::unordered_set<std::string_view> moving(moved.begin(), moved.end());
