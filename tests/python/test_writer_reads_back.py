@@ -1887,6 +1887,8 @@ COMMENTS_KEPT = [
      "SELECT CAST('2020-01-01 00:00:00' AS TIMESTAMP) /* c */, TIME '10:00' /* d */"),
     ("bigquery", "SELECT DATETIME /* c */ '2020-01-01'", "SELECT CAST('2020-01-01' AS DATETIME) /* c */"),
     ("duckdb", "SELECT JSON /* c */ '{}'", "SELECT JSON('{}') /* c */"),
+    # A comment before a ClickHouse field that starts with a digit would make ".3" the number .3.
+    ("clickhouse", "SELECT s(/* a */).3, s(-- b\n).3N /* c */", "SELECT s().3 /* a */, s().3N /* b */ /* c */"),
 ]
 
 

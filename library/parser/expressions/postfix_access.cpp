@@ -199,6 +199,18 @@ Result<ExprPtr> parse_clickhouse_field(Parser& p, ExprPtr left) {
   return ast::make_node(Kind::Dot, ast::DotAccess{std::move(left), make_identifier(std::move(field)), {}});
 }
 
+// A comment written before ".3" or ".3N" would make the field read as the number .3: the
+// operand's comments go after the field.
+void move_comments_after_digit_field(ExprPtr& operand, ast::Identifier& field) {
+  if (field.quoted || field.name.empty() || field.name.front() < '0' || field.name.front() > '9') return;
+  std::vector<std::string> held = comments_held_on_right_edge(*operand);
+  if (held.empty()) return;
+  take_comments_from_right_edge(operand, held);
+  held.insert(held.end(), std::make_move_iterator(field.trailing_comments.begin()),
+              std::make_move_iterator(field.trailing_comments.end()));
+  field.trailing_comments = std::move(held);
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_bracket_postfix(Parser& p, ExprPtr operand) {
@@ -231,6 +243,7 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
     ast::Identifier field = identifier_from_token(p.tokens[p.index++], t == TT::QuotedIdentifier);
     if (!p.consume(TT::LParen)) {
       field.trailing_comments = previous_token_trailing_comments(p);
+      move_comments_after_digit_field(operand, field);
       return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
     }
     carry_comments_past_call_name(p, p.index - 2);
@@ -243,6 +256,7 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
   if (t == TT::Star) return parse_qualified_star(p, std::move(operand));
   if (at_field_number(p)) {
     ast::Identifier field = make_identifier(std::string(p.tokens[p.index++].text_view()));
+    move_comments_after_digit_field(operand, field);
     return ast::make_node(Kind::Dot, ast::DotAccess{std::move(operand), std::move(field), {}});
   }
   if (p.is(DialectType::ClickHouse) &&
