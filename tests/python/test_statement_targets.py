@@ -554,7 +554,7 @@ def test_unread_table_clauses_and_safe_numbers(m, read, sql, write, expected, no
 
 
 
-CLICKHOUSE_CREATE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared", "corpus", "clickbench",
+CLICKHOUSE_CREATE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus", "clickbench",
                                  "clickhouse", "create.sql")
 # What ClickHouse's ClickBench table loses elsewhere: its engine and settings, which change nothing
 # these targets can express, and OR REPLACE, which none of them has.
