@@ -27,11 +27,6 @@ ExprPtr make_dot(ExprPtr receiver, std::string field) {
   return ast::make_node(Kind::Dot, std::move(d));
 }
 
-bool is_literal_like(const ExprPtr& e) noexcept {
-  const Kind k = e->kind();
-  return k == Kind::Literal || k == Kind::Boolean || k == Kind::Null;
-}
-
 // An argument: a plain column or literal before "," or ")" is the whole of it, built without
 // the ternary levels' steps (it holds no comment for them to place); else those levels.
 Result<ExprPtr> parse_argument(Parser& p) {
