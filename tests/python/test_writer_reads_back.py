@@ -1589,6 +1589,8 @@ FORMAT_FIXED_POINTS = [
     ("clickhouse", "+(((SELECT ((*)))))"),
     ("clickhouse", "+((SELECT 1))"),
     ("postgres", "SELECT a IN ((SELECT 1)), ((SELECT 2)) + 1"),
+    # a number cast by Databricks' .: goes in parentheses, laid out as the ones it reads back as
+    ("databricks", "SELECT 2E1.:Y + 1, a.:INT"),
 ]
 
 

@@ -344,11 +344,10 @@ Status write_json_keyword(Generator& g, const Expression& e) {
 
 Status write_json_cast(Generator& g, const Expression& e) {
   const auto& c = e.as<ast::JSONCast>();
-  // A number takes the dot of .: as its own (16666.), so it goes in parentheses.
+  // A number takes the dot of .: as its own (16666.), so it goes in parentheses, laid out as
+  // the parentheses it reads back as.
   const bool number = c.this_ && is_number_literal(*c.this_);
-  if (number) g.write('(');
-  if (auto s = generate_optional_child(g, c.this_); !s) return s;
-  if (number) g.write(')');
+  if (auto s = number ? write_parenthesized(g, c.this_.get()) : generate_optional_child(g, c.this_); !s) return s;
   g.write(".:");
   using DT = ast::DataType;
   const bool quoted = std::holds_alternative<DT::Array>(c.to.v) || std::holds_alternative<DT::Struct>(c.to.v) ||
