@@ -1889,6 +1889,12 @@ COMMENTS_KEPT = [
      "SELECT CAST('2020-01-01 00:00:00' AS TIMESTAMP) /* c */, TIME '10:00' /* d */"),
     ("bigquery", "SELECT DATETIME /* c */ '2020-01-01'", "SELECT CAST('2020-01-01' AS DATETIME) /* c */"),
     ("duckdb", "SELECT JSON /* c */ '{}'", "SELECT JSON('{}') /* c */"),
+    # A "/*" inside a quoted name of statement text kept as written opens no comment there.
+    ("clickhouse", "LS `/*` #a\n#b\nE", 'LS "/*" /* a */ /* b */ E'),
+    ("clickhouse", 'CREATE EXTERNAL "/*" #c\nR', 'CREATE EXTERNAL "/*" #c\nR'),
+    # A FROM-first query is written in SELECT order: the comments before LIMIT are the limit's.
+    ("duckdb", "FROM /* c */ a LIMIT 1", "SELECT * FROM a LIMIT 1 /* c */"),
+    ("duckdb", "FROM a /* c */ SELECT b LIMIT 1", "SELECT b FROM a LIMIT 1 /* c */"),
     # A comment before a ClickHouse field that starts with a digit would make ".3" the number .3.
     ("clickhouse", "SELECT s(/* a */).3, s(-- b\n).3N /* c */", "SELECT s().3 /* a */, s().3N /* b */ /* c */"),
 ]

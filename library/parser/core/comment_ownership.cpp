@@ -436,6 +436,7 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
   // The next place of each marker, searched again only once passed: a text is read once.
   std::size_t next[std::size(kMarkers)];
   for (std::size_t m = 0; m < std::size(kMarkers); ++m) next[m] = text.find(kMarkers[m]);
+  std::size_t close = 0;  // the next "*/", searched again only once passed
   for (std::size_t at = 0; at < text.size();) {
     for (std::size_t m = 0; m < std::size(kMarkers); ++m)
       if (next[m] < at) next[m] = text.find(kMarkers[m], at);
@@ -443,10 +444,17 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
     const std::size_t start = next[m];
     if (start == std::string_view::npos) return;
     if (m == 0) {
-      const std::size_t end = text.find("*/", start + 2);
-      if (end == std::string_view::npos) return;
-      found.emplace(text.substr(start, end + 2 - start));
-      at = end + 2;
+      // A "/*" may stand inside a quoted name of the text ("/*" /* c */, "/*" #c): one that no
+      // "*/" follows opens nothing, and a comment written into such a text holds no "/*", so a
+      // comment opens at the last "/*" before its end.
+      if (close != std::string_view::npos && close < start + 2) close = text.find("*/", start + 2);
+      if (close == std::string_view::npos) {
+        at = start + 2;
+        continue;
+      }
+      const std::size_t open = text.rfind("/*", close - 2);
+      found.emplace(text.substr(open, close + 2 - open));
+      at = close + 2;
     } else {
       const std::size_t from = start + kMarkers[m].size();
       const std::size_t end = std::min(text.find('\n', from), text.size());

@@ -40,9 +40,12 @@ Result<void> parse_from_first_clauses(Parser& p, ast::Select& select, bool selec
     select.order_by = TRY(parse_order_by_items(p, false));
   }
   if (p.at(TT::Limit)) {
-    // As after a SELECT body, the comments around LIMIT are its value's, where the writer puts them.
-    std::vector<std::string> comments = previous_token_trailing_comments(p);
+    // As after a SELECT body, the comments around LIMIT are its value's, where the writer puts
+    // them: those after the clause read last, and those the clause written last holds from
+    // before it (FROM /* c */ t LIMIT 1 is written SELECT * FROM t /* c */ LIMIT 1).
+    std::vector<std::string> comments = comments_before_limit(p, select);
     if (ExprPtr* before = from_first_expression_before_limit(select, selected)) take_comments_from_right_edge(*before, comments);
+    if (ExprPtr* written_last = expression_before_limit(select)) take_comments_from_right_edge(*written_last, comments);
     const std::vector<std::string>& own = p.tokens[p.index++].comments();
     comments.insert(comments.end(), own.begin(), own.end());
     ExprPtr value = TRY(parse_expression(p));

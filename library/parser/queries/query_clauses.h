@@ -24,6 +24,9 @@ Result<ExprPtr> parse_commented_table_source(Parser& p);
 Result<ExprPtr> parse_clickhouse_column_modifiers(Parser& p, ExprPtr item);
 // The expression of the clause read last before LIMIT, which keeps no comment read before it.
 ExprPtr* expression_before_limit(ast::Select& select);
+// The comments read before LIMIT that a read of the written text gives the limit: those after
+// the last token and those the clause written last holds from before it.
+std::vector<std::string> comments_before_limit(const Parser& p, const ast::Select& select);
 // The current token starts a join; consumes nothing.
 bool at_join_keyword(const Parser& p) noexcept;
 
