@@ -107,8 +107,6 @@ bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds
 bool postgres_to_tsql(const Ctx& c) {
   return kPostgresFamily.contains(c.source()) && kTsqlFamily.contains(c.target());
 }
-// The targets with unsigned integer types of their own (Doris and StarRocks have none).
-constexpr DialectSet kUnsignedIntegerTargets{D::ClickHouse, D::DuckDB, D::MySQL, D::SingleStore, D::TiDB};
 // The targets that read an integer column's UNSIGNED (DuckDB's writer names its unsigned types).
 constexpr DialectSet kUnsignedColumnTargets{D::MySQL, D::SingleStore, D::TiDB, D::DuckDB};
 // The targets whose TIMESTAMP_LTZ the generator writes itself.
@@ -294,12 +292,13 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
-    {[](const Ctx& c) { return c.source() == D::ClickHouse && !kUnsignedIntegerTargets.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), clickhouse_unsigned_widened); }},
+    {[](const Ctx& c) { return source_is(c, {D::ClickHouse, D::DuckDB}) && !target_is(c, {D::ClickHouse, D::DuckDB}); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return unsigned_types_widened(std::move(n), c.source(), c.target()); });
+     }},
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kUnsignedColumnTargets.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
-       const bool widen = !kUnsignedIntegerTargets.contains(c.target());
-       return walk(std::move(s), [&](ExprPtr n) { return unsigned_columns_as_types(std::move(n), widen); });
+       return walk(std::move(s), [&](ExprPtr n) { return unsigned_columns_as_types(std::move(n), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},

@@ -411,6 +411,8 @@ COLUMN_TYPES = [
 ]
 
 
+DUCKDB_UNSIGNED = ("SELECT CAST(x AS UTINYINT), CAST(x AS USMALLINT), CAST(x AS UINTEGER), CAST(x AS UBIGINT), "
+                   "CAST(x AS UHUGEINT)")
 CLICKHOUSE_NUMBER_CASTS = [
     # A rounding target cuts the fraction first; T-SQL's, SQLite's and Spark's casts cut it.
     ("clickhouse", "postgres", "SELECT toInt32(x), CAST(x AS Int16), toFloat32(x), toFloat64(x), toInt32('3')",
@@ -437,6 +439,28 @@ CLICKHOUSE_NUMBER_CASTS = [
     # ClickHouse wraps a negative value into the unsigned range.
     *(("clickhouse", "postgres", sql, "!Unsupported: a ClickHouse unsigned cast of a negative value is not supported in "
        "postgresql", "raise") for sql in ("SELECT CAST(-1 AS UInt8)", "SELECT toUInt16(-3)")),
+    # DuckDB's unsigned types alike, UHUGEINT as DECIMAL(39, 0) where the target's decimals hold
+    # that many digits (the MySQL family's unsigned integers stop at 64 bits) and noted elsewhere.
+    *(("duckdb", target, DUCKDB_UNSIGNED, written, "raise") for target, written in (
+        ("postgres", "SELECT CAST(x AS SMALLINT), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0)), "
+                     "CAST(x AS DECIMAL(39, 0))"),
+        ("mysql", "SELECT CAST(x AS UNSIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED), "
+                  "CAST(x AS DECIMAL(39, 0))"),
+        ("clickhouse", "SELECT CAST(ROUND(x, 0) AS UInt8), CAST(ROUND(x, 0) AS UInt16), CAST(ROUND(x, 0) AS UInt32), "
+                       "CAST(ROUND(x, 0) AS UInt64), CAST(ROUND(x, 0) AS UInt128)"))),
+    *(("duckdb", target, DUCKDB_UNSIGNED,
+       f"!Unsupported: an unsigned 128-bit integer type is not supported in {target}", "raise")
+      for target in ("tsql", "snowflake", "trino", "redshift")),
+    ("duckdb", "snowflake", "SELECT CAST(x AS UTINYINT), CAST(x AS UBIGINT)",
+     "SELECT CAST(x AS SMALLINT), CAST(x AS DECIMAL(20, 0))", "raise"),
+    ("duckdb", "postgres", "SELECT CAST(-1 AS UINTEGER)",
+     "!Unsupported: an unsigned cast of a negative value is not supported in postgresql", "raise"),
+    ("clickhouse", "mysql", "SELECT CAST(x AS UInt128)", "SELECT CAST(TRUNCATE(x, 0) AS DECIMAL(39, 0))", "raise"),
+    *(("duckdb", target, "CREATE TABLE t (a UTINYINT, b USMALLINT, c UINTEGER, d UBIGINT, e UHUGEINT)", written, "raise")
+      for target, written in (
+          ("postgres", "CREATE TABLE t (a SMALLINT, b INT, c BIGINT, d DECIMAL(20, 0), e DECIMAL(39, 0))"),
+          ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c INT UNSIGNED, d BIGINT UNSIGNED, "
+                    "e DECIMAL(39, 0))"))),
 ]
 
 
@@ -498,6 +522,12 @@ CLICKHOUSE_WRAPPED_TYPES = [
         ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "
                   "e BIGINT UNSIGNED, f INT)"))],
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN a SMALLINT UNSIGNED", "ALTER TABLE t ADD COLUMN a INT", "raise"),
+    # A decimal or float column marked UNSIGNED only refuses negative values: the word goes.
+    *[("mysql", target, "CREATE TABLE t (a DECIMAL(10, 2) UNSIGNED, b FLOAT UNSIGNED, c DOUBLE UNSIGNED)", written, "raise")
+      for target, written in (
+          ("postgres", "CREATE TABLE t (a DECIMAL(10, 2), b REAL, c DOUBLE PRECISION)"),
+          ("clickhouse", "CREATE TABLE t (a Decimal(10, 2), b Float32, c Float64)"),
+          ("mysql", "CREATE TABLE t (a DECIMAL(10, 2) UNSIGNED, b FLOAT UNSIGNED, c DOUBLE UNSIGNED)"))],
     # Date32 is a date of more years; the PostgreSQL family and Exasol take the zoned and plain
     # timestamps of PostgreSQL and Trino.
     *[("clickhouse", target, "CREATE TABLE t (a Date32, b DateTime64(3), c DateTime('UTC'))", written)
@@ -737,6 +767,11 @@ def run(m, cursor, sql, source, target):
     return list(cursor.fetchone())
 
 
+DUCKDB_UNSIGNED_TOPS = ("SELECT CAST(255 AS UTINYINT), CAST(65535 AS USMALLINT), CAST(4294967295 AS UINTEGER), "
+                        "CAST(18446744073709551615 AS UBIGINT), CAST(340282366920938463463374607431768211455 AS UHUGEINT)")
+UNSIGNED_TOPS = [255, 65535, 4294967295, 18446744073709551615, 340282366920938463463374607431768211455]
+
+
 def test_casts_on_sqlite(m):
     connection = sqlite3.connect(":memory:")
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
@@ -796,6 +831,7 @@ def test_casts_on_postgres(m, postgres):
                     "CAST(18446744073709551615 AS UInt64)"
     assert [int(v) for v in run(m, postgres.cursor(), unsigned_tops, "clickhouse", "postgres")] == [
         255, 65535, 4294967295, 18446744073709551615]
+    assert [int(v) for v in run(m, postgres.cursor(), DUCKDB_UNSIGNED_TOPS, "duckdb", "postgres")] == UNSIGNED_TOPS
 
 
 def test_clickhouse_cuts_on_mariadb(m, mariadb):
@@ -906,6 +942,7 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), TEXTS, "mysql", "mysql") == TEXT_VALUES
     # MySQL's own UNSIGNED wraps a negative value.
     assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
+    assert [int(v) for v in run(m, mariadb.cursor(), DUCKDB_UNSIGNED_TOPS, "duckdb", "mysql")] == UNSIGNED_TOPS
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
     assert run(m, mariadb.cursor(), CONVERTS, "mysql", "mysql") == CONVERT_VALUES
     assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS
