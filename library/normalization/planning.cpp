@@ -744,6 +744,9 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
+  if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
+      types::is_postgres_short_type_name(type))
+    return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))

@@ -16,6 +16,8 @@ MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS
 ORACLE_NUMBERS = ("SELECT CAST(x AS NUMBER(5, 2)), CAST(x AS NUMBER(5)), CAST(x AS NUMBER(12, 0)), CAST(x AS FLOAT), "
                   "CAST(x AS BINARY_FLOAT), CAST(x AS BINARY_DOUBLE) FROM t")
 ORACLE_STEPS = "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, CAST(d AS DATE) + 0.5, n + 1 FROM t"
+POSTGRES_SHORT_NAMES = ("SELECT CAST(x AS INT2), CAST(x AS INT4), CAST(x AS INT8), CAST(x AS FLOAT4), "
+                        "CAST(x AS FLOAT8), CAST(x AS BPCHAR), CAST(x AS BPCHAR(3)), x::int8")
 CASTS = [
     # MySQL's own target keeps its names; INTEGER after them is only a spelling.
     ("mysql", "mysql", MYSQL_INTEGERS,
@@ -46,6 +48,25 @@ CASTS = [
      "!Unsupported: an unsigned 64-bit integer cast is not supported in postgresql", "raise"),
     ("mysql", "sqlite", "SELECT CAST(x AS UNSIGNED)",
      "!Unsupported: an unsigned 64-bit integer cast is not supported in sqlite", "raise"),
+    # PostgreSQL's short type names, in casts and columns alike, where the target has none of them
+    # (ClickHouse's Int8 is a byte); a bare BPCHAR keeps any length.
+    *(("postgres", target, POSTGRES_SHORT_NAMES, written, "raise") for target, written in (
+        ("mysql", "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS FLOAT), CAST(x AS DOUBLE), "
+                  "CAST(x AS CHAR), CAST(x AS CHAR(3)), CAST(x AS SIGNED)"),
+        ("trino", "SELECT CAST(x AS SMALLINT), CAST(x AS INTEGER), CAST(x AS BIGINT), CAST(x AS REAL), CAST(x AS DOUBLE), "
+                  "CAST(x AS VARCHAR), CAST(x AS CHAR(3)), CAST(x AS BIGINT)"),
+        ("clickhouse", "SELECT CAST(ROUND(x, 0) AS Nullable(Int16)), CAST(ROUND(x, 0) AS Nullable(Int32)), "
+                       "CAST(ROUND(x, 0) AS Nullable(Int64)), CAST(x AS Nullable(Float32)), CAST(x AS Nullable(Float64)), "
+                       "CAST(x AS Nullable(String)), substringUTF8(CAST(x AS Nullable(String)), 1, 3), "
+                       "ROUND(x, 0)::Nullable(Int64)"),
+        ("redshift", "SELECT CAST(x AS INT2), CAST(x AS INT4), CAST(x AS INT8), CAST(x AS FLOAT4), CAST(x AS FLOAT8), "
+                     "CAST(x AS BPCHAR), CAST(x AS BPCHAR(3)), CAST(x AS INT8)"))),
+    *(("postgres", target, "CREATE TABLE t (a INT2, b INT4, c INT8, d FLOAT4, e FLOAT8, f BPCHAR(3))", written, "raise")
+      for target, written in (
+          ("tsql", "CREATE TABLE t (a SMALLINT, b INTEGER, c BIGINT, d REAL, e FLOAT, f CHAR(3))"),
+          ("clickhouse", "CREATE TABLE t (a Int16, b Int32, c Int64, d Float32, e Float64, f String)"),
+          ("postgres", "CREATE TABLE t (a INT2, b INT4, c INT8, d FLOAT4, e FLOAT8, f BPCHAR(3))"))),
+    ("redshift", "spark", "ALTER TABLE t ADD COLUMN a INT8", "ALTER TABLE t ADD COLUMN a BIGINT"),
     # MySQL's CHAR in a cast pads nothing: a text of at most its length.
     ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
     ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
@@ -769,6 +790,9 @@ def run(m, cursor, sql, source, target):
 
 DUCKDB_UNSIGNED_TOPS = ("SELECT CAST(255 AS UTINYINT), CAST(65535 AS USMALLINT), CAST(4294967295 AS UINTEGER), "
                         "CAST(18446744073709551615 AS UBIGINT), CAST(340282366920938463463374607431768211455 AS UHUGEINT)")
+POSTGRES_SHORT_NAME_CASTS = ("SELECT CAST(2.5 AS INT8), CAST('-7' AS INT2), CAST('1.5' AS FLOAT8), "
+                             "CAST('ab' AS BPCHAR), CAST('abcd' AS BPCHAR(3))")
+POSTGRES_SHORT_NAME_VALUES = [3, -7, 1.5, "ab", "abc"]
 UNSIGNED_TOPS = [255, 65535, 4294967295, 18446744073709551615, 340282366920938463463374607431768211455]
 
 
@@ -943,6 +967,7 @@ def test_casts_on_mariadb(m, mariadb):
     # MySQL's own UNSIGNED wraps a negative value.
     assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
     assert [int(v) for v in run(m, mariadb.cursor(), DUCKDB_UNSIGNED_TOPS, "duckdb", "mysql")] == UNSIGNED_TOPS
+    assert run(m, mariadb.cursor(), POSTGRES_SHORT_NAME_CASTS, "postgres", "mysql") == POSTGRES_SHORT_NAME_VALUES
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
     assert run(m, mariadb.cursor(), CONVERTS, "mysql", "mysql") == CONVERT_VALUES
     assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS
