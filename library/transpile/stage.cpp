@@ -112,6 +112,9 @@ constexpr DialectSet kUnsignedColumnTargets{D::MySQL, D::SingleStore, D::TiDB, D
 // The targets whose TIMESTAMP_LTZ the generator writes itself.
 constexpr DialectSet kSessionTimestampTargets{D::Generic, D::Snowflake, D::PostgreSQL, D::Trino, D::BigQuery, D::TSQL,
                                               D::Fabric};
+// The targets with a time of day that keeps its zone's offset (SQLite's TIME() reads any text).
+constexpr DialectSet kZonedTimeTargets{D::Generic, D::PostgreSQL, D::CockroachDB, D::Redshift, D::DuckDB, D::Trino,
+                                       D::Presto,  D::Athena,     D::Dune,        D::Teradata, D::Vertica, D::SQLite};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -273,6 +276,8 @@ constexpr StageStep kStageSteps[] = {
     // the generator writes the others' (T-SQL's and Fabric's with a note).
     {[](const Ctx& c) { return c.source() != c.target() && !kSessionTimestampTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), session_timestamp_as_zoned); }},
+    {[](const Ctx& c) { return c.source() != c.target() && !kZonedTimeTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), zoned_time_without_zone); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -184,6 +184,36 @@ ExprPtr session_timestamp_as_zoned(ExprPtr node) {
 
 namespace {
 
+// A time of day with a time zone as the plain time of the same precision, noted: the target
+// has no type that keeps the offset.
+DataType zoned_time_as_plain(DataType type) {
+  if (auto* array = std::get_if<DT::Array>(&type.v)) {
+    *array->element_type = zoned_time_as_plain(std::move(*array->element_type));
+    return type;
+  }
+  auto* time = std::get_if<DT::Time>(&type.v);
+  if (!time || !time->timezone) return type;
+  dialects::note_unsupported("a time of day with a time zone");
+  time->timezone = false;
+  return type;
+}
+
+}  // namespace
+
+ExprPtr zoned_time_without_zone(ExprPtr node) {
+  if (node->kind() == Kind::DataType) {
+    node->as<DataType>() = zoned_time_as_plain(std::move(node->as<DataType>()));
+  } else if (is_cast_like(*node)) {
+    Cast& cast = node->as<Cast>();
+    cast.to = zoned_time_as_plain(std::move(cast.to));
+  } else {
+    for_each_column_type(*node, [](DataType& type) { type = zoned_time_as_plain(std::move(type)); });
+  }
+  return node;
+}
+
+namespace {
+
 // The unsigned type of an integer column marked UNSIGNED (its display width aside); MEDIUMINT's
 // 24 bits fit UInt32's range.
 std::optional<DataType> unsigned_type_of(const DataType& type) {

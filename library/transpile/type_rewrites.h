@@ -25,6 +25,9 @@ ast::ExprPtr unsigned_types_widened(ast::ExprPtr node, DialectType source, Diale
 // definitions: for a target whose zoned timestamp is such an instant, which the target's own
 // rewrites of zoned timestamps then reach.
 ast::ExprPtr session_timestamp_as_zoned(ast::ExprPtr node);
+// TIME WITH TIME ZONE as TIME, noted, in casts, data_type nodes and columns: for a target
+// without a zoned time of day.
+ast::ExprPtr zoned_time_without_zone(ast::ExprPtr node);
 // The MySQL family's UNSIGNED integer columns as unsigned types (ClickHouse's UInt8 to
 // UInt64), widened as above for a target without them; a decimal or float column loses the word.
 ast::ExprPtr unsigned_columns_as_types(ast::ExprPtr node, DialectType target);

@@ -380,6 +380,25 @@ COLUMN_TYPES = [
           ("oracle", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("postgres", "TIMESTAMPTZ", "TIMESTAMPTZ(3)"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
+    # A time of day with its zone's offset: kept where the target has the type (Redshift's
+    # TIMETZ reads back), the plain time with a note elsewhere.
+    *[("redshift", target, "SELECT CAST(x AS TIMETZ), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)", written, "raise")
+      for target, written in (
+          ("redshift", "SELECT CAST(x AS TIME WITH TIME ZONE), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)"),
+          ("postgres", "SELECT CAST(x AS TIMETZ), CAST(x AS TIMESTAMPTZ(3))"),
+          ("trino", "SELECT CAST(x AS TIME WITH TIME ZONE), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)"))],
+    ("postgres", "redshift", "CREATE TABLE t (a TIMETZ, b TIMESTAMPTZ)",
+     "CREATE TABLE t (a TIME WITH TIME ZONE, b TIMESTAMP WITH TIME ZONE)", "raise"),
+    *[(source, target, sql, f"!Unsupported: a time of day with a time zone is not supported in {target}", "raise")
+      for source, sql in (("redshift", "SELECT CAST(x AS TIMETZ)"), ("trino", "CREATE TABLE t (a TIME WITH TIME ZONE)"))
+      for target in ("tsql", "mysql", "snowflake", "bigquery")],
+    ("postgres", "tsql", "SELECT CAST(x AS TIMETZ(3)), CAST(x AS TIME)", "SELECT CAST(x AS TIME(3)), CAST(x AS TIME)"),
+    ("postgres", "mysql", "CREATE TABLE t (a TIMETZ)", "CREATE TABLE t (a TIME)"),
+    # The MySQL family changes a column's type by MODIFY COLUMN; its other alterations keep ALTER COLUMN.
+    *[(source, target, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE INT, ALTER COLUMN d SET DEFAULT 1",
+       "ALTER TABLE t MODIFY COLUMN c INT, ALTER COLUMN d SET DEFAULT 1")
+      for source, target in (("postgres", "singlestore"), ("singlestore", "singlestore"), ("postgres", "tidb"),
+                             ("postgres", "doris"), ("postgres", "mysql"))],
     # Snowflake's and Spark's timestamp shown in the session's zone is an instant, their
     # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.
     *[(source, target, "CREATE TABLE t (a TIMESTAMP_LTZ, b TIMESTAMP_NTZ, c TIMESTAMP WITH LOCAL TIME ZONE)",
