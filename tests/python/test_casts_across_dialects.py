@@ -394,6 +394,16 @@ COLUMN_TYPES = [
       for target in ("tsql", "mysql", "snowflake", "bigquery")],
     ("postgres", "tsql", "SELECT CAST(x AS TIMETZ(3)), CAST(x AS TIME)", "SELECT CAST(x AS TIME(3)), CAST(x AS TIME)"),
     ("postgres", "mysql", "CREATE TABLE t (a TIMETZ)", "CREATE TABLE t (a TIME)"),
+    # A timestamp's digits of the second: DateTime64(p) as Fabric's DATETIME2 (six digits at
+    # most) and DataFusion's TIMESTAMP (nanoseconds); the MySQL family's DATETIME(p) as Exasol's TIMESTAMP(p).
+    ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(3), b DateTime64(0))",
+     "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))", "raise"),
+    ("clickhouse", "fabric", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime)",
+     "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(6))", "raise"),
+    ("clickhouse", "datafusion", "CREATE TABLE t (a DateTime64(3), b DateTime64(9))",
+     "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP)", "raise"),
+    *[(source, "exasol", "CREATE TABLE t (a DATETIME(3), b DATETIME)", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP)")
+      for source in ("mysql", "doris")],
     # The MySQL family changes a column's type by MODIFY COLUMN; its other alterations keep ALTER COLUMN.
     *[(source, target, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE INT, ALTER COLUMN d SET DEFAULT 1",
        "ALTER TABLE t MODIFY COLUMN c INT, ALTER COLUMN d SET DEFAULT 1")
@@ -607,6 +617,7 @@ ZONE = "a timestamp with a time zone, which Doris has no type for"
 NAMED_ZONE = "a ClickHouse timestamp's time zone"
 TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "mysql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
+    ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(6))", DIGITS),
     ("clickhouse", "doris", "SELECT CAST(x AS DateTime64(7))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
     ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a TIMESTAMP(6))", DIGITS),
     ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP(9))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
