@@ -305,6 +305,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return unsigned_columns_as_types(std::move(n), c.target()); });
      }},
+    {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !target_is(c, {D::MySQL, D::SingleStore, D::TiDB}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), mediumint_columns_as_int); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },

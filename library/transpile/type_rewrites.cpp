@@ -214,6 +214,19 @@ ExprPtr zoned_time_without_zone(ExprPtr node) {
 
 namespace {
 
+// MEDIUMINT, or MEDIUMINT(n) of a display width.
+bool is_mediumint(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  const std::string_view name = custom->name;
+  if (name.size() < 9 || !ascii_iequals(name.substr(0, 9), "MEDIUMINT")) return false;
+  const std::string_view width = name.substr(9);
+  if (width.empty()) return true;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  return width.size() > 2 && width.front() == '(' && width.back() == ')' &&
+         std::ranges::all_of(width.substr(1, width.size() - 2), is_digit);
+}
+
 // The unsigned type of an integer column marked UNSIGNED (its display width aside); MEDIUMINT's
 // 24 bits fit UInt32's range.
 std::optional<DataType> unsigned_type_of(const DataType& type) {
@@ -221,8 +234,7 @@ std::optional<DataType> unsigned_type_of(const DataType& type) {
   if (std::holds_alternative<DT::SmallInt>(type.v)) return DataType{DT::UInt16{}};
   if (std::holds_alternative<DT::Int>(type.v)) return DataType{DT::UInt32{}};
   if (std::holds_alternative<DT::BigInt>(type.v)) return DataType{DT::UInt64{}};
-  const auto* custom = std::get_if<DT::Custom>(&type.v);
-  if (custom && ascii_iequals(custom->name, "MEDIUMINT")) return DataType{DT::Int{}};
+  if (is_mediumint(type)) return DataType{DT::Int{}};
   return std::nullopt;
 }
 
@@ -241,6 +253,13 @@ ExprPtr unsigned_columns_as_types(ExprPtr node, DialectType target) {
     if (!type && !is_fractional_number_type(column.data_type)) return;
     column.unsigned_ = false;
     if (type) column.data_type = widened_unsigned(std::move(*type), target);
+  });
+  return node;
+}
+
+ExprPtr mediumint_columns_as_int(ExprPtr node) {
+  for_each_column_definition(*node, [](ColumnDef& column) {
+    if (is_mediumint(column.data_type)) column.data_type = DataType{DT::Int{}};
   });
   return node;
 }

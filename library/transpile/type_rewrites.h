@@ -31,6 +31,9 @@ ast::ExprPtr zoned_time_without_zone(ast::ExprPtr node);
 // The MySQL family's UNSIGNED integer columns as unsigned types (ClickHouse's UInt8 to
 // UInt64), widened as above for a target without them; a decimal or float column loses the word.
 ast::ExprPtr unsigned_columns_as_types(ast::ExprPtr node, DialectType target);
+// The MySQL family's MEDIUMINT columns as INT, which holds their 24 bits, for a target without
+// MEDIUMINT (an UNSIGNED one stays unsigned, for a target that reads the word).
+ast::ExprPtr mediumint_columns_as_int(ast::ExprPtr node);
 // The types of data_type nodes and of CREATE TABLE columns as SQLite's.
 ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 

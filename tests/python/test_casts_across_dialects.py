@@ -572,6 +572,13 @@ CLICKHOUSE_WRAPPED_TYPES = [
         ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "
                   "e BIGINT UNSIGNED, f INT)"))],
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN a SMALLINT UNSIGNED", "ALTER TABLE t ADD COLUMN a INT", "raise"),
+    # MEDIUMINT's 24 bits, signed or not, fit INT where the target has no MEDIUMINT.
+    *[("mysql", target, "CREATE TABLE t (a MEDIUMINT, b MEDIUMINT(8) UNSIGNED, c MEDIUMINT(8))", written, "raise")
+      for target, written in (
+          ("postgres", "CREATE TABLE t (a INT, b INT, c INT)"),
+          ("duckdb", "CREATE TABLE t (a INT, b UINTEGER, c INT)"),
+          ("trino", "CREATE TABLE t (a INTEGER, b INTEGER, c INTEGER)"),
+          ("tidb", "CREATE TABLE t (a MEDIUMINT, b MEDIUMINT(8) UNSIGNED, c MEDIUMINT(8))"))],
     # A decimal or float column marked UNSIGNED only refuses negative values: the word goes.
     *[("mysql", target, "CREATE TABLE t (a DECIMAL(10, 2) UNSIGNED, b FLOAT UNSIGNED, c DOUBLE UNSIGNED)", written, "raise")
       for target, written in (
