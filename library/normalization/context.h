@@ -26,6 +26,9 @@ struct NormalizationContext {
   std::vector<std::string>* notes = nullptr;
   // Set for the walk of one statement: the classes of its arithmetic already read.
   NumericClassMemo* numeric_classes = nullptr;
+  // Set while a column definition's type is planned, which some type rules leave to the
+  // target's column writer.
+  bool column_type = false;
 };
 
 // A rewrite that cannot keep `feature` on the target: a strict call fails with the

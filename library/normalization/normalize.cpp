@@ -82,13 +82,13 @@ namespace {
 // source's type names for columns and casts alike.
 Result<void> normalize_column_types(Expression& node, const NormalizationContext& context) {
   Result<void> outcome;
+  NormalizationContext column_context = context;
+  column_context.column_type = true;
   for_each_column_type(node, [&](DataType& type) {
     if (!outcome) return;
     ExprPtr type_node = make_node(Kind::DataType, DataType(type));
-    auto action = plan_action(*type_node, context);
-    // Snowflake's columns write another dialect's FLOAT as DOUBLE themselves.
-    if (action && *action == PlannedAction{ActionFamily::Type, 12}) action.reset();
-    auto done = action ? run_planned_action(*action, std::move(type_node), context) : Result<ExprPtr>(std::move(type_node));
+    auto action = plan_action(*type_node, column_context);
+    auto done = action ? run_planned_action(*action, std::move(type_node), column_context) : Result<ExprPtr>(std::move(type_node));
     if (!done) {
       outcome = std::unexpected(std::move(done.error()));
       return;

@@ -52,6 +52,7 @@ struct Pair {
   D s;
   D t;
   NumericClassMemo* numeric_classes = nullptr;
+  bool column_type = false;
   bool source(std::initializer_list<D> ds) const { return DialectSet(ds).contains(s); }
   bool target(std::initializer_list<D> ds) const { return DialectSet(ds).contains(t); }
 };
@@ -744,6 +745,9 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
+  if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
+      types::is_postgres_short_type_name(type))
+    return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
@@ -758,7 +762,9 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
     }
     return std::nullopt;
   }
-  if (p.s != D::Snowflake && p.t == D::Snowflake && std::holds_alternative<DT::Float>(type.v)) return type_action(12);
+  // Snowflake's columns write another dialect's FLOAT as DOUBLE themselves.
+  if (p.s != D::Snowflake && p.t == D::Snowflake && !p.column_type && std::holds_alternative<DT::Float>(type.v))
+    return type_action(12);
   return std::nullopt;
 }
 
@@ -911,7 +917,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p);
 }  // namespace
 
 std::optional<PlannedAction> plan_action(const Expression& node, const NormalizationContext& context) {
-  const Pair p{context.source, context.target, context.numeric_classes};
+  const Pair p{context.source, context.target, context.numeric_classes, context.column_type};
   switch (node.kind()) {
     case Kind::AggregateFunction: return plan_aggregate_call(node.as<AggregateFunction>(), p);
     case Kind::Function: return plan_function_call(node.as<Function>(), p);

@@ -107,13 +107,14 @@ bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds
 bool postgres_to_tsql(const Ctx& c) {
   return kPostgresFamily.contains(c.source()) && kTsqlFamily.contains(c.target());
 }
-// The targets with unsigned integer types of their own (Doris and StarRocks have none).
-constexpr DialectSet kUnsignedIntegerTargets{D::ClickHouse, D::DuckDB, D::MySQL, D::SingleStore, D::TiDB};
 // The targets that read an integer column's UNSIGNED (DuckDB's writer names its unsigned types).
 constexpr DialectSet kUnsignedColumnTargets{D::MySQL, D::SingleStore, D::TiDB, D::DuckDB};
 // The targets whose TIMESTAMP_LTZ the generator writes itself.
 constexpr DialectSet kSessionTimestampTargets{D::Generic, D::Snowflake, D::PostgreSQL, D::Trino, D::BigQuery, D::TSQL,
                                               D::Fabric};
+// The targets with a time of day that keeps its zone's offset (SQLite's TIME() reads any text).
+constexpr DialectSet kZonedTimeTargets{D::Generic, D::PostgreSQL, D::CockroachDB, D::Redshift, D::DuckDB, D::Trino,
+                                       D::Presto,  D::Athena,     D::Dune,        D::Teradata, D::Vertica, D::SQLite};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -275,6 +276,8 @@ constexpr StageStep kStageSteps[] = {
     // the generator writes the others' (T-SQL's and Fabric's with a note).
     {[](const Ctx& c) { return c.source() != c.target() && !kSessionTimestampTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), session_timestamp_as_zoned); }},
+    {[](const Ctx& c) { return c.source() != c.target() && !kZonedTimeTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), zoned_time_without_zone); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
@@ -294,13 +297,16 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
-    {[](const Ctx& c) { return c.source() == D::ClickHouse && !kUnsignedIntegerTargets.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), clickhouse_unsigned_widened); }},
+    {[](const Ctx& c) { return source_is(c, {D::ClickHouse, D::DuckDB}) && !target_is(c, {D::ClickHouse, D::DuckDB}); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk(std::move(s), [&](ExprPtr n) { return unsigned_types_widened(std::move(n), c.source(), c.target()); });
+     }},
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kUnsignedColumnTargets.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
-       const bool widen = !kUnsignedIntegerTargets.contains(c.target());
-       return walk(std::move(s), [&](ExprPtr n) { return unsigned_columns_as_types(std::move(n), widen); });
+       return walk(std::move(s), [&](ExprPtr n) { return unsigned_columns_as_types(std::move(n), c.target()); });
      }},
+    {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !target_is(c, {D::MySQL, D::SingleStore, D::TiDB}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), mediumint_columns_as_int); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_type_fixes); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::Fabric; },

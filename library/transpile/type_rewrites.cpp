@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/column_definitions.h"
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -84,26 +85,42 @@ ExprPtr sqlite_type_fixes(ExprPtr node) {
 
 namespace {
 
-// The next wider signed type holds every value of an unsigned one; DECIMAL(20, 0) UInt64's.
-// Elements, map keys and values and tuple fields are widened too.
-DataType widened_unsigned(DataType type) {
+// The targets with unsigned integers up to 128 bits, and those with them up to 64 bits (Doris
+// and StarRocks have none).
+constexpr DialectSet kUnsigned128Targets{DialectType::ClickHouse, DialectType::DuckDB};
+constexpr DialectSet kUnsigned64Targets{DialectType::ClickHouse, DialectType::DuckDB, DialectType::MySQL,
+                                        DialectType::SingleStore, DialectType::TiDB};
+// The targets whose decimals hold 39 digits, all of UInt128's.
+constexpr DialectSet kWideDecimalTargets{DialectType::Generic,     DialectType::PostgreSQL, DialectType::CockroachDB,
+                                         DialectType::Materialize, DialectType::MySQL,      DialectType::SingleStore,
+                                         DialectType::TiDB,        DialectType::Vertica,    DialectType::SQLite};
+
+// The next wider signed type holds every value of an unsigned one; DECIMAL(20, 0) UInt64's and
+// DECIMAL(39, 0) UInt128's, which is noted where the target's decimals are narrower. Elements,
+// map keys and values and tuple fields are widened too.
+DataType widened_unsigned(DataType type, DialectType target) {
   if (auto* nullable = std::get_if<DT::Nullable>(&type.v)) {
-    *nullable->inner = widened_unsigned(std::move(*nullable->inner));
+    *nullable->inner = widened_unsigned(std::move(*nullable->inner), target);
     return type;
   }
   if (auto* array = std::get_if<DT::Array>(&type.v)) {
-    *array->element_type = widened_unsigned(std::move(*array->element_type));
+    *array->element_type = widened_unsigned(std::move(*array->element_type), target);
     return type;
   }
   if (auto* map = std::get_if<DT::Map>(&type.v)) {
-    *map->key_type = widened_unsigned(std::move(*map->key_type));
-    *map->value_type = widened_unsigned(std::move(*map->value_type));
+    *map->key_type = widened_unsigned(std::move(*map->key_type), target);
+    *map->value_type = widened_unsigned(std::move(*map->value_type), target);
     return type;
   }
   if (auto* tuple = std::get_if<DT::Struct>(&type.v)) {
-    for (StructField& field : tuple->fields) field.data_type = widened_unsigned(std::move(field.data_type));
+    for (StructField& field : tuple->fields) field.data_type = widened_unsigned(std::move(field.data_type), target);
     return type;
   }
+  if (std::holds_alternative<DT::UInt128>(type.v) && !kUnsigned128Targets.contains(target)) {
+    if (!kWideDecimalTargets.contains(target)) dialects::note_unsupported("an unsigned 128-bit integer type");
+    return DataType{DT::Decimal{39, 0}};
+  }
+  if (kUnsigned64Targets.contains(target)) return type;
   if (std::holds_alternative<DT::UInt8>(type.v)) return DataType{DT::SmallInt{}};
   if (std::holds_alternative<DT::UInt16>(type.v)) return DataType{DT::Int{}};
   if (std::holds_alternative<DT::UInt32>(type.v)) return DataType{DT::BigInt{}};
@@ -113,16 +130,19 @@ DataType widened_unsigned(DataType type) {
 
 }  // namespace
 
-ExprPtr clickhouse_unsigned_widened(ExprPtr node) {
+ExprPtr unsigned_types_widened(ExprPtr node, DialectType source, DialectType target) {
   if (is_cast_like(*node)) {
     Cast& cast = node->as<Cast>();
-    DataType widened = widened_unsigned(cast.to);
+    DataType widened = widened_unsigned(cast.to, target);
     if (widened == cast.to) return node;
-    // ClickHouse wraps a negative value into the unsigned range; the wider type keeps it.
-    if (cast.this_ && cast.this_->kind() == Kind::Neg) dialects::note_unsupported("a ClickHouse unsigned cast of a negative value");
+    // ClickHouse wraps a negative value into the unsigned range and DuckDB refuses it; the
+    // wider type keeps it.
+    if (cast.this_ && cast.this_->kind() == Kind::Neg)
+      dialects::note_unsupported(source == DialectType::ClickHouse ? "a ClickHouse unsigned cast of a negative value"
+                                                                   : "an unsigned cast of a negative value");
     cast.to = std::move(widened);
   } else {
-    for_each_column_type(*node, [](DataType& type) { type = widened_unsigned(std::move(type)); });
+    for_each_column_type(*node, [&](DataType& type) { type = widened_unsigned(std::move(type), target); });
   }
   return node;
 }
@@ -164,6 +184,49 @@ ExprPtr session_timestamp_as_zoned(ExprPtr node) {
 
 namespace {
 
+// A time of day with a time zone as the plain time of the same precision, noted: the target
+// has no type that keeps the offset.
+DataType zoned_time_as_plain(DataType type) {
+  if (auto* array = std::get_if<DT::Array>(&type.v)) {
+    *array->element_type = zoned_time_as_plain(std::move(*array->element_type));
+    return type;
+  }
+  auto* time = std::get_if<DT::Time>(&type.v);
+  if (!time || !time->timezone) return type;
+  dialects::note_unsupported("a time of day with a time zone");
+  time->timezone = false;
+  return type;
+}
+
+}  // namespace
+
+ExprPtr zoned_time_without_zone(ExprPtr node) {
+  if (node->kind() == Kind::DataType) {
+    node->as<DataType>() = zoned_time_as_plain(std::move(node->as<DataType>()));
+  } else if (is_cast_like(*node)) {
+    Cast& cast = node->as<Cast>();
+    cast.to = zoned_time_as_plain(std::move(cast.to));
+  } else {
+    for_each_column_type(*node, [](DataType& type) { type = zoned_time_as_plain(std::move(type)); });
+  }
+  return node;
+}
+
+namespace {
+
+// MEDIUMINT, or MEDIUMINT(n) of a display width.
+bool is_mediumint(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  const std::string_view name = custom->name;
+  if (name.size() < 9 || !ascii_iequals(name.substr(0, 9), "MEDIUMINT")) return false;
+  const std::string_view width = name.substr(9);
+  if (width.empty()) return true;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  return width.size() > 2 && width.front() == '(' && width.back() == ')' &&
+         std::ranges::all_of(width.substr(1, width.size() - 2), is_digit);
+}
+
 // The unsigned type of an integer column marked UNSIGNED (its display width aside); MEDIUMINT's
 // 24 bits fit UInt32's range.
 std::optional<DataType> unsigned_type_of(const DataType& type) {
@@ -171,20 +234,32 @@ std::optional<DataType> unsigned_type_of(const DataType& type) {
   if (std::holds_alternative<DT::SmallInt>(type.v)) return DataType{DT::UInt16{}};
   if (std::holds_alternative<DT::Int>(type.v)) return DataType{DT::UInt32{}};
   if (std::holds_alternative<DT::BigInt>(type.v)) return DataType{DT::UInt64{}};
-  const auto* custom = std::get_if<DT::Custom>(&type.v);
-  if (custom && ascii_iequals(custom->name, "MEDIUMINT")) return DataType{DT::Int{}};
+  if (is_mediumint(type)) return DataType{DT::Int{}};
   return std::nullopt;
+}
+
+bool is_fractional_number_type(const DataType& type) {
+  return std::holds_alternative<DT::Decimal>(type.v) || std::holds_alternative<DT::Float>(type.v) ||
+         std::holds_alternative<DT::Double>(type.v);
 }
 
 }  // namespace
 
-ExprPtr unsigned_columns_as_types(ExprPtr node, bool widen) {
+ExprPtr unsigned_columns_as_types(ExprPtr node, DialectType target) {
   for_each_column_definition(*node, [&](ColumnDef& column) {
     if (!column.unsigned_) return;
     auto type = unsigned_type_of(column.data_type);
-    if (!type) return;
+    // A decimal or float column marked UNSIGNED only refuses negative values: its type holds them all.
+    if (!type && !is_fractional_number_type(column.data_type)) return;
     column.unsigned_ = false;
-    column.data_type = widen ? widened_unsigned(std::move(*type)) : std::move(*type);
+    if (type) column.data_type = widened_unsigned(std::move(*type), target);
+  });
+  return node;
+}
+
+ExprPtr mediumint_columns_as_int(ExprPtr node) {
+  for_each_column_definition(*node, [](ColumnDef& column) {
+    if (is_mediumint(column.data_type)) column.data_type = DataType{DT::Int{}};
   });
   return node;
 }

@@ -4,6 +4,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::transpile {
 
@@ -15,17 +16,24 @@ ast::ExprPtr interval_cast_to_varchar_max(ast::ExprPtr node);
 bool is_interval_cast(const ast::Expression& node) noexcept;
 // JSON and JSONB as VARCHAR(MAX), NUMERIC without precision as DECIMAL(38, 10).
 ast::ExprPtr fabric_type_fixes(ast::ExprPtr node);
-// ClickHouse's UInt8 to UInt64 in casts and columns, for a target without unsigned integers:
-// the next wider signed type (DECIMAL(20, 0) for UInt64); a negative value cast is noted.
-ast::ExprPtr clickhouse_unsigned_widened(ast::ExprPtr node);
+// ClickHouse's and DuckDB's UInt8 to UInt128 in casts and columns, for a target without unsigned
+// integers that wide: the next wider signed type (DECIMAL(20, 0) for UInt64, DECIMAL(39, 0) for
+// UInt128); a negative value cast is noted.
+ast::ExprPtr unsigned_types_widened(ast::ExprPtr node, DialectType source, DialectType target);
 // An instant shown in the session's time zone (TIMESTAMP_LTZ and TIMESTAMP WITH LOCAL TIME
 // ZONE) as the zoned timestamp, of the same precision, in casts, data_type nodes and column
 // definitions: for a target whose zoned timestamp is such an instant, which the target's own
 // rewrites of zoned timestamps then reach.
 ast::ExprPtr session_timestamp_as_zoned(ast::ExprPtr node);
+// TIME WITH TIME ZONE as TIME, noted, in casts, data_type nodes and columns: for a target
+// without a zoned time of day.
+ast::ExprPtr zoned_time_without_zone(ast::ExprPtr node);
 // The MySQL family's UNSIGNED integer columns as unsigned types (ClickHouse's UInt8 to
-// UInt64), widened as above for a target without them (`widen`).
-ast::ExprPtr unsigned_columns_as_types(ast::ExprPtr node, bool widen);
+// UInt64), widened as above for a target without them; a decimal or float column loses the word.
+ast::ExprPtr unsigned_columns_as_types(ast::ExprPtr node, DialectType target);
+// The MySQL family's MEDIUMINT columns as INT, which holds their 24 bits, for a target without
+// MEDIUMINT (an UNSIGNED one stays unsigned, for a target that reads the word).
+ast::ExprPtr mediumint_columns_as_int(ast::ExprPtr node);
 // The types of data_type nodes and of CREATE TABLE columns as SQLite's.
 ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 

@@ -16,6 +16,8 @@ MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS
 ORACLE_NUMBERS = ("SELECT CAST(x AS NUMBER(5, 2)), CAST(x AS NUMBER(5)), CAST(x AS NUMBER(12, 0)), CAST(x AS FLOAT), "
                   "CAST(x AS BINARY_FLOAT), CAST(x AS BINARY_DOUBLE) FROM t")
 ORACLE_STEPS = "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, CAST(d AS DATE) + 0.5, n + 1 FROM t"
+POSTGRES_SHORT_NAMES = ("SELECT CAST(x AS INT2), CAST(x AS INT4), CAST(x AS INT8), CAST(x AS FLOAT4), "
+                        "CAST(x AS FLOAT8), CAST(x AS BPCHAR), CAST(x AS BPCHAR(3)), x::int8")
 CASTS = [
     # MySQL's own target keeps its names; INTEGER after them is only a spelling.
     ("mysql", "mysql", MYSQL_INTEGERS,
@@ -46,6 +48,25 @@ CASTS = [
      "!Unsupported: an unsigned 64-bit integer cast is not supported in postgresql", "raise"),
     ("mysql", "sqlite", "SELECT CAST(x AS UNSIGNED)",
      "!Unsupported: an unsigned 64-bit integer cast is not supported in sqlite", "raise"),
+    # PostgreSQL's short type names, in casts and columns alike, where the target has none of them
+    # (ClickHouse's Int8 is a byte); a bare BPCHAR keeps any length.
+    *(("postgres", target, POSTGRES_SHORT_NAMES, written, "raise") for target, written in (
+        ("mysql", "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS FLOAT), CAST(x AS DOUBLE), "
+                  "CAST(x AS CHAR), CAST(x AS CHAR(3)), CAST(x AS SIGNED)"),
+        ("trino", "SELECT CAST(x AS SMALLINT), CAST(x AS INTEGER), CAST(x AS BIGINT), CAST(x AS REAL), CAST(x AS DOUBLE), "
+                  "CAST(x AS VARCHAR), CAST(x AS CHAR(3)), CAST(x AS BIGINT)"),
+        ("clickhouse", "SELECT CAST(ROUND(x, 0) AS Nullable(Int16)), CAST(ROUND(x, 0) AS Nullable(Int32)), "
+                       "CAST(ROUND(x, 0) AS Nullable(Int64)), CAST(x AS Nullable(Float32)), CAST(x AS Nullable(Float64)), "
+                       "CAST(x AS Nullable(String)), substringUTF8(CAST(x AS Nullable(String)), 1, 3), "
+                       "ROUND(x, 0)::Nullable(Int64)"),
+        ("redshift", "SELECT CAST(x AS INT2), CAST(x AS INT4), CAST(x AS INT8), CAST(x AS FLOAT4), CAST(x AS FLOAT8), "
+                     "CAST(x AS BPCHAR), CAST(x AS BPCHAR(3)), CAST(x AS INT8)"))),
+    *(("postgres", target, "CREATE TABLE t (a INT2, b INT4, c INT8, d FLOAT4, e FLOAT8, f BPCHAR(3))", written, "raise")
+      for target, written in (
+          ("tsql", "CREATE TABLE t (a SMALLINT, b INTEGER, c BIGINT, d REAL, e FLOAT, f CHAR(3))"),
+          ("clickhouse", "CREATE TABLE t (a Int16, b Int32, c Int64, d Float32, e Float64, f String)"),
+          ("postgres", "CREATE TABLE t (a INT2, b INT4, c INT8, d FLOAT4, e FLOAT8, f BPCHAR(3))"))),
+    ("redshift", "spark", "ALTER TABLE t ADD COLUMN a INT8", "ALTER TABLE t ADD COLUMN a BIGINT"),
     # MySQL's CHAR in a cast pads nothing: a text of at most its length.
     ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
     ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
@@ -359,6 +380,35 @@ COLUMN_TYPES = [
           ("oracle", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("postgres", "TIMESTAMPTZ", "TIMESTAMPTZ(3)"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
+    # A time of day with its zone's offset: kept where the target has the type (Redshift's
+    # TIMETZ reads back), the plain time with a note elsewhere.
+    *[("redshift", target, "SELECT CAST(x AS TIMETZ), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)", written, "raise")
+      for target, written in (
+          ("redshift", "SELECT CAST(x AS TIME WITH TIME ZONE), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)"),
+          ("postgres", "SELECT CAST(x AS TIMETZ), CAST(x AS TIMESTAMPTZ(3))"),
+          ("trino", "SELECT CAST(x AS TIME WITH TIME ZONE), CAST(x AS TIMESTAMP(3) WITH TIME ZONE)"))],
+    ("postgres", "redshift", "CREATE TABLE t (a TIMETZ, b TIMESTAMPTZ)",
+     "CREATE TABLE t (a TIME WITH TIME ZONE, b TIMESTAMP WITH TIME ZONE)", "raise"),
+    *[(source, target, sql, f"!Unsupported: a time of day with a time zone is not supported in {target}", "raise")
+      for source, sql in (("redshift", "SELECT CAST(x AS TIMETZ)"), ("trino", "CREATE TABLE t (a TIME WITH TIME ZONE)"))
+      for target in ("tsql", "mysql", "snowflake", "bigquery")],
+    ("postgres", "tsql", "SELECT CAST(x AS TIMETZ(3)), CAST(x AS TIME)", "SELECT CAST(x AS TIME(3)), CAST(x AS TIME)"),
+    ("postgres", "mysql", "CREATE TABLE t (a TIMETZ)", "CREATE TABLE t (a TIME)"),
+    # A timestamp's digits of the second: DateTime64(p) as Fabric's DATETIME2 (six digits at
+    # most) and DataFusion's TIMESTAMP (nanoseconds); the MySQL family's DATETIME(p) as Exasol's TIMESTAMP(p).
+    ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(3), b DateTime64(0))",
+     "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))", "raise"),
+    ("clickhouse", "fabric", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime)",
+     "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(6))", "raise"),
+    ("clickhouse", "datafusion", "CREATE TABLE t (a DateTime64(3), b DateTime64(9))",
+     "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP)", "raise"),
+    *[(source, "exasol", "CREATE TABLE t (a DATETIME(3), b DATETIME)", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP)")
+      for source in ("mysql", "doris")],
+    # The MySQL family changes a column's type by MODIFY COLUMN; its other alterations keep ALTER COLUMN.
+    *[(source, target, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE INT, ALTER COLUMN d SET DEFAULT 1",
+       "ALTER TABLE t MODIFY COLUMN c INT, ALTER COLUMN d SET DEFAULT 1")
+      for source, target in (("postgres", "singlestore"), ("singlestore", "singlestore"), ("postgres", "tidb"),
+                             ("postgres", "doris"), ("postgres", "mysql"))],
     # Snowflake's and Spark's timestamp shown in the session's zone is an instant, their
     # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.
     *[(source, target, "CREATE TABLE t (a TIMESTAMP_LTZ, b TIMESTAMP_NTZ, c TIMESTAMP WITH LOCAL TIME ZONE)",
@@ -411,6 +461,8 @@ COLUMN_TYPES = [
 ]
 
 
+DUCKDB_UNSIGNED = ("SELECT CAST(x AS UTINYINT), CAST(x AS USMALLINT), CAST(x AS UINTEGER), CAST(x AS UBIGINT), "
+                   "CAST(x AS UHUGEINT)")
 CLICKHOUSE_NUMBER_CASTS = [
     # A rounding target cuts the fraction first; T-SQL's, SQLite's and Spark's casts cut it.
     ("clickhouse", "postgres", "SELECT toInt32(x), CAST(x AS Int16), toFloat32(x), toFloat64(x), toInt32('3')",
@@ -437,6 +489,28 @@ CLICKHOUSE_NUMBER_CASTS = [
     # ClickHouse wraps a negative value into the unsigned range.
     *(("clickhouse", "postgres", sql, "!Unsupported: a ClickHouse unsigned cast of a negative value is not supported in "
        "postgresql", "raise") for sql in ("SELECT CAST(-1 AS UInt8)", "SELECT toUInt16(-3)")),
+    # DuckDB's unsigned types alike, UHUGEINT as DECIMAL(39, 0) where the target's decimals hold
+    # that many digits (the MySQL family's unsigned integers stop at 64 bits) and noted elsewhere.
+    *(("duckdb", target, DUCKDB_UNSIGNED, written, "raise") for target, written in (
+        ("postgres", "SELECT CAST(x AS SMALLINT), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0)), "
+                     "CAST(x AS DECIMAL(39, 0))"),
+        ("mysql", "SELECT CAST(x AS UNSIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED), "
+                  "CAST(x AS DECIMAL(39, 0))"),
+        ("clickhouse", "SELECT CAST(ROUND(x, 0) AS UInt8), CAST(ROUND(x, 0) AS UInt16), CAST(ROUND(x, 0) AS UInt32), "
+                       "CAST(ROUND(x, 0) AS UInt64), CAST(ROUND(x, 0) AS UInt128)"))),
+    *(("duckdb", target, DUCKDB_UNSIGNED,
+       f"!Unsupported: an unsigned 128-bit integer type is not supported in {target}", "raise")
+      for target in ("tsql", "snowflake", "trino", "redshift")),
+    ("duckdb", "snowflake", "SELECT CAST(x AS UTINYINT), CAST(x AS UBIGINT)",
+     "SELECT CAST(x AS SMALLINT), CAST(x AS DECIMAL(20, 0))", "raise"),
+    ("duckdb", "postgres", "SELECT CAST(-1 AS UINTEGER)",
+     "!Unsupported: an unsigned cast of a negative value is not supported in postgresql", "raise"),
+    ("clickhouse", "mysql", "SELECT CAST(x AS UInt128)", "SELECT CAST(TRUNCATE(x, 0) AS DECIMAL(39, 0))", "raise"),
+    *(("duckdb", target, "CREATE TABLE t (a UTINYINT, b USMALLINT, c UINTEGER, d UBIGINT, e UHUGEINT)", written, "raise")
+      for target, written in (
+          ("postgres", "CREATE TABLE t (a SMALLINT, b INT, c BIGINT, d DECIMAL(20, 0), e DECIMAL(39, 0))"),
+          ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c INT UNSIGNED, d BIGINT UNSIGNED, "
+                    "e DECIMAL(39, 0))"))),
 ]
 
 
@@ -498,6 +572,19 @@ CLICKHOUSE_WRAPPED_TYPES = [
         ("mysql", "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "
                   "e BIGINT UNSIGNED, f INT)"))],
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN a SMALLINT UNSIGNED", "ALTER TABLE t ADD COLUMN a INT", "raise"),
+    # MEDIUMINT's 24 bits, signed or not, fit INT where the target has no MEDIUMINT.
+    *[("mysql", target, "CREATE TABLE t (a MEDIUMINT, b MEDIUMINT(8) UNSIGNED, c MEDIUMINT(8))", written, "raise")
+      for target, written in (
+          ("postgres", "CREATE TABLE t (a INT, b INT, c INT)"),
+          ("duckdb", "CREATE TABLE t (a INT, b UINTEGER, c INT)"),
+          ("trino", "CREATE TABLE t (a INTEGER, b INTEGER, c INTEGER)"),
+          ("tidb", "CREATE TABLE t (a MEDIUMINT, b MEDIUMINT(8) UNSIGNED, c MEDIUMINT(8))"))],
+    # A decimal or float column marked UNSIGNED only refuses negative values: the word goes.
+    *[("mysql", target, "CREATE TABLE t (a DECIMAL(10, 2) UNSIGNED, b FLOAT UNSIGNED, c DOUBLE UNSIGNED)", written, "raise")
+      for target, written in (
+          ("postgres", "CREATE TABLE t (a DECIMAL(10, 2), b REAL, c DOUBLE PRECISION)"),
+          ("clickhouse", "CREATE TABLE t (a Decimal(10, 2), b Float32, c Float64)"),
+          ("mysql", "CREATE TABLE t (a DECIMAL(10, 2) UNSIGNED, b FLOAT UNSIGNED, c DOUBLE UNSIGNED)"))],
     # Date32 is a date of more years; the PostgreSQL family and Exasol take the zoned and plain
     # timestamps of PostgreSQL and Trino.
     *[("clickhouse", target, "CREATE TABLE t (a Date32, b DateTime64(3), c DateTime('UTC'))", written)
@@ -537,6 +624,7 @@ ZONE = "a timestamp with a time zone, which Doris has no type for"
 NAMED_ZONE = "a ClickHouse timestamp's time zone"
 TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "mysql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
+    ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(6))", DIGITS),
     ("clickhouse", "doris", "SELECT CAST(x AS DateTime64(7))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
     ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a TIMESTAMP(6))", DIGITS),
     ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP(9))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
@@ -737,6 +825,14 @@ def run(m, cursor, sql, source, target):
     return list(cursor.fetchone())
 
 
+DUCKDB_UNSIGNED_TOPS = ("SELECT CAST(255 AS UTINYINT), CAST(65535 AS USMALLINT), CAST(4294967295 AS UINTEGER), "
+                        "CAST(18446744073709551615 AS UBIGINT), CAST(340282366920938463463374607431768211455 AS UHUGEINT)")
+POSTGRES_SHORT_NAME_CASTS = ("SELECT CAST(2.5 AS INT8), CAST('-7' AS INT2), CAST('1.5' AS FLOAT8), "
+                             "CAST('ab' AS BPCHAR), CAST('abcd' AS BPCHAR(3))")
+POSTGRES_SHORT_NAME_VALUES = [3, -7, 1.5, "ab", "abc"]
+UNSIGNED_TOPS = [255, 65535, 4294967295, 18446744073709551615, 340282366920938463463374607431768211455]
+
+
 def test_casts_on_sqlite(m):
     connection = sqlite3.connect(":memory:")
     assert run(m, connection.cursor(), INTEGERS, "mysql", "sqlite") == INTEGER_VALUES
@@ -796,6 +892,7 @@ def test_casts_on_postgres(m, postgres):
                     "CAST(18446744073709551615 AS UInt64)"
     assert [int(v) for v in run(m, postgres.cursor(), unsigned_tops, "clickhouse", "postgres")] == [
         255, 65535, 4294967295, 18446744073709551615]
+    assert [int(v) for v in run(m, postgres.cursor(), DUCKDB_UNSIGNED_TOPS, "duckdb", "postgres")] == UNSIGNED_TOPS
 
 
 def test_clickhouse_cuts_on_mariadb(m, mariadb):
@@ -906,6 +1003,8 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), TEXTS, "mysql", "mysql") == TEXT_VALUES
     # MySQL's own UNSIGNED wraps a negative value.
     assert run(m, mariadb.cursor(), "SELECT CAST(-1 AS UNSIGNED)", "mysql", "mysql") == [2**64 - 1]
+    assert [int(v) for v in run(m, mariadb.cursor(), DUCKDB_UNSIGNED_TOPS, "duckdb", "mysql")] == UNSIGNED_TOPS
+    assert run(m, mariadb.cursor(), POSTGRES_SHORT_NAME_CASTS, "postgres", "mysql") == POSTGRES_SHORT_NAME_VALUES
     assert run(m, mariadb.cursor(), ORACLE_DATE, "oracle", "mysql") == [MOMENT]
     assert run(m, mariadb.cursor(), CONVERTS, "mysql", "mysql") == CONVERT_VALUES
     assert run(m, mariadb.cursor(), ORACLE_DAYS, "oracle", "mysql") == ORACLE_DAY_MOMENTS

@@ -3,6 +3,7 @@
 // and the column alteration and SET nodes that trees read from dicts may hold.
 #include <algorithm>
 
+#include "core/dialect_families.h"
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
@@ -101,7 +102,9 @@ bool is_type_change(const ast::AlterColumnAction& a) {
 }
 
 Status write_alter_column(Generator& g, const A::AlterColumn& a) {
-  if (a.use_modify_keyword || (g.target_is(D::MySQL) && is_type_change(a.action))) {
+  // The MySQL family changes a column's type by MODIFY COLUMN only.
+  const bool mysql_family = g.has_target() && kMySqlFamily.contains(*g.cfg().target_dialect);
+  if (a.use_modify_keyword || (mysql_family && is_type_change(a.action))) {
     g.write_keyword("MODIFY COLUMN ");
     if (auto s = generate_identifier(g, a.name); !s) return s;
     g.write_space();

@@ -768,8 +768,9 @@ CustomRule varchar_with_suffix(std::string_view suffix) {
 // How a target holds ClickHouse's DateTime64(p[, 'zone']) and DateTime('zone'): the digits of
 // the second its timestamp holds, whether its type names them, and whether a zone reaches its
 // zoned timestamp (which holds the instant) or its plain one. Hive, Spark and Databricks have
-// one TIMESTAMP, SQLite's text any digits, and StarRocks one DATETIME; the MySQL family's DATETIME keeps its years, which
-// its TIMESTAMP cuts to 1970-2038 (its writer notes digits beyond the sixth itself).
+// one TIMESTAMP, DataFusion's holds nanoseconds, SQLite's text any digits, and StarRocks one DATETIME; the MySQL
+// family's DATETIME keeps its years, which its TIMESTAMP cuts to 1970-2038 (its writer notes digits beyond the sixth
+// itself). Fabric's DATETIME2 holds six digits and no offset.
 struct ClickHouseTimestampRow {
   DialectSet targets;
   std::uint32_t most_digits;
@@ -781,10 +782,11 @@ constexpr ClickHouseTimestampRow kClickHouseTimestamps[] = {
     {dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Vertica, D::Teradata}), 6, true, true},
     {dialects({D::Redshift, D::BigQuery}), 6, false, true},
     {dialects({D::Spark, D::Databricks, D::StarRocks}), 6, false, false},
-    {dialects({D::Hive}), 9, false, false},
+    {dialects({D::Hive, D::DataFusion}), 9, false, false},
     {dialects({D::SQLite}), 9, false, false},
     {dialects({D::Presto, D::Athena}), 3, false, true},
     {dialects({D::TSQL}), 7, true, true},
+    {dialects({D::Fabric}), 6, true, false},
     {dialects({D::Trino, D::Dune, D::Oracle, D::Snowflake, D::Exasol}), 9, true, true},
     {dialects({D::Drill, D::Dremio, D::Druid, D::Solr}), 3, false, false},
     {dialects({D::HANA}), 7, false, false},
@@ -1001,6 +1003,21 @@ Status write_custom_rule(Generator& g, const CustomRule& rule, const std::string
   return {};
 }
 
+// Fabric writes a timestamp as DATETIME2 of its digits, which its generator leaves to the
+// type mapping before it.
+Status write_fabric_clickhouse_timestamp(Generator& g, std::string_view base, const std::string& name,
+                                         std::string_view suffix) {
+  CustomRule rule = clickhouse_timestamp_rule(g, base, suffix);
+  const auto* timestamp = rule.as ? std::get_if<DT::Timestamp>(&rule.as->v) : nullptr;
+  if (!timestamp) return write_custom_rule(g, rule, name, suffix);
+  if (auto s = report_lost(g, rule); !s) return s;
+  g.write_keyword("DATETIME2");
+  g.write("(");
+  g.write_number(timestamp->precision.value_or(0));
+  g.write(")");
+  return {};
+}
+
 Status write_custom_type(Generator& g, const std::string& name) {
   // A name read in quotes takes the quotes the target reads a name in, its arguments after it.
   if (const std::size_t end = quoted_name_end(name); end != std::string_view::npos) {
@@ -1041,12 +1058,16 @@ Status write_custom_type(Generator& g, const std::string& name) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
     if (base == "NVARCHAR") return keyword_with_suffix("VARCHAR");
     if (base == "TIMESTAMPLTZ") return write_fabric_session_timestamp(g, name, suffix);
+    if (is_clickhouse_timestamp(base, suffix)) return write_fabric_clickhouse_timestamp(g, base, name, suffix);
     g.write(name);
     return {};
   }
   if (g.target_is(D::Dremio) || g.target_is(D::Exasol)) {
     if (is_clickhouse_timestamp(base, suffix))
       return write_custom_rule(g, clickhouse_timestamp_rule(g, base, suffix), name, suffix);
+    // Exasol's TIMESTAMP(p) holds p digits of the second, as the MySQL family's DATETIME(p) does.
+    if (g.target_is(D::Exasol) && base == "DATETIME" && !suffix.empty())
+      return write_custom_rule(g, general_custom_rule(g, base, suffix, upper), name, suffix);
     static constexpr std::pair<std::string_view, std::string_view> kDremio[] = {
         {"ARRAY", "LIST"}, {"NCHAR", "VARCHAR"}, {"DATETIME", "TIMESTAMP"}, {"TIMESTAMPNTZ", "TIMESTAMP"}};
     static constexpr std::pair<std::string_view, std::string_view> kExasol[] = {

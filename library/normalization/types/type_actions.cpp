@@ -97,6 +97,10 @@ Executed mysql_integer_type(ExprPtr node, const NormalizationContext& context) {
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
   if (kMysqlSources.contains(context.source))
     return node->kind() == Kind::DataType ? mysql_integer_type(std::move(node), context) : std::move(node);
+  if (kPostgresDescendants.contains(context.source)) {
+    if (node->kind() == Kind::DataType) node->as<DataType>() = normalize_postgres_type_name(std::move(node->as<DataType>()));
+    return node;
+  }
   if (node->kind() != Kind::CreateTable) return retype_data_type<source_type_name>(std::move(node), context);
   for (ColumnDef& column : node->as<CreateTable>().columns)
     column.data_type = source_type_name(std::move(column.data_type), context);

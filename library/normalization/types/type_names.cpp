@@ -119,6 +119,47 @@ DataType normalize_mysql_type_name(DataType type) {
   return type;
 }
 
+namespace {
+
+// The name's base, upper-cased, and the length in "BPCHAR(n)".
+struct ShortName {
+  std::string base;
+  std::optional<std::uint32_t> length;
+  bool readable = true;
+};
+
+ShortName short_name_of(std::string_view name) {
+  const auto open = name.find('(');
+  ShortName parts{ascii_uppercase(trimmed(name.substr(0, open))), std::nullopt};
+  if (open == std::string_view::npos) return parts;
+  if (!name.ends_with(')')) return {parts.base, std::nullopt, false};
+  parts.length = parse_u32(trimmed(name.substr(open + 1, name.size() - open - 2)));
+  parts.readable = parts.length.has_value() && parts.base == "BPCHAR";
+  return parts;
+}
+
+}  // namespace
+
+bool is_postgres_short_type_name(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  const ShortName parts = short_name_of(custom->name);
+  return parts.readable && (parts.base == "INT2" || parts.base == "INT4" || parts.base == "INT8" ||
+                            parts.base == "FLOAT4" || parts.base == "FLOAT8" || parts.base == "BPCHAR");
+}
+
+DataType normalize_postgres_type_name(DataType type) {
+  if (!is_postgres_short_type_name(type)) return type;
+  const ShortName parts = short_name_of(std::get<DT::Custom>(type.v).name);
+  if (parts.base == "INT2") return DataType{DT::SmallInt{}};
+  if (parts.base == "INT4") return DataType{DT::Int{}};
+  if (parts.base == "INT8") return DataType{DT::BigInt{}};
+  if (parts.base == "FLOAT4") return DataType{DT::Float{std::nullopt, std::nullopt, true}};
+  if (parts.base == "FLOAT8") return DataType{DT::Double{}};
+  if (parts.length) return DataType{DT::Char{parts.length}};
+  return DataType{DT::Text{}};
+}
+
 DataType varchar2_to_varchar(DataType type) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return type;

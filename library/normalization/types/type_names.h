@@ -14,5 +14,13 @@ ast::DataType varchar2_to_varchar(ast::DataType type);
 // The dialects whose CAST names its 64-bit integers SIGNED and UNSIGNED (also SIGNED INTEGER).
 inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
+// PostgreSQL's short names (INT2, INT4, INT8, FLOAT4, FLOAT8, BPCHAR) as shared types; a bare
+// BPCHAR keeps any length, as a text does.
+bool is_postgres_short_type_name(const ast::DataType& type);
+ast::DataType normalize_postgres_type_name(ast::DataType type);
+// The targets that know these names (SQLite reads them by affinity).
+inline constexpr DialectSet kPostgresNameTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
+                                                 DialectType::Redshift, DialectType::Materialize,
+                                                 DialectType::RisingWave, DialectType::DuckDB, DialectType::SQLite};
 
 }  // namespace trelvane::normalization::types
