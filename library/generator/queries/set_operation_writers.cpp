@@ -391,7 +391,6 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       continue;
     }
     if (auto s = generate_identifier(g, c.alias); !s) return s;
-    write_trailing_comments(g, c.comments);
     if (!c.columns.empty() && !g.target_is(D::BigQuery))
       if (auto s = generate_column_alias_list(g, c.columns); !s) return s;
     if (!c.key_expressions.empty()) {
@@ -400,6 +399,8 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       if (auto s = generate_identifier_list(g, c.key_expressions); !s) return s;
       g.write(')');
     }
+    // Before AS, where the reader takes them from the token ahead of it (the name or a ")").
+    write_trailing_comments(g, c.comments);
     g.write_space_keyword("AS");
     if (c.materialized) g.write_space_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
     g.write_space();
