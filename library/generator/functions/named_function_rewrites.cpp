@@ -418,7 +418,19 @@ std::optional<std::string> argument_unit_text(const Expression& e) {
   }
 }
 
+// A unit the reader wrapped with the comments after it: the word as the bare unit is written,
+// then the comments.
+template <class Write>
+std::optional<Status> write_commented_unit(Generator& g, const Expression& e, Write&& write) {
+  const auto* annotated = e.try_as<ast::Annotated>();
+  if (!annotated || !annotated->this_) return std::nullopt;
+  if (auto s = write(g, *annotated->this_); !s) return s;
+  write_trailing_comments(g, annotated->trailing_comments);
+  return Status{};
+}
+
 Status write_unit_keyword(Generator& g, const Expression& e) {
+  if (auto written = write_commented_unit(g, e, write_unit_keyword)) return *written;
   if (const auto text = argument_unit_text(e)) {
     const std::string unit = canonical_unit_name(*text);
     if (is_plain_word(unit)) {
@@ -430,6 +442,7 @@ Status write_unit_keyword(Generator& g, const Expression& e) {
 }
 
 Status write_quoted_unit(Generator& g, const Expression& e) {
+  if (auto written = write_commented_unit(g, e, write_quoted_unit)) return *written;
   if (const auto text = argument_unit_text(e)) {
     write_string_literal(g, canonical_unit_name(*text));
     return {};
