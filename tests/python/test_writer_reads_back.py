@@ -2256,6 +2256,11 @@ COMMENTS_AFTER_BARE_OPERANDS = [
      'SELECT DATEDIFF(DAY, a, b) /* c */ AS y'),
     ('bigquery', "SELECT DATE_DIFF('day', a, /* c */ b) AS y FROM t",
      "SELECT DATE_DIFF('day', a, b /* c */) AS y FROM t"),
+    # A comment on a sort key leaves it a column: Vertica's NULLS FIRST is written out for it.
+    ('vertica', "SELECT a FROM t ORDER BY /* c */ a NULLS FIRST",
+     "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a /* c */"),
+    ('vertica', "SELECT a AS b FROM t ORDER BY b NULLS /* c */ LAST",
+     "SELECT a AS b FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, b /* c */"),
 ]
 
 
