@@ -7,7 +7,8 @@ Each form (written without comments) is tried with "/* c */" (with --line, "-- c
 line, which puts the comment before the next token) at every boundary between two of its tokens, in every
 dialect that reads the form without the comment. A try is reported when the text written has
 fewer comments than were read (dropped), more (doubled), when writing what was written and read
-again gives another text (drift), or when it cannot be read back at all. With --all every try
+again gives another text (drift), or when it cannot be read back at all. A form that does not
+read back as written without a comment is skipped (noted on stderr). With --all every try
 is printed, not only those that fail. Run with the module on PYTHONPATH.
 """
 import argparse
@@ -121,14 +122,19 @@ def written(sql, dialect):
     return m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=PRETTY)
 
 
-def verdict(sql, dialect):
-    """'' when the one comment of `sql` is kept and read back, else what went wrong."""
+def comments_in(text):
+    # Text kept as written keeps a line comment as it came.
+    return text.count("/*") + text.count("--")
+
+
+def verdict(sql, dialect, notes):
+    """'' when the one comment of `sql` is kept and read back, else what went wrong. `notes`
+    is the number of comments the writer adds to the form without it (unsupported notes)."""
     try:
         first = written(sql, dialect)
     except Exception as error:
         return f"refused: {str(error).splitlines()[0][:80]}"
-    # Text kept as written keeps a line comment as it came.
-    comments = first.count("/*") + first.count("--")
+    comments = comments_in(first) - notes
     if comments < 1:
         return f"dropped: {first}"
     if comments > 1:
@@ -143,13 +149,17 @@ def verdict(sql, dialect):
 def sweep(form, dialect, comment, show_all):
     """Prints the failing tries of `form` in `dialect`; the number of failures."""
     try:
-        written(form, dialect)
+        plain = written(form, dialect)
+        again = written(plain, dialect)
     except Exception:
-        return 0  # the dialect does not read the form
+        return 0  # the dialect does not read the form, or not what it writes for it
+    if again != plain:
+        print(f"{dialect}\t{form!r}\tskipped: drifts without a comment: {plain} -> {again}", file=sys.stderr)
+        return 0
     failures = 0
     for at in boundaries(form, dialect) or []:
         sql = f"{form[:at]} {comment}{form[at:].lstrip()}"
-        problem = verdict(sql, dialect)
+        problem = verdict(sql, dialect, comments_in(plain))
         failures += bool(problem)
         if problem or show_all:
             print(f"{dialect}\t{sql!r}\t{problem or 'kept'}")
