@@ -393,6 +393,9 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
     if (auto s = generate_identifier(g, c.alias); !s) return s;
     if (!c.columns.empty() && !g.target_is(D::BigQuery))
       if (auto s = generate_column_alias_list(g, c.columns); !s) return s;
+    // BigQuery names no CTE columns; the comments among the names stay.
+    if (g.target_is(D::BigQuery))
+      for (const ast::Identifier& column : c.columns) write_trailing_comments(g, column.trailing_comments);
     if (!c.key_expressions.empty()) {
       g.write_space_keyword("USING KEY");
       g.write(" (");
