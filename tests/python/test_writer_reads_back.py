@@ -2259,6 +2259,9 @@ COMMENTS_AFTER_BARE_OPERANDS = [
      'SELECT DATEDIFF(DAY, a, b) /* c */ AS y'),
     ('bigquery', "SELECT DATE_DIFF('day', a, /* c */ b) AS y FROM t",
      "SELECT DATE_DIFF('day', a, b /* c */) AS y FROM t"),
+    # SQLite's key of one column stays in the table's list when its name holds a comment.
+    ('sqlite', 'CREATE TABLE t (a INT NOT NULL, b TEXT, PRIMARY KEY ( /* c */ a))',
+     'CREATE TABLE t (a INTEGER NOT NULL, b TEXT, PRIMARY KEY (a /* c */))'),
     # A comment on a sort key leaves it a column: Vertica's NULLS FIRST is written out for it.
     ('vertica', "SELECT a FROM t ORDER BY /* c */ a NULLS FIRST",
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a /* c */"),

@@ -137,11 +137,12 @@ Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary
 }
 
 // A one-column key moves onto its column only when it carries nothing a column key cannot
-// say (ON CONFLICT, INCLUDE and the other options would be lost there).
+// say (ON CONFLICT, INCLUDE and the other options would be lost there, as would the comments
+// on its column's name).
 const TC::PrimaryKey* inlinable_primary_key(const TC& constraint) {
   const auto* pk = std::get_if<TC::PrimaryKey>(&constraint.v);
   if (!pk || pk->name || pk->columns.size() != 1 || !pk->timeseries_columns.empty() || !pk->include_columns.empty() ||
-      pk->modifiers != ast::ConstraintModifiers{})
+      pk->modifiers != ast::ConstraintModifiers{} || !pk->columns.front().trailing_comments.empty())
     return nullptr;
   return pk;
 }
