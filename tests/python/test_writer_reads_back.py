@@ -2259,6 +2259,10 @@ COMMENTS_AFTER_BARE_OPERANDS = [
      'SELECT DATEDIFF(DAY, a, b) /* c */ AS y'),
     ('bigquery', "SELECT DATE_DIFF('day', a, /* c */ b) AS y FROM t",
      "SELECT DATE_DIFF('day', a, b /* c */) AS y FROM t"),
+    # A unit written as EXTRACT's field, which keeps no comment, has its comments after ")".
+    ('postgres', "SELECT DATE_PART( /* c */ 'day', a)", 'SELECT EXTRACT(DAY FROM a) /* c */'),
+    ('redshift', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
+    ('dremio', 'SELECT DATEPART( /* c */ year, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
     # SQLite's key of one column stays in the table's list when its name holds a comment.
     ('sqlite', 'CREATE TABLE t (a INT NOT NULL, b TEXT, PRIMARY KEY ( /* c */ a))',
      'CREATE TABLE t (a INTEGER NOT NULL, b TEXT, PRIMARY KEY (a /* c */))'),
