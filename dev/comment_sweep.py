@@ -50,6 +50,10 @@ FORMS = [
     "SELECT DATE_ADD('day', 1, d) AS x, DATE_DIFF('day', a, b) AS y FROM t",
     "SELECT DATEADD(day, 1, d) AS x, DATEDIFF(day, a, b) AS y FROM t",
     "SELECT IF(a, 1, 2) AS x, NVL(a, 1) AS y, IFNULL(a, 2) AS z FROM t",
+    "SELECT DATEPART(year, a), DATENAME(month, a), EOMONTH(a) FROM t",
+    "SELECT LAST_DAY(a, MONTH), DATE_PART('day', a), EXTRACT(DAY FROM a) FROM t",
+    "SELECT IIF(a, 1, 2), DECODE(a, 1, 2), NVL2(a, 1, 2) FROM t",
+    "SELECT TIMESTAMPDIFF(DAY, a, b), TIMESTAMPADD(DAY, 1, a), DATE_SUB(a, INTERVAL 1 DAY) FROM t",
     "SELECT SUM(a) OVER w, MAX(b) OVER (w ORDER BY c) FROM t WINDOW w AS (PARTITION BY b ORDER BY d)",
 ]
 

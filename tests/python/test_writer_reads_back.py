@@ -2263,6 +2263,7 @@ COMMENTS_AFTER_BARE_OPERANDS = [
     ('postgres', "SELECT DATE_PART( /* c */ 'day', a)", 'SELECT EXTRACT(DAY FROM a) /* c */'),
     ('redshift', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
     ('dremio', 'SELECT DATEPART( /* c */ year, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
+    ('dremio', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
     # SQLite's key of one column stays in the table's list when its name holds a comment.
     ('sqlite', 'CREATE TABLE t (a INT NOT NULL, b TEXT, PRIMARY KEY ( /* c */ a))',
      'CREATE TABLE t (a INTEGER NOT NULL, b TEXT, PRIMARY KEY (a /* c */))'),
