@@ -2264,6 +2264,9 @@ COMMENTS_AFTER_BARE_OPERANDS = [
     ('redshift', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
     ('dremio', 'SELECT DATEPART( /* c */ year, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
     ('dremio', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
+    # Oracle reads its temporary table back as text that keeps no comment: all go after it.
+    ('oracle', 'CREATE TEMPORARY TABLE t /* c */ (a /* d */ INT)',
+     'CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */ /* d */'),
     # SQLite's key of one column stays in the table's list when its name holds a comment.
     ('sqlite', 'CREATE TABLE t (a INT NOT NULL, b TEXT, PRIMARY KEY ( /* c */ a))',
      'CREATE TABLE t (a INTEGER NOT NULL, b TEXT, PRIMARY KEY (a /* c */))'),
