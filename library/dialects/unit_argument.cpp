@@ -21,7 +21,10 @@ ast::ExprPtr upper_identifier(std::string_view name, bool quoted, std::vector<st
 
 std::vector<ast::ExprPtr> normalize_unit_argument(std::vector<ast::ExprPtr> args) {
   if (args.empty()) return args;
-  ast::ExprPtr& first = args.front();
+  // The word under the wrapper that keeps the comments after it.
+  ast::ExprPtr* slot = &args.front();
+  if ((*slot)->kind() == ast::Kind::Annotated && (*slot)->as<ast::Annotated>().this_) slot = &(*slot)->as<ast::Annotated>().this_;
+  ast::ExprPtr& first = *slot;
   switch (first->kind()) {
     case ast::Kind::Var:
       first = upper_identifier(first->as<ast::Var>().this_, false, {});

@@ -2232,3 +2232,74 @@ def test_many_comments_in_one_statement_are_all_kept(m, dialect, template):
     sql = template.format((" " if dialect == "tsql" else ", ").join(item.format(i) for i in range(60000)))
     written = m.parse_one(sql, read=dialect).sql(dialect=dialect)
     assert written.count("/*") == 60000
+
+
+# A comment after an operand that holds none of its own (a literal before a cast's AS or
+# operator, a branch of IF, a unit word read as a word) or after a CTE's name or column list is
+# kept where it was written, or at the nearest place that reads back there.
+COMMENTS_AFTER_BARE_OPERANDS = [
+    ('trino', "SELECT DATE_ADD('day', 1 /* c */, d) AS x FROM t",
+     "SELECT DATE_ADD('day', CAST(1 /* c */ AS BIGINT), d) AS x FROM t"),
+    ('generic', "SELECT CAST(1 /* c */ AS BIGINT), TRY_CAST('x' /* d */ AS INT)",
+     "SELECT CAST(1 /* c */ AS BIGINT), TRY_CAST('x' /* d */ AS INT)"),
+    ('postgres', 'SELECT 1 /* c */ :: INT, 2',
+     'SELECT CAST(1 /* c */ AS INT), 2'),
+    ('singlestore', "SELECT 1 /* c */ :> INT, 'x' /* d */ !:> INT",
+     "SELECT 1 /* c */ :> INT, 'x' /* d */ !:> INT"),
+    ('singlestore', 'SELECT a::b /* c */, a:: /* d */ b, 1 /* e */ ::$b FROM t',
+     "SELECT JSON_EXTRACT_JSON(a, 'b') /* c */, JSON_EXTRACT_JSON(a, 'b') /* d */, JSON_EXTRACT_STRING(1 /* e */, 'b') FROM t"),
+    ('exasol', 'SELECT IF(a, 1 /* c */, 2 /* d */) AS x',
+     'SELECT IF a THEN 1 /* c */ ELSE 2 /* d */ ENDIF AS x'),
+    ('exasol', 'SELECT IF 1 /* c */ THEN 1 ELSE 2 ENDIF AS x',
+     'SELECT IF 1 /* c */ THEN 1 ELSE 2 ENDIF AS x'),
+    ('postgres', 'WITH RECURSIVE x (a) /* c */ AS /* d */ (SELECT 1) SELECT a FROM x',
+     'WITH RECURSIVE x(a) /* c */ /* d */ AS (SELECT 1) SELECT a FROM x'),
+    ('postgres', 'WITH x /* c */ (a) AS (SELECT 1) SELECT a FROM x',
+     'WITH x(a) /* c */ AS (SELECT 1) SELECT a FROM x'),
+    # BigQuery writes no CTE column list: the comments in it stay, after the name.
+    ('bigquery', 'WITH x (a /* c */, b /* d */) AS (SELECT 1, 2) SELECT a FROM x',
+     'WITH x /* c */ /* d */ AS (SELECT 1, 2) SELECT a FROM x'),
+    ('tsql', 'SELECT DATEADD( /* c */ day, 1, d), DATEDIFF(dd /* d */, a, b)',
+     'SELECT DATEADD(day /* c */, 1, d), DATEDIFF(dd /* d */, a, b)'),
+    ('redshift', 'SELECT DATEADD(day /* c */, 1, d)',
+     'SELECT DATEADD(DAY /* c */, 1, d)'),
+    ('snowflake', 'SELECT DATEADD( /* c */ day, 1, d), DATEDIFF(day /* d */, a, b) AS y',
+     'SELECT DATEADD(day /* c */, 1, d), DATEDIFF(DAY, a, b) /* d */ AS y'),
+    ('snowflake', 'SELECT DATEDIFF /* c */ (day, a, b) AS y',
+     'SELECT DATEDIFF(DAY, a, b) /* c */ AS y'),
+    ('bigquery', "SELECT DATE_DIFF('day', a, /* c */ b) AS y FROM t",
+     "SELECT DATE_DIFF('day', a, b /* c */) AS y FROM t"),
+    # A unit written as EXTRACT's field, which keeps no comment, has its comments after ")".
+    ('postgres', "SELECT DATE_PART( /* c */ 'day', a)", 'SELECT EXTRACT(DAY FROM a) /* c */'),
+    ('redshift', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
+    ('dremio', 'SELECT DATEPART( /* c */ year, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
+    ('dremio', 'SELECT DATEPART(year /* c */, a)', 'SELECT EXTRACT(YEAR FROM a) /* c */'),
+    # Oracle reads its temporary table back as text that keeps no comment: all go after it.
+    ('oracle', 'CREATE TEMPORARY TABLE t /* c */ (a /* d */ INT)',
+     'CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */ /* d */'),
+    # SQLite's key of one column stays in the table's list when its name holds a comment.
+    ('sqlite', 'CREATE TABLE t (a INT NOT NULL, b TEXT, PRIMARY KEY ( /* c */ a))',
+     'CREATE TABLE t (a INTEGER NOT NULL, b TEXT, PRIMARY KEY (a /* c */))'),
+    # A comment on a sort key leaves it a column: Vertica's NULLS FIRST is written out for it.
+    ('vertica', "SELECT a FROM t ORDER BY /* c */ a NULLS FIRST",
+     "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a /* c */"),
+    ('vertica', "SELECT a AS b FROM t ORDER BY b NULLS /* c */ LAST",
+     "SELECT a AS b FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, b /* c */"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", COMMENTS_AFTER_BARE_OPERANDS)
+def test_comments_after_bare_operands_are_kept_where_they_read_back(m, dialect, sql, written):
+    test_comments_are_kept_where_they_read_back(m, dialect, sql, written)
+
+
+# A call that a rule rewrites into another form keeps the comment after it, and the one after
+# its unit word, which the rewrite reads as a word.
+@pytest.mark.parametrize("source, sql, target, written", [
+    ("tsql", "SELECT DATEADD(dd, 1, d) /* c */", "postgres", "SELECT d + INTERVAL '1 DAY' /* c */"),
+    ("tsql", "SELECT DATEADD(dd, 1, d) /* c */", "tsql", "SELECT DATEADD(DAY, 1, d) /* c */"),
+    ("tsql", "SELECT DATEADD(dd /* c */, 1, d)", "tsql", "SELECT DATEADD(DAY, 1, d) /* c */"),
+    ("redshift", "SELECT DATEADD(day /* c */, 1, d)", "duckdb", "SELECT d + INTERVAL 1 DAY /* c */"),
+])
+def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
+    assert m.transpile(sql, read=source, write=target) == [written]

@@ -12,6 +12,9 @@
 #include "generator/ddl/property_placement.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/core/stored_text.h"
+#include "traversal/children.h"
+#include "traversal/comment_fields.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::gen {
 
@@ -137,11 +140,12 @@ Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary
 }
 
 // A one-column key moves onto its column only when it carries nothing a column key cannot
-// say (ON CONFLICT, INCLUDE and the other options would be lost there).
+// say (ON CONFLICT, INCLUDE and the other options would be lost there, as would the comments
+// on its column's name).
 const TC::PrimaryKey* inlinable_primary_key(const TC& constraint) {
   const auto* pk = std::get_if<TC::PrimaryKey>(&constraint.v);
   if (!pk || pk->name || pk->columns.size() != 1 || !pk->timeseries_columns.empty() || !pk->include_columns.empty() ||
-      pk->modifiers != ast::ConstraintModifiers{})
+      pk->modifiers != ast::ConstraintModifiers{} || !pk->columns.front().trailing_comments.empty())
     return nullptr;
   return pk;
 }
@@ -684,13 +688,31 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
+// The same text keeps no comment inside it either: all of the statement's are written after it.
+Status write_with_comments_after(Generator& g, const ast::CreateTable& c) {
+  const ExprPtr statement = ast::make_node(Kind::CreateTable, ast::CreateTable(c));
+  std::vector<std::string> comments;
+  std::vector<const ast::Expression*> pending{statement.get()};
+  while (!pending.empty()) {
+    const ast::Expression* node = pending.back();
+    pending.pop_back();
+    traversal::collect_own_comments(*node, comments);
+    traversal::push_child_refs(*node, pending);
+  }
+  const ExprPtr bare = traversal::uncommented_copy(*statement);
+  if (auto s = write_create_form(g, bare->as<ast::CreateTable>()); !s) return s;
+  write_trailing_comments(g, comments);
+  return {};
+}
+
 Status generate_create_table(Generator& g, const ast::CreateTable& c) {
   if (auto s = check_hana_table_storage_scope(c, g.cfg().target_dialect.value_or(D::Generic)); !s) return s;
   const bool saved = g.athena_hive_context;
   if (g.target_is(D::Athena))
     g.athena_hive_context = (c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) || !c.as_select;
-  Status status = g.target_is(D::TSQL) && c.as_select ? write_select_into(g, c) : write_create_form(g, c);
-  if (status && leading_comments_go_after(g, c)) write_trailing_comments(g, c.leading_comments);
+  Status status = g.target_is(D::TSQL) && c.as_select ? write_select_into(g, c)
+                  : leading_comments_go_after(g, c)     ? write_with_comments_after(g, c)
+                                                        : write_create_form(g, c);
   g.athena_hive_context = saved;
   return status;
 }

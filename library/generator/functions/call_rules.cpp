@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/node_shapes.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
@@ -251,7 +252,7 @@ Status write_tsql_datetrunc(Generator& g, const ast::Function& f) {
 
 // DATE_PART('day', d) as EXTRACT(day FROM d): the unit text becomes a bare word, so it must be one.
 Status write_extract_of_unit(Generator& g, const ast::Function& f) {
-  const ExprPtr& unit = f.args[0];
+  const Expression* unit = f.args[0] ? &without_comments(*f.args[0]) : nullptr;
   const std::string* text = unit && is_string_literal(*unit) ? &std::get<ast::Literal::String>(unit->as<ast::Literal>().v).value : nullptr;
   if (text && !is_plain_word(*text)) return std::unexpected(unsafe_text_error("date part", *text));
   // A unit held in a column is read per row: only DATE_PART takes it so.
@@ -259,11 +260,13 @@ Status write_extract_of_unit(Generator& g, const ast::Function& f) {
   g.write_keyword("EXTRACT");
   g.write('(');
   // The unit as the keyword EXTRACT reads back (MINUTE), whatever case or quotes it came in.
-  if (auto s = unit ? write_unit_keyword(g, *unit) : Status{}; !s) return s;
+  std::vector<std::string> comments;
+  if (auto s = f.args[0] ? write_unit_keyword_deferring_comments(g, *f.args[0], comments) : Status{}; !s) return s;
   g.write_space_keyword("FROM");
   g.write_space();
   if (auto s = generate_optional_child(g, f.args[1]); !s) return s;
   g.write(')');
+  write_trailing_comments(g, comments);
   return {};
 }
 
@@ -275,13 +278,15 @@ Status write_interval_arithmetic(Generator& g, const ast::Function& f) {
 }
 
 Status write_dremio_extract(Generator& g, const ast::Function& f) {
+  std::vector<std::string> comments;
   g.write_keyword("EXTRACT");
   g.write('(');
-  if (auto s = f.args[0] ? write_unit_keyword(g, *f.args[0]) : Status{}; !s) return s;
+  if (auto s = f.args[0] ? write_unit_keyword_deferring_comments(g, *f.args[0], comments) : Status{}; !s) return s;
   g.write_space_keyword("FROM");
   g.write_space();
   if (auto s = write_extract_operand(g, *f.args[1]); !s) return s;
   g.write(')');
+  write_trailing_comments(g, comments);
   return {};
 }
 

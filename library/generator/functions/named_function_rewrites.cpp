@@ -418,20 +418,54 @@ std::optional<std::string> argument_unit_text(const Expression& e) {
   }
 }
 
-Status write_unit_keyword(Generator& g, const Expression& e) {
-  if (const auto text = argument_unit_text(e)) {
+// A unit the reader wrapped with the comments after it: the word as the bare unit is written,
+// then the comments.
+template <class Write>
+std::optional<Status> write_commented_unit(Generator& g, const Expression& e, Write&& write) {
+  const auto* annotated = e.try_as<ast::Annotated>();
+  if (!annotated || !annotated->this_) return std::nullopt;
+  if (auto s = write(g, *annotated->this_); !s) return s;
+  write_trailing_comments(g, annotated->trailing_comments);
+  return Status{};
+}
+
+// The comments a unit read as a name holds itself (Dremio's DATEPART(year /* c */, d)).
+const ast::CommentList* own_unit_comments(const Expression& e) {
+  if (const auto* id = e.try_as<ast::Identifier>()) return &id->trailing_comments;
+  if (const auto* column = e.try_as<ast::Column>())
+    return column->trailing_comments.empty() ? &column->name.trailing_comments : &column->trailing_comments;
+  return nullptr;
+}
+
+Status write_unit_keyword_deferring_comments(Generator& g, const Expression& e, std::vector<std::string>& deferred) {
+  const Expression* word = &e;
+  if (const auto* held = e.try_as<ast::Annotated>(); held && held->this_) {
+    word = held->this_.get();
+    deferred.insert(deferred.end(), held->trailing_comments.begin(), held->trailing_comments.end());
+  }
+  if (const auto text = argument_unit_text(*word)) {
     const std::string unit = canonical_unit_name(*text);
     if (is_plain_word(unit)) {
       g.write_keyword(unit);
+      if (const ast::CommentList* own = own_unit_comments(*word)) deferred.insert(deferred.begin(), own->begin(), own->end());
       return {};
     }
   }
-  return generate_child(g, e);
+  return generate_child(g, *word);
+}
+
+Status write_unit_keyword(Generator& g, const Expression& e) {
+  std::vector<std::string> comments;
+  if (auto s = write_unit_keyword_deferring_comments(g, e, comments); !s) return s;
+  write_trailing_comments(g, comments);
+  return {};
 }
 
 Status write_quoted_unit(Generator& g, const Expression& e) {
+  if (auto written = write_commented_unit(g, e, write_quoted_unit)) return *written;
   if (const auto text = argument_unit_text(e)) {
     write_string_literal(g, canonical_unit_name(*text));
+    if (const ast::CommentList* own = own_unit_comments(e)) write_trailing_comments(g, *own);
     return {};
   }
   return generate_child(g, e);

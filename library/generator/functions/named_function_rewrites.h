@@ -53,6 +53,9 @@ Status generate_struct_call(Generator& g, const ast::Function& f);
 std::optional<std::string> argument_unit_text(const Expression& e);
 // The unit as a canonical keyword (DAY), or the argument itself when it names none.
 Status write_unit_keyword(Generator& g, const Expression& e);
+// The same without the comments the unit holds, which go to `deferred`: EXTRACT's field keeps
+// none, they are written after its ")".
+Status write_unit_keyword_deferring_comments(Generator& g, const Expression& e, std::vector<std::string>& deferred);
 // The unit as a canonical string literal ('DAY'), or the argument itself.
 Status write_quoted_unit(Generator& g, const Expression& e);
 // A date literal as CAST('...' AS DATE), anything else as it is.

@@ -391,15 +391,19 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       continue;
     }
     if (auto s = generate_identifier(g, c.alias); !s) return s;
-    write_trailing_comments(g, c.comments);
     if (!c.columns.empty() && !g.target_is(D::BigQuery))
       if (auto s = generate_column_alias_list(g, c.columns); !s) return s;
+    // BigQuery names no CTE columns; the comments among the names stay.
+    if (g.target_is(D::BigQuery))
+      for (const ast::Identifier& column : c.columns) write_trailing_comments(g, column.trailing_comments);
     if (!c.key_expressions.empty()) {
       g.write_space_keyword("USING KEY");
       g.write(" (");
       if (auto s = generate_identifier_list(g, c.key_expressions); !s) return s;
       g.write(')');
     }
+    // Before AS, where the reader takes them from the token ahead of it (the name or a ")").
+    write_trailing_comments(g, c.comments);
     g.write_space_keyword("AS");
     if (c.materialized) g.write_space_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
     g.write_space();

@@ -3,6 +3,7 @@
 // Vertica's own syntax is written in capitals whatever the keyword case.
 #include <algorithm>
 
+#include "core/node_shapes.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/stored_text.h"
@@ -203,8 +204,9 @@ Result<const ExprPtr*> vertica_null_order_key(const ast::Ordered& o, const std::
       return std::unexpected(SqlError::unsupported("unresolved ORDER BY ordinal", "vertica"));
     key = &outputs[*p - 1];
   }
-  if ((*key)->kind() == Kind::Column && !(*key)->as<ast::Column>().table) {
-    const std::string& name = (*key)->as<ast::Column>().name.name;
+  // A comment never changes what a key is.
+  if (const Expression& bare = without_comments(**key); bare.kind() == Kind::Column && !bare.as<ast::Column>().table) {
+    const std::string& name = bare.as<ast::Column>().name.name;
     for (const ExprPtr& out : outputs) {
       if (!out || out->kind() != Kind::Alias) continue;
       const auto& a = out->as<ast::Alias>();
@@ -216,7 +218,8 @@ Result<const ExprPtr*> vertica_null_order_key(const ast::Ordered& o, const std::
   }
   if ((*key)->kind() == Kind::Alias && (*key)->as<ast::Alias>().this_) key = &(*key)->as<ast::Alias>().this_;
   const Expression* operand = key->get();
-  while (operand->kind() == Kind::Cast && operand->as<ast::Cast>().this_) operand = operand->as<ast::Cast>().this_.get();
+  for (operand = &without_comments(*operand); operand->kind() == Kind::Cast && operand->as<ast::Cast>().this_;)
+    operand = &without_comments(*operand->as<ast::Cast>().this_);
   const Kind k = operand->kind();
   if (k != Kind::Literal && k != Kind::Boolean && k != Kind::Null && k != Kind::Column)
     return std::unexpected(

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/compound_builders.h"
+#include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::functions {
@@ -28,6 +29,28 @@ const RuleIndex& rule_index() {
 
 // The longest name with rules has 28 characters; longer names match nothing.
 constexpr std::size_t kLongestKey = 32;
+
+// The comments a builder left in the call: those after it, and those after a unit word it read
+// as a word (DATEADD(day /* c */, ...)) and did not take. A builder that reuses the call keeps
+// them with it.
+std::vector<std::string> comments_left_in_call(Call& call) {
+  if (!call.node || call.node->kind() != Kind::Function) return {};
+  std::vector<std::string> comments;
+  for (const ExprPtr& arg : call.args()) {
+    const auto* held = arg ? arg->try_as<Annotated>() : nullptr;
+    if (held && held->this_ && held->this_->kind() == Kind::Var)
+      comments.insert(comments.end(), held->trailing_comments.begin(), held->trailing_comments.end());
+  }
+  const CommentList& after = call.function().trailing_comments;
+  comments.insert(comments.end(), after.begin(), after.end());
+  return comments;
+}
+
+// What a row built in the place of a call keeps the comments left in it, written after it.
+Result<ExprPtr> keeping_call_comments(Call& call, Result<ExprPtr> built) {
+  if (!built || !*built) return built;
+  return with_trailing_comments(std::move(*built), comments_left_in_call(call));
+}
 
 }  // namespace
 
@@ -65,7 +88,7 @@ Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext
     if (!rule->any_target && !rule->targets.contains(context.target)) continue;
     if (rule->applies && !rule->applies(call)) continue;
     call.text = rule->text;
-    return rule->build(call);
+    return keeping_call_comments(call, rule->build(call));
   }
   return std::move(call.node);
 }

@@ -125,11 +125,18 @@ Result<std::vector<std::string>> expect_closing_paren(Parser& p) {
   return close->trailing_comments();
 }
 
+// A cast's operand keeps the comments before it and those after it that no node holds (a
+// literal's), where they were written: CAST(1 /* c */ AS INT) reads back as written.
+Result<ExprPtr> keeping_operand_comments(Parser& p) {
+  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
+  return with_unheld_trailing_comments(p, std::move(operand));
+}
+
 // TRY_CAST and SAFE_CAST: no dialect forms.
 Result<ExprPtr> parse_checked_cast(Parser& p, TT keyword, Kind kind) {
   TRY_VOID(expect_token(p, keyword));
   TRY_VOID(expect_token(p, TT::LParen));
-  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
+  ExprPtr operand = TRY(keeping_operand_comments(p));
   TRY_VOID(expect_token(p, TT::As));
   ast::DataType to = TRY(parse_data_type_guarded(p));
   ExprPtr format = p.consume(TT::Format) ? TRY(parse_expression(p)) : ExprPtr{};
@@ -166,7 +173,7 @@ namespace {
 Result<ExprPtr> parse_cast_words(Parser& p) {
   TRY_VOID(expect_token(p, TT::Cast));
   TRY_VOID(expect_token(p, TT::LParen));
-  ExprPtr operand = TRY(keeping_pending_comments(p, [&] { return parse_boolean_expression(p); }));
+  ExprPtr operand = TRY(keeping_operand_comments(p));
   operand = TRY(parse_cast_ternary(p, std::move(operand)));
   operand = parse_clickhouse_implicit_alias(p, std::move(operand));
   const bool clickhouse = p.is(DialectType::ClickHouse);
@@ -218,6 +225,9 @@ Result<ExprPtr> parse_safe_cast(Parser& p) {
 }
 
 Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand) {
+  // An operand that holds no comment of its own (a literal) keeps the ones before the operator.
+  operand = with_unheld_trailing_comments(p, std::move(operand));
+  ++p.index;
   if (p.is(DialectType::Vertica) && p.consume(TT::Exclamation)) {
     // x::!T casts to NULL instead of failing.
     ast::DataType to = TRY(parse_cast_target_type_guarded(p));

@@ -9,7 +9,7 @@ Result<ExprPtr> parse_case_expression(Parser& p);
 Result<ExprPtr> parse_cast_expression(Parser& p);
 Result<ExprPtr> parse_try_cast(Parser& p);
 Result<ExprPtr> parse_safe_cast(Parser& p);
-// The type after a consumed "::"; the result is a Cast marked as written with "::".
+// "::" and the type after it; the result is a Cast marked as written with "::".
 Result<ExprPtr> parse_double_colon_cast(Parser& p, ExprPtr operand);
 // ClickHouse lets an operand carry an alias inside call parentheses: x AS y, or a bare y
 // before ",", ")", FOR, FROM or AS.

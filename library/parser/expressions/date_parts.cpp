@@ -176,6 +176,16 @@ std::optional<std::string_view> unit_text_of(const ast::Expression& e) {
 
 ExprPtr make_var(std::string text) { return ast::make_node(Kind::Var, ast::Var{std::move(text)}); }
 
+// A unit word read as a name keeps the comments after it: a Var holds none, a wrapper does.
+ExprPtr var_keeping_comments(std::string text, const ast::CommentList& comments) {
+  ExprPtr var = make_var(std::move(text));
+  if (comments.empty()) return var;
+  ast::Annotated wrapper;
+  wrapper.this_ = std::move(var);
+  wrapper.trailing_comments = comments;
+  return ast::make_node(Kind::Annotated, std::move(wrapper));
+}
+
 }  // namespace
 
 std::optional<std::string_view> bare_word_name(const ast::Expression& e) noexcept {
@@ -250,15 +260,23 @@ void unit_argument_to_var(const Parser& p, std::string_view function_name, std::
 }
 
 ExprPtr expression_to_name_path(ExprPtr expression) {
-  // Down the chain of first arguments (WEEK(MONDAY)) without recursion.
+  // Down the chain of first arguments (WEEK(MONDAY)) and of comment wrappers without recursion.
   ExprPtr* slot = &expression;
-  while (*slot && (*slot)->kind() == Kind::Function && !(*slot)->as<ast::Function>().args.empty())
-    slot = &(*slot)->as<ast::Function>().args.front();
+  while (*slot) {
+    if ((*slot)->kind() == Kind::Function && !(*slot)->as<ast::Function>().args.empty()) {
+      slot = &(*slot)->as<ast::Function>().args.front();
+    } else if ((*slot)->kind() == Kind::Annotated) {
+      slot = &(*slot)->as<ast::Annotated>().this_;
+    } else {
+      break;
+    }
+  }
   if (!*slot) return expression;
   if (const auto* id = (*slot)->try_as<ast::Identifier>()) {
-    *slot = make_var(id->name);
+    *slot = var_keeping_comments(id->name, id->trailing_comments);
   } else if (const auto* column = (*slot)->try_as<ast::Column>(); column && !column->table) {
-    *slot = make_var(column->name.name);
+    *slot = var_keeping_comments(column->name.name,
+                                 column->trailing_comments.empty() ? column->name.trailing_comments : column->trailing_comments);
   }
   return expression;
 }

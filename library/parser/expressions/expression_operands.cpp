@@ -73,13 +73,11 @@ Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
     operand = ast::make_node(Kind::ModelAttribute, std::move(attribute));
   }
   if (p.at(TT::Colon)) operand = TRY(parse_colon_json_path_guarded(p, std::move(operand)));
-  for (;;) {
+  while (p.at(TT::DColon) || p.at(TT::DColonDollar) || p.at(TT::DColonPercent) || p.at(TT::DColonQMark)) {
     if (const SingleStoreJsonOperator* op = singlestore_json_operator(p)) {
       operand = TRY(parse_singlestore_json_extraction(p, std::move(operand), *op));
       continue;
     }
-    if (!(p.at(TT::DColon) || p.at(TT::DColonDollar) || p.at(TT::DColonPercent) || p.at(TT::DColonQMark))) break;
-    ++p.index;
     operand = TRY(parse_double_colon_cast(p, std::move(operand)));
   }
   if (p.is(DialectType::Teradata) && p.at(TT::LParen) && p.peek_is(1, TT::Format)) {
@@ -678,7 +676,8 @@ const SingleStoreJsonOperator* singlestore_json_operator(const Parser& p) {
 }
 
 Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, const SingleStoreJsonOperator& op) {
-  ++p.index;
+  operand = with_unheld_trailing_comments(p, std::move(operand));
+  const std::size_t op_at = p.index++;
   const TT t = p.current_type();
   const bool key = !p.at_end() && (t == TT::Number || t == TT::Identifier || t == TT::Var ||
                                    (t == TT::QuotedIdentifier && op.token == TT::DColon));
@@ -686,7 +685,9 @@ Result<ExprPtr> parse_singlestore_json_extraction(Parser& p, ExprPtr operand, co
   std::vector<ExprPtr> args;
   args.push_back(std::move(operand));
   args.push_back(make_string_literal(std::string(p.tokens[p.index++].text_view())));
-  return make_function_expr(std::string(op.function), std::move(args));
+  // The operator and the key build no node of their own: the call keeps their comments after it.
+  carry_comments_past_words(p, op_at);
+  return with_unheld_trailing_comments(p, make_function_expr(std::string(op.function), std::move(args)));
 }
 
 Result<ExprPtr> parse_collation(Parser& p, ExprPtr operand) {
@@ -977,7 +978,6 @@ Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
       case TT::DotColon: operand = TRY(parse_json_cast(p, std::move(operand))); continue;
       // Outside SingleStore ::$, ::% and ::? cast like ::.
       case TT::DColon: case TT::DColonDollar: case TT::DColonPercent: case TT::DColonQMark:
-        ++p.index;
         operand = TRY(parse_double_colon_cast(p, std::move(operand)));
         continue;
       case TT::ColonGt: case TT::NColonGt: case TT::QDColon: operand = TRY(parse_cast_operator(p, std::move(operand))); continue;

@@ -67,6 +67,8 @@ Result<ExprPtr> parse_json_path_array(Parser& p) {
 }  // namespace
 
 Result<ExprPtr> parse_cast_operator(Parser& p, ExprPtr operand) {
+  // An operand that holds no comment of its own (a literal) keeps the ones before the operator.
+  operand = with_unheld_trailing_comments(p, std::move(operand));
   const std::size_t op_at = p.index;
   const TT op = p.tokens[p.index++].token_type;
   // SingleStore writes every cast as x :> T: T reads as CAST(x AS T) reads it.

@@ -29,15 +29,33 @@ std::optional<std::string> expression_name_text(const ast::Expression& e) {
   }
 }
 
+// The word under the wrapper that holds the comments after it.
+const ast::Expression& without_comment_holder(const ast::Expression& e) {
+  const auto* held = e.try_as<ast::Annotated>();
+  return held && held->this_ ? *held->this_ : e;
+}
+
+// The comments after a bare word: its wrapper's, or those it holds itself.
+std::vector<std::string> comments_after_word(const ast::Expression& e) {
+  const ast::CommentList* comments = nullptr;
+  if (const auto* held = e.try_as<ast::Annotated>()) comments = &held->trailing_comments;
+  else if (const auto* id = e.try_as<ast::Identifier>()) comments = &id->trailing_comments;
+  else if (const auto* column = e.try_as<ast::Column>())
+    comments = column->trailing_comments.empty() ? &column->name.trailing_comments : &column->trailing_comments;
+  return comments ? std::vector<std::string>(comments->begin(), comments->end()) : std::vector<std::string>{};
+}
+
+// A bare word becomes a Var, keeping the comments after it.
 ExprPtr expression_to_var(ExprPtr e) {
-  if (auto name = expression_name_text(*e)) return make_var(std::move(*name));
-  return e;
+  if (!expression_name_text(without_comment_holder(*e))) return e;
+  return expression_to_name_path(std::move(e));
 }
 
 // Whether a bare word argument names a unit (day, dd, ms ...).
 bool names_interval_unit(const ast::Expression& e) {
-  auto name = expression_name_text(e);
-  return name && interval_unit_from_expression(e).has_value();
+  const ast::Expression& word = without_comment_holder(e);
+  auto name = expression_name_text(word);
+  return name && interval_unit_from_expression(word).has_value();
 }
 
 // DATEADD(unit, n, d) and the two-argument forms of some dialects.
@@ -63,12 +81,18 @@ Result<ExprPtr> parse_datediff(Parser& p, const CallName& call) {
   TRY(expect_token(p, TT::RParen));
   if (p.is(DialectType::Snowflake) && args.size() == 3) {
     // Snowflake's DATEDIFF(unit, start, end) has a node of its own.
-    if (const auto unit = interval_unit_from_expression(*args[0])) {
+    if (const auto unit = interval_unit_from_expression(without_comment_holder(*args[0]))) {
       ast::DateDiffFunc d;
       d.this_ = std::move(args[2]);
       d.expression = std::move(args[1]);
       d.unit = *unit;
-      return ast::make_node(Kind::DateDiff, std::move(d));
+      // The unit is no node of its own: the comments after it go after the call, with those
+      // after its ")", which the node holds none of either.
+      std::vector<std::string> comments = comments_after_word(*args[0]);
+      const std::vector<std::string> after = previous_token_trailing_comments(p);
+      comments.insert(comments.end(), after.begin(), after.end());
+      ExprPtr diff = ast::make_node(Kind::DateDiff, std::move(d));
+      return comments.empty() ? std::move(diff) : make_annotated(std::move(diff), std::move(comments));
     }
   }
   unit_argument_to_var(p, call.written, args);

@@ -114,11 +114,20 @@ Result<ast::Cte> parse_lambda_cte(Parser& p, ast::Identifier parameter) {
   return cte;
 }
 
+// The comments after a name that the name itself does not hold.
+std::vector<std::string> unheld_by_name(std::vector<std::string> comments, const ast::Identifier& name) {
+  std::erase_if(comments, [&](const std::string& c) { return std::ranges::find(name.trailing_comments, c) != name.trailing_comments.end(); });
+  return comments;
+}
+
 Result<ast::Cte> parse_standard_cte(Parser& p) {
   ast::Cte cte;
   const std::vector<std::string> before_name = current_token_comments(p);
   cte.alias = TRY(parse_alias_name(p));
+  std::vector<std::string> before_columns;
   if (p.at(TT::LParen) && !p.peek_is(1, TT::Select)) {
+    // The name's comments are written after the column list, before AS.
+    before_columns = unheld_by_name(previous_token_trailing_comments(p), cte.alias);
     ++p.index;
     cte.columns = TRY(parse_qualified_name_parts(p));
     TRY(expect_token(p, TT::RParen));
@@ -132,11 +141,11 @@ Result<ast::Cte> parse_standard_cte(Parser& p) {
   if (p.is(DialectType::ClickHouse) && p.consume(TT::Arrow)) return parse_lambda_cte(p, std::move(cte.alias));
   if (p.at(TT::As)) {
     // The writer puts the comments after AS before it, where the name's token holds them.
-    cte.comments = previous_token_trailing_comments(p);
-    erase_if(cte.comments, [&](const std::string& c) { return std::ranges::find(cte.alias.trailing_comments, c) != cte.alias.trailing_comments.end(); });
+    cte.comments = unheld_by_name(previous_token_trailing_comments(p), cte.alias);
     const auto& after_as = p.tokens[p.index++].trailing_comments();
     cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
   }
+  cte.comments.insert(cte.comments.begin(), before_columns.begin(), before_columns.end());
   cte.comments.insert(cte.comments.begin(), before_name.begin(), before_name.end());
   if (p.consume(TT::Not)) {
     TRY(expect_token(p, TT::Materialized));
