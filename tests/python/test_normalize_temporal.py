@@ -95,12 +95,14 @@ MONTHS = [
      "ELSE (DAY(CAST('2024-03-31' AS DATE)) - DAY(CAST('2024-02-29' AS DATE))) / 31.0 END"),
     ("snowflake", "trino", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATE_DIFF('MONTH', b, a)"),
     ("oracle", "snowflake", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATEDIFF(MONTH, b, a)"),
-    # Snowflake keeps a month end a month end; fractions round to whole months.
+    # Snowflake keeps a month end a month end, with its time of day (from the next day's month,
+    # back a day); fractions round to whole months.
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1.5)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + TO_MONTHS(CAST(ROUND(1.5) AS INT))) "
-     "ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + TO_MONTHS(CAST(ROUND(1.5) AS INT)) "
+     "- INTERVAL 1 DAY ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, -1)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL (-1) MONTH) ELSE d + INTERVAL (-1) MONTH END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL (-1) MONTH - INTERVAL 1 DAY "
+     "ELSE d + INTERVAL (-1) MONTH END"),
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
      "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
@@ -135,15 +137,27 @@ MONTHS = [
     # Oracle's and Hive's ADD_MONTHS keep a month's last day one where the target's month step
     # stops at the shorter month's end: its last-day call over the step, or Snowflake's own.
     ("oracle", "duckdb", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL 1 MONTH) ELSE d + INTERVAL 1 MONTH END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL 1 MONTH - INTERVAL 1 DAY "
+     "ELSE d + INTERVAL 1 MONTH END"),
     ("hive", "spark", "SELECT ADD_MONTHS('2024-02-29', 1)",
      "SELECT CASE WHEN LAST_DAY(CAST('2024-02-29' AS DATE)) = CAST('2024-02-29' AS DATE) "
      "THEN LAST_DAY(ADD_MONTHS('2024-02-29', 1)) ELSE ADD_MONTHS('2024-02-29', 1) END"),
     ("oracle", "trino", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY_OF_MONTH(d) = CAST(d AS DATE) THEN LAST_DAY_OF_MONTH(DATE_ADD('MONTH', 1, d)) "
+     "SELECT CASE WHEN LAST_DAY_OF_MONTH(d) = CAST(d AS DATE) THEN DATE_ADD('DAY', -1, DATE_ADD('MONTH', 1, DATE_ADD('DAY', 1, d))) "
      "ELSE DATE_ADD('MONTH', 1, d) END"),
     ("oracle", "tsql", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN EOMONTH(DATEADD(MONTH, 1, d)) ELSE DATEADD(MONTH, 1, d) END"),
+     "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, 1, DATEADD(DAY, 1, d))) "
+     "ELSE DATEADD(MONTH, 1, d) END"),
+    ("snowflake", "bigquery", "SELECT ADD_MONTHS(ts, 1)",
+     "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATE_SUB(DATE_ADD(DATE_ADD(ts, INTERVAL 1 DAY), INTERVAL 1 MONTH), "
+     "INTERVAL 1 DAY) ELSE DATE_ADD(ts, INTERVAL 1 MONTH) END"),
+    ("oracle", "redshift", "SELECT ADD_MONTHS(ts, -2)",
+     "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, -2, DATEADD(DAY, 1, ts))) "
+     "ELSE DATEADD(MONTH, -2, ts) END"),
+    # A DATE's month end is the last day of the step.
+    ("snowflake", "trino", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
+     "SELECT CASE WHEN LAST_DAY_OF_MONTH(CAST(s AS DATE)) = CAST(s AS DATE) "
+     "THEN LAST_DAY_OF_MONTH(DATE_ADD('MONTH', 1, CAST(s AS DATE))) ELSE DATE_ADD('MONTH', 1, CAST(s AS DATE)) END"),
     ("oracle", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
 ]
 

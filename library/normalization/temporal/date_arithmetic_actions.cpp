@@ -95,16 +95,28 @@ ExprPtr month_step(ExprPtr n) {
   return interval(std::move(n), IntervalUnit::Month);
 }
 
-// Snowflake keeps a month end a month end: ADD_MONTHS('2024-02-29', 1) is 2024-03-31.
+// Snowflake keeps a month end a month end: ADD_MONTHS('2024-02-29', 1) is 2024-03-31. A month's
+// last day is stepped from the next day's month and back a day, which keeps its time of day.
 ExprPtr end_of_month_add(ExprPtr a, ExprPtr n) {
   std::optional<DataType> cast_type;
   if (a->kind() == Kind::Cast) cast_type = a->as<Cast>().to;
+  const bool date = cast_type && std::holds_alternative<DataType::Date>(cast_type->v);
   ExprPtr a1 = cast_if_string(std::move(a), timestamp_type());
-  ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+  ExprPtr result;
   ExprPtr last_day = fn("LAST_DAY", copy_node(*a1));
-  ExprPtr month_end = bin(Kind::Eq, std::move(last_day), std::move(a1));
-  ExprPtr last_day_of_sum = fn("LAST_DAY", copy_node(*sum));
-  ExprPtr result = case_when(std::move(month_end), std::move(last_day_of_sum), std::move(sum));
+  if (date) {
+    ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+    ExprPtr month_end = bin(Kind::Eq, std::move(last_day), std::move(a1));
+    ExprPtr last_day_of_sum = fn("LAST_DAY", copy_node(*sum));
+    result = case_when(std::move(month_end), std::move(last_day_of_sum), std::move(sum));
+  } else {
+    auto one_day = [] { return interval(num(1), IntervalUnit::Day); };
+    ExprPtr next_day = make_paren(bin(Kind::Add, copy_node(*a1), one_day()));
+    ExprPtr to_month_end = bin(Kind::Sub, bin(Kind::Add, std::move(next_day), month_step(copy_node(*n))), one_day());
+    ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+    ExprPtr month_end = bin(Kind::Eq, std::move(last_day), cast_to(std::move(a1), DataType{DataType::Date{}}));
+    result = case_when(std::move(month_end), std::move(to_month_end), std::move(sum));
+  }
   return cast_type ? cast_to(std::move(result), std::move(*cast_type)) : std::move(result);
 }
 
@@ -614,13 +626,15 @@ const char* last_day_call(D target) {
   }
 }
 
-// CASE WHEN last day of a = a's date THEN last day of sum ELSE sum END.
-ExprPtr month_end_kept(const char* last_day, const Expression& a, ExprPtr sum) {
-  const bool date = a.kind() == Kind::Cast && std::holds_alternative<DataType::Date>(a.as<Cast>().to.v);
-  ExprPtr day = date ? copy_node(a) : cast_to(copy_node(a), DataType{DataType::Date{}});
-  ExprPtr at_end = bin(Kind::Eq, fn(last_day, copy_node(a)), std::move(day));
-  ExprPtr last_of_sum = fn(last_day, copy_node(*sum));
-  return case_when(std::move(at_end), std::move(last_of_sum), std::move(sum));
+// x moved on by `days` days in the target's own day step, which keeps x's type.
+ExprPtr day_step_on(D target, ExprPtr x, int days) {
+  switch (target) {
+    case D::BigQuery: return fn(days < 0 ? "DATE_SUB" : "DATE_ADD", std::move(x), interval(num(std::abs(days)), IntervalUnit::Day));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("DATE_ADD", str("DAY"), num(days), std::move(x));
+    default: return fn("DATEADD", identifier("DAY"), num(days), std::move(x));
+  }
 }
 
 ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
@@ -644,6 +658,25 @@ ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
   }
 }
 
+// CASE WHEN last day of a = a's date THEN the month end ELSE sum END. A DATE's month end is
+// the last day of the sum; a time of day is kept by stepping from the next day's month and back
+// a day.
+ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, ExprPtr n) {
+  ExprPtr start = is_plain_string(a.get()) ? cast_to(copy_node(*a), DataType{DataType::Date{}}) : copy_node(*a);
+  const bool date = start->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(start->as<Cast>().to.v);
+  ExprPtr day = date ? copy_node(*start) : cast_to(copy_node(*start), DataType{DataType::Date{}});
+  ExprPtr at_end = bin(Kind::Eq, fn(last_day, std::move(start)), std::move(day));
+  // Spark's and Databricks' ADD_MONTHS gives a DATE.
+  if (date || target == D::Spark || target == D::Databricks) {
+    ExprPtr sum = month_step_on(target, source, std::move(a), std::move(n));
+    ExprPtr last_of_sum = fn(last_day, copy_node(*sum));
+    return case_when(std::move(at_end), std::move(last_of_sum), std::move(sum));
+  }
+  ExprPtr next_day = day_step_on(target, copy_node(*a), 1);
+  ExprPtr end = day_step_on(target, month_step_on(target, source, std::move(next_day), copy_node(*n)), -1);
+  return case_when(std::move(at_end), std::move(end), month_step_on(target, source, std::move(a), std::move(n)));
+}
+
 }  // namespace
 
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
@@ -663,8 +696,7 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   if (context.target == D::SQLite) return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context);
   const char* last_day = month_end_rule ? last_day_call(context.target) : nullptr;
   if (!last_day) return month_step_on(context.target, context.source, std::move(a), std::move(n));
-  ExprPtr start = is_plain_string(a.get()) ? cast_to(copy_node(*a), DataType{DataType::Date{}}) : copy_node(*a);
-  return month_end_kept(last_day, *start, month_step_on(context.target, context.source, std::move(a), std::move(n)));
+  return month_end_kept(context.target, context.source, last_day, std::move(a), std::move(n));
 }
 
 // BigQuery cuts a DATE with DATE_TRUNC, a DATETIME with DATETIME_TRUNC and a zoned TIMESTAMP
