@@ -106,7 +106,9 @@ MONTHS = [
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
      "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
-    ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
+    # Spark's ADD_MONTHS gives a DATE, where the targets' month steps of a timestamp keep one.
+    ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)",
+     "SELECT CAST(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH AS DATE)"),
     # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
     # Hive's a month's last day kept one, Oracle's and Snowflake's with its time of day; Spark's
     # gives a DATE.
@@ -128,12 +130,13 @@ MONTHS = [
     ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
      "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
-     "SELECT DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH)"),
+     "SELECT CAST(DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH) AS DATE)"),
     ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",
-     "SELECT DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2))"),
-    ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT DATEADD(MONTH, 1, d)"),
+     "SELECT CAST(DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2)) AS DATE)"),
+    ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT CAST(DATEADD(MONTH, 1, d) AS DATE)"),
+    ("spark", "trino", "SELECT ADD_MONTHS(DATE '2024-01-31', 1)", "SELECT DATE_ADD('MONTH', 1, CAST('2024-01-31' AS DATE))"),
     ("snowflake", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
-    ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
+    ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT CAST(DATE_ADD('MONTH', CAST(n AS BIGINT), d) AS DATE)"),
     # Oracle's and Hive's ADD_MONTHS keep a month's last day one where the target's month step
     # stops at the shorter month's end: its last-day call over the step, or Snowflake's own.
     ("oracle", "duckdb", "SELECT ADD_MONTHS(d, 1)",

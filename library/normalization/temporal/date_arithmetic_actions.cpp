@@ -658,12 +658,17 @@ ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
   }
 }
 
+bool is_date_typed(const Expression& x) {
+  const auto type = temporal_data_type_of(x);
+  return type && std::holds_alternative<DataType::Date>(type->v);
+}
+
 // CASE WHEN last day of a = a's date THEN the month end ELSE sum END. A DATE's month end is
 // the last day of the sum; a time of day is kept by stepping from the next day's month and back
 // a day.
 ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, ExprPtr n) {
   ExprPtr start = is_plain_string(a.get()) ? cast_to(copy_node(*a), DataType{DataType::Date{}}) : copy_node(*a);
-  const bool date = start->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(start->as<Cast>().to.v);
+  const bool date = is_date_typed(*start);
   ExprPtr day = date ? copy_node(*start) : cast_to(copy_node(*start), DataType{DataType::Date{}});
   ExprPtr at_end = bin(Kind::Eq, fn(last_day, std::move(start)), std::move(day));
   // Spark's and Databricks' ADD_MONTHS gives a DATE.
@@ -694,9 +699,14 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   ExprPtr n = std::move(f.expression);
   const bool month_end_rule = kMonthEndSources.contains(context.source);
   if (context.target == D::SQLite) return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context);
+  // The Hive family's ADD_MONTHS gives a DATE, where the others step a timestamp as one and
+  // DuckDB and Redshift step a DATE into a timestamp.
+  const bool to_date = kHiveFamily.contains(context.source) && !kHiveFamily.contains(context.target) &&
+                       (!is_date_typed(*a) || context.target == D::DuckDB || context.target == D::Redshift);
   const char* last_day = month_end_rule ? last_day_call(context.target) : nullptr;
-  if (!last_day) return month_step_on(context.target, context.source, std::move(a), std::move(n));
-  return month_end_kept(context.target, context.source, last_day, std::move(a), std::move(n));
+  ExprPtr stepped = last_day ? month_end_kept(context.target, context.source, last_day, std::move(a), std::move(n))
+                             : month_step_on(context.target, context.source, std::move(a), std::move(n));
+  return to_date ? cast_to(std::move(stepped), DataType{DataType::Date{}}) : std::move(stepped);
 }
 
 // BigQuery cuts a DATE with DATE_TRUNC, a DATETIME with DATETIME_TRUNC and a zoned TIMESTAMP
