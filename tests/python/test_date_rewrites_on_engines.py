@@ -103,6 +103,9 @@ CASES = [
     ("spark", "SELECT ADD_MONTHS('2024-01-31', 1)", "2024-02-29"),
     ("spark", "SELECT ADD_MONTHS(DATE '2024-02-29', 12)", "2025-02-28"),
     ("spark", "SELECT ADD_MONTHS(DATE '2024-03-31', -1)", "2024-02-29"),
+    # A Java pattern's mm is the minutes.
+    ("spark", "SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "2024-02-29 13:05:00"),
+    ("spark", "SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "2024-02-29"),
     ("spark", "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')", 1.48387097),
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-01-31', DATE '2024-03-15')", -1.48387097),
@@ -412,6 +415,9 @@ REFUSED = {
                          ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
+    **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
+       for sql, kind in (("SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "timestamp"),
+                         ("SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "date"))},
     **{("mysql", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
        for sql, kind in (("SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "timestamp"),
                          ("SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "date"))},

@@ -279,6 +279,15 @@ TERADATA = [
     # A format model's TO_DATE is that parse too where TO_DATE reads another notation.
     ("oracle", "spark", "SELECT TO_DATE(x, 'DD.MM.YYYY')", "SELECT TO_DATE(x, 'dd.MM.yyyy')", "raise"),
     ("postgres", "hive", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT TO_DATE(x, 'yyyy-MM-dd')", "raise"),
+    # A Java pattern's mm is the minutes, which a format model writes MI.
+    ("spark", "snowflake", "SELECT TO_TIMESTAMP(x, 'dd/MM/yyyy HH:mm')", "SELECT TO_TIMESTAMP(x, 'DD/mm/yyyy hh24:mi')",
+     "raise"),
+    ("spark", "trino", "SELECT TO_TIMESTAMP(x, 'dd/MM/yyyy HH:mm')", "SELECT DATE_PARSE(x, '%d/%m/%Y %H:%i')", "raise"),
+    ("spark", "postgres", "SELECT TO_DATE(x, 'dd/MM/yyyy'), TO_TIMESTAMP(x, 'dd/MM/yyyy HH:mm')",
+     "SELECT TO_DATE(x, 'DD/MM/YYYY'), CAST(TO_TIMESTAMP(x, 'DD/MM/YYYY HH24:MI') AS TIMESTAMP)", "raise"),
+    ("hive", "oracle", "SELECT TO_DATE(x, 'dd.MM.yyyy')", "SELECT TO_DATE(x, 'DD.MM.YYYY')", "raise"),
+    ("spark", "starrocks", "SELECT TO_DATE(x, 'dd/MM/yyyy HH:mm')", "SELECT DATE(STR_TO_DATE(x, '%d/%m/%Y %H:%i'))",
+     "raise"),
     ("oracle", "spark", "SELECT TO_TIMESTAMP(x, 'DD.MM.YYYY HH:MI:SS PM')", "SELECT TO_TIMESTAMP(x, 'd.M.yyyy hh:m:s a')",
      "raise"),
     # Oracle's TO_TIMESTAMP has no zone, PostgreSQL's a TIMESTAMPTZ.
@@ -505,6 +514,8 @@ WRITER_NOTED = [
      "parsing a timestamp by a format"),
     ("mysql", "cockroachdb", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i')", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M')",
      "parsing a timestamp by a format"),
+    ("spark", "sqlite", "SELECT TO_DATE(s, 'dd/MM/yyyy')", "SELECT STR_TO_DATE(s, '%d/%m/%Y')",
+     "parsing a date by a format"),
 ]
 
 

@@ -637,6 +637,26 @@ Result<ExprPtr> java_pattern_str_to_date(Call& c) {
   return mysql_parse_of(c, strftime);
 }
 bool hive_one_arg(const Call& c) { return c.n() == 1 && kHive.contains(c.source()); }
+// Elsewhere the pattern's parse is its node, which the target's writer spells with its own call
+// and notation (or notes); their TO_DATE and TO_TIMESTAMP read another notation or none.
+Result<ExprPtr> java_pattern_node(Call& c) {
+  const std::string_view pattern = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a date pattern with ", java_letters_without_strftime_form(pattern)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  std::string strftime = java_pattern_to_strftime(pattern, false);
+  if (c.key != "TO_DATE") {
+    ExprPtr parsed = strftime_parse_node(c.take(1), std::move(strftime));
+    return kZonedParseTargets.contains(c.context.target) ? cast_to(std::move(parsed), timestamp_type()) : std::move(parsed);
+  }
+  StrToDate parse;
+  parse.this_ = c.take(1);
+  parse.format = std::move(strftime);
+  return make_node(Kind::StrToDate, std::move(parse));
+}
+constexpr DialectSet kJavaParseNodeTargets{D::PostgreSQL, D::Redshift,   D::Materialize, D::RisingWave, D::Oracle,
+                                           D::SQLite,     D::ClickHouse, D::Vertica,     D::Exasol,     D::Teradata,
+                                           D::CockroachDB, D::DataFusion, D::Dremio,     D::Druid,      D::Solr,
+                                           D::Tableau,    D::HANA};
 
 // TO_DATE and TO_TIMESTAMP with a Snowflake format model (YYYY-MM-DD HH24:MI:SS), read into
 // strftime's directives; an element without one is noted.
@@ -815,7 +835,6 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
     row("TO_DATE", {D::MySQL, D::TiDB}, hive_one_arg, date_call),
-    row("TO_DATE", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
@@ -827,13 +846,19 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::Snowflake}, hive_literal_format, to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_literal_format, to_date_duckdb),
     row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
+    row("TO_DATE", kMysqlFamily, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_DATE", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_DATE", kParseNodeTargets, format_model_parse, format_model_str_to_date),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_TIMESTAMP", kParseNodeTargets, format_model_parse, format_model_str_to_date),
     row("TO_TIMESTAMP", kZonedParseTargets, oracle_model_parse, format_model_timestamp),
-    row("TO_TIMESTAMP", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", kMysqlFamily, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
+    // The Trino family's DATE_PARSE and T-SQL's CONVERT styles read strftime's directives.
+    row("TO_TIMESTAMP", {D::Snowflake, D::Trino, D::Presto, D::Athena, D::Dune, D::TSQL, D::Fabric}, java_pattern_parse,
+        java_pattern_node),
     row("TO_DATE", kMysqlFamily, snowflake_model_parse, snowflake_model_mysql),
     row("TO_TIMESTAMP", kMysqlFamily, snowflake_model_parse, snowflake_model_mysql),
     row("TO_DATE", kParseNodeTargets, snowflake_model_parse, snowflake_model_node),
