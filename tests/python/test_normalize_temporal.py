@@ -127,6 +127,12 @@ MONTHS = [
     ("oracle", "postgres", "SELECT NEXT_DAY(d, 'MON')",
      "SELECT CAST(d AS DATE) + ((7 - CAST(EXTRACT(DOW FROM CAST(d AS DATE)) AS INT)) % 7) + 1"),
     ("hive", "mysql", "SELECT NEXT_DAY(d, 'Sat')", "SELECT DATE_ADD(d, INTERVAL (((13 - DAYOFWEEK(d)) % 7) + 1) DAY)"),
+    # Trino's DAY_OF_WEEK counts Sunday 7, BigQuery's Sunday 1.
+    ("spark", "trino", "SELECT NEXT_DAY(d, 'SU')",
+     "SELECT DATE_ADD('DAY', CAST(((6 - (DAY_OF_WEEK(CAST(d AS DATE)) % 7)) % 7) + 1 AS BIGINT), CAST(d AS DATE))"),
+    ("oracle", "bigquery", "SELECT NEXT_DAY(DATE '2024-01-31', 'MON')",
+     "SELECT DATE_ADD(CAST('2024-01-31' AS DATE), INTERVAL ((MOD(8 - EXTRACT(DAYOFWEEK FROM CAST('2024-01-31' AS DATE)), 7)) + 1) "
+     "DAY)"),
     ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
      "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",

@@ -481,6 +481,8 @@ NOTED = [
     ("spark", "mysql", "SELECT TO_DATE(s, 'yyyy ww')", "SELECT STR_TO_DATE(s, '%Y ww')", "a date pattern with ww"),
     ("drill", "mysql", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm z')", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i z')",
      "a date pattern with z"),
+    # T-SQL's weekday number hangs on the session's first day of the week.
+    ("oracle", "tsql", "SELECT NEXT_DAY(d, 'MON')", "SELECT NEXT_DAY(d, 'MON')", "NEXT_DAY"),
     ("snowflake", "mysql", "SELECT TO_DATE(s, 'YYYY-MM-DD TZH')", "SELECT STR_TO_DATE(s, '%Y-%m-%d TZH')",
      "a TO_DATE format with TZH"),
     ("snowflake", "spark", "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS.FF9')",

@@ -888,25 +888,33 @@ std::optional<std::int64_t> named_weekday(std::string_view name) {
 }
 
 // NEXT_DAY(d, day), the first such day after d, on targets without it: SQLite moves a day on
-// and then to the weekday; PostgreSQL and MySQL add the days to it, one to seven.
+// and then to the weekday; the others add the days to it, one to seven, counted from their
+// weekday number. T-SQL's weekday number hangs on a session setting: it is noted.
 Executed next_day_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::NextDay) return node;
+  const D target = context.target;
+  if (target == D::TSQL || target == D::Fabric) return unkept(context, "NEXT_DAY", std::move(node));
   auto& f = node->as<BinaryFunc>();
   const auto name = f.expression ? plain_string_text(f.expression.get()) : std::nullopt;
   const auto day = name ? named_weekday(*name) : std::nullopt;
   if (!f.this_ || !day) return unkept(context, "NEXT_DAY of a day that is not a weekday's name", std::move(node));
-  if (context.target == D::SQLite) return fn("DATE", std::move(f.this_), str("+1 day"), str("weekday " + std::to_string(*day)));
-  const bool postgres = context.target == D::PostgreSQL;
-  const auto type = temporal_data_type_of(*f.this_);
-  const bool date = type && std::holds_alternative<DataType::Date>(type->v);
-  ExprPtr d = postgres && !date ? cast_to(std::move(f.this_), DataType{DataType::Date{}})
-                                : cast_if_string(std::move(f.this_), DataType{DataType::Date{}});
-  // Sunday 1 in MySQL's DAYOFWEEK, 0 in PostgreSQL's DOW.
-  ExprPtr weekday = postgres ? cast_to(make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{"DOW"}}), DataType{DataType::Int{}})
-                             : fn("DAYOFWEEK", copy_node(*d));
-  ExprPtr ahead = bin(Kind::Sub, num(*day + (postgres ? 6 : 7)), std::move(weekday));
+  if (target == D::SQLite) return fn("DATE", std::move(f.this_), str("+1 day"), str("weekday " + std::to_string(*day)));
+  const bool postgres = target == D::PostgreSQL;
+  const bool trino = kTrinoFamily.contains(target);
+  const bool date = is_date_typed(*f.this_);
+  ExprPtr d = (postgres || trino || target == D::BigQuery) && !date ? cast_to(std::move(f.this_), DataType{DataType::Date{}})
+                                                                   : cast_if_string(std::move(f.this_), DataType{DataType::Date{}});
+  // Sunday 1 in MySQL's DAYOFWEEK and BigQuery's, 0 in PostgreSQL's DOW; Trino's DAY_OF_WEEK
+  // counts Sunday 7.
+  ExprPtr weekday;
+  if (postgres) weekday = cast_to(make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{"DOW"}}), DataType{DataType::Int{}});
+  else if (trino) weekday = make_paren(bin(Kind::Mod, fn("DAY_OF_WEEK", copy_node(*d)), num(7)));
+  else if (target == D::BigQuery) weekday = make_extract(copy_node(*d), DateTimeField{DateTimeField::DayOfWeek{}});
+  else weekday = fn("DAYOFWEEK", copy_node(*d));
+  ExprPtr ahead = bin(Kind::Sub, num(*day + (postgres || trino ? 6 : 7)), std::move(weekday));
   ExprPtr days = bin(Kind::Add, make_paren(bin(Kind::Mod, make_paren(std::move(ahead)), num(7))), num(1));
   if (postgres) return bin(Kind::Add, std::move(d), std::move(days));
+  if (trino) return fn("DATE_ADD", str("DAY"), std::move(days), std::move(d));
   return fn("DATE_ADD", std::move(d), interval(std::move(days), IntervalUnit::Day));
 }
 
