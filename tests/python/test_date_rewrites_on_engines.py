@@ -103,6 +103,9 @@ CASES = [
     ("spark", "SELECT ADD_MONTHS('2024-01-31', 1)", "2024-02-29"),
     ("spark", "SELECT ADD_MONTHS(DATE '2024-02-29', 12)", "2025-02-28"),
     ("spark", "SELECT ADD_MONTHS(DATE '2024-03-31', -1)", "2024-02-29"),
+    # A Java pattern's mm is the minutes.
+    ("spark", "SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "2024-02-29 13:05:00"),
+    ("spark", "SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "2024-02-29"),
     ("spark", "SELECT MONTHS_BETWEEN('2024-03-15', '2024-01-31')", 1.48387097),
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
     ("spark", "SELECT MONTHS_BETWEEN(DATE '2024-01-31', DATE '2024-03-15')", -1.48387097),
@@ -178,6 +181,16 @@ CASES = [
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
     ("snowflake", "SELECT DATEDIFF(month, '2020-12-31'::DATE, d), DAYOFWEEKISO(d) FROM days ORDER BY d",
      [(0, 4), (1, 7), (37, 3), (38, 4)]),
+    # A format model parses in the model's order; TO_DATE drops a time of day, TO_TIMESTAMP
+    # keeps one and is midnight without.
+    ("snowflake", "SELECT TO_DATE('29/02/2024', 'DD/MM/YYYY')", "2024-02-29"),
+    ("snowflake", "SELECT TO_DATE('29/02/2024 13:05', 'DD/MM/YYYY HH24:MI')", "2024-02-29"),
+    ("snowflake", "SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "2024-02-29 13:05:09"),
+    ("snowflake", "SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "2024-02-29"),
+    ("snowflake", "SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "2024-02-29 13:05:09.250000"),
+    # MySQL: STR_TO_DATE with a time of day gives a DATETIME.
+    ("mysql", "SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "2024-02-29 13:05:09"),
+    ("mysql", "SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "2024-02-29"),
     # T-SQL: DATEDIFF counts boundaries (31 January to 1 February is a month), its weeks from
     # Sunday; DATEPART(weekday) counts from Sunday 1; FORMAT reads .NET patterns, CONVERT styles.
     ("tsql", "SELECT DATEADD(month, 1, CAST('2024-01-31' AS DATE))", "2024-02-29"),
@@ -395,7 +408,21 @@ REFUSED = {
                          ("SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')",
                           "MONTH"),
                          ("SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", "QUARTER"))},
+    # SQLite has no parse by a format.
+    **{("snowflake", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
+       for sql, kind in (("SELECT TO_DATE('29/02/2024', 'DD/MM/YYYY')", "date"),
+                         ("SELECT TO_DATE('29/02/2024 13:05', 'DD/MM/YYYY HH24:MI')", "date"),
+                         ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
+                         ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
+                         ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
+    **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
+       for sql, kind in (("SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "timestamp"),
+                         ("SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "date"))},
+    **{("mysql", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
+       for sql, kind in (("SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "timestamp"),
+                         ("SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "date"))},
 }
+
 
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.
 # They are listed so that each is seen; one that comes to give its value fails the test until

@@ -95,16 +95,20 @@ MONTHS = [
      "ELSE (DAY(CAST('2024-03-31' AS DATE)) - DAY(CAST('2024-02-29' AS DATE))) / 31.0 END"),
     ("snowflake", "trino", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATE_DIFF('MONTH', b, a)"),
     ("oracle", "snowflake", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATEDIFF(MONTH, b, a)"),
-    # Snowflake keeps a month end a month end; fractions round to whole months.
+    # Snowflake keeps a month end a month end, with its time of day (from the next day's month,
+    # back a day); fractions round to whole months.
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1.5)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + TO_MONTHS(CAST(ROUND(1.5) AS INT))) "
-     "ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + TO_MONTHS(CAST(ROUND(1.5) AS INT)) "
+     "- INTERVAL 1 DAY ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, -1)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL (-1) MONTH) ELSE d + INTERVAL (-1) MONTH END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL (-1) MONTH - INTERVAL 1 DAY "
+     "ELSE d + INTERVAL (-1) MONTH END"),
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
      "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
      "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
-    ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)", "SELECT CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH"),
+    # Spark's ADD_MONTHS gives a DATE, where the targets' month steps of a timestamp keep one.
+    ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)",
+     "SELECT CAST(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH AS DATE)"),
     # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
     # Hive's a month's last day kept one, Oracle's and Snowflake's with its time of day; Spark's
     # gives a DATE.
@@ -123,27 +127,46 @@ MONTHS = [
     ("oracle", "postgres", "SELECT NEXT_DAY(d, 'MON')",
      "SELECT CAST(d AS DATE) + ((7 - CAST(EXTRACT(DOW FROM CAST(d AS DATE)) AS INT)) % 7) + 1"),
     ("hive", "mysql", "SELECT NEXT_DAY(d, 'Sat')", "SELECT DATE_ADD(d, INTERVAL (((13 - DAYOFWEEK(d)) % 7) + 1) DAY)"),
+    # Trino's DAY_OF_WEEK counts Sunday 7, BigQuery's Sunday 1.
+    ("spark", "trino", "SELECT NEXT_DAY(d, 'SU')",
+     "SELECT DATE_ADD('DAY', CAST(((6 - (DAY_OF_WEEK(CAST(d AS DATE)) % 7)) % 7) + 1 AS BIGINT), CAST(d AS DATE))"),
+    ("oracle", "bigquery", "SELECT NEXT_DAY(DATE '2024-01-31', 'MON')",
+     "SELECT DATE_ADD(CAST('2024-01-31' AS DATE), INTERVAL ((MOD(8 - EXTRACT(DAYOFWEEK FROM CAST('2024-01-31' AS DATE)), 7)) + 1) "
+     "DAY)"),
     ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
      "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
-     "SELECT DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH)"),
+     "SELECT CAST(DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH) AS DATE)"),
     ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",
-     "SELECT DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2))"),
-    ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT DATEADD(MONTH, 1, d)"),
+     "SELECT CAST(DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2)) AS DATE)"),
+    ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT CAST(DATEADD(MONTH, 1, d) AS DATE)"),
+    ("spark", "trino", "SELECT ADD_MONTHS(DATE '2024-01-31', 1)", "SELECT DATE_ADD('MONTH', 1, CAST('2024-01-31' AS DATE))"),
     ("snowflake", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
-    ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT DATE_ADD('MONTH', CAST(n AS BIGINT), d)"),
+    ("spark", "trino", "SELECT ADD_MONTHS(d, n)", "SELECT CAST(DATE_ADD('MONTH', CAST(n AS BIGINT), d) AS DATE)"),
     # Oracle's and Hive's ADD_MONTHS keep a month's last day one where the target's month step
     # stops at the shorter month's end: its last-day call over the step, or Snowflake's own.
     ("oracle", "duckdb", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL 1 MONTH) ELSE d + INTERVAL 1 MONTH END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL 1 MONTH - INTERVAL 1 DAY "
+     "ELSE d + INTERVAL 1 MONTH END"),
     ("hive", "spark", "SELECT ADD_MONTHS('2024-02-29', 1)",
      "SELECT CASE WHEN LAST_DAY(CAST('2024-02-29' AS DATE)) = CAST('2024-02-29' AS DATE) "
      "THEN LAST_DAY(ADD_MONTHS('2024-02-29', 1)) ELSE ADD_MONTHS('2024-02-29', 1) END"),
     ("oracle", "trino", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY_OF_MONTH(d) = CAST(d AS DATE) THEN LAST_DAY_OF_MONTH(DATE_ADD('MONTH', 1, d)) "
+     "SELECT CASE WHEN LAST_DAY_OF_MONTH(d) = CAST(d AS DATE) THEN DATE_ADD('DAY', -1, DATE_ADD('MONTH', 1, DATE_ADD('DAY', 1, d))) "
      "ELSE DATE_ADD('MONTH', 1, d) END"),
     ("oracle", "tsql", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN EOMONTH(DATEADD(MONTH, 1, d)) ELSE DATEADD(MONTH, 1, d) END"),
+     "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, 1, DATEADD(DAY, 1, d))) "
+     "ELSE DATEADD(MONTH, 1, d) END"),
+    ("snowflake", "bigquery", "SELECT ADD_MONTHS(ts, 1)",
+     "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATE_SUB(DATE_ADD(DATE_ADD(ts, INTERVAL 1 DAY), INTERVAL 1 MONTH), "
+     "INTERVAL 1 DAY) ELSE DATE_ADD(ts, INTERVAL 1 MONTH) END"),
+    ("oracle", "redshift", "SELECT ADD_MONTHS(ts, -2)",
+     "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, -2, DATEADD(DAY, 1, ts))) "
+     "ELSE DATEADD(MONTH, -2, ts) END"),
+    # A DATE's month end is the last day of the step.
+    ("snowflake", "trino", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
+     "SELECT CASE WHEN LAST_DAY_OF_MONTH(CAST(s AS DATE)) = CAST(s AS DATE) "
+     "THEN LAST_DAY_OF_MONTH(DATE_ADD('MONTH', 1, CAST(s AS DATE))) ELSE DATE_ADD('MONTH', 1, CAST(s AS DATE)) END"),
     ("oracle", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT ADD_MONTHS(d, 1)"),
 ]
 

@@ -279,10 +279,45 @@ TERADATA = [
     # A format model's TO_DATE is that parse too where TO_DATE reads another notation.
     ("oracle", "spark", "SELECT TO_DATE(x, 'DD.MM.YYYY')", "SELECT TO_DATE(x, 'dd.MM.yyyy')", "raise"),
     ("postgres", "hive", "SELECT TO_DATE(x, 'YYYY-MM-DD')", "SELECT TO_DATE(x, 'yyyy-MM-dd')", "raise"),
+    # A Java pattern's mm is the minutes, which a format model writes MI.
+    ("spark", "snowflake", "SELECT TO_TIMESTAMP(x, 'dd/MM/yyyy HH:mm')", "SELECT TO_TIMESTAMP(x, 'DD/mm/yyyy hh24:mi')",
+     "raise"),
+    ("spark", "trino", "SELECT TO_TIMESTAMP(x, 'dd/MM/yyyy HH:mm')", "SELECT DATE_PARSE(x, '%d/%m/%Y %H:%i')", "raise"),
+    ("spark", "postgres", "SELECT TO_DATE(x, 'dd/MM/yyyy'), TO_TIMESTAMP(x, 'dd/MM/yyyy HH:mm')",
+     "SELECT TO_DATE(x, 'DD/MM/YYYY'), CAST(TO_TIMESTAMP(x, 'DD/MM/YYYY HH24:MI') AS TIMESTAMP)", "raise"),
+    ("hive", "oracle", "SELECT TO_DATE(x, 'dd.MM.yyyy')", "SELECT TO_DATE(x, 'DD.MM.YYYY')", "raise"),
+    ("spark", "starrocks", "SELECT TO_DATE(x, 'dd/MM/yyyy HH:mm')", "SELECT DATE(STR_TO_DATE(x, '%d/%m/%Y %H:%i'))",
+     "raise"),
+    ("oracle", "spark", "SELECT TO_TIMESTAMP(x, 'DD.MM.YYYY HH:MI:SS PM')", "SELECT TO_TIMESTAMP(x, 'd.M.yyyy hh:m:s a')",
+     "raise"),
+    # Oracle's TO_TIMESTAMP has no zone, PostgreSQL's a TIMESTAMPTZ.
+    ("oracle", "postgres", "SELECT TO_TIMESTAMP(x, 'DD/MM/YYYY HH24:MI:SS.FF3')",
+     "SELECT CAST(TO_TIMESTAMP(x, 'DD/MM/YYYY HH24:MI:SS.FF3') AS TIMESTAMP)", "raise"),
+    # MySQL's STR_TO_DATE gives a DATETIME where the model names a time of day.
+    ("postgres", "mysql", "SELECT TO_DATE(x, 'DD/MM/YYYY HH24:MI'), TO_TIMESTAMP(x, 'DD/MM/YYYY')",
+     "SELECT DATE(STR_TO_DATE(x, '%d/%m/%Y %H:%i')), TIMESTAMP(STR_TO_DATE(x, '%d/%m/%Y'))", "raise"),
     # MySQL's STR_TO_DATE of a date alone is the same parse.
     ("mysql", "snowflake", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'DD/mm/yyyy')", "raise"),
     ("mysql", "spark", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT TO_DATE(x, 'dd/MM/yyyy')", "raise"),
     ("mysql", "bigquery", "SELECT STR_TO_DATE(x, '%d/%m/%Y')", "SELECT PARSE_DATE('%d/%m/%Y', x)", "raise"),
+    # With a time of day it is a parse into a timestamp, in each target's own call.
+    *(("mysql", target, "SELECT STR_TO_DATE(x, '%Y-%m-%d %H:%i:%s')", out, "raise") for target, out in [
+        ("spark", "SELECT TO_TIMESTAMP(x, 'yyyy-M-d H:m:s')"),
+        ("snowflake", "SELECT TO_TIMESTAMP(x, 'yyyy-mm-DD hh24:mi:ss')"),
+        ("bigquery", "SELECT PARSE_TIMESTAMP('%F %T', x)"),
+        ("athena", "SELECT DATE_PARSE(x, '%Y-%m-%d %H:%i:%s')"),
+        ("vertica", "SELECT TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"),
+        ("hive", "SELECT CAST(x AS TIMESTAMP)")]),
+    # Snowflake's format models, in MySQL's specifiers, Java's patterns or noted.
+    ("snowflake", "mysql", "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_TIMESTAMP(s, 'DD/MM/YYYY HH24:MI:SS')",
+     "SELECT STR_TO_DATE(s, '%Y-%m-%d'), STR_TO_DATE(s, '%d/%m/%Y %T')", "raise"),
+    # STR_TO_DATE gives a DATETIME exactly when the format names a time of day.
+    ("snowflake", "mysql", "SELECT TO_DATE(s, 'DD/MM/YYYY HH24:MI'), TO_TIMESTAMP(s, 'DD/MM/YYYY')",
+     "SELECT DATE(STR_TO_DATE(s, '%d/%m/%Y %H:%i')), TIMESTAMP(STR_TO_DATE(s, '%d/%m/%Y'))", "raise"),
+    ("snowflake", "spark", "SELECT TO_DATE(s, 'DD/MM/YYYY'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI')",
+     "SELECT TO_DATE(s, 'dd/MM/yyyy'), TO_TIMESTAMP(s, 'yyyy-M-d H:m')", "raise"),
+    ("snowflake", "hive", "SELECT TO_TIMESTAMP(s, 'DD.MM.YYYY')",
+     "SELECT CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(s, 'd.M.yyyy')) AS TIMESTAMP)", "raise"),
     ("teradata", "duckdb", "SELECT CAST(x AS DATE FORMAT 'MMMBDD,BYYYY'), CAST(x AS DATE FORMAT 'yyyy-mm-dd')",
      "SELECT CAST(STRPTIME(x, '%bB%d,B%Y') AS DATE), CAST(STRPTIME(x, 'yyyy-mm-dd') AS DATE)"),
     ("generic", "teradata",
@@ -446,6 +481,14 @@ NOTED = [
     ("spark", "mysql", "SELECT TO_DATE(s, 'yyyy ww')", "SELECT STR_TO_DATE(s, '%Y ww')", "a date pattern with ww"),
     ("drill", "mysql", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm z')", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i z')",
      "a date pattern with z"),
+    # T-SQL's weekday number hangs on the session's first day of the week.
+    ("oracle", "tsql", "SELECT NEXT_DAY(d, 'MON')", "SELECT NEXT_DAY(d, 'MON')", "NEXT_DAY"),
+    ("snowflake", "mysql", "SELECT TO_DATE(s, 'YYYY-MM-DD TZH')", "SELECT STR_TO_DATE(s, '%Y-%m-%d TZH')",
+     "a TO_DATE format with TZH"),
+    ("snowflake", "spark", "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS.FF9')",
+     "SELECT TO_TIMESTAMP(s, 'yyyy-M-d H:m:s.%n')", "a TO_TIMESTAMP format with FF9"),
+    ("oracle", "mysql", "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS.FF3')",
+     "SELECT STR_TO_DATE(s, '%Y-%m-%d %T.FF3')", "a TO_TIMESTAMP format with FF"),
 ]
 
 
@@ -461,6 +504,31 @@ def test_a_lossy_rewrite_warns_or_refuses(m, source, target, sql, nearest, featu
         assert m.transpile(sql, source, target, unsupported_level="ignore") == [nearest]
     assert not caught
     assert written(source, target, sql, "raise") == f"!Unsupported: {feature} is not supported in {target}"
+
+
+# Parses the target has no call for, noted while the query is written: strict, it is refused.
+WRITER_NOTED = [
+    ("snowflake", "sqlite", "SELECT TO_DATE(s, 'YYYY-MM-DD')", "SELECT STR_TO_DATE(s, '%Y-%m-%d')",
+     "parsing a date by a format"),
+    ("snowflake", "sqlite", "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS')",
+     "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S')", "parsing a timestamp by a format"),
+    ("mysql", "clickhouse", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i')", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M')",
+     "parsing a timestamp by a format"),
+    ("mysql", "cockroachdb", "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i')", "SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M')",
+     "parsing a timestamp by a format"),
+    ("spark", "sqlite", "SELECT TO_DATE(s, 'dd/MM/yyyy')", "SELECT STR_TO_DATE(s, '%d/%m/%Y')",
+     "parsing a date by a format"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, nearest, feature", WRITER_NOTED)
+def test_a_parse_the_target_lacks_is_noted(m, source, target, sql, nearest, feature):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, source, target) == [nearest]
+    assert [str(w.message) for w in caught] == [f"{feature} is not supported in {target}"]
+    with pytest.raises(Exception, match=f"^Generation error: {feature} is not supported in {target}$"):
+        m.transpile(sql, source, target, unsupported_level="raise")
 
 
 def test_notes_of_one_statement_are_listed_together(m):

@@ -91,7 +91,7 @@ POSTGRES = [
     ("generic", "SELECT SUBSTR(s, 1, 2), CEILING(x), TRIM(s, 'x'), CHAR_LENGTH(s), SYSDATETIME()",
      "SELECT SUBSTRING(s FROM 1 FOR 2), CEIL(x), TRIM('x' FROM s), LENGTH(s), CURRENT_TIMESTAMP"),
     ("spark", "SELECT EXPLODE(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), DATE_ADD(d, 3), DATE_ADD(d, n)",
-     "SELECT UNNEST(arr), CAST(s AS DATE), TO_DATE(s, 'yyyy'), CAST(d AS DATE) + 3, CAST(d AS DATE) + n"),
+     "SELECT UNNEST(arr), CAST(s AS DATE), TO_DATE(s, 'YYYY'), CAST(d AS DATE) + 3, CAST(d AS DATE) + n"),
     ("spark", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)"),
     # Arrow extractions keep their operands inside comparisons.
     ("postgres", "SELECT x->'a' = y, x->>'a' IN (1, 2), NOW()",

@@ -29,12 +29,15 @@ def test_parsing_text_takes_each_targets_function_and_format_notation():
                   ("generic mysql sqlite clickhouse", "STR_TO_DATE(x, '%Y-%m-%d')"))
           + forms(str_to_time("%Y-%m-%d %H:%M:%S"), ("mysql", "STR_TO_DATE(x, '%Y-%m-%d %T')"),
                   ("trino presto athena", "DATE_PARSE(x, '%Y-%m-%d %T')"), ("bigquery", "PARSE_TIMESTAMP('%F %T', x)"),
-                  ("postgresql redshift materialize oracle", "TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"),
+                  ("postgresql redshift materialize risingwave vertica oracle",
+                   "TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"),
                   ("hive", "CAST(x AS TIMESTAMP)"), ("spark databricks", "TO_TIMESTAMP(x, 'yyyy-M-d H:m:s')"),
                   ("drill", "TO_TIMESTAMP(x, 'yyyy-MM-dd HH:mm:ss')"), ("exasol", "TO_DATE(x, 'YYYY-MM-DD HH:MI:SS')"),
-                  ("snowflake", "TO_TIMESTAMP(x, '%Y-%m-%d %H:%M:%S')"), ("tsql", "CONVERT(DATETIME2, x, 120)"),
+                  ("snowflake", "TO_TIMESTAMP(x, 'yyyy-mm-DD hh24:mi:ss')"), ("tsql", "CONVERT(DATETIME2, x, 120)"),
                   ("duckdb", "STRPTIME(x, '%Y-%m-%d %H:%M:%S')"),
-                  ("generic sqlite clickhouse teradata vertica", "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"))
+                  ("tidb starrocks", "STR_TO_DATE(x, '%Y-%m-%d %T')"), ("dune", "DATE_PARSE(x, '%Y-%m-%d %T')"),
+                  # Noted where no call parses a timestamp by a format.
+                  ("generic sqlite clickhouse teradata", "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"))
           + forms(str_to_time("%d.%m.%Y %H:%M"),
                   ("hive", "CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'd.M.yyyy H:m')) AS TIMESTAMP)"))
           + forms(str_to_time("%-d/%-m/%Y"), ("trino", "DATE_PARSE(x, '%e/%c/%Y')"))

@@ -144,7 +144,7 @@ Status write_str_to_date(Generator& g, const Expression& e) {
     if (auto r = call.close(); !r) return r;
     return cast.mark_written().raw(" ").keyword("AS").raw(" ").keyword("DATE").close();
   }
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::Drill}))) {
     CallWriter call(g, "TO_DATE");
     call.arg(s.this_);
     if (f) call.string_arg(convert_format_to_java(*f, true));
@@ -265,11 +265,14 @@ Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
   if (g.target_in(dialects({D::TSQL, D::Fabric}))) return write_tsql_conversion(g, s.this_, f, "DATETIME2");
   if (g.target_is(D::Oracle))
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, has_percent(f) ? oracle_format_model(f) : f);
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize})))
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::Vertica})))
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_,
                                   has_percent(f) ? convert_format_to_oracle(f) : convert_format_to_postgres(f));
-  if (g.target_is(D::MySQL)) return write_str_to_time_call(g, "STR_TO_DATE", s.this_, mysql_format(f));
-  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena})))
+  if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks}))) {
+    if (auto r = note_directive_without_form(g, directive_without_mysql_form(strftime_text(f))); !r) return r;
+    return write_str_to_time_call(g, "STR_TO_DATE", s.this_, mysql_format(f));
+  }
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Dune})))
     return write_str_to_time_call(g, "DATE_PARSE", s.this_, mysql_format(f));
   if (g.target_is(D::BigQuery)) {
     std::string text = strftime_text(f);
@@ -277,7 +280,11 @@ Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
     replace_all(text, "%H:%M:%S", "%T");
     return CallWriter(g, "PARSE_TIMESTAMP").string_arg(text).arg(s.this_).close();
   }
-  if (g.target_is(D::Snowflake)) return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, f);
+  if (g.target_is(D::Snowflake)) {
+    if (!has_percent(f)) return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, f);
+    if (auto r = note_directive_without_form(g, directive_without_snowflake_form(f)); !r) return r;
+    return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, convert_format_to_snowflake(f));
+  }
   if (g.target_is(D::DuckDB)) return write_str_to_time_call(g, "STRPTIME", s.this_, strftime_text(f));
   if (g.target_is(D::Hive)) {
     const std::string java = java_text(f, false);
@@ -288,6 +295,9 @@ Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
     if (plain) {
       cast.child(s.this_);
     } else {
+      // UNIX_TIMESTAMP counts whole seconds.
+      if (java.find('S') != std::string::npos)
+        if (auto r = report_unsupported(g, "a fraction of a second parsed by a format is not supported in hive"); !r) return r;
       CallWriter from(g, "FROM_UNIXTIME");
       if (auto r = CallWriter(g, "UNIX_TIMESTAMP").arg(s.this_).string_arg(java).close(); !r) return r;
       if (auto r = from.mark_written().close(); !r) return r;
@@ -303,6 +313,10 @@ Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, java);
   }
   if (g.target_is(D::Exasol)) return write_str_to_time_call(g, "TO_DATE", s.this_, convert_format_to_exasol(f));
+  // Elsewhere no call parses a timestamp by a format.
+  if (g.has_target())
+    if (auto r = report_unsupported(g, "parsing a timestamp by a format is not supported in " + target_dialect_name(g)); !r)
+      return r;
   return write_str_to_time_call(g, "STR_TO_TIME", s.this_, f);
 }
 

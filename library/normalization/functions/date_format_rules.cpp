@@ -21,6 +21,11 @@ using namespace ast;
 constexpr DialectSet kPrestoFamily = kTrinoFamily;
 constexpr DialectSet kHive = kHiveFamily;
 constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+// Targets without MySQL's STR_TO_DATE, which parse by a format with their own call or not at all.
+constexpr DialectSet kWithoutStrToDate{D::Snowflake, D::BigQuery,    D::Hive,       D::Spark,   D::Databricks, D::Teradata,
+                                       D::Vertica,   D::SQLite,      D::ClickHouse, D::Dune,    D::Drill,      D::Materialize,
+                                       D::RisingWave, D::CockroachDB, D::HANA,      D::DataFusion, D::Dremio,  D::Druid,
+                                       D::Solr,      D::Tableau};
 
 // The format argument converted with `table` when it is a string literal, else itself.
 ExprPtr converted(ExprPtr format, FormatTable table) {
@@ -560,22 +565,59 @@ Result<ExprPtr> to_date_presto(Call& c) {
 Result<ExprPtr> to_date_two(Call& c) { return fn("TO_DATE", c.take(1), c.take(2)); }
 bool hive_two(const Call& c) { return c.n() == 2 && kHive.contains(c.source()); }
 
+bool names_time_of_day(std::string_view strftime) {
+  for (std::string_view token : {"%H", "%I", "%M", "%S", "%f", "%p", "%-H", "%-I", "%-M", "%-S"})
+    if (strftime.find(token) != std::string_view::npos) return true;
+  return false;
+}
+// STR_TO_DATE gives a DATETIME exactly when the format names a time of day: TO_DATE is a date,
+// TO_TIMESTAMP a timestamp, whichever fields the format names.
+ExprPtr mysql_parse_of(Call& c, const std::string& strftime) {
+  ExprPtr parsed = fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+  const bool date = c.key == "TO_DATE";
+  if (date == names_time_of_day(strftime)) return fn(date ? "DATE" : "TIMESTAMP", std::move(parsed));
+  return parsed;
+}
+
 // TO_DATE and TO_TIMESTAMP with a format model (DD/MM/YYYY HH24:MI:SS) of PostgreSQL, Redshift
 // or Oracle: MySQL's STR_TO_DATE reads its own specifiers and would match nothing.
 bool format_model_parse(const Call& c) {
   return c.n() == 2 && is_plain_string(c.arg(2)) && DialectSet{D::PostgreSQL, D::Redshift, D::Oracle}.contains(c.source());
 }
+// Their TO_DATE and TO_TIMESTAMP read a Java pattern or no format at all.
+constexpr DialectSet kParseNodeTargets{D::Hive, D::Spark, D::Databricks, D::SQLite, D::ClickHouse};
+// Their TO_TIMESTAMP gives a TIMESTAMPTZ.
+constexpr DialectSet kZonedParseTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave};
 // The parse by a format model as its own node, which each target spells with its own call and
 // format notation (or notes where it has none).
+// A model element with no strftime directive (MS, US, FF3, a week) is noted.
+Result<std::string> format_model_as_strftime(const Call& c) {
+  const std::string_view model = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a " + std::string(c.key) + " format with ", oracle_model_to_strftime(model).missing);
+      !noted)
+    return std::unexpected(std::move(noted.error()));
+  static constexpr FormatStep kMeridiem[] = {{"AM", "%p"}, {"PM", "%p"}};
+  return convert_format(convert_format(ascii_uppercase(model), kFormatModelToStrftime), kMeridiem);
+}
 Result<ExprPtr> format_model_str_to_date(Call& c) {
+  auto converted = format_model_as_strftime(c);
+  if (!converted) return std::unexpected(std::move(converted.error()));
+  std::string format = std::move(*converted);
+  if (c.key != "TO_DATE") return strftime_parse_node(c.take(1), std::move(format));
   StrToDate parse;
-  parse.format = convert_format(ascii_uppercase(*plain_string_text(c.arg(2))), kFormatModelToStrftime);
+  parse.format = std::move(format);
   parse.this_ = c.take(1);
   return make_node(Kind::StrToDate, std::move(parse));
 }
+// Oracle's TO_TIMESTAMP gives a timestamp without a zone, PostgreSQL's a TIMESTAMPTZ.
+bool oracle_model_parse(const Call& c) { return c.source() == D::Oracle && format_model_parse(c); }
+Result<ExprPtr> format_model_timestamp(Call& c) {
+  return cast_to(fn("TO_TIMESTAMP", c.take(1), c.take(2)), timestamp_type());
+}
 Result<ExprPtr> str_to_date_mysql(Call& c) {
-  const std::string strftime = convert_format(ascii_uppercase(*plain_string_text(c.arg(2))), kFormatModelToStrftime);
-  return fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
+  auto strftime = format_model_as_strftime(c);
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  return mysql_parse_of(c, *strftime);
 }
 
 // TO_DATE and TO_TIMESTAMP with a Java pattern (yyyy-MM-dd HH:mm:ss) of the Hive family or
@@ -585,11 +627,6 @@ Result<ExprPtr> str_to_date_mysql(Call& c) {
 bool java_pattern_parse(const Call& c) {
   return c.n() == 2 && is_plain_string(c.arg(2)) && (kHive.contains(c.source()) || c.source() == D::Drill);
 }
-bool names_time_of_day(std::string_view strftime) {
-  for (std::string_view token : {"%H", "%I", "%M", "%S", "%f", "%p", "%-H", "%-I", "%-M", "%-S"})
-    if (strftime.find(token) != std::string_view::npos) return true;
-  return false;
-}
 Result<ExprPtr> java_pattern_str_to_date(Call& c) {
   const std::string_view pattern = *plain_string_text(c.arg(2));
   const std::string strftime = java_pattern_to_strftime(pattern, false);
@@ -597,13 +634,69 @@ Result<ExprPtr> java_pattern_str_to_date(Call& c) {
     return std::unexpected(std::move(noted.error()));
   if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_mysql_form(strftime)); !noted)
     return std::unexpected(std::move(noted.error()));
-  ExprPtr parsed = fn("STR_TO_DATE", c.take(1), str(gen::convert_format_to_mysql(strftime)));
-  // STR_TO_DATE gives a DATETIME exactly when the format names a time of day.
-  const bool date = c.key == "TO_DATE";
-  if (date == names_time_of_day(strftime)) return fn(date ? "DATE" : "TIMESTAMP", std::move(parsed));
-  return parsed;
+  return mysql_parse_of(c, strftime);
 }
 bool hive_one_arg(const Call& c) { return c.n() == 1 && kHive.contains(c.source()); }
+// Elsewhere the pattern's parse is its node, which the target's writer spells with its own call
+// and notation (or notes); their TO_DATE and TO_TIMESTAMP read another notation or none.
+Result<ExprPtr> java_pattern_node(Call& c) {
+  const std::string_view pattern = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a date pattern with ", java_letters_without_strftime_form(pattern)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  std::string strftime = java_pattern_to_strftime(pattern, false);
+  if (c.key != "TO_DATE") {
+    ExprPtr parsed = strftime_parse_node(c.take(1), std::move(strftime));
+    return kZonedParseTargets.contains(c.context.target) ? cast_to(std::move(parsed), timestamp_type()) : std::move(parsed);
+  }
+  StrToDate parse;
+  parse.this_ = c.take(1);
+  parse.format = std::move(strftime);
+  return make_node(Kind::StrToDate, std::move(parse));
+}
+constexpr DialectSet kJavaParseNodeTargets{D::PostgreSQL, D::Redshift,   D::Materialize, D::RisingWave, D::Oracle,
+                                           D::SQLite,     D::ClickHouse, D::Vertica,     D::Exasol,     D::Teradata,
+                                           D::CockroachDB, D::DataFusion, D::Dremio,     D::Druid,      D::Solr,
+                                           D::Tableau,    D::HANA};
+
+// TO_DATE and TO_TIMESTAMP with a Snowflake format model (YYYY-MM-DD HH24:MI:SS), read into
+// strftime's directives; an element without one is noted.
+bool snowflake_model_parse(const Call& c) {
+  const auto text = c.n() == 2 && c.source() == D::Snowflake ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && text->find('%') == std::string_view::npos;
+}
+// FF3's three digits are strftime's milliseconds (%g), which a parse reads as `millis`: MySQL's
+// %f reads up to six digits. FF9's nine (%n) have no directive to parse by.
+Result<std::string> snowflake_model_as_strftime(const Call& c, std::string_view millis) {
+  dialects::snowflake::StrftimeFormat converted = dialects::snowflake::snowflake_model_to_strftime(*plain_string_text(c.arg(2)));
+  if (!converted.missing && converted.format.find("%n") != std::string::npos) converted.missing = "FF9";
+  if (auto noted = note_missing(c, "a " + std::string(c.key) + " format with ", converted.missing); !noted)
+    return std::unexpected(std::move(noted.error()));
+  const FormatStep steps[] = {{"%g", millis}};
+  return convert_format(converted.format, steps);
+}
+Result<ExprPtr> snowflake_model_mysql(Call& c) {
+  auto strftime = snowflake_model_as_strftime(c, "%f");
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_mysql_form(*strftime)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return mysql_parse_of(c, *strftime);
+}
+// The parse as its node, which the target's writer spells with its own call (or notes).
+Result<ExprPtr> snowflake_model_node(Call& c) {
+  auto strftime = snowflake_model_as_strftime(c, "%L");
+  if (!strftime) return std::unexpected(std::move(strftime.error()));
+  if (c.key != "TO_DATE") return strftime_parse_node(c.take(1), std::move(*strftime));
+  StrToDate parse;
+  parse.this_ = c.take(1);
+  parse.format = std::move(*strftime);
+  return make_node(Kind::StrToDate, std::move(parse));
+}
+// PostgreSQL's TO_TIMESTAMP gives a TIMESTAMPTZ, Snowflake's a timestamp without a zone.
+Result<ExprPtr> snowflake_model_postgres(Call& c) {
+  auto parsed = snowflake_model_node(c);
+  if (!parsed) return parsed;
+  return cast_to(std::move(*parsed), timestamp_type());
+}
 
 // ---- between DuckDB's STRFTIME and Snowflake's TO_CHAR ---------------------------------------
 
@@ -726,23 +819,22 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::DuckDB}, other_source, java_format_duckdb),
     row("DATE_FORMAT", kPrestoFamily, other_source, java_format_presto),
 
-    row("STR_TO_DATE", {D::Trino, D::Presto}, literal_second, date_parse_as_parsed),
-    row("STR_TO_DATE", {D::Trino, D::Presto}, n_is<2>, date_parse_as_date),
+    row("STR_TO_DATE", kPrestoFamily, literal_second, date_parse_as_parsed),
+    row("STR_TO_DATE", kPrestoFamily, n_is<2>, date_parse_as_date),
     row("STR_TO_DATE", {D::PostgreSQL, D::Redshift}, n_is<2>, str_to_date_postgres),
     row("STR_TO_DATE", {D::DuckDB}, literal_second, str_to_date_duckdb),
     row("STR_TO_DATE", {D::DuckDB}, n_is<2>, str_to_date_unread),
     row("STR_TO_DATE", {D::Oracle}, literal_second, str_to_date_oracle),
     row("STR_TO_DATE", {D::TSQL, D::Fabric}, literal_second, str_to_date_node),
-    row("STR_TO_DATE", {D::Snowflake, D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Teradata, D::Exasol, D::Vertica,
-                        D::SQLite, D::ClickHouse},
-        literal_date_format, str_to_date_node),
+    // Exasol's own rule reads a time of day into its TO_DATE.
+    row("STR_TO_DATE", {D::Exasol}, literal_date_format, str_to_date_node),
+    row("STR_TO_DATE", kWithoutStrToDate, literal_second, str_to_date_node),
     row("STR_TO_DATE", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
 
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
     row("TO_DATE", {D::MySQL, D::TiDB}, hive_one_arg, date_call),
-    row("TO_DATE", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", {D::Snowflake}, hive_default_format, try_to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_default_format, try_cast_date),
     row("TO_DATE", kPrestoFamily, hive_default_format, timestamp_then_date),
@@ -754,13 +846,24 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::Snowflake}, hive_literal_format, to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_literal_format, to_date_duckdb),
     row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
+    row("TO_DATE", kMysqlFamily, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_DATE", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
-    // Their TO_DATE reads a Java pattern or no format at all.
-    row("TO_DATE", {D::Hive, D::Spark, D::Databricks, D::SQLite, D::ClickHouse}, format_model_parse,
-        format_model_str_to_date),
+    row("TO_DATE", kParseNodeTargets, format_model_parse, format_model_str_to_date),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
-    row("TO_TIMESTAMP", {D::MySQL, D::TiDB}, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", kParseNodeTargets, format_model_parse, format_model_str_to_date),
+    row("TO_TIMESTAMP", kZonedParseTargets, oracle_model_parse, format_model_timestamp),
+    row("TO_TIMESTAMP", kMysqlFamily, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
+    // The Trino family's DATE_PARSE and T-SQL's CONVERT styles read strftime's directives.
+    row("TO_TIMESTAMP", {D::Snowflake, D::Trino, D::Presto, D::Athena, D::Dune, D::TSQL, D::Fabric}, java_pattern_parse,
+        java_pattern_node),
+    row("TO_DATE", kMysqlFamily, snowflake_model_parse, snowflake_model_mysql),
+    row("TO_TIMESTAMP", kMysqlFamily, snowflake_model_parse, snowflake_model_mysql),
+    row("TO_DATE", kParseNodeTargets, snowflake_model_parse, snowflake_model_node),
+    row("TO_TIMESTAMP", kParseNodeTargets, snowflake_model_parse, snowflake_model_node),
+    row("TO_TIMESTAMP", kZonedParseTargets, snowflake_model_parse, snowflake_model_postgres),
 };
 
 }  // namespace

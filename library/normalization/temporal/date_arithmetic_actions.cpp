@@ -95,16 +95,28 @@ ExprPtr month_step(ExprPtr n) {
   return interval(std::move(n), IntervalUnit::Month);
 }
 
-// Snowflake keeps a month end a month end: ADD_MONTHS('2024-02-29', 1) is 2024-03-31.
+// Snowflake keeps a month end a month end: ADD_MONTHS('2024-02-29', 1) is 2024-03-31. A month's
+// last day is stepped from the next day's month and back a day, which keeps its time of day.
 ExprPtr end_of_month_add(ExprPtr a, ExprPtr n) {
   std::optional<DataType> cast_type;
   if (a->kind() == Kind::Cast) cast_type = a->as<Cast>().to;
+  const bool date = cast_type && std::holds_alternative<DataType::Date>(cast_type->v);
   ExprPtr a1 = cast_if_string(std::move(a), timestamp_type());
-  ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+  ExprPtr result;
   ExprPtr last_day = fn("LAST_DAY", copy_node(*a1));
-  ExprPtr month_end = bin(Kind::Eq, std::move(last_day), std::move(a1));
-  ExprPtr last_day_of_sum = fn("LAST_DAY", copy_node(*sum));
-  ExprPtr result = case_when(std::move(month_end), std::move(last_day_of_sum), std::move(sum));
+  if (date) {
+    ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+    ExprPtr month_end = bin(Kind::Eq, std::move(last_day), std::move(a1));
+    ExprPtr last_day_of_sum = fn("LAST_DAY", copy_node(*sum));
+    result = case_when(std::move(month_end), std::move(last_day_of_sum), std::move(sum));
+  } else {
+    auto one_day = [] { return interval(num(1), IntervalUnit::Day); };
+    ExprPtr next_day = make_paren(bin(Kind::Add, copy_node(*a1), one_day()));
+    ExprPtr to_month_end = bin(Kind::Sub, bin(Kind::Add, std::move(next_day), month_step(copy_node(*n))), one_day());
+    ExprPtr sum = bin(Kind::Add, copy_node(*a1), month_step(std::move(n)));
+    ExprPtr month_end = bin(Kind::Eq, std::move(last_day), cast_to(std::move(a1), DataType{DataType::Date{}}));
+    result = case_when(std::move(month_end), std::move(to_month_end), std::move(sum));
+  }
   return cast_type ? cast_to(std::move(result), std::move(*cast_type)) : std::move(result);
 }
 
@@ -614,13 +626,15 @@ const char* last_day_call(D target) {
   }
 }
 
-// CASE WHEN last day of a = a's date THEN last day of sum ELSE sum END.
-ExprPtr month_end_kept(const char* last_day, const Expression& a, ExprPtr sum) {
-  const bool date = a.kind() == Kind::Cast && std::holds_alternative<DataType::Date>(a.as<Cast>().to.v);
-  ExprPtr day = date ? copy_node(a) : cast_to(copy_node(a), DataType{DataType::Date{}});
-  ExprPtr at_end = bin(Kind::Eq, fn(last_day, copy_node(a)), std::move(day));
-  ExprPtr last_of_sum = fn(last_day, copy_node(*sum));
-  return case_when(std::move(at_end), std::move(last_of_sum), std::move(sum));
+// x moved on by `days` days in the target's own day step, which keeps x's type.
+ExprPtr day_step_on(D target, ExprPtr x, int days) {
+  switch (target) {
+    case D::BigQuery: return fn(days < 0 ? "DATE_SUB" : "DATE_ADD", std::move(x), interval(num(std::abs(days)), IntervalUnit::Day));
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return fn("DATE_ADD", str("DAY"), num(days), std::move(x));
+    default: return fn("DATEADD", identifier("DAY"), num(days), std::move(x));
+  }
 }
 
 ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
@@ -644,6 +658,30 @@ ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
   }
 }
 
+bool is_date_typed(const Expression& x) {
+  const auto type = temporal_data_type_of(x);
+  return type && std::holds_alternative<DataType::Date>(type->v);
+}
+
+// CASE WHEN last day of a = a's date THEN the month end ELSE sum END. A DATE's month end is
+// the last day of the sum; a time of day is kept by stepping from the next day's month and back
+// a day.
+ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, ExprPtr n) {
+  ExprPtr start = is_plain_string(a.get()) ? cast_to(copy_node(*a), DataType{DataType::Date{}}) : copy_node(*a);
+  const bool date = is_date_typed(*start);
+  ExprPtr day = date ? copy_node(*start) : cast_to(copy_node(*start), DataType{DataType::Date{}});
+  ExprPtr at_end = bin(Kind::Eq, fn(last_day, std::move(start)), std::move(day));
+  // Spark's and Databricks' ADD_MONTHS gives a DATE.
+  if (date || target == D::Spark || target == D::Databricks) {
+    ExprPtr sum = month_step_on(target, source, std::move(a), std::move(n));
+    ExprPtr last_of_sum = fn(last_day, copy_node(*sum));
+    return case_when(std::move(at_end), std::move(last_of_sum), std::move(sum));
+  }
+  ExprPtr next_day = day_step_on(target, copy_node(*a), 1);
+  ExprPtr end = day_step_on(target, month_step_on(target, source, std::move(next_day), copy_node(*n)), -1);
+  return case_when(std::move(at_end), std::move(end), month_step_on(target, source, std::move(a), std::move(n)));
+}
+
 }  // namespace
 
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
@@ -661,10 +699,14 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   ExprPtr n = std::move(f.expression);
   const bool month_end_rule = kMonthEndSources.contains(context.source);
   if (context.target == D::SQLite) return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context);
+  // The Hive family's ADD_MONTHS gives a DATE, where the others step a timestamp as one and
+  // DuckDB and Redshift step a DATE into a timestamp.
+  const bool to_date = kHiveFamily.contains(context.source) && !kHiveFamily.contains(context.target) &&
+                       (!is_date_typed(*a) || context.target == D::DuckDB || context.target == D::Redshift);
   const char* last_day = month_end_rule ? last_day_call(context.target) : nullptr;
-  if (!last_day) return month_step_on(context.target, context.source, std::move(a), std::move(n));
-  ExprPtr start = is_plain_string(a.get()) ? cast_to(copy_node(*a), DataType{DataType::Date{}}) : copy_node(*a);
-  return month_end_kept(last_day, *start, month_step_on(context.target, context.source, std::move(a), std::move(n)));
+  ExprPtr stepped = last_day ? month_end_kept(context.target, context.source, last_day, std::move(a), std::move(n))
+                             : month_step_on(context.target, context.source, std::move(a), std::move(n));
+  return to_date ? cast_to(std::move(stepped), DataType{DataType::Date{}}) : std::move(stepped);
 }
 
 // BigQuery cuts a DATE with DATE_TRUNC, a DATETIME with DATETIME_TRUNC and a zoned TIMESTAMP
@@ -846,25 +888,33 @@ std::optional<std::int64_t> named_weekday(std::string_view name) {
 }
 
 // NEXT_DAY(d, day), the first such day after d, on targets without it: SQLite moves a day on
-// and then to the weekday; PostgreSQL and MySQL add the days to it, one to seven.
+// and then to the weekday; the others add the days to it, one to seven, counted from their
+// weekday number. T-SQL's weekday number hangs on a session setting: it is noted.
 Executed next_day_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::NextDay) return node;
+  const D target = context.target;
+  if (target == D::TSQL || target == D::Fabric) return unkept(context, "NEXT_DAY", std::move(node));
   auto& f = node->as<BinaryFunc>();
   const auto name = f.expression ? plain_string_text(f.expression.get()) : std::nullopt;
   const auto day = name ? named_weekday(*name) : std::nullopt;
   if (!f.this_ || !day) return unkept(context, "NEXT_DAY of a day that is not a weekday's name", std::move(node));
-  if (context.target == D::SQLite) return fn("DATE", std::move(f.this_), str("+1 day"), str("weekday " + std::to_string(*day)));
-  const bool postgres = context.target == D::PostgreSQL;
-  const auto type = temporal_data_type_of(*f.this_);
-  const bool date = type && std::holds_alternative<DataType::Date>(type->v);
-  ExprPtr d = postgres && !date ? cast_to(std::move(f.this_), DataType{DataType::Date{}})
-                                : cast_if_string(std::move(f.this_), DataType{DataType::Date{}});
-  // Sunday 1 in MySQL's DAYOFWEEK, 0 in PostgreSQL's DOW.
-  ExprPtr weekday = postgres ? cast_to(make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{"DOW"}}), DataType{DataType::Int{}})
-                             : fn("DAYOFWEEK", copy_node(*d));
-  ExprPtr ahead = bin(Kind::Sub, num(*day + (postgres ? 6 : 7)), std::move(weekday));
+  if (target == D::SQLite) return fn("DATE", std::move(f.this_), str("+1 day"), str("weekday " + std::to_string(*day)));
+  const bool postgres = target == D::PostgreSQL;
+  const bool trino = kTrinoFamily.contains(target);
+  const bool date = is_date_typed(*f.this_);
+  ExprPtr d = (postgres || trino || target == D::BigQuery) && !date ? cast_to(std::move(f.this_), DataType{DataType::Date{}})
+                                                                   : cast_if_string(std::move(f.this_), DataType{DataType::Date{}});
+  // Sunday 1 in MySQL's DAYOFWEEK and BigQuery's, 0 in PostgreSQL's DOW; Trino's DAY_OF_WEEK
+  // counts Sunday 7.
+  ExprPtr weekday;
+  if (postgres) weekday = cast_to(make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{"DOW"}}), DataType{DataType::Int{}});
+  else if (trino) weekday = make_paren(bin(Kind::Mod, fn("DAY_OF_WEEK", copy_node(*d)), num(7)));
+  else if (target == D::BigQuery) weekday = make_extract(copy_node(*d), DateTimeField{DateTimeField::DayOfWeek{}});
+  else weekday = fn("DAYOFWEEK", copy_node(*d));
+  ExprPtr ahead = bin(Kind::Sub, num(*day + (postgres || trino ? 6 : 7)), std::move(weekday));
   ExprPtr days = bin(Kind::Add, make_paren(bin(Kind::Mod, make_paren(std::move(ahead)), num(7))), num(1));
   if (postgres) return bin(Kind::Add, std::move(d), std::move(days));
+  if (trino) return fn("DATE_ADD", str("DAY"), std::move(days), std::move(d));
   return fn("DATE_ADD", std::move(d), interval(std::move(days), IntervalUnit::Day));
 }
 

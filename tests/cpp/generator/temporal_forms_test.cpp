@@ -94,7 +94,8 @@ TEST(ParsingDates, FunctionAndFormatPerTarget) {
                                                        {D::Snowflake, "TO_TIMESTAMP(x, 'yyyy-mm-DD hh24:mi:ss')"},
                                                        {D::Spark, "TO_TIMESTAMP(x, 'yyyy-M-d H:m:s')"}});
   expect_forms(*str_to_time("%Y-%m-%dT%H:%M:%S"), {{D::Drill, "TO_TIMESTAMP(x, 'yyyy-MM-dd''T''HH:mm:ss')"}});
-  expect_forms(*str_to_time("%Y-%m-%d"), {{D::Snowflake, "TO_TIMESTAMP(x, '%Y-%m-%d')"}});
+  // Snowflake's TO_TIMESTAMP reads its own format model, not strftime's directives.
+  expect_forms(*str_to_time("%Y-%m-%d"), {{D::Snowflake, "TO_TIMESTAMP(x, 'yyyy-mm-DD')"}});
   expect_forms(*node(Kind::ParseDatetime, ast::ParseDatetime{column("x"), std::nullopt, column("z")}),
                {{D::BigQuery, "PARSE_DATETIME(x, z)"}});
 }
