@@ -2256,9 +2256,9 @@ COMMENTS_AFTER_BARE_OPERANDS = [
      'WITH RECURSIVE x(a) /* c */ /* d */ AS (SELECT 1) SELECT a FROM x'),
     ('postgres', 'WITH x /* c */ (a) AS (SELECT 1) SELECT a FROM x',
      'WITH x(a) /* c */ AS (SELECT 1) SELECT a FROM x'),
-    # BigQuery writes no CTE column list: the comments in it stay, after the name.
+    # BigQuery keeps a CTE column list it read, and the comments in it.
     ('bigquery', 'WITH x (a /* c */, b /* d */) AS (SELECT 1, 2) SELECT a FROM x',
-     'WITH x /* c */ /* d */ AS (SELECT 1, 2) SELECT a FROM x'),
+     'WITH x(a /* c */, b /* d */) AS (SELECT 1, 2) SELECT a FROM x'),
     ('tsql', 'SELECT DATEADD( /* c */ day, 1, d), DATEDIFF(dd /* d */, a, b)',
      'SELECT DATEADD(day /* c */, 1, d), DATEDIFF(dd /* d */, a, b)'),
     ('redshift', 'SELECT DATEADD(day /* c */, 1, d)',

@@ -391,11 +391,10 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       continue;
     }
     if (auto s = generate_identifier(g, c.alias); !s) return s;
-    if (!c.columns.empty() && !g.target_is(D::BigQuery))
+    // Written for BigQuery too, which names no CTE columns: dropped, the names would be lost
+    // (a transpile into BigQuery makes them the query's aliases first).
+    if (!c.columns.empty())
       if (auto s = generate_column_alias_list(g, c.columns); !s) return s;
-    // BigQuery names no CTE columns; the comments among the names stay.
-    if (g.target_is(D::BigQuery))
-      for (const ast::Identifier& column : c.columns) write_trailing_comments(g, column.trailing_comments);
     if (!c.key_expressions.empty()) {
       g.write_space_keyword("USING KEY");
       g.write(" (");
@@ -443,7 +442,7 @@ Status generate_cte(Generator& g, const ast::Cte& c) {
     }
     g.write(')');
   };
-  if (!c.columns.empty() && !g.target_is(D::BigQuery)) write_names(c.columns);
+  if (!c.columns.empty()) write_names(c.columns);
   if (!c.key_expressions.empty()) {
     g.write_space_keyword("USING KEY");
     g.write_space();
