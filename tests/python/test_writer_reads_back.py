@@ -2222,3 +2222,44 @@ def test_many_comments_in_one_statement_are_all_kept(m, dialect, template):
     sql = template.format((" " if dialect == "tsql" else ", ").join(item.format(i) for i in range(60000)))
     written = m.parse_one(sql, read=dialect).sql(dialect=dialect)
     assert written.count("/*") == 60000
+
+
+# What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
+# pretty, what is written). The second round writes the same text.
+WRITTEN_TEXT_READ_BACK = [
+    # HANA keeps no statement as raw text: EXPLAIN PLAN FOR, which it writes for any EXPLAIN,
+    # reads as the plan of its query.
+    ("hana", "EXPLAIN SELECT 1", False, "EXPLAIN PLAN FOR SELECT 1 FROM SYS.DUMMY"),
+    ("hana", "EXPLAIN PLAN FOR SELECT 1", False, "EXPLAIN PLAN FOR SELECT 1 FROM SYS.DUMMY"),
+    ("hana", "/* c */ EXPLAIN PLAN FOR (SELECT 1)", False, "/* c */ EXPLAIN PLAN FOR (SELECT 1 FROM SYS.DUMMY)"),
+    ("hana", "EXPLAIN SELECT 1", True, "EXPLAIN PLAN FOR SELECT\n  1\nFROM SYS.DUMMY"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, pretty, written", WRITTEN_TEXT_READ_BACK)
+def test_written_text_reads_back_as_written(m, dialect, sql, pretty, written):
+    first = m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=pretty)
+    assert first == written
+    assert m.parse_one(first, read=dialect).sql(dialect=dialect, pretty=pretty) == first
+
+
+def test_hana_explain_plan_of_a_name_is_still_refused(m):
+    with pytest.raises(m.ParseError, match="raw statement fallback"):
+        m.parse_one("EXPLAIN PLAN FOR t", read="hana")
+
+
+@pytest.mark.parametrize("source, sql, written", [
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (b INT)", "CREATE TABLE t (a INT64, b INT64) PARTITION BY b"),
+    # BigQuery partitions by one column: two have no form there.
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (b INT, c STRING)", "CREATE TABLE t (a INT64, b INT64, c STRING)"),
+])
+def test_hive_partition_columns_reach_bigquery_as_columns_of_the_list(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="bigquery") == [written]
+    assert m.transpile(written, read="bigquery", write="bigquery") == [written]
+
+
+def test_partition_column_defined_in_partitioned_by_is_refused_when_written_for_bigquery(m):
+    # Written as is, BigQuery would not read it; the tree is not rearranged by the writer.
+    tree = m.parse_one("CREATE TABLE t (a INT) PARTITIONED BY (b INT)", read="hive")
+    with pytest.raises(m.GenerateError, match="A partition column defined in PARTITIONED BY is not supported in bigquery"):
+        tree.sql(dialect="bigquery")
