@@ -2233,6 +2233,13 @@ WRITTEN_TEXT_READ_BACK = [
     ("hana", "EXPLAIN PLAN FOR SELECT 1", False, "EXPLAIN PLAN FOR SELECT 1 FROM SYS.DUMMY"),
     ("hana", "/* c */ EXPLAIN PLAN FOR (SELECT 1)", False, "/* c */ EXPLAIN PLAN FOR (SELECT 1 FROM SYS.DUMMY)"),
     ("hana", "EXPLAIN SELECT 1", True, "EXPLAIN PLAN FOR SELECT\n  1\nFROM SYS.DUMMY"),
+    # SQLite selects from a parenthesised operand; laid out on lines, that SELECT is laid out as
+    # it reads back.
+    ("sqlite", "(SELECT 1) UNION (SELECT 2)", True,
+     "SELECT\n  *\nFROM (\n  SELECT\n    1\n)\nUNION\nSELECT\n  *\nFROM (\n  SELECT\n    2\n)"),
+    ("sqlite", "SELECT 1 UNION (SELECT 2 ORDER BY 1 LIMIT 1)", True,
+     "SELECT\n  1\nUNION\nSELECT\n  *\nFROM (\n  SELECT\n    2\n  ORDER BY\n    1\n  LIMIT 1\n)"),
+    ("sqlite", "(SELECT 1) UNION (SELECT 2)", False, "SELECT * FROM (SELECT 1) UNION SELECT * FROM (SELECT 2)"),
 ]
 
 
