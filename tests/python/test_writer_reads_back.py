@@ -2270,3 +2270,16 @@ def test_partition_column_defined_in_partitioned_by_is_refused_when_written_for_
     tree = m.parse_one("CREATE TABLE t (a INT) PARTITIONED BY (b INT)", read="hive")
     with pytest.raises(m.GenerateError, match="A partition column defined in PARTITIONED BY is not supported in bigquery"):
         tree.sql(dialect="bigquery")
+
+
+@pytest.mark.parametrize("sql, count", [
+    ("CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2 SELECT 3; END", 1),
+    ("CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2; SELECT 3; END", 2),
+    ("CREATE PROCEDURE p AS BEGIN IF @a = 1 BEGIN SELECT 1; END; SELECT 3; END", 2),
+])
+def test_tsql_if_in_a_procedure_body_ends_at_its_statement_end(m, sql, count):
+    # Without a semicolon the text runs on (T-SQL's own statements are not told apart in it),
+    # and the statement after one stays the body's.
+    body = m.parse_one(sql, read="tsql").args["body"]["Statements"]
+    assert len(body) == count
+    assert body[0].sql(dialect="tsql").startswith("IF @a = 1 ")
