@@ -2240,6 +2240,34 @@ WRITTEN_TEXT_READ_BACK = [
     ("sqlite", "SELECT 1 UNION (SELECT 2 ORDER BY 1 LIMIT 1)", True,
      "SELECT\n  1\nUNION\nSELECT\n  *\nFROM (\n  SELECT\n    2\n  ORDER BY\n    1\n  LIMIT 1\n)"),
     ("sqlite", "(SELECT 1) UNION (SELECT 2)", False, "SELECT * FROM (SELECT 1) UNION SELECT * FROM (SELECT 2)"),
+    # DataFusion writes the names of calls it reads as plain calls in lower case, as it writes
+    # those calls once read back.
+    ("datafusion", "SELECT STRUCT(1 AS a, 2), [STRUCT(3, 4)]", False, "SELECT row(1, 2), [row(3, 4)]"),
+    ("datafusion", "SELECT 7 DIV 2, UUID_STRING()", False, "SELECT div(7, 2), uuid()"),
+    ("datafusion", "SELECT value FROM t CROSS APPLY OPENJSON(t.arr)", False,
+     "SELECT value FROM t INNER JOIN LATERAL openjson(t.arr)"),
+    # A T-SQL IF, with or without parentheses around its condition, runs to its last branch:
+    # blocks, nested IFs and a semicolon before ELSE are its own; in a procedure body the END
+    # of the body ends it.
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2 END", False,
+     "CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF @a = 1 BEGIN SELECT 1; SELECT 2 END ELSE BEGIN SELECT 3 END END", True,
+     "CREATE PROCEDURE p AS BEGIN IF @a = 1 BEGIN SELECT 1; SELECT 2 END ELSE BEGIN SELECT 3 END; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF @a = 1 IF @b = 2 SELECT 1 ELSE SELECT 2 ELSE SELECT 3 END", False,
+     "CREATE PROCEDURE p AS BEGIN IF @a = 1 IF @b = 2 SELECT 1 ELSE SELECT 2 ELSE SELECT 3; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF CASE WHEN @a = 1 THEN 1 END = 1 SELECT 1 END", False,
+     "CREATE PROCEDURE p AS BEGIN IF CASE WHEN @a = 1 THEN 1 END = 1 SELECT 1; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF (@a = 1) SELECT 1; SELECT 2; END", False,
+     "CREATE PROCEDURE p AS BEGIN IF (@a = 1) SELECT 1; SELECT 2; END"),
+    ("tsql", "IF @a = 1 SELECT 1; ELSE BEGIN BEGIN TRAN; SELECT 2; END", False, "IF @a = 1 SELECT 1; ELSE BEGIN BEGIN TRAN; SELECT 2; END"),
+    ("fabric", "CREATE PROCEDURE p AS IF @a > 1 SELECT 1 ELSE SELECT 2", False, "CREATE PROCEDURE p AS IF @a > 1 SELECT 1 ELSE SELECT 2"),
+    # T-SQL's day of the ISO week and seconds since the epoch are laid out on lines as the
+    # parentheses and the call they read back as.
+    ("tsql", "SELECT EXTRACT(ISODOW FROM d)", True,
+     "SELECT\n  (\n    (\n      (\n        DATEPART(WEEKDAY, d) + @@DATEFIRST - 2\n      ) % 7\n    ) + 1\n  )"),
+    ("fabric", "SELECT EXTRACT(EPOCH FROM a_rather_long_column_name + another_rather_long_column_name)", True,
+     "SELECT\n  DATEDIFF(\n    SECOND,\n    CAST('1970-01-01' AS DATETIME2),\n"
+     "    a_rather_long_column_name + another_rather_long_column_name\n  )"),
 ]
 
 
