@@ -2268,6 +2268,14 @@ WRITTEN_TEXT_READ_BACK = [
     ("fabric", "SELECT EXTRACT(EPOCH FROM a_rather_long_column_name + another_rather_long_column_name)", True,
      "SELECT\n  DATEDIFF(\n    SECOND,\n    CAST('1970-01-01' AS DATETIME2),\n"
      "    a_rather_long_column_name + another_rather_long_column_name\n  )"),
+    # A type its reader knows by another name is written as the type it reads back as: INT64 as
+    # the target's BIGINT, a try cast written as CAST with CAST's type words.
+    ("oracle", "SELECT CAST(x AS INT64)", False, "SELECT CAST(x AS INT)"),
+    ("clickhouse", "SELECT CAST(x AS INT64)", False, "SELECT CAST(x AS Int64)"),
+    ("mysql", "SELECT TRY_CAST(x AS TEXT), TRY_CAST(y AS TIMESTAMP(3)), TRY_CAST(z AS VARCHAR(10))", False,
+     "SELECT CAST(x AS CHAR), CAST(y AS DATETIME(3)), CAST(z AS CHAR(10))"),
+    ("mysql", "SELECT CAST(y AS Nullable(String)), CAST(x AS Nullable(DateTime))", False,
+     "SELECT CAST(y AS CHAR), CAST(x AS DATETIME)"),
 ]
 
 
