@@ -2276,6 +2276,12 @@ WRITTEN_TEXT_READ_BACK = [
      "SELECT CAST(x AS CHAR), CAST(y AS DATETIME(3)), CAST(z AS CHAR(10))"),
     ("mysql", "SELECT CAST(y AS Nullable(String)), CAST(x AS Nullable(DateTime))", False,
      "SELECT CAST(y AS CHAR), CAST(x AS DATETIME)"),
+    # The key written before a sort key for its NULLs' place takes a line of its own in a sort
+    # clause laid out on lines, as it reads back; in a window it stays on the window's line.
+    ("mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST, b", True,
+     "SELECT\n  a\nFROM t\nORDER BY\n  CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC,\n  t.a DESC,\n  b"),
+    ("tsql", "SELECT ROW_NUMBER() OVER (ORDER BY a NULLS LAST) FROM t", True,
+     "SELECT\n  ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a)\nFROM t"),
 ]
 
 
