@@ -2282,6 +2282,9 @@ WRITTEN_TEXT_READ_BACK = [
      "SELECT\n  a\nFROM t\nORDER BY\n  CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC,\n  t.a DESC,\n  b"),
     ("tsql", "SELECT ROW_NUMBER() OVER (ORDER BY a NULLS LAST) FROM t", True,
      "SELECT\n  ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a)\nFROM t"),
+    # A partition column's STRING is TEXT or CLOB where those dialects write it; they read it back.
+    ("duckdb", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING, c INT)", False, "CREATE TABLE t (a INT) PARTITIONED BY (b TEXT, c INT)"),
+    ("oracle", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", True, "CREATE TABLE t (\n  a INT\n)\nPARTITIONED BY (\n  b CLOB\n)"),
 ]
 
 
