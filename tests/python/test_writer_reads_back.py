@@ -2285,6 +2285,10 @@ WRITTEN_TEXT_READ_BACK = [
     # A partition column's STRING is TEXT or CLOB where those dialects write it; they read it back.
     ("duckdb", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING, c INT)", False, "CREATE TABLE t (a INT) PARTITIONED BY (b TEXT, c INT)"),
     ("oracle", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", True, "CREATE TABLE t (\n  a INT\n)\nPARTITIONED BY (\n  b CLOB\n)"),
+    # An external table's stage location, written in WITH (...), reads back there.
+    ("snowflake", "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/dir/p FILE_FORMAT=(TYPE=PARQUET)", False,
+     "CREATE EXTERNAL TABLE t (a INT) WITH (LOCATION=@s/dir/p, FILE_FORMAT=(TYPE = PARQUET))"),
+    ("generic", "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/p", True, "CREATE EXTERNAL TABLE t (\n  a INT\n)\nWITH (\n  LOCATION=@s/p\n)"),
 ]
 
 
