@@ -2289,7 +2289,20 @@ WRITTEN_TEXT_READ_BACK = [
     ("snowflake", "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/dir/p FILE_FORMAT=(TYPE=PARQUET)", False,
      "CREATE EXTERNAL TABLE t (a INT) WITH (LOCATION=@s/dir/p, FILE_FORMAT=(TYPE = PARQUET))"),
     ("generic", "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/p", True, "CREATE EXTERNAL TABLE t (\n  a INT\n)\nWITH (\n  LOCATION=@s/p\n)"),
+    # HANA's TIMESTAMP takes no precision (the rounding it loses is noted, see below).
+    ("hana", "CREATE TABLE t (a DATETIME(3), c DATETIME)", False, "CREATE TABLE t (a TIMESTAMP, c TIMESTAMP)"),
 ]
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("CREATE TABLE t (a DATETIME(3))", "CREATE TABLE t (a TIMESTAMP)"),
+    ("CREATE TABLE t (a TIMESTAMP(6))", "CREATE TABLE t (a TIMESTAMP)"),
+])
+def test_hana_timestamp_of_fewer_digits_is_noted(m, sql, written):
+    with pytest.warns(UserWarning, match="a timestamp rounded to fewer than seven digits of the second"):
+        assert m.transpile(sql, read="mysql", write="hana") == [written]
+    with pytest.raises(m.GenerateError, match="a timestamp rounded to fewer than seven digits of the second"):
+        m.transpile(sql, read="mysql", write="hana", unsupported_level="raise")
 
 
 @pytest.mark.parametrize("dialect, sql, pretty, written", WRITTEN_TEXT_READ_BACK)
