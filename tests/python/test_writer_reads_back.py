@@ -2303,3 +2303,126 @@ def test_comments_after_bare_operands_are_kept_where_they_read_back(m, dialect, 
 ])
 def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
     assert m.transpile(sql, read=source, write=target) == [written]
+
+
+# What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
+# pretty, what is written). The second round writes the same text.
+WRITTEN_TEXT_READ_BACK = [
+    # HANA keeps no statement as raw text: EXPLAIN PLAN FOR, which it writes for any EXPLAIN,
+    # reads as the plan of its query.
+    ("hana", "EXPLAIN SELECT 1", False, "EXPLAIN PLAN FOR SELECT 1 FROM SYS.DUMMY"),
+    ("hana", "EXPLAIN PLAN FOR SELECT 1", False, "EXPLAIN PLAN FOR SELECT 1 FROM SYS.DUMMY"),
+    ("hana", "/* c */ EXPLAIN PLAN FOR (SELECT 1)", False, "/* c */ EXPLAIN PLAN FOR (SELECT 1 FROM SYS.DUMMY)"),
+    ("hana", "EXPLAIN SELECT 1", True, "EXPLAIN PLAN FOR SELECT\n  1\nFROM SYS.DUMMY"),
+    # SQLite selects from a parenthesised operand; laid out on lines, that SELECT is laid out as
+    # it reads back.
+    ("sqlite", "(SELECT 1) UNION (SELECT 2)", True,
+     "SELECT\n  *\nFROM (\n  SELECT\n    1\n)\nUNION\nSELECT\n  *\nFROM (\n  SELECT\n    2\n)"),
+    ("sqlite", "SELECT 1 UNION (SELECT 2 ORDER BY 1 LIMIT 1)", True,
+     "SELECT\n  1\nUNION\nSELECT\n  *\nFROM (\n  SELECT\n    2\n  ORDER BY\n    1\n  LIMIT 1\n)"),
+    ("sqlite", "(SELECT 1) UNION (SELECT 2)", False, "SELECT * FROM (SELECT 1) UNION SELECT * FROM (SELECT 2)"),
+    # DataFusion writes the names of calls it reads as plain calls in lower case, as it writes
+    # those calls once read back.
+    ("datafusion", "SELECT STRUCT(1 AS a, 2), [STRUCT(3, 4)]", False, "SELECT row(1, 2), [row(3, 4)]"),
+    ("datafusion", "SELECT 7 DIV 2, UUID_STRING()", False, "SELECT div(7, 2), uuid()"),
+    ("datafusion", "SELECT value FROM t CROSS APPLY OPENJSON(t.arr)", False,
+     "SELECT value FROM t INNER JOIN LATERAL openjson(t.arr)"),
+    # A T-SQL IF, with or without parentheses around its condition, runs to its last branch:
+    # blocks, nested IFs and a semicolon before ELSE are its own; in a procedure body the END
+    # of the body ends it.
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2 END", False,
+     "CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF @a = 1 BEGIN SELECT 1; SELECT 2 END ELSE BEGIN SELECT 3 END END", True,
+     "CREATE PROCEDURE p AS BEGIN IF @a = 1 BEGIN SELECT 1; SELECT 2 END ELSE BEGIN SELECT 3 END; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF @a = 1 IF @b = 2 SELECT 1 ELSE SELECT 2 ELSE SELECT 3 END", False,
+     "CREATE PROCEDURE p AS BEGIN IF @a = 1 IF @b = 2 SELECT 1 ELSE SELECT 2 ELSE SELECT 3; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF CASE WHEN @a = 1 THEN 1 END = 1 SELECT 1 END", False,
+     "CREATE PROCEDURE p AS BEGIN IF CASE WHEN @a = 1 THEN 1 END = 1 SELECT 1; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF (@a = 1) SELECT 1; SELECT 2; END", False,
+     "CREATE PROCEDURE p AS BEGIN IF (@a = 1) SELECT 1; SELECT 2; END"),
+    ("tsql", "IF @a = 1 SELECT 1; ELSE BEGIN BEGIN TRAN; SELECT 2; END", False, "IF @a = 1 SELECT 1; ELSE BEGIN BEGIN TRAN; SELECT 2; END"),
+    ("fabric", "CREATE PROCEDURE p AS IF @a > 1 SELECT 1 ELSE SELECT 2", False, "CREATE PROCEDURE p AS IF @a > 1 SELECT 1 ELSE SELECT 2"),
+    # T-SQL's day of the ISO week and seconds since the epoch are laid out on lines as the
+    # parentheses and the call they read back as.
+    ("tsql", "SELECT EXTRACT(ISODOW FROM d)", True,
+     "SELECT\n  (\n    (\n      (\n        DATEPART(WEEKDAY, d) + @@DATEFIRST - 2\n      ) % 7\n    ) + 1\n  )"),
+    ("fabric", "SELECT EXTRACT(EPOCH FROM a_rather_long_column_name + another_rather_long_column_name)", True,
+     "SELECT\n  DATEDIFF(\n    SECOND,\n    CAST('1970-01-01' AS DATETIME2),\n"
+     "    a_rather_long_column_name + another_rather_long_column_name\n  )"),
+    # A type its reader knows by another name is written as the type it reads back as: INT64 as
+    # the target's BIGINT, a try cast written as CAST with CAST's type words.
+    ("oracle", "SELECT CAST(x AS INT64)", False, "SELECT CAST(x AS INT)"),
+    ("clickhouse", "SELECT CAST(x AS INT64)", False, "SELECT CAST(x AS Int64)"),
+    ("mysql", "SELECT TRY_CAST(x AS TEXT), TRY_CAST(y AS TIMESTAMP(3)), TRY_CAST(z AS VARCHAR(10))", False,
+     "SELECT CAST(x AS CHAR), CAST(y AS DATETIME(3)), CAST(z AS CHAR(10))"),
+    ("mysql", "SELECT CAST(y AS Nullable(String)), CAST(x AS Nullable(DateTime))", False,
+     "SELECT CAST(y AS CHAR), CAST(x AS DATETIME)"),
+    # The key written before a sort key for its NULLs' place takes a line of its own in a sort
+    # clause laid out on lines, as it reads back; in a window it stays on the window's line.
+    ("mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST, b", True,
+     "SELECT\n  a\nFROM t\nORDER BY\n  CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC,\n  t.a DESC,\n  b"),
+    ("tsql", "SELECT ROW_NUMBER() OVER (ORDER BY a NULLS LAST) FROM t", True,
+     "SELECT\n  ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a)\nFROM t"),
+    # A partition column's STRING is TEXT or CLOB where those dialects write it; they read it back.
+    ("duckdb", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING, c INT)", False, "CREATE TABLE t (a INT) PARTITIONED BY (b TEXT, c INT)"),
+    ("oracle", "CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", True, "CREATE TABLE t (\n  a INT\n)\nPARTITIONED BY (\n  b CLOB\n)"),
+    # An external table's stage location, written in WITH (...), reads back there.
+    ("snowflake", "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/dir/p FILE_FORMAT=(TYPE=PARQUET)", False,
+     "CREATE EXTERNAL TABLE t (a INT) WITH (LOCATION=@s/dir/p, FILE_FORMAT=(TYPE = PARQUET))"),
+    ("generic", "CREATE EXTERNAL TABLE t (a INT) LOCATION=@s/p", True, "CREATE EXTERNAL TABLE t (\n  a INT\n)\nWITH (\n  LOCATION=@s/p\n)"),
+    # HANA's TIMESTAMP takes no precision (the rounding it loses is noted, see below).
+    ("hana", "CREATE TABLE t (a DATETIME(3), c DATETIME)", False, "CREATE TABLE t (a TIMESTAMP, c TIMESTAMP)"),
+]
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("CREATE TABLE t (a DATETIME(3))", "CREATE TABLE t (a TIMESTAMP)"),
+    ("CREATE TABLE t (a TIMESTAMP(6))", "CREATE TABLE t (a TIMESTAMP)"),
+])
+def test_hana_timestamp_of_fewer_digits_is_noted(m, sql, written):
+    with pytest.warns(UserWarning, match="a timestamp rounded to fewer than seven digits of the second"):
+        assert m.transpile(sql, read="mysql", write="hana") == [written]
+    with pytest.raises(m.GenerateError, match="a timestamp rounded to fewer than seven digits of the second"):
+        m.transpile(sql, read="mysql", write="hana", unsupported_level="raise")
+
+
+@pytest.mark.parametrize("dialect, sql, pretty, written", WRITTEN_TEXT_READ_BACK)
+def test_written_text_reads_back_as_written(m, dialect, sql, pretty, written):
+    first = m.parse_one(sql, read=dialect).sql(dialect=dialect, pretty=pretty)
+    assert first == written
+    assert m.parse_one(first, read=dialect).sql(dialect=dialect, pretty=pretty) == first
+
+
+def test_hana_explain_plan_of_a_name_is_still_refused(m):
+    with pytest.raises(m.ParseError, match="raw statement fallback"):
+        m.parse_one("EXPLAIN PLAN FOR t", read="hana")
+
+
+@pytest.mark.parametrize("source, sql, written", [
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (b INT)", "CREATE TABLE t (a INT64, b INT64) PARTITION BY b"),
+    # BigQuery partitions by one column: two have no form there.
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (b INT, c STRING)", "CREATE TABLE t (a INT64, b INT64, c STRING)"),
+])
+def test_hive_partition_columns_reach_bigquery_as_columns_of_the_list(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="bigquery") == [written]
+    assert m.transpile(written, read="bigquery", write="bigquery") == [written]
+
+
+def test_partition_column_defined_in_partitioned_by_is_refused_when_written_for_bigquery(m):
+    # Written as is, BigQuery would not read it; the tree is not rearranged by the writer.
+    tree = m.parse_one("CREATE TABLE t (a INT) PARTITIONED BY (b INT)", read="hive")
+    with pytest.raises(m.GenerateError, match="A partition column defined in PARTITIONED BY is not supported in bigquery"):
+        tree.sql(dialect="bigquery")
+
+
+@pytest.mark.parametrize("sql, count", [
+    ("CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2 SELECT 3; END", 1),
+    ("CREATE PROCEDURE p AS BEGIN IF @a = 1 SELECT 1 ELSE SELECT 2; SELECT 3; END", 2),
+    ("CREATE PROCEDURE p AS BEGIN IF @a = 1 BEGIN SELECT 1; END; SELECT 3; END", 2),
+])
+def test_tsql_if_in_a_procedure_body_ends_at_its_statement_end(m, sql, count):
+    # Without a semicolon the text runs on (T-SQL's own statements are not told apart in it),
+    # and the statement after one stays the body's.
+    body = m.parse_one(sql, read="tsql").args["body"]["Statements"]
+    assert len(body) == count
+    assert body[0].sql(dialect="tsql").startswith("IF @a = 1 ")

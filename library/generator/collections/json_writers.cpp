@@ -406,7 +406,7 @@ Status write_json_path_function(Generator& g, const Expression& e) {
 
 Status write_open_json(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::OpenJSON>();
-  if (auto s = CallWriter(g, "OPENJSON").arg(o.this_).arg(o.path).close(); !s) return s;
+  if (auto s = CallWriter::plain_call(g, "OPENJSON").arg(o.this_).arg(o.path).close(); !s) return s;
   if (o.expressions.empty()) return {};
   g.write_space_keyword("WITH");
   g.write(" (");

@@ -125,7 +125,7 @@ Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
     g.write(" AS INTEGER)");
     return {};
   }
-  CallWriter call = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "intDiv") : CallWriter(g, "DIV");
+  CallWriter call = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "intDiv") : CallWriter::plain_call(g, "DIV");
   return call.arg(f.this_).arg(f.expression).close();
 }
 

@@ -321,7 +321,9 @@ Status check_texts_run_to_statement_end(const Generator& g) {
     // Laid out apart and not written as it was measured.
     if (at == std::string::npos) continue;
     auto after = tokens::tokenize_sql(*target_tokenizer(g), std::string_view(g.output).substr(at + text.size()));
-    if (g.output.rfind(text) == at && after && after->empty()) continue;
+    // A semicolon ends the text when read back: what follows it is the next statement's.
+    if (g.output.rfind(text) == at && after && (after->empty() || after->front().token_type == tokens::TokenType::Semicolon))
+      continue;
     return std::unexpected(SqlError::generate("the IF statement text " + debug_quoted(text) +
                                               " reads to the end of its statement: nothing can be written after it"));
   }

@@ -192,6 +192,9 @@ Status generate_unnest(Generator& g, const ast::UnnestFunc& u);
 Status generate_version(Generator& g, const ast::Version& v);
 Status generate_changes(Generator& g, const ast::Changes& c);
 Status generate_ordered(Generator& g, const ast::Ordered& o);
+// The same as one line of a sort clause laid out on lines: a key written before it for its
+// NULLs' place takes a line of its own, as it reads back.
+Status generate_ordered_on_line(Generator& g, const ast::Ordered& o);
 // Sort items separated by ", ".
 Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items);
 Status generate_sort_clause(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items);

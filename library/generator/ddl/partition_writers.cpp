@@ -258,10 +258,11 @@ bool laid_out_in_lines(const Generator& g, const Expression* columns) {
 }
 
 Status generate_partitioned_by_property(Generator& g, const ast::PartitionedByProperty& p) {
-  // ClickHouse and Teradata partition by expressions of the table's own columns: a partition
-  // column defined there (Hive's PARTITIONED BY (b STRING)) has no form they read.
+  // ClickHouse and Teradata partition by expressions of the table's own columns, BigQuery by one
+  // of them: a partition column defined there (Hive's PARTITIONED BY (b STRING)) has no form
+  // they read.
   const bool by_expression = g.target_in(dialects({D::ClickHouse, D::Teradata}));
-  if (by_expression && defines_partition_columns(p))
+  if ((by_expression || g.target_is(D::BigQuery)) && defines_partition_columns(p))
     return std::unexpected(unsupported_in_target(g, "A partition column defined in PARTITIONED BY"));
   g.write_keyword(by_expression ? "PARTITION BY " : "PARTITIONED BY ");
   if (!laid_out_in_lines(g, p.this_.get())) return generate_optional_child(g, p.this_);

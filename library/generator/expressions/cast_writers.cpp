@@ -334,6 +334,12 @@ Status write_mysql_cast_type(Generator& g, const DT& to) {
     g.write('(' + std::to_string(*digits) + ')');
     return {};
   }
+  // ClickHouse's Nullable(T) is T elsewhere, in a cast too.
+  if (const auto* nullable = std::get_if<DT::Nullable>(&to.v)) {
+    const auto* inner = std::get_if<DT::Custom>(&(*nullable->inner).v);
+    if (inner && ascii_iequals(inner->name, "datetime")) return write_mysql_cast_type(g, DT{DT::Timestamp{}});
+    return write_mysql_cast_type(g, *nullable->inner);
+  }
   if (const auto* custom = std::get_if<DT::Custom>(&to.v)) {
     const auto builtin = custom_type_written_as(g, custom->name);
     if (!builtin) return std::unexpected(builtin.error());
@@ -439,7 +445,8 @@ Status write_keyword_cast(Generator& g, std::string_view keyword, const ast::Cas
   if (auto s = write_operand(g, c); !s) return s;
   g.write_space_keyword("AS");
   g.write_space();
-  if (auto s = write_cast_type(g, c.to); !s) return s;
+  // A try cast written as CAST reads back as one: its type takes the words CAST's takes.
+  if (auto s = keyword == "CAST" ? write_general_cast_type(g, c) : write_cast_type(g, c.to); !s) return s;
   if (c.format) {
     g.write_space_keyword("FORMAT");
     g.write_space();

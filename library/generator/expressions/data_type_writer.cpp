@@ -897,7 +897,7 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (in({D::MySQL}) && (upper == "TIMESTAMPTZ" || upper == "TIMESTAMPLTZ")) return as(DT{DT::Timestamp{}});
   if (b == "BIT") return in({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL, D::Fabric}) ? raw : as(DT{DT::Boolean{}});
   if (b == "BOOL") return in({D::BigQuery}) ? raw : dropped("BOOLEAN");
-  if (b == "INT64") return in({D::BigQuery}) ? raw : dropped("BIGINT");
+  if (b == "INT64") return in({D::BigQuery}) ? raw : as(DT{DT::BigInt{}});
   if (b == "BYTES") return in({D::BigQuery}) ? raw : in({D::Hive, D::Spark, D::Databricks}) ? dropped("BINARY") : dropped("VARBINARY");
   if (b == "FLOAT64") return in({D::BigQuery}) ? raw : as(DT{DT::Double{}});
   if (b == "NCHAR" || b == "NVARCHAR") {
@@ -932,6 +932,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
             D::Fabric}))
       return kept("DATETIME");
+    // HANA's TIMESTAMP takes no precision: the timestamp type's writer says what it keeps.
+    if (in({D::HANA})) return as(DT{DT::Timestamp{precision_suffix(suffix), false}});
     return g.has_target() ? kept("TIMESTAMP") : raw;
   }
   if (b == "DATETIME2" || b == "SMALLDATETIME") {
@@ -1392,6 +1394,16 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_space_keyword("WITH TIME ZONE");
             return {};
           } else n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
+          // HANA's TIMESTAMP takes no precision: it keeps seven digits of the second, rounding
+          // to none fewer.
+          if (g.target_is(D::HANA) && v.precision && n == "TIMESTAMP") {
+            if (*v.precision < 7)
+              if (auto s = report_unsupported(g, "a timestamp rounded to fewer than seven digits of the second"); !s) return s;
+            if (*v.precision > 7)
+              if (auto s = report_unsupported(g, digits_beyond(7)); !s) return s;
+            g.write_keyword(n);
+            return {};
+          }
           g.write_keyword(n);
           if (!g.target_is(D::BigQuery) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ")) write_params(g, v.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {

@@ -214,7 +214,8 @@ Status write_uuid_string(Generator& g, const ast::Function& f) {
   }
   if (g.target_is(D::DuckDB) && f.args.size() == 2) return write_duckdb_name_uuid(g, f);
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) g.write_keyword("GEN_RANDOM_UUID");
-  else g.write_keyword(g.target_is(D::BigQuery) ? "GENERATE_UUID" : "UUID");
+  else if (g.target_is(D::BigQuery)) g.write_keyword("GENERATE_UUID");
+  else return CallWriter::plain_call(g, "UUID").close();
   g.write("()");
   return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "generator/core/call_writer.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 
@@ -127,22 +128,35 @@ Status generate_datepart_function(Generator& g, const TsqlDatePart& part, const 
     if (auto s = check_part_word(part.text); !s) return s;
   switch (part.variant) {
     case V::Epoch:
-      // T-SQL has no epoch part: seconds since 1970-01-01.
-      g.write_keyword("DATEDIFF");
-      g.write("(SECOND, ");
-      g.write_keyword("CAST");
-      g.write("('1970-01-01' AS ");
-      g.write_keyword("DATETIME2");
-      g.write("), ");
-      if (auto s = generate_child(g, value); !s) return s;
-      g.write(')');
-      return {};
-    case V::IsoDayOfWeek:
+      // T-SQL has no epoch part: seconds since 1970-01-01. Calls and parentheses are laid out in
+      // pretty text as they read back.
+      return CallWriter(g, "DATEDIFF")
+          .keyword_arg("SECOND")
+          .written_by([](Generator& w) -> Status {
+            w.write_keyword("CAST");
+            w.write("('1970-01-01' AS ");
+            w.write_keyword("DATETIME2");
+            w.write(')');
+            return {};
+          })
+          .arg(&value)
+          .close();
+    case V::IsoDayOfWeek: {
       // Monday 1 to Sunday 7, whatever the server's first day of the week.
-      g.write("(((DATEPART(WEEKDAY, ");
+      const bool block = g.pretty();
+      for (int i = 0; i < 3; ++i) open_parenthesized(g, block);
+      // DATEPART is written on one line, as it reads back.
+      g.write_keyword("DATEPART");
+      g.write("(WEEKDAY, ");
       if (auto s = generate_child(g, value); !s) return s;
-      g.write(") + @@DATEFIRST - 2) % 7) + 1)");
+      g.write(") + @@DATEFIRST - 2");
+      close_parenthesized(g, block);
+      g.write(" % 7");
+      close_parenthesized(g, block);
+      g.write(" + 1");
+      close_parenthesized(g, block);
       return {};
+    }
     case V::Unsupported:
       if (auto s = report_unsupported(g, "DATEPART " + part.text + " is not supported by T-SQL/Fabric"); !s) return s;
       [[fallthrough]];

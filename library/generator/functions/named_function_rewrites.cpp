@@ -360,8 +360,9 @@ Status generate_struct_call(Generator& g, const ast::Function& f) {
     g.write_keyword("CAST");
     g.write('(');
   }
-  // Laid out in pretty text as the ROW call it reads back as.
-  CallWriter row(g, "ROW");
+  // Laid out in pretty text as the ROW call it reads back as; untyped, a lower-casing target
+  // reads it back as a plain call.
+  CallWriter row = typed ? CallWriter(g, "ROW") : CallWriter::plain_call(g, "ROW");
   for (const RecordField& field : fields) row.arg(*field.value);
   if (auto s = row.close(); !s) return s;
   if (!typed) return {};

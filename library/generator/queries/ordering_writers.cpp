@@ -44,7 +44,8 @@ struct EmulationOpen {
 std::string null_placement_text(const ast::Ordered& o) { return *o.nulls_first ? "NULLS FIRST" : "NULLS LAST"; }
 
 // nulls_moot: the key's NULL placement cannot change the result, so none is written.
-Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
+// on_lines: the key stands on a line of its own, as the CASE key written before it does.
+Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot, bool on_lines = false) {
   const bool emulated = o.nulls_first && emulates_null_ordering(g) && !nulls_moot;
   std::optional<EmulationOpen> open;
   if (emulated && needs_null_ordering_emulation(o)) {
@@ -67,7 +68,13 @@ Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
       if (!written) return written;
       g.write_keyword(" IS NULL THEN 1 ELSE 0 END");
       if (*o.nulls_first) g.write_space_keyword("DESC");
-      g.write(", ");
+      if (on_lines) {
+        g.write(',');
+        g.write_newline();
+        g.write_indent();
+      } else {
+        g.write(", ");
+      }
     }
   }
   if (o.this_) {
@@ -101,6 +108,8 @@ Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot) {
 }  // namespace
 
 Status generate_ordered(Generator& g, const ast::Ordered& o) { return write_ordered(g, o, false); }
+
+Status generate_ordered_on_line(Generator& g, const ast::Ordered& o) { return write_ordered(g, o, false, true); }
 
 Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -41,7 +41,7 @@ Status generate_sort_clause(Generator& g, std::string_view keyword, const std::v
   g.write_indent();
   g.write_keyword(keyword);
   g.write_newline();
-  return write_indented_lines(g, items, [&](const ast::Ordered& o) { return generate_ordered(g, o); });
+  return write_indented_lines(g, items, [&](const ast::Ordered& o) { return generate_ordered_on_line(g, o); });
 }
 
 namespace {

@@ -87,6 +87,19 @@ bool select_needs_parentheses(const Generator& g, const ast::Select& s) {
   return s.offset || s.fetch || s.limit || (s.top && !s.top->percent && !s.top->with_ties);
 }
 
+// SQLite reads no parenthesised operand: it selects from it, laid out as that SELECT reads back.
+void write_select_all_from(Generator& g) {
+  if (!g.pretty()) return g.write("SELECT * FROM ");
+  g.write_keyword("SELECT");
+  g.write_newline();
+  ++g.indent_level;
+  g.write_indent();
+  g.write('*');
+  --g.indent_level;
+  g.write_separator();
+  g.write_keyword("FROM ");
+}
+
 Status generate_set_operation_operand(Generator& g, const Expression& operand) {
   if (operand.kind() == Kind::Annotated) {
     const auto& a = operand.as<ast::Annotated>();
@@ -98,7 +111,7 @@ Status generate_set_operation_operand(Generator& g, const Expression& operand) {
   const bool sqlite = g.target_is(D::SQLite);
   if (operand.kind() == Kind::Select && !g.target_is(D::ClickHouse) &&
       select_needs_parentheses(g, operand.as<ast::Select>())) {
-    if (sqlite) g.write("SELECT * FROM ");
+    if (sqlite) write_select_all_from(g);
     g.write('(');
     if (auto s = generate_child(g, operand); !s) return s;
     g.write(')');
@@ -107,7 +120,11 @@ Status generate_set_operation_operand(Generator& g, const Expression& operand) {
   if (operand.kind() == Kind::Subquery && sqlite) {
     const auto& sub = operand.as<ast::Subquery>();
     const bool outer_modifiers = (sub.order_by || sub.limit || sub.offset) && !sub.modifiers_inside;
-    g.write(outer_modifiers ? "SELECT * FROM (SELECT * FROM " : "SELECT * FROM ");
+    write_select_all_from(g);
+    if (outer_modifiers) {
+      g.write('(');
+      write_select_all_from(g);
+    }
     if (auto s = generate_child(g, operand); !s) return s;
     if (outer_modifiers) g.write(')');
     return {};

@@ -262,9 +262,9 @@ Status write_describe_head(Generator& g, const ast::Describe& d) {
 }
 
 // EXPLAIN PLAN FOR reads back as a command, which holds no comment written before it: those are
-// written after the statement, where they read back.
+// written after the statement, where they read back. HANA reads it as the plan of its query.
 bool leading_comments_go_after(const Generator& g, const ast::Describe& d) {
-  return d.explain && explain_form(g) == ExplainForm::ExplainPlanFor;
+  return d.explain && explain_form(g) == ExplainForm::ExplainPlanFor && !g.target_is(D::HANA);
 }
 
 Status write_describe(Generator& g, const ast::Describe& d) {

@@ -320,6 +320,11 @@ void hive_partition_columns(CreateTable& table, D target) {
     std::vector<ExprPtr> columns;
     for (const std::string& name : names) columns.push_back(make_column(name));
     table.properties.insert(table.properties.begin(), partitioned_by(std::move(columns)));
+  } else if (target == D::BigQuery && names.size() == 1) {
+    // BigQuery partitions by one column of the list, named after PARTITION BY.
+    PartitionByProperty property;
+    property.expressions.push_back(make_column(names.front()));
+    table.properties.insert(table.properties.begin(), make_node(Kind::PartitionByProperty, std::move(property)));
   }
 }
 

@@ -161,6 +161,8 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
         const std::size_t start = p.index++;
         auto statement = try_parse_if_function_or_statement(p);
         if (!statement || *statement) return statement;
+        // IF @a = 1 SELECT 1 ELSE SELECT 2: a condition without parentheses is no IF(...) call.
+        if (!p.at_end() && !p.at(TT::LParen) && !p.at(TT::Semicolon) && !p.at(TT::Eof)) return parse_if_statement_text(p);
         p.index = start;
         return std::nullopt;
       }

@@ -212,5 +212,8 @@ Result<ExprPtr> parse_partition_by_expressions(Parser& p);
 Result<ExprPtr> parse_partition_definitions(Parser& p, const std::string& method);
 // ClickHouse ON CLUSTER name; nothing elsewhere.
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p);
+// A stage path @s/dir/file: the "/name" parts after the "@s" already in `value`, up to the
+// next option word.
+void read_stage_path(Parser& p, std::string& value);
 
 }  // namespace trelvane::parser

@@ -132,10 +132,12 @@ Result<ClauseOutcome> read_clustered(Parser& p) {
 constexpr tokens::TokenTypeSet kPartitionColumnTokens = {TT::Identifier, TT::Var,    TT::Boolean, TT::TinyInt,
                                                          TT::SmallInt,   TT::Int,    TT::BigInt,  TT::Float,
                                                          TT::Double,     TT::Timestamp, TT::Date};
+// TEXT and CLOB: the STRING of a partition column as the dialects that read this clause write it.
 constexpr std::string_view kPartitionColumnTypes[] = {"INT",     "INTEGER", "TINYINT", "SMALLINT", "BIGINT",
                                                       "FLOAT",   "DOUBLE",  "DECIMAL", "NUMERIC",  "BOOLEAN",
                                                       "STRING",  "CHAR",    "VARCHAR", "BINARY",   "DATE",
-                                                      "DATETIME", "TIMESTAMP", "ARRAY", "MAP",     "STRUCT"};
+                                                      "DATETIME", "TIMESTAMP", "ARRAY", "MAP",     "STRUCT",
+                                                      "TEXT",    "CLOB"};
 
 bool at_partition_column_definition(const Parser& p) noexcept {
   const SourceToken* next = p.peek();

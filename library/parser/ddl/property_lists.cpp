@@ -61,6 +61,12 @@ Result<std::string> property_value_text(Parser& p) {
   if (!p.at_end() && is_string_literal_kind(p.current_type())) return token_value_text(p, p.tokens[p.index++]);
   if (check_word(p, "ARRAY") && p.peek_is(1, TT::LBracket)) return array_value_text(p);
   if (p.at(TT::Number)) return std::string(p.tokens[p.index++].text_view());
+  // LOCATION=@s/p, as the option pairs of an external table read it and WITH (...) writes it.
+  if (p.at(TT::Var) && p.current_text().starts_with('@')) {
+    std::string value(p.tokens[p.index++].text_view());
+    read_stage_path(p, value);
+    return value;
+  }
   return name_text(p);
 }
 

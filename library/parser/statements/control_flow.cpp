@@ -10,17 +10,40 @@
 namespace trelvane::parser {
 namespace {
 
-std::size_t statement_end_index(const Parser& p) noexcept {
+bool word_at(const Parser& p, std::size_t i, std::string_view word) noexcept {
+  return i < p.token_count && !is_quoted_kind(p.tokens[i].token_type) && word_equals(p.tokens[i].text_view(), word);
+}
+
+// Where an IF statement ends: at a semicolon or an END outside the blocks it opens (the END
+// of a procedure body around it), but not at a semicolon before its ELSE. The statements of
+// its BEGIN ... END blocks are its own.
+std::size_t if_statement_end(const Parser& p) noexcept {
+  std::size_t depth = 0;
   std::size_t i = p.index;
-  while (i < p.token_count && p.tokens[i].token_type != TT::Semicolon && p.tokens[i].token_type != TT::Eof) ++i;
+  for (; i < p.token_count; ++i) {
+    const TT type = p.tokens[i].token_type;
+    if (type == TT::Eof) break;
+    if (type == TT::Begin) {
+      // BEGIN TRAN and its kin open no block.
+      if (!word_at(p, i + 1, "TRAN") && !word_at(p, i + 1, "TRANSACTION") && !word_at(p, i + 1, "DISTRIBUTED")) ++depth;
+    } else if (type == TT::Case) {
+      ++depth;
+    } else if (type == TT::End) {
+      if (depth == 0) break;
+      --depth;
+      if (word_at(p, i + 1, "TRY") || word_at(p, i + 1, "CATCH")) ++i;
+    } else if (type == TT::Semicolon && depth == 0 && !(i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::Else)) {
+      break;
+    }
+  }
   return i;
 }
 
-// IF (condition) rest: the text as written, parentheses included, so that it reads back as
-// the same statement.
+// IF condition statement [ELSE statement]: the text as written, parentheses included, so that
+// it reads back as the same statement.
 ExprPtr parse_if_command(Parser& p) {
   const std::size_t start = p.index;
-  p.index = statement_end_index(p);
+  p.index = if_statement_end(p);
   return command_node("IF " + trim_white_space(statement_text(p, start, p.index)));
 }
 
@@ -60,6 +83,8 @@ Result<ExprPtr> try_parse_if_function_or_statement(Parser& p) {
   if (!drop) p.index = start;
   return drop;
 }
+
+ExprPtr parse_if_statement_text(Parser& p) { return parse_if_command(p); }
 
 Result<ExprPtr> parse_for_loop(Parser& p) {
   ast::ForIn loop;

@@ -114,8 +114,8 @@ std::optional<std::string> parse_object_kind(Parser& p) {
 }
 
 // A run of "(" followed by SELECT or WITH starts a query; anything else is a name.
-bool parenthesized_query_follows(const Parser& p) noexcept {
-  for (std::size_t i = p.index; i < p.token_count && i < p.index + 100; ++i) {
+bool parenthesized_query_follows(const Parser& p, std::size_t at) noexcept {
+  for (std::size_t i = at; i < p.token_count && i < at + 100; ++i) {
     const TT t = p.tokens[i].token_type;
     if (t != TT::LParen) return t == TT::Select || t == TT::With;
   }
@@ -123,12 +123,23 @@ bool parenthesized_query_follows(const Parser& p) noexcept {
 }
 
 // EXPLAIN takes a data change as well as a query.
-bool at_explained_statement(const Parser& p) noexcept {
-  switch (p.current_type()) {
+bool explained_statement_at(const Parser& p, std::size_t at) noexcept {
+  if (at >= p.token_count) return false;
+  switch (p.tokens[at].token_type) {
     case TT::Select: case TT::With: case TT::Insert: case TT::Update: case TT::Delete: case TT::Merge: return true;
-    case TT::LParen: return parenthesized_query_follows(p);
+    case TT::LParen: return parenthesized_query_follows(p, at);
     default: return false;
   }
+}
+
+bool at_explained_statement(const Parser& p) noexcept { return explained_statement_at(p, p.index); }
+
+// HANA keeps no statement as raw text: its EXPLAIN PLAN FOR a query reads as that query's plan.
+bool at_hana_plan_for(const Parser& p) noexcept {
+  if (!p.is(DialectType::HANA) || !check_next_word(p, "PLAN")) return false;
+  const SourceToken* t = p.peek(2);
+  if (!t || is_quoted_kind(t->token_type) || !word_equals(t->text_view(), "FOR")) return false;
+  return explained_statement_at(p, p.index + 3);
 }
 
 Result<ExprPtr> parse_target(Parser& p) {
@@ -192,10 +203,12 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
   if (!explain && !p.at(TT::Desc) && !p.at(TT::Describe)) return std::unexpected(make_parse_error(p, "Expected DESCRIBE, DESC, or EXPLAIN"));
   // Oracle's EXPLAIN PLAN [SET STATEMENT_ID = ...] [INTO t] FOR ... fills a plan table: no
   // DESCRIBE says that, so the statement stays as written.
-  if (explain && check_next_word(p, "PLAN")) return collect_raw_statement(p, p.index);
+  const bool plan_for = explain && at_hana_plan_for(p);
+  if (explain && !plan_for && check_next_word(p, "PLAN")) return collect_raw_statement(p, p.index);
   ast::Describe describe;
   const std::size_t head = p.index;
   describe.leading_comments = p.tokens[p.index++].comments();
+  if (plan_for) p.index += 2;
   bool analyze_option = false;
   if (explain && explain_option_dialect(p) && at_option_list(p)) TRY_VOID(parse_explain_options(p, describe, analyze_option));
   if (match_word(p, "EXTENDED")) {

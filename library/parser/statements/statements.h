@@ -85,6 +85,8 @@ Result<ExprPtr> parse_for_loop(Parser& p);  // after FOR
 // T-SQL IF at the cursor after IF: command text or DROP TABLE IF EXISTS; null when neither
 // shape stands here (the cursor is back where it was).
 Result<ExprPtr> try_parse_if_function_or_statement(Parser& p);
+// The T-SQL IF statement whose condition has no parentheses, kept as its text (after IF).
+ExprPtr parse_if_statement_text(Parser& p);
 // The statement's first word (the token before the cursor) upper-cased and the rest of the
 // statement rendered with normalised spacing.
 Result<ExprPtr> collect_rendered_command(Parser& p);

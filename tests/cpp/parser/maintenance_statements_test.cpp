@@ -351,8 +351,11 @@ TEST(ControlFlow, ForLoopsAndProceduralIf) {
        "drop_table(if_exists=true, names=[{name=t}], object_id_args='t')"},
       {TSQL, "IF OBJECT_ID('t') IS NOT NULL DROP TABLE t; SELECT 1",
        "drop_table(if_exists=true, names=[{name=t}], object_id_args='t') ; select([1])"},
+      // Any other IF is the statement's text, up to its end; blocks and ELSE branches are its own.
       {TSQL, "IF OBJECT_ID('t') IS NULL CREATE TABLE t (a INT)",
-       "Parse error at line 1, column 14: Invalid expression / Unexpected token"},
+       "command(IF OBJECT_ID('t') IS NULL CREATE TABLE t (a INT))"},
+      {TSQL, "IF @a = 1 BEGIN SELECT 1; SELECT 2; END; ELSE SELECT 3; SELECT 4",
+       "command(IF @a = 1 BEGIN SELECT 1; SELECT 2; END; ELSE SELECT 3) ; select([4])"},
   };
   expect_cases(cases);
 }
