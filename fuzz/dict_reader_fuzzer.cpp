@@ -18,7 +18,7 @@ bool is_word(const std::string& name) {
   return true;
 }
 
-// Whether the document holds a bare name that is not one word. Such a name is written as the
+// Whether the document holds a bare name or variable that is not one word. Such a name is written as the
 // text it holds (the readers keep index expressions, wildcard tables and phrases that way), so
 // a document can make it any SQL: its text need not read back as the same tree.
 bool holds_bare_text(const ast::InterchangeValue& document) {
@@ -32,6 +32,12 @@ bool holds_bare_text(const ast::InterchangeValue& document) {
       if (name != value.end() && name->is_string() && quoted != value.end() && quoted->is_boolean() &&
           !quoted->get<bool>() && !is_word(name->get_ref<const std::string&>()))
         return true;
+      // A variable is written as the text it holds, too.
+      const auto var = value.find("var");
+      if (var != value.end() && var->is_object())
+        if (const auto text = var->find("this"); text != var->end() && text->is_string() &&
+                                                   !is_word(text->get_ref<const std::string&>()))
+          return true;
     }
     if (value.is_structured())
       for (const ast::InterchangeValue& child : value) pending.push_back(&child);

@@ -1895,6 +1895,9 @@ COMMENTS_KEPT = [
     # A FROM-first query is written in SELECT order: the comments before LIMIT are the limit's.
     ("duckdb", "FROM /* c */ a LIMIT 1", "SELECT * FROM a LIMIT 1 /* c */"),
     ("duckdb", "FROM a /* c */ SELECT b LIMIT 1", "SELECT b FROM a LIMIT 1 /* c */"),
+    ("clickhouse", "CREATE EXTERNAL '/*'*/***/S", "CREATE EXTERNAL '/*'*/***/S"),
+    # A comment the reader of a column's type carried onto the type's "(" stays the column's.
+    ("clickhouse", "CREATE TABLE s (group by\n#s\n())", "CREATE TABLE s (group /* s */ by())"),
     # A comment before a ClickHouse field that starts with a digit would make ".3" the number .3.
     ("clickhouse", "SELECT s(/* a */).3, s(-- b\n).3N /* c */", "SELECT s().3 /* a */, s().3N /* b */ /* c */"),
 ]

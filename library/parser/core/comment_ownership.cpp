@@ -454,7 +454,9 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
       }
       const std::size_t open = text.rfind("/*", close - 2);
       found.emplace(text.substr(open, close + 2 - open));
-      at = close + 2;
+      // A quoted "/*" followed by "*/**/" closes where a comment opens: the search goes on at
+      // the "/" they share.
+      at = close + 1;
     } else {
       const std::size_t from = start + kMarkers[m].size();
       const std::size_t end = std::min(text.find('\n', from), text.size());

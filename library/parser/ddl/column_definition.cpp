@@ -427,8 +427,12 @@ namespace {
 // column, a CHECK condition) already holds it.
 void keep_column_comments(const Parser& p, std::size_t start, ColumnDef& column) {
   std::vector<std::string> comments;
-  for (std::size_t i = start; i < p.index && i < p.token_count; ++i)
+  for (std::size_t i = start; i < p.index && i < p.token_count; ++i) {
+    // A reader that carried a comment past the words it read left it before the next token.
+    if (i > start)
+      for (const std::string& c : p.tokens[i].comments()) comments.push_back(c);
     for (const std::string& c : p.tokens[i].trailing_comments()) comments.push_back(c);
+  }
   if (comments.empty()) return;
   column.name.trailing_comments.clear();
   ExprPtr node = ast::make_node(Kind::ColumnDef, std::move(column));
