@@ -20,6 +20,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
+#include "normalization/substring_starts.h"
 #include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
@@ -251,6 +252,8 @@ bool substring_from_first(ExprPtr& node, const NormalizationContext&) {
 }
 // A start of 0 is the first character in these sources.
 constexpr DialectSet kZeroStartIsFirst{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks};
+// A start of 0 gives '' in these.
+constexpr DialectSet kZeroStartIsEmpty{D::MySQL, D::SingleStore, D::TiDB, D::ClickHouse, D::Presto, D::Trino, D::Athena};
 bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   auto& sub = node->as<SubstringFunc>();
   const auto start = functions::integer_value(sub.start.get());
@@ -693,6 +696,12 @@ constexpr InlineRule kSourceRules[] = {
        return kZeroStartIsFirst.contains(c.source) && !kZeroStartIsFirst.contains(c.target);
      },
      substring_zero_start},
+    {Kind::Substring,
+     [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source) && kStartShrinks.contains(c.target); },
+     substring_start_from_end},
+    {Kind::Substring,
+     [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
+     substring_zero_start_empty},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

@@ -84,6 +84,7 @@ CASES = [
     ("oracle", "SELECT dummy, 1 + 1 FROM dual", ("X", 2)),
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2)", "de"),
     ("oracle", "SELECT SUBSTR('abcdef', 0, 2)", "ab"),
+    ("oracle", "SELECT SUBSTR(s, -2) FROM vals WHERE id <> 2 ORDER BY id", ["bc", None, "  ", "ld"]),
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
      [(2, 5, 0)]),
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
@@ -189,6 +190,7 @@ CASES = [
     ("mysql", "SELECT 1 / 0, 5 % 0", [(None, None)]),
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id", [None] * 5),
     ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)", [("ef", "", "de")]),
+    ("mysql", "SELECT SUBSTRING(s, -3, 2) FROM vals ORDER BY id", ["ab", "", None, "b ", "rl"]),
     ("mysql", "SELECT LOCATE('b', 'abcabc', 3), INSTR('abcabc', 'c'), POSITION('b' IN 'abc')", [(5, 3, 2)]),
     ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')", [("abc", "ab**")]),
     ("mysql", "SELECT CONCAT('a', NULL), CONCAT_WS('-', 'a', NULL, 'b')", [(None, "a-b")]),
@@ -473,12 +475,6 @@ OPEN_FAULTS = {
         "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
     },
-    ("oracle", "SELECT SUBSTR('abcdef', -2)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("oracle", "SELECT SUBSTR('abcdef', -3, 2)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
     ("oracle", "SELECT LENGTH('')"): {
         "sqlite": "Oracle's '' is NULL; the empty text is kept",
         "postgres": "Oracle's '' is NULL; the empty text is kept",
@@ -500,23 +496,14 @@ OPEN_FAULTS = {
         "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
         "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
     },
-    ("snowflake", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 2, 3)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
         "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
     ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
         "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
         "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("spark", "SELECT SUBSTR('abcdef', -2), SUBSTRING('abcdef', -3, 2), SUBSTRING('abc', 2, 10)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
     ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
         "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
@@ -527,9 +514,6 @@ OPEN_FAULTS = {
         "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
     },
-    ("hive", "SELECT SUBSTR('abcdef', -2), INSTR('abcabc', 'c'), LOCATE('b', 'abcabc', 3)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
     ("hive", "SELECT CAST('x' AS INT), CAST('12' AS INT)"): {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
@@ -537,10 +521,6 @@ OPEN_FAULTS = {
     },
     ("mysql", "SELECT 1 / 0, 5 % 0"): {
         "postgres": "MySQL gives NULL for a zero divisor; literals are written without NULLIF",
-    },
-    ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)"): {
-        "sqlite": "MySQL's start 0 gives '', and other starts before 1 count from the end",
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
     ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
         "postgres": "STRING_AGG of a number needs a cast to text",
@@ -569,9 +549,6 @@ OPEN_FAULTS = {
         "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
         "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
     },
-    ("clickhouse", "SELECT substring('abcdef', -2), substring('abcdef', 2, 3)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
     ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
         "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
     },
@@ -587,9 +564,6 @@ OPEN_FAULTS = {
             "'[0-9]+', '#')"): {
         "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
         "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("trino", "SELECT 7 / 2, SUBSTR('abcdef', -2), STRPOS('abc', 'z')"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
 }
 

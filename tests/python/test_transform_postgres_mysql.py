@@ -46,6 +46,18 @@ POSTGRES = [
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
+    # A negative start counts from the end; past the first character the sources part ways:
+    # Oracle gives NULL, MySQL '', Spark fewer characters, BigQuery the text from its start.
+    ("oracle", "SELECT SUBSTR('abcdef', -3, 2), SUBSTR('ab', -3), SUBSTR(s, -2)",
+     "SELECT SUBSTRING('abcdef' FROM 4 FOR 2), NULL, CASE WHEN LENGTH(s) >= 2 THEN SUBSTRING(s FROM LENGTH(s) - 1) END"),
+    ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING(s, 0), SUBSTRING(s, 0, 3), SUBSTRING('a', -2)",
+     "SELECT CASE WHEN LENGTH(s) < 2 THEN '' ELSE SUBSTRING(s FROM LENGTH(s) - 1 FOR 2) END, "
+     "SUBSTRING(s FROM 1 FOR 0), SUBSTRING(s FROM 1 FOR 0), ''"),
+    ("spark", "SELECT SUBSTR(s, -2, 5), SUBSTR('a', -3, 3), SUBSTR('a', -3, n)",
+     "SELECT SUBSTRING(s FROM LENGTH(s) - 1 FOR 5), SUBSTRING('a' FROM 1 FOR 1), "
+     "SUBSTRING('a' FROM 1 FOR GREATEST(n - 2, 0))"),
+    ("bigquery", "SELECT SUBSTR(s, -2, 5), SUBSTR('a', -3, 3)",
+     "SELECT SUBSTRING(s FROM GREATEST(LENGTH(s) - 1, 1) FOR 5), SUBSTRING('a' FROM 1 FOR 3)"),
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a IS NOT DISTINCT FROM b"),
     # Snowflake's regular-expression tests match the whole text.
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.*'), RLIKE(s, p), s REGEXP 'b'",
@@ -394,6 +406,13 @@ def test_mysql_truncations_without_a_form():
 # PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
 # Monday. A doubled percent is no directive but the one percent sign it stands for.
 POSTGRES_NOTED = [
+    # A start of unknown sign may count from the end; Snowflake's past the first character is
+    # not known to match any form.
+    ("spark", "postgres", "SELECT SUBSTR(s, n)",
+     "!Unsupported: SUBSTRING of a start that may count from the end is not supported in postgresql", "raise"),
+    ("snowflake", "postgres", "SELECT SUBSTR(s, -2)",
+     "!Unsupported: SUBSTRING of a negative start past the first character is not supported in postgresql", "raise"),
+    ("snowflake", "postgres", "SELECT SUBSTR('abc', -2)", "SELECT SUBSTRING('abc' FROM 2)", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)",
      "!Unsupported: a strftime format with %U is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%Y %W', x)",
