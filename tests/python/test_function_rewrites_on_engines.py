@@ -316,6 +316,12 @@ REFUSED = {
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
+    ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
+    },
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+    },
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -328,11 +334,14 @@ REFUSED = {
             "mysql",
     },
     ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
-        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
     ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
+    ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
@@ -356,6 +365,9 @@ REFUSED = {
     ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
+    ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+    },
     ("bigquery", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
@@ -373,6 +385,7 @@ REFUSED = {
     },
     ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+        "mysql": "Unsupported: REGEXP_EXTRACT of a group is not supported in mysql",
     },
     ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
@@ -454,7 +467,7 @@ REFUSED = {
     },
     ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
             "'[0-9]+', '#')"): {
-        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
     ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite",
@@ -485,29 +498,9 @@ OPEN_FAULTS = {
         "postgres": "Oracle's '' is NULL; the empty text is kept",
         "mysql": "Oracle's '' is NULL; the empty text is kept",
     },
-    ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
-        "sqlite": "SQLite has no REGEXP_SUBSTR, and no rewrite spells it yet",
-    },
-    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
         "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
-    ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
-        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
     },
     ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
@@ -525,9 +518,6 @@ OPEN_FAULTS = {
     ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
         "postgres": "STRING_AGG of a number needs a cast to text",
     },
-    ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)"): {
         "sqlite": "SQLite has no LEFT or RIGHT; a negative count (drop characters) has no rewrite",
         "mysql": "a negative count drops characters in PostgreSQL; MySQL gives ''",
@@ -538,9 +528,6 @@ OPEN_FAULTS = {
     },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
-    },
-    ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'"): {
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
     },
     ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
@@ -559,11 +546,6 @@ OPEN_FAULTS = {
         "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
         "postgres": "Presto gives NULL past the last field, PostgreSQL ''",
         "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
-    ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
-            "'[0-9]+', '#')"): {
-        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
     },
 }
 

@@ -6,6 +6,14 @@ import pytest
 from transpiled import check
 
 POSTGRES = [
+    # REGEXP_EXTRACT as REGEXP_SUBSTR, a group sixth: Spark's default group is 1 and its miss
+    # '', BigQuery's group the one its pattern holds.
+    ("spark", "SELECT REGEXP_EXTRACT(s, '([0-9]+)', 1), REGEXP_EXTRACT(s, 'ab', 0)",
+     "SELECT COALESCE(REGEXP_SUBSTR(s, '([0-9]+)', 1, 1, '', 1), SUBSTRING(s FROM 1 FOR 0)), "
+     "COALESCE(REGEXP_SUBSTR(s, 'ab'), SUBSTRING(s FROM 1 FOR 0))"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+'), REGEXP_EXTRACT(s, 'a(b)')",
+     "SELECT REGEXP_SUBSTR(s, '[0-9]+'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, '', 1)"),
+    ("presto", "SELECT REGEXP_EXTRACT(s, 'a(b)', 1)", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, '', 1)"),
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
     ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
@@ -143,6 +151,13 @@ POSTGRES = [
 ]
 
 MYSQL = [
+    # The REGEXP operator is MySQL's and MariaDB's alike (REGEXP_LIKE is MySQL's alone); a
+    # case-insensitive test carries (?i), which both pattern libraries read.
+    ("oracle", "SELECT REGEXP_LIKE(s, '^a'), REGEXP_LIKE(s, '^a', 'i')", "SELECT s REGEXP '^a', REGEXP_LIKE(s, '^a', 'i')"),
+    ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', p), NOT s REGEXP 'b'"),
+    # REGEXP_EXTRACT of the whole match is REGEXP_SUBSTR.
+    ("presto", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
     # GREATEST and LEAST skip a NULL argument in these sources: each argument falls back on the
     # others, so that only all NULLs give NULL.
     ("postgres", "SELECT GREATEST(a, NULL), LEAST(a, b, c)",
@@ -230,7 +245,7 @@ MYSQL = [
     ("snowflake", "SELECT CURRENT_TIMESTAMP(3), CURTIME(3), JSON_EXTRACT_PATH_TEXT(j, '$.a')",
      "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
     ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
-     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), DATE(s)"),
+     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), s REGEXP 'a', DATE(s)"),
     ("drill", "SELECT TO_DATE(s), TO_DATE('2024-01-05')", "SELECT DATE(s), DATE('2024-01-05')"),
     ("snowflake", "SELECT TO_TIMESTAMP(s)", "SELECT TIMESTAMP(s)"),
     ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%Y')",
@@ -406,6 +421,10 @@ def test_mysql_truncations_without_a_form():
 # PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
 # Monday. A doubled percent is no directive but the one percent sign it stands for.
 POSTGRES_NOTED = [
+    ("bigquery", "postgres", "SELECT REGEXP_EXTRACT(s, p)",
+     "!Unsupported: REGEXP_EXTRACT of a group of unknown number is not supported in postgresql", "raise"),
+    ("spark", "mysql", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
+     "!Unsupported: REGEXP_EXTRACT of a group is not supported in mysql", "raise"),
     # A start of unknown sign may count from the end; Snowflake's past the first character is
     # not known to match any form.
     ("spark", "postgres", "SELECT SUBSTR(s, n)",

@@ -111,6 +111,10 @@ REFUSED = [
     ("oracle", "SELECT LPAD(s, 3) FROM t", "LPAD"),
     ("postgres", "SELECT INITCAP(s) FROM t", "INITCAP"),
     ("postgres", "SELECT s ~ 'a' FROM t", "REGEXP_LIKE"),
+    ("oracle", "SELECT 1 FROM t WHERE REGEXP_LIKE(s, 'a')", "REGEXP_LIKE"),
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'a') FROM t", "REGEXP_SUBSTR"),
+    ("presto", "SELECT REGEXP_EXTRACT(s, 'a') FROM t", "REGEXP_EXTRACT"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'a') FROM t", "REGEXP_EXTRACT"),
     ("spark", "SELECT BROUND(x) FROM t", "BROUND"),
     # SQLite's STRFTIME has no weekday names.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),

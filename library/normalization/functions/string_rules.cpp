@@ -343,7 +343,40 @@ bool global_flag(const Call& c) {
 Result<ExprPtr> every_match_replaced(Call& c) { return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3)); }
 Result<ExprPtr> noted_replace_flags(Call& c) { return unkept(c.context, "REGEXP_REPLACE flags", std::move(c.node)); }
 
+// REGEXP_EXTRACT(s, p[, group]) as PostgreSQL's and MySQL's REGEXP_SUBSTR, which gives the
+// whole match; PostgreSQL's takes a group sixth. Without a group, Spark and Hive take group 1,
+// the others the whole match (BigQuery's has rules of its own).
+std::optional<std::int64_t> extracted_group(const Call& c) {
+  if (c.n() == 3) return integer_value(c.arg(3));
+  return kHive.contains(c.source()) ? 1 : 0;
+}
+}  // namespace
+
+Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> group) {
+  if (!group || *group < 0) return unkept(c.context, "REGEXP_EXTRACT of a group of unknown number", std::move(c.node));
+  if (*group > 0 && c.target() != D::PostgreSQL)
+    return unkept(c.context, "REGEXP_EXTRACT of a group", std::move(c.node));
+  ExprPtr subject = c.copy(1);
+  ExprPtr found = *group == 0 ? fn("REGEXP_SUBSTR", c.take(1), c.take(2))
+                              : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str(""), num(*group));
+  // Spark and Hive give '' where nothing matches, and NULL for a NULL text only.
+  if (!kHive.contains(c.source())) return found;
+  SubstringFunc empty;
+  empty.this_ = std::move(subject);
+  empty.start = num(1);
+  empty.length = num(0);
+  empty.from_for_syntax = c.target() == D::PostgreSQL;
+  return fn("COALESCE", std::move(found), make_node(Kind::Substring, std::move(empty)));
+}
+
+namespace {
+
+Result<ExprPtr> extract_as_substr(Call& c) { return regexp_group_as_substr(c, extracted_group(c)); }
+
 constexpr CallRule kRules[] = {
+    row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
+    kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
+    kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),
     row("REGEXP_REPLACE", {D::MySQL}, global_flag, every_match_replaced),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<4>, noted_replace_flags),
@@ -370,6 +403,9 @@ constexpr CallRule kRules[] = {
 
     others("LIKE", n_at_least<2>, like_operator),
     others("ILIKE", n_at_least<2>, ilike_operator),
+    // SQLite has no REGEXP function of its own.
+    kept_noted("RLIKE", {D::SQLite}, nullptr, "REGEXP_LIKE"),
+    kept_noted("REGEXP_LIKE", {D::SQLite}, nullptr, "REGEXP_LIKE"),
     row("RLIKE", {D::DuckDB}, n_is<2>, rlike_call),
     others("RLIKE", n_is<2>, regexp_like),
     row("REGEXP_LIKE", {D::DuckDB}, n_at_least<2>, regexp_matches_call),
