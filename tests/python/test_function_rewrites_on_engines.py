@@ -219,6 +219,7 @@ CASES = [
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)", [("abcd", "cdef")]),
     ("postgres", "SELECT STRPOS('abcabc', 'c'), POSITION('z' IN 'abc')", [(3, 0)]),
     ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)", [("c", "")]),
+    ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id", ["", "", None, "", "World"]),
     ("postgres", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL, CONCAT_WS('-', 'a', NULL, 'b')", [("ab", None, "a-b")]),
     ("postgres", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
     ("postgres", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
@@ -287,6 +288,21 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("duckdb", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("presto", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
     ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')"): {
         "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
@@ -498,10 +514,6 @@ OPEN_FAULTS = {
         "postgres": "Oracle's '' is NULL; the empty text is kept",
         "mysql": "Oracle's '' is NULL; the empty text is kept",
     },
-    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
     ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
@@ -522,30 +534,17 @@ OPEN_FAULTS = {
         "sqlite": "SQLite has no LEFT or RIGHT; a negative count (drop characters) has no rewrite",
         "mysql": "a negative count drops characters in PostgreSQL; MySQL gives ''",
     },
-    ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
     },
     ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
     },
-    ("duckdb", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
     ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
         "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
     },
     ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
         "sqlite": "SQLite's INSTR has no occurrence: written with one",
-    },
-    ("presto", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "postgres": "Presto gives NULL past the last field, PostgreSQL ''",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
     },
 }
 

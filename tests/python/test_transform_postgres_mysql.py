@@ -6,6 +6,10 @@ import pytest
 from transpiled import check
 
 POSTGRES = [
+    # Presto's SPLIT_PART gives NULL past the last field.
+    ("presto", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, ',', 1)",
+     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 2 THEN NULL ELSE SPLIT_PART(s, ',', 3) END, "
+     "SPLIT_PART(s, ',', 1)"),
     # REGEXP_EXTRACT as REGEXP_SUBSTR, a group sixth: Spark's default group is 1 and its miss
     # '', BigQuery's group the one its pattern holds.
     ("spark", "SELECT REGEXP_EXTRACT(s, '([0-9]+)', 1), REGEXP_EXTRACT(s, 'ab', 0)",
@@ -155,6 +159,18 @@ MYSQL = [
     # case-insensitive test carries (?i), which both pattern libraries read.
     ("oracle", "SELECT REGEXP_LIKE(s, '^a'), REGEXP_LIKE(s, '^a', 'i')", "SELECT s REGEXP '^a', REGEXP_LIKE(s, '^a', 'i')"),
     ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', p), NOT s REGEXP 'b'"),
+    # SPLIT_PART as SUBSTRING_INDEX twice, '' past the last field (Presto's NULL), a negative
+    # index counting from the end, Snowflake's part 0 as part 1.
+    ("postgres", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, '||', -2), SPLIT_PART(s, ',', 1)",
+     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 2 THEN '' "
+     "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 3), ',', -1) END, "
+     "CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, '||', '')) < 2 THEN '' "
+     "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, '||', -2), '||', 1) END, SUBSTRING_INDEX(s, ',', 1)"),
+    ("presto", "SELECT SPLIT_PART(s, ',', 2)",
+     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 1 THEN NULL "
+     "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 2), ',', -1) END"),
+    ("snowflake", "SELECT SPLIT_PART(s, ',', 0), SPLIT_PART(s, ',', -1)",
+     "SELECT SUBSTRING_INDEX(s, ',', 1), SUBSTRING_INDEX(s, ',', -1)"),
     # REGEXP_EXTRACT of the whole match is REGEXP_SUBSTR.
     ("presto", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
     ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
@@ -423,6 +439,10 @@ def test_mysql_truncations_without_a_form():
 POSTGRES_NOTED = [
     ("bigquery", "postgres", "SELECT REGEXP_EXTRACT(s, p)",
      "!Unsupported: REGEXP_EXTRACT of a group of unknown number is not supported in postgresql", "raise"),
+    ("postgres", "mysql", "SELECT SPLIT_PART(s, d, 2)",
+     "!Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql", "raise"),
+    ("presto", "mysql", "SELECT SPLIT_PART(s, ',', -1)",
+     "!Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql", "raise"),
     ("spark", "mysql", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
      "!Unsupported: REGEXP_EXTRACT of a group is not supported in mysql", "raise"),
     # A start of unknown sign may count from the end; Snowflake's past the first character is

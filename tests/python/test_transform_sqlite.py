@@ -115,6 +115,7 @@ REFUSED = [
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'a') FROM t", "REGEXP_SUBSTR"),
     ("presto", "SELECT REGEXP_EXTRACT(s, 'a') FROM t", "REGEXP_EXTRACT"),
     ("bigquery", "SELECT REGEXP_EXTRACT(s, 'a') FROM t", "REGEXP_EXTRACT"),
+    ("postgres", "SELECT SPLIT_PART(s, ',', 2) FROM t", "SPLIT_PART"),
     ("spark", "SELECT BROUND(x) FROM t", "BROUND"),
     # SQLite's STRFTIME has no weekday names.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),
