@@ -262,6 +262,14 @@ bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
+bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
+  const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
+  if (!text || !text->value.empty()) return false;
+  node = make_null();
+  return true;
+}
+
 // Snowflake's REGEXP_LIKE and RLIKE match the whole text; the other targets' tests find a part.
 bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
   auto& r = node->as<RegexpFunc>();
@@ -702,6 +710,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
+    {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_empty_text_as_null},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

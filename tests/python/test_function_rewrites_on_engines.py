@@ -98,6 +98,7 @@ CASES = [
     ("oracle", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", "x", "ab  x", "Hello Worldx"]),
     ("oracle", "SELECT LENGTH('')", None),
     ("oracle", "SELECT NVL('', 'x')", "x"),
+    ("oracle", "SELECT REPLACE('abcb', 'b', ''), REPLACE('abcb', 'b'), COALESCE('', 'y')", [("ac", "ac", "y")]),
     ("oracle", "SELECT NVL(NULL, 1), NVL2(NULL, 'a', 'b'), NVL2(1, 'a', 'b')", [(1, "b", "a")]),
     ("oracle", "SELECT DECODE(NULL, NULL, 'null', 'other')", "null"),
     ("oracle", "SELECT DECODE(2, 1, 'one', 2, 'two', 'other')", "two"),
@@ -503,16 +504,6 @@ OPEN_FAULTS = {
         "sqlite": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-    },
-    ("oracle", "SELECT LENGTH('')"): {
-        "sqlite": "Oracle's '' is NULL; the empty text is kept",
-        "postgres": "Oracle's '' is NULL; the empty text is kept",
-        "mysql": "Oracle's '' is NULL; the empty text is kept",
-    },
-    ("oracle", "SELECT NVL('', 'x')"): {
-        "sqlite": "Oracle's '' is NULL; the empty text is kept",
-        "postgres": "Oracle's '' is NULL; the empty text is kept",
-        "mysql": "Oracle's '' is NULL; the empty text is kept",
     },
     ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",

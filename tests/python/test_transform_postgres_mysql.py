@@ -58,6 +58,11 @@ POSTGRES = [
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
+    # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
+    ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
+     "SELECT LENGTH(NULL), COALESCE(s, '') || '' FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
+    ("oracle", "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a'), REPLACE(s, 'a', NULL), REPLACE(s, 'a', 'b')",
+     "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', 'b')"),
     # A negative start counts from the end; past the first character the sources part ways:
     # Oracle gives NULL, MySQL '', Spark fewer characters, BigQuery the text from its start.
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2), SUBSTR('ab', -3), SUBSTR(s, -2)",

@@ -373,7 +373,19 @@ namespace {
 
 Result<ExprPtr> extract_as_substr(Call& c) { return regexp_group_as_substr(c, extracted_group(c)); }
 
+// Oracle's REPLACE removes the text it finds when the replacement is NULL ('' included) or
+// left out; the other targets' REPLACE gives NULL for a NULL replacement.
+bool oracle_removal(const Call& c) {
+  if (c.source() != D::Oracle || c.target() == D::Oracle) return false;
+  if (c.n() == 2) return true;
+  if (c.n() != 3) return false;
+  const Expression* replacement = c.arg(3);
+  return replacement->kind() == Kind::Null || plain_string_text(replacement) == std::optional<std::string_view>("");
+}
+Result<ExprPtr> replace_with_empty(Call& c) { return fn("REPLACE", c.take(1), c.take(2), str("")); }
+
 constexpr CallRule kRules[] = {
+    others("REPLACE", oracle_removal, replace_with_empty),
     row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
