@@ -262,6 +262,18 @@ bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
+bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
+  if (const auto divisor = functions::integer_value(op.right.get()); divisor && *divisor != 0) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.right));
+  args.push_back(make_number_literal(0));
+  op.right = make_function_expr("NULLIF", std::move(args));
+  return true;
+}
+
 // Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
 bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
   const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
@@ -710,6 +722,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
+    {Kind::Mod,
+     [](const NormalizationContext& c) {
+       return DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source) &&
+              (c.target == D::PostgreSQL || c.target == D::Redshift);
+     },
+     mysql_remainder_of_zero_as_null},
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },

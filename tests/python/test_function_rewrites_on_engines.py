@@ -190,6 +190,7 @@ CASES = [
     ("mysql", "SELECT 7 / 2, 7 DIV 2, -7 DIV 2, -7 % 3, MOD(-7, 3)", [(3.5, 3, -3, -1, -1)]),
     ("mysql", "SELECT 1 / 0, 5 % 0", [(None, None)]),
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id", [None] * 5),
+    ("mysql", "SELECT n % 0, 7 % n FROM vals ORDER BY id", [(None, 0), (None, 0), (None, None), (None, None), (None, 1)]),
     ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)", [("ef", "", "de")]),
     ("mysql", "SELECT SUBSTRING(s, -3, 2) FROM vals ORDER BY id", ["ab", "", None, "b ", "rl"]),
     ("mysql", "SELECT LOCATE('b', 'abcabc', 3), INSTR('abcabc', 'c'), POSITION('b' IN 'abc')", [(5, 3, 2)]),
@@ -514,9 +515,6 @@ OPEN_FAULTS = {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-    },
-    ("mysql", "SELECT 1 / 0, 5 % 0"): {
-        "postgres": "MySQL gives NULL for a zero divisor; literals are written without NULLIF",
     },
     ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
         "postgres": "STRING_AGG of a number needs a cast to text",

@@ -58,6 +58,8 @@ POSTGRES = [
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
+    # MySQL's remainder of a zero divisor is NULL.
+    ("mysql", "SELECT 7 % 2, 5 % n, n % 0", "SELECT 7 % 2, 5 % NULLIF(n, 0), n % NULLIF(0, 0)"),
     # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
     ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
      "SELECT LENGTH(NULL), COALESCE(s, '') || '' FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
