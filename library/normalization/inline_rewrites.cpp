@@ -262,6 +262,17 @@ bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// GROUP_CONCAT joins numbers as texts; PostgreSQL's STRING_AGG takes texts alone.
+bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
+  auto& g = node->as<GroupConcatFunc>();
+  if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
+      KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
+    return false;
+  g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
+  // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+  return false;
+}
+
 // MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
 bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
@@ -722,6 +733,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
+    {Kind::GroupConcat,
+     [](const NormalizationContext& c) {
+       return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
+     },
+     group_concat_of_text},
     {Kind::Mod,
      [](const NormalizationContext& c) {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source) &&

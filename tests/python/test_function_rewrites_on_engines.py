@@ -516,9 +516,6 @@ OPEN_FAULTS = {
         "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
     },
-    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
-        "postgres": "STRING_AGG of a number needs a cast to text",
-    },
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)"): {
         "sqlite": "SQLite has no LEFT or RIGHT; a negative count (drop characters) has no rewrite",
         "mysql": "a negative count drops characters in PostgreSQL; MySQL gives ''",

@@ -37,7 +37,8 @@ POSTGRES = [
     ("snowflake", "SELECT TIME_FROM_PARTS(1, 2, 3)", "SELECT MAKE_TIME(1, 2, 3)"),
     ("tsql", "SELECT TIMEFROMPARTS(h, m, s, 0, 0)", "SELECT MAKE_TIME(h, m, s)"),
     # GROUP_CONCAT's default separator is written out: STRING_AGG has none.
-    ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')", "SELECT STRING_AGG(x, ','), STRING_AGG(x, ';')"),
+    ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')",
+     "SELECT STRING_AGG(CAST(x AS TEXT), ','), STRING_AGG(CAST(x AS TEXT), ';')"),
     ("mysql", "SELECT CAST(x AS TINYINT), CAST(x AS DOUBLE), CAST(x AS FLOAT)",
      "SELECT CAST(x AS SMALLINT), CAST(x AS DOUBLE PRECISION), CAST(x AS DOUBLE PRECISION)"),
     ("postgres", "SELECT CAST(x AS INT8), CAST(x AS FLOAT4), CAST(x AS FLOAT8), CAST(x AS INT4), CAST(x AS INT2)",
@@ -58,6 +59,10 @@ POSTGRES = [
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
+    # STRING_AGG takes texts alone: GROUP_CONCAT's values are cast.
+    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC), GROUP_CONCAT(DISTINCT s), GROUP_CONCAT('a')",
+     "SELECT STRING_AGG(CAST(n AS TEXT), ',' ORDER BY n DESC NULLS LAST), STRING_AGG(DISTINCT CAST(s AS TEXT), ','), "
+     "STRING_AGG('a', ',')"),
     # MySQL's remainder of a zero divisor is NULL.
     ("mysql", "SELECT 7 % 2, 5 % n, n % 0", "SELECT 7 % 2, 5 % NULLIF(n, 0), n % NULLIF(0, 0)"),
     # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
