@@ -1043,9 +1043,20 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
       !kFractionDivisionTargets.contains(context.target))
     return false;
   auto& d = node->as<BinaryOp>();
-  if (!d.left || !d.right || division_operand_class(*d.left) != NumericClass::Integer ||
-      division_operand_class(*d.right) != NumericClass::Integer)
+  if (!d.left || !d.right) return false;
+  const NumericClass left = division_operand_class(*d.left);
+  const NumericClass right = division_operand_class(*d.right);
+  auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
+  if (fractional(left) || fractional(right)) return false;
+  // Integers would be cut, fractions not: no one operator is both.
+  if (left != NumericClass::Integer || right != NumericClass::Integer) {
+    // A column of unknown type over an integer or another column; a computed operand's type
+    // is left to the engine as before.
+    auto column_or_integer = [](const Expression& e, NumericClass k) { return e.kind() == Kind::Column || k == NumericClass::Integer; };
+    if (column_or_integer(*d.left, left) && column_or_integer(*d.right, right))
+      dialects::note_unsupported("integer division of values of unknown type");
     return false;
+  }
   BinaryFunc q;
   q.this_ = std::move(d.left);
   q.expression = std::move(d.right);

@@ -290,6 +290,15 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+    },
+    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+    },
+    ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+    },
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },
@@ -498,9 +507,6 @@ REFUSED = {
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
 OPEN_FAULTS = {
-    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
-        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
-    },
     ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals"): {
         "sqlite": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
@@ -522,12 +528,6 @@ OPEN_FAULTS = {
     },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
-    },
-    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
-        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
-    },
-    ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
-        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
     },
     ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
         "sqlite": "SQLite's INSTR has no occurrence: written with one",

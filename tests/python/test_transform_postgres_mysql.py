@@ -455,6 +455,11 @@ POSTGRES_NOTED = [
      "!Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql", "raise"),
     ("presto", "mysql", "SELECT SPLIT_PART(s, ',', -1)",
      "!Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql", "raise"),
+    # `/` of integers truncates in these sources, of fractions not: a column of unknown type is
+    # noted; known integers take DIV.
+    ("tsql", "mysql", "SELECT n / 2",
+     "!Unsupported: integer division of values of unknown type is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT a / b, 7 / 2, n / 2.0, SUM(a) / 2", "SELECT a / b, 7 DIV 2, n / 2.0, SUM(a) / 2"),
     ("spark", "mysql", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
      "!Unsupported: REGEXP_EXTRACT of a group is not supported in mysql", "raise"),
     # A start of unknown sign may count from the end; Snowflake's past the first character is
