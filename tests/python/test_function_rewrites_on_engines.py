@@ -219,6 +219,8 @@ CASES = [
      [("ab", "a", "bc")]),
     ("postgres", "SELECT SUBSTRING('abcdef' FROM 2 FOR 3)", "bcd"),
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)", [("abcd", "cdef")]),
+    ("postgres", "SELECT LEFT(s, -1), RIGHT(s, -3) FROM vals ORDER BY id", [("ab", ""), ("", ""), (None, None), ("ab ", " "),
+                                                                        ("Hello Worl", "lo World")]),
     ("postgres", "SELECT STRPOS('abcabc', 'c'), POSITION('z' IN 'abc')", [(3, 0)]),
     ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)", [("c", "")]),
     ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id", ["", "", None, "", "World"]),
@@ -521,10 +523,6 @@ OPEN_FAULTS = {
         "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
         "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-    },
-    ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)"): {
-        "sqlite": "SQLite has no LEFT or RIGHT; a negative count (drop characters) has no rewrite",
-        "mysql": "a negative count drops characters in PostgreSQL; MySQL gives ''",
     },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",

@@ -4,6 +4,9 @@ SQLite accepts, and the calls whose meaning SQLite cannot keep left as written."
 import pytest
 
 SQLITE = [
+    # PostgreSQL's LEFT and RIGHT of a negative count drop characters.
+    ("postgres", "SELECT LEFT(s, -2), RIGHT(s, -2), LEFT(s, 2)",
+     "SELECT SUBSTRING(s, 1, LENGTH(s) - 2), SUBSTRING(s, 3), SUBSTRING(s, 1, 2)"),
     # GREATEST skips NULLs in PostgreSQL; SQLite's TRIM takes off any of a set of characters.
     ("postgres", "SELECT GREATEST(a, NULL), BTRIM(s, 'xy'), LOG(x)",
      "SELECT MAX(COALESCE(a, NULL), COALESCE(NULL, a)), TRIM(s, 'xy'), LOG(x)"),

@@ -84,6 +84,22 @@ bool count_not_dropping(const Call& c) {
   auto count = integer_value(c.arg(2));
   return count && *count >= 0;
 }
+// A literal negative count drops that many characters: from the end for LEFT, from the start
+// for RIGHT. A length past the text gives '' on both targets.
+bool literal_count_dropping(const Call& c) {
+  if (c.n() != 2 || !DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB}.contains(c.source())) return false;
+  auto count = integer_value(c.arg(2));
+  return count && *count < 0;
+}
+Result<ExprPtr> left_dropping(Call& c) {
+  const std::int64_t dropped = -*integer_value(c.arg(2));
+  ExprPtr length = fn(c.target() == D::MySQL ? "CHAR_LENGTH" : "LENGTH", c.copy(1));
+  return fn("SUBSTRING", c.take(1), num(1), bin(Kind::Sub, std::move(length), num(dropped)));
+}
+Result<ExprPtr> right_dropping(Call& c) {
+  const std::int64_t dropped = -*integer_value(c.arg(2));
+  return fn("SUBSTRING", c.take(1), num(dropped + 1));
+}
 bool tsql_source_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
 Result<ExprPtr> left_of_varchar(Call& c) { return fn("LEFT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
 Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
@@ -406,6 +422,8 @@ constexpr CallRule kRules[] = {
     row("LEFT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, left_as_substring),
     row("LEFT", {D::Spark, D::Databricks}, tsql_source_pair, left_of_varchar),
     row("RIGHT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, right_as_substring),
+    row("LEFT", {D::SQLite, D::MySQL}, literal_count_dropping, left_dropping),
+    row("RIGHT", {D::SQLite, D::MySQL}, literal_count_dropping, right_dropping),
     row("LEFT", {D::SQLite}, count_not_dropping, left_as_substring),
     row("RIGHT", {D::SQLite}, count_not_dropping, right_as_substring),
     row("RIGHT", {D::Spark, D::Databricks}, tsql_source_pair, right_of_varchar),
