@@ -262,6 +262,45 @@ bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Spark and Hive cast a text that holds no number to NULL, where the other engines fail or
+// give 0: a literal such text is that NULL.
+bool holds_number(std::string_view text) {
+  std::size_t i = 0;
+  auto skip_blanks = [&] { while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i; };
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > from;
+  };
+  skip_blanks();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool whole = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    whole = digits() || whole;
+  }
+  if (!whole) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  skip_blanks();
+  return i == text.size();
+}
+bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const auto& to = cast.to.v;
+  const bool integer = std::holds_alternative<DataType::TinyInt>(to) || std::holds_alternative<DataType::SmallInt>(to) ||
+                       std::holds_alternative<DataType::Int>(to) || std::holds_alternative<DataType::BigInt>(to);
+  const Expression* operand = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  if (!integer || !operand || operand->kind() != Kind::Literal) return false;
+  const auto* text = std::get_if<Literal::String>(&operand->as<Literal>().v);
+  if (!text || holds_number(text->value)) return false;
+  cast.this_ = make_null();
+  return true;
+}
+
 // GROUP_CONCAT joins numbers as texts; PostgreSQL's STRING_AGG takes texts alone.
 bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
   auto& g = node->as<GroupConcatFunc>();
@@ -733,6 +772,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
+    {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },
+     integer_cast_of_text_without_number},
     {Kind::GroupConcat,
      [](const NormalizationContext& c) {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;

@@ -514,16 +514,6 @@ OPEN_FAULTS = {
         "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
     },
-    ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
-        "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-    },
-    ("hive", "SELECT CAST('x' AS INT), CAST('12' AS INT)"): {
-        "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-    },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
     },

@@ -65,6 +65,9 @@ POSTGRES = [
      "STRING_AGG('a', ',')"),
     # MySQL's remainder of a zero divisor is NULL.
     ("mysql", "SELECT 7 % 2, 5 % n, n % 0", "SELECT 7 % 2, 5 % NULLIF(n, 0), n % NULLIF(0, 0)"),
+    # Spark casts a text that holds no number to NULL.
+    ("spark", "SELECT CAST('x' AS INT), CAST('' AS BIGINT), CAST(' -3 ' AS INT), CAST(s AS INT)",
+     "SELECT CAST(NULL AS INT), CAST(NULL AS BIGINT), CAST(' -3 ' AS INT), CAST(TRUNC(s) AS INT)"),
     # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
     ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
      "SELECT LENGTH(NULL), COALESCE(s, '') || '' FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
