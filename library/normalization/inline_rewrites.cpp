@@ -20,6 +20,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
+#include "normalization/substring_starts.h"
 #include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
@@ -251,11 +252,83 @@ bool substring_from_first(ExprPtr& node, const NormalizationContext&) {
 }
 // A start of 0 is the first character in these sources.
 constexpr DialectSet kZeroStartIsFirst{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks};
+// A start of 0 gives '' in these.
+constexpr DialectSet kZeroStartIsEmpty{D::MySQL, D::SingleStore, D::TiDB, D::ClickHouse, D::Presto, D::Trino, D::Athena};
 bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
   auto& sub = node->as<SubstringFunc>();
   const auto start = functions::integer_value(sub.start.get());
   if (!start || *start != 0) return false;
   sub.start = make_number_literal(1);
+  return true;
+}
+
+// Spark and Hive cast a text that holds no number to NULL, where the other engines fail or
+// give 0: a literal such text is that NULL.
+bool holds_number(std::string_view text) {
+  std::size_t i = 0;
+  auto skip_blanks = [&] { while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i; };
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > from;
+  };
+  skip_blanks();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool whole = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    whole = digits() || whole;
+  }
+  if (!whole) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  skip_blanks();
+  return i == text.size();
+}
+bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const auto& to = cast.to.v;
+  const bool integer = std::holds_alternative<DataType::TinyInt>(to) || std::holds_alternative<DataType::SmallInt>(to) ||
+                       std::holds_alternative<DataType::Int>(to) || std::holds_alternative<DataType::BigInt>(to);
+  const Expression* operand = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  if (!integer || !operand || operand->kind() != Kind::Literal) return false;
+  const auto* text = std::get_if<Literal::String>(&operand->as<Literal>().v);
+  if (!text || holds_number(text->value)) return false;
+  cast.this_ = make_null();
+  return true;
+}
+
+// GROUP_CONCAT joins numbers as texts; PostgreSQL's STRING_AGG takes texts alone.
+bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
+  auto& g = node->as<GroupConcatFunc>();
+  if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
+      KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
+    return false;
+  g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
+  // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+  return false;
+}
+
+// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
+bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
+  if (const auto divisor = functions::integer_value(op.right.get()); divisor && *divisor != 0) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.right));
+  args.push_back(make_number_literal(0));
+  op.right = make_function_expr("NULLIF", std::move(args));
+  return true;
+}
+
+// Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
+bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
+  const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
+  if (!text || !text->value.empty()) return false;
+  node = make_null();
   return true;
 }
 
@@ -693,6 +766,27 @@ constexpr InlineRule kSourceRules[] = {
        return kZeroStartIsFirst.contains(c.source) && !kZeroStartIsFirst.contains(c.target);
      },
      substring_zero_start},
+    {Kind::Substring,
+     [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source) && kStartShrinks.contains(c.target); },
+     substring_start_from_end},
+    {Kind::Substring,
+     [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
+     substring_zero_start_empty},
+    {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },
+     integer_cast_of_text_without_number},
+    {Kind::GroupConcat,
+     [](const NormalizationContext& c) {
+       return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
+     },
+     group_concat_of_text},
+    {Kind::Mod,
+     [](const NormalizationContext& c) {
+       return DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source) &&
+              (c.target == D::PostgreSQL || c.target == D::Redshift);
+     },
+     mysql_remainder_of_zero_as_null},
+    {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_empty_text_as_null},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,
@@ -990,9 +1084,20 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
       !kFractionDivisionTargets.contains(context.target))
     return false;
   auto& d = node->as<BinaryOp>();
-  if (!d.left || !d.right || division_operand_class(*d.left) != NumericClass::Integer ||
-      division_operand_class(*d.right) != NumericClass::Integer)
+  if (!d.left || !d.right) return false;
+  const NumericClass left = division_operand_class(*d.left);
+  const NumericClass right = division_operand_class(*d.right);
+  auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
+  if (fractional(left) || fractional(right)) return false;
+  // Integers would be cut, fractions not: no one operator is both.
+  if (left != NumericClass::Integer || right != NumericClass::Integer) {
+    // A column of unknown type over an integer or another column; a computed operand's type
+    // is left to the engine as before.
+    auto column_or_integer = [](const Expression& e, NumericClass k) { return e.kind() == Kind::Column || k == NumericClass::Integer; };
+    if (column_or_integer(*d.left, left) && column_or_integer(*d.right, right))
+      dialects::note_unsupported("integer division of values of unknown type");
     return false;
+  }
   BinaryFunc q;
   q.this_ = std::move(d.left);
   q.expression = std::move(d.right);

@@ -84,6 +84,7 @@ CASES = [
     ("oracle", "SELECT dummy, 1 + 1 FROM dual", ("X", 2)),
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2)", "de"),
     ("oracle", "SELECT SUBSTR('abcdef', 0, 2)", "ab"),
+    ("oracle", "SELECT SUBSTR(s, -2) FROM vals WHERE id <> 2 ORDER BY id", ["bc", None, "  ", "ld"]),
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
      [(2, 5, 0)]),
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
@@ -97,6 +98,7 @@ CASES = [
     ("oracle", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", "x", "ab  x", "Hello Worldx"]),
     ("oracle", "SELECT LENGTH('')", None),
     ("oracle", "SELECT NVL('', 'x')", "x"),
+    ("oracle", "SELECT REPLACE('abcb', 'b', ''), REPLACE('abcb', 'b'), COALESCE('', 'y')", [("ac", "ac", "y")]),
     ("oracle", "SELECT NVL(NULL, 1), NVL2(NULL, 'a', 'b'), NVL2(1, 'a', 'b')", [(1, "b", "a")]),
     ("oracle", "SELECT DECODE(NULL, NULL, 'null', 'other')", "null"),
     ("oracle", "SELECT DECODE(2, 1, 'one', 2, 'two', 'other')", "two"),
@@ -188,7 +190,9 @@ CASES = [
     ("mysql", "SELECT 7 / 2, 7 DIV 2, -7 DIV 2, -7 % 3, MOD(-7, 3)", [(3.5, 3, -3, -1, -1)]),
     ("mysql", "SELECT 1 / 0, 5 % 0", [(None, None)]),
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id", [None] * 5),
+    ("mysql", "SELECT n % 0, 7 % n FROM vals ORDER BY id", [(None, 0), (None, 0), (None, None), (None, None), (None, 1)]),
     ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)", [("ef", "", "de")]),
+    ("mysql", "SELECT SUBSTRING(s, -3, 2) FROM vals ORDER BY id", ["ab", "", None, "b ", "rl"]),
     ("mysql", "SELECT LOCATE('b', 'abcabc', 3), INSTR('abcabc', 'c'), POSITION('b' IN 'abc')", [(5, 3, 2)]),
     ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')", [("abc", "ab**")]),
     ("mysql", "SELECT CONCAT('a', NULL), CONCAT_WS('-', 'a', NULL, 'b')", [(None, "a-b")]),
@@ -215,8 +219,11 @@ CASES = [
      [("ab", "a", "bc")]),
     ("postgres", "SELECT SUBSTRING('abcdef' FROM 2 FOR 3)", "bcd"),
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)", [("abcd", "cdef")]),
+    ("postgres", "SELECT LEFT(s, -1), RIGHT(s, -3) FROM vals ORDER BY id", [("ab", ""), ("", ""), (None, None), ("ab ", " "),
+                                                                        ("Hello Worl", "lo World")]),
     ("postgres", "SELECT STRPOS('abcabc', 'c'), POSITION('z' IN 'abc')", [(3, 0)]),
     ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)", [("c", "")]),
+    ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id", ["", "", None, "", "World"]),
     ("postgres", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL, CONCAT_WS('-', 'a', NULL, 'b')", [("ab", None, "a-b")]),
     ("postgres", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
     ("postgres", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
@@ -285,6 +292,30 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+    },
+    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+    },
+    ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+    },
+    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("duckdb", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    ("presto", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', 5)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
     ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')"): {
         "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
@@ -314,6 +345,12 @@ REFUSED = {
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
+    ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
+    },
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+    },
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -326,11 +363,14 @@ REFUSED = {
             "mysql",
     },
     ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
-        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
     ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
+    ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
@@ -354,6 +394,9 @@ REFUSED = {
     ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
+    ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+    },
     ("bigquery", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
@@ -371,6 +414,7 @@ REFUSED = {
     },
     ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+        "mysql": "Unsupported: REGEXP_EXTRACT of a group is not supported in mysql",
     },
     ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
@@ -452,7 +496,7 @@ REFUSED = {
     },
     ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
             "'[0-9]+', '#')"): {
-        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
     ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite",
@@ -465,131 +509,16 @@ REFUSED = {
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
 OPEN_FAULTS = {
-    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
-        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
-    },
     ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals"): {
         "sqlite": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
     },
-    ("oracle", "SELECT SUBSTR('abcdef', -2)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("oracle", "SELECT SUBSTR('abcdef', -3, 2)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("oracle", "SELECT LENGTH('')"): {
-        "sqlite": "Oracle's '' is NULL; the empty text is kept",
-        "postgres": "Oracle's '' is NULL; the empty text is kept",
-        "mysql": "Oracle's '' is NULL; the empty text is kept",
-    },
-    ("oracle", "SELECT NVL('', 'x')"): {
-        "sqlite": "Oracle's '' is NULL; the empty text is kept",
-        "postgres": "Oracle's '' is NULL; the empty text is kept",
-        "mysql": "Oracle's '' is NULL; the empty text is kept",
-    },
-    ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
-        "sqlite": "SQLite has no REGEXP_SUBSTR, and no rewrite spells it yet",
-    },
-    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
-    ("snowflake", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 2, 3)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("bigquery", "SELECT REGEXP_CONTAINS('abc', 'b'), REGEXP_EXTRACT('ab12cd', '[0-9]+')"): {
-        "sqlite": "SQLite has no REGEXP_LIKE, and no rewrite spells it yet",
-        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("spark", "SELECT SUBSTR('abcdef', -2), SUBSTRING('abcdef', -3, 2), SUBSTRING('abc', 2, 10)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
-        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("spark", "SELECT CAST('12' AS INT) + 1, CAST('x' AS INT)"): {
-        "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-    },
-    ("hive", "SELECT SUBSTR('abcdef', -2), INSTR('abcabc', 'c'), LOCATE('b', 'abcabc', 3)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("hive", "SELECT CAST('x' AS INT), CAST('12' AS INT)"): {
-        "sqlite": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "postgres": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-        "mysql": "a text that is no number casts to NULL in the source; the targets fail or give 0",
-    },
-    ("mysql", "SELECT 1 / 0, 5 % 0"): {
-        "postgres": "MySQL gives NULL for a zero divisor; literals are written without NULLIF",
-    },
-    ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)"): {
-        "sqlite": "MySQL's start 0 gives '', and other starts before 1 count from the end",
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals"): {
-        "postgres": "STRING_AGG of a number needs a cast to text",
-    },
-    ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)"): {
-        "sqlite": "SQLite has no LEFT or RIGHT; a negative count (drop characters) has no rewrite",
-        "mysql": "a negative count drops characters in PostgreSQL; MySQL gives ''",
-    },
-    ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
     },
-    ("postgres", "SELECT 'abc' ~ '^a', 'abc' ~* '^A'"): {
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
-        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
-    },
-    ("duckdb", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
-    ("clickhouse", "SELECT substring('abcdef', -2), substring('abcdef', 2, 3)"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
-    },
-    ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
-        "mysql": "integer division of a column of unknown type: `/` keeps decimals whole",
-    },
     ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
         "sqlite": "SQLite's INSTR has no occurrence: written with one",
-    },
-    ("presto", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', 5)"): {
-        "sqlite": "SQLite has no SPLIT_PART, and no rewrite spells it yet",
-        "postgres": "Presto gives NULL past the last field, PostgreSQL ''",
-        "mysql": "MySQL has no SPLIT_PART, and no rewrite spells it yet",
-    },
-    ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
-            "'[0-9]+', '#')"): {
-        "postgres": "PostgreSQL has no REGEXP_EXTRACT, and no rewrite spells it yet",
-        "mysql": "MariaDB has no REGEXP_LIKE (MySQL 8 has): written for MySQL, not MariaDB",
-    },
-    ("trino", "SELECT 7 / 2, SUBSTR('abcdef', -2), STRPOS('abc', 'z')"): {
-        "postgres": "PostgreSQL counts no start from the end; the sources differ past the start",
     },
 }
 

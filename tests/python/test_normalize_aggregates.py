@@ -41,13 +41,13 @@ STRING_AGGREGATION = [
     ("postgres", "spark", "SELECT STRING_AGG(x, ',') FILTER (WHERE c) FROM t", "SELECT LISTAGG(x, ',') FROM t"),
     ("postgres", "mysql", "SELECT STRING_AGG(x, '-' ORDER BY y) FROM t",
      "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR '-') FROM t"),
-    ("mysql", "postgres", "SELECT GROUP_CONCAT(a) FROM t", "SELECT STRING_AGG(a, ',') FROM t"),
+    ("mysql", "postgres", "SELECT GROUP_CONCAT(a) FROM t", "SELECT STRING_AGG(CAST(a AS TEXT), ',') FROM t"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(CONCAT(a, b)) FROM t", "SELECT STRING_AGG(a || b, ',') FROM t"),
     # MySQL sorts NULLs first ascending, PostgreSQL last.
     ("mysql", "postgres",
      "SELECT GROUP_CONCAT(x ORDER BY y), GROUP_CONCAT(x ORDER BY y DESC), GROUP_CONCAT(x ORDER BY y DESC NULLS FIRST) FROM t",
-     "SELECT STRING_AGG(x, ',' ORDER BY y NULLS FIRST), STRING_AGG(x, ',' ORDER BY y DESC NULLS LAST), "
-     "STRING_AGG(x, ',' ORDER BY y DESC) FROM t"),
+     "SELECT STRING_AGG(CAST(x AS TEXT), ',' ORDER BY y NULLS FIRST), STRING_AGG(CAST(x AS TEXT), ',' ORDER BY y DESC "
+     "NULLS LAST), STRING_AGG(CAST(x AS TEXT), ',' ORDER BY y DESC) FROM t"),
     ("mysql", "tsql", "SELECT GROUP_CONCAT(DISTINCT x), GROUP_CONCAT(CONCAT(a, b)) FROM t",
      "SELECT STRING_AGG(x, ','), STRING_AGG(a + b, ',') FROM t"),
     ("mysql", "presto", "SELECT GROUP_CONCAT(x SEPARATOR '-'), GROUP_CONCAT(CONCAT(a, b)) FROM t",

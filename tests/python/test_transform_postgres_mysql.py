@@ -6,6 +6,18 @@ import pytest
 from transpiled import check
 
 POSTGRES = [
+    # Presto's SPLIT_PART gives NULL past the last field.
+    ("presto", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, ',', 1)",
+     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 2 THEN NULL ELSE SPLIT_PART(s, ',', 3) END, "
+     "SPLIT_PART(s, ',', 1)"),
+    # REGEXP_EXTRACT as REGEXP_SUBSTR, a group sixth: Spark's default group is 1 and its miss
+    # '', BigQuery's group the one its pattern holds.
+    ("spark", "SELECT REGEXP_EXTRACT(s, '([0-9]+)', 1), REGEXP_EXTRACT(s, 'ab', 0)",
+     "SELECT COALESCE(REGEXP_SUBSTR(s, '([0-9]+)', 1, 1, '', 1), SUBSTRING(s FROM 1 FOR 0)), "
+     "COALESCE(REGEXP_SUBSTR(s, 'ab'), SUBSTRING(s FROM 1 FOR 0))"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+'), REGEXP_EXTRACT(s, 'a(b)')",
+     "SELECT REGEXP_SUBSTR(s, '[0-9]+'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, '', 1)"),
+    ("presto", "SELECT REGEXP_EXTRACT(s, 'a(b)', 1)", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, '', 1)"),
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
     ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
@@ -25,7 +37,8 @@ POSTGRES = [
     ("snowflake", "SELECT TIME_FROM_PARTS(1, 2, 3)", "SELECT MAKE_TIME(1, 2, 3)"),
     ("tsql", "SELECT TIMEFROMPARTS(h, m, s, 0, 0)", "SELECT MAKE_TIME(h, m, s)"),
     # GROUP_CONCAT's default separator is written out: STRING_AGG has none.
-    ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')", "SELECT STRING_AGG(x, ','), STRING_AGG(x, ';')"),
+    ("mysql", "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ';')",
+     "SELECT STRING_AGG(CAST(x AS TEXT), ','), STRING_AGG(CAST(x AS TEXT), ';')"),
     ("mysql", "SELECT CAST(x AS TINYINT), CAST(x AS DOUBLE), CAST(x AS FLOAT)",
      "SELECT CAST(x AS SMALLINT), CAST(x AS DOUBLE PRECISION), CAST(x AS DOUBLE PRECISION)"),
     ("postgres", "SELECT CAST(x AS INT8), CAST(x AS FLOAT4), CAST(x AS FLOAT8), CAST(x AS INT4), CAST(x AS INT2)",
@@ -46,6 +59,32 @@ POSTGRES = [
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
+    # STRING_AGG takes texts alone: GROUP_CONCAT's values are cast.
+    ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC), GROUP_CONCAT(DISTINCT s), GROUP_CONCAT('a')",
+     "SELECT STRING_AGG(CAST(n AS TEXT), ',' ORDER BY n DESC NULLS LAST), STRING_AGG(DISTINCT CAST(s AS TEXT), ','), "
+     "STRING_AGG('a', ',')"),
+    # MySQL's remainder of a zero divisor is NULL.
+    ("mysql", "SELECT 7 % 2, 5 % n, n % 0", "SELECT 7 % 2, 5 % NULLIF(n, 0), n % NULLIF(0, 0)"),
+    # Spark casts a text that holds no number to NULL.
+    ("spark", "SELECT CAST('x' AS INT), CAST('' AS BIGINT), CAST(' -3 ' AS INT), CAST(s AS INT)",
+     "SELECT CAST(NULL AS INT), CAST(NULL AS BIGINT), CAST(' -3 ' AS INT), CAST(TRUNC(s) AS INT)"),
+    # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
+    ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
+     "SELECT LENGTH(NULL), COALESCE(s, '') || '' FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
+    ("oracle", "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a'), REPLACE(s, 'a', NULL), REPLACE(s, 'a', 'b')",
+     "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', 'b')"),
+    # A negative start counts from the end; past the first character the sources part ways:
+    # Oracle gives NULL, MySQL '', Spark fewer characters, BigQuery the text from its start.
+    ("oracle", "SELECT SUBSTR('abcdef', -3, 2), SUBSTR('ab', -3), SUBSTR(s, -2)",
+     "SELECT SUBSTRING('abcdef' FROM 4 FOR 2), NULL, CASE WHEN LENGTH(s) >= 2 THEN SUBSTRING(s FROM LENGTH(s) - 1) END"),
+    ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING(s, 0), SUBSTRING(s, 0, 3), SUBSTRING('a', -2)",
+     "SELECT CASE WHEN LENGTH(s) < 2 THEN '' ELSE SUBSTRING(s FROM LENGTH(s) - 1 FOR 2) END, "
+     "SUBSTRING(s FROM 1 FOR 0), SUBSTRING(s FROM 1 FOR 0), ''"),
+    ("spark", "SELECT SUBSTR(s, -2, 5), SUBSTR('a', -3, 3), SUBSTR('a', -3, n)",
+     "SELECT SUBSTRING(s FROM LENGTH(s) - 1 FOR 5), SUBSTRING('a' FROM 1 FOR 1), "
+     "SUBSTRING('a' FROM 1 FOR GREATEST(n - 2, 0))"),
+    ("bigquery", "SELECT SUBSTR(s, -2, 5), SUBSTR('a', -3, 3)",
+     "SELECT SUBSTRING(s FROM GREATEST(LENGTH(s) - 1, 1) FOR 5), SUBSTRING('a' FROM 1 FOR 3)"),
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a IS NOT DISTINCT FROM b"),
     # Snowflake's regular-expression tests match the whole text.
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.*'), RLIKE(s, p), s REGEXP 'b'",
@@ -131,6 +170,25 @@ POSTGRES = [
 ]
 
 MYSQL = [
+    # The REGEXP operator is MySQL's and MariaDB's alike (REGEXP_LIKE is MySQL's alone); a
+    # case-insensitive test carries (?i), which both pattern libraries read.
+    ("oracle", "SELECT REGEXP_LIKE(s, '^a'), REGEXP_LIKE(s, '^a', 'i')", "SELECT s REGEXP '^a', REGEXP_LIKE(s, '^a', 'i')"),
+    ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', p), NOT s REGEXP 'b'"),
+    # SPLIT_PART as SUBSTRING_INDEX twice, '' past the last field (Presto's NULL), a negative
+    # index counting from the end, Snowflake's part 0 as part 1.
+    ("postgres", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, '||', -2), SPLIT_PART(s, ',', 1)",
+     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 2 THEN '' "
+     "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 3), ',', -1) END, "
+     "CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, '||', '')) < 2 THEN '' "
+     "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, '||', -2), '||', 1) END, SUBSTRING_INDEX(s, ',', 1)"),
+    ("presto", "SELECT SPLIT_PART(s, ',', 2)",
+     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 1 THEN NULL "
+     "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 2), ',', -1) END"),
+    ("snowflake", "SELECT SPLIT_PART(s, ',', 0), SPLIT_PART(s, ',', -1)",
+     "SELECT SUBSTRING_INDEX(s, ',', 1), SUBSTRING_INDEX(s, ',', -1)"),
+    # REGEXP_EXTRACT of the whole match is REGEXP_SUBSTR.
+    ("presto", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
     # GREATEST and LEAST skip a NULL argument in these sources: each argument falls back on the
     # others, so that only all NULLs give NULL.
     ("postgres", "SELECT GREATEST(a, NULL), LEAST(a, b, c)",
@@ -218,7 +276,7 @@ MYSQL = [
     ("snowflake", "SELECT CURRENT_TIMESTAMP(3), CURTIME(3), JSON_EXTRACT_PATH_TEXT(j, '$.a')",
      "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
     ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
-     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), REGEXP_LIKE(s, 'a'), DATE(s)"),
+     "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), s REGEXP 'a', DATE(s)"),
     ("drill", "SELECT TO_DATE(s), TO_DATE('2024-01-05')", "SELECT DATE(s), DATE('2024-01-05')"),
     ("snowflake", "SELECT TO_TIMESTAMP(s)", "SELECT TIMESTAMP(s)"),
     ("mysql", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%Y')",
@@ -394,6 +452,29 @@ def test_mysql_truncations_without_a_form():
 # PostgreSQL's WW starts week 1 on January 1st; strftime's %U and %W on the first Sunday or
 # Monday. A doubled percent is no directive but the one percent sign it stands for.
 POSTGRES_NOTED = [
+    ("bigquery", "postgres", "SELECT REGEXP_EXTRACT(s, p)",
+     "!Unsupported: REGEXP_EXTRACT of a group of unknown number is not supported in postgresql", "raise"),
+    ("postgres", "mysql", "SELECT SPLIT_PART(s, d, 2)",
+     "!Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql", "raise"),
+    ("presto", "mysql", "SELECT SPLIT_PART(s, ',', -1)",
+     "!Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql", "raise"),
+    # `/` of integers truncates in these sources, of fractions not: a column of unknown type is
+    # noted; known integers take DIV.
+    ("tsql", "mysql", "SELECT n / 2",
+     "!Unsupported: integer division of values of unknown type is not supported in mysql", "raise"),
+    ("postgres", "mysql", "SELECT a / b, 7 / 2, n / 2.0, SUM(a) / 2", "SELECT a / b, 7 DIV 2, n / 2.0, SUM(a) / 2"),
+    # PostgreSQL's LEFT and RIGHT of a negative count drop characters.
+    ("postgres", "mysql", "SELECT LEFT(s, -2), RIGHT(s, -2), LEFT(s, n)",
+     "SELECT SUBSTRING(s, 1, CHAR_LENGTH(s) - 2), SUBSTRING(s, 3), LEFT(s, n)"),
+    ("spark", "mysql", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
+     "!Unsupported: REGEXP_EXTRACT of a group is not supported in mysql", "raise"),
+    # A start of unknown sign may count from the end; Snowflake's past the first character is
+    # not known to match any form.
+    ("spark", "postgres", "SELECT SUBSTR(s, n)",
+     "!Unsupported: SUBSTRING of a start that may count from the end is not supported in postgresql", "raise"),
+    ("snowflake", "postgres", "SELECT SUBSTR(s, -2)",
+     "!Unsupported: SUBSTRING of a negative start past the first character is not supported in postgresql", "raise"),
+    ("snowflake", "postgres", "SELECT SUBSTR('abc', -2)", "SELECT SUBSTRING('abc' FROM 2)", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%U', x)",
      "!Unsupported: a strftime format with %U is not supported in postgresql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%Y %W', x)",

@@ -4,6 +4,9 @@ SQLite accepts, and the calls whose meaning SQLite cannot keep left as written."
 import pytest
 
 SQLITE = [
+    # PostgreSQL's LEFT and RIGHT of a negative count drop characters.
+    ("postgres", "SELECT LEFT(s, -2), RIGHT(s, -2), LEFT(s, 2)",
+     "SELECT SUBSTRING(s, 1, LENGTH(s) - 2), SUBSTRING(s, 3), SUBSTRING(s, 1, 2)"),
     # GREATEST skips NULLs in PostgreSQL; SQLite's TRIM takes off any of a set of characters.
     ("postgres", "SELECT GREATEST(a, NULL), BTRIM(s, 'xy'), LOG(x)",
      "SELECT MAX(COALESCE(a, NULL), COALESCE(NULL, a)), TRIM(s, 'xy'), LOG(x)"),
@@ -111,6 +114,11 @@ REFUSED = [
     ("oracle", "SELECT LPAD(s, 3) FROM t", "LPAD"),
     ("postgres", "SELECT INITCAP(s) FROM t", "INITCAP"),
     ("postgres", "SELECT s ~ 'a' FROM t", "REGEXP_LIKE"),
+    ("oracle", "SELECT 1 FROM t WHERE REGEXP_LIKE(s, 'a')", "REGEXP_LIKE"),
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'a') FROM t", "REGEXP_SUBSTR"),
+    ("presto", "SELECT REGEXP_EXTRACT(s, 'a') FROM t", "REGEXP_EXTRACT"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'a') FROM t", "REGEXP_EXTRACT"),
+    ("postgres", "SELECT SPLIT_PART(s, ',', 2) FROM t", "SPLIT_PART"),
     ("spark", "SELECT BROUND(x) FROM t", "BROUND"),
     # SQLite's STRFTIME has no weekday names.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),

@@ -217,7 +217,7 @@ OWN_FORMS = [
     ("postgres", "SELECT a /* c */ AND b", "SELECT a /* c */ AND b"),
     # DataFusion reads its regular expression operators back; a dialect without ~* gets a call.
     ("datafusion", "SELECT a ~ b, a ~* b", "SELECT a ~ b, a ~* b"),
-    ("mysql", "SELECT a ~* b", "SELECT REGEXP_LIKE(a, b, 'i')"),
+    ("mysql", "SELECT a ~* b", "SELECT a REGEXP CONCAT('(?i)', b)"),
     ("duckdb", "SELECT a ~* b", "SELECT REGEXP_MATCHES(a, b, 'i')"),
     # A lambda of one parameter whose body opens with a string keeps its parameter in
     # parentheses, since name -> 'text' reads as a JSON path.
@@ -227,7 +227,7 @@ OWN_FORMS = [
     # A call reads a star first in its parentheses as f(*) alone: an operation opening with a
     # star that the target writes as a call is parenthesized there.
     ("presto", "* + x ^ y ^ z", "BITWISE_XOR(BITWISE_XOR((* + x), y), z)"),
-    ("mysql", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
+    ("tidb", "* + x ~ y", "REGEXP_LIKE((* + x), y)"),
     ("presto", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)", "SELECT COUNT(*), BITWISE_XOR(x + 1, y)"),
     # ... as is any call's first argument and a select item opening with a star, where the star
     # would read alone (SELECT * + 1 as SELECT *); Oracle writes the alias of parentheses bare.
@@ -1249,7 +1249,7 @@ def test_long_runs_of_an_operator_written_as_calls_read_back_within_the_limits(m
     assert max(itertools.accumulate(1 if c == "(" else -1 if c == ")" else 0 for c in written)) == 9
 
 
-@pytest.mark.parametrize("dialect", ["mysql", "oracle", "starrocks", "duckdb"])
+@pytest.mark.parametrize("dialect", ["tidb", "oracle", "starrocks", "duckdb"])
 def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_are_refused(m, dialect):
     # (a ~ b) ~ c is no (a ~ b) ~ (c ~ d): a run cannot be rebalanced, so past the limit of 64
     # nested calls it is refused; up to it, it reads back. An infix target takes any run.
@@ -1264,6 +1264,7 @@ def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_a
         m.parse_one("SELECT " + "(" * 64 + "a" + "".join(f" ~ b{i})" for i in range(64)) + " ~ c", read="postgres").sql(
             dialect=dialect)
     assert run(300).sql(dialect="hive").count("RLIKE") == 300
+    assert run(300).sql(dialect="mysql").count("REGEXP") == 300
 
 
 @pytest.mark.parametrize("dialect, operation, limit", [
@@ -2067,7 +2068,7 @@ EXPRESSION_WORD_COMMENTS = [
     ("postgres", "SELECT a SIMILAR /* c */ TO 'p', a NOT SIMILAR TO /* d */ 'q' FROM t",
      "SELECT a SIMILAR TO 'p' /* c */, a NOT SIMILAR TO 'q' /* d */ FROM t"),
     ("mysql", "SELECT a RLIKE /* c */ 'p', a NOT REGEXP /* d */ 'q' FROM t",
-     "SELECT REGEXP_LIKE(a, 'p' /* c */), NOT REGEXP_LIKE(a, 'q' /* d */) FROM t"),
+     "SELECT a REGEXP 'p' /* c */, NOT a REGEXP 'q' /* d */ FROM t"),
     ("spark", "SELECT a RLIKE /* c */ 'p' FROM t",
      "SELECT a RLIKE 'p' /* c */ FROM t"),
     ("generic", "SELECT n2 /* c */.col, n2. /* d */ col, t /* e */.* FROM t AS n2",

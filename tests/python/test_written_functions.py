@@ -89,12 +89,15 @@ def test_regular_expression_matches():
     insensitive = node("regexp_i_like", this=x, expression=s("a.c"))
     check(forms(plain, ("postgresql", "x ~ 'a.c'"), ("clickhouse", "match(x, 'a.c')"),
                 ("exasol", "x REGEXP_LIKE 'a.c'"), ("hive spark databricks singlestore", "x RLIKE 'a.c'"),
-                ("starrocks", "REGEXP(x, 'a.c')"), ("generic snowflake mysql", "REGEXP_LIKE(x, 'a.c')"))
+                ("starrocks", "REGEXP(x, 'a.c')"), ("generic snowflake tidb", "REGEXP_LIKE(x, 'a.c')"),
+                ("mysql", "x REGEXP 'a.c'"))
           + forms(flagged, ("postgresql clickhouse exasol hive singlestore", "REGEXP_LIKE(x, 'a.c', 'i')"),
                   ("starrocks", "REGEXP(x, 'a.c', 'i')"))
           + forms(insensitive, ("postgresql redshift", "x ~* 'a.c'"), ("clickhouse", "match(x, '(?i)a.c')"),
                   ("snowflake", "REGEXP_LIKE(x, 'a.c', 'i')"), ("duckdb", "REGEXP_MATCHES(x, 'a.c', 'i')"), ("generic", "REGEXP_LIKE(x, 'a.c', 'i')"))
-          + forms(node("regexp_i_like", this=x, expression=col("p")), ("clickhouse", "match(x, concat('(?i)', p))"))
+          + forms(insensitive, ("mysql", "x REGEXP '(?i)a.c'"))
+          + forms(node("regexp_i_like", this=x, expression=col("p")), ("clickhouse", "match(x, concat('(?i)', p))"),
+                  ("mysql", "x REGEXP CONCAT('(?i)', p)"))
           + forms(node("regexp_i_like", this=x, expression=s("a'c")), ("clickhouse", "match(x, '(?i)a''c')"))
           # Match flags have no place in the infix form: the call keeps them after the "i".
           + forms(node("regexp_i_like", this=x, expression=s("a.c"), flag=s("m")),

@@ -33,7 +33,6 @@ constexpr char kCeiling[] = "CEILING";
 constexpr char kInsert[] = "INSERT";
 constexpr char kUpper[] = "UPPER";
 constexpr char kLower[] = "LOWER";
-constexpr char kRegexpLike[] = "REGEXP_LIKE";
 constexpr char kStrToDate[] = "STR_TO_DATE";
 constexpr char kDate[] = "DATE";
 constexpr char kTimestamp[] = "TIMESTAMP";
@@ -53,6 +52,17 @@ Result<ExprPtr> mod(ExprPtr n) {
   Args& a = args_of(n);
   return make_binary(Kind::Mod, std::move(a[0]), std::move(a[1]));
 }
+// REGEXP(s, p[, flags]) as the match test, which MySQL and MariaDB both write s REGEXP p.
+Result<ExprPtr> regexp_test(ExprPtr n) {
+  Args& a = args_of(n);
+  if (a.size() > 3) return n;
+  RegexpFunc r;
+  r.this_ = std::move(a[0]);
+  r.pattern = std::move(a[1]);
+  if (a.size() > 2) r.flags = std::move(a[2]);
+  return make_node(Kind::RegexpLike, std::move(r));
+}
+
 Result<ExprPtr> instr(ExprPtr n) {
   Args& a = args_of(n);
   std::vector<ExprPtr> args;
@@ -291,7 +301,7 @@ constexpr NamedRule kRules[] = {
     at_least("TRUNC", 0, trunc_call),
     at_least("TRUNCATE", 1, trunc_call),
     at_least("RANDOM", 0, random),
-    at_least("REGEXP", 2, rename<kRegexpLike>),
+    at_least("REGEXP", 2, regexp_test),
     // STR_TO_DATE needs its format; a date text alone is read by DATE or TIMESTAMP.
     exactly("TO_DATE", 1, rename<kDate>),
     exactly("TO_TIMESTAMP", 1, rename<kTimestamp>),

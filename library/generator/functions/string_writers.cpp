@@ -92,8 +92,9 @@ Status write_infix(Generator& g, const ExprPtr& left, std::string_view op, const
 }
 
 bool writes_infix_match(const Generator& g, const ast::RegexpFunc& r) {
+  // MySQL's REGEXP operator is MariaDB's too, where REGEXP_LIKE is MySQL's alone.
   return !r.flags && g.target_in(dialects({D::PostgreSQL, D::DataFusion, D::Exasol, D::Hive, D::Spark, D::Databricks,
-                                           D::SingleStore}));
+                                           D::SingleStore, D::MySQL}));
 }
 
 // How deep the calls of a run of matches nest, each the subject of the next: (a ~ b) ~ c
@@ -121,7 +122,7 @@ Status write_regexp_like(Generator& g, const Expression& e) {
     // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
     if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
     if (auto s = generate_optional_operand(g, r.this_); !s) return s;
-    g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : "RLIKE");
+    g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : g.target_is(D::MySQL) ? "REGEXP" : "RLIKE");
     g.write_space();
     return generate_optional_child(g, r.pattern);
   }
@@ -151,11 +152,24 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
     return call.written_by([&](Generator& w) { return CallWriter(w, "CONCAT").string_arg("i").arg(r.flag).close(); }).close();
   }
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::DataFusion}))) return write_infix(g, r.this_, " ~* ", r.expression);
+  const bool literal_pattern = r.expression && r.expression->kind() == Kind::Literal &&
+                               std::holds_alternative<ast::Literal::String>(r.expression->as<ast::Literal>().v);
+  // MySQL's and MariaDB's REGEXP both read the (?i) of their pattern libraries.
+  if (g.target_is(D::MySQL)) {
+    if (auto s = generate_optional_operand(g, r.this_); !s) return s;
+    g.write_space_keyword("REGEXP");
+    g.write_space();
+    if (literal_pattern) {
+      const auto& text = std::get<ast::Literal::String>(r.expression->as<ast::Literal>().v).value;
+      write_string_literal(g, "(?i)" + text);
+      return {};
+    }
+    return CallWriter(g, "CONCAT").string_arg("(?i)").arg(r.expression).close();
+  }
   if (g.target_is(D::ClickHouse)) {
     CallWriter call = CallWriter::verbatim(g, "match");
     call.arg(r.this_);
-    if (r.expression && r.expression->kind() == Kind::Literal &&
-        std::holds_alternative<ast::Literal::String>(r.expression->as<ast::Literal>().v)) {
+    if (literal_pattern) {
       const auto& text = std::get<ast::Literal::String>(r.expression->as<ast::Literal>().v).value;
       return call.string_arg("(?i)" + text).close();
     }

@@ -444,6 +444,17 @@ std::optional<bool> has_capture_group(const Expression* pattern) {
   }
   return false;
 }
+bool has_capture_group_after_first(std::string_view pattern) {
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (pattern[i] == '(' && (i + 1 >= pattern.size() || pattern[i + 1] != '?') && ++open > 1) return true;
+  }
+  return false;
+}
 bool is_number_one(const Expression* e) {
   auto text = e ? number_literal_text(*e) : std::nullopt;
   return text && *text == "1";
@@ -462,6 +473,12 @@ Result<ExprPtr> regexp_extract(Call& c) {
     args.push_back(str("c"));
     args.push_back(num(1));
     return fn_list("REGEXP_SUBSTR", std::move(args));
+  }
+  if (target == D::SQLite) return unkept(c.context, "REGEXP_EXTRACT", std::move(c.node));
+  // The first group or the whole match; more groups are an error in BigQuery.
+  if ((target == D::PostgreSQL || target == D::MySQL) && c.n() == 2) {
+    const bool single = group && (!*group || !has_capture_group_after_first(*plain_string_text(c.arg(2))));
+    return regexp_group_as_substr(c, single ? std::optional<std::int64_t>(*group ? 1 : 0) : std::nullopt);
   }
   if (!kPrestoFamily.contains(target) && target != D::DuckDB) return fn_list("REGEXP_EXTRACT", c.take_all());
   if (c.n() < 2 || c.n() > 4) return fn_list("REGEXP_EXTRACT", c.take_all());

@@ -116,6 +116,10 @@ ExprPtr pipes_with_nulls_as_empty(ExprPtr node);
 // The target's aggregate for any value of the group, over x.
 ExprPtr any_value_call(ExprPtr x, D target);
 
+// REGEXP_EXTRACT(s, p) of one group (0 the whole match) as the REGEXP_SUBSTR of PostgreSQL
+// and MySQL; a group of unknown number, or of any number but 0 for MySQL, is noted.
+Result<ExprPtr> regexp_group_as_substr(Call& call, std::optional<std::int64_t> group);
+
 // The result of a rule that keeps the call as written.
 Result<ExprPtr> keep_call(Call& call);
 // A row that keeps the call as written for its targets; the rows after it are not tried.

@@ -84,6 +84,22 @@ bool count_not_dropping(const Call& c) {
   auto count = integer_value(c.arg(2));
   return count && *count >= 0;
 }
+// A literal negative count drops that many characters: from the end for LEFT, from the start
+// for RIGHT. A length past the text gives '' on both targets.
+bool literal_count_dropping(const Call& c) {
+  if (c.n() != 2 || !DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB}.contains(c.source())) return false;
+  auto count = integer_value(c.arg(2));
+  return count && *count < 0;
+}
+Result<ExprPtr> left_dropping(Call& c) {
+  const std::int64_t dropped = -*integer_value(c.arg(2));
+  ExprPtr length = fn(c.target() == D::MySQL ? "CHAR_LENGTH" : "LENGTH", c.copy(1));
+  return fn("SUBSTRING", c.take(1), num(1), bin(Kind::Sub, std::move(length), num(dropped)));
+}
+Result<ExprPtr> right_dropping(Call& c) {
+  const std::int64_t dropped = -*integer_value(c.arg(2));
+  return fn("SUBSTRING", c.take(1), num(dropped + 1));
+}
 bool tsql_source_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
 Result<ExprPtr> left_of_varchar(Call& c) { return fn("LEFT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
 Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
@@ -343,7 +359,52 @@ bool global_flag(const Call& c) {
 Result<ExprPtr> every_match_replaced(Call& c) { return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3)); }
 Result<ExprPtr> noted_replace_flags(Call& c) { return unkept(c.context, "REGEXP_REPLACE flags", std::move(c.node)); }
 
+// REGEXP_EXTRACT(s, p[, group]) as PostgreSQL's and MySQL's REGEXP_SUBSTR, which gives the
+// whole match; PostgreSQL's takes a group sixth. Without a group, Spark and Hive take group 1,
+// the others the whole match (BigQuery's has rules of its own).
+std::optional<std::int64_t> extracted_group(const Call& c) {
+  if (c.n() == 3) return integer_value(c.arg(3));
+  return kHive.contains(c.source()) ? 1 : 0;
+}
+}  // namespace
+
+Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> group) {
+  if (!group || *group < 0) return unkept(c.context, "REGEXP_EXTRACT of a group of unknown number", std::move(c.node));
+  if (*group > 0 && c.target() != D::PostgreSQL)
+    return unkept(c.context, "REGEXP_EXTRACT of a group", std::move(c.node));
+  ExprPtr subject = c.copy(1);
+  ExprPtr found = *group == 0 ? fn("REGEXP_SUBSTR", c.take(1), c.take(2))
+                              : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str(""), num(*group));
+  // Spark and Hive give '' where nothing matches, and NULL for a NULL text only.
+  if (!kHive.contains(c.source())) return found;
+  SubstringFunc empty;
+  empty.this_ = std::move(subject);
+  empty.start = num(1);
+  empty.length = num(0);
+  empty.from_for_syntax = c.target() == D::PostgreSQL;
+  return fn("COALESCE", std::move(found), make_node(Kind::Substring, std::move(empty)));
+}
+
+namespace {
+
+Result<ExprPtr> extract_as_substr(Call& c) { return regexp_group_as_substr(c, extracted_group(c)); }
+
+// Oracle's REPLACE removes the text it finds when the replacement is NULL ('' included) or
+// left out; the other targets' REPLACE gives NULL for a NULL replacement.
+bool oracle_removal(const Call& c) {
+  if (c.source() != D::Oracle || c.target() == D::Oracle) return false;
+  if (c.n() == 2) return true;
+  if (c.n() != 3) return false;
+  const Expression* replacement = c.arg(3);
+  return replacement->kind() == Kind::Null || plain_string_text(replacement) == std::optional<std::string_view>("");
+}
+Result<ExprPtr> replace_with_empty(Call& c) { return fn("REPLACE", c.take(1), c.take(2), str("")); }
+
 constexpr CallRule kRules[] = {
+    others("REPLACE", oracle_removal, replace_with_empty),
+    row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
+    kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
+    kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),
     row("REGEXP_REPLACE", {D::MySQL}, global_flag, every_match_replaced),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<4>, noted_replace_flags),
@@ -361,6 +422,8 @@ constexpr CallRule kRules[] = {
     row("LEFT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, left_as_substring),
     row("LEFT", {D::Spark, D::Databricks}, tsql_source_pair, left_of_varchar),
     row("RIGHT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, right_as_substring),
+    row("LEFT", {D::SQLite, D::MySQL}, literal_count_dropping, left_dropping),
+    row("RIGHT", {D::SQLite, D::MySQL}, literal_count_dropping, right_dropping),
     row("LEFT", {D::SQLite}, count_not_dropping, left_as_substring),
     row("RIGHT", {D::SQLite}, count_not_dropping, right_as_substring),
     row("RIGHT", {D::Spark, D::Databricks}, tsql_source_pair, right_of_varchar),
@@ -370,6 +433,9 @@ constexpr CallRule kRules[] = {
 
     others("LIKE", n_at_least<2>, like_operator),
     others("ILIKE", n_at_least<2>, ilike_operator),
+    // SQLite has no REGEXP function of its own.
+    kept_noted("RLIKE", {D::SQLite}, nullptr, "REGEXP_LIKE"),
+    kept_noted("REGEXP_LIKE", {D::SQLite}, nullptr, "REGEXP_LIKE"),
     row("RLIKE", {D::DuckDB}, n_is<2>, rlike_call),
     others("RLIKE", n_is<2>, regexp_like),
     row("REGEXP_LIKE", {D::DuckDB}, n_at_least<2>, regexp_matches_call),

@@ -144,6 +144,52 @@ Result<ExprPtr> snowflake_split_part_for_duckdb(Call& c) {
 }
 bool snowflake_three(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
 
+// SPLIT_PART(s, d, n) of a literal separator and index for targets without the call (MySQL)
+// or with another value past the last field (PostgreSQL for Presto). Past it PostgreSQL,
+// DuckDB and Snowflake give '', Presto NULL; a negative index counts from the end, but for
+// Presto, which fails on it; Snowflake reads part 0 as part 1.
+struct LiteralSplit {
+  std::int64_t separator_length;
+  std::int64_t index;
+};
+std::optional<LiteralSplit> literal_split(const Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  auto index = integer_value(c.arg(3));
+  if (!separator || separator->empty() || !index) return std::nullopt;
+  if (*index == 0 && c.source() == D::Snowflake) index = 1;
+  if (*index == 0 || (*index < 0 && kPrestoFamily.contains(c.source()))) return std::nullopt;
+  // MySQL's LENGTH counts bytes, PostgreSQL's characters.
+  const auto characters = std::ranges::count_if(*separator, [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+  const auto length = c.target() == D::MySQL ? static_cast<std::int64_t>(separator->size()) : characters;
+  return LiteralSplit{length, *index};
+}
+// Whether the text holds fewer than `k` separators.
+ExprPtr fewer_separators(const Call& c, const LiteralSplit& split, std::int64_t k) {
+  ExprPtr without = fn("LENGTH", fn("REPLACE", c.copy(1), c.copy(2), str("")));
+  return bin(Kind::Lt, bin(Kind::Sub, fn("LENGTH", c.copy(1)), std::move(without)), num(k * split.separator_length));
+}
+ExprPtr field_or_past_last(const Call& c, const LiteralSplit& split, ExprPtr field) {
+  const std::int64_t from_edge = split.index < 0 ? -split.index : split.index;
+  if (from_edge == 1) return field;
+  ExprPtr past = kPrestoFamily.contains(c.source()) ? make_null() : str("");
+  return case_when(fewer_separators(c, split, from_edge - 1), std::move(past), std::move(field));
+}
+Result<ExprPtr> split_part_as_substring_index(Call& c) {
+  const auto split = literal_split(c);
+  if (!split) return unkept(c.context, "SPLIT_PART of a separator or index that is no literal", std::move(c.node));
+  // The text up to the n-th separator (from the end for a negative n), then its last field.
+  ExprPtr field = fn("SUBSTRING_INDEX", c.copy(1), c.copy(2), num(split->index));
+  if (split->index != 1 && split->index != -1)
+    field = fn("SUBSTRING_INDEX", std::move(field), c.copy(2), num(split->index < 0 ? 1 : -1));
+  return field_or_past_last(c, *split, std::move(field));
+}
+bool presto_split_part(const Call& c) { return c.n() == 3 && kPrestoFamily.contains(c.source()); }
+Result<ExprPtr> presto_split_part_for_postgres(Call& c) {
+  const auto split = literal_split(c);
+  if (!split) return unkept(c.context, "Presto's SPLIT_PART of a separator or index that is no literal", std::move(c.node));
+  return field_or_past_last(c, *split, fn("SPLIT_PART", c.copy(1), c.copy(2), c.copy(3)));
+}
+
 // ---- code points, DECODE, FORMAT ---------------------------------------------------------
 
 Result<ExprPtr> mysql_code_point(Call& c) {
@@ -393,6 +439,9 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYREGEXP", kHive, "SPLIT"),
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
     row("SPLIT_PART", {D::DuckDB}, snowflake_three, snowflake_split_part_for_duckdb),
+    row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
+    row("SPLIT_PART", {D::PostgreSQL}, presto_split_part, presto_split_part_for_postgres),
+    kept_noted("SPLIT_PART", {D::SQLite}, nullptr, "SPLIT_PART"),
     rename_others("SPLIT_PART", n_is<3>, "SPLIT_PART"),
     row("SUBSTRINGINDEX", {D::ClickHouse}, nullptr, rebuilt_with_all_arguments),
     rename_others("SUBSTRINGINDEX", nullptr, "SUBSTRING_INDEX"),

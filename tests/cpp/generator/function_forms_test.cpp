@@ -99,6 +99,7 @@ TEST(StringFunctions, RegularExpressionMatches) {
                         {D::Hive, "x RLIKE 'a.c'"},
                         {D::SingleStore, "x RLIKE 'a.c'"},
                         {D::StarRocks, "REGEXP(x, 'a.c')"},
+                        {D::MySQL, "x REGEXP 'a.c'"},
                         {D::Snowflake, "REGEXP_LIKE(x, 'a.c')"},
                         {D::Generic, "REGEXP_LIKE(x, 'a.c')"}});
   EXPECT_EQ(sql(*plain, lower_keywords(D::ClickHouse)), "match(x, 'a.c')");
@@ -111,9 +112,9 @@ TEST(StringFunctions, RegularExpressionMatches) {
                               {D::ClickHouse, "match(x, '(?i)a.c')"},
                               {D::Snowflake, "REGEXP_LIKE(x, 'a.c', 'i')"},
                               {D::DuckDB, "REGEXP_MATCHES(x, 'a.c', 'i')"},
-                              {D::MySQL, "REGEXP_LIKE(x, 'a.c', 'i')"}});
+                              {D::MySQL, "x REGEXP '(?i)a.c'"}});
   expect_forms(*node(Kind::RegexpILike, ast::RegexpILike{column("x"), column("p"), nullptr}),
-               {{D::ClickHouse, "match(x, concat('(?i)', p))"}});
+               {{D::ClickHouse, "match(x, concat('(?i)', p))"}, {D::MySQL, "x REGEXP CONCAT('(?i)', p)"}});
   // Match flags have a place only in a call; the "i" keeps the match case-insensitive.
   const ExprPtr with_flag = node(Kind::RegexpILike, ast::RegexpILike{column("x"), str("a.c"), str("m")});
   expect_forms(*with_flag, {{D::Snowflake, "REGEXP_LIKE(x, 'a.c', 'm')"},

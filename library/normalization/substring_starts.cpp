@@ -1,0 +1,141 @@
+#include "normalization/substring_starts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using functions::bin;
+using functions::fn;
+using functions::num;
+
+// What a negative start past the text's first character gives in the source: fewer
+// characters (the length counted from there, as PostgreSQL counts it), the text from its
+// first character, '' or NULL.
+enum class PastFirst : std::uint8_t { Shortened, FromFirst, Empty, Null, Unknown };
+
+PastFirst past_first(D source) {
+  if (DialectSet{D::Spark, D::Databricks, D::SQLite}.contains(source)) return PastFirst::Shortened;
+  if (source == D::BigQuery) return PastFirst::FromFirst;
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Hive, D::Presto, D::Trino, D::Athena}.contains(source))
+    return PastFirst::Empty;
+  if (source == D::Oracle) return PastFirst::Null;
+  return PastFirst::Unknown;
+}
+
+std::int64_t character_count(std::string_view text) {
+  return std::ranges::count_if(text, [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+}
+
+ExprPtr with_start(SubstringFunc& sub, ExprPtr start) {
+  sub.start = std::move(start);
+  return make_node(Kind::Substring, std::move(sub));
+}
+
+// The value of a literal text whose start `start` (before 1) lies past its first character.
+ExprPtr literal_past_first(SubstringFunc& sub, PastFirst past, std::int64_t start) {
+  switch (past) {
+    case PastFirst::FromFirst: return with_start(sub, num(1));
+    case PastFirst::Empty: return functions::str("");
+    case PastFirst::Null: return make_null();
+    case PastFirst::Unknown:
+    case PastFirst::Shortened: break;
+  }
+  // The characters from 1 up to start + length - 1.
+  if (sub.length) {
+    const auto length = functions::integer_value(sub.length.get());
+    sub.length = length ? num(std::max<std::int64_t>(*length + start - 1, 0))
+                        : fn("GREATEST", bin(Kind::Sub, std::move(sub.length), num(1 - start)), num(0));
+  }
+  return with_start(sub, num(1));
+}
+
+// A text of unknown length: the start counted back from its length, and the source's value
+// where it reaches past the first character.
+ExprPtr counted_from_length(SubstringFunc& sub, PastFirst past, std::int64_t back) {
+  ExprPtr text = sub.this_;
+  ExprPtr start = bin(Kind::Sub, fn("LENGTH", text), num(back - 1));
+  if (past == PastFirst::FromFirst) start = fn("GREATEST", std::move(start), num(1));
+  ExprPtr within = with_start(sub, std::move(start));
+  if (past == PastFirst::Null) return functions::case_when(bin(Kind::Gte, fn("LENGTH", std::move(text)), num(back)),
+                                                           std::move(within), nullptr);
+  // A NULL text fails the test and gives NULL from the substring.
+  if (past == PastFirst::Empty) return functions::case_when(bin(Kind::Lt, fn("LENGTH", std::move(text)), num(back)),
+                                                            functions::str(""), std::move(within));
+  return within;
+}
+
+ExprPtr noted_start(SubstringFunc& sub, std::int64_t start) {
+  dialects::note_unsupported("SUBSTRING of a negative start past the first character");
+  return with_start(sub, num(start));
+}
+
+// A start no row can make negative: a count or position found, a literal, or their sum.
+bool never_negative(const Expression& e) {
+  if (const auto value = functions::integer_value(&e)) return *value >= 0;
+  switch (e.kind()) {
+    case Kind::Paren: return e.as<Paren>().this_ && never_negative(*e.as<Paren>().this_);
+    case Kind::Add: {
+      const auto& op = e.as<BinaryOp>();
+      return op.left && op.right && never_negative(*op.left) && never_negative(*op.right);
+    }
+    case Kind::Length:
+    case Kind::Position:
+    case Kind::StrPosition: return true;
+    case Kind::Function:
+      return is_function_named_any(e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"});
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context) {
+  auto& sub = node->as<SubstringFunc>();
+  if (!sub.this_ || !sub.start) return false;
+  const auto start = functions::integer_value(sub.start.get());
+  if (!start) {
+    if (!functions::is_number(sub.start.get()) && !never_negative(*sub.start))
+      dialects::note_unsupported("SUBSTRING of a start that may count from the end");
+    return false;
+  }
+  if (*start >= 0 || *start < -1'000'000) return false;
+  const std::int64_t back = -*start;
+  const PastFirst past = past_first(context.source);
+  if (const auto text = functions::plain_string_text(sub.this_.get())) {
+    const std::int64_t first = character_count(*text) - back + 1;
+    if (first >= 1) node = with_start(sub, num(first));
+    else node = past == PastFirst::Unknown ? noted_start(sub, first) : literal_past_first(sub, past, first);
+    return true;
+  }
+  if (past == PastFirst::Unknown) dialects::note_unsupported("SUBSTRING of a negative start past the first character");
+  node = counted_from_length(sub, past, back);
+  return true;
+}
+
+bool substring_zero_start_empty(ExprPtr& node, const NormalizationContext&) {
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!start || *start != 0) return false;
+  if (sub.length && !functions::integer_value(sub.length.get())) {
+    dialects::note_unsupported("SUBSTRING from 0 with a length of unknown value");
+    return false;
+  }
+  sub.start = num(1);
+  sub.length = num(0);
+  return true;
+}
+
+}  // namespace trelvane::normalization

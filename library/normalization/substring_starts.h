@@ -1,0 +1,17 @@
+// SUBSTRING starts before the first character, read as the source reads them and written for
+// a target that reads them otherwise.
+#pragma once
+
+#include "ast/expression.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+// A literal negative start counted from the end (Oracle, MySQL, Spark and the like) for a
+// target whose SUBSTRING counts the length from such a start (PostgreSQL, T-SQL); a start
+// that is no literal is noted.
+bool substring_start_from_end(ast::ExprPtr& node, const NormalizationContext& context);
+// A start of 0, which gives '' in MySQL, Presto and ClickHouse, for targets where it does not.
+bool substring_zero_start_empty(ast::ExprPtr& node, const NormalizationContext& context);
+
+}  // namespace trelvane::normalization
