@@ -168,19 +168,22 @@ DataType session_timestamp_type(DataType type) {
   return DataType{DT::Timestamp{precision, true}};
 }
 
-}  // namespace
-
-ExprPtr session_timestamp_as_zoned(ExprPtr node) {
+// The node with `rewrite` applied to the type it is, casts to or gives its columns.
+ExprPtr with_types_rewritten(ExprPtr node, DataType (*rewrite)(DataType)) {
   if (node->kind() == Kind::DataType) {
-    node->as<DataType>() = session_timestamp_type(std::move(node->as<DataType>()));
+    node->as<DataType>() = rewrite(std::move(node->as<DataType>()));
   } else if (is_cast_like(*node)) {
     Cast& cast = node->as<Cast>();
-    cast.to = session_timestamp_type(std::move(cast.to));
+    cast.to = rewrite(std::move(cast.to));
   } else {
-    for_each_column_type(*node, [](DataType& type) { type = session_timestamp_type(std::move(type)); });
+    for_each_column_type(*node, [&](DataType& type) { type = rewrite(std::move(type)); });
   }
   return node;
 }
+
+}  // namespace
+
+ExprPtr session_timestamp_as_zoned(ExprPtr node) { return with_types_rewritten(std::move(node), session_timestamp_type); }
 
 namespace {
 
@@ -200,17 +203,7 @@ DataType zoned_time_as_plain(DataType type) {
 
 }  // namespace
 
-ExprPtr zoned_time_without_zone(ExprPtr node) {
-  if (node->kind() == Kind::DataType) {
-    node->as<DataType>() = zoned_time_as_plain(std::move(node->as<DataType>()));
-  } else if (is_cast_like(*node)) {
-    Cast& cast = node->as<Cast>();
-    cast.to = zoned_time_as_plain(std::move(cast.to));
-  } else {
-    for_each_column_type(*node, [](DataType& type) { type = zoned_time_as_plain(std::move(type)); });
-  }
-  return node;
-}
+ExprPtr zoned_time_without_zone(ExprPtr node) { return with_types_rewritten(std::move(node), zoned_time_as_plain); }
 
 namespace {
 
