@@ -275,9 +275,13 @@ constexpr StageStep kStageSteps[] = {
     // An instant in the session's zone as the target's zoned timestamp; Snowflake has it, and
     // the generator writes the others' (T-SQL's and Fabric's with a note).
     {[](const Ctx& c) { return c.source() != c.target() && !kSessionTimestampTargets.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), session_timestamp_as_zoned); }},
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_session_timestamp_type, session_timestamp_as_zoned);
+     }},
     {[](const Ctx& c) { return c.source() != c.target() && !kZonedTimeTargets.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), zoned_time_without_zone); }},
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_zoned_time_type, zoned_time_without_zone);
+     }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -181,9 +181,34 @@ ExprPtr with_types_rewritten(ExprPtr node, DataType (*rewrite)(DataType)) {
   return node;
 }
 
+// Whether `test` holds for the type the node is, casts to or gives one of its columns.
+bool holds_type_where(const Expression& node, bool (*test)(const DataType&)) {
+  if (node.kind() == Kind::DataType) return test(node.as<DataType>());
+  if (is_cast_like(node)) return test(node.as<Cast>().to);
+  bool found = false;
+  for_each_column_type(const_cast<Expression&>(node), [&](DataType& type) { found = found || test(type); });
+  return found;
+}
+
+bool is_session_timestamp(const DataType& type) {
+  if (const auto* array = std::get_if<DT::Array>(&type.v)) return is_session_timestamp(*array->element_type);
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && ascii_istarts_with(custom->name, "TIMESTAMPLTZ");
+}
+
+bool is_zoned_time(const DataType& type) {
+  if (const auto* array = std::get_if<DT::Array>(&type.v)) return is_zoned_time(*array->element_type);
+  const auto* time = std::get_if<DT::Time>(&type.v);
+  return time && time->timezone;
+}
+
 }  // namespace
 
 ExprPtr session_timestamp_as_zoned(ExprPtr node) { return with_types_rewritten(std::move(node), session_timestamp_type); }
+
+bool holds_session_timestamp_type(const Expression& node) { return holds_type_where(node, is_session_timestamp); }
+
+bool holds_zoned_time_type(const Expression& node) { return holds_type_where(node, is_zoned_time); }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/kind_set.h"
 
 namespace trelvane::transpile {
 
@@ -28,6 +29,12 @@ ast::ExprPtr session_timestamp_as_zoned(ast::ExprPtr node);
 // TIME WITH TIME ZONE as TIME, noted, in casts, data_type nodes and columns: for a target
 // without a zoned time of day.
 ast::ExprPtr zoned_time_without_zone(ast::ExprPtr node);
+// The nodes those two rewrite, and whether a node holds a type they change: most statements
+// hold none, and are not rewritten.
+inline constexpr KindSet kTypeHoldingKinds{ast::Kind::DataType, ast::Kind::Cast,  ast::Kind::TryCast, ast::Kind::SafeCast,
+                                           ast::Kind::ColumnDef, ast::Kind::CreateTable, ast::Kind::AlterTable};
+bool holds_session_timestamp_type(const ast::Expression& node);
+bool holds_zoned_time_type(const ast::Expression& node);
 // The MySQL family's UNSIGNED integer columns as unsigned types (ClickHouse's UInt8 to
 // UInt64), widened as above for a target without them; a decimal or float column loses the word.
 ast::ExprPtr unsigned_columns_as_types(ast::ExprPtr node, DialectType target);
