@@ -24,6 +24,17 @@ def test_frame_keeps_its_keywords_as_written(m):
     assert (frame["kind_text"], frame["start_side_text"]) == ("rows", "preceding")
 
 
+def test_frame_words_held_in_another_spelling_are_written_as_keywords(m):
+    # A tree from a dict may hold any text there; only the word itself keeps its letter case.
+    sql = "SELECT SUM(x) OVER (ORDER BY t rows between unbounded preceding and current row) FROM s"
+    tree = m.parse_one(sql).to_dict()
+    frame = tree["select"]["expressions"][0]["window_function"]["over"]["frame"]
+    frame["kind_text"], frame["start_side_text"] = "rowz", "prmceding"
+    [written] = m.generate(tree)
+    assert "OVER (ORDER BY t ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)" in written
+    assert m.parse_one(written).sql() == written
+
+
 @pytest.mark.parametrize(
     "sql, message",
     [
