@@ -178,3 +178,10 @@ def test_stored_texts_are_quoted_escaped_or_refused(m, dialect):
         if MARKER in text:
             pasted.append(f"{kind.key}: {text}")
     assert not pasted
+
+
+def test_a_keyword_kept_as_read_is_written_so_only_when_it_is_that_keyword(m):
+    # A plain word passes the checks above, and in place of AS it would read as another clause.
+    tree = m.parse_one("SELECT 1 as x", read="clickhouse").to_dict()
+    tree["select"]["expressions"][0]["alias"]["alias_keyword"] = "FROM"
+    assert m.generate(tree, "clickhouse") == ["SELECT 1 AS x"]

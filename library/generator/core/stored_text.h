@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_case.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -37,6 +38,13 @@ bool is_plain_word(std::string_view text);
 bool is_plain_dotted_name(std::string_view text);
 // Plain words one blank apart (GROUPING SETS, APPROXIMATE PERCENTILE_DISC).
 bool is_plain_phrase(std::string_view text);
+
+// Whether a keyword kept in the letter case it was read in is that keyword, and so may be
+// written as kept: a tree from a dict may hold any text there.
+template <class Kept>
+bool is_kept_spelling_of(const Kept& kept, std::string_view keyword) {
+  return kept && ascii_iequals(*kept, keyword);
+}
 
 SqlError unsafe_text_error(std::string_view what, std::string_view text);
 

@@ -244,7 +244,7 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   if (trailing_written) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
   if (!(g.target_is(D::Oracle) && a.this_ && !at_statement_start && (parenthesized || is_table_like(a.this_->kind())))) {
-    if (g.target_is(D::ClickHouse) && a.alias_keyword && is_plain_word(*a.alias_keyword))
+    if (g.target_is(D::ClickHouse) && is_kept_spelling_of(a.alias_keyword, "AS"))
       g.write(*a.alias_keyword);
     else
       g.write_keyword("AS");

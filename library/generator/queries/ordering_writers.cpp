@@ -121,15 +121,9 @@ Status generate_ordered_list(Generator& g, const std::vector<ast::Ordered>& item
 
 namespace {
 
-// A word kept in the letter case it was read in is written so only when it is that word: a
-// tree built by hand may hold any text there.
-bool is_stored_spelling(const ast::OptionalBox<std::string>& stored, std::string_view word) {
-  return stored && ascii_iequals(*stored, word);
-}
-
 void write_frame_word(Generator& g, std::string_view word, const ast::OptionalBox<std::string>& stored) {
   if (g.cfg().lowercase_frame_units) g.write_lowered(word);
-  else if (is_stored_spelling(stored, word)) g.write(*stored);
+  else if (is_kept_spelling_of(stored, word)) g.write(*stored);
   else g.write_keyword(word);
 }
 
@@ -166,7 +160,7 @@ Status generate_window_frame(Generator& g, const ast::WindowFrame& f) {
   static constexpr std::string_view kUnits[] = {"ROWS", "RANGE", "GROUPS"};
   const std::string_view unit = kUnits[static_cast<std::size_t>(f.kind)];
   if (g.cfg().lowercase_frame_units) g.write_lowered(unit);
-  else if (is_stored_spelling(f.kind_text, unit)) g.write(*f.kind_text);
+  else if (is_kept_spelling_of(f.kind_text, unit)) g.write(*f.kind_text);
   else g.write_keyword(unit);
   g.write_space();
   const bool expandable = std::holds_alternative<B::UnboundedPreceding>(f.start.v) ||
