@@ -1,5 +1,8 @@
 #include "transpile/stage.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "dialects/expression_walk.h"
@@ -10,6 +13,7 @@
 #include "normalization/normalize.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/tree_comments.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
 #include "transpile/bigquery_weeks.h"
@@ -389,6 +393,22 @@ constexpr StageStep kStageSteps[] = {
      }},
 };
 
+// The statement with the comments it held before its rewrites and holds no more written after
+// it: a rewrite that rebuilds a node may leave the node's comments behind, and nothing read
+// is dropped.
+ExprPtr with_lost_comments(ExprPtr statement, const std::vector<std::string>& held_before) {
+  std::unordered_map<std::string_view, std::size_t> held_after;
+  const std::vector<std::string> after = traversal::comments_in_tree(*statement);
+  for (const std::string& comment : after) ++held_after[comment];
+  std::vector<std::string> lost;
+  for (const std::string& comment : held_before) {
+    auto found = held_after.find(comment);
+    if (found != held_after.end() && found->second > 0) --found->second;
+    else lost.push_back(comment);
+  }
+  return lost.empty() ? std::move(statement) : with_trailing_comments(std::move(statement), std::move(lost));
+}
+
 }  // namespace
 
 DialectType StageContext::configured_target() const noexcept {
@@ -406,6 +426,8 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
   context.warnings = &warnings;
   // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
   std::vector<std::string> noted;
+  const std::vector<std::string> held_before =
+      context.text_may_hold_comments ? traversal::comments_in_tree(*statement) : std::vector<std::string>{};
   {
     const dialects::TransformNoteScope collecting(noted);
     for (const StageStep& step : kStageSteps) {
@@ -415,6 +437,7 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
       statement = std::move(*next);
     }
   }
+  if (!held_before.empty()) statement = with_lost_comments(std::move(statement), held_before);
   if (!noted.empty()) {
     UnsupportedNotes notes;
     for (const std::string& text : noted) notes.note(text);

@@ -19,6 +19,9 @@ struct StageContext {
   // `ast::nodes_built` before the statements were read: every node of a statement was built
   // on this thread since.
   std::uint64_t built_before;
+  // The text may hold comments (it holds a comment marker): only then are the comments a
+  // statement holds counted before and after its rewrites.
+  bool text_may_hold_comments = true;
   // Where steps note, at the warn level, what they could not keep; set by the stage.
   std::vector<std::string>* warnings = nullptr;
 

@@ -58,7 +58,10 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   TranspileOutput output;
   output.texts.reserve(statements->size());
   const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
-  const StageContext context{read, write, options, built_before};
+  // Every dialect's comments start with one of these.
+  const bool may_hold_comments = sql.find("--") != std::string_view::npos || sql.find("/*") != std::string_view::npos ||
+                                 sql.find('#') != std::string_view::npos || sql.find("//") != std::string_view::npos;
+  const StageContext context{read, write, options, built_before, may_hold_comments};
   for (ast::ExprPtr& statement : *statements) {
     Result<std::string> text;
     if (both_generic) {

@@ -2304,6 +2304,11 @@ def test_comments_after_bare_operands_are_kept_where_they_read_back(m, dialect, 
     ("tsql", "SELECT DATEADD(dd, 1, d) /* c */", "tsql", "SELECT DATEADD(DAY, 1, d) /* c */"),
     ("tsql", "SELECT DATEADD(dd /* c */, 1, d)", "tsql", "SELECT DATEADD(DAY, 1, d) /* c */"),
     ("redshift", "SELECT DATEADD(day /* c */, 1, d)", "duckdb", "SELECT d + INTERVAL 1 DAY /* c */"),
+    # Rewrites outside the call rules leave no comment behind either: one a rewrite drops is
+    # written after the statement.
+    ("tsql", "SELECT DATEADD(day /* c */, 1, d) FROM t", "postgres", "SELECT d + INTERVAL '1 DAY' FROM t /* c */"),
+    ("snowflake", "SELECT DATEADD(day, 1, d) /* c */ FROM t", "snowflake", "SELECT DATEADD(DAY, 1, d) FROM t /* c */"),
+    ("databricks", "SELECT DATEADD(day /* c */, 1, d) FROM t", "mysql", "SELECT DATE_ADD(d, INTERVAL 1 DAY) FROM t /* c */"),
 ])
 def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
     assert m.transpile(sql, read=source, write=target) == [written]

@@ -11,6 +11,7 @@
 #include "parser/expressions/expression.h"
 #include "traversal/children.h"
 #include "traversal/comment_fields.h"
+#include "traversal/tree_comments.h"
 
 namespace trelvane::parser {
 namespace {
@@ -314,23 +315,6 @@ std::vector<std::string> comments_around_words(const Parser& p, std::size_t firs
 }
 
 namespace {
-
-// Every comment the tree holds, in no particular order.
-std::vector<std::string> comments_held_in(const ast::Expression& tree) {
-  std::vector<std::string> held;
-  std::vector<const ast::Expression*> pending{&tree};
-  while (!pending.empty()) {
-    const ast::Expression* node = pending.back();
-    pending.pop_back();
-    traversal::collect_own_comments(*node, held);
-    traversal::push_child_refs(*node, pending);
-  }
-  return held;
-}
-
-}  // namespace
-
-namespace {
 void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::string>& comments);
 }  // namespace
 
@@ -343,7 +327,7 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   HeldCounts own_counts = counted(own);
   drop_found(rest, own_counts);
   if (rest.empty()) return rest;
-  const std::vector<std::string> held = comments_held_in(tree);
+  const std::vector<std::string> held = traversal::comments_in_tree(tree);
   HeldCounts held_counts = counted(held);
   drop_found(comments, held_counts);
   // Text kept as written holds the comments inside it.
