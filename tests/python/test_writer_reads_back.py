@@ -2317,6 +2317,8 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # A ClickHouse CREATE kept as text inside parentheses ends at the one that closes them.
+    ("clickhouse", "SELECT * FROM (CREATE (a+b)0) AS y", False, "SELECT * FROM (CREATE (a+b)0) AS y"),
     # HANA keeps no statement as raw text: EXPLAIN PLAN FOR, which it writes for any EXPLAIN,
     # reads as the plan of its query.
     ("hana", "EXPLAIN SELECT 1", False, "EXPLAIN PLAN FOR SELECT 1 FROM SYS.DUMMY"),

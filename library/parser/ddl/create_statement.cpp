@@ -130,7 +130,13 @@ std::optional<std::string> read_index_kind(Parser& p) {
 // modifier) keeps the whole statement as written.
 ExprPtr raw_create(Parser& p, const CreatePrefix& prefix, bool with_flags) {
   const std::size_t from = p.index;
-  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
+  // ClickHouse's text ends at the ")" closing the parenthesis it is read in, as other
+  // statements kept as text do (FROM (CREATE x) AS y).
+  const bool clickhouse = p.is(DialectType::ClickHouse);
+  for (std::size_t depth = 0; !p.at_end() && !p.at(TT::Semicolon); ++p.index) {
+    if (clickhouse && p.at(TT::LParen)) ++depth;
+    if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
+  }
   std::string sql = "CREATE";
   std::size_t prefix_words = 1;
   if (prefix.view.or_replace) {
