@@ -2317,6 +2317,11 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # After a closing quote, .1 would read as a number: the text goes in parentheses.
+    ("spark", '"".1', False, "('').1"),
+    # An interval's unit read as a call keeps the comments inside it, once.
+    ("postgres", "SELECT INTERVAL '1' f(a /* c */)", False, "SELECT INTERVAL '1' F(a /* c */)"),
+    ("clickhouse", "SELECT INTERVAL /* b */ '1' f(a /* c */) AS x", True, "SELECT\n  INTERVAL '1' f(a /* c */) AS x /* b */"),
     # A ClickHouse CREATE kept as text inside parentheses ends at the one that closes them.
     ("clickhouse", "SELECT * FROM (CREATE (a+b)0) AS y", False, "SELECT * FROM (CREATE (a+b)0) AS y"),
     # HANA keeps no statement as raw text: EXPLAIN PLAN FOR, which it writes for any EXPLAIN,

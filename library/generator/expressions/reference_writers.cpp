@@ -279,8 +279,13 @@ Status generate_aliases(Generator& g, const ast::Aliases& a) {
 }
 
 Status generate_dot(Generator& g, const ast::DotAccess& d) {
-  if (d.this_)
+  // After a closing quote, .1 reads as the number .1 (Spark's "".1): the text goes in parentheses.
+  const bool digit_field = !d.field.quoted && !d.field.name.empty() && d.field.name.front() >= '0' && d.field.name.front() <= '9';
+  if (d.this_ && digit_field && is_string_literal(*d.this_)) {
+    if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
+  } else if (d.this_) {
     if (auto s = generate_child(g, *d.this_); !s) return s;
+  }
   const bool cast_operand = d.this_ && (d.this_->kind() == Kind::Cast || d.this_->kind() == Kind::TryCast ||
                                         d.this_->kind() == Kind::SafeCast);
   // A field read from a number keeps a blank before the next point: t.40..l does not read, and

@@ -252,8 +252,15 @@ Result<ExprPtr> parse_interval(Parser& p, bool expect_keyword) {
   // INTERVAL, an amount of one literal and the unit words build no node that keeps a comment:
   // the interval keeps theirs after it.
   const bool literal_amount = p.index == amount_start + 1 && amount->kind() == Kind::Literal;
+  const std::size_t unit_start = p.index;
   std::optional<ast::IntervalUnitSpec> unit = TRY(parse_interval_unit_spec(p));
-  if (literal_amount && expect_keyword) carry_comments_past_words(p, start);
+  if (literal_amount && expect_keyword) {
+    // A unit read as an expression (INTERVAL '1' f(a /* c */)) keeps the comments inside it.
+    const std::size_t end = p.index;
+    if (unit && std::holds_alternative<ast::IntervalUnitSpec::Expr>(unit->v)) p.index = unit_start;
+    carry_comments_past_words(p, start);
+    p.index = end;
+  }
   normalize_amount(p, amount, unit);
   ast::Interval interval;
   interval.this_ = std::move(amount);
