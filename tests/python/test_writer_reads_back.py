@@ -1418,6 +1418,13 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
         tree.sql(dialect=dialect)
 
 
+def test_clickhouse_statement_text_leaving_a_bracket_open_is_refused(m):
+    # Only its parentheses can be closed after it: the "[" would swallow them.
+    tree = m.parse_one("SELECT * FROM (SETTINGS(2[(WITH(", read="clickhouse")
+    with pytest.raises(m.GenerateError, match=re.escape('the statement text "SETTINGS(2[(WITH(" cannot be written')):
+        tree.sql(dialect="clickhouse")
+
+
 
 @pytest.mark.parametrize("dialect", ["clickhouse", "duckdb", "postgres"])
 def test_bare_star_with_an_alias_is_refused_when_written(m, dialect):

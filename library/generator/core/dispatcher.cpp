@@ -401,11 +401,18 @@ std::optional<std::size_t> count_open_parentheses(std::string_view text, bool fo
   const auto& config = *tokens::builtin_tokenizer_config(D::ClickHouse);
   auto tokens = tokens::tokenize_sql(config, text);
   if (!tokens) return std::nullopt;
-  std::size_t open = 0;
+  // The openers still open, innermost last: only parentheses can be closed after the text, so a
+  // "[" or "{" left open (2[(x) makes the text unwritable.
+  using TT = tokens::TokenType;
+  std::vector<TT> openers;
   for (const tokens::Token& t : *tokens) {
-    if (t.token_type == tokens::TokenType::LParen) ++open;
-    else if (t.token_type == tokens::TokenType::RParen && open > 0) --open;
+    const TT type = t.token_type;
+    if (type == TT::LParen || type == TT::LBracket || type == TT::LBrace) openers.push_back(type);
+    const TT opener = type == TT::RParen ? TT::LParen : type == TT::RBracket ? TT::LBracket : type == TT::RBrace ? TT::LBrace : type;
+    if (opener != type && !openers.empty() && openers.back() == opener) openers.pop_back();
   }
+  if (std::ranges::any_of(openers, [](TT type) { return type != TT::LParen; })) return std::nullopt;
+  const std::size_t open = openers.size();
   const std::size_t after = open + (followed ? 1 : 0);
   if (after == 0) return open;
   auto closed = tokens::tokenize_sql(config, std::string(text) + std::string(after, ')'));
