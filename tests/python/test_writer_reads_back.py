@@ -1418,6 +1418,12 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
         tree.sql(dialect=dialect)
 
 
+def test_a_set_name_ending_in_a_dot_is_an_error(m):
+    # Read as the name "b.=", it was written b.= = c.
+    with pytest.raises(m.ParseError, match="Expected identifier after dot"):
+        m.parse_one("SET a, b. = c", read="duckdb")
+
+
 def test_clickhouse_statement_text_leaving_a_bracket_open_is_refused(m):
     # Only its parentheses can be closed after it: the "[" would swallow them.
     tree = m.parse_one("SELECT * FROM (SETTINGS(2[(WITH(", read="clickhouse")
@@ -1904,6 +1910,7 @@ COMMENTS_KEPT = [
     ("duckdb", "FROM /* c */ a LIMIT 1", "SELECT * FROM a LIMIT 1 /* c */"),
     ("duckdb", "FROM a /* c */ SELECT b LIMIT 1", "SELECT b FROM a LIMIT 1 /* c */"),
     ("clickhouse", "CREATE EXTERNAL '/*'*/***/S", "CREATE EXTERNAL '/*'*/***/S"),
+    ("clickhouse", "SELECT * FROM (SETTINGS '/*' x --*/\n)", "SELECT * FROM (SETTINGS '/*' x /* * / */)"),
     # A comment the reader of a column's type carried onto the type's "(" stays the column's.
     ("clickhouse", "CREATE TABLE s (group by\n#s\n())", "CREATE TABLE s (group /* s */ by())"),
     # A comment before a ClickHouse field that starts with a digit would make ".3" the number .3.

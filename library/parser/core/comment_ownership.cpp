@@ -438,9 +438,9 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
       }
       const std::size_t open = text.rfind("/*", close - 2);
       found.emplace(text.substr(open, close + 2 - open));
-      // A quoted "/*" followed by "*/**/" closes where a comment opens: the search goes on at
-      // the "/" they share.
-      at = close + 1;
+      // The "/*" may be quoted and its "*/" another comment's ('/*'*/**/, "/*" --*/): the
+      // search goes on right after the marker, as for line comments.
+      at = start + 2;
     } else {
       const std::size_t from = start + kMarkers[m].size();
       const std::size_t end = std::min(text.find('\n', from), text.size());

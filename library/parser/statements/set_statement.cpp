@@ -46,6 +46,9 @@ Result<std::string> name_part_text(Parser& p) {
 // The text of the token after a "." or ":" that continues a target name.
 Result<std::string> continuation_text(Parser& p) {
   if (p.at(TT::Eof)) return std::unexpected(end_of_input_error(p));
+  // A name goes on with a name or a number: b. = c and b.'' c have no part after the dot.
+  if (!p.at_end() && !is_name_kind(p.current_type()) && !current_token_is_keyword(p) && !p.at(TT::Number))
+    return std::unexpected(make_parse_error(p, "Expected identifier after dot"));
   return name_part_text(p);
 }
 
