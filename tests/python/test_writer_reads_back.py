@@ -1075,6 +1075,11 @@ PRETTY_FORMS = [
     ("databricks", "S3S[U]->ABL[U]->ABL", "JSON_EXTRACT(JSON_EXTRACT(S3S[U], ABL)[U], ABL)"),
     ("postgres", "(a -> 'b')[1]", "(\n  a -> 'b'\n)[1]"),
     # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.
+    # The OFFSET a FETCH gains in T-SQL and the format Spark's temporary table gains stand on
+    # lines of their own, as the clauses they read back as.
+    ("tsql", "SELECT a FROM t ORDER BY a FETCH FIRST 2 ROWS ONLY",
+     "SELECT\n  a\nFROM t\nORDER BY\n  a\nOFFSET 0 ROWS\nFETCH FIRST 2 ROWS ONLY"),
+    ("spark", "CREATE TEMPORARY TABLE t (a INT)", "CREATE TEMPORARY TABLE t (\n  a INT\n)\nUSING PARQUET"),
     ("duckdb", "SELECT COUNT(DISTINCT SearchPhr, se) FROM hits",
      "SELECT\n  COUNT(DISTINCT CASE\n    WHEN SearchPhr IS NULL\n    THEN NULL\n    WHEN se IS NULL\n    THEN NULL\n"
      "    ELSE (SearchPhr, se)\n  END)\nFROM hits"),
@@ -1160,6 +1165,13 @@ FOREIGN_FORMS = [
     ("postgres", "SELECT a FROM t WHERE x LIMIT 1 /* c */ OFFSET 2", "tsql",
      "SELECT a FROM t WHERE x ORDER BY (SELECT NULL) OFFSET 2 ROWS FETCH NEXT 1 /* c */ ROWS ONLY"),
     ("postgres", "SELECT a FROM t WHERE x /* c */ LIMIT 1", "oracle", "SELECT a FROM t WHERE x FETCH FIRST 1 /* c */ ROWS ONLY"),
+    # Comments a rewrite leaves on what is written right before a row limit go after its count,
+    # where the reader gives them.
+    ("tsql", "SELECT TOP 5 a FROM /* c */ t", "oracle", "SELECT a FROM t FETCH FIRST 5 /* c */ ROWS ONLY"),
+    ("vertica", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST FETCH FIRST 2 ROWS ONLY", "vertica",
+     "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a FETCH FIRST 2 /* c */ ROWS ONLY"),
+    ("postgres", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST LIMIT 2", "vertica",
+     "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
 ]
 
 

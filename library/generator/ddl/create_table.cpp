@@ -587,7 +587,10 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   // Spark's temporary table names a format; one read with its own USING keeps that one.
   const bool has_format = std::ranges::any_of(c.properties, [](const ExprPtr& p) { return p && p->kind() == Kind::FileFormatProperty; });
   if (g.target_in(dialects({D::Spark, D::Databricks})) && c.temporary && !c.as_select && !has_format)
-    g.write_space_keyword("USING PARQUET");
+  {
+    g.write_separator();  // where the format it reads back as is written
+    g.write_keyword("USING PARQUET");
+  }
   if (!c.inherits.empty()) {
     g.write_space_keyword("INHERITS");
     g.write(" (");

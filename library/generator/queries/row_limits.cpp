@@ -97,17 +97,27 @@ Status note_percent_limit_unsupported(Generator& g, bool percent) {
   return {};
 }
 
-Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties,
-                            const std::vector<std::string>& comments) {
+namespace {
+
+Status write_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties,
+                         const std::vector<std::string>& comments, std::string_view held) {
   g.write_keyword("FETCH FIRST");
   g.write_space();
   if (auto s = generate_limit_count(g, count); !s) return s;
   // After the count, where FETCH's comments are read back.
   write_trailing_comments(g, comments);
+  g.write(held);
   if (percent) g.write_space_keyword("PERCENT");
   g.write_space();
   g.write_keyword(with_ties ? "ROWS WITH TIES" : "ROWS ONLY");
   return {};
+}
+
+}  // namespace
+
+Status generate_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties,
+                            const std::vector<std::string>& comments) {
+  return write_fetch_first(g, count, percent, with_ties, comments, {});
 }
 
 namespace {
@@ -152,7 +162,10 @@ bool fetch_written_as_limit(const Generator& g, const ast::Fetch& f) {
 
 }  // namespace
 
-Status generate_fetch(Generator& g, const ast::Fetch& f) {
+namespace {
+
+// `held`: comments written before the clause that a read gives its count, written after it.
+Status write_fetch(Generator& g, const ast::Fetch& f, std::string_view held) {
   if (auto s = note_percent_limit_unsupported(g, f.percent); !s) return s;
   if (f.with_ties && g.target_in(kNoFetchWithTies))
     if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
@@ -162,6 +175,7 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
     if (auto s = generate_fetch_count(g, f); !s) return s;
     if (f.percent) g.write_space_keyword("PERCENT");
     write_trailing_comments(g, f.comments);
+    g.write(held);
     return {};
   }
   g.write_keyword("FETCH");
@@ -178,6 +192,7 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
   } else if (g.target_in(kTsqlFamily)) {
     g.write(" 1");
   }
+  g.write(held);
   if (f.percent) g.write_space_keyword("PERCENT");
   if (f.rows) {
     g.write_space_keyword("ROWS");
@@ -188,6 +203,10 @@ Status generate_fetch(Generator& g, const ast::Fetch& f) {
   write_trailing_comments(g, f.comments);
   return {};
 }
+
+}  // namespace
+
+Status generate_fetch(Generator& g, const ast::Fetch& f) { return write_fetch(g, f, {}); }
 
 Status generate_offset(Generator& g, const ast::Offset& o) {
   g.write_keyword("OFFSET");
@@ -308,17 +327,6 @@ Status write_replacement_order_by(Generator& g, const ast::Select& s, const RowL
 
 namespace {
 
-Status write_limit_clause(Generator& g, const ast::Limit& l) {
-  g.write_separator();
-  g.write_keyword("LIMIT");
-  g.write_space();
-  if (l.this_)
-    if (auto r = generate_limit_count(g, *l.this_); !r) return r;
-  if (l.percent) g.write_space_keyword("PERCENT");
-  write_trailing_comments(g, l.comments);
-  return {};
-}
-
 // The comments that end the text so far, cut from it: the reader gives the comments right
 // before LIMIT to its count, so a LIMIT written for a TOP or a FETCH writes them after its count,
 // where they read back. A comment's text never holds "/*" (see write_comment).
@@ -334,6 +342,20 @@ std::string cut_trailing_comments(Generator& g) {
   std::string held = g.output.substr(cut);
   g.output.resize(cut);
   return held;
+}
+
+Status write_limit_clause(Generator& g, const ast::Limit& l) {
+  // A rewrite may leave comments on the node written last before it.
+  const std::string held = cut_trailing_comments(g);
+  g.write_separator();
+  g.write_keyword("LIMIT");
+  g.write_space();
+  if (l.this_)
+    if (auto r = generate_limit_count(g, *l.this_); !r) return r;
+  if (l.percent) g.write_space_keyword("PERCENT");
+  write_trailing_comments(g, l.comments);
+  g.write(held);
+  return {};
 }
 
 }  // namespace
@@ -400,12 +422,15 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
   }
   if (p.fetch_style) {
     if (s.limit && !(s.limit->this_ && is_limit_all(*s.limit->this_))) {
+      const std::string held = cut_trailing_comments(g);
       g.write_separator();
       if (s.limit->this_)
-        if (auto r = generate_fetch_first(g, *s.limit->this_, s.limit->percent, false, s.limit->comments); !r) return r;
+        if (auto r = write_fetch_first(g, *s.limit->this_, s.limit->percent, false, s.limit->comments, held); !r)
+          return r;
     } else if (!s.limit && s.top && !g.target_in(kTopTargets) && s.top->this_) {
+      const std::string held = cut_trailing_comments(g);
       g.write_separator();
-      if (auto r = generate_fetch_first(g, *s.top->this_, s.top->percent, s.top->with_ties); !r) return r;
+      if (auto r = write_fetch_first(g, *s.top->this_, s.top->percent, s.top->with_ties, {}, held); !r) return r;
     }
   }
   return {};
@@ -413,15 +438,13 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
 
 Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
   if (!s.fetch || p.fetch_to_top || p.fetch_as_limit) return {};
-  const std::string held = fetch_written_as_limit(g, *s.fetch) ? cut_trailing_comments(g) : std::string();
+  const std::string held = cut_trailing_comments(g);
   g.write_separator();
   if (g.target_in(kTsqlFamily) && !s.offset && s.order_by) {
     g.write_keyword("OFFSET 0 ROWS");
-    g.write_space();
+    g.write_separator();  // laid out as the OFFSET clause it reads back as
   }
-  if (auto r = generate_fetch(g, *s.fetch); !r) return r;
-  g.write(held);
-  return {};
+  return write_fetch(g, *s.fetch, held);
 }
 
 Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
