@@ -1436,6 +1436,20 @@ def test_a_set_name_ending_in_a_dot_is_an_error(m):
         m.parse_one("SET a, b. = c", read="duckdb")
 
 
+# A quoted part of a SET name keeps its quotes: n."a b" was written n.a b, and n."" as n.
+@pytest.mark.parametrize("dialect, sql", [
+    ("postgres", 'SET n."a b" = 1'),
+    ("sqlite", 'SET n.""'),
+    ("postgres", 'SET "a".b = 1'),
+    ("postgres", 'SET x."a""b" = 1'),
+    ("tsql", "SET n.[a b] = 1"),
+    ("mysql", "SET @@x.`a b` = 1"),
+    ("generic", 'SET ("a b", b) = (1, 2)'),
+])
+def test_quoted_parts_of_a_set_name_read_back(m, dialect, sql):
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == sql
+
+
 def test_clickhouse_statement_text_leaving_a_bracket_open_is_refused(m):
     # Only its parentheses can be closed after it: the "[" would swallow them.
     tree = m.parse_one("SELECT * FROM (SETTINGS(2[(WITH(", read="clickhouse")

@@ -36,20 +36,22 @@ Result<ExprPtr> parse_default_or_operand(Parser& p) {
 }
 
 // A part of a target name as written: a typed number (999L, which reads as 999::BIGINT) is
-// its text, not the cast it reads as, which no name reads back from.
-Result<std::string> name_part_text(Parser& p) {
+// its text, not the cast it reads as, which no name reads back from, and a quoted part keeps
+// its quotes (n."a b" is no n.a b, n."" no n.).
+Result<std::string> name_part_text(Parser& p, bool keep_quotes = true) {
   if (p.at_end()) return std::unexpected(end_of_input_error(p));
   const SourceToken& token = p.tokens[p.index++];
-  return token.token_type == TT::Number ? token_source_text(p, token) : std::string(token.text_view());
+  const bool as_written = token.token_type == TT::Number || (keep_quotes && token.token_type == TT::QuotedIdentifier);
+  return as_written ? token_source_text(p, token) : std::string(token.text_view());
 }
 
 // The text of the token after a "." or ":" that continues a target name.
-Result<std::string> continuation_text(Parser& p) {
+Result<std::string> continuation_text(Parser& p, bool keep_quotes = true) {
   if (p.at(TT::Eof)) return std::unexpected(end_of_input_error(p));
   // A name goes on with a name or a number: b. = c and b.'' c have no part after the dot.
   if (!p.at_end() && !is_name_kind(p.current_type()) && !current_token_is_keyword(p) && !p.at(TT::Number))
     return std::unexpected(make_parse_error(p, "Expected identifier after dot"));
-  return name_part_text(p);
+  return name_part_text(p, keep_quotes);
 }
 
 Result<std::string> parse_dotted_continuation(Parser& p, std::string name) {
@@ -61,8 +63,11 @@ Result<std::string> parse_dotted_continuation(Parser& p, std::string name) {
 Result<ExprPtr> parse_target_tuple(Parser& p) {
   ++p.index;
   std::vector<ExprPtr> columns;
-  do columns.push_back(make_column(make_identifier(TRY(continuation_text(p)))));
-  while (p.consume(TT::Comma));
+  do {
+    const bool quoted = p.at(TT::QuotedIdentifier);
+    std::string name = TRY(continuation_text(p, false));
+    columns.push_back(make_column(quoted ? make_quoted_identifier(std::move(name)) : make_identifier(std::move(name))));
+  } while (p.consume(TT::Comma));
   TRY(expect_token(p, TT::RParen));
   return ast::make_node(Kind::Tuple, ast::Tuple{std::move(columns)});
 }
@@ -90,7 +95,8 @@ Result<ExprPtr> parse_set_target(Parser& p) {
     name += ":" + TRY(continuation_text(p));
   }
   // A quoted name alone keeps its quotes.
-  if (quoted && p.index == start + 1) return ast::make_node(Kind::Identifier, make_quoted_identifier(std::move(name)));
+  if (quoted && p.index == start + 1)
+    return ast::make_node(Kind::Identifier, make_quoted_identifier(std::string(p.tokens[start].text_view())));
   return identifier_node(std::move(name));
 }
 
