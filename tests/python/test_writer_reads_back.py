@@ -102,6 +102,10 @@ def test_corpus_written_in_every_dialect_reads_back_as_written(m):
 # the same way again.
 OWN_FORMS = [
     ("singlestore", "SELECT CAST(1 AS INT)", "SELECT 1 :> INT"),
+    # The alias of a parenthesized statement holds the comments before its AS, once: the
+    # parentheses kept them too, one more each round.
+    ("generic", "(a) /* t */ AS a", "(a) AS a /* t */"),
+    ("drill", "(* - s) /* t */ AS (b, c)", "(* - s) AS (b, c) /* t */"),
     # :> has no place for a format: the CAST call keeps it.
     ("singlestore", "SELECT CAST(a AS DATE FORMAT 'YYYY')", "SELECT CAST(a AS DATE FORMAT 'YYYY')"),
     # A Spark temporary table names a format once: its own, or PARQUET where it had none.

@@ -410,6 +410,8 @@ bool starts_parenthesized_query(const Parser& p) noexcept {
 Result<ExprPtr> parse_alias_name_after_as(Parser& p, ExprPtr query) {
   ast::Alias alias;
   alias.pre_alias_comments = previous_token_trailing_comments(p);
+  // Held by the alias, they leave the parentheses before it.
+  take_comments_from_right_edge(query, alias.pre_alias_comments);
   ++p.index;
   alias.alias = TRY(parse_identifier(p));
   alias.trailing_comments = previous_token_trailing_comments(p);
@@ -421,6 +423,7 @@ Result<ExprPtr> parse_alias_name_after_as(Parser& p, ExprPtr query) {
 Result<ExprPtr> parse_column_aliases_after_as(Parser& p, ExprPtr expression) {
   ast::Alias alias;
   alias.pre_alias_comments = previous_token_trailing_comments(p);
+  take_comments_from_right_edge(expression, alias.pre_alias_comments);
   p.index += 2;
   do alias.column_aliases.push_back(TRY(parse_identifier(p)));
   while (p.consume(TT::Comma));
