@@ -78,6 +78,10 @@ SHAPES = {
                                (100, 200, 400), DATE_TARGETS),
     "bigquery interval sum": ("bigquery", lambda n: "SELECT d" + " + INTERVAL 1 DAY" * n + " FROM t",
                               (100, 200, 400), DATE_TARGETS),
+    # A comment marker after every other character of a line of text kept as written.
+    "line comment markers in a trigger body": ("mysql", lambda n: "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW "
+                                               "BEGIN SET a = 1; -- a" + "--" * n + "\nEND", (4000, 8000, 16000),
+                                               ("postgres",)),
 }
 
 

@@ -1,6 +1,7 @@
 #include "parser/core/comment_ownership.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -413,14 +414,88 @@ std::string_view kept_text(const ast::Expression& node) {
   return {};
 }
 
+// Comments found in texts kept as written, looked up by their text. Each is a view of the text
+// known by its hash and length, so that the rest of a line after each marker on it costs
+// nothing to keep: a line of 30,000 "--" copied, hashed and compared once per marker cost the
+// square of its length. Only a lookup compares texts: a second text of the same hash and
+// length is not kept, which can only leave a comment unfound and so written once more.
+class KeptComments {
+ public:
+  static constexpr std::uint64_t kBase = 0x100000001b3ULL;
+
+  // The hash of text[0, n): the sum of text[j] * kBase^j, so that the hash of each suffix of a
+  // line follows from the next one's.
+  static std::uint64_t hash_of(std::string_view text) noexcept {
+    std::uint64_t h = 0;
+    for (std::size_t j = text.size(); j-- > 0;) h = h * kBase + static_cast<unsigned char>(text[j]);
+    return h;
+  }
+
+  void add(std::string_view text, std::uint64_t hash) { entries_.try_emplace(Key{hash, text.size()}, text); }
+  void add(std::string_view text) { add(text, hash_of(text)); }
+  bool contains(std::string_view text) const {
+    const auto found = entries_.find(Key{hash_of(text), text.size()});
+    return found != entries_.end() && found->second == text;
+  }
+  bool empty() const noexcept { return entries_.empty(); }
+
+ private:
+  struct Key {
+    std::uint64_t hash;
+    std::size_t size;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept { return static_cast<std::size_t>(k.hash ^ (k.size * kBase)); }
+  };
+  std::unordered_map<Key, std::string_view, KeyHash> entries_;
+};
+
+// The hashes of the suffixes of one line's rest, [from, end) and, without trailing white space,
+// [from, trimmed_end), for every `from` past the line's first marker.
+class LineSuffixes {
+ public:
+  bool covers(std::size_t from) const noexcept { return base_ != std::string_view::npos && from >= base_ && from <= end_; }
+
+  void prepare(std::string_view text, std::size_t from, std::size_t end) {
+    base_ = from;
+    end_ = end;
+    trimmed_end_ = from + end_without_trailing_white_space(text.substr(from, end - from));
+    fill(text, raw_, end_);
+    fill(text, trimmed_, trimmed_end_);
+  }
+
+  // The rest of the line after a marker ending at `from`, as it came and trimmed.
+  void add_from(std::string_view text, std::size_t from, KeptComments& found) const {
+    found.add(text.substr(from, end_ - from), raw_[from - base_]);
+    if (from >= trimmed_end_) {
+      found.add({}, 0);
+      return;
+    }
+    const std::size_t begin = from + leading_white_space(text.substr(from, trimmed_end_ - from));
+    found.add(text.substr(begin, trimmed_end_ - begin), trimmed_[begin - base_]);
+  }
+
+ private:
+  void fill(std::string_view text, std::vector<std::uint64_t>& hashes, std::size_t end) const {
+    hashes.assign(end - base_ + 1, 0);
+    for (std::size_t i = end; i-- > base_;)
+      hashes[i - base_] = hashes[i - base_ + 1] * KeptComments::kBase + static_cast<unsigned char>(text[i]);
+  }
+
+  std::size_t base_ = std::string_view::npos, end_ = 0, trimmed_end_ = 0;
+  std::vector<std::uint64_t> raw_, trimmed_;
+};
+
 // The comments written in a text kept as written: each block comment whole, and the text after
 // each line comment's marker (as it came and trimmed, as "#" comments are kept).
-void collect_comments_in_text(std::string_view text, std::unordered_set<std::string>& found) {
+void collect_comments_in_text(std::string_view text, KeptComments& found) {
   constexpr std::string_view kMarkers[] = {"/*", "--", "//", "#"};
   // The next place of each marker, searched again only once passed: a text is read once.
   std::size_t next[std::size(kMarkers)];
   for (std::size_t m = 0; m < std::size(kMarkers); ++m) next[m] = text.find(kMarkers[m]);
   std::size_t close = 0;  // the next "*/", searched again only once passed
+  LineSuffixes line;
   for (std::size_t at = 0; at < text.size();) {
     for (std::size_t m = 0; m < std::size(kMarkers); ++m)
       if (next[m] < at) next[m] = text.find(kMarkers[m], at);
@@ -431,22 +506,26 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
       // A "/*" may stand inside a quoted name of the text ("/*" /* c */, "/*" #c): one that no
       // "*/" follows opens nothing, and a comment written into such a text holds no "/*", so a
       // comment opens at the last "/*" before its end.
-      if (close != std::string_view::npos && close < start + 2) close = text.find("*/", start + 2);
+      if (close != std::string_view::npos && close < start + 2) {
+        close = text.find("*/", start + 2);
+        // Every "/*" before the same close gives the same comment: kept once.
+        if (close != std::string_view::npos) {
+          const std::size_t open = text.rfind("/*", close - 2);
+          found.add(text.substr(open, close + 2 - open));
+        }
+      }
       if (close == std::string_view::npos) {
         at = start + 2;
         continue;
       }
-      const std::size_t open = text.rfind("/*", close - 2);
-      found.emplace(text.substr(open, close + 2 - open));
       // The "/*" may be quoted and its "*/" another comment's ('/*'*/**/, "/*" --*/): the
       // search goes on right after the marker, as for line comments.
       at = start + 2;
     } else {
       const std::size_t from = start + kMarkers[m].size();
-      const std::size_t end = std::min(text.find('\n', from), text.size());
-      const std::string_view after = text.substr(from, end - from);
-      found.emplace(after);
-      found.emplace(trim_white_space(after));
+      // Each line's end is found once, by its first marker.
+      if (!line.covers(from)) line.prepare(text, from, std::min(text.find('\n', from), text.size()));
+      line.add_from(text, from, found);
       // The marker may stand inside a string of the text ('#'#c): the search goes on right after it.
       at = from;
     }
@@ -456,7 +535,7 @@ void collect_comments_in_text(std::string_view text, std::unordered_set<std::str
 // Removes from `comments` those the texts kept as written in the tree hold, as they came or in
 // the form such a text writes them.
 void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::string>& comments) {
-  std::unordered_set<std::string> found;
+  KeptComments found;
   std::vector<const ast::Expression*> pending{&tree};
   while (!pending.empty()) {
     const ast::Expression* node = pending.back();

@@ -91,20 +91,29 @@ std::string ascii_upper(std::string_view text) {
   return out;
 }
 
-std::string trim_white_space(std::string_view text) {
+std::size_t leading_white_space(std::string_view text) noexcept {
   std::size_t begin = 0;
   while (begin < text.size()) {
     const auto [c, len] = decode_utf8(text, begin);
     if (!is_unicode_space(c)) break;
     begin += len;
   }
-  std::size_t end = begin, kept = begin;
+  return begin;
+}
+
+std::size_t end_without_trailing_white_space(std::string_view text) noexcept {
+  std::size_t end = leading_white_space(text), kept = end;
   while (end < text.size()) {
     const auto [c, len] = decode_utf8(text, end);
     end += len;
     if (!is_unicode_space(c)) kept = end;
   }
-  return std::string(text.substr(begin, kept - begin));
+  return kept;
+}
+
+std::string trim_white_space(std::string_view text) {
+  const std::size_t begin = leading_white_space(text);
+  return std::string(text.substr(begin, end_without_trailing_white_space(text) - begin));
 }
 
 bool is_blank_text(std::string_view text) noexcept {

@@ -142,6 +142,10 @@ std::string join_token_texts(const Parser& p, std::size_t start, std::size_t end
 std::string tokens_to_sql_text(const Parser& p, std::size_t start, std::size_t end);
 // Text without leading and trailing Unicode white space; whether nothing else is left.
 std::string trim_white_space(std::string_view text);
+// The length of the Unicode white space `text` starts with, and where it ends without the
+// white space it ends with.
+std::size_t leading_white_space(std::string_view text) noexcept;
+std::size_t end_without_trailing_white_space(std::string_view text) noexcept;
 bool is_blank_text(std::string_view text) noexcept;
 // A string-literal token written back as one literal of its kind (and a $n parameter with its "$").
 // A string literal whose value reads back as it was read: where the dialect reads backslash
