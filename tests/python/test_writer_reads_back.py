@@ -106,6 +106,9 @@ OWN_FORMS = [
     # parentheses kept them too, one more each round.
     ("generic", "(a) /* t */ AS a", "(a) AS a /* t */"),
     ("drill", "(* - s) /* t */ AS (b, c)", "(* - s) AS (b, c) /* t */"),
+    # A body kept as written that ends in a line comment ends it with a line break before END.
+    ("mysql", "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\nEND",
+     "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\n END"),
     # :> has no place for a format: the CAST call keeps it.
     ("singlestore", "SELECT CAST(a AS DATE FORMAT 'YYYY')", "SELECT CAST(a AS DATE FORMAT 'YYYY')"),
     # A Spark temporary table names a format once: its own, or PARQUET where it had none.

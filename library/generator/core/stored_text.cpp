@@ -304,8 +304,15 @@ bool keeps_enclosing_block(const Generator& g, std::string_view text, bool whole
 }
 
 Status write_stored_block_body(Generator& g, std::string_view text, std::string_view what, bool whole_block) {
-  if (!keeps_enclosing_block(g, text, whole_block)) return std::unexpected(unsafe_text_error(what, text));
-  g.write(text);
+  if (keeps_enclosing_block(g, text, whole_block)) {
+    g.write(text);
+    return {};
+  }
+  // The reader keeps a body that ends in a line comment without its line break, which ends the
+  // comment before the END written after it.
+  const std::string closed = std::string(text) + '\n';
+  if (!keeps_enclosing_block(g, closed, whole_block)) return std::unexpected(unsafe_text_error(what, text));
+  g.write(closed);
   return {};
 }
 

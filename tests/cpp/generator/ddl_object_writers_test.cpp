@@ -236,7 +236,6 @@ TEST(ObjectStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   const Case cases[] = {
       {D::TSQL, function({{"Block", "RETURN 'x; END"}}), "function body"},
       {D::TSQL, function({{"Block", "RETURN 1; /* open"}}), "function body"},
-      {D::TSQL, function({{"Block", "RETURN 1; -- the END after this would be commented out"}}), "function body"},
       {D::TSQL, function({{"Block", "RETURN 1; -- one\nEND; /* c */"}}), "function body"},
       {D::PostgreSQL, function({{"Expression", parsed("SELECT 1")}}, {{"returns_table_body", "TABLE (a INT)); DROP TABLE x; --"}}),
        "RETURNS"},
@@ -252,6 +251,9 @@ TEST(ObjectStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   // Between dollar quotes or single quotes the same text is content, written whole.
   EXPECT_EQ(sql_of(function({{"Block", "RETURN 1; /* open"}}), D::PostgreSQL),
             "CREATE FUNCTION f(x INT) RETURNS INT AS $$RETURN 1; /* open$$");
+  // A body that ends in a line comment (read without its line break) ends it before END.
+  EXPECT_EQ(sql_of(function({{"Block", "RETURN 1; -- c"}}), D::TSQL),
+            "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN RETURN 1; -- c\n END");
   // Statements, inner blocks and closed comments inside a body are its own.
   EXPECT_EQ(sql_of(function({{"Block", "IF 1 = 1 BEGIN RETURN 1; -- one\nEND; /* c */ RETURN 2;"}}), D::TSQL),
             "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN IF 1 = 1 BEGIN RETURN 1; -- one\nEND; /* c */ RETURN 2; END");
