@@ -9,6 +9,7 @@
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/token_cursor.h"
+#include "parser/functions/function_registry.h"
 
 namespace trelvane::parser {
 namespace {
@@ -92,6 +93,13 @@ Result<ExprPtr> at_word_operand(const Parser& p, std::string_view rest) {
   const bool name = !rest.empty() && name_start_char(rest.front()) &&
                     std::ranges::all_of(rest, [&](char c) { return name_start_char(c) || digit(c) || c == '$'; });
   if (!name) return std::unexpected(make_parse_error_at(p, p.index - 1, "Expected a name or a number after @"));
+  // Read as the same name after "@ " is: @pi is the absolute value of PI, which ABS(pi) reads back as.
+  if (is_niladic_function_name(rest, NameCase::AnyAscii)) {
+    ast::Function f;
+    f.name = std::string(rest);
+    f.no_parens = true;
+    return ast::make_node(Kind::Function, std::move(f));
+  }
   return make_column(std::string(rest));
 }
 
