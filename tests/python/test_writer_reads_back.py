@@ -106,6 +106,17 @@ OWN_FORMS = [
     # parentheses kept them too, one more each round.
     ("generic", "(a) /* t */ AS a", "(a) AS a /* t */"),
     ("drill", "(* - s) /* t */ AS (b, c)", "(* - s) AS (b, c) /* t */"),
+    # Spark and Hive read LIMIT before a call opened by a keyword as the clause, not as an alias:
+    # 9D is written as such a call.
+    ("spark", "SELECT t LIMIT 9D", "SELECT t LIMIT CAST(9 AS DOUBLE)"),
+    ("hive", "SELECT t LIMIT CASE WHEN a THEN 1 END", "SELECT t LIMIT CASE WHEN a THEN 1 END"),
+    ("spark", "SELECT t LIMIT FROM x", "SELECT t AS LIMIT FROM x"),
+    # @ glued to a name reads the name as it reads alone: PI is the call without parentheses.
+    ("postgres", "@Pi", "ABS(PI)"),
+    ("duckdb", "SELECT @current_date", "SELECT ABS(CURRENT_DATE)"),
+    # A nested comment in statement text kept as written is the text's own.
+    ("clickhouse", "SET/*/**/*/-", "SET/*/**/*/-"),
+    ("clickhouse", "SET a /* x /* y */ z */ b", "SET a /* x /* y */ z */ b"),
     # A body kept as written that ends in a line comment ends it with a line break before END.
     ("mysql", "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\nEND",
      "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\n END"),

@@ -487,9 +487,33 @@ class LineSuffixes {
   std::vector<std::uint64_t> raw_, trimmed_;
 };
 
-// The comments written in a text kept as written: each block comment whole, and the text after
-// each line comment's marker (as it came and trimmed, as "#" comments are kept).
+// The block comments of a text read as a reader that nests them reads them (/* a /* b */ c */
+// whole), each from a "/*" past the one before it. A "/*" that no "*/" closes ends the search:
+// a later one could only be found by scanning the rest again.
+void collect_nested_comments(std::string_view text, KeptComments& found) {
+  for (std::size_t open = text.find("/*"); open != std::string_view::npos; open = text.find("/*", open)) {
+    std::size_t depth = 0, at = open;
+    while (at + 1 < text.size()) {
+      if (text[at] == '/' && text[at + 1] == '*') {
+        ++depth;
+        at += 2;
+      } else if (text[at] == '*' && text[at + 1] == '/') {
+        at += 2;
+        if (--depth == 0) break;
+      } else {
+        ++at;
+      }
+    }
+    if (depth != 0) return;
+    found.add(text.substr(open, at - open));
+    open = at;
+  }
+}
+
+// The comments written in a text kept as written: each block comment whole (nested or not), and
+// the text after each line comment's marker (as it came and trimmed, as "#" comments are kept).
 void collect_comments_in_text(std::string_view text, KeptComments& found) {
+  collect_nested_comments(text, found);
   constexpr std::string_view kMarkers[] = {"/*", "--", "//", "#"};
   // The next place of each marker, searched again only once passed: a text is read once.
   std::size_t next[std::size(kMarkers)];
