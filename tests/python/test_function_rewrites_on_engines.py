@@ -483,6 +483,7 @@ REFUSED = {
         "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
     ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
     },
@@ -516,9 +517,6 @@ OPEN_FAULTS = {
     },
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
-    },
-    ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
-        "sqlite": "SQLite's INSTR has no occurrence: written with one",
     },
 }
 
