@@ -515,8 +515,16 @@ OPEN_FAULTS = {
         "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
         "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
     },
+}
+
+
+# Cases written in the form the dialect reads that the engine standing in for it cannot run,
+# with that text and why.
+ENGINE_LIMITS = {
+    # MySQL 8 replaces the first match only when given the start and the occurrence 1.
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
-        "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
+        "mysql": ("SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#', 1, 1), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
+                  "MariaDB's REGEXP_REPLACE takes no start or occurrence"),
     },
 }
 
@@ -529,5 +537,6 @@ def value_table():
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
 def test_function_calls_give_their_values_on_every_engine(m, value_table, source):
     cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True)
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True,
+                                        engine_limits=ENGINE_LIMITS)
     assert not wrong, "\n".join(wrong)
