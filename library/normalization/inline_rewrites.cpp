@@ -385,6 +385,46 @@ bool drop_table_hints(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
+// An average of values known to hold fractions reads alike everywhere; one of integers or of
+// values whose type is not known without a schema (a column) is noted.
+// T-SQL's arithmetic yields a fraction where one operand holds one (n * 1.0, n / 2.0): Integer
+// where every operand is an integer, Decimal where one holds a fraction, Unknown otherwise.
+NumericClass tsql_arithmetic_class(const Expression& root) {
+  bool unknown = false;
+  std::vector<const Expression*> stack{&root};
+  while (!stack.empty()) {
+    const Expression* e = without_parens(stack.back());
+    stack.pop_back();
+    if (!e) return NumericClass::Unknown;
+    switch (e->kind()) {
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: {
+        const auto& op = e->as<BinaryOp>();
+        stack.push_back(op.left.get());
+        stack.push_back(op.right.get());
+        continue;
+      }
+      case Kind::Neg: stack.push_back(e->as<UnaryOp>().this_.get()); continue;
+      // The target's integer division a truncating `/` of integers has become.
+      case Kind::IntDiv: continue;
+      default: break;
+    }
+    const NumericClass k = numeric_class_of(*e);
+    if (k == NumericClass::Float || k == NumericClass::Decimal) return NumericClass::Decimal;
+    unknown = unknown || k == NumericClass::Unknown;
+  }
+  return unknown ? NumericClass::Unknown : NumericClass::Integer;
+}
+
+bool tsql_integer_average_noted(ExprPtr& node, const NormalizationContext&) {
+  const auto& average = node->as<AggFunc>();
+  if (!average.this_) return false;
+  const NumericClass k = tsql_arithmetic_class(*average.this_);
+  if (k == NumericClass::Integer) dialects::note_unsupported("an average of integers cut to an integer");
+  if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
+  return false;
+}
+
 // TRUE IS NOT TRUE and the like, folded for Snowflake.
 bool fold_boolean_test(ExprPtr& node, const NormalizationContext&) {
   const auto& test = node->as<IsTrueFalse>();
@@ -825,6 +865,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Table,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      drop_table_hints},
+    {Kind::Avg,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     tsql_integer_average_noted},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },

@@ -77,6 +77,9 @@ CASES = [
      ["p", "n", "z", "z", "p"]),
     ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals", [(4, 3, 0)]),
     ("tsql", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10", [(0, None, None)]),
+    ("tsql", "SELECT AVG(n * 1.0), AVG(CAST(n AS FLOAT)), AVG(CAST(x AS DECIMAL(6, 2))) FROM vals",
+     [(0.75, 0.75, -0.25)]),
+    ("tsql", "SELECT AVG(7 / 2)", 3),
     ("tsql", "SELECT STRING_AGG(s, ',') WITHIN GROUP (ORDER BY id DESC) FROM vals", "Hello World,ab  ,,abc"),
     # Oracle: '' is NULL, so `||` and CONCAT skip NULLs; SUBSTR counts a negative start from
     # the end and a zero one as 1; DECODE matches NULL to NULL; LOG takes its base first.
@@ -292,6 +295,13 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    # T-SQL's AVG of integers truncates, and a column's type is not known without a schema.
+    **{("tsql", sql): {target: f"Unsupported: {what} is not supported in {name}"
+                       for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}
+       for sql, what in (("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "T-SQL's AVG of values of unknown type"),
+                         ("SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10",
+                          "T-SQL's AVG of values of unknown type"),
+                         ("SELECT AVG(7 / 2)", "an average of integers cut to an integer"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
@@ -509,13 +519,7 @@ REFUSED = {
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
-OPEN_FAULTS = {
-    ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals"): {
-        "sqlite": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-        "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-        "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-    },
-}
+OPEN_FAULTS = {}
 
 
 # Cases written in the form the dialect reads that the engine standing in for it cannot run,
