@@ -73,6 +73,10 @@ INTERVAL_AMOUNTS = [
     ("mysql", "clickhouse", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
     ("mysql", "drill", "SELECT DATE_ADD(d, INTERVAL 1 DAY) FROM t", "SELECT DATE_ADD(d, INTERVAL '1' DAY) FROM t"),
     ("mysql", "generic", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
+    # The generic reader splits a unit out of an interval's text.
+    ("mysql", "generic", "SELECT INTERVAL '1 DAY'", "SELECT INTERVAL '1' DAY"),
+    ("postgres", "generic", "SELECT INTERVAL '-1.5 hours'", "SELECT INTERVAL '-1.5' HOURS"),
+    ("postgres", "generic", "SELECT INTERVAL '1 day 2 hours'", "SELECT INTERVAL '1 day 2 hours'"),
     # PostgreSQL reads an interval only from text, the unit inside it.
     ("mysql", "postgres", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1 DAY' FROM t"),
     ("tsql", "mysql", "SELECT DATEADD(day, 3, d) FROM t", "SELECT DATE_ADD(d, INTERVAL 3 DAY) FROM t"),

@@ -7,6 +7,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "parser/expressions/interval.h"
 #include "tokens/token_text.h"
 #include "tokens/tokenizer.h"
 
@@ -642,6 +643,17 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
     g.write_space();
     write_string_literal(g, text);
     return {};
+  }
+  // The generic reader splits a unit out of a text without one ('1 DAY' holds '1' and DAY): such
+  // a text is written split, as it is read and written the second time.
+  if (!i.unit && g.target_generic() && amount && is_string_literal(*amount)) {
+    if (auto split = parser::split_unit_from_string(std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value)) {
+      g.write_keyword("INTERVAL");
+      g.write_space();
+      write_string_literal(g, split->number);
+      g.write_space();
+      return generate_interval_unit_spec(g, split->unit);
+    }
   }
   const bool oracle_span = g.target_is(D::Oracle) && i.unit && std::holds_alternative<U::ExprSpan>(i.unit->v) &&
                            amount && amount->kind() != Kind::Literal;
