@@ -18,6 +18,7 @@
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
+#include "normalization/types/float_casts.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
@@ -416,13 +417,43 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
-bool tsql_integer_average_noted(ExprPtr& node, const NormalizationContext&) {
+// An average of integers is cut toward zero as T-SQL cuts it, where the target's cut is known.
+bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
   const NumericClass k = tsql_arithmetic_class(*average.this_);
-  if (k == NumericClass::Integer) dialects::note_unsupported("an average of integers cut to an integer");
   if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
-  return false;
+  if (k != NumericClass::Integer) return false;
+  ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
+  if (!cut) {
+    dialects::note_unsupported("an average of integers cut to an integer");
+    return false;
+  }
+  node = std::move(cut);
+  return true;
+}
+
+// The slot of the average that tsql_integer_average cut: CAST(AVG(x) AS BIGINT), or with the
+// target's TRUNC or TRUNCATE of it inside; null for any other node.
+ExprPtr* cut_average_slot(Expression& e) {
+  if (e.kind() != Kind::Cast || !std::holds_alternative<DataType::BigInt>(e.as<Cast>().to.v)) return nullptr;
+  ExprPtr* slot = &e.as<Cast>().this_;
+  if (*slot && (is_function_named(**slot, "TRUNC") || is_function_named(**slot, "TRUNCATE")) &&
+      !(*slot)->as<Function>().args.empty())
+    slot = &(*slot)->as<Function>().args.front();
+  return *slot && (*slot)->kind() == Kind::Avg ? slot : nullptr;
+}
+
+// A windowed average that was cut is cut outside its window: CAST(AVG(x) OVER (...) AS BIGINT).
+bool cut_average_out_of_window(ExprPtr& node, const NormalizationContext&) {
+  auto& window = node->as<WindowFunction>();
+  ExprPtr* slot = window.this_ ? cut_average_slot(*window.this_) : nullptr;
+  if (!slot) return false;
+  ExprPtr cut = std::move(window.this_);
+  window.this_ = std::move(*slot);
+  *slot = std::move(node);
+  node = std::move(cut);
+  return true;
 }
 
 // TRUE IS NOT TRUE and the like, folded for Snowflake.
@@ -867,7 +898,10 @@ constexpr InlineRule kSourceRules[] = {
      drop_table_hints},
     {Kind::Avg,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
-     tsql_integer_average_noted},
+     tsql_integer_average},
+    {Kind::WindowFunction,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     cut_average_out_of_window},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },

@@ -80,6 +80,8 @@ CASES = [
     ("tsql", "SELECT AVG(n * 1.0), AVG(CAST(n AS FLOAT)), AVG(CAST(x AS DECIMAL(6, 2))) FROM vals",
      [(0.75, 0.75, -0.25)]),
     ("tsql", "SELECT AVG(7 / 2)", 3),
+    ("tsql", "SELECT AVG(CAST(n AS INT)), AVG(CAST(-n AS INT)) FROM vals WHERE id IN (1, 4)", [(3, -3)]),
+    ("tsql", "SELECT AVG(CAST(n AS INT)) OVER () FROM vals WHERE id IN (1, 4)", [3, 3]),
     ("tsql", "SELECT STRING_AGG(s, ',') WITHIN GROUP (ORDER BY id DESC) FROM vals", "Hello World,ab  ,,abc"),
     # Oracle: '' is NULL, so `||` and CONCAT skip NULLs; SUBSTR counts a negative start from
     # the end and a zero one as 1; DECODE matches NULL to NULL; LOG takes its base first.
@@ -300,8 +302,7 @@ REFUSED = {
                        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}
        for sql, what in (("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "T-SQL's AVG of values of unknown type"),
                          ("SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10",
-                          "T-SQL's AVG of values of unknown type"),
-                         ("SELECT AVG(7 / 2)", "an average of integers cut to an integer"))},
+                          "T-SQL's AVG of values of unknown type"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
