@@ -386,9 +386,6 @@ bool drop_table_hints(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
-// An average of values known to hold fractions reads alike everywhere; one of integers or of
-// values whose type is not known without a schema (a column) is noted.
 // T-SQL's arithmetic yields a fraction where one operand holds one (n * 1.0, n / 2.0): Integer
 // where every operand is an integer, Decimal where one holds a fraction, Unknown otherwise.
 NumericClass tsql_arithmetic_class(const Expression& root) {
@@ -417,7 +414,10 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
-// An average of integers is cut toward zero as T-SQL cuts it, where the target's cut is known.
+// T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
+// An average of values known to hold fractions reads alike everywhere; one of integers is cut as
+// T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
+// not known without a schema (a column) is noted.
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
