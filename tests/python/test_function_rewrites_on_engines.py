@@ -1,6 +1,7 @@
 """String, number, NULL and conditional calls of many dialects transpiled to SQLite, PostgreSQL
 and MySQL and run on the real engines: each row's value is known, and every engine must give
-it, or refuse the row with the unsupported note its transpile records. Texts are compared with
+it, or refuse the row with the unsupported note its transpile records, or be given the form its
+dialect reads where the engine standing in for the dialect lacks it. Texts are compared with
 their trailing blanks. Each engine runs every case of a source dialect in one test, on one set
 of servers per test process."""
 
