@@ -18,6 +18,7 @@
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
+#include "normalization/types/float_casts.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
@@ -382,6 +383,76 @@ bool drop_table_hints(ExprPtr& node, const NormalizationContext&) {
   auto& hints = node->as<TableRef>().hints;
   if (hints.empty()) return false;
   hints.clear();
+  return true;
+}
+
+// T-SQL's arithmetic yields a fraction where one operand holds one (n * 1.0, n / 2.0): Integer
+// where every operand is an integer, Decimal where one holds a fraction, Unknown otherwise.
+NumericClass tsql_arithmetic_class(const Expression& root) {
+  bool unknown = false;
+  std::vector<const Expression*> stack{&root};
+  while (!stack.empty()) {
+    const Expression* e = without_parens(stack.back());
+    stack.pop_back();
+    if (!e) return NumericClass::Unknown;
+    switch (e->kind()) {
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: {
+        const auto& op = e->as<BinaryOp>();
+        stack.push_back(op.left.get());
+        stack.push_back(op.right.get());
+        continue;
+      }
+      case Kind::Neg: stack.push_back(e->as<UnaryOp>().this_.get()); continue;
+      // The target's integer division a truncating `/` of integers has become.
+      case Kind::IntDiv: continue;
+      default: break;
+    }
+    const NumericClass k = numeric_class_of(*e);
+    if (k == NumericClass::Float || k == NumericClass::Decimal) return NumericClass::Decimal;
+    unknown = unknown || k == NumericClass::Unknown;
+  }
+  return unknown ? NumericClass::Unknown : NumericClass::Integer;
+}
+
+// T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
+// An average of values known to hold fractions reads alike everywhere; one of integers is cut as
+// T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
+// not known without a schema (a column) is noted.
+bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
+  const auto& average = node->as<AggFunc>();
+  if (!average.this_) return false;
+  const NumericClass k = tsql_arithmetic_class(*average.this_);
+  if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
+  if (k != NumericClass::Integer) return false;
+  ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
+  if (!cut) {
+    dialects::note_unsupported("an average of integers cut to an integer");
+    return false;
+  }
+  node = std::move(cut);
+  return true;
+}
+
+// The slot of the average that tsql_integer_average cut: CAST(AVG(x) AS BIGINT), or with the
+// target's TRUNC or TRUNCATE of it inside; null for any other node.
+ExprPtr* cut_average_slot(Expression& e) {
+  if (e.kind() != Kind::Cast || !std::holds_alternative<DataType::BigInt>(e.as<Cast>().to.v)) return nullptr;
+  ExprPtr* slot = &e.as<Cast>().this_;
+  if (*slot && (is_function_named(**slot, "TRUNC") || is_function_named(**slot, "TRUNCATE")) &&
+      !(*slot)->as<Function>().args.empty())
+    slot = &(*slot)->as<Function>().args.front();
+  return *slot && (*slot)->kind() == Kind::Avg ? slot : nullptr;
+}
+
+// A windowed average that was cut is cut outside its window: CAST(AVG(x) OVER (...) AS BIGINT).
+bool cut_average_out_of_window(ExprPtr& node, const NormalizationContext&) {
+  auto& window = node->as<WindowFunction>();
+  ExprPtr* slot = window.this_ ? cut_average_slot(*window.this_) : nullptr;
+  if (!slot) return false;
+  ExprPtr cut = std::move(window.this_);
+  window.this_ = std::move(*slot);
+  *slot = std::move(node);
+  node = std::move(cut);
   return true;
 }
 
@@ -825,6 +896,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Table,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      drop_table_hints},
+    {Kind::Avg,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     tsql_integer_average},
+    {Kind::WindowFunction,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     cut_average_out_of_window},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },

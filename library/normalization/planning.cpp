@@ -1300,9 +1300,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::JSONArrayAgg: return p.t == D::PostgreSQL ? scalar(7) : std::nullopt;
     case Kind::ApproxQuantile: return p.t == D::Snowflake ? aggregate(16) : std::nullopt;
     case Kind::SafeDivide: return p.s == D::BigQuery && p.t != D::BigQuery ? op(5) : std::nullopt;
-    case Kind::StrPosition:
-      return node.as<StrPosition>().position && (kTrinoFamily.contains(p.t) || p.t == D::DuckDB || p.t == D::SQLite) ? scalar(14)
-                                                                                                 : std::nullopt;
+    case Kind::StrPosition: {
+      // DuckDB's and SQLite's searches take neither a start nor an occurrence, Trino's no start.
+      const auto& sp = node.as<StrPosition>();
+      const bool first_match_only = p.t == D::DuckDB || p.t == D::SQLite;
+      return (sp.position && (kTrinoFamily.contains(p.t) || first_match_only)) || (sp.occurrence && first_match_only)
+                 ? scalar(14) : std::nullopt;
+    }
     default: break;
   }
   if (kFilterRuleKinds.contains(kind)) return filter_rule(node.as<AggFunc>(), p);

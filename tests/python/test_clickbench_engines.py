@@ -29,6 +29,10 @@ VERTICA_KEY_TYPE = "Vertica sorts NULLs by the key's type, which the query alone
 REFUSED.update({("vertica", n): dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
                 for n in range(23, 29)})
 REFUSED[("vertica", 42)] = dict.fromkeys(["sqlite", "postgres", "mysql"], VERTICA_KEY_TYPE)
+# T-SQL's AVG of an integer column is an integer; a column's type is not known from the query.
+TSQL_AVERAGE = "T-SQL's AVG of an integer column truncates, and the query alone does not give the column's type"
+REFUSED.update({("mssql", n): dict.fromkeys(["sqlite", "postgres", "mysql"], TSQL_AVERAGE)
+                for n in (2, 3, 9, 30, 31, 32)})
 KNOWN = {
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
     ("drill", 18): EPOCH_SECONDS, ("drill", 42): EPOCH_SECONDS,

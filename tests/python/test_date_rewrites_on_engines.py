@@ -173,6 +173,9 @@ CASES = [
      0.5483870967741935),
     ("snowflake", "SELECT MONTHS_BETWEEN('2024-04-30'::DATE, '2024-02-29'::DATE)", 2.0),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
+    # Snowflake's ADD_MONTHS keeps a month's last day a last day, and a time stamp's time.
+    ("snowflake", "SELECT ADD_MONTHS('2024-02-29 13:05:09'::TIMESTAMP, 1), ADD_MONTHS('2024-01-30'::DATE, 1)",
+     [("2024-03-31 13:05:09", "2024-02-29")]),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
     ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
     ("snowflake", "SELECT TIMESTAMPDIFF(minute, '2024-01-01 10:59:59'::TIMESTAMP, '2024-01-01 11:00:00'::TIMESTAMP)",
@@ -274,8 +277,14 @@ CASES = [
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d",
      ["2021-01-31 13:05:09", "2021-02-03 13:05:09", "2024-02-29 13:05:09", "2024-03-31 13:05:09"]),
+    ("oracle", "SELECT ADD_MONTHS(ts, -1) FROM days ORDER BY d",
+     ["2020-11-30 13:05:09", "2020-12-03 13:05:09", "2023-12-31 13:05:09", "2024-01-31 13:05:09"]),
+    ("oracle", "SELECT ADD_MONTHS(TIMESTAMP '2024-01-31 10:00:00', 1), ADD_MONTHS(TIMESTAMP '2024-02-28 10:00:00', 1)",
+     [("2024-02-29 10:00:00", "2024-03-28 10:00:00")]),
     ("oracle", "SELECT TRUNC(ADD_MONTHS(d, 1)) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    ("oracle", "SELECT TRUNC(CAST(ts AS DATE)) FROM days ORDER BY d",
+     ["2020-12-31", "2021-01-03", "2024-01-31", "2024-02-29"]),
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
       ("2024-02-26", "2024-02-29")]),
@@ -427,12 +436,7 @@ REFUSED = {
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.
 # They are listed so that each is seen; one that comes to give its value fails the test until
 # it is taken off the list.
-OPEN_FAULTS = {
-    # SQLite's month step of a text with a time of day drops the time.
-    ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d"): {
-        "sqlite": "gives [('2021-01-31',), ('2021-02-03',), ('2024-02-29',), ('2024-03-31',)]",
-    },
-}
+OPEN_FAULTS = {}
 
 
 @pytest.fixture(scope="module")

@@ -1,6 +1,7 @@
 """String, number, NULL and conditional calls of many dialects transpiled to SQLite, PostgreSQL
 and MySQL and run on the real engines: each row's value is known, and every engine must give
-it, or refuse the row with the unsupported note its transpile records. Texts are compared with
+it, or refuse the row with the unsupported note its transpile records, or be given the form its
+dialect reads where the engine standing in for the dialect lacks it. Texts are compared with
 their trailing blanks. Each engine runs every case of a source dialect in one test, on one set
 of servers per test process."""
 
@@ -77,6 +78,11 @@ CASES = [
      ["p", "n", "z", "z", "p"]),
     ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals", [(4, 3, 0)]),
     ("tsql", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10", [(0, None, None)]),
+    ("tsql", "SELECT AVG(n * 1.0), AVG(CAST(n AS FLOAT)), AVG(CAST(x AS DECIMAL(6, 2))) FROM vals",
+     [(0.75, 0.75, -0.25)]),
+    ("tsql", "SELECT AVG(7 / 2)", 3),
+    ("tsql", "SELECT AVG(CAST(n AS INT)), AVG(CAST(-n AS INT)) FROM vals WHERE id IN (1, 4)", [(3, -3)]),
+    ("tsql", "SELECT AVG(CAST(n AS INT)) OVER () FROM vals WHERE id IN (1, 4)", [3, 3]),
     ("tsql", "SELECT STRING_AGG(s, ',') WITHIN GROUP (ORDER BY id DESC) FROM vals", "Hello World,ab  ,,abc"),
     # Oracle: '' is NULL, so `||` and CONCAT skip NULLs; SUBSTR counts a negative start from
     # the end and a zero one as 1; DECODE matches NULL to NULL; LOG takes its base first.
@@ -292,6 +298,12 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    # T-SQL's AVG of integers truncates, and a column's type is not known without a schema.
+    **{("tsql", sql): {target: f"Unsupported: {what} is not supported in {name}"
+                       for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}
+       for sql, what in (("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "T-SQL's AVG of values of unknown type"),
+                         ("SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10",
+                          "T-SQL's AVG of values of unknown type"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
@@ -483,6 +495,7 @@ REFUSED = {
         "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
     ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
     },
@@ -508,17 +521,16 @@ REFUSED = {
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
-OPEN_FAULTS = {
-    ("tsql", "SELECT COUNT(n), SUM(n), AVG(n) FROM vals"): {
-        "sqlite": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-        "postgres": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-        "mysql": "T-SQL's AVG of integers truncates; the column's type is unknown here",
-    },
+OPEN_FAULTS = {}
+
+
+# Cases written in the form the dialect reads that the engine standing in for it cannot run,
+# with that text and why.
+ENGINE_LIMITS = {
+    # MySQL 8 replaces the first match only when given the start and the occurrence 1.
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
-        "mysql": "MariaDB's REGEXP_REPLACE takes no occurrence (MySQL 8's does)",
-    },
-    ("presto", "SELECT STRPOS('abcabc', 'c'), STRPOS('abcabc', 'b', 2)"): {
-        "sqlite": "SQLite's INSTR has no occurrence: written with one",
+        "mysql": ("SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#', 1, 1), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
+                  "MariaDB's REGEXP_REPLACE takes no start or occurrence"),
     },
 }
 
@@ -531,5 +543,6 @@ def value_table():
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
 def test_function_calls_give_their_values_on_every_engine(m, value_table, source):
     cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True)
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True,
+                                        engine_limits=ENGINE_LIMITS)
     assert not wrong, "\n".join(wrong)

@@ -52,3 +52,39 @@ def test_corpus_round_trips_in_the_target(m, target):
         if (twice != once) != ((target, name) in KNOWN):
             failures.append((name, once, twice))
     assert not failures, failures[:3]
+
+
+# Interval amounts that a rewrite builds as numbers are written as the text the target's reader
+# keeps of a number amount, so that reading the output back writes it the same; MySQL's family
+# keeps the number, which it rounds where a text is read up to its first non-digit.
+INTERVAL_AMOUNTS = [
+    ("bigquery", "duckdb", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", "SELECT d - INTERVAL '2' MONTH FROM t"),
+    ("presto", "duckdb", "SELECT DATE_ADD('day', 1, d) FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
+    ("tsql", "duckdb", "SELECT DATEADD(day, 3, d) FROM t", "SELECT d + INTERVAL '3' DAY FROM t"),
+    ("snowflake", "duckdb", "SELECT TIME_SLICE(t, 15, 'MINUTE') FROM x", "SELECT TIME_BUCKET(INTERVAL '15' MINUTE, t) FROM x"),
+    ("mysql", "duckdb", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
+    ("mysql", "bigquery", "SELECT DATE_ADD(d, INTERVAL 2 HOUR) FROM t",
+     "SELECT DATETIME_ADD(CAST(d AS DATETIME), INTERVAL '2' HOUR) FROM t"),
+    ("presto", "bigquery", "SELECT DATE_ADD('day', 1, d) FROM t", "SELECT DATE_ADD(d, INTERVAL '1' DAY) FROM t"),
+    ("bigquery", "bigquery", "SELECT TIMESTAMP_SUB(t, INTERVAL 1 HOUR) FROM x",
+     "SELECT TIMESTAMP_SUB(t, INTERVAL '1' HOUR) FROM x"),
+    ("mysql", "spark", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
+    ("bigquery", "hive", "SELECT TIMESTAMP_SUB(t, INTERVAL 1 HOUR) FROM x", "SELECT t - INTERVAL '1' HOUR FROM x"),
+    ("mysql", "clickhouse", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
+    ("mysql", "drill", "SELECT DATE_ADD(d, INTERVAL 1 DAY) FROM t", "SELECT DATE_ADD(d, INTERVAL '1' DAY) FROM t"),
+    ("mysql", "generic", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1' DAY FROM t"),
+    # The generic reader splits a unit out of an interval's text.
+    ("mysql", "generic", "SELECT INTERVAL '1 DAY'", "SELECT INTERVAL '1' DAY"),
+    ("postgres", "generic", "SELECT INTERVAL '-1.5 hours'", "SELECT INTERVAL '-1.5' HOURS"),
+    ("postgres", "generic", "SELECT INTERVAL '1 day 2 hours'", "SELECT INTERVAL '1 day 2 hours'"),
+    # PostgreSQL reads an interval only from text, the unit inside it.
+    ("mysql", "postgres", "SELECT d + INTERVAL 1 DAY FROM t", "SELECT d + INTERVAL '1 DAY' FROM t"),
+    ("tsql", "mysql", "SELECT DATEADD(day, 3, d) FROM t", "SELECT DATE_ADD(d, INTERVAL 3 DAY) FROM t"),
+    ("presto", "starrocks", "SELECT DATE_ADD('day', 1, d) FROM t", "SELECT DATE_ADD(d, INTERVAL 1 DAY) FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", INTERVAL_AMOUNTS)
+def test_interval_amounts_read_back_as_written(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target) == [text]
+    assert m.transpile(text, read=target, write=target) == [text]

@@ -87,3 +87,19 @@ SEEDS = [
 
 def test_seeded_random_numbers():
     check(SEEDS)
+
+
+# STRPOS's third argument is the occurrence counted to: SQLite's INSTR and DuckDB's STRPOS find
+# the first match only, and take no third argument.
+OCCURRENCES = [
+    ("presto", "sqlite", "SELECT STRPOS(s, 'b', 2) FROM t",
+     "!Unsupported: a substring search for a later occurrence is not supported in sqlite", "raise"),
+    ("presto", "duckdb", "SELECT STRPOS(s, 'b', n) FROM t",
+     "!Unsupported: a substring search for a later occurrence is not supported in duckdb", "raise"),
+    ("presto", "trino", "SELECT STRPOS(s, 'b', 2) FROM t", "SELECT STRPOS(s, 'b', 2) FROM t"),
+    ("presto", "sqlite", "SELECT STRPOS(s, 'b') FROM t", "SELECT INSTR(s, 'b') FROM t"),
+]
+
+
+def test_later_occurrences():
+    check(OCCURRENCES)

@@ -412,3 +412,30 @@ UNNEST_NAMES = [
 
 def test_unnest_names_and_interval_steps():
     check(UNNEST_NAMES)
+
+
+# T-SQL's AVG of integers is an integer, cut toward zero, where the other dialects keep the
+# fraction: an average of values known to hold fractions is carried as it is, one of integers
+# is cut (outside its window), or noted where the target's cut is not known, and one of a
+# column, whose type a query alone does not give, is noted; Fabric averages as T-SQL.
+AVERAGES = [
+    ("tsql", "postgres", "SELECT AVG(n) FROM t",
+     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in postgresql", "raise"),
+    ("tsql", "duckdb", "SELECT AVG(n) OVER (PARTITION BY k) FROM t",
+     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb", "raise"),
+    ("fabric", "sqlite", "SELECT AVG(a + b) FROM t",
+     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in sqlite", "raise"),
+    ("tsql", "postgres", "SELECT AVG(CAST(x AS INT)) OVER (PARTITION BY k) FROM t",
+     "SELECT CAST(TRUNC(AVG(CAST(TRUNC(x) AS INT)) OVER (PARTITION BY k)) AS BIGINT) FROM t", "raise"),
+    ("tsql", "sqlite", "SELECT AVG(7 / 2)", "SELECT CAST(AVG(7 / 2) AS BIGINT)", "raise"),
+    ("tsql", "exasol", "SELECT AVG(CAST(x AS INT)) FROM t",
+     "!Unsupported: an average of integers cut to an integer is not supported in exasol", "raise"),
+    ("tsql", "postgres", "SELECT AVG(n * 1.0), AVG(CAST(n AS FLOAT)), AVG(n / 2.0), AVG(-(n + 0.5)) FROM t",
+     "SELECT AVG(n * 1.0), AVG(CAST(n AS DOUBLE PRECISION)), AVG(n / 2.0), AVG(-(n + 0.5)) FROM t", "raise"),
+    ("tsql", "fabric", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "raise"),
+    ("tsql", "postgres", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "warn"),
+]
+
+
+def test_averages_of_integers():
+    check(AVERAGES)

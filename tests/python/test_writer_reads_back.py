@@ -2361,7 +2361,7 @@ def test_comments_after_bare_operands_are_kept_where_they_read_back(m, dialect, 
     ("tsql", "SELECT DATEADD(dd, 1, d) /* c */", "postgres", "SELECT d + INTERVAL '1 DAY' /* c */"),
     ("tsql", "SELECT DATEADD(dd, 1, d) /* c */", "tsql", "SELECT DATEADD(DAY, 1, d) /* c */"),
     ("tsql", "SELECT DATEADD(dd /* c */, 1, d)", "tsql", "SELECT DATEADD(DAY, 1, d) /* c */"),
-    ("redshift", "SELECT DATEADD(day /* c */, 1, d)", "duckdb", "SELECT d + INTERVAL 1 DAY /* c */"),
+    ("redshift", "SELECT DATEADD(day /* c */, 1, d)", "duckdb", "SELECT d + INTERVAL '1' DAY /* c */"),
     # Rewrites outside the call rules leave no comment behind either: one a rewrite drops is
     # written after the statement.
     ("tsql", "SELECT DATEADD(day /* c */, 1, d) FROM t", "postgres", "SELECT d + INTERVAL '1 DAY' FROM t /* c */"),

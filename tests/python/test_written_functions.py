@@ -109,10 +109,12 @@ def test_substring_search_and_full_text_match():
     found = node("str_position", this=s("abc"), substr=s("b"), position=num(2), occurrence=num(3))
     check(forms(found, ("postgresql redshift materialize risingwave", "POSITION('b' IN 'abc')"),
                 ("mysql hive spark databricks doris starrocks singlestore", "LOCATE('b', 'abc', 2)"),
-                ("bigquery sqlite oracle teradata vertica", "INSTR('abc', 'b', 2, 3)"),
+                ("bigquery oracle teradata vertica", "INSTR('abc', 'b', 2, 3)"),
                 ("tsql fabric snowflake", "CHARINDEX('b', 'abc', 2)"), ("clickhouse", "POSITION('abc', 'b', 2)"),
+                # SQLite's INSTR and DuckDB's STRPOS take the two texts alone (and note the rest).
+                ("sqlite", "INSTR('abc', 'b')"), ("duckdb", "STRPOS('abc', 'b')"),
                 # STRPOS's third argument reads back as the occurrence: a start is written with LOCATE.
-                ("duckdb trino generic exasol", "INSTR('abc', 'b', 2, 3)"))
+                ("trino generic exasol", "INSTR('abc', 'b', 2, 3)"))
           # The occurrence stays the fourth argument: a missing position is the first character.
           + forms(node("str_position", this=s("abc"), substr=s("b"), occurrence=num(3)),
                   ("oracle", "INSTR('abc', 'b', 1, 3)"))

@@ -153,7 +153,7 @@ def test_date_strings_become_dates():
 def test_date_arithmetic_and_differences():
     add = node("date_add", this=x, interval=num(5), unit="Day")
     check(forms(add, ("postgresql", "x + INTERVAL '5 DAY'"), ("trino presto", "DATE_ADD('DAY', 5, x)"),
-                ("bigquery generic", "DATE_ADD(x, INTERVAL 5 DAY)"))
+                ("bigquery generic", "DATE_ADD(x, INTERVAL '5' DAY)"), ("mysql", "DATE_ADD(x, INTERVAL 5 DAY)"))
           + forms(node("date_sub", this=x, interval=num(5), unit="Day"), ("postgresql", "x - INTERVAL '5 DAY'"),
                   ("presto", "DATE_SUB('DAY', 5, x)"))
           + forms(node("date_add", this=x, interval=col("n"), unit="Day"), ("trino", "DATE_ADD('DAY', CAST(n AS BIGINT), x)"))
@@ -235,7 +235,7 @@ def test_parts_series_and_zones():
           + forms(node("generate_series"), ("postgresql", "GENERATE_SERIES()"))
           # A week step is seven days for Trino and Presto.
           + forms(series(interval(num(2), "Week")), ("trino", "SEQUENCE(1, 10, (2 * INTERVAL '7' DAY))"),
-                  ("spark", "SEQUENCE(1, 10, INTERVAL 2 WEEK)"))
+                  ("spark", "SEQUENCE(1, 10, INTERVAL '2' WEEK)"))
           + forms(series(interval(s("  3 WEEK "))), ("presto", "SEQUENCE(1, 10, (3 * INTERVAL '7' DAY))"))
           + forms(series(interval(s("2 weeks"))), ("presto", "SEQUENCE(1, 10, INTERVAL '2 weeks')"))
           + forms(node("generate_date_array", start=num(1), end=num(10)), ("bigquery", "GENERATE_DATE_ARRAY(1, 10)"))

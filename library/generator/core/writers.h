@@ -74,6 +74,10 @@ Status generate_boolean(Generator& g, const ast::BooleanLiteral& b);
 Status generate_parameter(Generator& g, const ast::Parameter& p);
 Status generate_placeholder(Generator& g, const ast::Placeholder& p);
 Status generate_interval(Generator& g, const ast::Interval& i);
+// Every reader but MySQL's family keeps a number amount with a unit as its text (INTERVAL 5 DAY
+// holds '5'): the number's text where `amount` is such a number for the target, to be written
+// as that text, which is what the target reads it as and writes the second time; null else.
+const std::string* interval_number_as_text(const Generator& g, const Expression* amount);
 Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec);
 // YEAR ... NANOSECOND; the writer adds the keyword case and, when asked, the plural S.
 std::string_view interval_unit_name(ast::IntervalUnit unit);

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dialect_families.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
+#include "parser/expressions/interval.h"
 #include "tokens/token_text.h"
 #include "tokens/tokenizer.h"
 
@@ -613,15 +615,27 @@ Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& sp
   return {};
 }
 
+const std::string* interval_number_as_text(const Generator& g, const Expression* amount) {
+  if (!amount || !is_number_literal(*amount) || (g.has_target() && kMySqlFamily.contains(*g.cfg().target_dialect)))
+    return nullptr;
+  return &std::get<ast::Literal::Number>(amount->as<ast::Literal>().v).value;
+}
+
 Status generate_interval(Generator& g, const ast::Interval& i) {
   using U = ast::IntervalUnitSpec;
   const Expression* amount = i.this_.get();
   // INTERVAL DAY reads as nothing but a column named DAY after the keyword.
   if (!amount && i.unit) return std::unexpected(SqlError::generate("An INTERVAL with a unit but no amount cannot be written"));
   const auto* simple = i.unit ? std::get_if<U::Simple>(&i.unit->v) : nullptr;
-  if (g.cfg().interval_single_string && amount && simple && is_string_literal(*amount)) {
+  const std::string* number_text = i.unit ? interval_number_as_text(g, amount) : nullptr;
+  const bool number_as_text = number_text != nullptr;
+  const std::string* amount_text =
+      number_as_text ? number_text
+      : amount && is_string_literal(*amount) ? &std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value
+                                              : nullptr;
+  if (g.cfg().interval_single_string && simple && amount_text) {
     // The amount is the user's text: it goes through the target's string escaping with the unit.
-    std::string text = std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value;
+    std::string text = *amount_text;
     text += ' ';
     text += interval_unit_name(simple->unit);
     if (simple->use_plural && g.cfg().interval_plural_units) text += 'S';
@@ -629,6 +643,17 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
     g.write_space();
     write_string_literal(g, text);
     return {};
+  }
+  // The generic reader splits a unit out of a text without one ('1 DAY' holds '1' and DAY): such
+  // a text is written split, as it is read and written the second time.
+  if (!i.unit && g.target_generic() && amount && is_string_literal(*amount)) {
+    if (auto split = parser::split_unit_from_string(std::get<ast::Literal::String>(amount->as<ast::Literal>().v).value)) {
+      g.write_keyword("INTERVAL");
+      g.write_space();
+      write_string_literal(g, split->number);
+      g.write_space();
+      return generate_interval_unit_spec(g, split->unit);
+    }
   }
   const bool oracle_span = g.target_is(D::Oracle) && i.unit && std::holds_alternative<U::ExprSpan>(i.unit->v) &&
                            amount && amount->kind() != Kind::Literal;
@@ -639,7 +664,8 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
   if (amount) {
     const bool paren = needs_amount_parentheses(g, *amount, i.unit.has_value());
     const std::size_t start = g.output.size();
-    if (auto s = paren ? write_parenthesized(g, amount) : generate_child(g, *amount); !s) return s;
+    if (number_as_text) write_string_literal(g, *amount_text);
+    else if (auto s = paren ? write_parenthesized(g, amount) : generate_child(g, *amount); !s) return s;
     if (amount_needs_plus(g, start)) g.output.insert(start, 1, '+');
   }
   if (i.unit) {

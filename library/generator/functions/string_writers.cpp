@@ -210,7 +210,13 @@ Status write_str_position(Generator& g, const Expression& e) {
     if (auto s = note_left_out_search_part(g, p.occurrence != nullptr, "CHARINDEX", "occurrence"); !s) return s;
     return CallWriter(g, "CHARINDEX").arg(p.substr).arg(p.this_).arg(p.position).close();
   }
-  if (g.target_in(dialects({D::BigQuery, D::SQLite, D::Oracle, D::Teradata, D::Vertica}))) {
+  // SQLite's INSTR and DuckDB's STRPOS take the two texts alone.
+  if (g.target_in(dialects({D::SQLite, D::DuckDB}))) {
+    const std::string_view name = g.target_is(D::SQLite) ? "INSTR" : "STRPOS";
+    if (auto s = note_left_out_search_part(g, p.position || p.occurrence, name, "start or occurrence"); !s) return s;
+    return CallWriter(g, name).arg(p.this_).arg(p.substr).close();
+  }
+  if (g.target_in(dialects({D::BigQuery, D::Oracle, D::Teradata, D::Vertica}))) {
     CallWriter call(g, "INSTR");
     call.arg(p.this_).arg(p.substr).arg(p.position);
     // The occurrence is the fourth argument: a missing position is the first character.

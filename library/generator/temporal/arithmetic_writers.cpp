@@ -44,7 +44,10 @@ Status write_date_add_sub(Generator& g, const Expression& e) {
     return call.arg(d.this_).close();
   }
   CallWriter call(g, name);
-  call.arg(d.this_).raw_arg("").keyword("INTERVAL").raw(" ").child(d.interval).raw(" ");
+  call.arg(d.this_).raw_arg("").keyword("INTERVAL").raw(" ");
+  if (const std::string* text = interval_number_as_text(g, d.interval.get())) call.literal(*text);
+  else call.child(d.interval);
+  call.raw(" ");
   write_interval_unit(g, d.unit, false);
   return call.close();
 }

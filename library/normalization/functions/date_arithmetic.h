@@ -21,6 +21,10 @@ enum class SqliteTimeOfDay : std::uint8_t { Dropped, Kept, AsStored };
 // keeps the one its text holds.
 SqliteTimeOfDay sqlite_time_kept(const ast::Expression& x);
 
+// DATE(x, ...), DATETIME(x, ...), or STRFTIME(...) in the layout of either or the one chosen by
+// the value's length: a date or a date and time as SQLite stores them.
+bool is_sqlite_stored_date_call(const ast::Expression& x);
+
 // DATE(date, 'n UNIT') or DATETIME(...) for units below a day or a value known to hold a time,
 // STRFTIME in the layout of either, chosen by the value's length, for one stored either way;
 // a null node where SQLite has no such modifier and the call is not strict (the caller keeps
@@ -31,9 +35,10 @@ Result<ast::ExprPtr> sqlite_date_add(ast::ExprPtr date, ast::ExprPtr amount, std
                                      const NormalizationContext& context,
                                      SqliteTimeOfDay time = SqliteTimeOfDay::Dropped);
 // ADD_MONTHS(date, n): the day kept, or the month's last day where the month is shorter; with
-// `month_end_to_month_end` (Oracle, Snowflake, Hive) a month's last day gives the last day.
+// `month_end_to_month_end` (Oracle, Snowflake, Hive) a month's last day gives the last day. The
+// time of day is kept as `time` says.
 Result<ast::ExprPtr> sqlite_add_months(ast::ExprPtr date, ast::ExprPtr n, bool month_end_to_month_end,
-                                       const NormalizationContext& context);
+                                       const NormalizationContext& context, SqliteTimeOfDay time);
 // (JULIANDAY(DATE(later)) - JULIANDAY(DATE(earlier))): whole days between two dates.
 ast::ExprPtr sqlite_day_span(ast::ExprPtr later, ast::ExprPtr earlier);
 // CAST(x AS INTEGER).

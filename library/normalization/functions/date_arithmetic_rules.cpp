@@ -80,6 +80,21 @@ ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args) {
   return fn_list("STRFTIME", std::move(args));
 }
 
+bool is_sqlite_stored_date_call(const Expression& x) {
+  if (is_function_named(x, "DATE") || is_function_named(x, "DATETIME")) return true;
+  if (!is_function_named(x, "STRFTIME") || x.as<Function>().args.empty()) return false;
+  const auto is_date_layout = [](const ExprPtr& e) {
+    const auto text = e ? plain_string_literal_text(*e) : std::nullopt;
+    return text && (*text == "%Y-%m-%d" || *text == "%Y-%m-%d %H:%M:%S");
+  };
+  const ExprPtr& layout = x.as<Function>().args.front();
+  if (is_date_layout(layout)) return true;
+  if (layout->kind() != Kind::Case) return false;
+  const auto& choice = layout->as<Case>();
+  return is_date_layout(choice.else_) &&
+         std::ranges::all_of(choice.whens, [&](const auto& when) { return is_date_layout(std::get<1>(when)); });
+}
+
 namespace {
 bool holds_time(const Expression& x) {
   if (x.kind() == Kind::Cast) return std::holds_alternative<DataType::Timestamp>(x.as<Cast>().to.v);
@@ -101,6 +116,35 @@ bool sqlite_has_modifier(std::string_view unit) {
   return std::ranges::find(kUnits, unit) != std::end(kUnits);
 }
 
+namespace {
+
+// 'n UNIT' for a literal amount, CAST(n AS TEXT) || ' UNIT' joined when the query runs otherwise.
+ExprPtr sqlite_modifier(ExprPtr n, std::string_view unit) {
+  if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(unit));
+  return pipe(cast_to(std::move(n), DataType{DataType::Text{}}), str(" " + std::string(unit)));
+}
+
+// DATE or DATETIME of the arguments, or STRFTIME in the layout the value is stored in.
+ExprPtr sqlite_dated(const ExprPtr& date, std::vector<ExprPtr> args, bool keeps_time, bool as_stored) {
+  return as_stored ? sqlite_as_stored(date, std::move(args)) : fn_list(keeps_time ? "DATETIME" : "DATE", std::move(args));
+}
+
+// The last day of the month n months on from the date's, at the date's time of day where it is
+// kept: 'start of month' drops the time, which comes back as a '+HH:MM:SS' modifier.
+ExprPtr sqlite_last_day_after(const ExprPtr& date, ExprPtr n, SqliteTimeOfDay time) {
+  const bool keeps_time = time != SqliteTimeOfDay::Dropped;
+  std::vector<ExprPtr> args;
+  args.push_back(copy_node(*date));
+  args.push_back(str("start of month"));
+  args.push_back(sqlite_modifier(std::move(n), "MONTH"));
+  args.push_back(str("+1 month"));
+  args.push_back(str("-1 day"));
+  if (keeps_time) args.push_back(pipe(str("+"), fn("TIME", copy_node(*date))));
+  return sqlite_dated(date, std::move(args), keeps_time, time == SqliteTimeOfDay::AsStored);
+}
+
+}  // namespace
+
 Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c,
                                 SqliteTimeOfDay time) {
   if (!sqlite_has_modifier(unit)) return unkept(c, "date arithmetic in " + std::string(unit) + " units", ExprPtr{});
@@ -111,48 +155,31 @@ Result<ExprPtr> sqlite_date_add(ExprPtr date, ExprPtr amount, std::string_view u
   const bool below_day = unit == "HOUR" || unit == "MINUTE" || unit == "SECOND";
   if (modifier == "YEAR") scale = 12, modifier = "MONTH";
   if (scale != 1) amount = scaled_amount(std::move(amount), scale);
-  auto modifier_text = [&](ExprPtr n) -> ExprPtr {
-    if (auto literal = literal_amount_text(n.get())) return str(*literal + " " + std::string(modifier));
-    return pipe(cast_to(std::move(n), DataType{DataType::Text{}}), str(" " + std::string(modifier)));
-  };
   const bool as_stored = !below_day && time == SqliteTimeOfDay::AsStored;
-  const bool keeps_time = time != SqliteTimeOfDay::Dropped;
-  const char* function = below_day || keeps_time ? "DATETIME" : "DATE";
-  auto dated = [&](std::vector<ExprPtr> args) {
-    return as_stored ? sqlite_as_stored(date, std::move(args)) : fn_list(function, std::move(args));
-  };
+  const bool keeps_time = below_day || time != SqliteTimeOfDay::Dropped;
   std::vector<ExprPtr> shifted_args;
   // A date used once is moved: in a chain of steps it is the call built for the steps before.
   const bool date_used_again = modifier == "MONTH" || as_stored;
   shifted_args.push_back(date_used_again ? copy_node(*date) : std::move(date));
-  shifted_args.push_back(modifier_text(copy_node(*amount)));
-  ExprPtr shifted = dated(std::move(shifted_args));
+  shifted_args.push_back(sqlite_modifier(copy_node(*amount), modifier));
+  ExprPtr shifted = sqlite_dated(date, std::move(shifted_args), keeps_time, as_stored);
   if (modifier != "MONTH") return shifted;
   // SQLite carries a day past the month's end into the next month (January 31 plus one
   // month is March 2); the other dialects stop at the month's last day, which is the
   // smaller of the two dates.
-  std::vector<ExprPtr> last_day_args;
-  last_day_args.push_back(copy_node(*date));
-  last_day_args.push_back(str("start of month"));
-  last_day_args.push_back(modifier_text(std::move(amount)));
-  last_day_args.push_back(str("+1 month"));
-  last_day_args.push_back(str("-1 day"));
-  // 'start of month' drops the time of day, which comes back as a '+HH:MM:SS' modifier.
-  if (keeps_time) {
-    last_day_args.push_back(pipe(str("+"), fn("TIME", copy_node(*date))));
-  }
-  ExprPtr last_day = dated(std::move(last_day_args));
-  return fn("MIN", std::move(shifted), std::move(last_day));
+  return fn("MIN", std::move(shifted), sqlite_last_day_after(date, std::move(amount), time));
 }
 
-Result<ExprPtr> sqlite_add_months(ExprPtr date, ExprPtr n, bool month_end_to_month_end, const NormalizationContext& c) {
+Result<ExprPtr> sqlite_add_months(ExprPtr date, ExprPtr n, bool month_end_to_month_end, const NormalizationContext& c,
+                                  SqliteTimeOfDay time) {
   ExprPtr start = month_end_to_month_end ? copy_node(*date) : ExprPtr{};
-  auto shifted = sqlite_date_add(std::move(date), std::move(n), "MONTH", c);
+  ExprPtr months = month_end_to_month_end ? copy_node(*n) : ExprPtr{};
+  auto shifted = sqlite_date_add(std::move(date), std::move(n), "MONTH", c, time);
   if (!shifted || !month_end_to_month_end) return shifted;
-  auto month_end = [](ExprPtr x) { return fn("DATE", std::move(x), str("start of month"), str("+1 month"), str("-1 day")); };
-  ExprPtr at_month_end = bin(Kind::Eq, fn("DATE", copy_node(*start)), month_end(copy_node(*start)));
-  ExprPtr last_day = month_end(copy_node(**shifted));
-  return case_when(std::move(at_month_end), std::move(last_day), std::move(*shifted));
+  // A month's last day steps to the last day of the month it comes to, at its time of day.
+  ExprPtr month_end = fn("DATE", copy_node(*start), str("start of month"), str("+1 month"), str("-1 day"));
+  ExprPtr at_month_end = bin(Kind::Eq, fn("DATE", copy_node(*start)), std::move(month_end));
+  return case_when(std::move(at_month_end), sqlite_last_day_after(start, std::move(months), time), std::move(*shifted));
 }
 
 namespace {

@@ -253,8 +253,6 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
 Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::StrPosition) return node;
   auto& sp = node->as<StrPosition>();
-  if (!sp.substr) sp.substr = make_null();
-  if (!sp.position) sp.position = num(1);
   const D t = context.target;
   if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
   // Trino's STRPOS counts occurrences; the searches of DuckDB and SQLite find the first only.
@@ -262,6 +260,8 @@ Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationCont
     if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
     sp.occurrence = nullptr;
   }
+  if (!sp.position) return node;
+  if (!sp.substr) sp.substr = make_null();
   // SQLite's INSTR has no start position either.
   return offset_search(std::move(sp.this_), std::move(sp.substr), std::move(sp.position), std::move(sp.occurrence),
                        t == D::SQLite ? "INSTR" : "STRPOS", t == D::DuckDB ? Form::Case : t == D::SQLite ? Form::Iif : Form::If);

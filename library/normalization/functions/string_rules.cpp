@@ -317,9 +317,10 @@ bool oracle_datetime(const Expression& e) {
       return std::holds_alternative<DataType::Timestamp>(to);
     }
     case Kind::Function:
+      // SQLite's date calls stand for the date steps already rewritten (ADD_MONTHS, date + n).
       return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
-                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
-                                       "DATE"});
+                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD"}) ||
+             is_sqlite_stored_date_call(e);
     default: return false;
   }
 }

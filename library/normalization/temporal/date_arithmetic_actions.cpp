@@ -698,7 +698,13 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   ExprPtr a = std::move(f.this_);
   ExprPtr n = std::move(f.expression);
   const bool month_end_rule = kMonthEndSources.contains(context.source);
-  if (context.target == D::SQLite) return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context);
+  if (context.target == D::SQLite) {
+    // The Hive family's ADD_MONTHS gives a DATE; the others keep the time of day a value holds
+    // (Oracle's DATE holds one).
+    const auto time = kHiveFamily.contains(context.source) ? functions::SqliteTimeOfDay::Dropped
+                                                           : functions::sqlite_time_kept(*a);
+    return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context, time);
+  }
   // The Hive family's ADD_MONTHS gives a DATE, where the others step a timestamp as one and
   // DuckDB and Redshift step a DATE into a timestamp.
   const bool to_date = kHiveFamily.contains(context.source) && !kHiveFamily.contains(context.target) &&

@@ -431,6 +431,13 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   return make_binary(back, rint(std::move(scaled)), make_number_text(std::to_string(scale)));
 }
 
+ExprPtr integer_cut_toward_zero(ExprPtr x, DialectType target) {
+  const FractionCut cut = fraction_cut(target);
+  if (cut == FractionCut::Unknown) return nullptr;
+  if (cut != FractionCut::Truncates) x = truncation_in(cut, std::move(x));
+  return make_cast(std::move(x), DataType{DT::BigInt{}});
+}
+
 bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target) {
   if (float_ties_cut_as_numeric(cast, source, target) || float_literal_read_as_numeric(cast, source, target)) return true;
   const FractionCut from = fraction_cut(source);

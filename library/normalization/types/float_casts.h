@@ -17,6 +17,10 @@ bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source,
 // truncation where the source truncates, ROUND(x, 0) where it rounds.
 ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
 
+// x cut toward zero and cast to BIGINT, with the target's truncation inside where its cast
+// rounds; null where how the target's cast cuts is not known.
+ast::ExprPtr integer_cut_toward_zero(ast::ExprPtr x, DialectType target);
+
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
 bool float_round_ties_differ(DialectType source, DialectType target);

@@ -133,12 +133,8 @@ bool is_ascii_space(char c) noexcept { return c == ' ' || c == '\t' || c == '\n'
 bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-struct SplitAmount {
-  std::string number;
-  ast::IntervalUnitSpec unit;
-};
+}  // namespace
 
-// '-1.5 hours' is the amount '-1.5' in hours; anything else stays one string.
 std::optional<SplitAmount> split_unit_from_string(std::string_view raw) {
   const std::string text = trim_white_space(raw);
   std::size_t i = text.starts_with('-') ? 1 : 0;
@@ -158,6 +154,8 @@ std::optional<SplitAmount> split_unit_from_string(std::string_view raw) {
   return SplitAmount{text.substr(0, number_end),
                      ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{*unit, is_plural_interval_unit_word(upper)}}};
 }
+
+namespace {
 
 const ast::Literal* literal_of(const ExprPtr& e) noexcept { return e ? e->try_as<ast::Literal>() : nullptr; }
 

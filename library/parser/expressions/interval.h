@@ -16,4 +16,12 @@ bool is_interval_name_follower(tokens::TokenType type) noexcept;
 // The current token begins a call, a niladic function value or a CAST.
 bool is_current_niladic_function(const Parser& p) noexcept;
 
+// The generic reader's split of an interval text without a unit: '-1.5 hours' is the amount
+// '-1.5' in hours; none for anything else, which stays one text.
+struct SplitAmount {
+  std::string number;
+  ast::IntervalUnitSpec unit;
+};
+std::optional<SplitAmount> split_unit_from_string(std::string_view raw);
+
 }  // namespace trelvane::parser

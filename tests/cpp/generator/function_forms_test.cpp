@@ -133,8 +133,13 @@ TEST(StringFunctions, SubstringSearchByTarget) {
                "CHARINDEX has no place for a substring search's occurrence; it was left out");
   expect_noted(*search, D::ClickHouse, "POSITION('abc', 'b', 2)",
                "POSITION has no place for a substring search's occurrence; it was left out");
-  // Both read back from INSTR's four arguments where STRPOS is the default spelling.
-  expect_forms(*search, {{D::DuckDB, "INSTR('abc', 'b', 2, 3)"}, {D::Generic, "INSTR('abc', 'b', 2, 3)"}});
+  // SQLite's INSTR and DuckDB's STRPOS take the two texts alone.
+  expect_noted(*search, D::SQLite, "INSTR('abc', 'b')",
+               "INSTR has no place for a substring search's start or occurrence; it was left out");
+  expect_noted(*search, D::DuckDB, "STRPOS('abc', 'b')",
+               "STRPOS has no place for a substring search's start or occurrence; it was left out");
+  // It reads back from INSTR's four arguments where STRPOS is the default spelling.
+  expect_forms(*search, {{D::Generic, "INSTR('abc', 'b', 2, 3)"}});
   // STRPOS's third argument reads back as the occurrence: a start is written with LOCATE.
   const ExprPtr start = node(Kind::StrPosition, ast::StrPosition{str("abc"), str("b"), number("2"), nullptr});
   expect_forms(*start, {{D::Generic, "LOCATE('b', 'abc', 2)"}, {D::ClickHouse, "POSITION('abc', 'b', 2)"}});

@@ -240,8 +240,11 @@ TEST(DateArithmetic, AddSubAndDifferences) {
   };
   expect_forms(*add(Kind::DateAdd, number("5")), {{D::PostgreSQL, "x + INTERVAL '5 DAY'"},
                                                   {D::Trino, "DATE_ADD('DAY', 5, x)"},
-                                                  {D::BigQuery, "DATE_ADD(x, INTERVAL 5 DAY)"},
-                                                  {D::Generic, "DATE_ADD(x, INTERVAL 5 DAY)"}});
+                                                  // A number amount is written as the text
+                                                  // that every reader but MySQL's keeps of it.
+                                                  {D::BigQuery, "DATE_ADD(x, INTERVAL '5' DAY)"},
+                                                  {D::Generic, "DATE_ADD(x, INTERVAL '5' DAY)"},
+                                                  {D::MySQL, "DATE_ADD(x, INTERVAL 5 DAY)"}});
   expect_forms(*add(Kind::DateSub, number("5")), {{D::PostgreSQL, "x - INTERVAL '5 DAY'"}, {D::Presto, "DATE_SUB('DAY', 5, x)"}});
   expect_forms(*add(Kind::DateAdd, column("n")), {{D::Trino, "DATE_ADD('DAY', CAST(n AS BIGINT), x)"}});
   expect_forms(*add(Kind::DateAdd, binary(Kind::Mul, number("2"), number("3"))), {{D::Trino, "DATE_ADD('DAY', 2 * 3, x)"}});
@@ -376,7 +379,7 @@ TEST(SeriesAndZones, WeekStepsAndLocalTime) {
     return node(Kind::Interval, std::move(i));
   };
   const ExprPtr weeks = series(interval(number("2"), ast::IntervalUnit::Week));
-  expect_forms(*weeks, {{D::Trino, "SEQUENCE(1, 10, (2 * INTERVAL '7' DAY))"}, {D::PostgreSQL, "GENERATE_SERIES(1, 10, INTERVAL 2 WEEK)"}});
+  expect_forms(*weeks, {{D::Trino, "SEQUENCE(1, 10, (2 * INTERVAL '7' DAY))"}, {D::PostgreSQL, "GENERATE_SERIES(1, 10, INTERVAL '2 WEEK')"}});
   expect_forms(*series(interval(str("  3 WEEK "), std::nullopt)), {{D::Presto, "SEQUENCE(1, 10, (3 * INTERVAL '7' DAY))"}});
   for (const char* unchanged : {"2 weeks", "x week"})
     EXPECT_EQ(sql(*series(interval(str(unchanged), std::nullopt)), D::Presto),

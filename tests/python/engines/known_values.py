@@ -1,7 +1,9 @@
 """Calls of many dialects transpiled to each engine and run there, each held to the value it is
 known to give: a target gives the value, refuses the case with the unsupported note its
 transpile records, or is listed as an open fault. A listed fault that comes to give its value
-fails until it is taken off the list, and so does a refusal that no longer happens."""
+fails until it is taken off the list, and so does a refusal that no longer happens. A case the
+engine standing in for the dialect cannot run (MariaDB for MySQL 8) is held to the text the
+dialect reads and to the engine's failing on it."""
 
 from engines import compare
 
@@ -51,11 +53,32 @@ def listed(refused, open_faults, source, sql, target):
     return None
 
 
-def wrong_outcomes(m, databases, cases, refused, open_faults, exact_text=False):
-    """A line for each (case, target) whose outcome is not the listed one."""
+def _limited_outcome(m, databases, source, sql, target, text):
+    """None when the case is written `text` and the engine fails on it, else what happened."""
+    try:
+        written = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    except (m.TranspileError, m.GenerateError) as refusal:
+        return f"refused: {refusal}"
+    if written != [text]:
+        return f"written {written!r}, not {text!r}"
+    try:
+        databases[target].execute(text)
+    except Exception:
+        return None
+    return "runs on the engine now: take it off the list of engine limits"
+
+
+def wrong_outcomes(m, databases, cases, refused, open_faults, exact_text=False, engine_limits=None):
+    """A line for each (case, target) whose outcome is not the listed one. `engine_limits` maps
+    a case to {target: (the text the dialect reads, why the engine cannot run it)}."""
     wrong = []
     for source, sql, expected in cases:
         for target in TARGETS:
+            limit = (engine_limits or {}).get((source, sql), {}).get(target)
+            if limit:
+                if found := _limited_outcome(m, databases, source, sql, target, limit[0]):
+                    wrong.append(f"{target}: {sql}: {found} (listed as an engine limit: {limit[1]})")
+                continue
             found = outcome(m, databases, source, sql, expected, target, exact_text)
             want = listed(refused, open_faults, source, sql, target)
             if found and found[1].startswith("Internal error"):
