@@ -1,6 +1,7 @@
 #include "parser/core/comment_ownership.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -139,6 +140,24 @@ void drop_found(std::vector<std::string>& comments, HeldCounts& held) {
     if (it == held.end() || it->second == 0) return false;
     --it->second;
     return true;
+  });
+}
+
+// The same for one list: a few held comments (a statement's own are mostly one or two) are
+// matched in place, without building the counts.
+void drop_held(std::vector<std::string>& comments, const std::vector<std::string>& held) {
+  constexpr std::size_t kMatchedInPlace = 16;
+  if (comments.empty() || held.empty()) return;
+  if (held.size() > kMatchedInPlace) {
+    HeldCounts counts = counted(held);
+    drop_found(comments, counts);
+    return;
+  }
+  std::array<bool, kMatchedInPlace> used{};
+  std::erase_if(comments, [&](const std::string& c) {
+    for (std::size_t k = 0; k < held.size(); ++k)
+      if (!used[k] && held[k] == c) return used[k] = true;
+    return false;
   });
 }
 
@@ -324,12 +343,10 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   // the whole tree is read only for the others.
   std::vector<std::string> own, rest = comments;
   traversal::collect_own_comments(tree, own);
-  HeldCounts own_counts = counted(own);
-  drop_found(rest, own_counts);
+  drop_held(rest, own);
   if (rest.empty()) return rest;
   const std::vector<std::string> held = traversal::comments_in_tree(tree);
-  HeldCounts held_counts = counted(held);
-  drop_found(comments, held_counts);
+  drop_held(comments, held);
   // Text kept as written holds the comments inside it.
   if (!comments.empty()) drop_comments_in_kept_texts(tree, comments);
   return comments;
@@ -392,6 +409,7 @@ std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size
       if (seen.insert(c).second) comments.push_back(c);
   };
   for (std::size_t i = first; i < p.index; ++i) {
+    if (!p.tokens[i].may_have_comments()) continue;
     add(p.tokens[i].comments());
     if (i + 1 < p.index) add(p.tokens[i].trailing_comments());
   }
