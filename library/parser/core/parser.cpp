@@ -100,10 +100,12 @@ void keep_semicolon_comments_before_them(std::vector<SourceToken>& tokens, std::
 void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     SourceToken& t = tokens[i];
-    if (kWordsBeforeBy.contains(t.token_type) && i + 1 < count && tokens[i + 1].token_type == TT::By) {
-      pass_comments_to_by(t, tokens[i + 1]);
-      continue;
-    }
+    // The step of a word before BY is taken at the BY, before the BY's own: nothing comes
+    // between them. The other steps read the comments of their own token first, and most
+    // tokens never had one.
+    if (t.token_type == TT::By && i > 0 && kWordsBeforeBy.contains(tokens[i - 1].token_type))
+      pass_comments_to_by(tokens[i - 1], t);
+    if (!t.may_have_comments() || kWordsBeforeBy.contains(t.token_type)) continue;
     if (t.token_type == TT::End) {
       keep_comments_before_end(tokens, i);
       continue;
