@@ -454,6 +454,22 @@ def test_comments_after_clause_words_and_separators_are_kept(m, sql, written):
     assert m.parse_one(written, read="postgres").sql("postgres") == written
 
 
+# A text written many times is kept as many times, also past the few comments a statement
+# mostly holds, which are matched in place rather than counted.
+REPEATED_COMMENTS = " ".join(f"/* c{i % 7} */" for i in range(20))
+
+
+@pytest.mark.parametrize("sql, written", [
+    (f"{REPEATED_COMMENTS} SELECT a FROM t", f"{REPEATED_COMMENTS} SELECT a FROM t"),
+    (f"SELECT a {REPEATED_COMMENTS} FROM t {REPEATED_COMMENTS}", f"SELECT a {REPEATED_COMMENTS} FROM t {REPEATED_COMMENTS}"),
+    (f"SELECT a FROM t GROUP {REPEATED_COMMENTS} BY a", f"SELECT a FROM t GROUP BY a {REPEATED_COMMENTS}"),
+    (f"WITH x AS (SELECT 1 {REPEATED_COMMENTS}) SELECT * FROM x {REPEATED_COMMENTS};",
+     f"WITH x AS (SELECT 1 {REPEATED_COMMENTS}) SELECT * FROM x {REPEATED_COMMENTS}"),
+])
+def test_repeated_comments_are_each_kept(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written
+
+
 # The formatter reads tokens it scanned itself, not those of a parse: it places every comment
 # where a parse does, never taking the text for one without comments.
 @pytest.mark.parametrize("sql", [sql for sql, _ in CLAUSE_WORD_COMMENTS])
