@@ -470,6 +470,19 @@ def test_repeated_comments_are_each_kept(m, sql, written):
     assert m.parse_one(sql, read="postgres").sql("postgres") == written
 
 
+# A text's only comment on a token that builds no node moves as any other: onto the BY after
+# it, the name after a separator, the statement before its ";" run.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a FROM t GROUP /* c */ BY a", "SELECT a FROM t GROUP BY a /* c */"),
+    ("SELECT a FROM t ORDER -- c\nBY a", "SELECT a FROM t ORDER BY a /* c */"),
+    ("SELECT a, -- c\n b FROM t", "SELECT a, b /* c */ FROM t"),
+    ("SELECT a FROM t WHERE -- c\n x = 1 GROUP BY a", "SELECT a FROM t WHERE x /* c */ = 1 GROUP BY a"),
+    ("SELECT 1 ; ; /* c */ ;", "SELECT 1 /* c */"),
+])
+def test_a_single_comment_on_an_unbuilt_token_moves(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written
+
+
 # The formatter reads tokens it scanned itself, not those of a parse: it places every comment
 # where a parse does, never taking the text for one without comments.
 @pytest.mark.parametrize("sql", [sql for sql, _ in CLAUSE_WORD_COMMENTS])
