@@ -153,6 +153,7 @@ class Scanner {
   }();
   [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
+  void note_commented_token() noexcept;
   bool make_room();
   void note_raw_data_context(TokenType type, std::string_view text) noexcept;
   void attach_comment(std::string text, bool trailing);

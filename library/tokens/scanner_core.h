@@ -285,6 +285,17 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::attach_pending_comments(OutToken& token) {
   token.set_comments(std::exchange(pending_comments_, {}));
   has_pending_comments_ = false;
+  note_commented_token();
+}
+
+// The last token stored took a comment.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::note_commented_token() noexcept {
+  if constexpr (kParser) {
+    const std::uint64_t index = tokens_.size() - 1;
+    stats_->first_commented_token = std::min(stats_->first_commented_token, index);
+    stats_->last_commented_token = std::max(stats_->last_commented_token, index);
+  }
 }
 
 // False when the token budget is spent: the token is then dropped with its comments.
@@ -317,7 +328,10 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
   if constexpr (kParser) stats_->has_comments = true;
   if (trailing && token_count_ > 0) {
-    if (token_count_ == tokens_.size()) tokens_.back().add_trailing_comment(std::move(text));
+    if (token_count_ == tokens_.size()) {
+      tokens_.back().add_trailing_comment(std::move(text));
+      note_commented_token();
+    }
     return;
   }
   pending_comments_.push_back(std::move(text));
@@ -333,6 +347,7 @@ void Scanner<kChars, kParser>::finish() {
   if (token_count_ == 0 || token_count_ != tokens_.size()) return;
   auto& last = tokens_.back();
   for (auto& comment : pending_comments_) last.add_trailing_comment(std::move(comment));
+  if (!pending_comments_.empty()) note_commented_token();
   pending_comments_.clear();
   has_pending_comments_ = false;
 }

@@ -161,7 +161,22 @@ StartClass Scanner<kChars, kParser>::start_class(char32_t c) const noexcept {
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
   for (;;) {
-    skip_spaces();
+    if constexpr (kParser && !kChars) {
+      // Laid-out text has runs of newlines, tabs and spaces between tokens: one tight run takes
+      // them, up to the text's terminating NUL at the latest, rather than a dispatch per unit.
+      std::size_t i = pos_;
+      for (;; ++i) {
+        const Unit u = units_[i];
+        if (u == ' ' || u == '\t' || u == '\r') continue;
+        if (u != '\n') break;
+        ++line_;
+        line_start_ = i + 1;
+        newline_ = true;
+      }
+      pos_ = i;
+    } else {
+      skip_spaces();
+    }
     if (at_end()) break;
     const char32_t c = units_[pos_];
     if constexpr (kChars || !kParser) {

@@ -168,6 +168,9 @@ struct SourceToken {
     record().trailing = std::move(trailing);
   }
   void add_trailing_comment(std::string comment) { record().trailing.push_back(std::move(comment)); }
+  // False when the token never had a comment: loops over a statement's tokens skip it with one
+  // test. True does not mean a list holds one.
+  bool may_have_comments() const noexcept { return comments_ != nullptr; }
   std::vector<std::string> take_comments() noexcept {
     return comments_ ? std::exchange(comments_->leading, {}) : std::vector<std::string>{};
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ struct TokenNestingStats {
   bool has_call_written_operator = false;
   // A comment was scanned: only then has the parser comments to move between tokens.
   bool has_comments = false;
+  // The tokens from the first to the last of these indexes hold every comment scanned (none
+  // when the first is past the last): the parser's passes over the tokens' comments start and
+  // end there.
+  std::uint64_t first_commented_token = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t last_commented_token = 0;
   std::uint64_t paren_depth = 0;
   std::uint64_t function_depth = 0;
   // Caps on the two span lists (see `TokenizeLimits`); counting goes on past them.

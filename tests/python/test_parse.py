@@ -454,6 +454,35 @@ def test_comments_after_clause_words_and_separators_are_kept(m, sql, written):
     assert m.parse_one(written, read="postgres").sql("postgres") == written
 
 
+# A text written many times is kept as many times, also past the few comments a statement
+# mostly holds, which are matched in place rather than counted.
+REPEATED_COMMENTS = " ".join(f"/* c{i % 7} */" for i in range(20))
+
+
+@pytest.mark.parametrize("sql, written", [
+    (f"{REPEATED_COMMENTS} SELECT a FROM t", f"{REPEATED_COMMENTS} SELECT a FROM t"),
+    (f"SELECT a {REPEATED_COMMENTS} FROM t {REPEATED_COMMENTS}", f"SELECT a {REPEATED_COMMENTS} FROM t {REPEATED_COMMENTS}"),
+    (f"SELECT a FROM t GROUP {REPEATED_COMMENTS} BY a", f"SELECT a FROM t GROUP BY a {REPEATED_COMMENTS}"),
+    (f"WITH x AS (SELECT 1 {REPEATED_COMMENTS}) SELECT * FROM x {REPEATED_COMMENTS};",
+     f"WITH x AS (SELECT 1 {REPEATED_COMMENTS}) SELECT * FROM x {REPEATED_COMMENTS}"),
+])
+def test_repeated_comments_are_each_kept(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written
+
+
+# A text's only comment on a token that builds no node moves as any other: onto the BY after
+# it, the name after a separator, the statement before its ";" run.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a FROM t GROUP /* c */ BY a", "SELECT a FROM t GROUP BY a /* c */"),
+    ("SELECT a FROM t ORDER -- c\nBY a", "SELECT a FROM t ORDER BY a /* c */"),
+    ("SELECT a, -- c\n b FROM t", "SELECT a, b /* c */ FROM t"),
+    ("SELECT a FROM t WHERE -- c\n x = 1 GROUP BY a", "SELECT a FROM t WHERE x /* c */ = 1 GROUP BY a"),
+    ("SELECT 1 ; ; /* c */ ;", "SELECT 1 /* c */"),
+])
+def test_a_single_comment_on_an_unbuilt_token_moves(m, sql, written):
+    assert m.parse_one(sql, read="postgres").sql("postgres") == written
+
+
 # The formatter reads tokens it scanned itself, not those of a parse: it places every comment
 # where a parse does, never taking the text for one without comments.
 @pytest.mark.parametrize("sql", [sql for sql, _ in CLAUSE_WORD_COMMENTS])

@@ -1,6 +1,7 @@
 #include "parser/core/comment_ownership.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -141,6 +142,44 @@ void drop_found(std::vector<std::string>& comments, HeldCounts& held) {
     --it->second;
     return true;
   });
+}
+
+// The same for one list: a few held comments (a statement's own are mostly one or two) are
+// matched in place, without building the counts.
+constexpr std::size_t kMatchedInPlace = 16;
+
+void drop_held(std::vector<std::string>& comments, const std::vector<std::string>& held) {
+  if (comments.empty() || held.empty()) return;
+  if (held.size() > kMatchedInPlace) {
+    HeldCounts counts = counted(held);
+    drop_found(comments, counts);
+    return;
+  }
+  std::array<bool, kMatchedInPlace> used{};
+  std::erase_if(comments, [&](const std::string& c) {
+    for (std::size_t k = 0; k < held.size(); ++k)
+      if (!used[k] && held[k] == c) return used[k] = true;
+    return false;
+  });
+}
+
+// Whether `held` holds every one of `comments`, each held comment standing for one; the list
+// is not copied.
+bool all_held(const std::vector<std::string>& comments, const std::vector<std::string>& held) {
+  if (comments.size() > held.size()) return false;
+  if (held.size() > kMatchedInPlace) {
+    std::vector<std::string> rest = comments;
+    drop_held(rest, held);
+    return rest.empty();
+  }
+  std::array<bool, kMatchedInPlace> used{};
+  for (const std::string& c : comments) {
+    std::size_t k = 0;
+    while (k < held.size() && (used[k] || held[k] != c)) ++k;
+    if (k == held.size()) return false;
+    used[k] = true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -309,6 +348,7 @@ std::vector<std::string> comments_around_words(const Parser& p, std::size_t firs
   if (!p.text_has_comments) return comments;
   for (std::size_t i = first; i < end && i < p.token_count; ++i) {
     const SourceToken& word = p.tokens[i];
+    if (!word.may_have_comments()) continue;
     comments.insert(comments.end(), word.comments().begin(), word.comments().end());
     comments.insert(comments.end(), word.trailing_comments().begin(), word.trailing_comments().end());
   }
@@ -323,14 +363,11 @@ std::vector<std::string> comments_not_held(std::vector<std::string> comments, co
   if (comments.empty()) return comments;
   // Most statements that keep them hold them in their own lists (a query's leading comments):
   // the whole tree is read only for the others.
-  std::vector<std::string> own, rest = comments;
+  std::vector<std::string> own;
   traversal::collect_own_comments(tree, own);
-  HeldCounts own_counts = counted(own);
-  drop_found(rest, own_counts);
-  if (rest.empty()) return rest;
+  if (all_held(comments, own)) return {};
   const std::vector<std::string> held = traversal::comments_in_tree(tree);
-  HeldCounts held_counts = counted(held);
-  drop_found(comments, held_counts);
+  drop_held(comments, held);
   // Text kept as written holds the comments inside it.
   if (!comments.empty()) drop_comments_in_kept_texts(tree, comments);
   return comments;
@@ -341,6 +378,7 @@ bool carry_unheld_comments_to_end(Parser& p, std::size_t first, const ast::Expre
   std::vector<std::string> among;
   for (std::size_t i = first; i < p.index; ++i) {
     const SourceToken& token = p.tokens[i];
+    if (!token.may_have_comments()) continue;
     if (i > first) among.insert(among.end(), token.comments().begin(), token.comments().end());
     if (i + 1 < p.index) among.insert(among.end(), token.trailing_comments().begin(), token.trailing_comments().end());
   }
@@ -387,12 +425,23 @@ namespace {
 // the last token left out: those are the closing comments.
 std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size_t first) {
   std::vector<std::string> comments;
+  // A statement holds a few comments: they are searched in place, and in a set past that.
+  std::vector<std::string_view> views;
   std::unordered_set<std::string_view> seen;
   auto add = [&](const auto& list) {
-    for (const std::string& c : list)
-      if (seen.insert(c).second) comments.push_back(c);
+    for (const std::string& c : list) {
+      if (views.size() < kMatchedInPlace) {
+        if (std::ranges::find(views, std::string_view(c)) != views.end()) continue;
+        views.push_back(c);
+        if (views.size() == kMatchedInPlace) seen.insert(views.begin(), views.end());
+      } else if (!seen.insert(c).second) {
+        continue;
+      }
+      comments.push_back(c);
+    }
   };
   for (std::size_t i = first; i < p.index; ++i) {
+    if (!p.tokens[i].may_have_comments()) continue;
     add(p.tokens[i].comments());
     if (i + 1 < p.index) add(p.tokens[i].trailing_comments());
   }

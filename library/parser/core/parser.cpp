@@ -1,5 +1,6 @@
 #include "parser/core/parser.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace trelvane::parser {
@@ -87,23 +88,40 @@ bool has_comments(const SourceToken& t) { return !t.comments().empty() || !t.tra
 // The comments around a statement's closing ";" (on its line, or the last in the text) are the
 // statement's: they go with its last token, as if written before the ";", so that the statement
 // holds them as it holds any comment at its end and stays the node it is.
-void keep_semicolon_comments_before_them(std::vector<SourceToken>& tokens, std::size_t count) {
-  for (std::size_t i = 1; i < count; ++i) {
+// The tokens from `first` to `last` hold every comment; `first` comes to include the tokens
+// given comments here.
+void keep_semicolon_comments_before_them(std::vector<SourceToken>& tokens, std::size_t count, std::size_t& first,
+                                         std::size_t last) {
+  if (first >= count) return;
+  // Only a run of ";" that holds a comment acts: the first such run starts at or before
+  // `first`, the last at or before `last`.
+  std::size_t i = std::max<std::size_t>(first, 1);
+  while (i > 1 && tokens[i - 1].token_type == TT::Semicolon) --i;
+  for (const std::size_t end = std::min(count, last + 1); i < end; ++i) {
     if (tokens[i].token_type != TT::Semicolon || tokens[i - 1].token_type == TT::Semicolon) continue;
     for (std::size_t j = i; j < count && tokens[j].token_type == TT::Semicolon; ++j)
-      if (has_comments(tokens[j])) pass_comments_back(tokens[i - 1], tokens[j], true);
+      if (has_comments(tokens[j])) {
+        pass_comments_back(tokens[i - 1], tokens[j], true);
+        first = std::min(first, i - 1);
+      }
   }
 }
 
 // Where the token before holds no node either, the comments before the token go on with those
 // after it.
-void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+// The tokens from `first` to `last` hold every comment; the pass starts there, and its end
+// moves on with the comments it carries forward. It ends a token past the last that holds
+// one: a BY there takes the comments of the word before it.
+void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count, std::size_t first,
+                                        std::size_t last) {
+  for (std::size_t i = first; i < count && i <= last + 1; ++i) {
     SourceToken& t = tokens[i];
-    if (kWordsBeforeBy.contains(t.token_type) && i + 1 < count && tokens[i + 1].token_type == TT::By) {
-      pass_comments_to_by(t, tokens[i + 1]);
-      continue;
-    }
+    // The step of a word before BY is taken at the BY, before the BY's own: nothing comes
+    // between them. The other steps read the comments of their own token first, and most
+    // tokens never had one.
+    if (t.token_type == TT::By && i > 0 && kWordsBeforeBy.contains(tokens[i - 1].token_type))
+      pass_comments_to_by(tokens[i - 1], t);
+    if (!t.may_have_comments() || kWordsBeforeBy.contains(t.token_type)) continue;
     if (t.token_type == TT::End) {
       keep_comments_before_end(tokens, i);
       continue;
@@ -125,7 +143,16 @@ void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::s
     append_comments(carried, tokens[i + 1].comments());
     tokens[i + 1].set_comments(std::move(carried));
     t.set_trailing_comments({});
+    last = std::max(last, i + 1);
   }
+}
+
+// Both passes over every token, for tokens scanned elsewhere.
+void move_comments_of_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count) {
+  std::size_t first = 0;
+  const std::size_t last = count == 0 ? 0 : count - 1;
+  keep_semicolon_comments_before_them(tokens, count, first, last);
+  carry_comments_past_unbuilt_tokens(tokens, count, first, last);
 }
 
 // The list ends before its first Eof; only the token right after it is remembered.
@@ -160,8 +187,11 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
   }
   p.text_has_comments = p.nesting_stats->has_comments;
   if (p.text_has_comments) {
-    keep_semicolon_comments_before_them(p.tokens, p.token_count);
-    carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
+    const auto& stats = *p.nesting_stats;
+    std::size_t first = stats.first_commented_token;
+    const std::size_t last = stats.last_commented_token;
+    keep_semicolon_comments_before_them(p.tokens, p.token_count, first, last);
+    carry_comments_past_unbuilt_tokens(p.tokens, p.token_count, first, last);
   }
   return p;
 }
@@ -171,8 +201,7 @@ Parser new_parser_from_owned_tokens(std::vector<tokens::Token> tokens, ParserOpt
   p.options = std::move(options);
   p.tokens = owned_source_tokens(std::move(tokens));
   cut_at_first_eof(p);
-  keep_semicolon_comments_before_them(p.tokens, p.token_count);
-  carry_comments_past_unbuilt_tokens(p.tokens, p.token_count);
+  move_comments_of_unbuilt_tokens(p.tokens, p.token_count);
   return p;
 }
 

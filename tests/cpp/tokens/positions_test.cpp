@@ -1,6 +1,7 @@
 // Spans, comment attachment, error texts and positions, and the parser's entry point.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -259,6 +260,32 @@ TEST(ParserTokens, NestingStatistics) {
   EXPECT_EQ(stats_of("CURRENT_SCHEMA(x)").function_depth_spans.size(), 1u);  // a Var in the default map
   EXPECT_EQ(stats_of("f /* c */ (x)").function_depth_spans.size(), 1u);
   EXPECT_EQ(stats_of("LEFT(a, g(b))").function_depth_spans.size(), 2u);
+}
+
+// The parser's comment passes look only between the first and last token the tokenizer
+// records as commented: every way a comment reaches a token must be recorded.
+TEST(ParserTokens, CommentedTokensAreRecorded) {
+  constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    std::string_view sql;
+    std::uint64_t first, last;
+  } cases[] = {
+      {"SELECT a FROM t", kNone, 0},
+      {"-- c\nSELECT a FROM t", 0, 0},                  // before the first token
+      {"SELECT a /* c */ FROM t", 1, 1},                // after a token on its line
+      {"SELECT a\n/* c */ FROM t", 2, 2},              // before a token
+      {"SELECT a FROM t\n-- c", 3, 3},                 // after the last token, on a line of its own
+      {"/* a */ SELECT a, /* b */\n b FROM t -- c", 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sql));
+    auto result = tokenize_for_parser(*builtin_tokenizer_config(D::Generic), shared(std::string(c.sql)));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->stats.first_commented_token, c.first);
+    EXPECT_EQ(result->stats.last_commented_token, c.last);
+    for (std::size_t i = 0; i < result->tokens.size(); ++i)
+      if (result->tokens[i].may_have_comments()) EXPECT_TRUE(i >= c.first && i <= c.last) << i;
+  }
 }
 
 TEST(ParserTokens, BudgetKeepsOnlyWhatTheGuardReads) {
