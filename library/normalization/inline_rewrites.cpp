@@ -33,7 +33,8 @@ using D = DialectType;
 
 // Targets whose date parts are read only through EXTRACT; those without QUARTER() besides.
 constexpr DialectSet kExtractOnlyTargets{D::PostgreSQL, D::CockroachDB, D::BigQuery, D::Oracle};
-constexpr DialectSet kQuarterExtractTargets{D::PostgreSQL, D::CockroachDB, D::Redshift, D::BigQuery, D::TSQL, D::Fabric};
+constexpr DialectSet kQuarterExtractTargets{D::PostgreSQL, D::CockroachDB, D::Redshift,   D::BigQuery,
+                                            D::TSQL,       D::Fabric,      D::Materialize, D::RisingWave};
 
 struct DatePart {
   Kind kind;

@@ -188,6 +188,26 @@ CASES = [
     ("snowflake", "SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "2024-02-29 13:05:09"),
     ("snowflake", "SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "2024-02-29"),
     ("snowflake", "SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "2024-02-29 13:05:09.250000"),
+    # Snowflake's and Spark's DAYNAME and MONTHNAME give three letters, DuckDB's the full name;
+    # Spark's WEEKDAY counts from Monday 0.
+    ("snowflake", "SELECT DAYNAME(d), MONTHNAME(d) FROM days ORDER BY d",
+     [("Thu", "Dec"), ("Sun", "Jan"), ("Wed", "Jan"), ("Thu", "Feb")]),
+    ("spark", "SELECT DAYNAME(DATE '2024-02-29'), MONTHNAME(DATE '2024-02-29')", [("Thu", "Feb")]),
+    ("spark", "SELECT WEEKDAY(d) FROM days ORDER BY d", [3, 6, 2, 3]),
+    ("duckdb", "SELECT DAYNAME(d), MONTHNAME(d), DAYOFMONTH(d), DAYOFYEAR(d) FROM days ORDER BY d",
+     [("Thursday", "December", 31, 366), ("Sunday", "January", 3, 3), ("Wednesday", "January", 31, 31),
+      ("Thursday", "February", 29, 60)]),
+    ("duckdb", "SELECT LAST_DAY(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
+    # MySQL's periods: YYMM below 70 is in the 2000s, from 70 in the 1900s; 0 is no period.
+    ("mysql", "SELECT PERIOD_ADD(202401, 2), PERIOD_ADD(2412, 1), PERIOD_DIFF(202403, 9912), PERIOD_ADD(7001, -1)",
+     [(202403, 202501, 291, 196912)]),
+    ("mysql", "SELECT PERIOD_ADD(0, 3)", 0),
+    ("mysql", "SELECT PERIOD_ADD(YEAR(d) * 100 + MONTH(d), 11), PERIOD_DIFF(YEAR(d) * 100 + MONTH(d), 6912) "
+              "FROM days ORDER BY d",
+     [(202111, -588), (202112, -587), (202412, -551), (202501, -550)]),
+    ("mysql", "SELECT PERIOD_ADD(MOD(YEAR(d), 100) * 100 + MONTH(d), 1), PERIOD_DIFF(MOD(YEAR(d), 100) * 100 + MONTH(d), 7001) "
+              "FROM days ORDER BY d",
+     [(202101, 611), (202102, 612), (202402, 648), (202403, 649)]),
     # MySQL: STR_TO_DATE with a time of day gives a DATETIME.
     ("mysql", "SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "2024-02-29 13:05:09"),
     ("mysql", "SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "2024-02-29"),

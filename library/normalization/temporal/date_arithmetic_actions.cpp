@@ -420,15 +420,13 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 
 bool is_iso_week_extract(const Expression& node) { return is_custom_extract(node, "ISOWEEK"); }
 
-// Targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT.
-constexpr DialectSet kNoDayOfCalls{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
 
 bool is_day_of_call(const Expression& node) {
   return node.kind() == Kind::DayOfMonth || node.kind() == Kind::DayOfYear;
 }
 
 bool day_of_call_unwritten(const Expression& node, D target) {
-  return is_day_of_call(node) && kNoDayOfCalls.contains(target) && node.as<UnaryFunc>().this_;
+  return is_day_of_call(node) && kNoDayOfCallTargets.contains(target) && node.as<UnaryFunc>().this_;
 }
 
 ExprPtr day_of_as_extract(ExprPtr node, D target) {

@@ -1,0 +1,113 @@
+"""Date calls one dialect has and another lacks, written in the other's own words: the names of
+a date's weekday and month (full in MySQL and DuckDB, three letters in Snowflake and Spark),
+MySQL's periods, the weekday from Monday 0, DuckDB's day of the month and year and its
+LAST_DAY; where a target has no form of the value, the note. The engines' values are held in
+test_date_rewrites_on_engines.py."""
+
+from transpiled import check
+
+NAMES = "SELECT DAYNAME(d), MONTHNAME(d)"
+
+WRITTEN_NAMES = [
+    # Full names.
+    ("duckdb", "postgres", NAMES, "SELECT TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'FMMonth')"),
+    ("duckdb", "mysql", NAMES, "SELECT DAYNAME(d), DATE_FORMAT(d, '%M')"),
+    ("duckdb", "duckdb", NAMES, NAMES),
+    ("duckdb", "snowflake", NAMES,
+     "SELECT DECODE(DAYOFWEEKISO(d), 1, 'Monday', 2, 'Tuesday', 3, 'Wednesday', 4, 'Thursday', 5, 'Friday', "
+     "6, 'Saturday', 7, 'Sunday'), TO_CHAR(d, 'MMMM')"),
+    ("duckdb", "sqlite", "SELECT DAYNAME(d)",
+     "SELECT RTRIM(SUBSTRING('Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ', "
+     "CAST(STRFTIME('%w', d) AS INTEGER) * 9 + 1, 9))"),
+    ("doris", "hive", NAMES,
+     "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEEE'), DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMMM')"),
+    ("mysql", "clickhouse", NAMES, "SELECT dateName('weekday', d), dateName('month', d)"),
+    # Redshift pads a full name and has no FM.
+    ("mysql", "redshift", NAMES, "SELECT TRIM(TO_CHAR(d, 'Day')), TRIM(TO_CHAR(d, 'Month'))"),
+    ("mysql", "oracle", NAMES, "SELECT TO_CHAR(d, 'FMDay'), TO_CHAR(d, 'FMMonth')"),
+    ("starrocks", "dune", NAMES, "SELECT DATE_FORMAT(d, '%W'), DATE_FORMAT(d, '%M')"),
+    # Three letters.
+    ("snowflake", "postgres", NAMES, "SELECT TO_CHAR(d, 'Dy'), TO_CHAR(d, 'Mon')"),
+    ("snowflake", "mysql", NAMES, "SELECT DATE_FORMAT(d, '%a'), DATE_FORMAT(d, '%b')"),
+    ("snowflake", "duckdb", NAMES, "SELECT STRFTIME(d, '%a'), STRFTIME(d, '%b')"),
+    ("snowflake", "databricks", NAMES, NAMES),
+    ("snowflake", "spark", NAMES,
+     "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEE'), DATE_FORMAT(CAST(d AS TIMESTAMP), 'MMM')"),
+    ("snowflake", "tsql", NAMES, "SELECT FORMAT(CAST(d AS DATETIME2), 'ddd'), FORMAT(CAST(d AS DATETIME2), 'MMM')"),
+    ("snowflake", "fabric", "SELECT DAYNAME(d)", "SELECT SUBSTRING(DATENAME(WEEKDAY, d), 1, 3)"),
+    ("snowflake", "bigquery", NAMES, "SELECT FORMAT_DATE('%a', CAST(d AS DATE)), FORMAT_DATE('%b', CAST(d AS DATE))"),
+    ("snowflake", "trino", NAMES, "SELECT DATE_FORMAT(d, '%a'), DATE_FORMAT(d, '%b')"),
+    ("snowflake", "clickhouse", NAMES, "SELECT formatDateTime(d, '%a'), formatDateTime(d, '%b')"),
+    ("snowflake", "sqlite", "SELECT MONTHNAME(d)",
+     "SELECT SUBSTRING('January  February March    April    May      June     July     August   SeptemberOctober  "
+     "November December ', CAST(STRFTIME('%m', d) AS INTEGER) * 9 - 8, 3)"),
+    ("spark", "snowflake", NAMES, NAMES),
+    ("databricks", "spark", "SELECT DAYNAME(d)", "SELECT DATE_FORMAT(CAST(d AS TIMESTAMP), 'EEE')"),
+    ("spark", "postgres", NAMES, "SELECT TO_CHAR(d, 'Dy'), TO_CHAR(d, 'Mon')"),
+    # HANA's names are in capitals; the others have none this reads back.
+    ("duckdb", "hana", "SELECT DAYNAME(d)",
+     "!Unsupported: the English name of a date's weekday or month is not supported in hana", "raise"),
+    ("snowflake", "risingwave", "SELECT MONTHNAME(d)",
+     "!Unsupported: the English name of a date's weekday or month is not supported in risingwave", "raise"),
+    ("mysql", "teradata", "SELECT DAYNAME(d)",
+     "!Unsupported: the English name of a date's weekday or month is not supported in teradata", "raise"),
+    # Another count of arguments is no call of these.
+    ("duckdb", "postgres", "SELECT DAYNAME(d, 1)", "SELECT DAYNAME(d, 1)"),
+]
+
+
+def test_weekday_and_month_names_for_targets():
+    check(WRITTEN_NAMES)
+
+
+WRITTEN_PERIODS = [
+    # Literal periods are counted here: YYMM below 70 is in the 2000s, from 70 in the 1900s.
+    ("mysql", "postgres", "SELECT PERIOD_ADD(202401, 2), PERIOD_ADD(2412, 1), PERIOD_ADD(7001, -1)",
+     "SELECT 202403, 202501, 196912"),
+    ("mysql", "sqlite", "SELECT PERIOD_DIFF(202403, 9912), PERIOD_DIFF(6901, 7001)", "SELECT 291, 1188"),
+    ("tidb", "snowflake", "SELECT PERIOD_ADD(0, 5), PERIOD_ADD(0, n)", "SELECT 0, 0"),
+    ("mysql", "postgres", "SELECT PERIOD_ADD(202401, n)",
+     "SELECT CAST(FLOOR((24288 + n) / 12) AS INT) * 100 + (24288 + n) % 12 + 1"),
+    # A period of a column: SQLite's cast cuts the quotient, FLOOR elsewhere; 0 stays 0.
+    ("mysql", "sqlite", "SELECT PERIOD_DIFF(p, 202401)",
+     "SELECT (CASE WHEN p = 0 THEN 0 ELSE CASE WHEN CAST(p / 100 AS INTEGER) < 70 THEN CAST(p / 100 AS INTEGER) + 2000 "
+     "WHEN CAST(p / 100 AS INTEGER) < 100 THEN CAST(p / 100 AS INTEGER) + 1900 ELSE CAST(p / 100 AS INTEGER) END * 12 "
+     "+ p % 100 - 1 END - 24288)"),
+    ("mysql", "tsql", "SELECT PERIOD_ADD(p, 1)",
+     "SELECT CASE WHEN p = 0 THEN 0 ELSE CAST(FLOOR((CASE WHEN CAST(FLOOR(p / 100) AS INTEGER) < 70 THEN "
+     "CAST(FLOOR(p / 100) AS INTEGER) + 2000 WHEN CAST(FLOOR(p / 100) AS INTEGER) < 100 THEN "
+     "CAST(FLOOR(p / 100) AS INTEGER) + 1900 ELSE CAST(FLOOR(p / 100) AS INTEGER) END * 12 + p % 100 - 1 + 1) / 12) "
+     "AS INTEGER) * 100 + (CASE WHEN CAST(FLOOR(p / 100) AS INTEGER) < 70 THEN CAST(FLOOR(p / 100) AS INTEGER) + 2000 "
+     "WHEN CAST(FLOOR(p / 100) AS INTEGER) < 100 THEN CAST(FLOOR(p / 100) AS INTEGER) + 1900 ELSE "
+     "CAST(FLOOR(p / 100) AS INTEGER) END * 12 + p % 100 - 1 + 1) % 12 + 1 END"),
+    ("mysql", "doris", "SELECT PERIOD_ADD(p, 1)", "SELECT PERIOD_ADD(p, 1)"),
+]
+
+
+def test_mysql_periods_for_targets():
+    check(WRITTEN_PERIODS)
+
+
+WRITTEN_DAYS = [
+    # Spark's WEEKDAY counts from Monday 0 as MySQL's does.
+    ("spark", "postgres", "SELECT WEEKDAY(d)", "SELECT (CAST(EXTRACT(ISODOW FROM d) AS INT) - 1)"),
+    ("databricks", "duckdb", "SELECT WEEKDAY(d)", "SELECT (ISODOW(d) - 1)"),
+    ("spark", "mysql", "SELECT WEEKDAY(d)", "SELECT WEEKDAY(d)"),
+    ("mysql", "hana", "SELECT WEEKDAY(d)", "SELECT WEEKDAY(d) FROM SYS.DUMMY"),
+    ("mysql", "oracle", "SELECT WEEKDAY(d)",
+     "!Unsupported: WEEKDAY, the weekday from Monday 0 is not supported in oracle", "raise"),
+    # DuckDB's day of the month and of the year, where the target has no such call.
+    ("duckdb", "postgres", "SELECT DAYOFMONTH(d), DAYOFYEAR(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(DOY FROM d)"),
+    ("duckdb", "bigquery", "SELECT DAYOFYEAR(d)", "SELECT EXTRACT(DAYOFYEAR FROM d)"),
+    ("duckdb", "sqlite", "SELECT DAYOFMONTH(d)", "SELECT CAST(STRFTIME('%d', d) AS INTEGER)"),
+    ("duckdb", "tsql", "SELECT DAYOFYEAR(d)", "SELECT DATEPART(DAYOFYEAR, d)"),
+    ("mysql", "materialize", "SELECT DAYOFMONTH(d), QUARTER(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(QUARTER FROM d)"),
+    # DuckDB's LAST_DAY as the typed node's forms.
+    ("duckdb", "postgres", "SELECT LAST_DAY(d)",
+     "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
+    ("duckdb", "sqlite", "SELECT LAST_DAY(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
+]
+
+
+def test_weekdays_and_days_of_for_targets():
+    check(WRITTEN_DAYS)
