@@ -1,7 +1,8 @@
 """Date calls one dialect has and another lacks, written in the other's own words: the names of
 a date's weekday and month (full in MySQL and DuckDB, three letters in Snowflake and Spark),
-MySQL's periods, the weekday from Monday 0, DuckDB's day of the month and year and its
-LAST_DAY; where a target has no form of the value, the note. The engines' values are held in
+MySQL's periods and day numbers, timestamps, times and dates from their parts, the weekday from
+Monday 0, DuckDB's day of the month and year and its LAST_DAY, and the current time in UTC;
+where a target has no form of the value, the note. The engines' values are held in
 test_date_rewrites_on_engines.py."""
 
 from transpiled import check
@@ -81,6 +82,14 @@ WRITTEN_PERIODS = [
      "WHEN CAST(FLOOR(p / 100) AS INTEGER) < 100 THEN CAST(FLOOR(p / 100) AS INTEGER) + 1900 ELSE "
      "CAST(FLOOR(p / 100) AS INTEGER) END * 12 + p % 100 - 1 + 1) % 12 + 1 END"),
     ("mysql", "doris", "SELECT PERIOD_ADD(p, 1)", "SELECT PERIOD_ADD(p, 1)"),
+    # FROM_DAYS: days after 1970-01-01, MySQL's day 719528; a DATE plus days stays a DATE in
+    # PostgreSQL. Below day 366 MySQL gives its zero date.
+    ("mysql", "postgres", "SELECT FROM_DAYS(n)", "SELECT (CAST('1970-01-01' AS DATE) + (n - 719528))"),
+    ("mysql", "sqlite", "SELECT FROM_DAYS(739310)", "SELECT DATE('1970-01-01', '19782 DAY')"),
+    ("mysql", "tsql", "SELECT FROM_DAYS(n)", "SELECT DATEADD(DAY, (n - 719528), CAST('1970-01-01' AS DATE))"),
+    ("mysql", "trino", "SELECT FROM_DAYS(739310)", "SELECT DATE_ADD('DAY', 19782, CAST('1970-01-01' AS DATE))"),
+    ("mysql", "duckdb", "SELECT FROM_DAYS(100)",
+     "!Unsupported: FROM_DAYS of a day before year 1, MySQL's zero date is not supported in duckdb", "raise"),
 ]
 
 
@@ -109,5 +118,74 @@ WRITTEN_DAYS = [
 ]
 
 
+PARTS = "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25), MAKE_TIME(13, 5, 9)"
+
+WRITTEN_PARTS = [
+    # A literal's fraction goes apart where the target counts it apart: T-SQL in the precision
+    # given after it, Snowflake in nanoseconds.
+    ("postgres", "tsql", PARTS, "SELECT DATETIME2FROMPARTS(2024, 2, 29, 13, 5, 9, 25, 2), TIMEFROMPARTS(13, 5, 9, 0, 0)"),
+    ("duckdb", "snowflake", PARTS,
+     "SELECT TIMESTAMP_FROM_PARTS(2024, 2, 29, 13, 5, 9, 250000000), TIME_FROM_PARTS(13, 5, 9, 0)"),
+    # MySQL's MAKETIME takes the fraction as it is, of a column too.
+    ("postgres", "mysql", "SELECT MAKE_TIMESTAMP(y, mo, d, h, mi, s), MAKE_TIME(h, mi, s)",
+     "SELECT TIMESTAMP(STR_TO_DATE(CONCAT_WS('-', y, mo, d), '%Y-%m-%d'), MAKETIME(h, mi, s)), MAKETIME(h, mi, s)"),
+    ("duckdb", "bigquery", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9), MAKE_TIME(13, 5, 9)",
+     "SELECT DATETIME(2024, 2, 29, 13, 5, 9), TIME(13, 5, 9)"),
+    ("duckdb", "sqlite", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9)",
+     "SELECT DATETIME(PRINTF('%04d-%02d-%02d %02d:%02d:%02d', 2024, 2, 29, 13, 5, 9))"),
+    ("postgres", "clickhouse", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9)", "SELECT makeDateTime(2024, 2, 29, 13, 5, 9)"),
+    ("spark", "duckdb", "SELECT MAKE_TIMESTAMP(y, mo, d, h, mi, s)", "SELECT MAKE_TIMESTAMP(y, mo, d, h, mi, s)"),
+    # Whole seconds only, or no call of the parts at all; Spark has no TIME.
+    ("duckdb", "bigquery", "SELECT MAKE_TIMESTAMP(y, mo, d, h, mi, s)",
+     "!Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in bigquery", "raise"),
+    ("postgres", "trino", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9)",
+     "!Unsupported: MAKE_TIMESTAMP, a timestamp from its parts is not supported in trino", "raise"),
+    ("postgres", "spark", "SELECT MAKE_TIME(13, 5, 9)",
+     "!Unsupported: MAKE_TIME, a time of day from its parts is not supported in spark", "raise"),
+    # MAKE_DATE, and T-SQL's DATEFROMPARTS through it.
+    ("postgres", "tsql", "SELECT MAKE_DATE(y, m, d)", "SELECT DATEFROMPARTS(y, m, d)"),
+    ("duckdb", "doris", "SELECT MAKE_DATE(y, m, d)", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, d), '%Y-%m-%d')"),
+    ("tsql", "clickhouse", "SELECT DATEFROMPARTS(y, m, d)", "SELECT makeDate(y, m, d)"),
+    ("tsql", "oracle", "SELECT DATEFROMPARTS(y, m, d)",
+     "!Unsupported: MAKE_DATE, a date from its parts is not supported in oracle", "raise"),
+]
+
+
+def test_timestamps_times_and_dates_from_parts_for_targets():
+    check(WRITTEN_PARTS)
+
+
 def test_weekdays_and_days_of_for_targets():
     check(WRITTEN_DAYS)
+
+
+UTC_NOW = [
+    ("tsql", "postgres", "SELECT GETUTCDATE(), SYSUTCDATETIME()",
+     "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"),
+    ("tsql", "sqlite", "SELECT GETUTCDATE()", "SELECT DATETIME('now')"),
+    ("tsql", "mysql", "SELECT SYSUTCDATETIME()", "SELECT UTC_TIMESTAMP()"),
+    ("mysql", "tsql", "SELECT UTC_TIMESTAMP()", "SELECT SYSUTCDATETIME()"),
+    ("mysql", "snowflake", "SELECT UTC_TIMESTAMP()", "SELECT SYSDATE()"),
+    ("mysql", "bigquery", "SELECT UTC_TIMESTAMP()", "SELECT CURRENT_DATETIME('UTC')"),
+    ("tsql", "spark", "SELECT GETUTCDATE()", "SELECT TO_UTC_TIMESTAMP(CURRENT_TIMESTAMP(), CURRENT_TIMEZONE())"),
+    ("tsql", "trino", "SELECT GETUTCDATE()", "SELECT CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP)"),
+    ("tsql", "oracle", "SELECT GETUTCDATE()", "SELECT SYS_EXTRACT_UTC(CURRENT_TIMESTAMP)"),
+    ("mysql", "clickhouse", "SELECT UTC_TIMESTAMP()", "SELECT now('UTC')"),
+    ("mysql", "starrocks", "SELECT UTC_TIMESTAMP()", "SELECT UTC_TIMESTAMP()"),
+    # Redshift's clock follows the session's zone.
+    ("tsql", "redshift", "SELECT GETUTCDATE()", "!Unsupported: the current time in UTC is not supported in redshift",
+     "raise"),
+    # A value that carries its own offset has no equal in the others' zoned timestamps.
+    ("tsql", "postgres", "SELECT SWITCHOFFSET(d, '+01:00')",
+     "!Unsupported: T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset is not supported in postgresql", "raise"),
+    ("tsql", "snowflake", "SELECT TODATETIMEOFFSET(d, 60)",
+     "!Unsupported: T-SQL's TODATETIMEOFFSET, a time with its own offset is not supported in snowflake", "raise"),
+    ("fabric", "tsql", "SELECT SWITCHOFFSET(d, '+01:00')", "SELECT SWITCHOFFSET(d, '+01:00')"),
+    # AGE's years, months and days have an equal in DuckDB and PostgreSQL's descendants only.
+    ("postgres", "clickhouse", "SELECT AGE(a, b)",
+     "!Unsupported: PostgreSQL's AGE, an interval of years, months and days is not supported in clickhouse", "raise"),
+]
+
+
+def test_current_utc_time_and_offsets_for_targets():
+    check(UTC_NOW)

@@ -197,11 +197,23 @@ CASES = [
     ("duckdb", "SELECT DAYNAME(d), MONTHNAME(d), DAYOFMONTH(d), DAYOFYEAR(d) FROM days ORDER BY d",
      [("Thursday", "December", 31, 366), ("Sunday", "January", 3, 3), ("Wednesday", "January", 31, 31),
       ("Thursday", "February", 29, 60)]),
+    # DuckDB's timestamps and times from parts, the seconds with a fraction.
+    ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9), MAKE_DATE(2024, 2, 29)",
+     [("2024-02-29 13:05:09", "2024-02-29")]),
+    ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25)", "2024-02-29 13:05:09.250000"),
+    ("duckdb", "SELECT MAKE_TIMESTAMP(CAST(YEAR(d) AS INT), CAST(MONTH(d) AS INT), CAST(DAY(d) AS INT), 23, 59, 59) "
+              "FROM days ORDER BY d",
+     ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
+    ("duckdb", "SELECT CAST(MAKE_TIME(13, 5, 9) AS VARCHAR)", "13:05:09"),
     ("duckdb", "SELECT LAST_DAY(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
     # MySQL's periods: YYMM below 70 is in the 2000s, from 70 in the 1900s; 0 is no period.
     ("mysql", "SELECT PERIOD_ADD(202401, 2), PERIOD_ADD(2412, 1), PERIOD_DIFF(202403, 9912), PERIOD_ADD(7001, -1)",
      [(202403, 202501, 291, 196912)]),
     ("mysql", "SELECT PERIOD_ADD(0, 3)", 0),
+    # FROM_DAYS counts MySQL's day numbers, 719528 on 1970-01-01.
+    ("mysql", "SELECT FROM_DAYS(739310)", "2024-02-29"),
+    ("mysql", "SELECT FROM_DAYS(TO_DAYS(d) + 1) FROM days ORDER BY d",
+     ["2021-01-01", "2021-01-04", "2024-02-01", "2024-03-01"]),
     ("mysql", "SELECT PERIOD_ADD(YEAR(d) * 100 + MONTH(d), 11), PERIOD_DIFF(YEAR(d) * 100 + MONTH(d), 6912) "
               "FROM days ORDER BY d",
      [(202111, -588), (202112, -587), (202412, -551), (202501, -550)]),
@@ -303,6 +315,9 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25)"): {
+        "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
+    },
     ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK)"): {
         "sqlite": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in sqlite",
         "mysql": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in mysql",
