@@ -2,8 +2,8 @@
 a date's weekday and month (full in MySQL and DuckDB, three letters in Snowflake and Spark),
 MySQL's periods and day numbers, timestamps, times and dates from their parts, the weekday from
 Monday 0, DuckDB's day of the month and year and its LAST_DAY, and the current time in UTC;
-where a target has no form of the value, the note. The engines' values are held in
-test_date_rewrites_on_engines.py."""
+where a target has no form of the value (MySQL's TIME of any number of hours), the note. The
+engines' values are held in test_date_rewrites_on_engines.py."""
 
 from transpiled import check
 
@@ -142,6 +142,12 @@ WRITTEN_PARTS = [
      "!Unsupported: MAKE_TIMESTAMP, a timestamp from its parts is not supported in trino", "raise"),
     ("postgres", "spark", "SELECT MAKE_TIME(13, 5, 9)",
      "!Unsupported: MAKE_TIME, a time of day from its parts is not supported in spark", "raise"),
+    # MySQL's MAKETIME is MAKE_TIME within a day; its TIME runs to 838 hours.
+    ("mysql", "postgres", "SELECT MAKETIME(h, mi, s)", "SELECT MAKE_TIME(h, mi, s)"),
+    ("tidb", "tsql", "SELECT MAKETIME(13, 5, 9.5)", "SELECT TIMEFROMPARTS(13, 5, 9, 5, 1)"),
+    ("mysql", "sqlite", "SELECT MAKETIME(13, 5, 9)", "SELECT TIME(PRINTF('%02d:%02d:%02d', 13, 5, 9))"),
+    ("mysql", "duckdb", "SELECT MAKETIME(30, 0, 0)",
+     "!Unsupported: MySQL's MAKETIME of more hours than a day's is not supported in duckdb", "raise"),
     # MAKE_DATE, and T-SQL's DATEFROMPARTS through it.
     ("postgres", "tsql", "SELECT MAKE_DATE(y, m, d)", "SELECT DATEFROMPARTS(y, m, d)"),
     ("duckdb", "doris", "SELECT MAKE_DATE(y, m, d)", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, d), '%Y-%m-%d')"),
@@ -181,6 +187,18 @@ UTC_NOW = [
     ("tsql", "snowflake", "SELECT TODATETIMEOFFSET(d, 60)",
      "!Unsupported: T-SQL's TODATETIMEOFFSET, a time with its own offset is not supported in snowflake", "raise"),
     ("fabric", "tsql", "SELECT SWITCHOFFSET(d, '+01:00')", "SELECT SWITCHOFFSET(d, '+01:00')"),
+    # MySQL's other TIME calls count hours past a day's; CONVERT_TZ's offsets are east of UTC,
+    # a POSIX zone's west.
+    *[("mysql", target, sql, f"!Unsupported: MySQL's {feature} is not supported in {name}", "raise")
+      for target, name, sql, feature in (
+          ("postgres", "postgresql", "SELECT SEC_TO_TIME(s)", "SEC_TO_TIME, a TIME of any number of hours"),
+          ("sqlite", "sqlite", "SELECT TIME_TO_SEC(t)", "TIME_TO_SEC, the seconds of a TIME of any number of hours"),
+          ("snowflake", "snowflake", "SELECT TIMEDIFF(a, b)", "TIMEDIFF, a TIME of any number of hours"),
+          ("duckdb", "duckdb", "SELECT ADDTIME(a, '01:00:00')", "ADDTIME of a TIME of any number of hours"),
+          ("tsql", "tsql", "SELECT TO_SECONDS(d)", "TO_SECONDS, the seconds since year 0"),
+          ("postgres", "postgresql", "SELECT CONVERT_TZ(a, '+00:00', '+01:00')", "CONVERT_TZ between zones or offsets"),
+      )],
+    ("mysql", "starrocks", "SELECT TIMEDIFF(a, b), SEC_TO_TIME(s)", "SELECT TIMEDIFF(a, b), SEC_TO_TIME(s)"),
     # AGE's years, months and days have an equal in DuckDB and PostgreSQL's descendants only.
     ("postgres", "clickhouse", "SELECT AGE(a, b)",
      "!Unsupported: PostgreSQL's AGE, an interval of years, months and days is not supported in clickhouse", "raise"),

@@ -210,6 +210,7 @@ CASES = [
     ("mysql", "SELECT PERIOD_ADD(202401, 2), PERIOD_ADD(2412, 1), PERIOD_DIFF(202403, 9912), PERIOD_ADD(7001, -1)",
      [(202403, 202501, 291, 196912)]),
     ("mysql", "SELECT PERIOD_ADD(0, 3)", 0),
+    ("mysql", "SELECT CAST(MAKETIME(13, 5, 9) AS CHAR)", "13:05:09"),
     # FROM_DAYS counts MySQL's day numbers, 719528 on 1970-01-01.
     ("mysql", "SELECT FROM_DAYS(739310)", "2024-02-29"),
     ("mysql", "SELECT FROM_DAYS(TO_DAYS(d) + 1) FROM days ORDER BY d",

@@ -411,10 +411,20 @@ std::int64_t fraction_units(const std::string& fraction, std::size_t digits) {
 // Spark has no TIME type, nor MAKE_TIME.
 constexpr DialectSet kMakeTimeSources{D::PostgreSQL, D::Redshift,   D::Materialize,
                                       D::RisingWave, D::CockroachDB, D::DuckDB};
+// MySQL's MAKETIME(h, mi, s) is MAKE_TIME within a day; its TIME runs to 838 hours.
 bool parts_call(const Call& c) {
+  if (c.key == "MAKETIME") {
+    const auto hours = integer_value(c.arg(1));
+    return c.n() == 3 && kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target()) &&
+           c.target() != D::Generic && (!hours || (*hours >= 0 && *hours < 24));
+  }
   const bool time = c.key == "MAKE_TIME";
   const DialectSet& own = time ? kMakeTimeSources : kFromPartsSources;
   return c.n() == (time ? 3 : 6) && own.contains(c.source()) && !own.contains(c.target()) && c.target() != D::Generic;
+}
+bool maketime_within_a_day(const Call& c) { return parts_call(c) && c.key == "MAKETIME"; }
+bool mysql_time_call(const Call& c) {
+  return kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target()) && c.target() != D::Generic;
 }
 bool whole_seconds_parts(const Call& c) {
   const auto s = literal_seconds(c.arg(c.n()));
@@ -439,17 +449,20 @@ std::vector<ExprPtr> parts_with_fraction(Call& c, std::size_t units, bool precis
 }
 // T-SQL's fractions are counted in the precision given after them.
 Result<ExprPtr> timestamp_from_parts_tsql(Call& c) {
-  return fn_list(c.key == "MAKE_TIME" ? "TIMEFROMPARTS" : "DATETIME2FROMPARTS", parts_with_fraction(c, 0, true));
+  const char* name = c.n() == 3 ? "TIMEFROMPARTS" : "DATETIME2FROMPARTS";
+  return fn_list(name, parts_with_fraction(c, 0, true));
 }
 Result<ExprPtr> timestamp_from_parts_snowflake(Call& c) {
-  return fn_list(c.key == "MAKE_TIME" ? "TIME_FROM_PARTS" : "TIMESTAMP_FROM_PARTS", parts_with_fraction(c, 9, false));
+  const char* name = c.n() == 3 ? "TIME_FROM_PARTS" : "TIMESTAMP_FROM_PARTS";
+  return fn_list(name, parts_with_fraction(c, 9, false));
 }
 Result<ExprPtr> timestamp_from_parts_bigquery(Call& c) {
-  return fn_list(c.key == "MAKE_TIME" ? "TIME" : "DATETIME", c.take_all());
+  const char* name = c.n() == 3 ? "TIME" : "DATETIME";
+  return fn_list(name, c.take_all());
 }
 Result<ExprPtr> timestamp_from_parts_clickhouse(Call& c) { return fn_list("makeDateTime", c.take_all()); }
 Result<ExprPtr> timestamp_from_parts_sqlite(Call& c) {
-  const bool time = c.key == "MAKE_TIME";
+  const bool time = c.n() == 3;
   std::vector<ExprPtr> parts = c.take_all();
   parts.insert(parts.begin(), str(time ? "%02d:%02d:%02d" : "%04d-%02d-%02d %02d:%02d:%02d"));
   return fn(time ? "TIME" : "DATETIME", fn_list("PRINTF", std::move(parts)));
@@ -461,7 +474,7 @@ constexpr DialectSet kTimestampFromPartsTargets{D::MySQL,     D::SingleStore, D:
 constexpr DialectSet kTimeFromPartsTargets{D::MySQL,  D::SingleStore, D::TiDB,      D::Doris,   D::StarRocks,
                                            D::TSQL,   D::Fabric,      D::Snowflake, D::BigQuery, D::SQLite};
 bool timestamp_parts_elsewhere(const Call& c) {
-  return parts_call(c) && !(c.key == "MAKE_TIME" ? kTimeFromPartsTargets : kTimestampFromPartsTargets).contains(c.target());
+  return parts_call(c) && !(c.n() == 3 ? kTimeFromPartsTargets : kTimestampFromPartsTargets).contains(c.target());
 }
 
 // ---- SQLite's DATE and DATETIME: a time value and modifiers ------------------------------
@@ -693,6 +706,24 @@ constexpr CallRule kRules[] = {
     row("MAKE_TIMESTAMP", {D::ClickHouse}, whole_seconds_parts, timestamp_from_parts_clickhouse),
     kept_noted_others("MAKE_TIMESTAMP", timestamp_parts_elsewhere, "MAKE_TIMESTAMP, a timestamp from its parts"),
     kept_noted_others("MAKE_TIMESTAMP", parts_call, "MAKE_TIMESTAMP of seconds that may hold a fraction"),
+    rename("MAKETIME", kMakeTimeSources, maketime_within_a_day, "MAKE_TIME"),
+    row("MAKETIME", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
+    row("MAKETIME", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
+    row("MAKETIME", {D::BigQuery}, whole_seconds_parts, timestamp_from_parts_bigquery),
+    row("MAKETIME", {D::SQLite}, whole_seconds_parts, timestamp_from_parts_sqlite),
+    kept_noted_others("MAKETIME", timestamp_parts_elsewhere, "MAKETIME, a time of day from its parts"),
+    kept_noted_others("MAKETIME", parts_call, "MAKETIME of seconds that may hold a fraction"),
+    kept_noted_others("MAKETIME", mysql_time_call, "MySQL's MAKETIME of more hours than a day's"),
+    // MySQL's TIME runs to 838 hours either way; the others' is a time of day, or absent.
+    kept_noted_others("SEC_TO_TIME", mysql_time_call, "MySQL's SEC_TO_TIME, a TIME of any number of hours"),
+    kept_noted_others("TIME_TO_SEC", mysql_time_call, "MySQL's TIME_TO_SEC, the seconds of a TIME of any number of hours"),
+    kept_noted_others("ADDTIME", mysql_time_call, "MySQL's ADDTIME of a TIME of any number of hours"),
+    kept_noted_others("SUBTIME", mysql_time_call, "MySQL's SUBTIME of a TIME of any number of hours"),
+    kept_noted_others("TIMEDIFF", mysql_time_call, "MySQL's TIMEDIFF, a TIME of any number of hours"),
+    kept_noted_others("TIME_FORMAT", mysql_time_call, "MySQL's TIME_FORMAT of a TIME of any number of hours"),
+    kept_noted_others("TO_SECONDS", mysql_time_call, "MySQL's TO_SECONDS, the seconds since year 0"),
+    // An offset '+01:00' is east of UTC in MySQL, west in a POSIX zone name.
+    kept_noted_others("CONVERT_TZ", mysql_time_call, "MySQL's CONVERT_TZ between zones or offsets"),
     row("MAKE_TIME", kMysqlFamily, parts_call, time_from_parts_mysql),
     row("MAKE_TIME", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
     row("MAKE_TIME", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
