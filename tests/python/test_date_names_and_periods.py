@@ -1,9 +1,9 @@
 """Date calls one dialect has and another lacks, written in the other's own words: the names of
 a date's weekday and month (full in MySQL and DuckDB, three letters in Snowflake and Spark),
-MySQL's periods and day numbers, timestamps, times and dates from their parts, the weekday from
-Monday 0, DuckDB's day of the month and year and its LAST_DAY, and the current time in UTC;
-where a target has no form of the value (MySQL's TIME of any number of hours), the note. The
-engines' values are held in test_date_rewrites_on_engines.py."""
+PostgreSQL's TO_CHAR models, MySQL's periods and day numbers, timestamps, times and dates from
+their parts, the weekday from Monday 0, DuckDB's day of the month and year and its LAST_DAY, and
+the current time in UTC; where a target has no form of the value (MySQL's TIME of any number of
+hours), the note. The engines' values are held in test_date_rewrites_on_engines.py."""
 
 from transpiled import check
 
@@ -159,6 +159,26 @@ WRITTEN_PARTS = [
 
 def test_timestamps_times_and_dates_from_parts_for_targets():
     check(WRITTEN_PARTS)
+
+
+WRITTEN_FORMATS = [
+    # PostgreSQL's TO_CHAR model is Oracle's, read into the targets' strftime directives; its FM
+    # fills the one element after it.
+    ("postgres", "mysql", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS')", "SELECT DATE_FORMAT(d, '%Y-%m-%d %T')"),
+    ("redshift", "sqlite", "SELECT TO_CHAR(d, 'YYYY-MM-DD')", "SELECT STRFTIME('%Y-%m-%d', d)"),
+    ("postgres", "duckdb", "SELECT TO_CHAR(d, 'FMDD MM Mon YYYY')", "SELECT STRFTIME(d, '%-d %m %b %Y')"),
+    ("postgres", "mysql", "SELECT TO_CHAR(d, 'fmdd/mm \"FM\"')", "SELECT DATE_FORMAT(d, '%e/%m FM')"),
+    # SSSS is the seconds since midnight; an FM before more than one element has no such form.
+    *[("postgres", "mysql", f"SELECT TO_CHAR(d, '{model}')",
+       "!Unsupported: a TO_CHAR format with SSSS, or with FM before other than one element is not supported in mysql",
+       "raise") for model in ("SSSS", "FMDDMM")],
+    ("postgres", "sqlite", "SELECT TO_CHAR(d, 'MS')",
+     "!Unsupported: a TO_CHAR format with MS is not supported in sqlite", "raise"),
+]
+
+
+def test_postgres_date_models_for_targets():
+    check(WRITTEN_FORMATS)
 
 
 def test_weekdays_and_days_of_for_targets():

@@ -206,6 +206,10 @@ CASES = [
      ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
     ("duckdb", "SELECT CAST(MAKE_TIME(13, 5, 9) AS VARCHAR)", "13:05:09"),
     ("duckdb", "SELECT LAST_DAY(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
+    # PostgreSQL's TO_CHAR reads Oracle's model, but its FM fills only the element after it.
+    ("postgres", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM days ORDER BY d",
+     ["2020-12-31 00:00:00", "2021-01-03 00:00:00", "2024-01-31 00:00:00", "2024-02-29 00:00:00"]),
+    ("postgres", "SELECT TO_CHAR(DATE '2024-02-09', 'FMDD MM/FMMM Mon YYYY')", "9 02/2 Feb 2024"),
     # MySQL's periods: YYMM below 70 is in the 2000s, from 70 in the 1900s; 0 is no period.
     ("mysql", "SELECT PERIOD_ADD(202401, 2), PERIOD_ADD(2412, 1), PERIOD_DIFF(202403, 9912), PERIOD_ADD(7001, -1)",
      [(202403, 202501, 291, 196912)]),
@@ -316,6 +320,9 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("postgres", "SELECT TO_CHAR(DATE '2024-02-09', 'FMDD MM/FMMM Mon YYYY')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",
+    },
     ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25)"): {
         "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
     },
