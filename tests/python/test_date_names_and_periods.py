@@ -105,6 +105,11 @@ WRITTEN_DAYS = [
     ("mysql", "hana", "SELECT WEEKDAY(d)", "SELECT WEEKDAY(d) FROM SYS.DUMMY"),
     ("mysql", "oracle", "SELECT WEEKDAY(d)",
      "!Unsupported: WEEKDAY, the weekday from Monday 0 is not supported in oracle", "raise"),
+    # TiDB's and Vertica's DAYOFWEEK count from Sunday 1, as MySQL's does.
+    ("tidb", "postgres", "SELECT DAYOFWEEK(d)", "SELECT (EXTRACT(DOW FROM d) + 1)"),
+    ("vertica", "sqlite", "SELECT DAYOFWEEK(d)", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1)"),
+    ("duckdb", "tidb", "SELECT DAYOFWEEK(d)", "SELECT (DAYOFWEEK(d) - 1)"),
+    ("mysql", "tidb", "SELECT DAYOFWEEK(d)", "SELECT DAYOFWEEK(d)"),
     # DuckDB's day of the month and of the year, where the target has no such call.
     ("duckdb", "postgres", "SELECT DAYOFMONTH(d), DAYOFYEAR(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(DOY FROM d)"),
     ("duckdb", "bigquery", "SELECT DAYOFYEAR(d)", "SELECT EXTRACT(DAYOFYEAR FROM d)"),

@@ -311,8 +311,8 @@ Weekdays weekday_numbering(D dialect) {
   if (DialectSet{D::DuckDB, D::Snowflake, D::PostgreSQL, D::Redshift, D::SQLite, D::Materialize, D::RisingWave}
           .contains(dialect))
     return Weekdays::Sunday0;
-  if (DialectSet{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::Spark, D::Databricks, D::Hive, D::BigQuery,
-                 D::TSQL, D::Fabric}
+  if (DialectSet{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Spark, D::Databricks, D::Hive,
+                 D::BigQuery, D::TSQL, D::Fabric, D::Vertica}
           .contains(dialect))
     return Weekdays::Sunday1;
   if (DialectSet{D::Trino, D::Presto, D::Athena, D::ClickHouse}.contains(dialect)) return Weekdays::Iso;
