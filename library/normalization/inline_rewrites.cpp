@@ -79,6 +79,16 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
                          make_number_literal(3));
     return true;
   }
+  // Oracle's EXTRACT has no QUARTER.
+  if (part->kind == Kind::Quarter && context.target == D::Oracle) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(operand));
+    args.push_back(make_string_literal("Q"));
+    std::vector<ExprPtr> number;
+    number.push_back(make_function_expr("TO_CHAR", std::move(args)));
+    node = make_function_expr("TO_NUMBER", std::move(number));
+    return true;
+  }
   if (!part->extract_targets.contains(context.target)) {
     node->as<UnaryFunc>().this_ = std::move(operand);
     return false;

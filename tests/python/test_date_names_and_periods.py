@@ -116,6 +116,10 @@ WRITTEN_DAYS = [
     ("duckdb", "sqlite", "SELECT DAYOFMONTH(d)", "SELECT CAST(STRFTIME('%d', d) AS INTEGER)"),
     ("duckdb", "tsql", "SELECT DAYOFYEAR(d)", "SELECT DATEPART(DAYOFYEAR, d)"),
     ("mysql", "materialize", "SELECT DAYOFMONTH(d), QUARTER(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(QUARTER FROM d)"),
+    # Oracle's EXTRACT has neither the day of the year nor the quarter.
+    *[(source, "oracle", "SELECT DAYOFMONTH(d), DAYOFYEAR(d), QUARTER(d)",
+       "SELECT EXTRACT(DAY FROM d), TO_NUMBER(TO_CHAR(d, 'DDD')), TO_NUMBER(TO_CHAR(d, 'Q'))")
+      for source in ("mysql", "duckdb", "snowflake")],
     # DuckDB's LAST_DAY as the typed node's forms.
     ("duckdb", "postgres", "SELECT LAST_DAY(d)",
      "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),

@@ -639,12 +639,7 @@ bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) 
 // DuckDB's own spelling reaches the targets without such calls as the EXTRACT the typed node
 // is written as.
 bool duckdb_day_of(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
-Result<ExprPtr> day_of_extract(Call& c) {
-  DateTimeField field{DateTimeField::Day{}};
-  if (c.key == "DAYOFYEAR")
-    field = c.target() == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
-  return extract_field(std::move(field), c.take(1));
-}
+Result<ExprPtr> day_of_extract(Call& c) { return temporal::day_of_for_target(c.take(1), c.key == "DAYOFYEAR", c.target()); }
 
 // ---- MySQL's periods: PERIOD_ADD and PERIOD_DIFF -----------------------------------------
 

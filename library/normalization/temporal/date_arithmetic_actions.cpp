@@ -420,6 +420,14 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 
 bool is_iso_week_extract(const Expression& node) { return is_custom_extract(node, "ISOWEEK"); }
 
+ExprPtr day_of_for_target(ExprPtr x, bool of_year, D target) {
+  if (of_year && target == D::Oracle) return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str("DDD")));
+  DateTimeField field{DateTimeField::Day{}};
+  if (of_year)
+    field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
+  return make_extract(std::move(x), std::move(field));
+}
+
 
 bool is_day_of_call(const Expression& node) {
   return node.kind() == Kind::DayOfMonth || node.kind() == Kind::DayOfYear;
@@ -430,10 +438,7 @@ bool day_of_call_unwritten(const Expression& node, D target) {
 }
 
 ExprPtr day_of_as_extract(ExprPtr node, D target) {
-  const bool year = node->kind() == Kind::DayOfYear;
-  DateTimeField field{DateTimeField::Day{}};
-  if (year) field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
-  return make_extract(std::move(node->as<UnaryFunc>().this_), std::move(field));
+  return day_of_for_target(std::move(node->as<UnaryFunc>().this_), node->kind() == Kind::DayOfYear, target);
 }
 
 constexpr DialectSet kNoWeekdayCall{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
