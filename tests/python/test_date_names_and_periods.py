@@ -1,9 +1,10 @@
 """Date calls one dialect has and another lacks, written in the other's own words: the names of
 a date's weekday and month (full in MySQL and DuckDB, three letters in Snowflake and Spark),
 PostgreSQL's TO_CHAR models, MySQL's periods and day numbers, timestamps, times and dates from
-their parts, the weekday from Monday 0, DuckDB's day of the month and year and its LAST_DAY, and
-the current time in UTC; where a target has no form of the value (MySQL's TIME of any number of
-hours), the note. The engines' values are held in test_date_rewrites_on_engines.py."""
+their parts, the weekday from Monday 0, the ISO week's year, DuckDB's day of the month and year
+and its LAST_DAY, and the current time in UTC; where a target has no form of the value (MySQL's
+TIME of any number of hours), the note. The engines' values are held in
+test_date_rewrites_on_engines.py."""
 
 from transpiled import check
 
@@ -110,6 +111,16 @@ WRITTEN_DAYS = [
     ("vertica", "sqlite", "SELECT DAYOFWEEK(d)", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1)"),
     ("duckdb", "tidb", "SELECT DAYOFWEEK(d)", "SELECT (DAYOFWEEK(d) - 1)"),
     ("mysql", "tidb", "SELECT DAYOFWEEK(d)", "SELECT DAYOFWEEK(d)"),
+    # The Presto family's YEAR_OF_WEEK, the ISO week's year: the year of its Thursday in SQLite,
+    # of the day moved into the middle of its ISO year in T-SQL.
+    ("trino", "snowflake", "SELECT YEAR_OF_WEEK(d), YOW(d)", "SELECT YEAROFWEEKISO(d), YEAROFWEEKISO(d)"),
+    ("presto", "sqlite", "SELECT YEAR_OF_WEEK(d)",
+     "SELECT CAST(STRFTIME('%Y', DATE(d, '-3 days', 'weekday 4')) AS INTEGER)"),
+    ("trino", "tsql", "SELECT YOW(d)", "SELECT DATEPART(YEAR, DATEADD(DAY, 26 - DATEPART(ISO_WEEK, d), d))"),
+    ("athena", "oracle", "SELECT YEAR_OF_WEEK(d)", "SELECT TO_NUMBER(TO_CHAR(d, 'IYYY'))"),
+    ("trino", "spark", "SELECT YEAR_OF_WEEK(d)", "SELECT EXTRACT(YEAROFWEEK FROM d)"),
+    ("trino", "hive", "SELECT YEAR_OF_WEEK(d)",
+     "!Unsupported: YEAR_OF_WEEK, the year of the ISO week is not supported in hive", "raise"),
     # DuckDB's day of the month and of the year, where the target has no such call.
     ("duckdb", "postgres", "SELECT DAYOFMONTH(d), DAYOFYEAR(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(DOY FROM d)"),
     ("duckdb", "bigquery", "SELECT DAYOFYEAR(d)", "SELECT EXTRACT(DAYOFYEAR FROM d)"),

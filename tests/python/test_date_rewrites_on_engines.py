@@ -271,6 +271,9 @@ CASES = [
     ("trino", "SELECT DATE_DIFF('year', DATE '2024-02-29', DATE '2025-02-28')", 1),
     ("trino", "SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')", 0),
     ("trino", "SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", [16, 15, 3, 3]),
+    # YEAR_OF_WEEK is the year of the ISO week, which 2021-01-03 ends and 2024-12-30 begins.
+    ("trino", "SELECT YEAR_OF_WEEK(d), YOW(DATE '2024-12-30') FROM days ORDER BY d",
+     [(2020, 2025), (2020, 2025), (2024, 2025), (2024, 2025)]),
     # Oracle: ADD_MONTHS keeps a month's last day a last day; MONTHS_BETWEEN counts 31sts, the
     # time of day in them; IW is the ISO week; TO_CHAR writes a name in its element's case, and
     # without a format as the session or Oracle's own number rules have it.

@@ -313,6 +313,34 @@ Result<ExprPtr> iso_week_sqlite(Call& c) {
   ExprPtr days = bin(Kind::Sub, sqlite_int_field("%j", std::move(thursday)), num(1));
   return bin(Kind::Add, bin(Kind::Div, make_paren(std::move(days)), num(7)), num(1));
 }
+// The Presto family's YEAR_OF_WEEK (YOW), the year of the ISO week: the year of the week's
+// Thursday, which SQLite finds three days back and then on to a Thursday, and T-SQL as the day
+// moved into the middle of its ISO year.
+bool presto_iso_year(const Call& c) {
+  constexpr DialectSet kPrestoWithDune{D::Trino, D::Presto, D::Athena, D::Dune};
+  return c.n() == 1 && kPrestoWithDune.contains(c.source()) && !kPrestoWithDune.contains(c.target()) &&
+         c.target() != D::Generic;
+}
+Result<ExprPtr> iso_year(Call& c) {
+  switch (c.target()) {
+    case D::PostgreSQL: case D::Materialize: return int_cast(extract_part("ISOYEAR", c.take(1)));
+    case D::BigQuery: return extract_part("ISOYEAR", c.take(1));
+    case D::DuckDB: return fn("ISOYEAR", c.take(1));
+    case D::Snowflake: return fn("YEAROFWEEKISO", c.take(1));
+    case D::Spark: case D::Databricks: return extract_part("YEAROFWEEK", c.take(1));
+    case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks:
+      return fn("FLOOR", bin(Kind::Div, fn("YEARWEEK", c.take(1), num(3)), num(100)));
+    case D::SQLite: return sqlite_int_field("%Y", fn("DATE", c.take(1), str("-3 days"), str("weekday 4")));
+    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", c.take(1), str("IYYY")));
+    case D::TSQL: case D::Fabric: {
+      ExprPtr x = c.take(1);
+      ExprPtr days = bin(Kind::Sub, num(26), extract_part("ISO_WEEK", copy_node(*x)));
+      return extract_part("YEAR", fn("DATEADD", identifier("DAY"), std::move(days), std::move(x)));
+    }
+    case D::ClickHouse: return fn("toISOYear", c.take(1));
+    default: return unkept(c.context, "YEAR_OF_WEEK, the year of the ISO week", std::move(c.node));
+  }
+}
 // The Presto family's WEEK is the ISO week.
 bool presto_week(const Call& c) { return c.n() == 1 && (kPrestoFamily.contains(c.source()) || c.source() == D::Dune); }
 Result<ExprPtr> presto_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_WEEK"), c.take(1)); }
@@ -921,6 +949,8 @@ constexpr CallRule kRules[] = {
     row("WEEKDAY", kMysqlDateNameTargets, monday_zero_weekday, weekday_from_iso),
     kept_noted_others("WEEKDAY", monday_zero_weekday_elsewhere, "WEEKDAY, the weekday from Monday 0"),
     row("DAYOFMONTH", {}, nullptr, nullptr),
+    others("YEAR_OF_WEEK", presto_iso_year, iso_year),
+    others("YOW", presto_iso_year, iso_year),
     row("WEEK", {D::TSQL, D::Fabric}, presto_week, presto_week_tsql),
     row("WEEK", kMySqlFamily, iso_week_of_call, iso_week_mode_3),
     kept_noted("WEEK", kSessionWeekUnread, snowflake_week, "Snowflake's week, set by the session"),
