@@ -1188,7 +1188,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return kIsoWeekCalls.contains(p.t) ? temporal(35) : std::nullopt;
     case Kind::AddMonths: return temporal(11);
     case Kind::NextDay:
-      return p.target({D::SQLite, D::PostgreSQL, D::MySQL, D::BigQuery, D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric})
+      return p.target({D::SQLite, D::PostgreSQL, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::BigQuery,
+                       D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric})
                  ? temporal(38) : std::nullopt;
     // SQLite reads decimal literals as binary floating point; BigQuery's are FLOAT64 already.
     case Kind::Add:

@@ -121,6 +121,23 @@ WRITTEN_DAYS = [
     ("trino", "spark", "SELECT YEAR_OF_WEEK(d)", "SELECT EXTRACT(YEAROFWEEK FROM d)"),
     ("trino", "hive", "SELECT YEAR_OF_WEEK(d)",
      "!Unsupported: YEAR_OF_WEEK, the year of the ISO week is not supported in hive", "raise"),
+    # The MySQL family's other members step months and weekdays in MySQL's words: TiDB and
+    # SingleStore have no ADD_MONTHS, MONTHS_BETWEEN or NEXT_DAY.
+    ("spark", "tidb", "SELECT ADD_MONTHS(d, 1), NEXT_DAY(d, 'MON')",
+     "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_ADD(d, INTERVAL (((8 - DAYOFWEEK(d)) % 7) + 1) DAY)"),
+    ("oracle", "singlestore", "SELECT ADD_MONTHS(d, 1)",
+     "SELECT CASE WHEN LAST_DAY(d) = DATE(d) THEN DATE_ADD(DATE_ADD(d, INTERVAL 1 MONTH), INTERVAL "
+     "DATEDIFF(LAST_DAY(DATE_ADD(d, INTERVAL 1 MONTH)), DATE_ADD(d, INTERVAL 1 MONTH)) DAY) ELSE "
+     "DATE_ADD(d, INTERVAL 1 MONTH) END"),
+    ("snowflake", "tidb", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')",
+     "SELECT CASE WHEN DAY(CAST('2024-03-15' AS DATE)) = DAY(CAST('2024-01-31' AS DATE)) OR "
+     "(DAY(LAST_DAY(CAST('2024-03-15' AS DATE))) = DAY(CAST('2024-03-15' AS DATE)) AND "
+     "DAY(LAST_DAY(CAST('2024-01-31' AS DATE))) = DAY(CAST('2024-01-31' AS DATE))) THEN "
+     "(YEAR(CAST('2024-03-15' AS DATE)) * 12 + MONTH(CAST('2024-03-15' AS DATE)) - "
+     "(YEAR(CAST('2024-01-31' AS DATE)) * 12 + MONTH(CAST('2024-01-31' AS DATE)))) ELSE "
+     "(YEAR(CAST('2024-03-15' AS DATE)) * 12 + MONTH(CAST('2024-03-15' AS DATE)) - "
+     "(YEAR(CAST('2024-01-31' AS DATE)) * 12 + MONTH(CAST('2024-01-31' AS DATE)))) + "
+     "(DAY(CAST('2024-03-15' AS DATE)) - DAY(CAST('2024-01-31' AS DATE))) / 31E0 END"),
     # DuckDB's day of the month and of the year, where the target has no such call.
     ("duckdb", "postgres", "SELECT DAYOFMONTH(d), DAYOFYEAR(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(DOY FROM d)"),
     ("duckdb", "bigquery", "SELECT DAYOFYEAR(d)", "SELECT EXTRACT(DAYOFYEAR FROM d)"),

@@ -572,7 +572,7 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
 // Snowflake and Hive; Spark's does not).
 constexpr DialectSet kMonthEndSources{D::Oracle, D::Snowflake, D::Hive};
 
-// ADD_MONTHS on MySQL and PostgreSQL, which have none: a month step, which ends at a shorter
+// ADD_MONTHS on the MySQL family and PostgreSQL, which have none or another: a month step, which ends at a shorter
 // month's end; Oracle's, Snowflake's and Hive's also take a month's last day to the other
 // month's last day. The Hive family's gives a DATE, PostgreSQL's sum a timestamp.
 ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
@@ -689,7 +689,7 @@ ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, Expr
 
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
-  if (context.target == D::MySQL || context.target == D::PostgreSQL) {
+  if (kMySqlFamily.contains(context.target) || context.target == D::PostgreSQL) {
     auto& f = node->as<BinaryFunc>();
     return month_sum(std::move(f.this_), std::move(f.expression), context);
   }
