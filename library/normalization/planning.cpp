@@ -1203,8 +1203,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
       // Snowflake's end of a week, quarter or year, which only these targets' own calls keep.
       if (node.as<LastDayFunc>().unit && !p.target({D::BigQuery, D::Snowflake, D::DuckDB})) return scalar(6);
-      // The Presto family and SQLite have no LAST_DAY.
-      if (p.t == D::SQLite) return scalar(6);
+      // The Presto family, SQLite and PostgreSQL's descendants but Redshift have no LAST_DAY.
+      if (p.target({D::SQLite, D::Materialize, D::CockroachDB, D::RisingWave})) return scalar(6);
       return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
     // Snowflake's three-letter names, which DuckDB's own transform spells.
     case Kind::Dayname:

@@ -152,6 +152,11 @@ WRITTEN_DAYS = [
     ("duckdb", "postgres", "SELECT LAST_DAY(d)",
      "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
     ("duckdb", "sqlite", "SELECT LAST_DAY(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')"),
+    # PostgreSQL's descendants but Redshift have no LAST_DAY either.
+    *[(source, target, "SELECT LAST_DAY(d)",
+       "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)")
+      for source in ("duckdb", "mysql") for target in ("materialize", "cockroachdb", "risingwave")],
+    ("snowflake", "redshift", "SELECT LAST_DAY(d)", "SELECT LAST_DAY(d)"),
 ]
 
 

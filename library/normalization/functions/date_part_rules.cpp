@@ -867,9 +867,11 @@ bool last_day_applies(const Call& c) { return c.n() >= 1 && c.source() != D::Big
 Result<ExprPtr> last_day_of_month(Call& c) { return fn("LAST_DAY_OF_MONTH", c.take(1)); }
 Result<ExprPtr> eomonth(Call& c) { return fn("EOMONTH", c.take(1)); }
 Result<ExprPtr> last_day(Call& c) { return fn("LAST_DAY", c.take(1)); }
-// DuckDB's LAST_DAY reaches here as its call: PostgreSQL's transform spells the typed node,
-// SQLite steps to the month's end as the typed node's rewrite does.
+// DuckDB's LAST_DAY reaches here as its call: it is written as the typed node's rewrite
+// writes it where a target has no LAST_DAY.
 bool duckdb_last_day(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
+Result<ExprPtr> month_end_truncated(Call& c) { return month_end_by_truncation(c.take(1)); }
+// PostgreSQL's own transform spells the typed node.
 Result<ExprPtr> typed_last_day(Call& c) {
   LastDayFunc last;
   last.this_ = c.take(1);
@@ -995,6 +997,7 @@ constexpr CallRule kRules[] = {
     others("TOMONDAY", n_is<1>, tomonday_other),
 
     row("LAST_DAY", {D::PostgreSQL}, duckdb_last_day, typed_last_day),
+    row("LAST_DAY", {D::Materialize, D::CockroachDB, D::RisingWave}, duckdb_last_day, month_end_truncated),
     row("LAST_DAY", {D::SQLite}, duckdb_last_day, last_day_sqlite),
     row("LAST_DAY", kPrestoFamily, last_day_applies, last_day_of_month),
     row("LAST_DAY", {D::TSQL, D::Fabric}, last_day_applies, eomonth),
