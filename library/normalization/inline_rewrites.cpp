@@ -34,7 +34,8 @@ using D = DialectType;
 
 // Targets whose date parts are read only through EXTRACT; those without QUARTER() besides.
 constexpr DialectSet kExtractOnlyTargets{D::PostgreSQL, D::CockroachDB, D::BigQuery, D::Oracle};
-constexpr DialectSet kQuarterExtractTargets{D::PostgreSQL, D::CockroachDB, D::Redshift, D::BigQuery, D::TSQL, D::Fabric};
+constexpr DialectSet kQuarterExtractTargets{D::PostgreSQL, D::CockroachDB, D::Redshift,   D::BigQuery,
+                                            D::TSQL,       D::Fabric,      D::Materialize, D::RisingWave};
 
 struct DatePart {
   Kind kind;
@@ -77,6 +78,16 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     if (part->kind == Kind::Quarter)
       node = make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
                          make_number_literal(3));
+    return true;
+  }
+  // Oracle's EXTRACT has no QUARTER.
+  if (part->kind == Kind::Quarter && context.target == D::Oracle) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(operand));
+    args.push_back(make_string_literal("Q"));
+    std::vector<ExprPtr> number;
+    number.push_back(make_function_expr("TO_CHAR", std::move(args)));
+    node = make_function_expr("TO_NUMBER", std::move(number));
     return true;
   }
   if (!part->extract_targets.contains(context.target)) {

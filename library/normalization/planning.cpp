@@ -388,6 +388,10 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
 Plan mysql_date_name(const Function&, const Pair& p) {
   return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
 }
+// DuckDB's day of the month or year, where the target has no such call.
+Plan duckdb_day_of_call(const Function& f, const Pair& p) {
+  return p.s == D::DuckDB && f.args.size() == 1 && temporal::kNoDayOfCallTargets.contains(p.t) ? scalar(7) : std::nullopt;
+}
 // WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family.
 Plan mysql_week_call(const Function&, const Pair& p) {
   return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
@@ -420,12 +424,18 @@ constexpr NameRule kOwnRules[] = {
     {"TIME", sqlite_value_call},
     {"JULIANDAY", sqlite_value_call},
     {"AGE", postgres_age_call},
-    {"WEEKDAY", mysql_date_name},
+    {"WEEKDAY",
+     [](const Function&, const Pair& p) {
+       constexpr DialectSet kOwnWeekday{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks};
+       return p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}) && !kOwnWeekday.contains(p.t)
+                  ? scalar(7) : std::nullopt;
+     }},
     {"WEEK", week_call},
     {"YEAROFWEEK", snowflake_session_week},
     {"YEARWEEK", mysql_week_call},
-    {"DAYNAME", mysql_date_name},
     {"MAKEDATE", mysql_date_name},
+    {"DAYOFMONTH", duckdb_day_of_call},
+    {"DAYOFYEAR", duckdb_day_of_call},
     {"DATETIME", sqlite_date_call},
     {"SEQUENCE",
      [](const Function&, const Pair& p) {
@@ -589,6 +599,10 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
     "REPLACE",
+    // Date calls of one dialect that the others spell their own way or lack.
+    "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
+    "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
+    "MAKETIME", "SEC_TO_TIME", "TIME_TO_SEC", "ADDTIME", "SUBTIME", "TIMEDIFF", "TIME_FORMAT", "TO_SECONDS", "CONVERT_TZ",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
     "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",
@@ -1174,7 +1188,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return kIsoWeekCalls.contains(p.t) ? temporal(35) : std::nullopt;
     case Kind::AddMonths: return temporal(11);
     case Kind::NextDay:
-      return p.target({D::SQLite, D::PostgreSQL, D::MySQL, D::BigQuery, D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric})
+      return p.target({D::SQLite, D::PostgreSQL, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::BigQuery,
+                       D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric})
                  ? temporal(38) : std::nullopt;
     // SQLite reads decimal literals as binary floating point; BigQuery's are FLOAT64 already.
     case Kind::Add:
@@ -1188,9 +1203,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
       // Snowflake's end of a week, quarter or year, which only these targets' own calls keep.
       if (node.as<LastDayFunc>().unit && !p.target({D::BigQuery, D::Snowflake, D::DuckDB})) return scalar(6);
-      // The Presto family and SQLite have no LAST_DAY.
-      if (p.t == D::SQLite) return scalar(6);
+      // The Presto family, SQLite and PostgreSQL's descendants but Redshift have no LAST_DAY.
+      if (p.target({D::SQLite, D::Materialize, D::CockroachDB, D::RisingWave})) return scalar(6);
       return kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
+    // Snowflake's three-letter names, which DuckDB's own transform spells.
+    case Kind::Dayname:
+    case Kind::Monthname:
+      return p.s == D::Snowflake && !p.target({D::Snowflake, D::Databricks, D::DuckDB}) ? scalar(7) : std::nullopt;
     case Kind::Epoch: return p.t != D::DuckDB ? temporal(4) : std::nullopt;
     case Kind::EpochMs: return p.t != D::DuckDB ? temporal(5) : std::nullopt;
     case Kind::ArrayFunc: {

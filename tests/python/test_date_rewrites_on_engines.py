@@ -191,6 +191,43 @@ CASES = [
     ("snowflake", "SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "2024-02-29 13:05:09"),
     ("snowflake", "SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "2024-02-29"),
     ("snowflake", "SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "2024-02-29 13:05:09.250000"),
+    # Snowflake's and Spark's DAYNAME and MONTHNAME give three letters, DuckDB's the full name;
+    # Spark's WEEKDAY counts from Monday 0.
+    ("snowflake", "SELECT DAYNAME(d), MONTHNAME(d) FROM days ORDER BY d",
+     [("Thu", "Dec"), ("Sun", "Jan"), ("Wed", "Jan"), ("Thu", "Feb")]),
+    ("spark", "SELECT DAYNAME(DATE '2024-02-29'), MONTHNAME(DATE '2024-02-29')", [("Thu", "Feb")]),
+    ("spark", "SELECT WEEKDAY(d) FROM days ORDER BY d", [3, 6, 2, 3]),
+    ("duckdb", "SELECT DAYNAME(d), MONTHNAME(d), DAYOFMONTH(d), DAYOFYEAR(d) FROM days ORDER BY d",
+     [("Thursday", "December", 31, 366), ("Sunday", "January", 3, 3), ("Wednesday", "January", 31, 31),
+      ("Thursday", "February", 29, 60)]),
+    # DuckDB's timestamps and times from parts, the seconds with a fraction.
+    ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9), MAKE_DATE(2024, 2, 29)",
+     [("2024-02-29 13:05:09", "2024-02-29")]),
+    ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25)", "2024-02-29 13:05:09.250000"),
+    ("duckdb", "SELECT MAKE_TIMESTAMP(CAST(YEAR(d) AS INT), CAST(MONTH(d) AS INT), CAST(DAY(d) AS INT), 23, 59, 59) "
+              "FROM days ORDER BY d",
+     ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
+    ("duckdb", "SELECT CAST(MAKE_TIME(13, 5, 9) AS VARCHAR)", "13:05:09"),
+    ("duckdb", "SELECT LAST_DAY(d) FROM days ORDER BY d", ["2020-12-31", "2021-01-31", "2024-01-31", "2024-02-29"]),
+    # PostgreSQL's TO_CHAR reads Oracle's model, but its FM fills only the element after it.
+    ("postgres", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM days ORDER BY d",
+     ["2020-12-31 00:00:00", "2021-01-03 00:00:00", "2024-01-31 00:00:00", "2024-02-29 00:00:00"]),
+    ("postgres", "SELECT TO_CHAR(DATE '2024-02-09', 'FMDD MM/FMMM Mon YYYY')", "9 02/2 Feb 2024"),
+    # MySQL's periods: YYMM below 70 is in the 2000s, from 70 in the 1900s; 0 is no period.
+    ("mysql", "SELECT PERIOD_ADD(202401, 2), PERIOD_ADD(2412, 1), PERIOD_DIFF(202403, 9912), PERIOD_ADD(7001, -1)",
+     [(202403, 202501, 291, 196912)]),
+    ("mysql", "SELECT PERIOD_ADD(0, 3)", 0),
+    ("mysql", "SELECT CAST(MAKETIME(13, 5, 9) AS CHAR)", "13:05:09"),
+    # FROM_DAYS counts MySQL's day numbers, 719528 on 1970-01-01.
+    ("mysql", "SELECT FROM_DAYS(739310)", "2024-02-29"),
+    ("mysql", "SELECT FROM_DAYS(TO_DAYS(d) + 1) FROM days ORDER BY d",
+     ["2021-01-01", "2021-01-04", "2024-02-01", "2024-03-01"]),
+    ("mysql", "SELECT PERIOD_ADD(YEAR(d) * 100 + MONTH(d), 11), PERIOD_DIFF(YEAR(d) * 100 + MONTH(d), 6912) "
+              "FROM days ORDER BY d",
+     [(202111, -588), (202112, -587), (202412, -551), (202501, -550)]),
+    ("mysql", "SELECT PERIOD_ADD(MOD(YEAR(d), 100) * 100 + MONTH(d), 1), PERIOD_DIFF(MOD(YEAR(d), 100) * 100 + MONTH(d), 7001) "
+              "FROM days ORDER BY d",
+     [(202101, 611), (202102, 612), (202402, 648), (202403, 649)]),
     # MySQL: STR_TO_DATE with a time of day gives a DATETIME.
     ("mysql", "SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "2024-02-29 13:05:09"),
     ("mysql", "SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "2024-02-29"),
@@ -237,6 +274,9 @@ CASES = [
     ("trino", "SELECT DATE_DIFF('year', DATE '2024-02-29', DATE '2025-02-28')", 1),
     ("trino", "SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')", 0),
     ("trino", "SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", [16, 15, 3, 3]),
+    # YEAR_OF_WEEK is the year of the ISO week, which 2021-01-03 ends and 2024-12-30 begins.
+    ("trino", "SELECT YEAR_OF_WEEK(d), YOW(DATE '2024-12-30') FROM days ORDER BY d",
+     [(2020, 2025), (2020, 2025), (2024, 2025), (2024, 2025)]),
     # Oracle: ADD_MONTHS keeps a month's last day a last day; MONTHS_BETWEEN counts 31sts, the
     # time of day in them; IW is the ISO week; TO_CHAR writes a name in its element's case, and
     # without a format as the session or Oracle's own number rules have it.
@@ -292,6 +332,12 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("postgres", "SELECT TO_CHAR(DATE '2024-02-09', 'FMDD MM/FMMM Mon YYYY')"): {
+        "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",
+    },
+    ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25)"): {
+        "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
+    },
     ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK)"): {
         "sqlite": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in sqlite",
         "mysql": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in mysql",

@@ -194,6 +194,14 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       if (!split.this_ || !split.delimiter) return node;
       return translate_function_call(fn("SPLIT", std::move(split.this_), std::move(split.delimiter)), context);
     }
+    // Snowflake's DAYNAME and MONTHNAME under the rules of those calls.
+    case Kind::Dayname:
+    case Kind::Monthname: {
+      const bool day = node->kind() == Kind::Dayname;
+      ExprPtr& of = day ? node->as<Dayname>().this_ : node->as<Monthname>().this_;
+      if (!of) return node;
+      return translate_function_call(fn(day ? "DAYNAME" : "MONTHNAME", std::move(of)), context);
+    }
     case Kind::LastDay: {
       // The Presto family's LAST_DAY_OF_MONTH; a month's end only.
       auto& last = node->as<LastDayFunc>();

@@ -52,6 +52,9 @@ ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result);
 // day counted back by its ISO weekday, which no setting moves, to `first` (Monday 1 ... Sunday
 // 7).
 ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first);
+// The last day of x's month where there is no LAST_DAY: CAST(DATE_TRUNC('MONTH', x) + INTERVAL
+// '1 MONTH' - INTERVAL '1 DAY' AS DATE), as PostgreSQL and its descendants write it.
+ExprPtr month_end_by_truncation(ExprPtr x);
 // INTERVAL value UNIT, and INTERVAL 'text' without a unit.
 ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
 // EXTRACT(field FROM x).

@@ -1,6 +1,9 @@
 // Formatting and parsing of dates: STRFTIME, STRPTIME, DATE_FORMAT, STR_TO_DATE and TO_DATE,
 // with literal format texts converted between pattern families (date_formats.h). A format
 // that is not a string literal is passed on unchanged.
+#include <algorithm>
+#include <cctype>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
@@ -742,6 +745,54 @@ bool oracle_date_model(const Call& c) {
   const auto text = c.n() == 2 && c.source() == D::Oracle ? plain_string_text(c.arg(2)) : std::nullopt;
   return text && !oracle_model_to_strftime(*text).numeric;
 }
+
+// PostgreSQL's TO_CHAR reads the same model, but for SSSS, its seconds since midnight, and FM,
+// which fills only the element after it where Oracle's holds until the next FM: each FM is
+// closed after its element. An FM before anything but one element has no such form.
+constexpr std::string_view kFillModeElements[] = {
+    "DD", "D", "DDD", "MM", "MONTH", "MON", "DAY", "DY", "HH", "HH12", "HH24", "MI", "SS", "YYYY", "YYY", "YY", "Y",
+    "IYYY", "IW", "WW", "W", "Q", "CC", "J",
+};
+std::optional<std::string> postgres_model_as_oracle(std::string_view t) {
+  std::string out;
+  for (std::size_t i = 0; i < t.size();) {
+    if (t[i] == '"') {
+      std::size_t j = i + 1;
+      while (j < t.size() && t[j] != '"') j += t[j] == '\\' ? 2 : 1;
+      j = std::min(j + 1, t.size());
+      out.append(t.substr(i, j - i));
+      i = j;
+      continue;
+    }
+    if (i + 1 < t.size() && ascii_uppercase(t.substr(i, 2)) == "FM") {
+      std::size_t end = i + 2;
+      while (end < t.size() && std::isalnum(static_cast<unsigned char>(t[end]))) ++end;
+      std::string element = ascii_uppercase(t.substr(i + 2, end - i - 2));
+      if (element.ends_with("TH")) element.resize(element.size() - 2);
+      if (std::find(std::begin(kFillModeElements), std::end(kFillModeElements), element) == std::end(kFillModeElements))
+        return std::nullopt;
+      out.append(t.substr(i, end - i)).append("FM");
+      i = end;
+      continue;
+    }
+    out.push_back(t[i++]);
+  }
+  return out;
+}
+bool postgres_date_model(const Call& c) {
+  const auto text = c.n() == 2 && kPostgresDescendants.contains(c.source()) ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && !oracle_model_to_strftime(*text).numeric;
+}
+bool postgres_model_unread(const Call& c) {
+  if (!postgres_date_model(c)) return false;
+  const std::string_view text = *plain_string_text(c.arg(2));
+  return ascii_uppercase(text).find("SSSS") != std::string::npos || !postgres_model_as_oracle(text);
+}
+Result<ExprPtr> oracle_to_char_formatted(Call& c);
+Result<ExprPtr> postgres_to_char_formatted(Call& c) {
+  c.args()[1] = str(*postgres_model_as_oracle(*plain_string_text(c.arg(2))));
+  return oracle_to_char_formatted(c);
+}
 Result<ExprPtr> oracle_to_char_formatted(Call& c) {
   const OracleModelFormat converted = oracle_model_to_strftime(*plain_string_text(c.arg(2)));
   if (converted.missing)
@@ -766,6 +817,9 @@ constexpr CallRule kRules[] = {
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
     row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),
     row("TO_CHAR", kOracleModelTargets, oracle_date_model, oracle_to_char_formatted),
+    kept_noted("TO_CHAR", kOracleModelTargets, postgres_model_unread,
+               "a TO_CHAR format with SSSS, or with FM before other than one element"),
+    row("TO_CHAR", kOracleModelTargets, postgres_date_model, postgres_to_char_formatted),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
     row("STRPTIME", {D::Hive}, literal_second, strptime_hive),

@@ -10,6 +10,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/temporal/classification.h"
 #include "normalization/temporal/executors.h"
 
 namespace trelvane::normalization::functions {
@@ -215,8 +216,18 @@ constexpr DialectSet kMysqlDateNameTargets{D::SQLite,    D::PostgreSQL, D::DuckD
                                            D::Presto,    D::Athena};
 
 constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
+// The dialects whose DAYNAME and MONTHNAME give the full English name, and those whose give its
+// first three letters.
+constexpr DialectSet kFullNameSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::DuckDB};
+constexpr DialectSet kAbbreviatedNameSources{D::Snowflake, D::Spark, D::Databricks};
 
 bool from_mysql(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 1; }
+// WEEKDAY(d) of MySQL and Spark: Monday 0 to Sunday 6, as HANA's counts.
+constexpr DialectSet kMondayZeroWeekdaySources{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks};
+bool monday_zero_weekday(const Call& c) { return c.n() == 1 && kMondayZeroWeekdaySources.contains(c.source()); }
+bool monday_zero_weekday_elsewhere(const Call& c) {
+  return monday_zero_weekday(c) && !kMySqlFamily.contains(c.target()) && c.target() != D::Generic && c.target() != D::HANA;
+}
 // WEEK's mode 0 (the default): weeks begin on Sunday, the days before the first one are week 0.
 bool mysql_week_zero(const Call& c) {
   if (!kMySqlFamily.contains(c.source())) return false;
@@ -301,6 +312,34 @@ Result<ExprPtr> iso_week_sqlite(Call& c) {
   ExprPtr thursday = fn("DATE", c.take(2), str("-3 days"), str("weekday 4"));
   ExprPtr days = bin(Kind::Sub, sqlite_int_field("%j", std::move(thursday)), num(1));
   return bin(Kind::Add, bin(Kind::Div, make_paren(std::move(days)), num(7)), num(1));
+}
+// The Presto family's YEAR_OF_WEEK (YOW), the year of the ISO week: the year of the week's
+// Thursday, which SQLite finds three days back and then on to a Thursday, and T-SQL as the day
+// moved into the middle of its ISO year.
+bool presto_iso_year(const Call& c) {
+  constexpr DialectSet kPrestoWithDune{D::Trino, D::Presto, D::Athena, D::Dune};
+  return c.n() == 1 && kPrestoWithDune.contains(c.source()) && !kPrestoWithDune.contains(c.target()) &&
+         c.target() != D::Generic;
+}
+Result<ExprPtr> iso_year(Call& c) {
+  switch (c.target()) {
+    case D::PostgreSQL: case D::Materialize: return int_cast(extract_part("ISOYEAR", c.take(1)));
+    case D::BigQuery: return extract_part("ISOYEAR", c.take(1));
+    case D::DuckDB: return fn("ISOYEAR", c.take(1));
+    case D::Snowflake: return fn("YEAROFWEEKISO", c.take(1));
+    case D::Spark: case D::Databricks: return extract_part("YEAROFWEEK", c.take(1));
+    case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks:
+      return fn("FLOOR", bin(Kind::Div, fn("YEARWEEK", c.take(1), num(3)), num(100)));
+    case D::SQLite: return sqlite_int_field("%Y", fn("DATE", c.take(1), str("-3 days"), str("weekday 4")));
+    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", c.take(1), str("IYYY")));
+    case D::TSQL: case D::Fabric: {
+      ExprPtr x = c.take(1);
+      ExprPtr days = bin(Kind::Sub, num(26), extract_part("ISO_WEEK", copy_node(*x)));
+      return extract_part("YEAR", fn("DATEADD", identifier("DAY"), std::move(days), std::move(x)));
+    }
+    case D::ClickHouse: return fn("toISOYear", c.take(1));
+    default: return unkept(c.context, "YEAR_OF_WEEK, the year of the ISO week", std::move(c.node));
+  }
 }
 // The Presto family's WEEK is the ISO week.
 bool presto_week(const Call& c) { return c.n() == 1 && (kPrestoFamily.contains(c.source()) || c.source() == D::Dune); }
@@ -421,33 +460,61 @@ Result<ExprPtr> week_from_day_numbers(Call& c) {
 constexpr std::string_view kMonthNames = "January  February March    April    May      June     July     August   SeptemberOctober  November December ";
 constexpr std::string_view kDayNames = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
 bool month(const Call& c) { return c.key == "MONTHNAME"; }
-// The month's or the weekday's full English name, as each target writes it.
-using NameOf = ExprPtr (*)(ExprPtr x, bool of_month);
+// Which name a call gives: the month's or the weekday's, in full or in its first three letters
+// (Jan, Thu), which every English name begins with.
+struct NameForm {
+  bool of_month;
+  bool abbreviated = false;
+};
+// The name as each target writes it.
+using NameOf = ExprPtr (*)(ExprPtr x, NameForm form);
+const char* pick(NameForm f, const char* day, const char* short_day, const char* month, const char* short_month) {
+  return f.of_month ? (f.abbreviated ? short_month : month) : (f.abbreviated ? short_day : day);
+}
 // SQLite names no month or day: the name is cut from a list of names nine wide, by the month
 // (1 to 12) or the weekday (Sunday 0).
-ExprPtr name_sqlite(ExprPtr x, bool of_month) {
-  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(of_month ? "%m" : "%w", std::move(x)), num(9));
-  ExprPtr start = of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
-  return fn("RTRIM", fn("SUBSTRING", str(std::string(of_month ? kMonthNames : kDayNames)), std::move(start), num(9)));
+ExprPtr name_sqlite(ExprPtr x, NameForm f) {
+  ExprPtr offset = bin(Kind::Mul, sqlite_int_field(f.of_month ? "%m" : "%w", std::move(x)), num(9));
+  ExprPtr start = f.of_month ? bin(Kind::Sub, std::move(offset), num(8)) : bin(Kind::Add, std::move(offset), num(1));
+  ExprPtr names = str(std::string(f.of_month ? kMonthNames : kDayNames));
+  if (f.abbreviated) return fn("SUBSTRING", std::move(names), std::move(start), num(3));
+  return fn("RTRIM", fn("SUBSTRING", std::move(names), std::move(start), num(9)));
 }
-ExprPtr name_postgres(ExprPtr x, bool of_month) { return fn("TO_CHAR", std::move(x), str(of_month ? "FMMonth" : "FMDay")); }
-ExprPtr name_duckdb(ExprPtr x, bool of_month) { return fn("STRFTIME", std::move(x), str(of_month ? "%B" : "%A")); }
+ExprPtr name_postgres(ExprPtr x, NameForm f) { return fn("TO_CHAR", std::move(x), str(pick(f, "FMDay", "Dy", "FMMonth", "Mon"))); }
+// Redshift pads a full name to nine letters and takes no FM.
+ExprPtr name_redshift(ExprPtr x, NameForm f) {
+  ExprPtr name = fn("TO_CHAR", std::move(x), str(pick(f, "Day", "Dy", "Month", "Mon")));
+  return f.abbreviated ? std::move(name) : fn("TRIM", std::move(name));
+}
+ExprPtr name_duckdb(ExprPtr x, NameForm f) { return fn("STRFTIME", std::move(x), str(pick(f, "%A", "%a", "%B", "%b"))); }
 // T-SQL reads DATENAME back as its FORMAT (names in the session's language, as DATENAME's).
-ExprPtr name_tsql(ExprPtr x, bool of_month) {
-  return fn("FORMAT", cast_to(std::move(x), custom_type("DATETIME2")), str(of_month ? "MMMM" : "dddd"));
+ExprPtr name_tsql(ExprPtr x, NameForm f) {
+  return fn("FORMAT", cast_to(std::move(x), custom_type("DATETIME2")), str(pick(f, "dddd", "ddd", "MMMM", "MMM")));
 }
-ExprPtr name_fabric(ExprPtr x, bool of_month) { return fn("DATENAME", identifier(of_month ? "MONTH" : "WEEKDAY"), std::move(x)); }
-ExprPtr name_bigquery(ExprPtr x, bool of_month) {
-  return fn("FORMAT_DATE", str(of_month ? "%B" : "%A"), cast_to(std::move(x), DataType{DataType::Date{}}));
+ExprPtr name_fabric(ExprPtr x, NameForm f) {
+  ExprPtr name = fn("DATENAME", identifier(f.of_month ? "MONTH" : "WEEKDAY"), std::move(x));
+  return f.abbreviated ? fn("SUBSTRING", std::move(name), num(1), num(3)) : std::move(name);
 }
-ExprPtr name_spark(ExprPtr x, bool of_month) {
-  return fn("DATE_FORMAT", cast_to(std::move(x), timestamp_type()), str(of_month ? "MMMM" : "EEEE"));
+ExprPtr name_bigquery(ExprPtr x, NameForm f) {
+  return fn("FORMAT_DATE", str(pick(f, "%A", "%a", "%B", "%b")), cast_to(std::move(x), DataType{DataType::Date{}}));
 }
-ExprPtr name_presto(ExprPtr x, bool of_month) { return fn("DATE_FORMAT", std::move(x), str(of_month ? "%M" : "%W")); }
-ExprPtr name_mysql(ExprPtr x, bool of_month) { return fn(of_month ? "MONTHNAME" : "DAYNAME", std::move(x)); }
-// Snowflake's DAYNAME gives three letters: the full name by the ISO weekday.
-ExprPtr name_snowflake(ExprPtr x, bool of_month) {
-  if (of_month) return fn("TO_CHAR", std::move(x), str("MMMM"));
+ExprPtr name_spark(ExprPtr x, NameForm f) {
+  return fn("DATE_FORMAT", cast_to(std::move(x), timestamp_type()), str(pick(f, "EEEE", "EEE", "MMMM", "MMM")));
+}
+ExprPtr name_presto(ExprPtr x, NameForm f) { return fn("DATE_FORMAT", std::move(x), str(pick(f, "%W", "%a", "%M", "%b"))); }
+ExprPtr name_mysql(ExprPtr x, NameForm f) {
+  if (f.abbreviated) return fn("DATE_FORMAT", std::move(x), str(f.of_month ? "%b" : "%a"));
+  return fn(f.of_month ? "MONTHNAME" : "DAYNAME", std::move(x));
+}
+ExprPtr name_clickhouse(ExprPtr x, NameForm f) {
+  if (f.abbreviated) return fn("formatDateTime", std::move(x), str(f.of_month ? "%b" : "%a"));
+  return fn("dateName", str(f.of_month ? "month" : "weekday"), std::move(x));
+}
+// Snowflake's own DAYNAME and MONTHNAME give three letters; the full weekday is named by the ISO
+// weekday, which no session setting moves.
+ExprPtr name_snowflake(ExprPtr x, NameForm f) {
+  if (f.abbreviated) return fn(f.of_month ? "MONTHNAME" : "DAYNAME", std::move(x));
+  if (f.of_month) return fn("TO_CHAR", std::move(x), str("MMMM"));
   std::vector<ExprPtr> args;
   args.push_back(fn("DAYOFWEEKISO", std::move(x)));
   constexpr std::string_view kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -457,16 +524,18 @@ ExprPtr name_snowflake(ExprPtr x, bool of_month) {
   }
   return fn_list("DECODE", std::move(args));
 }
-// MySQL's MONTHNAME(d) and DAYNAME(d).
+// DAYNAME(d) and MONTHNAME(d): MySQL's and DuckDB's give the full English name, Snowflake's and
+// Spark's its first three letters.
 template <NameOf Name>
-Result<ExprPtr> mysql_name(Call& c) {
-  return Name(c.take(1), month(c));
+Result<ExprPtr> named_date(Call& c) {
+  const bool abbreviated = kAbbreviatedNameSources.contains(c.source());
+  return Name(c.take(1), NameForm{month(c), abbreviated});
 }
 // T-SQL's DATENAME(part, d) of the month or the weekday.
 template <NameOf Name>
 Result<ExprPtr> part_name(Call& c) {
   const bool of_month = name_part(c) == NamePart::Month;
-  return Name(c.take(2), of_month);
+  return Name(c.take(2), NameForm{of_month});
 }
 
 // The year * 100 + the week: the week of the day that tells them is its day of the year + 6,
@@ -551,6 +620,12 @@ Result<ExprPtr> make_date_mysql(Call& c) {
   return fn("STR_TO_DATE", fn("CONCAT_WS", str("-"), c.take(1), c.take(2), c.take(3)), str("%Y-%m-%d"));
 }
 Result<ExprPtr> make_date_snowflake(Call& c) { return fn_list("DATE_FROM_PARTS", c.take_all()); }
+Result<ExprPtr> make_date_tsql(Call& c) { return fn_list("DATEFROMPARTS", c.take_all()); }
+Result<ExprPtr> make_date_clickhouse(Call& c) { return fn_list("makeDate", c.take_all()); }
+// The targets with no call of a date from its parts.
+constexpr DialectSet kNoMakeDateTargets{D::Trino,    D::Presto,  D::Athena, D::Dune,  D::Oracle, D::Redshift,
+                                        D::Hive,     D::Teradata, D::Exasol, D::Vertica, D::HANA, D::Druid,
+                                        D::Solr,     D::Drill,   D::Dremio, D::Tableau};
 
 // January 1 of the year, in the target's own call.
 ExprPtr new_year(D target, ExprPtr year) {
@@ -587,12 +662,105 @@ constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TS
                                       D::Snowflake, D::Spark, D::Databricks};
 bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
 
-#define MYSQL_NAME_ROWS(NAME)                                                                                    \
-  row(NAME, {D::SQLite}, from_mysql, mysql_name<name_sqlite>), row(NAME, {D::PostgreSQL}, from_mysql, mysql_name<name_postgres>), \
-      row(NAME, {D::DuckDB}, from_mysql, mysql_name<name_duckdb>), row(NAME, {D::TSQL}, from_mysql, mysql_name<name_tsql>),    \
-      row(NAME, {D::Fabric}, from_mysql, mysql_name<name_fabric>), row(NAME, {D::BigQuery}, from_mysql, mysql_name<name_bigquery>), \
-      row(NAME, {D::Spark, D::Databricks}, from_mysql, mysql_name<name_spark>),                                                 \
-      row(NAME, kPrestoFamily, from_mysql, mysql_name<name_presto>), row(NAME, {D::Snowflake}, from_mysql, mysql_name<name_snowflake>)
+// ---- DuckDB's DAYOFMONTH and DAYOFYEAR ----------------------------------------------------
+
+// DuckDB's own spelling reaches the targets without such calls as the EXTRACT the typed node
+// is written as.
+bool duckdb_day_of(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
+Result<ExprPtr> day_of_extract(Call& c) { return temporal::day_of_for_target(c.take(1), c.key == "DAYOFYEAR", c.target()); }
+
+// ---- MySQL's periods: PERIOD_ADD and PERIOD_DIFF -----------------------------------------
+
+// A period is YYYYMM or YYMM, a two-digit year below 70 in the 2000s and the others in the
+// 1900s; 0 stands for no period and counts as month 0.
+// x / n cut to a whole number, of any numeric x (the values are not negative): SQLite's cast
+// cuts the fraction, FLOOR elsewhere.
+ExprPtr quotient(ExprPtr x, std::int64_t n, D target) {
+  ExprPtr q = bin(Kind::Div, std::move(x), num(n));
+  return int_cast(target == D::SQLite ? std::move(q) : fn("FLOOR", std::move(q)));
+}
+std::int64_t months_of_period(std::int64_t period) {
+  if (period == 0) return 0;
+  std::int64_t year = period / 100;
+  if (year < 70) year += 2000;
+  else if (year < 100) year += 1900;
+  return year * 12 + period % 100 - 1;
+}
+// The months since year 0 of a period: a literal's counted here, another's in the target (the
+// test for 0 left out where the caller makes it).
+ExprPtr period_months(ExprPtr period, D target, bool zero_tested = true) {
+  if (auto value = integer_value(period.get()); value && *value >= 0) return num(months_of_period(*value));
+  ExprPtr year = quotient(copy_node(*period), 100, target);
+  CaseBranches century;
+  century.emplace_back(bin(Kind::Lt, copy_node(*year), num(70)), bin(Kind::Add, copy_node(*year), num(2000)));
+  century.emplace_back(bin(Kind::Lt, copy_node(*year), num(100)), bin(Kind::Add, copy_node(*year), num(1900)));
+  ExprPtr full_year = make_case(std::move(century), std::move(year));
+  ExprPtr months = bin(Kind::Sub, bin(Kind::Add, bin(Kind::Mul, std::move(full_year), num(12)),
+                                      bin(Kind::Mod, copy_node(*period), num(100))),
+                       num(1));
+  if (!zero_tested) return months;
+  return case_when(bin(Kind::Eq, std::move(period), num(0)), num(0), std::move(months));
+}
+bool mysql_period_call(const Call& c) {
+  return c.n() == 2 && kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target());
+}
+// PERIOD_ADD(p, n): the period n months after p, as YYYYMM; 0 stays 0.
+Result<ExprPtr> period_add(Call& c) {
+  ExprPtr period = c.take(1);
+  ExprPtr count = c.take(2);
+  const auto p = integer_value(period.get());
+  const auto n = integer_value(count.get());
+  if (p && n && *p >= 0) {
+    const std::int64_t months = months_of_period(*p) + *n;
+    if (*p == 0) return num(0);
+    if (months >= 0) return num(months / 12 * 100 + months % 12 + 1);
+  }
+  if (p && *p == 0) return num(0);
+  ExprPtr is_zero = bin(Kind::Eq, copy_node(*period), num(0));
+  ExprPtr months = make_paren(bin(Kind::Add, period_months(std::move(period), c.target(), false), std::move(count)));
+  ExprPtr year = quotient(copy_node(*months), 12, c.target());
+  ExprPtr added = bin(Kind::Add, bin(Kind::Add, bin(Kind::Mul, std::move(year), num(100)),
+                                     bin(Kind::Mod, std::move(months), num(12))),
+                      num(1));
+  if (p) return added;
+  return case_when(std::move(is_zero), num(0), std::move(added));
+}
+// PERIOD_DIFF(p1, p2): the months from p2 to p1.
+Result<ExprPtr> period_diff(Call& c) {
+  ExprPtr later = period_months(c.take(1), c.target());
+  ExprPtr earlier = period_months(c.take(2), c.target());
+  if (auto a = integer_value(later.get()), b = integer_value(earlier.get()); a && b) return num(*a - *b);
+  return make_paren(bin(Kind::Sub, std::move(later), std::move(earlier)));
+}
+
+// DAYNAME and MONTHNAME of one date, read from a dialect that has them, into a target of
+// another meaning or none; a target's own (or one of the same meaning) keeps the call.
+bool names_a_date(const Call& c) {
+  if (c.n() != 1) return false;
+  const D s = c.source(), t = c.target();
+  if (s == t || (kMySqlFamily.contains(s) && kMySqlFamily.contains(t))) return false;
+  if (kAbbreviatedNameSources.contains(s)) return !(t == D::Snowflake || t == D::Databricks);
+  return kFullNameSources.contains(s);
+}
+bool abbreviates_a_date(const Call& c) { return names_a_date(c) && kAbbreviatedNameSources.contains(c.source()); }
+// Targets whose names are not these: HANA's are in capitals; the others have no name of a date
+// that this reads back.
+constexpr DialectSet kNoDateNameTargets{D::HANA,  D::CockroachDB, D::RisingWave, D::DataFusion, D::Druid, D::Solr,
+                                        D::Drill, D::Dremio,      D::Exasol,     D::Teradata,   D::Tableau};
+
+#define DATE_NAME_ROWS(NAME)                                                                                    \
+  row(NAME, {D::SQLite}, names_a_date, named_date<name_sqlite>),                                              \
+      row(NAME, {D::PostgreSQL, D::Materialize, D::Oracle, D::Vertica}, names_a_date, named_date<name_postgres>), \
+      row(NAME, {D::Redshift}, names_a_date, named_date<name_redshift>),                                      \
+      row(NAME, {D::DuckDB}, names_a_date, named_date<name_duckdb>), row(NAME, {D::TSQL}, names_a_date, named_date<name_tsql>), \
+      row(NAME, {D::Fabric}, names_a_date, named_date<name_fabric>),                                          \
+      row(NAME, {D::BigQuery}, names_a_date, named_date<name_bigquery>),                                      \
+      row(NAME, {D::Spark, D::Databricks, D::Hive}, names_a_date, named_date<name_spark>),                    \
+      row(NAME, {D::Trino, D::Presto, D::Athena, D::Dune}, names_a_date, named_date<name_presto>),            \
+      row(NAME, {D::Snowflake}, names_a_date, named_date<name_snowflake>),                                    \
+      row(NAME, {D::ClickHouse}, names_a_date, named_date<name_clickhouse>),                                  \
+      row(NAME, kMySqlFamily, abbreviates_a_date, named_date<name_mysql>),                                    \
+      kept_noted(NAME, kNoDateNameTargets, names_a_date, "the English name of a date's weekday or month")
 
 // ---- truncation --------------------------------------------------------------------------
 
@@ -699,6 +867,19 @@ bool last_day_applies(const Call& c) { return c.n() >= 1 && c.source() != D::Big
 Result<ExprPtr> last_day_of_month(Call& c) { return fn("LAST_DAY_OF_MONTH", c.take(1)); }
 Result<ExprPtr> eomonth(Call& c) { return fn("EOMONTH", c.take(1)); }
 Result<ExprPtr> last_day(Call& c) { return fn("LAST_DAY", c.take(1)); }
+// DuckDB's LAST_DAY reaches here as its call: it is written as the typed node's rewrite
+// writes it where a target has no LAST_DAY.
+bool duckdb_last_day(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
+Result<ExprPtr> month_end_truncated(Call& c) { return month_end_by_truncation(c.take(1)); }
+// PostgreSQL's own transform spells the typed node.
+Result<ExprPtr> typed_last_day(Call& c) {
+  LastDayFunc last;
+  last.this_ = c.take(1);
+  return make_node(Kind::LastDay, std::move(last));
+}
+Result<ExprPtr> last_day_sqlite(Call& c) {
+  return fn("DATE", c.take(1), str("start of month"), str("+1 month"), str("-1 day"));
+}
 
 Result<ExprPtr> epoch_ms_seconds(Call& c) { return fn("FROM_UNIXTIME", bin(Kind::Div, c.take(1), num(1000))); }
 Result<ExprPtr> timestamp_millis(Call& c) { return fn("TIMESTAMP_MILLIS", c.take(1)); }
@@ -763,11 +944,15 @@ constexpr CallRule kRules[] = {
     {"DATENAME", DialectSet{}, true, names_a_part, keep_call_noted, "DATENAME of the month or the weekday"},
     {"DATENAME", DialectSet{}, true, tsql_other_name_part, keep_call_noted,
      "T-SQL's DATENAME of a part other than the month or the weekday"},
+    DATE_NAME_ROWS("MONTHNAME"),
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
-    MYSQL_NAME_ROWS("MONTHNAME"),
-    MYSQL_NAME_ROWS("DAYNAME"),
+    DATE_NAME_ROWS("DAYNAME"),
     kept("WEEKDAY", {D::Spark, D::Databricks}),
-    row("WEEKDAY", kMysqlDateNameTargets, from_mysql, weekday_from_iso),
+    row("WEEKDAY", kMysqlDateNameTargets, monday_zero_weekday, weekday_from_iso),
+    kept_noted_others("WEEKDAY", monday_zero_weekday_elsewhere, "WEEKDAY, the weekday from Monday 0"),
+    row("DAYOFMONTH", {}, nullptr, nullptr),
+    others("YEAR_OF_WEEK", presto_iso_year, iso_year),
+    others("YOW", presto_iso_year, iso_year),
     row("WEEK", {D::TSQL, D::Fabric}, presto_week, presto_week_tsql),
     row("WEEK", kMySqlFamily, iso_week_of_call, iso_week_mode_3),
     kept_noted("WEEK", kSessionWeekUnread, snowflake_week, "Snowflake's week, set by the session"),
@@ -811,6 +996,9 @@ constexpr CallRule kRules[] = {
     row("TOMONDAY", {D::Doris}, n_is<1>, tomonday_doris),
     others("TOMONDAY", n_is<1>, tomonday_other),
 
+    row("LAST_DAY", {D::PostgreSQL}, duckdb_last_day, typed_last_day),
+    row("LAST_DAY", {D::Materialize, D::CockroachDB, D::RisingWave}, duckdb_last_day, month_end_truncated),
+    row("LAST_DAY", {D::SQLite}, duckdb_last_day, last_day_sqlite),
     row("LAST_DAY", kPrestoFamily, last_day_applies, last_day_of_month),
     row("LAST_DAY", {D::TSQL, D::Fabric}, last_day_applies, eomonth),
     others("LAST_DAY", last_day_applies, last_day),
@@ -822,14 +1010,20 @@ constexpr CallRule kRules[] = {
     others("EPOCH_MS", n_is<1>, epoch_ms),
     row("MAKE_DATE", {D::BigQuery}, n_is<3>, date_of_parts),
     row("MAKE_DATE", {D::SQLite}, n_is<3>, make_date_sqlite),
-    row("MAKE_DATE", {D::MySQL}, n_is<3>, make_date_mysql),
+    row("MAKE_DATE", kMySqlFamily, n_is<3>, make_date_mysql),
     row("MAKE_DATE", {D::Snowflake}, n_is<3>, make_date_snowflake),
-    kept_noted("MAKE_DATE", kPrestoFamily, n_is<3>, "MAKE_DATE, a date from its parts"),
+    row("MAKE_DATE", {D::TSQL, D::Fabric}, n_is<3>, make_date_tsql),
+    row("MAKE_DATE", {D::ClickHouse}, n_is<3>, make_date_clickhouse),
+    kept_noted("MAKE_DATE", kNoMakeDateTargets, n_is<3>, "MAKE_DATE, a date from its parts"),
+    row("DAYOFMONTH", temporal::kNoDayOfCallTargets, duckdb_day_of, day_of_extract),
+    row("DAYOFYEAR", temporal::kNoDayOfCallTargets, duckdb_day_of, day_of_extract),
+    others("PERIOD_ADD", mysql_period_call, period_add),
+    others("PERIOD_DIFF", mysql_period_call, period_diff),
     row("MAKEDATE", kMakedateTargets, from_mysql_pair, makedate_call),
     kept_noted("MAKEDATE", kMysqlDateNameTargets, from_mysql_pair, "MySQL's MAKEDATE"),
 };
 #undef DATE_PART_ROWS
-#undef MYSQL_NAME_ROWS
+#undef DATE_NAME_ROWS
 
 }  // namespace
 

@@ -481,6 +481,9 @@ Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationConte
 
 // ---- LAST_DAY, escape strings, window NULL order, aggregate FILTER -------------------------
 
+// PostgreSQL and the descendants without Redshift's LAST_DAY.
+constexpr DialectSet kMonthEndByTruncation{D::PostgreSQL, D::Materialize, D::CockroachDB, D::RisingWave};
+
 Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::LastDay) return node;
   auto& l = node->as<LastDayFunc>();
@@ -489,11 +492,7 @@ Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& conte
     if (auto noted = note_unkept(context, "LAST_DAY of a unit other than MONTH"); !noted)
       return std::unexpected(std::move(noted.error()));
   l.unit.reset();
-  if (context.target == D::PostgreSQL) {
-    ExprPtr month_start = fn("DATE_TRUNC", str("MONTH"), std::move(l.this_));
-    ExprPtr next_month = bin(Kind::Add, std::move(month_start), interval_text("1 MONTH"));
-    return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), DataType{DataType::Date{}});
-  }
+  if (kMonthEndByTruncation.contains(context.target)) return month_end_by_truncation(std::move(l.this_));
   if (kTrinoFamily.contains(context.target)) return fn("LAST_DAY_OF_MONTH", std::move(l.this_));
   if (context.target == D::SQLite)
     return fn("DATE", std::move(l.this_), str("start of month"), str("+1 month"), str("-1 day"));

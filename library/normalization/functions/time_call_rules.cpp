@@ -48,6 +48,27 @@ Result<ExprPtr> day_number(Call& c) {
   return make_paren(bin(Kind::Add, std::move(*days), num(kDayNumberOfEpoch)));
 }
 
+// FROM_DAYS(n): the date of MySQL's day number n, n - 719528 days after 1970-01-01. MySQL
+// gives its zero date for a number below 366, which no other target has.
+bool mysql_day_number_call(const Call& c) {
+  return c.n() == 1 && kMysqlFamily.contains(c.source()) && c.target() != D::Generic;
+}
+Result<ExprPtr> date_of_day_number(Call& c) {
+  const auto n = integer_value(c.arg(1));
+  if (n && *n < 366) return unkept(c.context, "FROM_DAYS of a day before year 1, MySQL's zero date", std::move(c.node));
+  ExprPtr days = n ? num(*n - kDayNumberOfEpoch) : make_paren(bin(Kind::Sub, c.take(1), num(kDayNumberOfEpoch)));
+  ExprPtr epoch = str("1970-01-01");
+  if (c.target() != D::SQLite) epoch = cast_to(std::move(epoch), DataType{DataType::Date{}});
+  // A DATE plus whole days is a DATE there, where an interval would make it a timestamp.
+  if (kPostgresDescendants.contains(c.target())) return make_paren(bin(Kind::Add, std::move(epoch), std::move(days)));
+  DateAddFunc add;
+  add.this_ = std::move(epoch);
+  add.interval = std::move(days);
+  add.unit = IntervalUnit::Day;
+  return normalize_in_context(make_node(Kind::DateAdd, std::move(add)),
+                              NormalizationContext{D::MySQL, c.target(), c.context.strict, c.context.notes});
+}
+
 // ---- parsing -----------------------------------------------------------------------------
 
 bool trino_parse(const Call& c) { return c.n() >= 2 && from_presto(c); }
@@ -353,6 +374,109 @@ Result<ExprPtr> duckdb_timestamp_from_parts(Call& c) {
   return fn_list("MAKE_TIMESTAMP", std::move(args));
 }
 
+// MAKE_TIMESTAMP(y, mo, d, h, mi, s) and MAKE_TIME(h, mi, s) of PostgreSQL, DuckDB and Spark,
+// whose seconds may hold a fraction. The targets whose calls take whole seconds and the
+// fraction apart are given them from a literal; seconds known only when the query runs are
+// noted there.
+constexpr DialectSet kFromPartsSources{D::PostgreSQL, D::Redshift,   D::Materialize, D::RisingWave, D::CockroachDB,
+                                       D::DuckDB,     D::Spark,      D::Databricks};
+struct LiteralSeconds {
+  std::int64_t whole;
+  std::string fraction;  // the digits after the point, none for whole seconds
+};
+std::optional<LiteralSeconds> literal_seconds(const Expression* e) {
+  if (!e || !is_number(e)) return std::nullopt;
+  const auto text = literal_amount_text(e);
+  if (!text || text->empty() || text->size() > 18) return std::nullopt;
+  LiteralSeconds s{0, {}};
+  std::size_t i = 0;
+  for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) s.whole = s.whole * 10 + ((*text)[i] - '0');
+  if (i == 0 || s.whole >= 60) return std::nullopt;
+  if (i < text->size()) {
+    if ((*text)[i] != '.') return std::nullopt;
+    s.fraction = text->substr(i + 1);
+    if (s.fraction.empty() || s.fraction.size() > 7 ||
+        s.fraction.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    while (!s.fraction.empty() && s.fraction.back() == '0') s.fraction.pop_back();
+  }
+  return s;
+}
+// The fraction as a count of 10^-digits seconds (digits >= its length).
+std::int64_t fraction_units(const std::string& fraction, std::size_t digits) {
+  std::int64_t n = 0;
+  for (std::size_t i = 0; i < digits; ++i) n = n * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  return n;
+}
+// Spark has no TIME type, nor MAKE_TIME.
+constexpr DialectSet kMakeTimeSources{D::PostgreSQL, D::Redshift,   D::Materialize,
+                                      D::RisingWave, D::CockroachDB, D::DuckDB};
+// MySQL's MAKETIME(h, mi, s) is MAKE_TIME within a day; its TIME runs to 838 hours.
+bool parts_call(const Call& c) {
+  if (c.key == "MAKETIME") {
+    const auto hours = integer_value(c.arg(1));
+    return c.n() == 3 && kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target()) &&
+           c.target() != D::Generic && (!hours || (*hours >= 0 && *hours < 24));
+  }
+  const bool time = c.key == "MAKE_TIME";
+  const DialectSet& own = time ? kMakeTimeSources : kFromPartsSources;
+  return c.n() == (time ? 3 : 6) && own.contains(c.source()) && !own.contains(c.target()) && c.target() != D::Generic;
+}
+bool maketime_within_a_day(const Call& c) { return parts_call(c) && c.key == "MAKETIME"; }
+bool mysql_time_call(const Call& c) {
+  return kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target()) && c.target() != D::Generic;
+}
+bool whole_seconds_parts(const Call& c) {
+  const auto s = literal_seconds(c.arg(c.n()));
+  return parts_call(c) && s && s->fraction.empty();
+}
+bool literal_seconds_parts(const Call& c) { return parts_call(c) && literal_seconds(c.arg(c.n())); }
+// MySQL's TIMESTAMP(date, time) and MAKETIME take the fraction as it is.
+Result<ExprPtr> timestamp_from_parts_mysql(Call& c) {
+  ExprPtr date = fn("STR_TO_DATE", fn("CONCAT_WS", str("-"), c.take(1), c.take(2), c.take(3)), str("%Y-%m-%d"));
+  return fn("TIMESTAMP", std::move(date), fn("MAKETIME", c.take(4), c.take(5), c.take(6)));
+}
+Result<ExprPtr> time_from_parts_mysql(Call& c) { return fn_list("MAKETIME", c.take_all()); }
+// The parts before the seconds, then the whole seconds and the fraction as `units` digits.
+std::vector<ExprPtr> parts_with_fraction(Call& c, std::size_t units, bool precision) {
+  const LiteralSeconds s = *literal_seconds(c.arg(c.n()));
+  std::vector<ExprPtr> args = c.take_all();
+  args.back() = num(s.whole);
+  const std::size_t digits = units ? units : s.fraction.size();
+  args.push_back(num(fraction_units(s.fraction, digits)));
+  if (precision) args.push_back(num(static_cast<std::int64_t>(digits)));
+  return args;
+}
+// T-SQL's fractions are counted in the precision given after them.
+Result<ExprPtr> timestamp_from_parts_tsql(Call& c) {
+  const char* name = c.n() == 3 ? "TIMEFROMPARTS" : "DATETIME2FROMPARTS";
+  return fn_list(name, parts_with_fraction(c, 0, true));
+}
+Result<ExprPtr> timestamp_from_parts_snowflake(Call& c) {
+  const char* name = c.n() == 3 ? "TIME_FROM_PARTS" : "TIMESTAMP_FROM_PARTS";
+  return fn_list(name, parts_with_fraction(c, 9, false));
+}
+Result<ExprPtr> timestamp_from_parts_bigquery(Call& c) {
+  const char* name = c.n() == 3 ? "TIME" : "DATETIME";
+  return fn_list(name, c.take_all());
+}
+Result<ExprPtr> timestamp_from_parts_clickhouse(Call& c) { return fn_list("makeDateTime", c.take_all()); }
+Result<ExprPtr> timestamp_from_parts_sqlite(Call& c) {
+  const bool time = c.n() == 3;
+  std::vector<ExprPtr> parts = c.take_all();
+  parts.insert(parts.begin(), str(time ? "%02d:%02d:%02d" : "%04d-%02d-%02d %02d:%02d:%02d"));
+  return fn(time ? "TIME" : "DATETIME", fn_list("PRINTF", std::move(parts)));
+}
+// The targets with a call of a timestamp or a time from parts; MAKE_TIME's besides have a TIME type.
+constexpr DialectSet kTimestampFromPartsTargets{D::MySQL,     D::SingleStore, D::TiDB,      D::Doris,
+                                                D::StarRocks, D::TSQL,        D::Fabric,    D::Snowflake,
+                                                D::BigQuery,  D::SQLite,      D::ClickHouse};
+constexpr DialectSet kTimeFromPartsTargets{D::MySQL,  D::SingleStore, D::TiDB,      D::Doris,   D::StarRocks,
+                                           D::TSQL,   D::Fabric,      D::Snowflake, D::BigQuery, D::SQLite};
+bool timestamp_parts_elsewhere(const Call& c) {
+  return parts_call(c) && !(c.n() == 3 ? kTimeFromPartsTargets : kTimestampFromPartsTargets).contains(c.target());
+}
+
 // ---- SQLite's DATE and DATETIME: a time value and modifiers ------------------------------
 
 bool sqlite_date_call(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
@@ -462,6 +586,51 @@ bool from_sqlite(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; 
 // PostgreSQL's AGE is an interval of years, months and days: only DuckDB's counts the same.
 bool from_postgres(const Call& c) { return kPostgresFamily.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
 
+// ---- the current time in UTC: T-SQL's GETUTCDATE and SYSUTCDATETIME, MySQL's UTC_TIMESTAMP --
+
+bool utc_now_call(const Call& c) {
+  if (c.n() != 0) return false;
+  if (kTsqlFamily.contains(c.source())) return !kTsqlFamily.contains(c.target()) && c.target() != D::Generic;
+  return kMysqlFamily.contains(c.source()) && c.key == "UTC_TIMESTAMP" && !kMysqlFamily.contains(c.target()) &&
+         c.target() != D::Generic;
+}
+ExprPtr current_timestamp() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+ExprPtr at_utc(ExprPtr x) {
+  AtTimeZone at;
+  at.this_ = std::move(x);
+  at.zone = str("UTC");
+  return make_node(Kind::AtTimeZone, std::move(at));
+}
+// The wall clock in UTC as a timestamp without a zone, in each target's own words; Redshift's
+// clocks follow the session's zone, as do those of the targets left out.
+Result<ExprPtr> utc_now(Call& c) {
+  switch (c.target()) {
+    case D::PostgreSQL: case D::Materialize: case D::CockroachDB: case D::RisingWave: case D::DuckDB:
+      return at_utc(current_timestamp());
+    case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks: return fn("UTC_TIMESTAMP");
+    case D::SQLite: return fn("DATETIME", str("now"));
+    case D::TSQL: case D::Fabric: return fn("SYSUTCDATETIME");
+    case D::Snowflake: return fn("SYSDATE");
+    case D::BigQuery: return fn("CURRENT_DATETIME", str("UTC"));
+    case D::Spark: case D::Databricks: return fn("TO_UTC_TIMESTAMP", current_timestamp(), fn("CURRENT_TIMEZONE"));
+    case D::Trino: case D::Presto: case D::Athena: case D::Dune:
+      return cast_to(at_utc(current_timestamp()), DataType{DataType::Timestamp{}});
+    case D::Oracle: return fn("SYS_EXTRACT_UTC", current_timestamp());
+    case D::ClickHouse: return fn("now", str("UTC"));
+    default: return unkept(c.context, "the current time in UTC", std::move(c.node));
+  }
+}
+
+// ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------
+
+// A value that carries its own offset: the other targets' zoned timestamps keep an instant only.
+bool tsql_offset_call(const Call& c) {
+  return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()) && c.target() != D::Generic;
+}
+bool postgres_age_elsewhere(const Call& c) {
+  return from_postgres(c) && !kPostgresDescendants.contains(c.target()) && c.target() != D::Generic;
+}
+
 constexpr CallRule kRules[] = {
     row("TIME", {D::PostgreSQL}, from_sqlite, sqlite_time_postgres),
     row("TIME", {D::MySQL}, from_sqlite, sqlite_time_mysql),
@@ -470,13 +639,19 @@ constexpr CallRule kRules[] = {
     row("JULIANDAY", {D::MySQL}, from_sqlite, julianday_mysql),
     row("JULIANDAY", {D::DuckDB}, from_sqlite, julianday_duckdb),
     kept("AGE", {D::DuckDB}),
-    kept_noted("AGE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::BigQuery, D::Snowflake, D::Spark, D::Databricks,
-                       D::Hive, D::Trino, D::Presto, D::Athena},
-               from_postgres, "PostgreSQL's AGE, an interval of years, months and days"),
+    kept_noted_others("AGE", postgres_age_elsewhere, "PostgreSQL's AGE, an interval of years, months and days"),
+    others("GETUTCDATE", utc_now_call, utc_now),
+    others("SYSUTCDATETIME", utc_now_call, utc_now),
+    others("UTC_TIMESTAMP", utc_now_call, utc_now),
+    kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
+    kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
+    kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
     row("DATE", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     row("DATETIME", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     kept("TO_DAYS", kMysqlFamily),
     others("TO_DAYS", n_is<1>, day_number),
+    kept("FROM_DAYS", kMysqlFamily),
+    others("FROM_DAYS", mysql_day_number_call, date_of_day_number),
 
     row("DATE_PARSE", {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, trino_parse,
         date_parse_for_target),
@@ -523,6 +698,39 @@ constexpr CallRule kRules[] = {
     others("FROM_ISO8601_DATE", presto_text_elsewhere, iso_date),
     others("FROM_ISO8601_TIMESTAMP", presto_text_elsewhere, iso_timestamp),
     others("FROM_ISO8601_TIMESTAMP_NANOS", presto_text_elsewhere, iso_timestamp),
+    row("MAKE_TIMESTAMP", kMysqlFamily, parts_call, timestamp_from_parts_mysql),
+    row("MAKE_TIMESTAMP", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
+    row("MAKE_TIMESTAMP", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
+    row("MAKE_TIMESTAMP", {D::BigQuery}, whole_seconds_parts, timestamp_from_parts_bigquery),
+    row("MAKE_TIMESTAMP", {D::SQLite}, whole_seconds_parts, timestamp_from_parts_sqlite),
+    row("MAKE_TIMESTAMP", {D::ClickHouse}, whole_seconds_parts, timestamp_from_parts_clickhouse),
+    kept_noted_others("MAKE_TIMESTAMP", timestamp_parts_elsewhere, "MAKE_TIMESTAMP, a timestamp from its parts"),
+    kept_noted_others("MAKE_TIMESTAMP", parts_call, "MAKE_TIMESTAMP of seconds that may hold a fraction"),
+    rename("MAKETIME", kMakeTimeSources, maketime_within_a_day, "MAKE_TIME"),
+    row("MAKETIME", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
+    row("MAKETIME", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
+    row("MAKETIME", {D::BigQuery}, whole_seconds_parts, timestamp_from_parts_bigquery),
+    row("MAKETIME", {D::SQLite}, whole_seconds_parts, timestamp_from_parts_sqlite),
+    kept_noted_others("MAKETIME", timestamp_parts_elsewhere, "MAKETIME, a time of day from its parts"),
+    kept_noted_others("MAKETIME", parts_call, "MAKETIME of seconds that may hold a fraction"),
+    kept_noted_others("MAKETIME", mysql_time_call, "MySQL's MAKETIME of more hours than a day's"),
+    // MySQL's TIME runs to 838 hours either way; the others' is a time of day, or absent.
+    kept_noted_others("SEC_TO_TIME", mysql_time_call, "MySQL's SEC_TO_TIME, a TIME of any number of hours"),
+    kept_noted_others("TIME_TO_SEC", mysql_time_call, "MySQL's TIME_TO_SEC, the seconds of a TIME of any number of hours"),
+    kept_noted_others("ADDTIME", mysql_time_call, "MySQL's ADDTIME of a TIME of any number of hours"),
+    kept_noted_others("SUBTIME", mysql_time_call, "MySQL's SUBTIME of a TIME of any number of hours"),
+    kept_noted_others("TIMEDIFF", mysql_time_call, "MySQL's TIMEDIFF, a TIME of any number of hours"),
+    kept_noted_others("TIME_FORMAT", mysql_time_call, "MySQL's TIME_FORMAT of a TIME of any number of hours"),
+    kept_noted_others("TO_SECONDS", mysql_time_call, "MySQL's TO_SECONDS, the seconds since year 0"),
+    // An offset '+01:00' is east of UTC in MySQL, west in a POSIX zone name.
+    kept_noted_others("CONVERT_TZ", mysql_time_call, "MySQL's CONVERT_TZ between zones or offsets"),
+    row("MAKE_TIME", kMysqlFamily, parts_call, time_from_parts_mysql),
+    row("MAKE_TIME", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
+    row("MAKE_TIME", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
+    row("MAKE_TIME", {D::BigQuery}, whole_seconds_parts, timestamp_from_parts_bigquery),
+    row("MAKE_TIME", {D::SQLite}, whole_seconds_parts, timestamp_from_parts_sqlite),
+    kept_noted_others("MAKE_TIME", timestamp_parts_elsewhere, "MAKE_TIME, a time of day from its parts"),
+    kept_noted_others("MAKE_TIME", parts_call, "MAKE_TIME of seconds that may hold a fraction"),
     row("DATETIMEFROMPARTS", {D::Snowflake}, n_is<7>, snowflake_timestamp_from_parts),
     row("DATETIMEFROMPARTS", {D::DuckDB}, n_is<7>, duckdb_timestamp_from_parts),
     kept("DATETIMEFROMPARTS", {D::TSQL}),

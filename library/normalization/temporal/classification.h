@@ -44,6 +44,14 @@ bool is_sub_second_extract(const ast::Expression& node);
 constexpr DialectSet kWholeSecondSources{DialectType::DuckDB, DialectType::BigQuery, DialectType::Trino,
                                          DialectType::Presto, DialectType::Athena,   DialectType::Dune,
                                          DialectType::ClickHouse};
+// The targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT (Oracle's
+// day of the year from TO_CHAR).
+constexpr DialectSet kNoDayOfCallTargets{DialectType::PostgreSQL,  DialectType::Redshift,    DialectType::SQLite,
+                                         DialectType::BigQuery,    DialectType::TSQL,        DialectType::Fabric,
+                                         DialectType::CockroachDB, DialectType::Materialize, DialectType::RisingWave,
+                                         DialectType::Oracle};
+// DAYOFMONTH(x) or DAYOFYEAR(x) (`of_year`) for one of those targets.
+ast::ExprPtr day_of_for_target(ast::ExprPtr x, bool of_year, DialectType target);
 // DATEPART or DATE_PART with exactly two arguments.
 bool is_datepart_call(const ast::Expression& node);
 

@@ -311,8 +311,8 @@ Weekdays weekday_numbering(D dialect) {
   if (DialectSet{D::DuckDB, D::Snowflake, D::PostgreSQL, D::Redshift, D::SQLite, D::Materialize, D::RisingWave}
           .contains(dialect))
     return Weekdays::Sunday0;
-  if (DialectSet{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::Spark, D::Databricks, D::Hive, D::BigQuery,
-                 D::TSQL, D::Fabric}
+  if (DialectSet{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Spark, D::Databricks, D::Hive,
+                 D::BigQuery, D::TSQL, D::Fabric, D::Vertica}
           .contains(dialect))
     return Weekdays::Sunday1;
   if (DialectSet{D::Trino, D::Presto, D::Athena, D::ClickHouse}.contains(dialect)) return Weekdays::Iso;
@@ -420,22 +420,25 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 
 bool is_iso_week_extract(const Expression& node) { return is_custom_extract(node, "ISOWEEK"); }
 
-// Targets without DAYOFMONTH and DAYOFYEAR calls, which take the day from EXTRACT.
-constexpr DialectSet kNoDayOfCalls{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
+ExprPtr day_of_for_target(ExprPtr x, bool of_year, D target) {
+  if (of_year && target == D::Oracle) return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str("DDD")));
+  DateTimeField field{DateTimeField::Day{}};
+  if (of_year)
+    field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
+  return make_extract(std::move(x), std::move(field));
+}
+
 
 bool is_day_of_call(const Expression& node) {
   return node.kind() == Kind::DayOfMonth || node.kind() == Kind::DayOfYear;
 }
 
 bool day_of_call_unwritten(const Expression& node, D target) {
-  return is_day_of_call(node) && kNoDayOfCalls.contains(target) && node.as<UnaryFunc>().this_;
+  return is_day_of_call(node) && kNoDayOfCallTargets.contains(target) && node.as<UnaryFunc>().this_;
 }
 
 ExprPtr day_of_as_extract(ExprPtr node, D target) {
-  const bool year = node->kind() == Kind::DayOfYear;
-  DateTimeField field{DateTimeField::Day{}};
-  if (year) field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
-  return make_extract(std::move(node->as<UnaryFunc>().this_), std::move(field));
+  return day_of_for_target(std::move(node->as<UnaryFunc>().this_), node->kind() == Kind::DayOfYear, target);
 }
 
 constexpr DialectSet kNoWeekdayCall{D::PostgreSQL, D::Redshift, D::SQLite, D::BigQuery, D::TSQL, D::Fabric};
@@ -569,7 +572,7 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
 // Snowflake and Hive; Spark's does not).
 constexpr DialectSet kMonthEndSources{D::Oracle, D::Snowflake, D::Hive};
 
-// ADD_MONTHS on MySQL and PostgreSQL, which have none: a month step, which ends at a shorter
+// ADD_MONTHS on the MySQL family and PostgreSQL, which have none or another: a month step, which ends at a shorter
 // month's end; Oracle's, Snowflake's and Hive's also take a month's last day to the other
 // month's last day. The Hive family's gives a DATE, PostgreSQL's sum a timestamp.
 ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
@@ -686,7 +689,7 @@ ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, Expr
 
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
-  if (context.target == D::MySQL || context.target == D::PostgreSQL) {
+  if (kMySqlFamily.contains(context.target) || context.target == D::PostgreSQL) {
     auto& f = node->as<BinaryFunc>();
     return month_sum(std::move(f.this_), std::move(f.expression), context);
   }

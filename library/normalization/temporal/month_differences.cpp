@@ -82,7 +82,7 @@ const MonthPieces* pieces_of(D target) {
   switch (target) {
     case D::SQLite: return &kSqlite;
     case D::PostgreSQL: return &kPostgres;
-    case D::MySQL: return &kMysql;
+    case D::MySQL: case D::SingleStore: case D::TiDB: return &kMysql;
     default: return nullptr;
   }
 }
