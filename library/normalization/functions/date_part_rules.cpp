@@ -221,7 +221,6 @@ constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
 constexpr DialectSet kFullNameSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::DuckDB};
 constexpr DialectSet kAbbreviatedNameSources{D::Snowflake, D::Spark, D::Databricks};
 
-bool from_mysql(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 1; }
 // WEEKDAY(d) of MySQL and Spark: Monday 0 to Sunday 6, as HANA's counts.
 constexpr DialectSet kMondayZeroWeekdaySources{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks};
 bool monday_zero_weekday(const Call& c) { return c.n() == 1 && kMondayZeroWeekdaySources.contains(c.source()); }
