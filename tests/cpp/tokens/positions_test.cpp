@@ -284,7 +284,9 @@ TEST(ParserTokens, CommentedTokensAreRecorded) {
     EXPECT_EQ(result->stats.first_commented_token, c.first);
     EXPECT_EQ(result->stats.last_commented_token, c.last);
     for (std::size_t i = 0; i < result->tokens.size(); ++i)
-      if (result->tokens[i].may_have_comments()) EXPECT_TRUE(i >= c.first && i <= c.last) << i;
+      if (result->tokens[i].may_have_comments()) {
+        EXPECT_TRUE(i >= c.first && i <= c.last) << i;
+      }
   }
 }
 
