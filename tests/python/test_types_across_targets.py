@@ -67,6 +67,17 @@ CASTS = [
     ("tsql", "hana", "SELECT CAST(x AS UNIQUEIDENTIFIER)", "SELECT CAST(x AS VARCHAR(36))"),
     ("fabric", "dremio", "SELECT CAST(x AS DATETIME2(6))", "SELECT CAST(x AS TIMESTAMP)"),
     ("postgres", "snowflake", "SELECT CAST(x AS UUID)", "SELECT CAST(x AS VARCHAR(36))"),
+    # A timestamp without a zone: the target's of those digits; Hive's, Spark's and Databricks'
+    # take no precision.
+    ("snowflake", "athena", "SELECT CAST(x AS TIMESTAMP_NTZ(3)), CAST(x AS TIMESTAMPNTZ)",
+     "SELECT CAST(x AS TIMESTAMP(3)), CAST(x AS TIMESTAMP)"),
+    ("snowflake", "databricks", "SELECT CAST(x AS TIMESTAMP_NTZ(3))", "SELECT CAST(x AS TIMESTAMP_NTZ)"),
+    ("snowflake", "spark", "SELECT CAST(x AS TIMESTAMP_NTZ)", "SELECT CAST(x AS TIMESTAMP_NTZ)"),
+    ("oracle", "clickhouse", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS DateTime64(6))"),
+    ("oracle", "bigquery", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS DATETIME)"),
+    ("oracle", "hive", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS TIMESTAMP)"),
+    ("oracle", "starrocks", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS DATETIME)"),
+    ("postgres", "spark", "SELECT CAST(x AS TIMESTAMP(3))", "SELECT CAST(x AS TIMESTAMP)"),
 ]
 
 
@@ -82,6 +93,8 @@ NOT_KEPT = [
      "a timestamp rounded to fewer than seven digits of the second"),
     ("oracle", "hive", "SELECT CAST(x AS RAW(16)) FROM t", "SELECT CAST(x AS BINARY) FROM t",
      "The target's bytes have no length to be cut at"),
+    ("trino", "spark", "SELECT CAST(x AS TIMESTAMP(9)) FROM t", "SELECT CAST(x AS TIMESTAMP) FROM t",
+     "a timestamp's digits of the second beyond the sixth"),
 ]
 
 

@@ -447,14 +447,10 @@ Status write_oracle_timestamp(Generator& g, const ast::OracleDataType::Timestamp
       return {};
     }
     case OracleGroup::Other:
-      // HANA's TIMESTAMP takes no precision: its writer says what the digits lose.
-      if (t.timezone == Z::None && g.target_is(D::HANA))
-        return write_data_type(g, DT{DT::Timestamp{t.precision.value_or(6), false}});
-      // Each target spells its own zoned timestamp of those digits (Trino's TIMESTAMP(6) WITH TIME
-      // ZONE, BigQuery's TIMESTAMP); TIMESTAMPTZ(6) is Snowflake's alone.
-      if (t.timezone != Z::None) return write_data_type(g, DT{DT::Timestamp{t.precision.value_or(6), true}});
-      with_precision("TIMESTAMP", t.precision.value_or(6));
-      return {};
+      // Each target spells its own timestamp of those digits (Trino's TIMESTAMP(6) WITH TIME ZONE,
+      // BigQuery's DATETIME, ClickHouse's DateTime64(6), HANA's and Hive's TIMESTAMP without them);
+      // TIMESTAMPTZ(6) is Snowflake's alone.
+      return write_data_type(g, DT{DT::Timestamp{t.precision.value_or(6), t.timezone != Z::None}});
   }
   return {};
 }
@@ -988,6 +984,12 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   const auto raw = CustomRule{{}, true};
   const auto* row = std::find_if(std::begin(kSessionTimestamps), std::end(kSessionTimestamps),
                                  [&](const SessionTimestampRow& r) { return g.target_in(r.targets); });
+  // Any other target's timestamp without a zone is the same wall-clock time: its writer says
+  // which digits of the second it keeps.
+  if (row == std::end(kSessionTimestamps) && !session_zone && g.has_target() && !g.target_generic()) {
+    if (suffix.empty()) return CustomRule{{}, false, DT{DT::Timestamp{}}};
+    if (const auto precision = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::Timestamp{precision, false}}};
+  }
   if (row == std::end(kSessionTimestamps)) return raw;
   const std::optional<std::uint32_t> precision = precision_suffix(suffix);
   if (!suffix.empty() && !precision) return raw;
@@ -1197,7 +1199,14 @@ Status write_custom_type(Generator& g, const std::string& name) {
   }
   // Databricks spells it with the underscore, as its TIMESTAMP literals are written: the name
   // without it is no Databricks type.
-  if (g.target_is(D::Databricks) && base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMP_NTZ");
+  // Spark's and Databricks' TIMESTAMP_NTZ takes no precision: it holds microseconds.
+  if (g.target_in(dialects({D::Spark, D::Databricks})) && (base == "TIMESTAMPNTZ" || base == "TIMESTAMP_NTZ")) {
+    if (const auto precision = precision_suffix(suffix); precision > 6u)
+      if (auto s = report_unsupported(g, digits_beyond(6)); !s) return s;
+    if (!suffix.empty() && !precision_suffix(suffix)) return keyword_with_suffix("TIMESTAMP_NTZ");
+    g.write_keyword("TIMESTAMP_NTZ");
+    return {};
+  }
   if (g.target_is(D::DuckDB) && upper == "DECFLOAT") {
     g.write_keyword("DECIMAL(38, 5)");
     return {};
@@ -1575,8 +1584,19 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_keyword(n);
             return {};
           }
+          // Hive's TIMESTAMP holds nanoseconds, Spark's and Databricks' microseconds; neither takes
+          // a precision.
+          if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+            const std::uint32_t most = g.target_is(D::Hive) ? 9 : 6;
+            if (v.precision > most)
+              if (auto s = report_unsupported(g, digits_beyond(most)); !s) return s;
+            g.write_keyword(n);
+            return {};
+          }
           g.write_keyword(n);
-          if (!g.target_is(D::BigQuery) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ")) write_params(g, v.precision);
+          // StarRocks' DATETIME holds microseconds and takes no precision.
+          if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
+            write_params(g, v.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
           g.write_keyword("INTERVAL");
           if (v.unit) g.write_space_keyword(*v.unit);
