@@ -27,6 +27,7 @@ CASTS = [
     # Targets that have them keep them; a dialect's own text is written as read.
     ("tsql", "snowflake", "SELECT CAST(x AS NCHAR(3))", "SELECT CAST(x AS NCHAR(3))"),
     ("tsql", "hana", "SELECT CAST(x AS NVARCHAR(10))", "SELECT CAST(x AS NVARCHAR(10))"),
+    ("tsql", "postgres", "SELECT CAST(x AS XML)", "SELECT CAST(x AS XML)"),
     ("exasol", "exasol", "SELECT CAST(x AS NVARCHAR(10)), CAST(x AS NCHAR(3))",
      "SELECT CAST(x AS NVARCHAR(10)), CAST(x AS NCHAR(3))"),
     ("clickhouse", "clickhouse", "SELECT CAST(x AS NVARCHAR(10))", "SELECT CAST(x AS NVARCHAR(10))"),
@@ -95,6 +96,11 @@ NOT_KEPT = [
      "The target's bytes have no length to be cut at"),
     ("trino", "spark", "SELECT CAST(x AS TIMESTAMP(9)) FROM t", "SELECT CAST(x AS TIMESTAMP) FROM t",
      "a timestamp's digits of the second beyond the sixth"),
+    # A type only a few dialects have keeps its name, which the target reads as one of its own.
+    ("postgres", "trino", "SELECT CAST(x AS XML) FROM t", "SELECT CAST(x AS XML) FROM t",
+     "the XML type, which the target lacks"),
+    ("mysql", "postgres", "SELECT CAST(x AS YEAR) FROM t", "SELECT CAST(x AS YEAR) FROM t",
+     "MySQL's YEAR type, which the target lacks"),
 ]
 
 

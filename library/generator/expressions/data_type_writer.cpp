@@ -882,6 +882,34 @@ const SharedNameRow kSharedNames[] = {
 
 bool in_set(const Generator& g, DialectSet set) { return g.target_in(set); }
 
+// Names of types only a few dialects have, with no type of the others that holds the same
+// values: written as read, which the others read as a name of their own, and noted.
+struct OwnOnlyName {
+  std::string_view name;
+  DialectSet own;
+  std::string_view lost;
+};
+constexpr DialectSet kAnyName = dialects({D::SQLite});
+constexpr OwnOnlyName kOwnOnlyNames[] = {
+    {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
+    {"FIXEDSTRING", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's FixedString type, which the target lacks"},
+    {"HIERARCHYID", dialects({D::TSQL}) | kAnyName, "T-SQL's HIERARCHYID type, which the target lacks"},
+    {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
+    {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
+    {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
+    {"SQL_VARIANT", dialects({D::TSQL, D::Fabric}) | kAnyName, "T-SQL's SQL_VARIANT type, which the target lacks"},
+    {"SUPER", dialects({D::Redshift}) | kAnyName, "Redshift's SUPER type, which the target lacks"},
+    {"VARIANT", dialects({D::Snowflake, D::Databricks}) | kAnyName, "Snowflake's VARIANT type, which the target lacks"},
+    {"XML", dialects({D::PostgreSQL, D::TSQL, D::Teradata}) | kAnyName, "the XML type, which the target lacks"},
+    {"YEAR", dialects({D::MySQL, D::SingleStore, D::TiDB}) | kAnyName, "MySQL's YEAR type, which the target lacks"},
+};
+
+const OwnOnlyName* own_only_name(std::string_view base) {
+  for (const OwnOnlyName& row : kOwnOnlyNames)
+    if (row.name == base) return &row;
+  return nullptr;
+}
+
 const SharedNameRow* shared_name_row(std::string_view base) {
   for (const SharedNameRow& row : kSharedNames)
     if (row.name == base) return &row;
@@ -1102,6 +1130,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
                                D::Vertica}))
       return raw;
     return timestamp_with_suffix(suffix, true);
+  }
+  if (const OwnOnlyName* row = own_only_name(b)) {
+    const auto source = g.cfg().source_dialect;
+    if (g.target_generic() || !source || source == g.cfg().target_dialect || in_set(g, row->own)) return raw;
+    CustomRule noted = raw;
+    noted.lost[0] = row->lost;
+    return noted;
   }
   return raw;
 }
