@@ -68,6 +68,8 @@ CASTS = [
     ("tsql", "hana", "SELECT CAST(x AS UNIQUEIDENTIFIER)", "SELECT CAST(x AS VARCHAR(36))"),
     ("fabric", "dremio", "SELECT CAST(x AS DATETIME2(6))", "SELECT CAST(x AS TIMESTAMP)"),
     ("postgres", "snowflake", "SELECT CAST(x AS UUID)", "SELECT CAST(x AS VARCHAR(36))"),
+    ("snowflake", "bigquery", "SELECT CAST(x AS OBJECT(a INT, b VARCHAR))", "SELECT CAST(x AS STRUCT<a INT64, b STRING>)"),
+    ("snowflake", "snowflake", "SELECT CAST(x AS OBJECT(a INT NOT NULL))", "SELECT CAST(x AS OBJECT(a INT NOT NULL))"),
     # A timestamp without a zone: the target's of those digits; Hive's, Spark's and Databricks'
     # take no precision.
     ("snowflake", "athena", "SELECT CAST(x AS TIMESTAMP_NTZ(3)), CAST(x AS TIMESTAMPNTZ)",
@@ -96,6 +98,9 @@ NOT_KEPT = [
      "The target's bytes have no length to be cut at"),
     ("trino", "spark", "SELECT CAST(x AS TIMESTAMP(9)) FROM t", "SELECT CAST(x AS TIMESTAMP) FROM t",
      "a timestamp's digits of the second beyond the sixth"),
+    # Snowflake's typed OBJECT is the target's struct of its fields.
+    ("snowflake", "trino", "SELECT CAST(x AS OBJECT(a INT, b VARCHAR NOT NULL)) FROM t",
+     "SELECT CAST(x AS ROW(a INTEGER, b VARCHAR)) FROM t", "an object type's NOT NULL field"),
     # A type only a few dialects have keeps its name, which the target reads as one of its own.
     ("postgres", "trino", "SELECT CAST(x AS XML) FROM t", "SELECT CAST(x AS XML) FROM t",
      "the XML type, which the target lacks"),

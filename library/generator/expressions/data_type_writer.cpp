@@ -892,11 +892,13 @@ struct OwnOnlyName {
 constexpr DialectSet kAnyName = dialects({D::SQLite});
 constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
+    {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
     {"FIXEDSTRING", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's FixedString type, which the target lacks"},
     {"HIERARCHYID", dialects({D::TSQL}) | kAnyName, "T-SQL's HIERARCHYID type, which the target lacks"},
     {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
     {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
     {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
+    {"OBJECT", dialects({D::Snowflake}) | kAnyName, "Snowflake's OBJECT type, which the target lacks"},
     {"SQL_VARIANT", dialects({D::TSQL, D::Fabric}) | kAnyName, "T-SQL's SQL_VARIANT type, which the target lacks"},
     {"SUPER", dialects({D::Redshift}) | kAnyName, "Redshift's SUPER type, which the target lacks"},
     {"VARIANT", dialects({D::Snowflake, D::Databricks}) | kAnyName, "Snowflake's VARIANT type, which the target lacks"},
@@ -1746,6 +1748,20 @@ Status write_data_type(Generator& g, const DT& t) {
           }
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Object>) {
+          // Snowflake's typed OBJECT is the others' struct of those fields, which has no place for
+          // a field's NOT NULL or the cast's RENAME or ADD FIELDS.
+          if (g.has_target() && !g.target_generic() && !g.target_is(D::Snowflake)) {
+            DT::Struct st;
+            st.nested = true;
+            for (const auto& [name, type, not_null] : v.fields) {
+              if (not_null)
+                if (auto s = report_unsupported(g, "an object type's NOT NULL field"); !s) return s;
+              st.fields.push_back(ast::StructField{name, *type});
+            }
+            if (v.modifier)
+              if (auto s = report_unsupported(g, "an object cast's " + *v.modifier); !s) return s;
+            return write_struct_type(g, st);
+          }
           g.write_keyword("OBJECT(");
           for (std::size_t i = 0; i < v.fields.size(); ++i) {
             if (i > 0) g.write(", ");
