@@ -100,7 +100,7 @@ CASTS = [
     # A whole-number NUMBER rounds a fraction where the target's integer cast truncates it.
     ("oracle", "sqlite", ORACLE_NUMBERS,
      "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS INT), CAST(ROUND(x, 0) AS BIGINT), "
-     "CAST(x AS DOUBLE PRECISION), CAST(x AS FLOAT), CAST(x AS DOUBLE) FROM t"),
+     "CAST(x AS REAL), CAST(x AS REAL), CAST(x AS REAL) FROM t"),
     ("oracle", "postgres", ORACLE_NUMBERS,
      "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DOUBLE PRECISION), "
      "CAST(x AS REAL), CAST(x AS DOUBLE PRECISION) FROM t"),
@@ -303,10 +303,11 @@ CASTS = [
     ("oracle", "spark", "SELECT CAST(d AS DATE) + 1/7 FROM t",
      "!Unsupported: Oracle date plus a quotient of days that is no whole number of seconds is not supported in spark",
      "raise"),
-    # HANA adds through ADD_DAYS and ADD_SECONDS.
+    # HANA adds through ADD_DAYS and ADD_SECONDS; its SECONDDATE holds whole seconds, as the
+    # DATE does (its TIMESTAMP takes no precision).
     ("oracle", "hana", "SELECT CAST(d AS DATE) + 1, 2 + CAST(d AS DATE), CAST(d AS DATE) - 2, CAST(d AS DATE) - 1.25 FROM t",
-     "SELECT ADD_DAYS(CAST(d AS TIMESTAMP(0)), 1), ADD_DAYS(CAST(d AS TIMESTAMP(0)), 2), "
-     "ADD_DAYS(CAST(d AS TIMESTAMP(0)), -2), ADD_SECONDS(CAST(d AS TIMESTAMP(0)), -108000) FROM t"),
+     "SELECT ADD_DAYS(CAST(d AS SECONDDATE), 1), ADD_DAYS(CAST(d AS SECONDDATE), 2), "
+     "ADD_DAYS(CAST(d AS SECONDDATE), -2), ADD_SECONDS(CAST(d AS SECONDDATE), -108000) FROM t"),
     # Teradata's default precision holds two digits of days, and of seconds alone: a fraction is
     # written DAY TO SECOND; more than 99 days does not fit.
     ("oracle", "teradata", "SELECT CAST(d AS DATE) + 99.5, CAST(d AS DATE) - 1.25, CAST(d AS DATE) + 99 FROM t",

@@ -530,7 +530,7 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "duckdb", "CREATE OR REPLACE TABLE t (a INT)", None),
         # A column's type is the type a cast to it takes.
         ("tsql", "CREATE TABLE t (a MONEY, b SMALLMONEY, c DATETIME2(3), d TINYINT)", "duckdb",
-         "CREATE TABLE t (a DECIMAL(15, 4), b DECIMAL(6, 4), c TIMESTAMP, d UTINYINT)", None),
+         "CREATE TABLE t (a DECIMAL(19, 4), b DECIMAL(10, 4), c TIMESTAMP, d UTINYINT)", None),
         # Spark's data source options are no WITH property of Trino's.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('header'='true')", "trino",
          "CREATE TABLE t (a INTEGER) WITH (format='parquet')", "WITH pair"),

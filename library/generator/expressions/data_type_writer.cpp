@@ -69,6 +69,8 @@ Status write_zoned_timestamp(Generator& g, std::optional<std::uint32_t> precisio
                              std::string(dialect_variant_name(*g.cfg().target_dialect)) + " has no type for";
     if (auto s = report_unsupported(g, lost); !s) return s;
   }
+  // HANA's TIMESTAMP takes no precision: its writer says what the digits lose.
+  if (g.target_is(D::HANA)) return write_data_type(g, DT{DT::Timestamp{precision, false}});
   g.write_keyword("TIMESTAMP");
   // Exasol's zoned timestamp reads back without its precision: written with its own three digits.
   if (g.target_is(D::Exasol)) {
@@ -97,7 +99,8 @@ namespace {
 // These targets' byte types take no length: it is left out, noted since their bytes are then
 // neither padded to it nor cut at it.
 Status write_binary_length(Generator& g, std::optional<std::uint32_t> length, std::string_view lost) {
-  if (!g.target_in(dialects({D::PostgreSQL, D::Materialize, D::DuckDB, D::SQLite, D::Oracle})))
+  if (!g.target_in(dialects({D::PostgreSQL, D::Materialize, D::DuckDB, D::SQLite, D::Oracle, D::Hive, D::Spark,
+                              D::Databricks})))
     return write_params(g, length), Status{};
   if (!length) return {};
   return report_unsupported(g, "The target's bytes have no length to be " + std::string(lost));
@@ -364,20 +367,26 @@ Status write_oracle_character(Generator& g, const ast::OracleDataType::Character
     return {};
   }
   K kind = c.kind;
-  if (group == OracleGroup::PostgresLike) {
+  // Fabric has no national types; its VARCHAR holds any character, as the others' do (the
+  // MySQL family's national names are only its utf8 character set, and no word of its casts).
+  if (group != OracleGroup::TSQLLike || g.target_is(D::Fabric)) {
     if (kind == K::NChar) kind = K::Char;
     if (kind == K::NVarChar) kind = K::VarChar;
   }
   if (group == OracleGroup::TSQLLike && (kind == K::Char || kind == K::VarChar) && c.semantics == S::Char) {
     if (auto r = report_unsupported(g, "Oracle CHAR length semantics require a national-character approximation in T-SQL"); !r)
       return r;
-    if (kind == K::VarChar) write_name_with_length(g, "NVARCHAR", c.length);
-    else write_name_with_length(g, "NCHAR", c.length.value_or(1));
+    const bool fabric = g.target_is(D::Fabric);
+    if (kind == K::VarChar) write_name_with_length(g, fabric ? "VARCHAR" : "NVARCHAR", c.length);
+    else write_name_with_length(g, fabric ? "CHAR" : "NCHAR", c.length.value_or(1));
     return {};
   }
   if (c.semantics == S::Byte && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::Materialize, D::SingleStore, D::TiDB})))
     if (auto r = report_unsupported(g, "Oracle BYTE character length semantics cannot be enforced by the target type"); !r)
       return r;
+  // The others write the character type in their own spelling (Hive's STRING, ClickHouse's String).
+  if (group == OracleGroup::Other)
+    return write_data_type(g, kind == K::Char ? DT{DT::Char{c.length.value_or(1)}} : DT{DT::VarChar{c.length}});
   switch (kind) {
     case K::Char: write_name_with_length(g, "CHAR", c.length.value_or(1)); break;
     case K::VarChar: write_name_with_length(g, "VARCHAR", c.length); break;
@@ -438,11 +447,10 @@ Status write_oracle_timestamp(Generator& g, const ast::OracleDataType::Timestamp
       return {};
     }
     case OracleGroup::Other:
-      // Each target spells its own zoned timestamp of those digits (Trino's TIMESTAMP(6) WITH TIME
-      // ZONE, BigQuery's TIMESTAMP); TIMESTAMPTZ(6) is Snowflake's alone.
-      if (t.timezone != Z::None) return write_data_type(g, DT{DT::Timestamp{t.precision.value_or(6), true}});
-      with_precision("TIMESTAMP", t.precision.value_or(6));
-      return {};
+      // Each target spells its own timestamp of those digits (Trino's TIMESTAMP(6) WITH TIME ZONE,
+      // BigQuery's DATETIME, ClickHouse's DateTime64(6), HANA's and Hive's TIMESTAMP without them);
+      // TIMESTAMPTZ(6) is Snowflake's alone.
+      return write_data_type(g, DT{DT::Timestamp{t.precision.value_or(6), t.timezone != Z::None}});
   }
   return {};
 }
@@ -466,8 +474,10 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
         if constexpr (std::is_same_v<V, O::Number>) {
           return write_oracle_number(g, v, group);
         } else if constexpr (std::is_same_v<V, O::BinaryFloat>) {
+          if (group == OracleGroup::Other) return write_data_type(g, DT{DT::Float{std::nullopt, std::nullopt, true}});
           return by_group("BINARY_FLOAT", "REAL", "FLOAT", "REAL", "FLOAT");
         } else if constexpr (std::is_same_v<V, O::BinaryDouble>) {
+          if (group == OracleGroup::Other) return write_data_type(g, DT{DT::Double{}});
           return by_group("BINARY_DOUBLE", "DOUBLE PRECISION", "DOUBLE", "FLOAT", "DOUBLE");
         } else if constexpr (std::is_same_v<V, O::Float>) {
           const std::uint32_t gp = v.precision.value_or(126);
@@ -482,19 +492,24 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
               g.write_keyword("FLOAT");
               write_params(g, std::min(gp, 53u));
               break;
-            case OracleGroup::Other: g.write_keyword("DOUBLE PRECISION"); break;
+            case OracleGroup::Other: return write_data_type(g, DT{DT::Double{}});
           }
           return {};
         } else if constexpr (std::is_same_v<V, O::Character>) {
           return write_oracle_character(g, v, group);
         } else if constexpr (std::is_same_v<V, O::Date>) {
+          // HANA's SECONDDATE is a date and time of whole seconds, as Oracle's DATE is.
+          if (g.target_is(D::HANA)) return g.write_keyword("SECONDDATE"), Status{};
           return by_group("DATE", "TIMESTAMP(0)", "DATETIME", "DATETIME2(0)", "TIMESTAMP(0)");
         } else if constexpr (std::is_same_v<V, O::Timestamp>) {
           return write_oracle_timestamp(g, v, group);
         } else if constexpr (std::is_same_v<V, O::Clob>) {
-          return by_group(v.national ? "NCLOB" : "CLOB", "TEXT", "LONGTEXT", v.national ? "NVARCHAR(MAX)" : "VARCHAR(MAX)",
+          if (group == OracleGroup::Other) return write_data_type(g, DT{DT::Text{}});
+          const bool national = v.national && !g.target_is(D::Fabric);
+          return by_group(v.national ? "NCLOB" : "CLOB", "TEXT", "LONGTEXT", national ? "NVARCHAR(MAX)" : "VARCHAR(MAX)",
                           "TEXT");
         } else if constexpr (std::is_same_v<V, O::Blob>) {
+          if (group == OracleGroup::Other) return write_data_type(g, DT{DT::Blob{}});
           return by_group("BLOB", "BYTEA", "LONGBLOB", "VARBINARY(MAX)", "BLOB");
         } else if constexpr (std::is_same_v<V, O::Raw>) {
           if (group == OracleGroup::Oracle) {
@@ -503,11 +518,14 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
             if (v.length)
               if (auto r = report_unsupported(g, "Oracle RAW length constraint is lost in PostgreSQL"); !r) return r;
             g.write_keyword("BYTEA");
+          } else if (group == OracleGroup::Other) {
+            return write_data_type(g, DT{DT::VarBinary{v.length}});
           } else {
             write_name_with_length(g, "VARBINARY", v.length);
           }
           return {};
         } else if constexpr (std::is_same_v<V, O::Long>) {
+          if (group == OracleGroup::Other) return write_data_type(g, v.raw ? DT{DT::Blob{}} : DT{DT::Text{}});
           return v.raw ? by_group("LONG RAW", "BYTEA", "LONGBLOB", "VARBINARY(MAX)", "BLOB")
                        : by_group("LONG", "TEXT", "LONGTEXT", "VARCHAR(MAX)", "TEXT");
         } else if constexpr (std::is_same_v<V, O::RowId>) {
@@ -685,6 +703,12 @@ Status write_clickhouse_timestamp(Generator& g, std::optional<std::uint32_t> dig
   return {};
 }
 
+bool is_clickhouse_type_name(std::string_view base) {
+  const auto* it = std::lower_bound(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames), base,
+                                    [](const auto& row, std::string_view key) { return row.first < key; });
+  return it != std::end(kClickHouseTypeNames) && it->first == base;
+}
+
 Status write_clickhouse_custom(Generator& g, std::string_view name, std::string_view base, std::string_view suffix) {
   const auto* it = std::lower_bound(std::begin(kClickHouseTypeNames), std::end(kClickHouseTypeNames), base,
                                     [](const auto& row, std::string_view key) { return row.first < key; });
@@ -731,6 +755,37 @@ Status report_lost(Generator& g, const CustomRule& rule) {
   return {};
 }
 
+std::optional<std::uint32_t> precision_suffix(std::string_view suffix);
+
+// The general rules' replacement names as the shared types ClickHouse writes in its own
+// spelling (VARCHAR as String, BOOLEAN as Bool); any other name is kept as the rule says.
+struct KeywordType {
+  std::string_view name;
+  DT (*make)(std::optional<std::uint32_t> length);
+};
+const KeywordType kKeywordTypes[] = {
+    {"BIGINT", [](auto) { return DT{DT::BigInt{}}; }},
+    {"BINARY", [](auto) { return DT{DT::VarBinary{}}; }},
+    {"BOOLEAN", [](auto) { return DT{DT::Boolean{}}; }},
+    {"CHAR", [](auto n) { return DT{DT::Char{n}}; }},
+    {"DOUBLE", [](auto) { return DT{DT::Double{}}; }},
+    {"STRING", [](auto) { return DT{DT::Text{}}; }},
+    {"TEXT", [](auto) { return DT{DT::Text{}}; }},
+    {"TIMESTAMP", [](auto n) { return DT{DT::Timestamp{n, false}}; }},
+    {"TIMESTAMPTZ", [](auto n) { return DT{DT::Timestamp{n, true}}; }},
+    {"VARBINARY", [](auto) { return DT{DT::VarBinary{}}; }},
+    {"VARCHAR", [](auto n) { return DT{DT::VarChar{n}}; }},
+};
+
+CustomRule clickhouse_rule(CustomRule rule, std::string_view suffix) {
+  if (rule.as || rule.name.empty()) return rule;
+  const std::optional<std::uint32_t> length = rule.keep_suffix ? precision_suffix(suffix) : std::nullopt;
+  if (rule.keep_suffix && !suffix.empty() && !length) return rule;
+  for (const KeywordType& row : kKeywordTypes)
+    if (row.name == rule.name) return CustomRule{{}, false, row.make(length), rule.lost};
+  return rule;
+}
+
 // The number of a suffix "(n)", else absent.
 std::optional<std::uint32_t> precision_suffix(std::string_view suffix) {
   if (suffix.size() < 3 || suffix.size() > 11 || suffix.front() != '(' || suffix.back() != ')') return std::nullopt;
@@ -763,6 +818,104 @@ CustomRule varchar_with_suffix(std::string_view suffix) {
   if (suffix.empty()) return CustomRule{{}, false, DT{DT::VarChar{}}};
   if (auto length = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::VarChar{length}}};
   return CustomRule{"VARCHAR", true};
+}
+
+// A national character name as the target's own character type of that length; a suffix that
+// is no plain length keeps the keyword with it.
+CustomRule national_with_suffix(bool fixed, std::string_view suffix) {
+  if (suffix.empty()) return CustomRule{{}, false, fixed ? DT{DT::Char{}} : DT{DT::VarChar{}}};
+  if (auto length = precision_suffix(suffix))
+    return CustomRule{{}, false, fixed ? DT{DT::Char{length}} : DT{DT::VarChar{length}}};
+  return CustomRule{fixed ? "CHAR" : "VARCHAR", true};
+}
+
+// "(p)" or "(p, s)" of a decimal name; absent for any other suffix.
+std::optional<DT> decimal_of_suffix(std::string_view suffix) {
+  if (suffix.empty()) return DT{DT::Decimal{}};
+  const auto comma = suffix.find(',');
+  if (comma == std::string_view::npos) {
+    const auto p = precision_suffix(suffix);
+    return p ? std::optional(DT{DT::Decimal{p, std::nullopt}}) : std::nullopt;
+  }
+  std::string_view scale = suffix.substr(comma + 1);
+  while (scale.starts_with(' ')) scale.remove_prefix(1);
+  const auto p = precision_suffix(std::string(suffix.substr(0, comma)) + ")");
+  const auto sc = precision_suffix("(" + std::string(scale));
+  if (!p || !sc) return std::nullopt;
+  return DT{DT::Decimal{p, sc}};
+}
+
+// A name without a suffix; absent when one is given.
+template <class V>
+std::optional<DT> bare(std::string_view suffix) {
+  if (!suffix.empty()) return std::nullopt;
+  return DT{V{}};
+}
+
+// The names some dialects have for a type every target has: the dialects that read the name,
+// and the shared type the others write in its place (money as the decimal it holds, T-SQL's
+// SYSNAME as its NVARCHAR(128), a large object of text as the target's unbounded text).
+struct SharedNameRow {
+  std::string_view name;
+  DialectSet own;
+  std::optional<DT> (*make)(std::string_view suffix);
+};
+
+constexpr DialectSet kPostgresFloatNames = dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave,
+                                                     D::Redshift, D::DuckDB, D::Snowflake, D::SQLite});
+const SharedNameRow kSharedNames[] = {
+    {"BYTEINT", dialects({D::Teradata, D::Snowflake}), bare<DT::TinyInt>},
+    {"CLOB", dialects({D::Oracle, D::Teradata, D::HANA, D::Exasol, D::SQLite}), bare<DT::Text>},
+    {"FLOAT4", kPostgresFloatNames,
+     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::Float{std::nullopt, std::nullopt, true}}) : std::nullopt; }},
+    {"FLOAT8", kPostgresFloatNames | dialects({D::Vertica}), bare<DT::Double>},
+    {"MEDIUMINT", dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite}), bare<DT::Int>},
+    {"MONEY", dialects({D::PostgreSQL, D::TSQL, D::SQLite}),
+     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::Decimal{19, 4}}) : std::nullopt; }},
+    {"NCLOB", dialects({D::Oracle, D::HANA, D::SQLite}), bare<DT::Text>},
+    {"NUMBER", dialects({D::Oracle, D::Snowflake, D::Teradata, D::Exasol, D::SQLite}), decimal_of_suffix},
+    {"SMALLMONEY", dialects({D::TSQL, D::SQLite}),
+     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::Decimal{10, 4}}) : std::nullopt; }},
+    {"SYSNAME", dialects({D::TSQL, D::SQLite}),
+     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::VarChar{128u}}) : std::nullopt; }},
+};
+
+bool in_set(const Generator& g, DialectSet set) { return g.target_in(set); }
+
+// Names of types only a few dialects have, with no type of the others that holds the same
+// values: written as read, which the others read as a name of their own, and noted.
+struct OwnOnlyName {
+  std::string_view name;
+  DialectSet own;
+  std::string_view lost;
+};
+constexpr DialectSet kAnyName = dialects({D::SQLite});
+constexpr OwnOnlyName kOwnOnlyNames[] = {
+    {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
+    {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
+    {"FIXEDSTRING", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's FixedString type, which the target lacks"},
+    {"HIERARCHYID", dialects({D::TSQL}) | kAnyName, "T-SQL's HIERARCHYID type, which the target lacks"},
+    {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
+    {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
+    {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
+    {"OBJECT", dialects({D::Snowflake}) | kAnyName, "Snowflake's OBJECT type, which the target lacks"},
+    {"SQL_VARIANT", dialects({D::TSQL, D::Fabric}) | kAnyName, "T-SQL's SQL_VARIANT type, which the target lacks"},
+    {"SUPER", dialects({D::Redshift}) | kAnyName, "Redshift's SUPER type, which the target lacks"},
+    {"VARIANT", dialects({D::Snowflake, D::Databricks}) | kAnyName, "Snowflake's VARIANT type, which the target lacks"},
+    {"XML", dialects({D::PostgreSQL, D::TSQL, D::Teradata}) | kAnyName, "the XML type, which the target lacks"},
+    {"YEAR", dialects({D::MySQL, D::SingleStore, D::TiDB}) | kAnyName, "MySQL's YEAR type, which the target lacks"},
+};
+
+const OwnOnlyName* own_only_name(std::string_view base) {
+  for (const OwnOnlyName& row : kOwnOnlyNames)
+    if (row.name == base) return &row;
+  return nullptr;
+}
+
+const SharedNameRow* shared_name_row(std::string_view base) {
+  for (const SharedNameRow& row : kSharedNames)
+    if (row.name == base) return &row;
+  return nullptr;
 }
 
 // How a target holds ClickHouse's DateTime64(p[, 'zone']) and DateTime('zone'): the digits of
@@ -861,6 +1014,12 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   const auto raw = CustomRule{{}, true};
   const auto* row = std::find_if(std::begin(kSessionTimestamps), std::end(kSessionTimestamps),
                                  [&](const SessionTimestampRow& r) { return g.target_in(r.targets); });
+  // Any other target's timestamp without a zone is the same wall-clock time: its writer says
+  // which digits of the second it keeps.
+  if (row == std::end(kSessionTimestamps) && !session_zone && g.has_target() && !g.target_generic()) {
+    if (suffix.empty()) return CustomRule{{}, false, DT{DT::Timestamp{}}};
+    if (const auto precision = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::Timestamp{precision, false}}};
+  }
   if (row == std::end(kSessionTimestamps)) return raw;
   const std::optional<std::uint32_t> precision = precision_suffix(suffix);
   if (!suffix.empty() && !precision) return raw;
@@ -907,15 +1066,30 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
     if (in({D::TSQL, D::Fabric})) return raw;
     if (in({D::Oracle})) return kept(n ? "NCHAR" : "NVARCHAR2");
+    // Snowflake's and HANA's own national names; every other target reads its own character
+    // type, which holds any character (ClickHouse's String, Dremio's VARCHAR).
+    if (in({D::Snowflake}) || (!n && in({D::HANA}))) return raw;
     if (!n && in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
-    return kept(n ? "CHAR" : "VARCHAR");
+    return national_with_suffix(n, suffix);
   }
   if (b == "VARCHAR2" || b == "NVARCHAR2") {
     if (in({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
     if (in({D::Oracle})) return raw;
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
-    return kept("VARCHAR");
+    if (in({D::Snowflake}) && b == "NVARCHAR2") return raw;
+    return national_with_suffix(false, suffix);
+  }
+  // Names a few dialects have for a shared type: the others write that type.
+  if (const SharedNameRow* row = shared_name_row(b)) {
+    // Read in the target's own dialect, the name is the target's.
+    const auto source = g.cfg().source_dialect;
+    if (g.target_generic() || !source || source == g.cfg().target_dialect || in_set(g, row->own)) return raw;
+    // A bare NUMBER holds integers in Snowflake (38 digits) and Exasol (18).
+    if (b == "NUMBER" && suffix.empty() && (g.source_is(D::Snowflake) || g.source_is(D::Exasol)))
+      return as(DT{DT::Decimal{g.source_is(D::Snowflake) ? 38u : 18u, 0u}});
+    if (auto type = row->make(suffix)) return as(std::move(*type));
+    return raw;
   }
   if (b == "LONGTEXT" || b == "TINYTEXT" || b == "MEDIUMTEXT") {
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return dropped(b);
@@ -925,6 +1099,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return dropped(b);
     return as(DT{DT::Blob{}});
   }
+  // A time of its digits kept as text (Fabric's TIME(p)): the target's time of those digits.
+  if (b == "TIME" && !in({D::TSQL, D::Fabric}))
+    if (const auto precision = precision_suffix(suffix)) return as(DT{DT::Time{precision}});
   if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
   if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
   if (b == "DATETIME") {
@@ -955,6 +1132,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
                                D::Vertica}))
       return raw;
     return timestamp_with_suffix(suffix, true);
+  }
+  if (const OwnOnlyName* row = own_only_name(b)) {
+    const auto source = g.cfg().source_dialect;
+    if (g.target_generic() || !source || source == g.cfg().target_dialect || in_set(g, row->own)) return raw;
+    CustomRule noted = raw;
+    noted.lost[0] = row->lost;
+    return noted;
   }
   return raw;
 }
@@ -1033,18 +1217,33 @@ Status write_custom_type(Generator& g, const std::string& name) {
     g.write(suffix);
     return {};
   };
+  // The targets below spell a few names their own way; another dialect's name they do not
+  // have goes on to the general rules, their own text is written as read.
+  auto own_or_general = [&]() -> Status {
+    if (!g.cfg().source_dialect || g.cfg().source_dialect == g.cfg().target_dialect) {
+      g.write(name);
+      return {};
+    }
+    return write_custom_rule(g, general_custom_rule(g, base, suffix, upper), name, suffix);
+  };
   if (g.target_is(D::Snowflake)) {
     if (is_clickhouse_timestamp(base, suffix))
       return write_custom_rule(g, clickhouse_timestamp_rule(g, base, suffix), name, suffix);
     if (base == "TIMESTAMP_NTZ" || base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMPNTZ");
     if (base == "TIMESTAMP_LTZ" || base == "TIMESTAMPLTZ") return keyword_with_suffix("TIMESTAMPLTZ");
     if (base == "TIMESTAMP_TZ" || base == "TIMESTAMPTZ") return keyword_with_suffix("TIMESTAMPTZ");
-    g.write(name);
-    return {};
+    return own_or_general();
   }
   // Databricks spells it with the underscore, as its TIMESTAMP literals are written: the name
   // without it is no Databricks type.
-  if (g.target_is(D::Databricks) && base == "TIMESTAMPNTZ") return keyword_with_suffix("TIMESTAMP_NTZ");
+  // Spark's and Databricks' TIMESTAMP_NTZ takes no precision: it holds microseconds.
+  if (g.target_in(dialects({D::Spark, D::Databricks})) && (base == "TIMESTAMPNTZ" || base == "TIMESTAMP_NTZ")) {
+    if (const auto precision = precision_suffix(suffix); precision > 6u)
+      if (auto s = report_unsupported(g, digits_beyond(6)); !s) return s;
+    if (!suffix.empty() && !precision_suffix(suffix)) return keyword_with_suffix("TIMESTAMP_NTZ");
+    g.write_keyword("TIMESTAMP_NTZ");
+    return {};
+  }
   if (g.target_is(D::DuckDB) && upper == "DECFLOAT") {
     g.write_keyword("DECIMAL(38, 5)");
     return {};
@@ -1054,15 +1253,16 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   }
   if (g.target_is(D::ClickHouse)) {
-    return write_clickhouse_custom(g, name, base, suffix);
+    if (is_clickhouse_type_name(base) || !g.cfg().source_dialect || g.source_is(D::ClickHouse))
+      return write_clickhouse_custom(g, name, base, suffix);
+    return write_custom_rule(g, clickhouse_rule(general_custom_rule(g, base, suffix, upper), suffix), name, suffix);
   }
   if (g.target_is(D::Fabric)) {
     if (base == "NCHAR") return keyword_with_suffix("CHAR");
     if (base == "NVARCHAR") return keyword_with_suffix("VARCHAR");
     if (base == "TIMESTAMPLTZ") return write_fabric_session_timestamp(g, name, suffix);
     if (is_clickhouse_timestamp(base, suffix)) return write_fabric_clickhouse_timestamp(g, base, name, suffix);
-    g.write(name);
-    return {};
+    return own_or_general();
   }
   if (g.target_is(D::Dremio) || g.target_is(D::Exasol)) {
     if (is_clickhouse_timestamp(base, suffix))
@@ -1086,8 +1286,7 @@ Status write_custom_type(Generator& g, const std::string& name) {
         return {};
       }
     }
-    g.write(name);
-    return {};
+    return own_or_general();
   }
   return write_custom_rule(g, general_custom_rule(g, base, suffix, upper), name, suffix);
 }
@@ -1260,17 +1459,19 @@ Status write_data_type(Generator& g, const DT& t) {
           // ClickHouse reads CHAR(n) as String too.
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
           std::string_view n = "CHAR";
-          if (g.target_is(D::Hive)) n = "STRING";
+          // BigQuery has one text type, STRING.
+          if (g.target_in(dialects({D::Hive, D::BigQuery}))) n = "STRING";
           else if (g.target_in(dialects({D::Spark, D::Databricks}))) n = v.length ? "CHAR" : "STRING";
           else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
           else if (g.target_is(D::Dremio)) n = "VARCHAR";
           g.write_keyword(n);
-          if (n == "CHAR" || n == "VARCHAR") write_params(g, v.length);
+          if (n == "CHAR" || n == "VARCHAR" || g.target_is(D::BigQuery)) write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::VarChar>) {
           // ClickHouse reads VARCHAR(n) as String, its one text type.
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
           std::string_view n = "VARCHAR";
-          if (g.target_is(D::MySQL) && !v.length) n = "TEXT";
+          if (g.target_is(D::BigQuery)) n = "STRING";
+          else if (g.target_is(D::MySQL) && !v.length) n = "TEXT";
           else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
           else if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && !v.length) n = "STRING";
           else if (g.target_is(D::Oracle)) n = "VARCHAR2";
@@ -1279,7 +1480,7 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write("((");
             g.write_number(*v.length);
             g.write("))");
-          } else if (n != "STRING" && !(n == "TEXT" && g.target_is(D::MySQL))) {
+          } else if ((n != "STRING" || g.target_is(D::BigQuery)) && !(n == "TEXT" && g.target_is(D::MySQL))) {
             write_params(g, v.length);
           }
         } else if constexpr (std::is_same_v<V, DT::String>) {
@@ -1312,6 +1513,15 @@ Status write_data_type(Generator& g, const DT& t) {
                                            {dialects({D::Exasol}), "LONG VARCHAR"}}));
         } else if constexpr (std::is_same_v<V, DT::TextWithLength>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
+          // Oracle's CLOB takes no length; HANA's TEXT none either, its NVARCHAR at most 5000.
+          if (g.target_is(D::Oracle)) return g.write_keyword("CLOB"), Status{};
+          if (g.target_is(D::HANA)) {
+            constexpr std::uint32_t kHanaLongestText = 5000;
+            if (v.length > kHanaLongestText) return g.write_keyword("NCLOB"), Status{};
+            g.write_keyword("NVARCHAR");
+            write_params(g, v.length);
+            return {};
+          }
           g.write(pick(g, "TEXT", {{dialects({D::BigQuery, D::Doris, D::StarRocks}), "STRING"},
                                    {dialects({D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL,
                                               D::Databricks, D::Athena, D::Fabric, D::Drill, D::Dremio}),
@@ -1326,6 +1536,7 @@ Status write_data_type(Generator& g, const DT& t) {
             if (wrap) g.write(')');
             return {};
           }
+          if (g.target_is(D::BigQuery)) return g.write_keyword("BYTES"), Status{};
           g.write_keyword(pick(g, "BINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                              {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                              {dialects({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARBINARY"},
@@ -1333,6 +1544,7 @@ Status write_data_type(Generator& g, const DT& t) {
           return write_binary_length(g, v.length, "padded to");
         } else if constexpr (std::is_same_v<V, DT::VarBinary>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
+          if (g.target_is(D::BigQuery)) return g.write_keyword("BYTES"), Status{};
           g.write_keyword(pick(g, "VARBINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                                 {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                                 {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
@@ -1344,7 +1556,9 @@ Status write_data_type(Generator& g, const DT& t) {
           else
             g.write_keyword(pick(g, "BLOB", {{dialects({D::PostgreSQL}), "BYTEA"},
                                              {dialects({D::BigQuery}), "BYTES"},
-                                             {dialects({D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), "VARBINARY"},
+                                             {dialects({D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric, D::Drill,
+                                                        D::Dremio}),
+                                              "VARBINARY"},
                                              {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
                                              {dialects({D::Redshift}), "VARBYTE"},
                                              {dialects({D::Exasol}), "VARCHAR"}}));
@@ -1365,8 +1579,11 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Time>) {
           if (!v.timezone) {
             const bool ts = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
+            // HANA's TIME takes no precision and keeps whole seconds.
+            if (g.target_is(D::HANA) && v.precision > 0u)
+              if (auto s = report_unsupported(g, "a time's digits of the second"); !s) return s;
             g.write_keyword(ts ? "TIMESTAMP" : "TIME");
-            if (!ts) write_params(g, v.precision);
+            if (!ts && !g.target_is(D::HANA)) write_params(g, v.precision);
           } else if (g.target_is(D::HANA)) {
             return std::unexpected(unsupported_in_target(g, "A TIME WITH TIME ZONE type"));
           } else if (g.target_in(dialects({D::PostgreSQL, D::DuckDB}))) {
@@ -1404,8 +1621,19 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_keyword(n);
             return {};
           }
+          // Hive's TIMESTAMP holds nanoseconds, Spark's and Databricks' microseconds; neither takes
+          // a precision.
+          if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
+            const std::uint32_t most = g.target_is(D::Hive) ? 9 : 6;
+            if (v.precision > most)
+              if (auto s = report_unsupported(g, digits_beyond(most)); !s) return s;
+            g.write_keyword(n);
+            return {};
+          }
           g.write_keyword(n);
-          if (!g.target_is(D::BigQuery) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ")) write_params(g, v.precision);
+          // StarRocks' DATETIME holds microseconds and takes no precision.
+          if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
+            write_params(g, v.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
           g.write_keyword("INTERVAL");
           if (v.unit) g.write_space_keyword(*v.unit);
@@ -1419,10 +1647,15 @@ Status write_data_type(Generator& g, const DT& t) {
           else if (std::is_same_v<V, DT::JsonB> && g.target_in(dialects({D::PostgreSQL, D::Doris}))) g.write_keyword("JSONB");
           else g.write_keyword("JSON");
         } else if constexpr (std::is_same_v<V, DT::Uuid>) {
-          g.write_keyword(pick(g, "UUID", {{dialects({D::MySQL}), "CHAR(36)"},
-                                           {dialects({D::BigQuery, D::Spark, D::Databricks}), "STRING"},
+          // Without a UUID type a target holds its 36-character text.
+          g.write_keyword(pick(g, "UUID", {{dialects({D::MySQL, D::SingleStore, D::TiDB}), "CHAR(36)"},
+                                           {dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), "STRING"},
                                            {dialects({D::TSQL}), "UNIQUEIDENTIFIER"},
-                                           {dialects({D::Oracle}), "RAW(16)"}}));
+                                           {dialects({D::Oracle}), "RAW(16)"},
+                                           {dialects({D::Snowflake, D::Redshift, D::Exasol, D::Teradata, D::HANA,
+                                                      D::Doris, D::StarRocks, D::Drill, D::Dremio, D::Druid, D::Solr,
+                                                      D::DataFusion}),
+                                            "VARCHAR(36)"}}));
         } else if constexpr (std::is_same_v<V, DT::Array>) {
           // ARRAY<...> has no place for a bound, so generic keeps INT[3] when one is given. The
           // dialects derived from PostgreSQL read only its INT[] form.
@@ -1515,6 +1748,20 @@ Status write_data_type(Generator& g, const DT& t) {
           }
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Object>) {
+          // Snowflake's typed OBJECT is the others' struct of those fields, which has no place for
+          // a field's NOT NULL or the cast's RENAME or ADD FIELDS.
+          if (g.has_target() && !g.target_generic() && !g.target_is(D::Snowflake)) {
+            DT::Struct st;
+            st.nested = true;
+            for (const auto& [name, type, not_null] : v.fields) {
+              if (not_null)
+                if (auto s = report_unsupported(g, "an object type's NOT NULL field"); !s) return s;
+              st.fields.push_back(ast::StructField{name, *type});
+            }
+            if (v.modifier)
+              if (auto s = report_unsupported(g, "an object cast's " + *v.modifier); !s) return s;
+            return write_struct_type(g, st);
+          }
           g.write_keyword("OBJECT(");
           for (std::size_t i = 0; i < v.fields.size(); ++i) {
             if (i > 0) g.write(", ");

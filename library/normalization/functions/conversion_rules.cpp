@@ -65,7 +65,7 @@ std::optional<DataType> type_from_name(std::string_view upper, bool identifier) 
       {"VARCHAR", DataType{DataType::VarChar{}}, true},  {"NVARCHAR", DataType{DataType::VarChar{}}, true},
       {"BIT", DataType{DataType::Boolean{}}, false},     {"TINYINT", DataType{DataType::TinyInt{}}, false},
       {"SMALLINT", DataType{DataType::SmallInt{}}, false}, {"REAL", DataType{real}, false},
-      {"MONEY", decimal(15, 4), false},                  {"SMALLMONEY", decimal(6, 4), false},
+      {"MONEY", decimal(19, 4), false},                  {"SMALLMONEY", decimal(10, 4), false},
       {"TEXT", DataType{DataType::Text{}}, false},
   };
   for (const Named& n : kNames)

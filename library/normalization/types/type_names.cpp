@@ -75,12 +75,13 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   if (lower == "bit") return DataType{DT::Boolean{}};
   if (lower == "real") return DataType{DT::Float{}};
   if (lower == "image") return DataType{DT::Custom{"BLOB"}};
-  if (lower == "money") return decimal(15, 4);
-  if (lower == "smallmoney") return decimal(6, 4);
+  // MONEY holds 19 digits, SMALLMONEY 10, each four of them after the point.
+  if (lower == "money") return decimal(19, 4);
+  if (lower == "smallmoney") return decimal(10, 4);
   if (lower == "datetime2") return plain_timestamp();
   if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
   if (lower == "datetimeoffset") return hive ? plain_timestamp() : DataType{DT::Timestamp{std::nullopt, true}};
-  if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, true}};
+  if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, false}};
   if (lower.size() >= 10 && lower.starts_with("datetime2(")) return plain_timestamp();
   if (lower.size() >= 5 && lower.starts_with("time(")) return hive ? plain_timestamp() : type;
   if (lower.size() >= 7 && lower.starts_with("numeric")) return numeric_type(std::move(type), name);
