@@ -294,8 +294,8 @@ bool limit_starts_clause(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
   if (!next) return false;
   switch (next->token_type) {
-    case TT::Parameter: case TT::Number: case TT::Var: case TT::QuotedIdentifier: case TT::All: case TT::LParen:
-    case TT::Case:
+    case TT::Parameter: case TT::Number: case TT::Var: case TT::Identifier: case TT::QuotedIdentifier: case TT::All:
+    case TT::LParen: case TT::Case:
       return true;
     // A call opened by a keyword (CAST(9 AS INT), as 9D is written) follows no alias.
     default: return p.peek_is(2, TT::LParen);
