@@ -599,8 +599,9 @@ void collect_comments_in_text(std::string_view text, KeptComments& found) {
       // Each line's end is found once, by its first marker.
       if (!line.covers(from)) line.prepare(text, from, std::min(text.find('\n', from), text.size()));
       line.add_from(text, from, found);
-      // The marker may stand inside a string of the text ('#'#c): the search goes on right after it.
-      at = from;
+      // The marker may stand inside a string of the text ('#'#c), or start one that ends a
+      // character later ("---" holds two): the search goes on at its second character.
+      at = start + 1;
     }
   }
 }
