@@ -111,12 +111,15 @@ OWN_FORMS = [
     ("spark", "SELECT t LIMIT 9D", "SELECT t LIMIT CAST(9 AS DOUBLE)"),
     ("hive", "SELECT t LIMIT CASE WHEN a THEN 1 END", "SELECT t LIMIT CASE WHEN a THEN 1 END"),
     ("spark", "SELECT t LIMIT FROM x", "SELECT t AS LIMIT FROM x"),
+    ("spark", "SELECT e LIMIT 2o", "SELECT e LIMIT 2o"),
     # @ glued to a name reads the name as it reads alone: PI is the call without parentheses.
     ("postgres", "@Pi", "ABS(PI)"),
     ("duckdb", "SELECT @current_date", "SELECT ABS(CURRENT_DATE)"),
     # A nested comment in statement text kept as written is the text's own.
     ("clickhouse", "SET/*/**/*/-", "SET/*/**/*/-"),
     ("clickhouse", "SET a /* x /* y */ z */ b", "SET a /* x /* y */ z */ b"),
+    # A line comment opened by "---" is found after its second "--" too, as the reader reads it.
+    ("clickhouse", "SET 3e---\x01\n-", "SET 3e---\x01\n-"),
     # A body kept as written that ends in a line comment ends it with a line break before END.
     ("mysql", "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\nEND",
      "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\n END"),
@@ -1462,6 +1465,8 @@ def test_a_set_name_ending_in_a_dot_is_an_error(m):
     ("postgres", 'SET x."a""b" = 1'),
     ("tsql", "SET n.[a b] = 1"),
     ("mysql", "SET @@x.`a b` = 1"),
+    ("redshift", "SET @'' = T"),
+    ("mysql", "SET @'a b' = 1"),
     ("generic", 'SET ("a b", b) = (1, 2)'),
 ])
 def test_quoted_parts_of_a_set_name_read_back(m, dialect, sql):

@@ -37,11 +37,12 @@ Result<ExprPtr> parse_default_or_operand(Parser& p) {
 
 // A part of a target name as written: a typed number (999L, which reads as 999::BIGINT) is
 // its text, not the cast it reads as, which no name reads back from, and a quoted part keeps
-// its quotes (n."a b" is no n.a b, n."" no n.).
+// its quotes (n."a b" is no n.a b, n."" no n., @'' no @).
 Result<std::string> name_part_text(Parser& p, bool keep_quotes = true) {
   if (p.at_end()) return std::unexpected(end_of_input_error(p));
   const SourceToken& token = p.tokens[p.index++];
-  const bool as_written = token.token_type == TT::Number || (keep_quotes && token.token_type == TT::QuotedIdentifier);
+  const bool quoted = token.token_type == TT::QuotedIdentifier || token.token_type == TT::String;
+  const bool as_written = token.token_type == TT::Number || (keep_quotes && quoted);
   return as_written ? token_source_text(p, token) : std::string(token.text_view());
 }
 
