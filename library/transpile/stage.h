@@ -2,6 +2,7 @@
 // text in the target dialect through a fixed sequence of checks and rewrites.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct StageContext {
   // The text may hold comments (it holds a comment marker): only then are the comments a
   // statement holds counted before and after its rewrites.
   bool text_may_hold_comments = true;
+  // When every comment marker of the text stands before its first token, how many comments
+  // stand there: a statement whose own lists hold that many holds no other, and its own lists
+  // are counted instead of its whole tree.
+  std::optional<std::size_t> leading_comments_only;
   // Where steps note, at the warn level, what they could not keep; set by the stage.
   std::vector<std::string>* warnings = nullptr;
 

@@ -41,6 +41,32 @@ Result<void> refuse_pgvector_operators(std::string_view sql, const Dialect& read
   return {};
 }
 
+// Every dialect's comments start with one of these.
+bool holds_comment_marker(std::string_view sql) noexcept {
+  return sql.find("--") != std::string_view::npos || sql.find("/*") != std::string_view::npos ||
+         sql.find('#') != std::string_view::npos || sql.find("//") != std::string_view::npos;
+}
+
+// The "--" and "/* */" comments before the text's first token: how many, and where that token
+// starts (a nested comment's rest is left, and counts as a later marker only if it holds one).
+struct LeadingComments {
+  std::size_t count = 0;
+  std::size_t end = 0;
+};
+
+LeadingComments leading_comments(std::string_view sql) noexcept {
+  LeadingComments found;
+  std::size_t& at = found.end;
+  for (;;) {
+    while (at < sql.size() && (sql[at] == ' ' || (sql[at] >= '\t' && sql[at] <= '\r'))) ++at;
+    const bool line = sql.substr(at).starts_with("--");
+    if (!line && !sql.substr(at).starts_with("/*")) return found;
+    const std::size_t end = line ? sql.find('\n', at) : sql.find("*/", at + 2);
+    ++found.count;
+    at = end == std::string_view::npos ? sql.size() : end + (line ? 1 : 2);
+  }
+}
+
 }  // namespace
 
 Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read, const Dialect& write,
@@ -58,10 +84,12 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   TranspileOutput output;
   output.texts.reserve(statements->size());
   const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
-  // Every dialect's comments start with one of these.
-  const bool may_hold_comments = sql.find("--") != std::string_view::npos || sql.find("/*") != std::string_view::npos ||
-                                 sql.find('#') != std::string_view::npos || sql.find("//") != std::string_view::npos;
-  const StageContext context{read, write, options, built_before, may_hold_comments};
+  const bool may_hold_comments = holds_comment_marker(sql);
+  StageContext context{read, write, options, built_before, may_hold_comments, std::nullopt, nullptr};
+  if (may_hold_comments) {
+    const LeadingComments leading = leading_comments(sql);
+    if (!holds_comment_marker(sql.substr(leading.end))) context.leading_comments_only = leading.count;
+  }
   for (ast::ExprPtr& statement : *statements) {
     Result<std::string> text;
     if (both_generic) {

@@ -2075,6 +2075,23 @@ def test_a_rewrite_changes_nothing_but_the_comment_it_keeps(m, source, sql, targ
     assert m.parse_one(commented, read=target).sql(dialect=target) == commented
 
 
+# A comment before the statement, held by its root or by a node inside it (the first query of a
+# set operation, a WITH), is kept once by rewrites that rebuild the statement around it.
+@pytest.mark.parametrize("source, sql, target", [
+    ("spark", "SELECT a FROM t FULL OUTER JOIN u ON t.id = u.id", "mysql"),
+    ("spark", "(SELECT a FROM t) UNION SELECT b FROM u", "sqlite"),
+    ("tsql", "SELECT TOP 5 a FROM t UNION SELECT b FROM u", "oracle"),
+    ("postgres", "WITH x AS (SELECT 1) SELECT * FROM x ORDER BY 1 NULLS LAST", "tsql"),
+    ("postgres", "CREATE TABLE t AS SELECT a FROM u", "tsql"),
+])
+@pytest.mark.parametrize("comment", ["-- c\n", "/* c */ "])
+def test_a_comment_before_the_statement_is_kept_once_by_its_rewrites(m, source, sql, target, comment):
+    plain = m.transpile(sql, read=source, write=target)
+    commented = m.transpile(comment + sql, read=source, write=target)
+    assert sum(text.count("/* c */") for text in commented) == 1
+    assert [text.replace("/* c */ ", "").replace(" /* c */", "") for text in commented] == plain
+
+
 @pytest.mark.parametrize("target", ["duckdb", "bigquery", "postgres", "snowflake"])
 def test_a_comment_after_an_unnest_source_leaves_its_join_as_it_was(m, target):
     sql = "SELECT * FROM t, UNNEST(t.a) /* c */ WITH OFFSET, u"
