@@ -115,6 +115,14 @@ ast::ExprPtr negated_amount(ast::ExprPtr amount) {
   return make_node(Kind::Neg, std::move(neg));
 }
 
+ast::ExprPtr date_sub_as_add(ast::ExprPtr node) {
+  if (node->kind() != Kind::DateSub) return node;
+  // The payload moves whole, with the comments it holds.
+  ast::DateAddFunc add = std::move(node->as<ast::DateAddFunc>());
+  add.interval = negated_amount(std::move(add.interval));
+  return make_node(Kind::DateAdd, std::move(add));
+}
+
 std::string_view unit_word(ast::IntervalUnit unit) noexcept { return parser::interval_unit_canonical_name(unit); }
 
 ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add) {

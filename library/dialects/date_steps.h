@@ -33,6 +33,10 @@ std::optional<ast::IntervalUnit> interval_step_unit(const ast::Function& call);
 // -amount, a compound amount in parentheses.
 ast::ExprPtr negated_amount(ast::ExprPtr amount);
 
+// A DateSub node as the DateAdd of its negated amount, for targets whose one call adds a
+// signed amount; any other node as it is.
+ast::ExprPtr date_sub_as_add(ast::ExprPtr node);
+
 // The unit's name in upper case ("DAY", "MONTH", ...).
 std::string_view unit_word(ast::IntervalUnit unit) noexcept;
 

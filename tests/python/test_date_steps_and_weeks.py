@@ -42,6 +42,13 @@ DATE_STEPS = [
     *((("mysql", "tsql", f"SELECT DATE_ADD(d, INTERVAL {amount} SECOND)",
         "!Unsupported: a DATEADD amount of seconds with a fraction is not supported in tsql", "raise")
        for amount in ("0.0000001", "3000000.5"))),
+    # BigQuery's DATE_SUB reaches the targets whose one call adds a signed amount as that call.
+    ("bigquery", "tsql", "SELECT DATE_SUB(d, INTERVAL 2 MONTH), DATE_SUB(d, INTERVAL n + 1 DAY)",
+     "SELECT DATEADD(MONTH, -2, d), DATEADD(DAY, -(n + 1), d)"),
+    ("bigquery", "fabric", "SELECT DATE_SUB(d, INTERVAL 2 MONTH)", "SELECT DATEADD(MONTH, -2, d)"),
+    ("bigquery", "redshift", "SELECT DATE_SUB(d, INTERVAL 2 MONTH)", "SELECT DATEADD(MONTH, -2, d)"),
+    ("bigquery", "exasol", "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 1 QUARTER)",
+     "SELECT ADD_DAYS(d, 2), ADD_MONTHS(d, -1 * 3)"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]

@@ -134,6 +134,17 @@ ExprPtr date_add_call(ast::Function& call, const CallRow& row) {
   return add_units(std::move(*step));
 }
 
+// A DateAdd or DateSub node as ADD_<unit>S(d, n), as the calls are.
+ExprPtr date_step_node(ExprPtr node) {
+  node = date_sub_as_add(std::move(node));
+  auto& add = node->as<ast::DateAddFunc>();
+  if (add_function(add.unit).empty()) {
+    note_unsupported("a date step in " + std::string(unit_word(add.unit)) + " units");
+    return node;
+  }
+  return add_units(DateStep{std::move(add.this_), std::move(add.interval), add.unit});
+}
+
 // DAYS_BETWEEN(a, b) is a - b in days, as MySQL's DATEDIFF.
 ExprPtr days_between_call(ast::Function& call, const CallRow&) {
   return call.args.size() == 2 ? fresh("DAYS_BETWEEN", std::move(call.args)) : nullptr;
@@ -358,6 +369,8 @@ ExprPtr position_instr(ExprPtr node) {
 }
 
 constexpr KindRow kExasolKinds[] = {
+    {Kind::DateAdd, date_step_node},
+    {Kind::DateSub, date_step_node},
     {Kind::Select, local_alias_references},
     {Kind::Column, local_column},
     {Kind::StrPosition, position_instr},

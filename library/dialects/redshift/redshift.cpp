@@ -283,6 +283,7 @@ constexpr KindRow kRedshiftKinds[] = {
     {Kind::Convert, convert_to_cast},
     {Kind::CountIf, count_if_to_sum},
     {Kind::DateAdd, date_add_call},
+    {Kind::DateSub, [](ExprPtr node) { return date_add_call(date_sub_as_add(std::move(node))); }},
     {Kind::Rand, random_without_seed},
     {Kind::Length, length_as_len},
     {Kind::StrPosition, position_with_start},

@@ -332,6 +332,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::CurrentTimestamp, current_timestamp},
     {Kind::Localtimestamp, current_timestamp},
     {Kind::DateAdd, date_add_call},
+    {Kind::DateSub, [](ExprPtr node) { return date_add_call(dialects::date_sub_as_add(std::move(node))); }},
     {Kind::DateDiff, date_diff_call},
     {Kind::Coalesce, coalesce_to_isnull},
     {Kind::IfFunc, if_to_iif},
