@@ -49,6 +49,9 @@ DATE_STEPS = [
     ("bigquery", "redshift", "SELECT DATE_SUB(d, INTERVAL 2 MONTH)", "SELECT DATEADD(MONTH, -2, d)"),
     ("bigquery", "exasol", "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 1 QUARTER)",
      "SELECT ADD_DAYS(d, 2), ADD_MONTHS(d, -1 * 3)"),
+    # DataFusion reads the call back as a plain one, which it writes in lower case.
+    ("bigquery", "datafusion", "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 2 MONTH)",
+     "SELECT date_add(d, INTERVAL '2' DAY), date_sub(d, INTERVAL '2' MONTH)"),
     # Spark's DATE_ADD(d, days) is not MySQL's interval form and keeps its own rule.
     ("spark", "athena", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD('DAY', 5, d)"),
 ]

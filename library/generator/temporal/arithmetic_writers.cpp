@@ -43,7 +43,8 @@ Status write_date_add_sub(Generator& g, const Expression& e) {
     else call.raw_arg("").keyword("CAST").raw("(").child(d.interval).raw(" ").keyword("AS").raw(" ").keyword("BIGINT").raw(")");
     return call.arg(d.this_).close();
   }
-  CallWriter call(g, name);
+  // Where no reader takes it for the step, it reads back as a plain call: spelled as one.
+  CallWriter call = CallWriter::plain_call(g, name);
   call.arg(d.this_).raw_arg("").keyword("INTERVAL").raw(" ");
   if (const std::string* text = interval_number_as_text(g, d.interval.get())) call.literal(*text);
   else call.child(d.interval);
