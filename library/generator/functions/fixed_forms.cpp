@@ -255,6 +255,8 @@ Status write_fixed_form(Generator& g, const Expression& e) {
   const FixedForm* form = form_for(g, e.kind());
   if (!form) return write_unsupported_comment(g, "unsupported expression");
   if (form->verbatim) g.write(form->name);
+  // Spelled as a plain call: a target without the form reads it back as one.
+  else if (g.cfg().function_name_case == FunctionNameCase::Lower) g.write_lowered(form->name);
   else g.write_keyword(form->name);
   g.write('(');
   if (auto s = write_fixed_arguments(g, e, form->dropped); !s) return s;
