@@ -1095,6 +1095,11 @@ PRETTY_FORMS = [
     # back as a node of their own; written as its operator it keeps them.
     ("databricks", "S3S[U]->ABL[U]->ABL", "JSON_EXTRACT(JSON_EXTRACT(S3S[U], ABL)[U], ABL)"),
     ("postgres", "(a -> 'b')[1]", "(\n  a -> 'b'\n)[1]"),
+    # IN +(x) is laid out as the list of one its parentheses read back as.
+    ("clickhouse", "y IN +('')", "y IN ('')"),
+    ("clickhouse", "y IN +((1, 2))", "y IN ((1, 2))"),
+    # A call DataFusion has no form of reads back as a plain call, which it writes in lower case.
+    ("datafusion", "s || ||/ 9", "s || cbrt(9)"),
     # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.
     # The OFFSET a FETCH gains in T-SQL and the format Spark's temporary table gains stand on
     # lines of their own, as the clauses they read back as.

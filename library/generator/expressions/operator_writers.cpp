@@ -486,6 +486,16 @@ Status generate_in(Generator& g, const ast::In& in) {
   }
   if (in.expressions.size() == 1 && in.expressions[0]) {
     const Expression& only = *in.expressions[0];
+    // IN +(x): its parentheses read back as a list of one, laid out as one.
+    if (in.is_field && only.kind() == Kind::Paren && only.as<ast::Paren>().this_) {
+      const Expression& inner = *only.as<ast::Paren>().this_;
+      if (!is_query_node(inner) && inner.kind() != Kind::Subquery && inner.kind() != Kind::Paren) {
+        g.write(" (");
+        if (auto s = generate_child(g, inner); !s) return s;
+        g.write(')');
+        return {};
+      }
+    }
     if (g.target_is(D::ClickHouse)) {
       if (only.kind() == Kind::Array) {
         g.write(" (");
