@@ -136,6 +136,21 @@ bool fetch_style(const Generator& g) {
   return g.cfg().limit_style == LimitStyle::Fetch && !g.target_in(kTsqlFamily);
 }
 
+namespace {
+
+// LIMIT n [PERCENT] and the comments the clause keeps.
+Status write_limit_count_clause(Generator& g, const ast::Limit& l) {
+  g.write_keyword("LIMIT");
+  g.write_space();
+  if (l.this_)
+    if (auto s = generate_limit_count(g, *l.this_); !s) return s;
+  if (l.percent) g.write_space_keyword("PERCENT");
+  write_trailing_comments(g, l.comments);
+  return {};
+}
+
+}  // namespace
+
 Status generate_limit(Generator& g, const ast::Limit& l) {
   if (auto s = note_percent_limit_unsupported(g, l.percent); !s) return s;
   if (fetch_style(g)) {
@@ -144,13 +159,7 @@ Status generate_limit(Generator& g, const ast::Limit& l) {
       if (auto s = generate_fetch_first(g, *l.this_, l.percent, false, l.comments); !s) return s;
     return {};
   }
-  g.write_keyword("LIMIT");
-  g.write_space();
-  if (l.this_)
-    if (auto s = generate_limit_count(g, *l.this_); !s) return s;
-  if (l.percent) g.write_space_keyword("PERCENT");
-  write_trailing_comments(g, l.comments);
-  return {};
+  return write_limit_count_clause(g, l);
 }
 
 namespace {
@@ -348,12 +357,7 @@ Status write_limit_clause(Generator& g, const ast::Limit& l) {
   // A rewrite may leave comments on the node written last before it.
   const std::string held = cut_trailing_comments(g);
   g.write_separator();
-  g.write_keyword("LIMIT");
-  g.write_space();
-  if (l.this_)
-    if (auto r = generate_limit_count(g, *l.this_); !r) return r;
-  if (l.percent) g.write_space_keyword("PERCENT");
-  write_trailing_comments(g, l.comments);
+  if (auto r = write_limit_count_clause(g, l); !r) return r;
   g.write(held);
   return {};
 }
