@@ -120,6 +120,10 @@ OWN_FORMS = [
     ("clickhouse", "SET a /* x /* y */ z */ b", "SET a /* x /* y */ z */ b"),
     # A line comment opened by "---" is found after its second "--" too, as the reader reads it.
     ("clickhouse", "SET 3e---\x01\n-", "SET 3e---\x01\n-"),
+    # A column named DISTINCT or ALL first in a call's parentheses takes quotes, or it reads as
+    # the call's quantifier.
+    ("clickhouse", "N(+DISTINCT+U)", 'N("DISTINCT" + U)'),
+    ("generic", "SELECT f(+all, b) FROM t", 'SELECT F("all", b) FROM t'),
     # A body kept as written that ends in a line comment ends it with a line break before END.
     ("mysql", "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\nEND",
      "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN SET a = 1; -- a\n END"),

@@ -70,10 +70,12 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
   return generate_name(g, quoted);
 }
 
-// Right after SELECT a bare ALL or DISTINCT reads as the keyword that says which rows are kept.
+// Right after SELECT, or first in a call's parentheses, a bare ALL or DISTINCT reads as the
+// keyword that says which rows or values are kept.
 bool reads_as_select_quantifier(const Generator& g, const ast::Column& c) {
   if (!ascii_iequals(c.name.name, "all") && !ascii_iequals(c.name.name, "distinct")) return false;
-  return text_ends_with_word(text_before_blanks(g), "SELECT");
+  const std::string_view before = text_before_blanks(g);
+  return text_ends_with_word(before, "SELECT") || before.ends_with('(');
 }
 
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
