@@ -1475,6 +1475,8 @@ def test_a_set_name_ending_in_a_dot_is_an_error(m):
     ("tsql", "SET n.[a b] = 1"),
     ("mysql", "SET @@x.`a b` = 1"),
     ("redshift", "SET @'' = T"),
+    # Offsets count characters in a text that is not ASCII: the slice is the name's own.
+    ("postgres", "SET n.\"é x\" = 'ü'"),
     ("mysql", "SET @'a b' = 1"),
     ("generic", 'SET ("a b", b) = (1, 2)'),
 ])

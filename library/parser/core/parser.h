@@ -110,6 +110,9 @@ class Parser {
   // by the ordinary path, without trying again.
   std::vector<std::size_t> failed_if_positions;
   mutable int source_ascii = -1;  // cached: -1 not yet known
+  // The byte offset of each character of a source that is not ASCII, and the size after them:
+  // made at the first slice of such a source, since its offsets count characters.
+  mutable std::vector<std::size_t> char_byte_offsets;
   // Set by a DDL reader that skips words its record has no place for; the statement around
   // them is then kept whole as command text, so that nothing read is lost.
   bool skipped_text = false;

@@ -265,7 +265,9 @@ bool contains(std::string_view text, std::string_view piece) noexcept { return t
 // whole tokens: a piece of a string, a quoted name or a comment never matches.
 bool source_has_token_run(const Parser& p, std::string_view pattern, std::size_t from = 0,
                           std::size_t to = std::string_view::npos) {
-  if (!p.source) return false;
+  // A text without the pattern anywhere has no run of it: most calls end here, before the
+  // slices, each of which counts characters from the text's start when it is not ASCII.
+  if (!p.source || p.source->find(pattern) == std::string::npos) return false;
   to = std::min(to, p.token_count);
   for (std::size_t i = from; i < to; ++i) {
     for (std::size_t j = i; j < to && !is_quoted_kind(p.tokens[j].token_type); ++j) {

@@ -201,20 +201,20 @@ std::string source_slice(const Parser& p, std::uint64_t start, std::uint64_t end
     if (end > text.size() || end < start) return {};
     return text.substr(start, end - start);
   }
-  // Offsets count characters here.
-  std::size_t pos = 0, chars = 0;
-  while (pos < text.size() && chars < start) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-    ++chars;
+  // Offsets count characters here: each is looked up in the offsets of the characters, made
+  // once, not counted again from the text's start (which made slicing a long text quadratic).
+  std::vector<std::size_t>& offsets = p.char_byte_offsets;
+  if (offsets.empty()) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      offsets.push_back(pos);
+      ++pos;
+      while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    offsets.push_back(text.size());
   }
-  const std::size_t from = pos;
-  while (pos < text.size() && chars < end) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-    ++chars;
-  }
-  return end > start ? text.substr(from, pos - from) : std::string();
+  const auto byte_at = [&](std::uint64_t chars) { return chars < offsets.size() ? offsets[chars] : text.size(); };
+  const std::size_t from = byte_at(start);
+  return end > start ? text.substr(from, byte_at(end) - from) : std::string();
 }
 
 std::string token_source_text(const Parser& p, const SourceToken& token) {
