@@ -1102,6 +1102,7 @@ PRETTY_FORMS = [
     # IN +(x) is laid out as the list of one its parentheses read back as.
     ("clickhouse", "y IN +('')", "y IN ('')"),
     ("clickhouse", "y IN +((1, 2))", "y IN ((1, 2))"),
+    ("clickhouse", "y IN +('" + "a" * 50 + "', '" + "b" * 50 + "')", "y IN ('" + "a" * 50 + "', '" + "b" * 50 + "')"),
     # A call DataFusion has no form of reads back as a plain call, which it writes in lower case.
     ("datafusion", "s || ||/ 9", "s || cbrt(9)"),
     # COUNT(DISTINCT a, b) counted as one value is laid out as the CASE it reads back as.

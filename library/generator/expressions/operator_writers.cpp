@@ -486,6 +486,13 @@ Status generate_in(Generator& g, const ast::In& in) {
   }
   if (in.expressions.size() == 1 && in.expressions[0]) {
     const Expression& only = *in.expressions[0];
+    // IN +(x, y): the tuple reads back as the list, laid out as one.
+    if (in.is_field && only.kind() == Kind::Tuple) {
+      g.write(" (");
+      if (auto s = generate_list(g, only.as<ast::Tuple>().expressions); !s) return s;
+      g.write(')');
+      return {};
+    }
     // IN +(x): its parentheses read back as a list of one, laid out as one.
     if (in.is_field && only.kind() == Kind::Paren && only.as<ast::Paren>().this_) {
       const Expression& inner = *only.as<ast::Paren>().this_;
