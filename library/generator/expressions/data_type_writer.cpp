@@ -845,12 +845,18 @@ std::optional<DT> decimal_of_suffix(std::string_view suffix) {
   return DT{DT::Decimal{p, sc}};
 }
 
-// A name without a suffix; absent when one is given.
-template <class V>
-std::optional<DT> bare(std::string_view suffix) {
+// A name without a suffix as the type `make` gives; absent when one is given.
+template <DT (*make)()>
+std::optional<DT> bare_as(std::string_view suffix) {
   if (!suffix.empty()) return std::nullopt;
-  return DT{V{}};
+  return make();
 }
+
+template <class V>
+DT plain() { return DT{V{}}; }
+
+template <class V>
+constexpr auto bare = bare_as<plain<V>>;
 
 // The names some dialects have for a type every target has: the dialects that read the name,
 // and the shared type the others write in its place (money as the decimal it holds, T-SQL's
@@ -867,17 +873,17 @@ const SharedNameRow kSharedNames[] = {
     {"BYTEINT", dialects({D::Teradata, D::Snowflake}), bare<DT::TinyInt>},
     {"CLOB", dialects({D::Oracle, D::Teradata, D::HANA, D::Exasol, D::SQLite}), bare<DT::Text>},
     {"FLOAT4", kPostgresFloatNames,
-     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::Float{std::nullopt, std::nullopt, true}}) : std::nullopt; }},
+     bare_as<[] { return DT{DT::Float{std::nullopt, std::nullopt, true}}; }>},
     {"FLOAT8", kPostgresFloatNames | dialects({D::Vertica}), bare<DT::Double>},
     {"MEDIUMINT", dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite}), bare<DT::Int>},
     {"MONEY", dialects({D::PostgreSQL, D::TSQL, D::SQLite}),
-     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::Decimal{19, 4}}) : std::nullopt; }},
+     bare_as<[] { return DT{DT::Decimal{19, 4}}; }>},
     {"NCLOB", dialects({D::Oracle, D::HANA, D::SQLite}), bare<DT::Text>},
     {"NUMBER", dialects({D::Oracle, D::Snowflake, D::Teradata, D::Exasol, D::SQLite}), decimal_of_suffix},
     {"SMALLMONEY", dialects({D::TSQL, D::SQLite}),
-     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::Decimal{10, 4}}) : std::nullopt; }},
+     bare_as<[] { return DT{DT::Decimal{10, 4}}; }>},
     {"SYSNAME", dialects({D::TSQL, D::SQLite}),
-     [](std::string_view s) { return s.empty() ? std::optional(DT{DT::VarChar{128u}}) : std::nullopt; }},
+     bare_as<[] { return DT{DT::VarChar{128u}}; }>},
 };
 
 bool in_set(const Generator& g, DialectSet set) { return g.target_in(set); }

@@ -454,6 +454,13 @@ Status write_query_block(Generator& g, const Expression& query, bool pretty_layo
 
 bool is_reference(Kind k) { return k == Kind::Identifier || k == Kind::Column || k == Kind::Dot; }
 
+Status write_in_list(Generator& g, const std::vector<ExprPtr>& items) {
+  g.write(" (");
+  if (auto s = generate_list(g, items); !s) return s;
+  g.write(')');
+  return {};
+}
+
 }  // namespace
 
 Status generate_in(Generator& g, const ast::In& in) {
@@ -486,17 +493,13 @@ Status generate_in(Generator& g, const ast::In& in) {
   }
   if (in.expressions.size() == 1 && in.expressions[0]) {
     const Expression& only = *in.expressions[0];
-    // IN +(x, y): the tuple reads back as the list, laid out as one.
-    if (in.is_field && only.kind() == Kind::Tuple) {
-      g.write(" (");
-      if (auto s = generate_list(g, only.as<ast::Tuple>().expressions); !s) return s;
-      g.write(')');
-      return {};
-    }
-    // IN +(x): its parentheses read back as a list of one, laid out as one.
+    // IN +(x, y) and IN +(x): the tuple, or the parentheses around an operand, read back as the
+    // list, laid out as one.
+    if (in.is_field && only.kind() == Kind::Tuple) return write_in_list(g, only.as<ast::Tuple>().expressions);
     if (in.is_field && only.kind() == Kind::Paren && only.as<ast::Paren>().this_) {
       const Expression& inner = *only.as<ast::Paren>().this_;
-      if (!is_query_node(inner) && inner.kind() != Kind::Subquery && inner.kind() != Kind::Paren) {
+      if (!is_query_node(inner) && inner.kind() != Kind::Subquery && inner.kind() != Kind::Paren)
+      {
         g.write(" (");
         if (auto s = generate_child(g, inner); !s) return s;
         g.write(')');
@@ -519,10 +522,7 @@ Status generate_in(Generator& g, const ast::In& in) {
       return generate_child(g, only);
     }
   }
-  g.write(" (");
-  if (auto s = generate_list(g, in.expressions); !s) return s;
-  g.write(')');
-  return {};
+  return write_in_list(g, in.expressions);
 }
 
 Status generate_between(Generator& g, const ast::Between& b) {
