@@ -7,6 +7,7 @@ import warnings
 
 import pytest
 
+import _trelvane_sql as m
 from transpiled import check, written
 
 CLICKHOUSE = [
@@ -242,7 +243,6 @@ VERTICA = [
 
 REDSHIFT = [
     ("generic", "redshift", "SELECT TOP 5 a FROM t", "SELECT a FROM t LIMIT 5"),
-    ("tsql", "redshift", "SELECT TOP 5 PERCENT a FROM t", "SELECT TOP 5 PERCENT a FROM t"),
     # CONVERT with a type word is a cast; a quoted name is no type.
     ("generic", "redshift", "SELECT CONVERT(varchar, x), CONVERT('varchar', x), CONVERT(nvarchar, x), CONVERT(int, x)",
      "SELECT CAST(x AS VARCHAR), CONVERT('varchar', x), CAST(x AS VARCHAR), CAST(x AS INTEGER)"),
@@ -421,6 +421,40 @@ DUAL = [
                               "hana dummy", "dual", "postgres family", "mysql family units"])
 def test_dialect_rewrites(rows):
     check(rows)
+
+
+# TOP n PERCENT and TOP n WITH TIES run only where TOP does: elsewhere they are the FETCH (or
+# DuckDB's LIMIT n PERCENT) of the target, or refused where it has neither.
+TOP_ELSEWHERE = [
+    ("tsql", "postgres", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a",
+     "SELECT a FROM t ORDER BY a NULLS FIRST FETCH FIRST 5 ROWS WITH TIES"),
+    ("tsql", "trino", "SELECT TOP (5) WITH TIES a /* c */ FROM t ORDER BY a OFFSET 2",
+     "SELECT a /* c */ FROM t ORDER BY a NULLS FIRST OFFSET 2 FETCH FIRST 5 ROWS WITH TIES"),
+    ("tsql", "duckdb", "SELECT TOP 5 PERCENT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT 5 PERCENT"),
+    ("tsql", "tsql", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a"),
+    ("tsql", "teradata", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a"),
+    ("generic", "generic", "SELECT TOP 5 PERCENT a FROM t", "SELECT TOP 5 PERCENT a FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, expected", TOP_ELSEWHERE)
+def test_top_with_ties_or_percent_is_the_fetch_of_a_target_without_top(source, target, sql, expected):
+    assert m.transpile(sql, source, target, unsupported_level="raise") == [expected]
+
+
+@pytest.mark.parametrize("target, sql, message", [
+    ("redshift", "SELECT TOP 5 PERCENT a FROM t", "Target dialect does not support percentage row limits"),
+    ("postgres", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a", "Target dialect does not support percentage row limits"),
+    ("mysql", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
+    ("duckdb", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
+])
+def test_top_with_ties_or_percent_is_refused_where_the_target_cannot_limit_so(target, sql, message):
+    with pytest.raises(m.GenerateError, match=message):
+        m.transpile(sql, "tsql", target, unsupported_level="raise")
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        m.transpile(sql, "tsql", target, unsupported_level="warn")
+    assert [str(w.message) for w in caught] == [message]
 
 
 # Rewrites that write the target's nearest form: the construct is named when strict.

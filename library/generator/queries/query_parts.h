@@ -10,6 +10,7 @@ struct RowLimitPlan {
   bool fetch_to_top = false;
   bool limit_to_top = false;
   bool top_elsewhere = false;
+  bool top_as_fetch = false;
   bool fetch_style = false;
   bool fetch_as_limit = false;
 };

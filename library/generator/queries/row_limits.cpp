@@ -257,8 +257,11 @@ RowLimitPlan plan_row_limits(const Generator& g, const ast::Select& s) {
   const bool tsql = g.target_in(kTsqlFamily);
   p.fetch_to_top = tsql && !s.offset && s.fetch && (s.fetch->percent || s.fetch->with_ties);
   p.limit_to_top = tsql && s.limit && !s.top && !s.offset && !(s.limit->this_ && is_limit_all(*s.limit->this_));
-  p.top_elsewhere = !g.target_in(kTopTargets) && s.top && (s.top->percent || s.top->with_ties) && !s.limit &&
-                    g.cfg().limit_style != LimitStyle::Fetch;
+  const bool top_beyond_limit = !g.target_in(kTopTargets) && s.top && (s.top->percent || s.top->with_ties) &&
+                                !s.limit && g.cfg().limit_style != LimitStyle::Fetch;
+  // A dialect of its own gets the FETCH it runs; the generic one keeps the TOP it reads.
+  p.top_as_fetch = top_beyond_limit && !g.target_generic() && !s.fetch && s.top->this_;
+  p.top_elsewhere = top_beyond_limit && !p.top_as_fetch;
   p.fetch_style = fetch_style(g) && !s.fetch;
   // ClickHouse writes the FETCH of LIMIT n BY x LIMIT m after the BY list itself.
   const bool clickhouse_limit_by = g.target_is(D::ClickHouse) && s.limit_by && !s.limit_by->empty();
@@ -440,7 +443,32 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
   return {};
 }
 
+namespace {
+
+// TOP n PERCENT or WITH TIES for a target without TOP: the FETCH it runs, or DuckDB's LIMIT n PERCENT.
+Status write_top_as_fetch(Generator& g, const ast::Top& top, std::string_view held) {
+  if (auto s = note_percent_limit_unsupported(g, top.percent); !s) return s;
+  if (top.with_ties && g.target_in(kNoFetchWithTies))
+    if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
+  if (top.percent && !top.with_ties && g.target_is(D::DuckDB)) {
+    g.write_keyword("LIMIT");
+    g.write_space();
+    if (auto s = generate_limit_count(g, *top.this_); !s) return s;
+    g.write_space_keyword("PERCENT");
+    g.write(held);
+    return {};
+  }
+  return write_fetch_first(g, *top.this_, top.percent, top.with_ties, {}, held);
+}
+
+}  // namespace
+
 Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPlan& p) {
+  if (p.top_as_fetch) {
+    const std::string held = cut_trailing_comments(g);
+    g.write_separator();
+    return write_top_as_fetch(g, *s.top, held);
+  }
   if (!s.fetch || p.fetch_to_top || p.fetch_as_limit) return {};
   const std::string held = cut_trailing_comments(g);
   g.write_separator();
