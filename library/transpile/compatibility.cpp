@@ -351,6 +351,9 @@ constexpr DialectSet kTsqlOrFabric{D::TSQL, D::Fabric};
 constexpr DialectSet kUnnestNativeTargets{D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kLateralViewTargets{D::Hive, D::Spark, D::Databricks};
 constexpr DialectSet kNoArrayAgg{D::MySQL, D::SQLite, D::TSQL, D::Oracle, D::Fabric};
+// UNNEST ... WITH OFFSET counts from 0 and names its column; the WITH ORDINALITY other targets
+// write counts from 1 and takes no name of its own.
+constexpr DialectSet kOffsetUnnests{D::BigQuery, D::Snowflake};
 
 bool is_explode(const Expression& node) {
   return node.kind() == Kind::Explode || node.kind() == Kind::ExplodeOuter ||
@@ -360,6 +363,9 @@ bool is_explode(const Expression& node) {
 // The UNNEST and EXPLODE tests by target; false when the node's remaining checks are skipped
 // (an EXPLODE kept between Vertica dialects).
 bool unnest_and_explode_checks(const Expression& node, Run& run, bool& skip_to_postgres_features) {
+  if (node.kind() == Kind::Unnest && node.as<UnnestFunc>().with_ordinality && kOffsetUnnests.contains(run.source) &&
+      !kOffsetUnnests.contains(run.target))
+    run.notes.note("UNNEST WITH OFFSET positions counted from 0");
   if (!kUnnestNativeTargets.contains(run.target)) {
     if (node.kind() == Kind::Unnest || is_call_named(node, "UNNEST")) run.notes.note("UNNEST");
     if (kLateralViewTargets.contains(run.target)) {

@@ -272,12 +272,12 @@ DATE_SERIES = [
     # (the BigQuery call reaches it as a series with a step of one day)
     ("bigquery", "starrocks", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01'))",
      "SELECT * FROM UNNEST(GENERATE_SERIES('2024-01-01', INTERVAL '1' DAY))"),
-    # (PostgreSQL's series is SEQUENCE outside its family; MySQL's own transform then names
-    # the unnest JSON_TABLE)
+    # (PostgreSQL's series is SEQUENCE outside its family; MySQL has no UNNEST, which a strict
+    # transpile refuses: JSON_TABLE is no unnest, it needs a path and columns)
     ("postgres", "mysql", "SELECT * FROM UNNEST(GENERATE_SERIES(1, 10))",
-     "SELECT * FROM JSON_TABLE(SEQUENCE(1, 10))"),
+     "SELECT * FROM UNNEST(SEQUENCE(1, 10))"),
     ("bigquery", "mysql", "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))",
-     "SELECT * FROM JSON_TABLE(GENERATE_SERIES('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))"),
+     "SELECT * FROM UNNEST(GENERATE_SERIES('2024-01-01', '2024-01-31', INTERVAL '3 fortnights'))"),
 ]
 
 LATERAL_VIEWS = [
@@ -428,6 +428,26 @@ def test_rewrite(m, read, write, sql, expected):
 @pytest.mark.parametrize("read, write, sql, expected", DATE_SERIES)
 def test_date_series(m, read, write, sql, expected):
     assert one(m, sql, read, write) == expected
+
+
+# WITH OFFSET counts from 0 and names its column, which WITH ORDINALITY does neither; MySQL has
+# no UNNEST at all.
+@pytest.mark.parametrize("read, write, sql, message", [
+    ("bigquery", "postgres", "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
+     "UNNEST WITH OFFSET positions counted from 0 is not supported in postgresql"),
+    ("bigquery", "spark", "SELECT x FROM UNNEST([1, 2]) AS x WITH OFFSET",
+     "UNNEST WITH OFFSET positions counted from 0; UNNEST is not supported in spark"),
+    ("postgres", "mysql", "SELECT * FROM UNNEST(a) AS x(y)", "UNNEST is not supported in mysql"),
+])
+def test_unnest_a_target_cannot_keep_is_refused(m, read, write, sql, message):
+    with pytest.raises(m.TranspileError, match=message):
+        m.transpile(sql, read, write, unsupported_level="raise")
+
+
+def test_unnest_positions_keep_their_form_where_they_count_from_0(m):
+    sql = "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o"
+    assert m.transpile(sql, "bigquery", "bigquery", unsupported_level="raise") == [
+        "SELECT x, o FROM t CROSS JOIN UNNEST(t.arr) AS x WITH OFFSET AS o"]
 
 
 def test_distinct_on_ordered_by_a_window_is_refused(m):

@@ -287,7 +287,7 @@ constexpr OneArgumentCall kOneArgumentCalls[] = {
     {Kind::LogicalAnd, "MIN"},           {Kind::LogicalOr, "MAX"},          {Kind::BitwiseCount, "BIT_COUNT"},
     {Kind::DayOfWeek, "DAYOFWEEK"},      {Kind::DayOfMonth, "DAYOFMONTH"},  {Kind::DayOfYear, "DAYOFYEAR"},
     {Kind::WeekOfYear, "WEEKOFYEAR"},    {Kind::TimeStrToUnix, "UNIX_TIMESTAMP"}, {Kind::BitwiseAndAgg, "BIT_AND"},
-    {Kind::BitwiseOrAgg, "BIT_OR"},      {Kind::BitwiseXorAgg, "BIT_XOR"},  {Kind::Unnest, "JSON_TABLE"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},      {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
 ExprPtr& this_of(Expression& n) {
@@ -297,7 +297,6 @@ ExprPtr& this_of(Expression& n) {
     case Kind::BitwiseAndAgg:
     case Kind::BitwiseOrAgg:
     case Kind::BitwiseXorAgg: return n.as<AggFunc>().this_;
-    case Kind::Unnest: return n.as<UnnestFunc>().this_;
     default: return n.as<UnaryFunc>().this_;
   }
 }
@@ -435,7 +434,6 @@ constexpr KindRule kKindRules[] = {
     {Kind::BitwiseAndAgg, one_argument_call},
     {Kind::BitwiseOrAgg, one_argument_call},
     {Kind::BitwiseXorAgg, one_argument_call},
-    {Kind::Unnest, one_argument_call},
     {Kind::ModFunc, mod_func},
     {Kind::Random, random},
     {Kind::SessionUser, session_user},
