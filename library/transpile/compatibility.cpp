@@ -379,8 +379,27 @@ bool unnest_and_explode_checks(const Expression& node, Run& run, bool& skip_to_p
   return true;
 }
 
+// The two upsert forms are not each other's: a conflict target names one key, while MySQL's
+// clause fires on a clash with any unique key. Materialize's writer notes its own.
+constexpr DialectSet kOnConflictTargets{D::Generic,  D::PostgreSQL, D::CockroachDB, D::RisingWave,
+                                        D::SQLite,   D::DuckDB,     D::Materialize};
+constexpr DialectSet kOnDuplicateKeyTargets{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
+constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::ClickHouse};
+
+void statement_form_checks(const Expression& node, Run& run) {
+  if (node.kind() == Kind::OnConflict) {
+    if (node.as<OnConflict>().duplicate) {
+      if (!kOnDuplicateKeyTargets.contains(run.target)) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");
+    } else if (!kOnConflictTargets.contains(run.target)) {
+      run.notes.note("INSERT ... ON CONFLICT");
+    }
+  }
+  if (node.kind() == Kind::Merge && kNoMerge.contains(run.target)) run.notes.note("MERGE");
+}
+
 void check_node(const Expression& node, Run& run) {
   const Kind kind = node.kind();
+  statement_form_checks(node, run);
   if (run.source == D::Snowflake && run.target == D::ClickHouse) {
     snowflake_to_clickhouse_checks(node, run);
   } else {

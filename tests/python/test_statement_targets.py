@@ -307,6 +307,15 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          True),
         ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", "risingwave", "raise",
          "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", False),
+        # The upsert forms are each their own family's; Oracle reads a MERGE condition only in parentheses.
+        ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 1", "sqlite", "raise",
+         "INSERT INTO t VALUES (1) ON CONFLICT(a) DO UPDATE SET b = 1", False),
+        ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = 1", "singlestore", "raise",
+         "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = 1", False),
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "oracle", "raise",
+         "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN DELETE", False),
+        ("oracle", "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET a = 1", "oracle", "raise",
+         "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET a = 1", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),
@@ -322,6 +331,12 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
     "read, sql, write",
     [
         ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", "snowflake"),
+        ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = EXCLUDED.b", "mysql"),
+        ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", "snowflake"),
+        ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = VALUES(b)", "postgres"),
+        ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = 1", "duckdb"),
+        ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "mysql"),
+        ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "sqlite"),
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift"),
         ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1", "mysql"),
         ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),

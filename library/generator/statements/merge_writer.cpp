@@ -237,7 +237,12 @@ Status write_merge_clauses(Generator& g, const ast::Merge& m) {
   if (m.on) {
     g.write_separator();
     g.write_keyword("ON ");
-    if (auto s = generate_child(g, *m.on); !s) return s;
+    // Oracle reads the condition of a MERGE only in parentheses, laid out as the ones it reads back.
+    if (g.target_is(DialectType::Oracle) && m.on->kind() != Kind::Paren) {
+      if (auto s = write_parenthesized(g, m.on.get()); !s) return s;
+    } else if (auto s = generate_child(g, *m.on); !s) {
+      return s;
+    }
   }
   if (m.using_cond) {
     g.write_space_keyword("USING");
