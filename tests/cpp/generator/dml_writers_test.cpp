@@ -316,7 +316,8 @@ TEST(MergeWriter, ActionsAndTargetQualifiers) {
        "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.x = s.x WHEN NOT MATCHED THEN INSERT (t.id, x) VALUES (s.id, s.x)"},
       {D::Trino, merge(kind_node("alias", {{"this", table_node("t")}, {"alias", ident_json("tgt")}}), {when(true, action("UPDATE", {tuple_node({expr("tgt.x = s.x"), expr("T.y = 1")})}))}),
        "MERGE INTO t AS tgt USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET x = s.x, y = 1"},
-      {D::Oracle, merge(kind_node("alias", {{"this", table_node("t")}, {"alias", ident_json("a")}}), {when(true, var_node("DELETE"))}), "MERGE INTO t a USING s ON t.id = s.id WHEN MATCHED THEN DELETE"},
+      // Oracle reads the condition only in parentheses.
+      {D::Oracle, merge(kind_node("alias", {{"this", table_node("t")}, {"alias", ident_json("a")}}), {when(true, var_node("DELETE"))}), "MERGE INTO t a USING s ON (t.id = s.id) WHEN MATCHED THEN DELETE"},
       {std::nullopt, merge(table_node("t"), {when(false, action("INSERT", {kind_node("star", json::object())})), when(true, action("UPDATE", {kind_node("star", json::object())}))}),
        "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT * WHEN MATCHED THEN UPDATE SET *"},
       {std::nullopt, merge(table_node("t"), {when(false, action("INSERT", {var_node("ROW")}))}),
