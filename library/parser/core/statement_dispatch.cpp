@@ -369,6 +369,12 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   // The alias takes over the comments after the expression: its last node keeps no second copy.
   const bool aliased = (p.at(TT::Var) && !current_token_is_keyword(p)) || p.at(TT::As) || p.at(TT::Alias);
   if (aliased) {
+    // So do the comments the expression's last nodes hold: the alias writes them after its name,
+    // where they read back as its own.
+    std::vector<std::string> held = comments_held_on_right_edge(*expression);
+    for (std::string& c : trailing)
+      if (std::ranges::find(held, c) == held.end()) held.push_back(std::move(c));
+    trailing = std::move(held);
     // The alias also owns the leading comment, after its name, unless the first operand keeps it
     // (a leading comment the reader moved to the right operand of AND or OR moves on to the alias).
     take_comments_from_right_edge(expression, trailing);
