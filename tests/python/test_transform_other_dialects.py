@@ -373,6 +373,13 @@ POSTGRES_FAMILY = [
 UNIT_DIFFS = "SELECT TIMESTAMPDIFF(MONTH, b, a), TIMESTAMPDIFF(MICROSECOND, b, a), TIMESTAMPADD(DAY, 1, a) FROM t"
 PG_TRUNC = "SELECT DATE_TRUNC('month', d) FROM t"
 MYSQL_FAMILY_UNITS = [
+    # None of the family has AT TIME ZONE: MySQL's spelling of the current time in UTC, a value in
+    # UTC its own wall clock (another zone is refused below).
+    *((("postgres", target, "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', ts AT TIME ZONE 'UTC' FROM t",
+        "SELECT UTC_TIMESTAMP(), ts FROM t") for target in ("doris", "singlestore", "starrocks", "tidb"))),
+    *((("postgres", target, "SELECT ts AT TIME ZONE 'Europe/Paris' FROM t",
+        f"!Unsupported: AT TIME ZONE a zone other than UTC is not supported in {target}", "raise")
+       for target in ("doris", "singlestore", "starrocks", "tidb"))),
     *((("mysql", target, UNIT_DIFFS, UNIT_DIFFS) for target in ("doris", "singlestore", "starrocks", "tidb"))),
     ("bigquery", "doris", "SELECT TIMESTAMP_DIFF(a, b, HOUR), DATE_TRUNC(d, MONTH), DATE_TRUNC(d, WEEK) FROM t",
      "SELECT TIMESTAMPDIFF(HOUR, b, a), DATE_TRUNC(d, 'MONTH'), "

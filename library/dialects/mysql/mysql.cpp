@@ -262,13 +262,6 @@ ExprPtr current_time_in_zone(AtTimeZone& at) {
   return make_function_expr("CONVERT_TZ", std::move(args));
 }
 
-// A value in UTC is its wall clock, which a zone-less DATETIME holds; another zone is noted.
-ExprPtr at_time_zone(ExprPtr n) {
-  auto& at = n->as<AtTimeZone>();
-  if (keeps_zone(*at.this_)) return current_time_in_zone(at);
-  if (!is_utc_zone_literal(at.zone.get())) note_unsupported("AT TIME ZONE a zone other than UTC");
-  return std::move(at.this_);
-}
 
 
 ExprPtr nvl(ExprPtr n) {
@@ -413,7 +406,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ColumnDef, unsigned_column_types},
     {Kind::AlterTable, unsigned_column_types},
     {Kind::Substring, substring},
-    {Kind::AtTimeZone, at_time_zone},
+    {Kind::AtTimeZone, mysql_at_time_zone},
     {Kind::DateDiff, mysql_date_diff},
     {Kind::Nvl, nvl},
     {Kind::DateTrunc, mysql_date_trunc},
@@ -449,6 +442,14 @@ constexpr KindRule kKindRules[] = {
 };
 
 }  // namespace
+
+// A value in UTC is its wall clock, which a zone-less DATETIME holds; another zone is noted.
+ExprPtr mysql_at_time_zone(ExprPtr n) {
+  auto& at = n->as<AtTimeZone>();
+  if (keeps_zone(*at.this_)) return current_time_in_zone(at);
+  if (!is_utc_zone_literal(at.zone.get())) note_unsupported("AT TIME ZONE a zone other than UTC");
+  return std::move(at.this_);
+}
 
 ExprPtr unsigned_column_types(ExprPtr node) {
   for_each_column_definition(*node, unsigned_column_type);

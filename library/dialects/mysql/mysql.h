@@ -20,6 +20,9 @@ bool is_timestamp_type(const ast::DataType& type);
 ast::ExprPtr unsigned_column_types(ast::ExprPtr node);
 // The types MySQL's CAST accepts; a cast to a timestamp type becomes TIMESTAMP(x).
 ast::ExprPtr rewrite_mysql_cast(ast::Cast cast);
+// x AT TIME ZONE z in MySQL's spelling: UTC_TIMESTAMP or CONVERT_TZ for the current time, x itself
+// for a value in UTC, and a note for any other zone (MySQL has no AT TIME ZONE).
+ast::ExprPtr mysql_at_time_zone(ast::ExprPtr n);
 // d + MAKE_INTERVAL(...) as a chain of single-unit INTERVAL terms; other sums unchanged.
 ast::ExprPtr expand_make_interval(ast::ExprPtr node, bool subtract);
 // Every %H:%i:%s, then every %H:%i:%S, as %T.

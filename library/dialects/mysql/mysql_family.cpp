@@ -218,6 +218,7 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::Extract: return mysql_epoch_extract(std::move(node), family_dialect(rules.variant));
     case Kind::DateDiff: return mysql_date_diff(std::move(node));
     case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
+    case Kind::AtTimeZone: return mysql_at_time_zone(std::move(node));
     default: return rules.variant == Variant::StarRocks ? starrocks_node(std::move(node)) : Result<ExprPtr>(std::move(node));
   }
 }

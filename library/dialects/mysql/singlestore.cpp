@@ -198,6 +198,7 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
     case Kind::Extract: return mysql_epoch_extract(std::move(node), DialectType::SingleStore);
     case Kind::TimeToStr: return mysql_date_format_of(std::move(node));
+    case Kind::AtTimeZone: return mysql_at_time_zone(std::move(node));
     case Kind::CountIf: {
       auto& agg = node->as<AggFunc>();
       return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
