@@ -27,6 +27,13 @@ Status generate_array_slice(Generator& g, const ast::ArraySlice& s);
 
 namespace {
 
+// Whether `text` holds an odd number of $$ marks, so that its last one opens a string.
+bool ends_in_open_dollar_quote(std::string_view text) {
+  std::size_t marks = 0;
+  for (std::size_t at = text.find("$$"); at != std::string_view::npos; at = text.find("$$", at + 2)) ++marks;
+  return marks % 2 == 1;
+}
+
 // HANA accepts none of these without a verified conversion of their semantics.
 constexpr Kind kHanaRefused[] = {Kind::ILike, Kind::Substring, Kind::CurrentDate, Kind::CurrentTime,
                                  Kind::CurrentTimestamp, Kind::DateAdd, Kind::DateSub, Kind::DateDiff,
@@ -568,6 +575,11 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Paren: return generate_paren(g, PAYLOAD(Paren));
     case Kind::Annotated: {
       const auto& a = PAYLOAD(Annotated);
+      // Kept text left inside an open $$ string would read a comment after it as the string's.
+      if (a.this_ && a.this_->kind() == Kind::Command && ends_in_open_dollar_quote(a.this_->as<ast::Command>().this_)) {
+        write_leading_comments(g, a.trailing_comments);
+        return generate_child(g, *a.this_);
+      }
       if (auto s = generate_optional_child(g, a.this_); !s) return s;
       write_trailing_comments(g, a.trailing_comments);
       return {};
