@@ -99,12 +99,12 @@ CASTS = [
      "CAST(x AS FLOAT), CAST(x AS DOUBLE) FROM t"),
     # A whole-number NUMBER rounds a fraction where the target's integer cast truncates it.
     ("oracle", "sqlite", ORACLE_NUMBERS,
-     "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS INT), CAST(ROUND(x, 0) AS BIGINT), "
+     "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS INTEGER), CAST(ROUND(x, 0) AS BIGINT), "
      "CAST(x AS REAL), CAST(x AS REAL), CAST(x AS REAL) FROM t"),
     ("oracle", "postgres", ORACLE_NUMBERS,
      "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DOUBLE PRECISION), "
      "CAST(x AS REAL), CAST(x AS DOUBLE PRECISION) FROM t"),
-    ("oracle", "tsql", "SELECT CAST(x AS NUMBER(5)) FROM t", "SELECT CAST(ROUND(x, 0) AS INT) FROM t"),
+    ("oracle", "tsql", "SELECT CAST(x AS NUMBER(5)) FROM t", "SELECT CAST(ROUND(x, 0) AS INTEGER) FROM t"),
     # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
     # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
     ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
@@ -176,7 +176,7 @@ CASTS = [
     ("oracle", "tsql", "SELECT a / 3.0, CAST(a AS NUMBER(10, 2)) / b, CAST(a AS NUMBER(3)) / 7, "
      "-0.125 / b, a / 2.5E0 FROM t",
      "SELECT CAST(a AS NUMERIC(38, 20)) / 3.0, CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / b, "
-     "CAST(CAST(ROUND(a, 0) AS INT) AS NUMERIC(38, 35)) / 7, CAST(-0.125 AS NUMERIC(38, 37)) / b, "
+     "CAST(CAST(ROUND(a, 0) AS INTEGER) AS NUMERIC(38, 35)) / 7, CAST(-0.125 AS NUMERIC(38, 37)) / b, "
      "a / 2.5E0 FROM t", "raise"),
     ("oracle", "tsql", "SELECT -7 / 2, 100 / x, 0 / x, 12345678901234567890123456789012345678 / 3, "
      "123456789012345678901234567890123456789 / 3 FROM t",

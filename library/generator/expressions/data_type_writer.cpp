@@ -285,14 +285,15 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
     }
     return {};
   }
+  // Written as the target writes the type it stands for, which is what it reads back.
+  using DT = ast::DataType;
+  auto decimal = [&](std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
+    return generate_data_type(g, DT{DT::Decimal{precision, scale}});
+  };
   if (p && (!s || *s == 0)) {
-    if (*p <= 9) g.write_keyword("INT");
-    else if (*p <= 18) g.write_keyword("BIGINT");
-    else {
-      g.write_keyword("DECIMAL");
-      write_params(g, *p, 0u);
-    }
-    return {};
+    if (*p <= 9) return generate_data_type(g, DT{DT::Int{}});
+    if (*p <= 18) return generate_data_type(g, DT{DT::BigInt{}});
+    return decimal(*p, 0u);
   }
   if (p && *s > 0) {
     std::uint32_t pp = *p, sp = static_cast<std::uint32_t>(*s);
@@ -307,9 +308,7 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
             !r)
           return r;
     }
-    g.write_keyword("DECIMAL");
-    write_params(g, pp, sp);
-    return {};
+    return decimal(pp, sp);
   }
   if (p && *s < 0) {
     const std::uint64_t wide = std::uint64_t{*p} + static_cast<std::uint64_t>(-static_cast<std::int64_t>(*s));
@@ -331,25 +330,21 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
       text += "may not be supported";
     }
     if (auto r = note(text); !r) return r;
-    g.write_keyword("DECIMAL");
-    write_params(g, x, 0u);
-    return {};
+    return decimal(x, 0u);
   }
   if (!p && !s) {
     if (group == OracleGroup::MySQLLike) {
       if (auto r = note("Oracle NUMBER without precision or scale has no exact MySQL mapping"); !r) return r;
-      g.write_keyword("DECIMAL(65, 30)");
-    } else if (group == OracleGroup::TSQLLike) {
-      if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
-      g.write_keyword("DECIMAL(38, 10)");
-    } else {
-      g.write_keyword(group == OracleGroup::PostgresLike ? "NUMERIC" : "DECIMAL");
+      return decimal(65u, 30u);
     }
-    return {};
+    if (group == OracleGroup::TSQLLike) {
+      if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
+      return decimal(38u, 10u);
+    }
+    return decimal(std::nullopt, std::nullopt);
   }
   if (auto r = note("Oracle NUMBER(*, " + ss + ") has no exact target mapping"); !r) return r;
-  g.write_keyword("DECIMAL");
-  return {};
+  return decimal(std::nullopt, std::nullopt);
 }
 
 Status write_oracle_character(Generator& g, const ast::OracleDataType::Character& c, OracleGroup group) {
