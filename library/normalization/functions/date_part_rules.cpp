@@ -304,7 +304,7 @@ Result<ExprPtr> iso_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_W
 Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); }
 Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }
 Result<ExprPtr> iso_week_bigquery(Call& c) { return extract_part("ISOWEEK", c.take(2)); }
-Result<ExprPtr> iso_week_oracle(Call& c) { return fn("TO_NUMBER", fn("TO_CHAR", c.take(2), str("IW"))); }
+Result<ExprPtr> iso_week_oracle(Call& c) { return oracle_element_number(c.take(2), "IW"); }
 // SQLite has no ISO week: the week's Thursday (three days back, then on to a Thursday) lies in
 // the week's year, and its day of the year tells the week.
 Result<ExprPtr> iso_week_sqlite(Call& c) {
@@ -330,7 +330,7 @@ Result<ExprPtr> iso_year(Call& c) {
     case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks:
       return fn("FLOOR", bin(Kind::Div, fn("YEARWEEK", c.take(1), num(3)), num(100)));
     case D::SQLite: return sqlite_int_field("%Y", fn("DATE", c.take(1), str("-3 days"), str("weekday 4")));
-    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", c.take(1), str("IYYY")));
+    case D::Oracle: return oracle_element_number(c.take(1), "IYYY");
     case D::TSQL: case D::Fabric: {
       ExprPtr x = c.take(1);
       ExprPtr days = bin(Kind::Sub, num(26), extract_part("ISO_WEEK", copy_node(*x)));
@@ -599,7 +599,7 @@ Result<ExprPtr> yearweek_oracle(Call& c) {
                             : bin(Kind::Sub, fn("TRUNC", bin(Kind::Add, std::move(x), num(1)), str("IW")), num(1));
   if (mode.fourth_day) day = bin(Kind::Add, std::move(day), num(3));
   day = make_paren(std::move(day));
-  ExprPtr day_of_year = fn("TO_NUMBER", fn("TO_CHAR", copy_node(*day), str("DDD")));
+  ExprPtr day_of_year = oracle_element_number(copy_node(*day), "DDD");
   ExtractFunc year;
   year.field = DateTimeField{DateTimeField::Year{}};
   year.this_ = std::move(day);
