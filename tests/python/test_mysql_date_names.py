@@ -138,7 +138,9 @@ WRITTEN = [
     # The year's day n is January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
     ("mysql", "sqlite", "SELECT MAKEDATE(y, n)",
      "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', y), PRINTF('%+d days', n - 1)) END"),
-    ("mysql", "postgres", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN MAKE_DATE(y, 1, 1) + (n - 1) END"),
+    # PostgreSQL's year and day of the year from EXTRACT are numerics: the parts are made integers.
+    ("mysql", "postgres", "SELECT MAKEDATE(y, n)",
+     "SELECT CASE WHEN CAST(n AS INT) > 0 THEN MAKE_DATE(CAST(y AS INT), 1, 1) + (CAST(n AS INT) - 1) END"),
     ("mysql", "tsql", "SELECT MAKEDATE(y, n)",
      "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATEFROMPARTS(y, 1, 1)) END"),
     ("mysql", "bigquery", "SELECT MAKEDATE(y, n)",

@@ -637,6 +637,10 @@ ExprPtr new_year(D target, ExprPtr year) {
 }
 // The year's day n, from January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
 Result<ExprPtr> makedate_call(Call& c) {
+  // PostgreSQL's EXTRACT gives a numeric, which neither MAKE_DATE nor a date's sum takes.
+  if (kPostgresDescendants.contains(c.target()))
+    for (ExprPtr& part : c.args())
+      if (!integer_value(part.get())) part = cast_to(std::move(part), DataType{DataType::Int{}});
   ExprPtr day = c.take(2);
   ExprPtr positive = bin(Kind::Gt, copy_node(*day), num(0));
   ExprPtr later = bin(Kind::Sub, std::move(day), num(1));
@@ -653,13 +657,18 @@ Result<ExprPtr> makedate_call(Call& c) {
       break;
     case D::BigQuery: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), interval(make_paren(std::move(later)), IntervalUnit::Day)); break;
     case D::Spark: case D::Databricks: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), std::move(later)); break;
+    case D::ClickHouse: date = fn("addDays", fn("makeDate", c.take(1), num(1), num(1)), std::move(later)); break;
     default: date = bin(Kind::Add, new_year(c.target(), c.take(1)), make_paren(std::move(later))); break;
   }
   return case_when(std::move(positive), std::move(date), nullptr);
 }
-constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::BigQuery,
-                                      D::Snowflake, D::Spark, D::Databricks};
-bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+constexpr DialectSet kMakedateTargets{D::SQLite,      D::PostgreSQL,  D::DuckDB,     D::TSQL,     D::Fabric,
+                                      D::BigQuery,    D::Snowflake,   D::Spark,      D::Databricks, D::ClickHouse,
+                                      D::CockroachDB, D::Materialize, D::RisingWave};
+// Doris and StarRocks have MAKEDATE too; the targets outside the family have none.
+bool makedate_elsewhere(const Call& c) {
+  return c.n() == 2 && kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.target() != D::Generic;
+}
 
 // ---- DuckDB's DAYOFMONTH and DAYOFYEAR ----------------------------------------------------
 
@@ -1018,8 +1027,8 @@ constexpr CallRule kRules[] = {
     row("DAYOFYEAR", temporal::kNoDayOfCallTargets, duckdb_day_of, day_of_extract),
     others("PERIOD_ADD", mysql_period_call, period_add),
     others("PERIOD_DIFF", mysql_period_call, period_diff),
-    row("MAKEDATE", kMakedateTargets, from_mysql_pair, makedate_call),
-    kept_noted("MAKEDATE", kMysqlDateNameTargets, from_mysql_pair, "MySQL's MAKEDATE"),
+    row("MAKEDATE", kMakedateTargets, makedate_elsewhere, makedate_call),
+    kept_noted_others("MAKEDATE", makedate_elsewhere, "MySQL's MAKEDATE"),
 };
 #undef DATE_PART_ROWS
 #undef DATE_NAME_ROWS
