@@ -226,11 +226,13 @@ WRITTEN_PARTS = [
       )],
     # MySQL's MAKEDATE in the family's other members too, and where the target has a date from
     # parts.
-    ("doris", "clickhouse", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN addDays(makeDate(y, 1, 1), n - 1) END"),
-    ("mysql", "duckdb", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN MAKE_DATE(y, 1, 1) + (n - 1) END"),
+    ("doris", "clickhouse", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN addDays(makeDate(YEAR(d), 1, 1), n - 1) END"),
+    ("mysql", "duckdb", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN MAKE_DATE(YEAR(d), 1, 1) + (n - 1) END"),
     # PostgreSQL's EXTRACT gives a numeric, which neither MAKE_DATE nor a date's sum takes.
-    ("mysql", "cockroachdb", "SELECT MAKEDATE(y, 60)",
-     "SELECT CASE WHEN 60 > 0 THEN MAKE_DATE(CAST(y AS INT), 1, 1) + (60 - 1) END"),
+    ("mysql", "cockroachdb", "SELECT MAKEDATE(YEAR(d), 60)",
+     "SELECT CASE WHEN 60 > 0 THEN MAKE_DATE(CAST(EXTRACT(YEAR FROM d) AS INT), 1, 1) + (60 - 1) END"),
     ("starrocks", "doris", "SELECT MAKEDATE(y, n)", "SELECT MAKEDATE(y, n)"),
     ("mysql", "oracle", "SELECT MAKEDATE(y, n)", "!Unsupported: MySQL's MAKEDATE is not supported in oracle", "raise"),
 ]

@@ -221,6 +221,9 @@ CASES = [
     # FROM_DAYS counts MySQL's day numbers, 719528 on 1970-01-01.
     ("mysql", "SELECT FROM_DAYS(739310)", "2024-02-29"),
     ("mysql", "SELECT MAKEDATE(2024, 60), MAKEDATE(2023, 366), MAKEDATE(2024, 0)", [("2024-02-29", "2024-01-01", None)]),
+    ("mysql", "SELECT MAKEDATE(10, 1), MAKEDATE(99, 32), MAKEDATE(-1, 1)", [("2010-01-01", "1999-02-01", None)]),
+    ("mysql", "SELECT MAKEDATE(MOD(YEAR(d), 100), 1) FROM days ORDER BY d",
+     ["2020-01-01", "2021-01-01", "2024-01-01", "2024-01-01"]),
     ("mysql", "SELECT MAKEDATE(YEAR(d), DAYOFYEAR(d)) FROM days ORDER BY d",
      ["2020-12-31", "2021-01-03", "2024-01-31", "2024-02-29"]),
     # BigQuery's and Spark's counts from 1970, cut to whole units; T-SQL's timestamps from parts.

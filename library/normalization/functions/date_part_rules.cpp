@@ -636,13 +636,51 @@ ExprPtr new_year(D target, ExprPtr year) {
   }
 }
 // The year's day n, from January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+// A date's year as YEAR(d), EXTRACT(YEAR FROM d) or SQLite's STRFTIME('%Y', d) writes it: MySQL's
+// dates hold four digits.
+bool is_year_of_date(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  if (x->kind() == Kind::Year || is_function_named(*x, "YEAR")) return true;
+  if (x->kind() == Kind::Extract) return std::holds_alternative<DateTimeField::Year>(x->as<ExtractFunc>().field.v);
+  if (x->kind() == Kind::Cast) x = without_parens(x->as<Cast>().this_.get());
+  if (!is_function_named(*x, "STRFTIME") || x->as<Function>().args.empty()) return false;
+  const auto format = plain_string_text(x->as<Function>().args.front().get());
+  return format && *format == "%Y";
+}
+// MySQL reads a year below 100 as two digits: 0 to 69 in the 2000s, 70 to 99 in the 1900s; a
+// year below 0 gives no date.
+ExprPtr four_digit_year(ExprPtr y) {
+  if (const auto n = integer_value(y.get())) {
+    if (*n < 0) return make_null();
+    if (*n < 70) return num(*n + 2000);
+    if (*n >= 70 && *n < 100) return num(*n + 1900);
+    return y;
+  }
+  if (is_year_of_date(*y)) return y;
+  ExprPtr short_year = bin(Kind::Lt, copy_node(*y), num(70));
+  ExprPtr in_2000s = bin(Kind::Add, parenthesized_arithmetic(copy_node(*y)), num(2000));
+  ExprPtr two_digits = bin(Kind::Lt, copy_node(*y), num(100));
+  ExprPtr in_1900s = bin(Kind::Add, parenthesized_arithmetic(copy_node(*y)), num(1900));
+  ExprPtr negative = bin(Kind::Lt, copy_node(*y), num(0));
+  return case_when(std::move(negative), make_null(),
+                   case_when(std::move(short_year), std::move(in_2000s),
+                             case_when(std::move(two_digits), std::move(in_1900s), std::move(y))));
+}
 Result<ExprPtr> makedate_call(Call& c) {
+  const auto literal_year = integer_value(c.arg(1));
+  if (literal_year && *literal_year < 0) return make_null();
+  // SQLite's PRINTF writes a NULL year as 0000.
+  ExprPtr known_year;
+  if (c.target() == D::SQLite && !literal_year && !is_year_of_date(*c.arg(1)))
+    known_year = bin(Kind::Gte, c.copy(1), num(0));
+  c.args()[0] = four_digit_year(std::move(c.args()[0]));
   // PostgreSQL's EXTRACT gives a numeric, which neither MAKE_DATE nor a date's sum takes.
   if (kPostgresDescendants.contains(c.target()))
     for (ExprPtr& part : c.args())
       if (!integer_value(part.get())) part = cast_to(std::move(part), DataType{DataType::Int{}});
   ExprPtr day = c.take(2);
   ExprPtr positive = bin(Kind::Gt, copy_node(*day), num(0));
+  if (known_year) positive = bin(Kind::And, std::move(positive), std::move(known_year));
   ExprPtr later = bin(Kind::Sub, std::move(day), num(1));
   ExprPtr date;
   switch (c.target()) {
