@@ -82,12 +82,7 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
   }
   // Oracle's EXTRACT has no QUARTER.
   if (part->kind == Kind::Quarter && context.target == D::Oracle) {
-    std::vector<ExprPtr> args;
-    args.push_back(std::move(operand));
-    args.push_back(make_string_literal("Q"));
-    std::vector<ExprPtr> number;
-    number.push_back(make_function_expr("TO_CHAR", std::move(args)));
-    node = make_function_expr("TO_NUMBER", std::move(number));
+    node = functions::oracle_element_number(std::move(operand), "Q");
     return true;
   }
   if (!part->extract_targets.contains(context.target)) {

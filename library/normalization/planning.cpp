@@ -358,6 +358,7 @@ constexpr NameRule kBigQueryOwnRules[] = {
        return p.t == D::Snowflake && only && (only->kind() == Kind::Select || only->kind() == Kind::Union) ? collection(4)
                                                                                                          : std::nullopt;
      }},
+    {"DATE_FROM_UNIX_DATE", with_args<1, F::Temporal, 32>},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},
 };
@@ -384,10 +385,6 @@ Plan sqlite_date_call(const Function& f, const Pair& p) {
   return p.s == D::SQLite && p.t == D::MySQL && !f.args.empty() ? scalar(7) : std::nullopt;
 }
 
-// MySQL's date names that other targets spell their own way.
-Plan mysql_date_name(const Function&, const Pair& p) {
-  return types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) ? scalar(7) : std::nullopt;
-}
 // DuckDB's day of the month or year, where the target has no such call.
 Plan duckdb_day_of_call(const Function& f, const Pair& p) {
   return p.s == D::DuckDB && f.args.size() == 1 && temporal::kNoDayOfCallTargets.contains(p.t) ? scalar(7) : std::nullopt;
@@ -433,7 +430,7 @@ constexpr NameRule kOwnRules[] = {
     {"WEEK", week_call},
     {"YEAROFWEEK", snowflake_session_week},
     {"YEARWEEK", mysql_week_call},
-    {"MAKEDATE", mysql_date_name},
+    {"MAKEDATE", mysql_week_call},
     {"DAYOFMONTH", duckdb_day_of_call},
     {"DAYOFYEAR", duckdb_day_of_call},
     {"DATETIME", sqlite_date_call},
@@ -602,6 +599,8 @@ constexpr std::string_view kTranslatedNames[] = {
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
+    "DATETIME2FROMPARTS", "TIMEFROMPARTS", "SMALLDATETIMEFROMPARTS", "DATETIMEOFFSETFROMPARTS", "JUSTIFY_DAYS",
+    "JUSTIFY_HOURS", "JUSTIFY_INTERVAL", "UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "TIMESTAMP_SECONDS", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS",
     "MAKETIME", "SEC_TO_TIME", "TIME_TO_SEC", "ADDTIME", "SUBTIME", "TIMEDIFF", "TIME_FORMAT", "TO_SECONDS", "CONVERT_TZ",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",

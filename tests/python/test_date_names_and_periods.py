@@ -2,8 +2,9 @@
 a date's weekday and month (full in MySQL and DuckDB, three letters in Snowflake and Spark),
 PostgreSQL's TO_CHAR models, MySQL's periods and day numbers, timestamps, times and dates from
 their parts, the weekday from Monday 0, the ISO week's year, DuckDB's day of the month and year
-and its LAST_DAY, and the current time in UTC; where a target has no form of the value (MySQL's
-TIME of any number of hours), the note. The engines' values are held in
+and its LAST_DAY, the current time in UTC, and BigQuery's, Spark's and MySQL's counts of seconds
+or days since 1970; where a target has no form of the value (MySQL's TIME of any number of
+hours, PostgreSQL's intervals of months, days and seconds), the note. The engines' values are held in
 test_date_rewrites_on_engines.py."""
 
 from transpiled import check
@@ -196,6 +197,44 @@ WRITTEN_PARTS = [
     ("tsql", "clickhouse", "SELECT DATEFROMPARTS(y, m, d)", "SELECT makeDate(y, m, d)"),
     ("tsql", "oracle", "SELECT DATEFROMPARTS(y, m, d)",
      "!Unsupported: MAKE_DATE, a date from its parts is not supported in oracle", "raise"),
+    # T-SQL's other calls of parts reach the targets as MAKE_TIMESTAMP and MAKE_TIME do: their
+    # fractions counted in milliseconds or in the precision given after them join the seconds.
+    ("tsql", "mysql", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, 0)",
+     "SELECT TIMESTAMP(STR_TO_DATE(CONCAT_WS('-', 2020, 1, 2), '%Y-%m-%d'), MAKETIME(3, 4, 5))"),
+    ("tsql", "postgres", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, 250), DATETIME2FROMPARTS(2024, 2, 29, 1, 2, 3, 25, 2)",
+     "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5.25), MAKE_TIMESTAMP(2024, 2, 29, 1, 2, 3.25)"),
+    ("fabric", "bigquery", "SELECT SMALLDATETIMEFROMPARTS(2024, 2, 29, 1, 2), TIMEFROMPARTS(1, 2, 3, 0, 0)",
+     "SELECT DATETIME(2024, 2, 29, 1, 2, 0), TIME(1, 2, 3)"),
+    ("tsql", "mysql", "SELECT DATETIME2FROMPARTS(y, mo, d, h, mi, s, f, 3), TIMEFROMPARTS(h, mi, s, f, 1)",
+     "SELECT TIMESTAMP(STR_TO_DATE(CONCAT_WS('-', y, mo, d), '%Y-%m-%d'), MAKETIME(h, mi, s + (f / 1000.0))), "
+     "MAKETIME(h, mi, s + (f / 10.0))"),
+    ("tsql", "tsql", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, 1)", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, 1)"),
+    # A DATETIME's milliseconds are rounded to a 300th of a second; a precision must be known; an
+    # offset has no equal; a target without the parts' calls, or whole seconds only, notes them.
+    *[("tsql", target, sql, f"!Unsupported: {feature} is not supported in {target}", "raise")
+      for target, sql, feature in (
+          ("mysql", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, 1)",
+           "DATETIMEFROMPARTS' milliseconds, which a DATETIME rounds to a 300th of a second"),
+          ("mysql", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, ms)",
+           "DATETIMEFROMPARTS' milliseconds, which a DATETIME rounds to a 300th of a second"),
+          ("mysql", "SELECT DATETIME2FROMPARTS(y, mo, d, h, mi, s, f, p)",
+           "DATETIME2FROMPARTS of a precision that is not a literal"),
+          ("snowflake", "SELECT DATETIMEOFFSETFROMPARTS(2024, 2, 29, 1, 2, 3, 0, 1, 0, 0)",
+           "T-SQL's DATETIMEOFFSETFROMPARTS, a time with its own offset"),
+          ("hive", "SELECT DATETIMEFROMPARTS(2020, 1, 2, 3, 4, 5, 0)", "MAKE_TIMESTAMP, a timestamp from its parts"),
+          ("sqlite", "SELECT TIMEFROMPARTS(1, 2, 3, 5, 1)", "MAKE_TIME of seconds that may hold a fraction"),
+      )],
+    # MySQL's MAKEDATE in the family's other members too, and where the target has a date from
+    # parts.
+    ("doris", "clickhouse", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN addDays(makeDate(YEAR(d), 1, 1), n - 1) END"),
+    ("mysql", "duckdb", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN MAKE_DATE(YEAR(d), 1, 1) + (n - 1) END"),
+    # PostgreSQL's EXTRACT gives a numeric, which neither MAKE_DATE nor a date's sum takes.
+    ("mysql", "cockroachdb", "SELECT MAKEDATE(YEAR(d), 60)",
+     "SELECT CASE WHEN 60 > 0 THEN MAKE_DATE(CAST(EXTRACT(YEAR FROM d) AS INT), 1, 1) + (60 - 1) END"),
+    ("starrocks", "doris", "SELECT MAKEDATE(y, n)", "SELECT MAKEDATE(y, n)"),
+    ("mysql", "oracle", "SELECT MAKEDATE(y, n)", "!Unsupported: MySQL's MAKEDATE is not supported in oracle", "raise"),
 ]
 
 
@@ -269,3 +308,79 @@ UTC_NOW = [
 
 def test_current_utc_time_and_offsets_for_targets():
     check(UTC_NOW)
+
+
+WRITTEN_EPOCHS = [
+    # BigQuery's and Spark's counts from 1970, cut to whole units: the milliseconds and
+    # microseconds only where the target's seconds hold an exact fraction.
+    # MySQL's TIMESTAMPDIFF cuts its seconds toward zero, its microseconds are exact.
+    ("bigquery", "mysql", "SELECT UNIX_SECONDS(ts), UNIX_MILLIS(ts), UNIX_MICROS(ts)",
+     "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000) AS SIGNED), "
+     "CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000) AS SIGNED), "
+     "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts)"),
+    ("bigquery", "mysql", "SELECT UNIX_SECONDS(CURRENT_TIMESTAMP())", "SELECT UNIX_TIMESTAMP()"),
+    ("bigquery", "postgres", "SELECT UNIX_MICROS(ts)", "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM ts) * 1000000) AS BIGINT)"),
+    ("bigquery", "tsql", "SELECT UNIX_SECONDS(ts), UNIX_MILLIS(ts), UNIX_MICROS(ts)",
+     "SELECT DATEDIFF_BIG(SECOND, '1970-01-01', ts), DATEDIFF_BIG(MILLISECOND, '1970-01-01', ts), "
+     "DATEDIFF_BIG(MICROSECOND, '1970-01-01', ts)"),
+    ("bigquery", "snowflake", "SELECT UNIX_MILLIS(ts)", "SELECT DATE_PART(EPOCH_MILLISECOND, ts)"),
+    ("bigquery", "trino", "SELECT UNIX_SECONDS(ts)", "SELECT CAST(FLOOR(TO_UNIXTIME(ts)) AS BIGINT)"),
+    ("spark", "postgres", "SELECT UNIX_SECONDS(ts), TIMESTAMP_SECONDS(n), TIMESTAMP_MILLIS(n)",
+     "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM ts)) AS BIGINT), TO_TIMESTAMP(n), TO_TIMESTAMP(n / 1000.0)"),
+    ("databricks", "duckdb", "SELECT UNIX_MICROS(ts), TIMESTAMP_MICROS(n)", "SELECT EPOCH_US(ts), MAKE_TIMESTAMP(n)"),
+    ("spark", "databricks", "SELECT UNIX_SECONDS(ts), TIMESTAMP_SECONDS(n)", "SELECT UNIX_SECONDS(ts), TIMESTAMP_SECONDS(n)"),
+    # Trino's seconds are a double, whose fraction a count of milliseconds would be cut from.
+    ("bigquery", "trino", "SELECT UNIX_MILLIS(ts)",
+     "!Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in trino", "raise"),
+    ("spark", "clickhouse", "SELECT UNIX_SECONDS(ts)",
+     "!Unsupported: UNIX_SECONDS, a count of time since 1970 is not supported in clickhouse", "raise"),
+    # Days since 1970, as the target writes a difference of days and a date step.
+    ("bigquery", "cockroachdb", "SELECT UNIX_DATE(d), DATE_FROM_UNIX_DATE(n)",
+     "SELECT (CAST(d AS DATE) - CAST('1970-01-01' AS DATE)), (CAST('1970-01-01' AS DATE) + n)"),
+    ("spark", "sqlite", "SELECT UNIX_DATE(d), DATE_FROM_UNIX_DATE(n)",
+     "SELECT CAST((JULIANDAY(DATE(d)) - JULIANDAY(DATE('1970-01-01'))) AS INTEGER), "
+     "DATE('1970-01-01', CAST(n AS TEXT) || ' DAY')"),
+    ("bigquery", "exasol", "SELECT DATE_FROM_UNIX_DATE(n)", "SELECT ADD_DAYS(CAST('1970-01-01' AS DATE), n)"),
+    ("bigquery", "oracle", "SELECT UNIX_DATE(d)",
+     "!Unsupported: UNIX_DATE, the days since 1970 is not supported in oracle", "raise"),
+    # MySQL's day number: Oracle has no difference of days that MySQL's DATEDIFF reaches.
+    ("mysql", "cockroachdb", "SELECT TO_DAYS(d)", "SELECT ((CAST(d AS DATE) - CAST('1970-01-01' AS DATE)) + 719528)"),
+    ("mysql", "oracle", "SELECT TO_DAYS(d)",
+     "!Unsupported: MySQL's TO_DAYS, the days since year 0 is not supported in oracle", "raise"),
+    # FROM_UNIXTIME where the target has none, with a format and without.
+    ("mysql", "vertica", "SELECT FROM_UNIXTIME(n)", "SELECT CASE WHEN n >= 0 THEN TO_TIMESTAMP(n) END"),
+    ("hive", "exasol", "SELECT FROM_UNIXTIME(n)", "SELECT FROM_POSIX_TIME(n)"),
+    ("mysql", "exasol", "SELECT FROM_UNIXTIME(n, '%Y-%m-%d')",
+     "SELECT TO_CHAR(CASE WHEN n >= 0 THEN FROM_POSIX_TIME(n) END, 'YYYY-MM-DD')"),
+    ("tidb", "dune", "SELECT FROM_UNIXTIME(n, '%Y-%m-%d')",
+     "SELECT DATE_FORMAT(CASE WHEN n >= 0 THEN FROM_UNIXTIME(n) END, '%Y-%m-%d')"),
+    ("mysql", "clickhouse", "SELECT FROM_UNIXTIME(n, '%Y-%m-%d')", "SELECT FROM_UNIXTIME(n, '%Y-%m-%d')"),
+    *[(source, target, sql, f"!Unsupported: {feature} is not supported in {name}", "raise")
+      for source, target, name, sql, feature in (
+          ("mysql", "cockroachdb", "cockroachdb", "SELECT FROM_UNIXTIME(n, '%Y-%m-%d')", "FROM_UNIXTIME with a format"),
+          ("mysql", "trino", "trino", "SELECT FROM_UNIXTIME(n, f)", "FROM_UNIXTIME with a format"),
+          ("clickhouse", "postgres", "postgresql", "SELECT FROM_UNIXTIME(n, '%Y-%m-%d')", "FROM_UNIXTIME with a format"),
+          ("hive", "sqlite", "sqlite", "SELECT FROM_UNIXTIME(n, 'yyyy-MM-dd')", "FROM_UNIXTIME with a Java pattern"),
+      )],
+    # The Hive family's UNIX_TIMESTAMP reads a text in the session's zone, as MySQL's does.
+    ("spark", "mysql", "SELECT UNIX_TIMESTAMP(s, 'dd/MM/yyyy')", "SELECT UNIX_TIMESTAMP(STR_TO_DATE(s, '%d/%m/%Y'))"),
+    ("hive", "spark", "SELECT UNIX_TIMESTAMP(s, 'dd/MM/yyyy')", "SELECT UNIX_TIMESTAMP(s, 'dd/MM/yyyy')"),
+    ("spark", "snowflake", "SELECT UNIX_TIMESTAMP(s)",
+     "!Unsupported: UNIX_TIMESTAMP of a date and time in the session time zone is not supported in snowflake", "raise"),
+    ("hive", "trino", "SELECT UNIX_TIMESTAMP(s, 'dd/MM/yyyy')",
+     "!Unsupported: UNIX_TIMESTAMP of a text read by a pattern in the session time zone is not supported in trino",
+     "raise"),
+    # PostgreSQL's intervals keep months, days and microseconds apart, as no other target's do.
+    ("postgres", "cockroachdb", "SELECT JUSTIFY_HOURS(i), JUSTIFY_INTERVAL(i)", "SELECT JUSTIFY_HOURS(i), JUSTIFY_INTERVAL(i)"),
+    *[(source, target, f"SELECT {call}(i)", f"!Unsupported: PostgreSQL's {call}, {what} is not supported in {target}",
+       "raise")
+      for source, target, call, what in (
+          ("postgres", "mysql", "JUSTIFY_DAYS", "an interval's days carried into months"),
+          ("postgres", "snowflake", "JUSTIFY_HOURS", "an interval's hours carried into days"),
+          ("redshift", "duckdb", "JUSTIFY_INTERVAL", "an interval's hours and days carried into days and months"),
+      )],
+]
+
+
+def test_counts_from_1970_and_intervals_for_targets():
+    check(WRITTEN_EPOCHS)

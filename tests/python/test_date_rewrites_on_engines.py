@@ -220,6 +220,26 @@ CASES = [
     ("mysql", "SELECT CAST(MAKETIME(13, 5, 9) AS CHAR)", "13:05:09"),
     # FROM_DAYS counts MySQL's day numbers, 719528 on 1970-01-01.
     ("mysql", "SELECT FROM_DAYS(739310)", "2024-02-29"),
+    ("mysql", "SELECT MAKEDATE(2024, 60), MAKEDATE(2023, 366), MAKEDATE(2024, 0)", [("2024-02-29", "2024-01-01", None)]),
+    ("mysql", "SELECT MAKEDATE(10, 1), MAKEDATE(99, 32), MAKEDATE(-1, 1)", [("2010-01-01", "1999-02-01", None)]),
+    ("mysql", "SELECT MAKEDATE(MOD(YEAR(d), 100), 1) FROM days ORDER BY d",
+     ["2020-01-01", "2021-01-01", "2024-01-01", "2024-01-01"]),
+    ("mysql", "SELECT MAKEDATE(YEAR(d), DAYOFYEAR(d)) FROM days ORDER BY d",
+     ["2020-12-31", "2021-01-03", "2024-01-31", "2024-02-29"]),
+    # BigQuery's and Spark's counts from 1970, cut to whole units; T-SQL's timestamps from parts.
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '2024-02-29 13:05:09'), UNIX_DATE(DATE '2024-02-29')",
+     [(1709211909, 19782)]),
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '1969-12-31 23:59:59.5'), UNIX_DATE(DATE '1969-12-31')", [(-1, -1)]),
+    ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')",
+     [(1709211909257, -500000)]),
+    ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
+     [("2024-02-29", "1969-12-31")]),
+    ("spark", "SELECT UNIX_SECONDS(ts), UNIX_DATE(d) FROM days ORDER BY d",
+     [(1609419909, 18627), (1609679109, 18630), (1706706309, 19753), (1709211909, 19782)]),
+    ("tsql", "SELECT DATETIMEFROMPARTS(2024, 2, 29, 13, 5, 9, 0), SMALLDATETIMEFROMPARTS(2024, 2, 29, 13, 5)",
+     [("2024-02-29 13:05:09", "2024-02-29 13:05:00")]),
+    ("tsql", "SELECT DATETIME2FROMPARTS(2024, 2, 29, 13, 5, 9, 25, 2)", "2024-02-29 13:05:09.250000"),
+    ("tsql", "SELECT CAST(TIMEFROMPARTS(13, 5, 9, 0, 0) AS VARCHAR(8))", "13:05:09"),
     ("mysql", "SELECT FROM_DAYS(TO_DAYS(d) + 1) FROM days ORDER BY d",
      ["2021-01-01", "2021-01-04", "2024-02-01", "2024-03-01"]),
     ("mysql", "SELECT PERIOD_ADD(YEAR(d) * 100 + MONTH(d), 11), PERIOD_DIFF(YEAR(d) * 100 + MONTH(d), 6912) "
@@ -332,6 +352,12 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')"): {
+        "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
+    },
+    ("tsql", "SELECT DATETIME2FROMPARTS(2024, 2, 29, 13, 5, 9, 25, 2)"): {
+        "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
+    },
     ("postgres", "SELECT TO_CHAR(DATE '2024-02-09', 'FMDD MM/FMMM Mon YYYY')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",
     },

@@ -136,17 +136,32 @@ WRITTEN = [
     ("snowflake", "tsql", "SELECT EXTRACT(WEEK FROM d)",
      "!Unsupported: Snowflake's week, set by the session is not supported in tsql", "raise"),
     # The year's day n is January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+    ("mysql", "sqlite", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', CAST(STRFTIME('%Y', d) AS INTEGER)), PRINTF('%+d days', n - 1)) END"),
+    # SQLite's PRINTF writes a NULL year as 0000.
     ("mysql", "sqlite", "SELECT MAKEDATE(y, n)",
-     "SELECT CASE WHEN n > 0 THEN DATE(PRINTF('%04d-01-01', y), PRINTF('%+d days', n - 1)) END"),
-    ("mysql", "postgres", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN MAKE_DATE(y, 1, 1) + (n - 1) END"),
-    ("mysql", "tsql", "SELECT MAKEDATE(y, n)",
-     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATEFROMPARTS(y, 1, 1)) END"),
-    ("mysql", "bigquery", "SELECT MAKEDATE(y, n)",
-     "SELECT CASE WHEN n > 0 THEN DATE_ADD(DATE(y, 1, 1), INTERVAL (n - 1) DAY) END"),
-    ("mysql", "snowflake", "SELECT MAKEDATE(y, n)",
-     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATE_FROM_PARTS(y, 1, 1)) END"),
-    ("mysql", "spark", "SELECT MAKEDATE(y, n)", "SELECT CASE WHEN n > 0 THEN DATE_ADD(MAKE_DATE(y, 1, 1), n - 1) END"),
+     "SELECT CASE WHEN n > 0 AND y >= 0 THEN DATE(PRINTF('%04d-01-01', CASE WHEN y < 0 THEN NULL ELSE CASE WHEN y < 70 "
+     "THEN y + 2000 ELSE CASE WHEN y < 100 THEN y + 1900 ELSE y END END END), PRINTF('%+d days', n - 1)) END"),
+    # PostgreSQL's year and day of the year from EXTRACT are numerics: the parts are made integers.
+    ("mysql", "postgres", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN CAST(n AS INT) > 0 THEN MAKE_DATE(CAST(EXTRACT(YEAR FROM d) AS INT), 1, 1) + (CAST(n AS INT) - 1) END"),
+    ("mysql", "tsql", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATEFROMPARTS(YEAR(d), 1, 1)) END"),
+    ("mysql", "bigquery", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN DATE_ADD(DATE(EXTRACT(YEAR FROM d), 1, 1), INTERVAL (n - 1) DAY) END"),
+    ("mysql", "snowflake", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN DATEADD(DAY, n - 1, DATE_FROM_PARTS(YEAR(d), 1, 1)) END"),
+    ("mysql", "spark", "SELECT MAKEDATE(YEAR(d), n)",
+     "SELECT CASE WHEN n > 0 THEN DATE_ADD(MAKE_DATE(YEAR(d), 1, 1), n - 1) END"),
     ("mysql", "trino", "SELECT MAKEDATE(y, n)", "!Unsupported: MySQL's MAKEDATE is not supported in trino", "raise"),
+    # A year below 100 is read as two digits, a date's own year as it is.
+    ("mysql", "duckdb", "SELECT MAKEDATE(10, 1), MAKEDATE(99, 1), MAKEDATE(YEAR(d), 1)",
+     "SELECT CASE WHEN 1 > 0 THEN MAKE_DATE(2010, 1, 1) + (1 - 1) END, CASE WHEN 1 > 0 THEN MAKE_DATE(1999, 1, 1) + "
+     "(1 - 1) END, CASE WHEN 1 > 0 THEN MAKE_DATE(YEAR(d), 1, 1) + (1 - 1) END"),
+    ("mysql", "tsql", "SELECT MAKEDATE(y + 1, 1)",
+     "SELECT CASE WHEN 1 > 0 THEN DATEADD(DAY, 1 - 1, DATEFROMPARTS(CASE WHEN y + 1 < 0 THEN NULL ELSE CASE WHEN y + 1 < 70 "
+     "THEN (y + 1) + 2000 ELSE CASE WHEN y + 1 < 100 THEN (y + 1) + 1900 ELSE y + 1 END END END, 1, 1)) END"),
+    ("mysql", "postgres", "SELECT MAKEDATE(-1, n)", "SELECT NULL"),
     ("postgres", "sqlite", "SELECT MAKE_DATE(y, m, d)", "SELECT DATE(PRINTF('%04d-%02d-%02d', y, m, d))"),
     ("postgres", "mysql", "SELECT MAKE_DATE(y, m, d)", "SELECT STR_TO_DATE(CONCAT_WS('-', y, m, d), '%Y-%m-%d')"),
     ("postgres", "snowflake", "SELECT MAKE_DATE(y, m, d)", "SELECT DATE_FROM_PARTS(y, m, d)"),

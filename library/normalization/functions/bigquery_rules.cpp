@@ -446,7 +446,7 @@ Result<ExprPtr> timestamp_trunc(Call& c) {
 // ---- epoch values ------------------------------------------------------------------------
 
 Result<ExprPtr> unix_date(Call& c) {
-  if (c.target() != D::DuckDB) return fn("UNIX_DATE", c.take(1));
+  if (c.target() != D::DuckDB) return days_since_epoch_call(c);
   return fn("DATE_DIFF", str("DAY"), cast_to(str("1970-01-01"), DataType{DataType::Date{}}), date_string(c.take(1)));
 }
 ExprPtr timestamptz_string(ExprPtr x) { return temporal::literal_to_timestamptz_cast(std::move(x)); }
@@ -461,25 +461,19 @@ Result<ExprPtr> unix_seconds(Call& c) {
     d.unit = "SECONDS";
     return make_node(Kind::TimestampDiff, std::move(d));
   }
-  return fn("UNIX_SECONDS", c.take(1));
+  return epoch_count(c, 0);
 }
 Result<ExprPtr> unix_millis(Call& c) {
   if (c.target() == D::DuckDB) return fn("EPOCH_MS", timestamptz_string(c.take(1)));
-  return fn("UNIX_MILLIS", c.take(1));
+  return epoch_count(c, 3);
 }
 Result<ExprPtr> unix_micros(Call& c) {
   if (c.target() == D::DuckDB) return fn("EPOCH_US", timestamptz_string(c.take(1)));
-  return fn("UNIX_MICROS", c.take(1));
+  return epoch_count(c, 6);
 }
-ExprPtr unix_to_time(ExprPtr count, std::int64_t scale) {
-  UnixToTime u;
-  u.this_ = std::move(count);
-  u.scale = scale;
-  return make_node(Kind::UnixToTime, std::move(u));
-}
-Result<ExprPtr> timestamp_seconds(Call& c) { return unix_to_time(c.take(1), 0); }
-Result<ExprPtr> timestamp_millis(Call& c) { return unix_to_time(c.take(1), 3); }
-Result<ExprPtr> timestamp_micros(Call& c) { return unix_to_time(c.take(1), 6); }
+Result<ExprPtr> timestamp_seconds(Call& c) { return time_of_epoch_count(c, 0); }
+Result<ExprPtr> timestamp_millis(Call& c) { return time_of_epoch_count(c, 3); }
+Result<ExprPtr> timestamp_micros(Call& c) { return time_of_epoch_count(c, 6); }
 
 // ---- arithmetic, hashes, identifiers -----------------------------------------------------
 

@@ -55,6 +55,9 @@ ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first);
 // The last day of x's month where there is no LAST_DAY: CAST(DATE_TRUNC('MONTH', x) + INTERVAL
 // '1 MONTH' - INTERVAL '1 DAY' AS DATE), as PostgreSQL and its descendants write it.
 ExprPtr month_end_by_truncation(ExprPtr x);
+// Oracle's number of a date's element: TO_NUMBER(TO_CHAR(x, model)) ('Q', 'DDD', 'IW', ...),
+// where its EXTRACT has no such field.
+ExprPtr oracle_element_number(ExprPtr x, std::string model);
 // INTERVAL value UNIT, and INTERVAL 'text' without a unit.
 ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
 // EXTRACT(field FROM x).

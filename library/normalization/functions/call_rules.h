@@ -120,6 +120,17 @@ ExprPtr any_value_call(ExprPtr x, D target);
 // and MySQL; a group of unknown number, or of any number but 0 for MySQL, is noted.
 Result<ExprPtr> regexp_group_as_substr(Call& call, std::optional<std::int64_t> group);
 
+// UNIX_SECONDS, UNIX_MILLIS and UNIX_MICROS (scale 0, 3 or 6) of BigQuery and Spark: the whole
+// count from 1970 to the first argument in the target's own calls; a target without an exact
+// count is noted, the call kept.
+Result<ExprPtr> epoch_count(Call& call, int scale);
+// UNIX_DATE: the days from 1970-01-01 to the first argument; a target without a difference of
+// days is noted, the call kept.
+Result<ExprPtr> days_since_epoch_call(Call& call);
+// TIMESTAMP_SECONDS, TIMESTAMP_MILLIS and TIMESTAMP_MICROS: the time of a count from 1970 at
+// the scale, as the conversion node each target writes.
+Result<ExprPtr> time_of_epoch_count(Call& call, int scale);
+
 // The result of a rule that keeps the call as written.
 Result<ExprPtr> keep_call(Call& call);
 // A row that keeps the call as written for its targets; the rows after it are not tried.

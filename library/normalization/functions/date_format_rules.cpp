@@ -248,6 +248,17 @@ Result<ExprPtr> epoch_format_bigquery(Call& c) {
   ExprPtr text = fn("FORMAT_TIMESTAMP", str(convert_format(strftime, kStrftimeToBigQuery)), fn("TIMESTAMP_SECONDS", c.take(1)));
   return epoch_text(c, std::move(seconds), std::move(text));
 }
+// The targets that format the seconds' time as they format MySQL's DATE_FORMAT of it.
+constexpr DialectSet kFormatsOfEpochTime{D::Oracle, D::Snowflake, D::Trino,      D::Presto, D::Athena, D::Dune,  D::Hive,
+                                         D::Spark,  D::Databricks, D::DataFusion, D::Dremio, D::Drill, D::Exasol, D::Teradata};
+// MySQL's and ClickHouse's FROM_UNIXTIME(seconds, format) for a target with no such call, or
+// one whose format reads other letters.
+bool formatted_epoch_elsewhere(const Call& c) {
+  constexpr DialectSet kOwnFormattedEpoch{D::MySQL,     D::SingleStore, D::TiDB,   D::Doris,
+                                          D::StarRocks, D::ClickHouse,  D::Generic};
+  const bool source = kOwnFormattedEpoch.contains(c.source()) && c.source() != D::Generic;
+  return c.n() == 2 && source && !kOwnFormattedEpoch.contains(c.target());
+}
 // Elsewhere the seconds' time is formatted as MySQL's DATE_FORMAT of it is on the target.
 Result<ExprPtr> epoch_format_of_time(Call& c) {
   ExprPtr format = c.take(2);
@@ -844,8 +855,8 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, epoch_format, epoch_format_tsql),
     row("FROM_UNIXTIME", {D::PostgreSQL, D::Redshift, D::DuckDB, D::BigQuery, D::TSQL, D::Fabric}, from_mysql,
         str_to_date_unread),
-    row("FROM_UNIXTIME", {D::Oracle, D::Snowflake, D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks}, epoch_format,
-        epoch_format_of_time),
+    row("FROM_UNIXTIME", kFormatsOfEpochTime, epoch_format, epoch_format_of_time),
+    kept_noted_others("FROM_UNIXTIME", formatted_epoch_elsewhere, "FROM_UNIXTIME with a format"),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_literal, mysql_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, java_literal, java_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, source_format_model, str_to_date_unread),

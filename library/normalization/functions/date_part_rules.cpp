@@ -304,7 +304,7 @@ Result<ExprPtr> iso_week_tsql(Call& c) { return fn("DATEPART", identifier("ISO_W
 Result<ExprPtr> iso_week_mysql(Call& c) { return fn("WEEK", c.take(2), num(3)); }
 Result<ExprPtr> iso_week_call(Call& c) { return fn("WEEK", c.take(2)); }
 Result<ExprPtr> iso_week_bigquery(Call& c) { return extract_part("ISOWEEK", c.take(2)); }
-Result<ExprPtr> iso_week_oracle(Call& c) { return fn("TO_NUMBER", fn("TO_CHAR", c.take(2), str("IW"))); }
+Result<ExprPtr> iso_week_oracle(Call& c) { return oracle_element_number(c.take(2), "IW"); }
 // SQLite has no ISO week: the week's Thursday (three days back, then on to a Thursday) lies in
 // the week's year, and its day of the year tells the week.
 Result<ExprPtr> iso_week_sqlite(Call& c) {
@@ -330,7 +330,7 @@ Result<ExprPtr> iso_year(Call& c) {
     case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks:
       return fn("FLOOR", bin(Kind::Div, fn("YEARWEEK", c.take(1), num(3)), num(100)));
     case D::SQLite: return sqlite_int_field("%Y", fn("DATE", c.take(1), str("-3 days"), str("weekday 4")));
-    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", c.take(1), str("IYYY")));
+    case D::Oracle: return oracle_element_number(c.take(1), "IYYY");
     case D::TSQL: case D::Fabric: {
       ExprPtr x = c.take(1);
       ExprPtr days = bin(Kind::Sub, num(26), extract_part("ISO_WEEK", copy_node(*x)));
@@ -599,7 +599,7 @@ Result<ExprPtr> yearweek_oracle(Call& c) {
                             : bin(Kind::Sub, fn("TRUNC", bin(Kind::Add, std::move(x), num(1)), str("IW")), num(1));
   if (mode.fourth_day) day = bin(Kind::Add, std::move(day), num(3));
   day = make_paren(std::move(day));
-  ExprPtr day_of_year = fn("TO_NUMBER", fn("TO_CHAR", copy_node(*day), str("DDD")));
+  ExprPtr day_of_year = oracle_element_number(copy_node(*day), "DDD");
   ExtractFunc year;
   year.field = DateTimeField{DateTimeField::Year{}};
   year.this_ = std::move(day);
@@ -636,9 +636,51 @@ ExprPtr new_year(D target, ExprPtr year) {
   }
 }
 // The year's day n, from January 1 plus n - 1 days; MySQL gives NULL for a day before the first.
+// A date's year as YEAR(d), EXTRACT(YEAR FROM d) or SQLite's STRFTIME('%Y', d) writes it: MySQL's
+// dates hold four digits.
+bool is_year_of_date(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  if (x->kind() == Kind::Year || is_function_named(*x, "YEAR")) return true;
+  if (x->kind() == Kind::Extract) return std::holds_alternative<DateTimeField::Year>(x->as<ExtractFunc>().field.v);
+  if (x->kind() == Kind::Cast) x = without_parens(x->as<Cast>().this_.get());
+  if (!is_function_named(*x, "STRFTIME") || x->as<Function>().args.empty()) return false;
+  const auto format = plain_string_text(x->as<Function>().args.front().get());
+  return format && *format == "%Y";
+}
+// MySQL reads a year below 100 as two digits: 0 to 69 in the 2000s, 70 to 99 in the 1900s; a
+// year below 0 gives no date.
+ExprPtr four_digit_year(ExprPtr y) {
+  if (const auto n = integer_value(y.get())) {
+    if (*n < 0) return make_null();
+    if (*n < 70) return num(*n + 2000);
+    if (*n >= 70 && *n < 100) return num(*n + 1900);
+    return y;
+  }
+  if (is_year_of_date(*y)) return y;
+  ExprPtr short_year = bin(Kind::Lt, copy_node(*y), num(70));
+  ExprPtr in_2000s = bin(Kind::Add, parenthesized_arithmetic(copy_node(*y)), num(2000));
+  ExprPtr two_digits = bin(Kind::Lt, copy_node(*y), num(100));
+  ExprPtr in_1900s = bin(Kind::Add, parenthesized_arithmetic(copy_node(*y)), num(1900));
+  ExprPtr negative = bin(Kind::Lt, copy_node(*y), num(0));
+  return case_when(std::move(negative), make_null(),
+                   case_when(std::move(short_year), std::move(in_2000s),
+                             case_when(std::move(two_digits), std::move(in_1900s), std::move(y))));
+}
 Result<ExprPtr> makedate_call(Call& c) {
+  const auto literal_year = integer_value(c.arg(1));
+  if (literal_year && *literal_year < 0) return make_null();
+  // SQLite's PRINTF writes a NULL year as 0000.
+  ExprPtr known_year;
+  if (c.target() == D::SQLite && !literal_year && !is_year_of_date(*c.arg(1)))
+    known_year = bin(Kind::Gte, c.copy(1), num(0));
+  c.args()[0] = four_digit_year(std::move(c.args()[0]));
+  // PostgreSQL's EXTRACT gives a numeric, which neither MAKE_DATE nor a date's sum takes.
+  if (kPostgresDescendants.contains(c.target()))
+    for (ExprPtr& part : c.args())
+      if (!integer_value(part.get())) part = cast_to(std::move(part), DataType{DataType::Int{}});
   ExprPtr day = c.take(2);
   ExprPtr positive = bin(Kind::Gt, copy_node(*day), num(0));
+  if (known_year) positive = bin(Kind::And, std::move(positive), std::move(known_year));
   ExprPtr later = bin(Kind::Sub, std::move(day), num(1));
   ExprPtr date;
   switch (c.target()) {
@@ -653,13 +695,18 @@ Result<ExprPtr> makedate_call(Call& c) {
       break;
     case D::BigQuery: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), interval(make_paren(std::move(later)), IntervalUnit::Day)); break;
     case D::Spark: case D::Databricks: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), std::move(later)); break;
+    case D::ClickHouse: date = fn("addDays", fn("makeDate", c.take(1), num(1), num(1)), std::move(later)); break;
     default: date = bin(Kind::Add, new_year(c.target(), c.take(1)), make_paren(std::move(later))); break;
   }
   return case_when(std::move(positive), std::move(date), nullptr);
 }
-constexpr DialectSet kMakedateTargets{D::SQLite, D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::BigQuery,
-                                      D::Snowflake, D::Spark, D::Databricks};
-bool from_mysql_pair(const Call& c) { return kMysqlSources.contains(c.source()) && c.n() == 2; }
+constexpr DialectSet kMakedateTargets{D::SQLite,      D::PostgreSQL,  D::DuckDB,     D::TSQL,     D::Fabric,
+                                      D::BigQuery,    D::Snowflake,   D::Spark,      D::Databricks, D::ClickHouse,
+                                      D::CockroachDB, D::Materialize, D::RisingWave};
+// Doris and StarRocks have MAKEDATE too; the targets outside the family have none.
+bool makedate_elsewhere(const Call& c) {
+  return c.n() == 2 && kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.target() != D::Generic;
+}
 
 // ---- DuckDB's DAYOFMONTH and DAYOFYEAR ----------------------------------------------------
 
@@ -1018,8 +1065,8 @@ constexpr CallRule kRules[] = {
     row("DAYOFYEAR", temporal::kNoDayOfCallTargets, duckdb_day_of, day_of_extract),
     others("PERIOD_ADD", mysql_period_call, period_add),
     others("PERIOD_DIFF", mysql_period_call, period_diff),
-    row("MAKEDATE", kMakedateTargets, from_mysql_pair, makedate_call),
-    kept_noted("MAKEDATE", kMysqlDateNameTargets, from_mysql_pair, "MySQL's MAKEDATE"),
+    row("MAKEDATE", kMakedateTargets, makedate_elsewhere, makedate_call),
+    kept_noted_others("MAKEDATE", makedate_elsewhere, "MySQL's MAKEDATE"),
 };
 #undef DATE_PART_ROWS
 #undef DATE_NAME_ROWS

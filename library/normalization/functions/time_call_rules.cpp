@@ -21,6 +21,9 @@ constexpr DialectSet kPrestoFamily = kTrinoFamily;
 constexpr DialectSet kHive = kHiveFamily;
 constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 
+// Their own UNIX_SECONDS, TIMESTAMP_SECONDS, UNIX_DATE and the like.
+constexpr DialectSet kOwnScaledEpochs{D::BigQuery, D::Spark, D::Databricks, D::Generic};
+
 bool from_hive(const Call& c) { return kHive.contains(c.source()); }
 bool from_presto(const Call& c) { return kPrestoFamily.contains(c.source()); }
 
@@ -36,14 +39,11 @@ std::string java_output_format(std::string_view text) { return java_pattern_to_s
 // ---- TO_DAYS: MySQL's day number, 719528 on 1970-01-01 -------------------------------------
 
 constexpr std::int64_t kDayNumberOfEpoch = 719528;
-// The days since 1970-01-01 written for the target by the two-argument DATEDIFF rule, plus
-// MySQL's number of that day; MySQL's own day zero is no date the other calendars share.
+// The days since 1970-01-01 plus MySQL's number of that day; MySQL's own day zero is no date
+// the other calendars share.
+bool day_number_call(const Call& c) { return c.n() == 1 && temporal::counts_epoch_days(c.target()); }
 Result<ExprPtr> day_number(Call& c) {
-  // SQLite reads dates from text; a cast to DATE would make the text a number.
-  ExprPtr epoch = str("1970-01-01");
-  if (c.target() != D::SQLite) epoch = cast_to(std::move(epoch), DataType{DataType::Date{}});
-  auto days = normalize_in_context(fn("DATEDIFF", c.take(1), std::move(epoch)),
-                                   NormalizationContext{D::MySQL, c.target(), c.context.strict, c.context.notes});
+  auto days = temporal::days_since_epoch(c.take(1), c.context);
   if (!days) return days;
   return make_paren(bin(Kind::Add, std::move(*days), num(kDayNumberOfEpoch)));
 }
@@ -57,16 +57,12 @@ Result<ExprPtr> date_of_day_number(Call& c) {
   const auto n = integer_value(c.arg(1));
   if (n && *n < 366) return unkept(c.context, "FROM_DAYS of a day before year 1, MySQL's zero date", std::move(c.node));
   ExprPtr days = n ? num(*n - kDayNumberOfEpoch) : make_paren(bin(Kind::Sub, c.take(1), num(kDayNumberOfEpoch)));
-  ExprPtr epoch = str("1970-01-01");
-  if (c.target() != D::SQLite) epoch = cast_to(std::move(epoch), DataType{DataType::Date{}});
-  // A DATE plus whole days is a DATE there, where an interval would make it a timestamp.
-  if (kPostgresDescendants.contains(c.target())) return make_paren(bin(Kind::Add, std::move(epoch), std::move(days)));
-  DateAddFunc add;
-  add.this_ = std::move(epoch);
-  add.interval = std::move(days);
-  add.unit = IntervalUnit::Day;
-  return normalize_in_context(make_node(Kind::DateAdd, std::move(add)),
-                              NormalizationContext{D::MySQL, c.target(), c.context.strict, c.context.notes});
+  return temporal::date_after_epoch_days(std::move(days), c.context);
+}
+
+// UNIX_DATE(d) of BigQuery and Spark: the days since 1970-01-01.
+bool unix_date_elsewhere(const Call& c) {
+  return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks) && !kOwnScaledEpochs.contains(c.target());
 }
 
 // ---- parsing -----------------------------------------------------------------------------
@@ -92,12 +88,29 @@ Result<ExprPtr> date_parse_for_target(Call& c) {
 
 Result<ExprPtr> timestamp_cast(Call& c) { return cast_to(c.take(1), timestamp_type()); }
 bool hive_one(const Call& c) { return c.n() == 1 && from_hive(c); }
+bool hive_two(const Call& c) { return c.n() == 2 && from_hive(c); }
 // MySQL reads the date and time of UNIX_TIMESTAMP(d) in the session's time zone, as the Hive
 // and Presto families do; the other targets count its seconds from UTC or have no such call.
+constexpr DialectSet kSessionZoneTargets{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive,
+                                         D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena};
 bool mysql_session_zone_epoch(const Call& c) {
-  constexpr DialectSet kSessionZoneTargets{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive,
-                                           D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena};
   return c.n() == 1 && kMysqlFamily.contains(c.source()) && !kSessionZoneTargets.contains(c.target());
+}
+// The Hive family's UNIX_TIMESTAMP(x) is kept where the target has the call or writes its own
+// form of it; the others are noted as MySQL's is.
+bool hive_one_without_own_call(const Call& c) {
+  constexpr DialectSet kOwnCall{D::MySQL,      D::SingleStore, D::TiDB,     D::Doris,  D::StarRocks, D::Hive,
+                                D::Spark,      D::Databricks,  D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino,
+                                D::Presto,     D::Generic};
+  return hive_one(c) && !kOwnCall.contains(c.target());
+}
+// UNIX_TIMESTAMP(text, Java pattern) of the Hive family: MySQL's reads the text parsed first.
+bool hive_two_elsewhere(const Call& c) { return hive_two(c) && !kHive.contains(c.target()) && c.target() != D::Generic; }
+Result<ExprPtr> hive_unix_timestamp_for_mysql(Call& c) {
+  const auto text = plain_string_text(c.arg(2));
+  if (!text) return unkept(c.context, "UNIX_TIMESTAMP with a pattern that is not a literal", std::move(c.node));
+  ExprPtr format = str(gen::convert_format_to_mysql(java_parse_format(*text)));
+  return fn("UNIX_TIMESTAMP", fn("STR_TO_DATE", c.take(1), std::move(format)));
 }
 Result<ExprPtr> session_zone_epoch_noted(Call& c) {
   return unkept(c.context, "UNIX_TIMESTAMP of a date and time in the session time zone", fn("UNIX_TIMESTAMP", c.take(1)));
@@ -159,7 +172,6 @@ bool snowflake_zoned_of_temporal(const Call& c) {
   return c.n() == 1 && snowflake_zoned_elsewhere(c) && temporal::temporal_data_type_of(*c.arg(1));
 }
 Result<ExprPtr> zoned_timestamp_cast(Call& c) { return cast_to(c.take(1), DataType{DataType::Timestamp{std::nullopt, true}}); }
-bool hive_two(const Call& c) { return c.n() == 2 && from_hive(c); }
 Result<ExprPtr> hive_parse_for_duckdb(Call& c) {
   return fn("STRPTIME", c.take(1), converted_format(c.take(2), java_parse_format));
 }
@@ -186,6 +198,8 @@ ExprPtr epoch_plus_seconds(ExprPtr t) {
 Result<ExprPtr> redshift_from_seconds(Call& c) { return epoch_plus_seconds(c.take(1)); }
 Result<ExprPtr> presto_from_unixtime_for_spark(Call& c) { return cast_to(fn_list("FROM_UNIXTIME", c.take_all()), timestamp_type()); }
 bool presto_one(const Call& c) { return c.n() == 1 && from_presto(c); }
+constexpr DialectSet kWithoutFromUnixtime{D::CockroachDB, D::Materialize, D::RisingWave, D::DataFusion, D::Drill, D::Druid,
+                                          D::Exasol,      D::Solr,        D::Tableau,    D::Teradata,   D::Vertica};
 // MySQL's FROM_UNIXTIME is NULL before 1970; the other dialects count back from it.
 bool mysql_epoch_elsewhere(const Call& c) {
   return c.n() == 1 && kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target());
@@ -264,7 +278,11 @@ constexpr EpochPattern kEpochPatterns[] = {
 };
 Result<ExprPtr> hive_from_unixtime_formatted(Call& c) {
   const auto pattern = std::ranges::find_if(kEpochPatterns, [&](const EpochPattern& p) { return p.targets.contains(c.target()); });
-  if (pattern == std::end(kEpochPatterns)) return fn("FROM_UNIXTIME", c.take(1), c.take(2));
+  if (pattern == std::end(kEpochPatterns)) {
+    ExprPtr kept = fn("FROM_UNIXTIME", c.take(1), c.take(2));
+    if (kHive.contains(c.target()) || c.target() == D::Generic) return kept;
+    return unkept(c.context, "FROM_UNIXTIME with a Java pattern", std::move(kept));
+  }
   const auto text = plain_string_text(c.arg(2));
   if (!text)
     if (auto noted = note_unkept(c.context, "FROM_UNIXTIME with a format that is not a literal"); !noted)
@@ -286,6 +304,17 @@ Result<ExprPtr> hive_unix_timestamp_for_duckdb(Call& c) {
   ExprPtr format = c.n() == 2 ? converted_format(c.take(2), java_parse_format) : str("%Y-%m-%d %H:%M:%S");
   return fn("EPOCH", fn("STRPTIME", c.take(1), std::move(format)));
 }
+
+// ---- counts from 1970 at a scale: BigQuery's and Spark's UNIX_SECONDS and TIMESTAMP_SECONDS --
+
+constexpr std::string_view kEpochCountNames[] = {"UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS"};
+bool spark_scaled_epoch(const Call& c) {
+  return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks) && !kOwnScaledEpochs.contains(c.target());
+}
+template <int scale>
+Result<ExprPtr> spark_epoch_count(Call& c) { return epoch_count(c, scale); }
+template <int scale>
+Result<ExprPtr> spark_time_of_epoch_count(Call& c) { return time_of_epoch_count(c, scale); }
 
 // ---- time zones --------------------------------------------------------------------------
 
@@ -631,6 +660,82 @@ bool postgres_age_elsewhere(const Call& c) {
   return from_postgres(c) && !kPostgresDescendants.contains(c.target()) && c.target() != D::Generic;
 }
 
+// ---- T-SQL's dates and times from parts ---------------------------------------------------
+
+bool tsql_call_elsewhere(const Call& c) {
+  return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()) && c.target() != D::Generic;
+}
+// The seconds with a fraction counted in 10^-digits: one literal where both are literals
+// (3 and 250 in milliseconds are 3.25), else s + fraction / 10^digits.
+ExprPtr seconds_with_fraction(ExprPtr s, ExprPtr fraction, std::int64_t digits) {
+  std::int64_t scale = 1;
+  for (std::int64_t i = 0; i < digits; ++i) scale *= 10;
+  const auto whole = integer_value(s.get());
+  const auto part = integer_value(fraction.get());
+  if (part && *part == 0) return s;
+  if (whole && part && *whole >= 0 && *part > 0 && *part < scale) {
+    std::string digits_text = std::to_string(*part);
+    digits_text.insert(0, static_cast<std::size_t>(digits) - digits_text.size(), '0');
+    while (digits_text.back() == '0') digits_text.pop_back();
+    return num_text(std::to_string(*whole) + "." + digits_text);
+  }
+  ExprPtr per_second = num_text(std::to_string(scale) + ".0");
+  return bin(Kind::Add, parenthesized_arithmetic(std::move(s)),
+             make_paren(bin(Kind::Div, parenthesized_arithmetic(std::move(fraction)), std::move(per_second))));
+}
+// The parts as PostgreSQL's MAKE_TIMESTAMP or MAKE_TIME, written for the target as that call is.
+Result<ExprPtr> as_postgres_parts(Call& c, const char* name, std::vector<ExprPtr> parts) {
+  return normalize_in_context(fn_list(name, std::move(parts)),
+                              NormalizationContext{D::PostgreSQL, c.target(), c.context.strict, c.context.notes});
+}
+// A DATETIME holds its milliseconds rounded to a 300th of a second (.000, .003, .007).
+bool kept_by_datetime(const Expression* milliseconds) {
+  const auto n = integer_value(milliseconds);
+  return n && *n >= 0 && *n < 1000 && (*n % 10 == 0 || *n % 10 == 3 || *n % 10 == 7);
+}
+Result<ExprPtr> datetime_from_parts(Call& c) {
+  if (!kept_by_datetime(c.arg(7)))
+    if (auto noted = note_unkept(c.context, "DATETIMEFROMPARTS' milliseconds, which a DATETIME rounds to a 300th of a second");
+        !noted)
+      return std::unexpected(std::move(noted.error()));
+  std::vector<ExprPtr> parts = c.take_all();
+  parts[5] = seconds_with_fraction(std::move(parts[5]), std::move(parts[6]), 3);
+  parts.pop_back();
+  return as_postgres_parts(c, "MAKE_TIMESTAMP", std::move(parts));
+}
+// DATETIME2FROMPARTS(y, mo, d, h, mi, s, fraction, precision) and TIMEFROMPARTS(h, mi, s,
+// fraction, precision): the fraction counts 10^-precision seconds, a literal precision.
+bool literal_precision_last(const Call& c) {
+  const auto p = integer_value(c.arg(c.n()));
+  return p && *p >= 0 && *p <= 7;
+}
+Result<ExprPtr> fraction_from_parts(Call& c) {
+  const std::int64_t precision = *integer_value(c.arg(c.n()));
+  std::vector<ExprPtr> parts = c.take_all();
+  parts.pop_back();
+  ExprPtr fraction = std::move(parts.back());
+  parts.pop_back();
+  parts.back() = seconds_with_fraction(std::move(parts.back()), std::move(fraction), precision);
+  const char* name = parts.size() == 3 ? "MAKE_TIME" : "MAKE_TIMESTAMP";
+  return as_postgres_parts(c, name, std::move(parts));
+}
+bool datetime2_parts_elsewhere(const Call& c) { return c.n() == 8 && tsql_call_elsewhere(c) && literal_precision_last(c); }
+bool time_parts_elsewhere(const Call& c) { return c.n() == 5 && tsql_call_elsewhere(c) && literal_precision_last(c); }
+// SMALLDATETIMEFROMPARTS(y, mo, d, h, mi): whole minutes.
+bool minute_parts_elsewhere(const Call& c) { return c.n() == 5 && tsql_call_elsewhere(c); }
+Result<ExprPtr> minute_from_parts(Call& c) {
+  std::vector<ExprPtr> parts = c.take_all();
+  parts.push_back(num(0));
+  return as_postgres_parts(c, "MAKE_TIMESTAMP", std::move(parts));
+}
+
+// PostgreSQL's intervals keep months, days and microseconds apart, which JUSTIFY_DAYS,
+// JUSTIFY_HOURS and JUSTIFY_INTERVAL carry between; the other targets' intervals do not.
+constexpr DialectSet kJustifyingDialects{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Generic};
+bool justify_elsewhere(const Call& c) {
+  return c.n() == 1 && kPostgresDescendants.contains(c.source()) && !kJustifyingDialects.contains(c.target());
+}
+
 constexpr CallRule kRules[] = {
     row("TIME", {D::PostgreSQL}, from_sqlite, sqlite_time_postgres),
     row("TIME", {D::MySQL}, from_sqlite, sqlite_time_mysql),
@@ -649,7 +754,9 @@ constexpr CallRule kRules[] = {
     row("DATE", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     row("DATETIME", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
     kept("TO_DAYS", kMysqlFamily),
-    others("TO_DAYS", n_is<1>, day_number),
+    others("TO_DAYS", day_number_call, day_number),
+    kept_noted_others("TO_DAYS", [](const Call& c) { return c.n() == 1 && c.target() != D::Generic; },
+                      "MySQL's TO_DAYS, the days since year 0"),
     kept("FROM_DAYS", kMysqlFamily),
     others("FROM_DAYS", mysql_day_number_call, date_of_day_number),
 
@@ -675,18 +782,30 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, hive_two, hive_from_unixtime_tsql),
     row("FROM_UNIXTIME", {D::Oracle, D::Snowflake, D::HANA}, n_is<1>, mysql_epoch<seconds_since_epoch>),
+    // These have no FROM_UNIXTIME: the conversion node is written as each one's own call.
+    row("FROM_UNIXTIME", kWithoutFromUnixtime, n_is<1>, mysql_epoch<seconds_since_epoch>),
     others("FROM_UNIXTIME", mysql_epoch_elsewhere, mysql_epoch<rebuilt_with_all_arguments>),
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     // HANA has no FROM_UNIXTIME: only the seconds' time is counted from 1970 there.
     kept_noted("FROM_UNIXTIME", {D::HANA}, n_at_least<2>, "FROM_UNIXTIME with a time zone, an offset or a format"),
+    others("UNIX_SECONDS", spark_scaled_epoch, spark_epoch_count<0>),
+    others("UNIX_MILLIS", spark_scaled_epoch, spark_epoch_count<3>),
+    others("UNIX_MICROS", spark_scaled_epoch, spark_epoch_count<6>),
+    others("UNIX_DATE", unix_date_elsewhere, days_since_epoch_call),
+    others("TIMESTAMP_SECONDS", spark_scaled_epoch, spark_time_of_epoch_count<0>),
+    others("TIMESTAMP_MILLIS", spark_scaled_epoch, spark_time_of_epoch_count<3>),
+    others("TIMESTAMP_MICROS", spark_scaled_epoch, spark_time_of_epoch_count<6>),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
+    others("UNIX_TIMESTAMP", hive_one_without_own_call, session_zone_epoch_noted),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
     others("UNIX_TIMESTAMP", mysql_session_zone_epoch, session_zone_epoch_noted),
     others("UNIX_TIMESTAMP", unix_timestamp_now_elsewhere, unix_timestamp_now),
     rename("UNIX_TIMESTAMP", kPrestoFamily, n_is<1>, "TO_UNIXTIME"),
     rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),
+    row("UNIX_TIMESTAMP", kMysqlFamily, hive_two, hive_unix_timestamp_for_mysql),
+    kept_noted_others("UNIX_TIMESTAMP", hive_two_elsewhere, "UNIX_TIMESTAMP of a text read by a pattern in the session time zone"),
     rename("TO_UNIXTIME", kHive, n_is<1>, "UNIX_TIMESTAMP"),
     others("TO_UNIXTIME", presto_epoch_elsewhere, seconds_of_time),
     rename("TO_UNIX_TIMESTAMP", kHive, n_at_least<1>, "UNIX_TIMESTAMP"),
@@ -734,10 +853,42 @@ constexpr CallRule kRules[] = {
     row("DATETIMEFROMPARTS", {D::Snowflake}, n_is<7>, snowflake_timestamp_from_parts),
     row("DATETIMEFROMPARTS", {D::DuckDB}, n_is<7>, duckdb_timestamp_from_parts),
     kept("DATETIMEFROMPARTS", {D::TSQL}),
+    others("DATETIMEFROMPARTS", [](const Call& c) { return c.n() == 7 && tsql_call_elsewhere(c); }, datetime_from_parts),
     rename_others("DATETIMEFROMPARTS", n_is<7>, "DATETIMEFROMPARTS"),
+    others("DATETIME2FROMPARTS", datetime2_parts_elsewhere, fraction_from_parts),
+    kept_noted_others("DATETIME2FROMPARTS", tsql_call_elsewhere, "DATETIME2FROMPARTS of a precision that is not a literal"),
+    others("TIMEFROMPARTS", time_parts_elsewhere, fraction_from_parts),
+    kept_noted_others("TIMEFROMPARTS", tsql_call_elsewhere, "TIMEFROMPARTS of a precision that is not a literal"),
+    others("SMALLDATETIMEFROMPARTS", minute_parts_elsewhere, minute_from_parts),
+    kept_noted_others("DATETIMEOFFSETFROMPARTS", tsql_offset_call, "T-SQL's DATETIMEOFFSETFROMPARTS, a time with its own offset"),
+    kept_noted_others("JUSTIFY_DAYS", justify_elsewhere, "PostgreSQL's JUSTIFY_DAYS, an interval's days carried into months"),
+    kept_noted_others("JUSTIFY_HOURS", justify_elsewhere, "PostgreSQL's JUSTIFY_HOURS, an interval's hours carried into days"),
+    kept_noted_others("JUSTIFY_INTERVAL", justify_elsewhere,
+                      "PostgreSQL's JUSTIFY_INTERVAL, an interval's hours and days carried into days and months"),
 };
 
 }  // namespace
+
+Result<ExprPtr> epoch_count(Call& c, int scale) {
+  if (temporal::counts_epoch_units(c.target(), scale)) return temporal::epoch_units(c.target(), c.take(1), scale);
+  const std::string name(kEpochCountNames[scale / 3]);
+  if (c.target() == D::Generic) return fn(name, c.take(1));
+  return unkept(c.context, name + ", a count of time since 1970", fn(name, c.take(1)));
+}
+
+Result<ExprPtr> days_since_epoch_call(Call& c) {
+  if (c.target() == D::Generic) return fn("UNIX_DATE", c.take(1));
+  if (!temporal::counts_epoch_days(c.target()))
+    return unkept(c.context, "UNIX_DATE, the days since 1970", fn("UNIX_DATE", c.take(1)));
+  return temporal::days_since_epoch(c.take(1), c.context);
+}
+
+Result<ExprPtr> time_of_epoch_count(Call& c, int scale) {
+  UnixToTime u;
+  u.this_ = c.take(1);
+  u.scale = scale;
+  return make_node(Kind::UnixToTime, std::move(u));
+}
 
 std::span<const CallRule> time_call_rules() { return kRules; }
 

@@ -8,6 +8,7 @@
 #include "core/text_case.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
+#include "normalization/normalize.h"
 
 namespace trelvane::normalization::temporal {
 
@@ -108,6 +109,94 @@ ExprPtr epoch_seconds(DialectType target, ExprPtr t, bool whole) {
       return make_cast(fn("FLOOR", row.build(std::move(t), false)), DataType{DataType::BigInt{}});
     }
   return t;
+}
+
+namespace {
+// Their seconds' fraction is an exact decimal, so a count of smaller units cut from it is too.
+constexpr DialectSet kExactFractionSeconds{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Oracle};
+constexpr DialectSet kOwnEpochUnits{D::DuckDB, D::Snowflake, D::TSQL,  D::Fabric, D::Spark,
+                                    D::Databricks, D::BigQuery, D::MySQL, D::SingleStore, D::TiDB};
+// MySQL's TIMESTAMPDIFF counts the microseconds exactly, before 1970 too, where its seconds
+// are cut toward zero; the session's clock is counted in UTC.
+ExprPtr mysql_epoch_micros(ExprPtr t) {
+  if (t->kind() == Kind::CurrentTimestamp || is_function_named_any(*t, {"NOW", "CURRENT_TIMESTAMP"}))
+    t = fn("UTC_TIMESTAMP", num(6));
+  return fn("TIMESTAMPDIFF", make_node(Kind::Var, Var{"MICROSECOND"}), str("1970-01-01 00:00:00"), std::move(t));
+}
+}  // namespace
+
+bool counts_epoch_units(DialectType target, int scale) {
+  if (scale == 0) return counts_epoch_seconds(target) || kOwnEpochUnits.contains(target);
+  return kOwnEpochUnits.contains(target) || kExactFractionSeconds.contains(target);
+}
+
+ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
+  constexpr DialectSet kOwnCalls{D::Spark, D::Databricks, D::BigQuery};
+  constexpr DialectSet kMysqlMicros{D::MySQL, D::SingleStore, D::TiDB};
+  const bool clock = t->kind() == Kind::CurrentTimestamp || is_function_named_any(*t, {"NOW", "CURRENT_TIMESTAMP"});
+  if (scale == 0 && kMysqlMicros.contains(target) && !clock)
+    return make_cast(fn("FLOOR", bin(Kind::Div, mysql_epoch_micros(std::move(t)), num(1000000))), DataType{DataType::BigInt{}});
+  if (scale == 0)
+    return kOwnCalls.contains(target) ? fn("UNIX_SECONDS", std::move(t)) : epoch_seconds(target, std::move(t), true);
+  const bool millis = scale == 3;
+  switch (target) {
+    case D::DuckDB: return fn(millis ? "EPOCH_MS" : "EPOCH_US", std::move(t));
+    case D::Snowflake:
+      return fn("DATE_PART", functions::identifier(millis ? "EPOCH_MILLISECOND" : "EPOCH_MICROSECOND"), std::move(t));
+    case D::TSQL:
+    case D::Fabric:
+      return fn("DATEDIFF_BIG", functions::identifier(millis ? "MILLISECOND" : "MICROSECOND"), str("1970-01-01"), std::move(t));
+    case D::Spark:
+    case D::Databricks:
+    case D::BigQuery: return fn(millis ? "UNIX_MILLIS" : "UNIX_MICROS", std::move(t));
+    case D::MySQL:
+    case D::SingleStore:
+    case D::TiDB:
+      if (!millis) return mysql_epoch_micros(std::move(t));
+      return make_cast(fn("FLOOR", bin(Kind::Div, mysql_epoch_micros(std::move(t)), num(1000))), DataType{DataType::BigInt{}});
+    default: {
+      ExprPtr scaled = bin(Kind::Mul, epoch_seconds(target, std::move(t), false), num(millis ? 1000 : 1000000));
+      return make_cast(fn("FLOOR", std::move(scaled)), DataType{DataType::BigInt{}});
+    }
+  }
+}
+
+namespace {
+// The targets whose difference of two dates in days MySQL's DATEDIFF is written as; CockroachDB
+// and RisingWave subtract the dates as PostgreSQL does.
+constexpr DialectSet kDayDifferenceTargets{
+    D::MySQL,  D::SingleStore, D::TiDB,      D::Doris,    D::StarRocks, D::BigQuery, D::ClickHouse, D::Databricks,
+    D::Spark,  D::Hive,        D::DuckDB,    D::Exasol,   D::TSQL,      D::Fabric,   D::PostgreSQL, D::Materialize,
+    D::CockroachDB, D::RisingWave, D::Redshift, D::Presto, D::Trino,    D::Athena,   D::Snowflake,  D::SQLite,
+    D::Vertica};
+ExprPtr epoch_date(D target) {
+  // SQLite reads dates from text; a cast to DATE would make the text a number.
+  ExprPtr epoch = str("1970-01-01");
+  return target == D::SQLite ? std::move(epoch) : make_cast(std::move(epoch), DataType{DataType::Date{}});
+}
+NormalizationContext from_mysql(const NormalizationContext& context) {
+  return NormalizationContext{D::MySQL, context.target, context.strict, context.notes};
+}
+}  // namespace
+
+bool counts_epoch_days(DialectType target) { return kDayDifferenceTargets.contains(target); }
+
+Result<ExprPtr> days_since_epoch(ExprPtr d, const NormalizationContext& context) {
+  NormalizationContext mysql = from_mysql(context);
+  if (context.target == D::CockroachDB || context.target == D::RisingWave) mysql.target = D::PostgreSQL;
+  return normalize_in_context(fn("DATEDIFF", std::move(d), epoch_date(context.target)), mysql);
+}
+
+Result<ExprPtr> date_after_epoch_days(ExprPtr days, const NormalizationContext& context) {
+  ExprPtr epoch = epoch_date(context.target);
+  // A DATE plus whole days is a DATE there, where an interval would make it a timestamp.
+  if (kPostgresDescendants.contains(context.target))
+    return make_paren(bin(Kind::Add, std::move(epoch), functions::parenthesized_arithmetic(std::move(days))));
+  DateAddFunc add;
+  add.this_ = std::move(epoch);
+  add.interval = std::move(days);
+  add.unit = IntervalUnit::Day;
+  return normalize_in_context(make_node(Kind::DateAdd, std::move(add)), from_mysql(context));
 }
 
 ExprPtr cast_string_literal_to_date(ExprPtr x) {

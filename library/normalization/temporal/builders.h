@@ -3,6 +3,8 @@
 // seconds since 1970 in each target's own calls.
 #pragma once
 
+#include "normalization/context.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,19 @@ bool counts_epoch_seconds(DialectType target);
 // The seconds from 1970 to the date and time t in the target's own calls, with their fraction
 // unless `whole`. Only for targets that `counts_epoch_seconds`.
 ast::ExprPtr epoch_seconds(DialectType target, ast::ExprPtr t, bool whole);
+// Whether `epoch_units` has a form for the target at the scale (0, 3 or 6): the milliseconds
+// and microseconds only where the count is exact, not cut from a double's seconds.
+bool counts_epoch_units(DialectType target, int scale);
+// The whole count of 10^-scale seconds from 1970 to t, cut down to the unit as BigQuery's
+// UNIX_SECONDS, UNIX_MILLIS and UNIX_MICROS cut it. Only for targets that `counts_epoch_units`.
+ast::ExprPtr epoch_units(DialectType target, ast::ExprPtr t, int scale);
+// Whether `days_since_epoch` has a form for the target.
+bool counts_epoch_days(DialectType target);
+// The whole days from 1970-01-01 to the date d, and the date `days` after that day, as the
+// target writes a difference of days and a date step (the context's target; its source is not
+// read). Only for targets that `counts_epoch_days`.
+Result<ast::ExprPtr> days_since_epoch(ast::ExprPtr d, const NormalizationContext& context);
+Result<ast::ExprPtr> date_after_epoch_days(ast::ExprPtr days, const NormalizationContext& context);
 // DATEPART(unit, x) with the unit a bare identifier.
 ast::ExprPtr make_datepart_call(std::string unit, ast::ExprPtr x);
 // A series step written as the text '<digits> <unit>' ('1 day', '7 DAYS', '10hour') as an

@@ -421,7 +421,7 @@ std::optional<WeekdayOf> weekday_of(Expression& node, D source) {
 bool is_iso_week_extract(const Expression& node) { return is_custom_extract(node, "ISOWEEK"); }
 
 ExprPtr day_of_for_target(ExprPtr x, bool of_year, D target) {
-  if (of_year && target == D::Oracle) return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str("DDD")));
+  if (of_year && target == D::Oracle) return functions::oracle_element_number(std::move(x), "DDD");
   DateTimeField field{DateTimeField::Day{}};
   if (of_year)
     field = target == D::BigQuery ? DateTimeField{DateTimeField::Custom{"DAYOFYEAR"}} : DateTimeField{DateTimeField::DayOfYear{}};
@@ -866,7 +866,7 @@ Executed iso_week_for_target(ExprPtr node, const NormalizationContext& context) 
   ExprPtr x = node->kind() == Kind::WeekOfYear ? std::move(node->as<UnaryFunc>().this_) : std::move(node->as<ExtractFunc>().this_);
   switch (context.target) {
     case D::Snowflake: return fn("WEEKISO", std::move(x));
-    case D::Oracle: return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str("IW")));
+    case D::Oracle: return oracle_element_number(std::move(x), "IW");
     case D::Trino:
     case D::Presto:
     case D::Athena: return fn("WEEK", std::move(x));

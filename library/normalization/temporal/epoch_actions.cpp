@@ -36,23 +36,6 @@ DataType varchar_type() { return DataType{DataType::VarChar{}}; }
 
 ExprPtr unix_epoch_date() { return cast_to(str("1970-01-01"), date_type()); }
 
-// The amount written into an interval text: a literal's text, a name, or a negated one.
-std::optional<std::string> amount_text(const Expression& n) {
-  if (auto text = number_literal_text(n)) return std::string(*text);
-  if (auto text = plain_string_text(&n)) return std::string(*text);
-  if (n.kind() == Kind::Identifier) return n.as<Identifier>().name;
-  if (n.kind() == Kind::Neg)
-    if (auto inner = amount_text(*n.as<UnaryOp>().this_)) return "-" + *inner;
-  return std::nullopt;
-}
-
-// PostgreSQL adds days as an interval text; an amount known only when the query runs
-// scales a one-day interval instead.
-ExprPtr postgres_days_after_epoch(ExprPtr n) {
-  if (auto text = amount_text(*n)) return bin(Kind::Add, unix_epoch_date(), interval_text(*text + " DAY"));
-  return bin(Kind::Add, unix_epoch_date(), bin(Kind::Mul, parenthesized_arithmetic(std::move(n)), interval_text("1 DAY")));
-}
-
 }  // namespace
 
 Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
@@ -212,9 +195,6 @@ Executed date_from_unix_date_for_target(ExprPtr node, const NormalizationContext
   if (kNative.contains(context.target)) return fn_list("DATE_FROM_UNIX_DATE", std::move(node->as<Function>().args));
   ExprPtr n = take_first_argument(node);
   switch (context.target) {
-    case D::PostgreSQL:
-    case D::Materialize:
-    case D::RisingWave: return postgres_days_after_epoch(std::move(n));
     case D::MySQL:
     case D::Doris:
     case D::StarRocks:
@@ -227,7 +207,9 @@ Executed date_from_unix_date_for_target(ExprPtr node, const NormalizationContext
     case D::Trino:
     case D::Presto:
     case D::Athena: return fn("DATE_ADD", str("DAY"), std::move(n), unix_epoch_date());
-    default: return fn("DATE_FROM_UNIX_DATE", std::move(n));
+    default:
+      if (context.target == D::Generic) return fn("DATE_FROM_UNIX_DATE", std::move(n));
+      return date_after_epoch_days(std::move(n), context);
   }
 }
 
