@@ -444,6 +444,16 @@ TOP_ELSEWHERE = [
 ]
 
 
+# FETCH reads its count as one term: a LIMIT count that is more goes in parentheses there.
+TOP_ELSEWHERE += [
+    ("postgres", "oracle", "SELECT a FROM t LIMIT x + 1 OFFSET 3", "SELECT a FROM t OFFSET 3 ROWS FETCH FIRST (x + 1) ROWS ONLY"),
+    ("postgres", "tsql", "SELECT a FROM t ORDER BY a LIMIT CASE WHEN x THEN 1 ELSE 2 END OFFSET 3",
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 3 ROWS "
+     "FETCH NEXT (CASE WHEN x <> 0 THEN 1 ELSE 2 END) ROWS ONLY"),
+    ("postgres", "oracle", "SELECT a FROM t LIMIT 2 * 3", "SELECT a FROM t FETCH FIRST (2 * 3) ROWS ONLY"),
+]
+
+
 @pytest.mark.parametrize("source, target, sql, expected", TOP_ELSEWHERE)
 def test_top_with_ties_or_percent_is_the_fetch_of_a_target_without_top(source, target, sql, expected):
     assert m.transpile(sql, source, target, unsupported_level="raise") == [expected]

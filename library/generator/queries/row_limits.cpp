@@ -99,11 +99,27 @@ Status note_percent_limit_unsupported(Generator& g, bool percent) {
 
 namespace {
 
+// FETCH reads its count as a single term: a count that is more is written in parentheses.
+bool reads_as_fetch_count(const Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Literal: case Kind::Column: case Kind::Identifier: case Kind::Var: case Kind::Parameter:
+    case Kind::Placeholder: case Kind::Paren: case Kind::Subquery: case Kind::Function: case Kind::Null:
+      return true;
+    default:
+      return g.cfg().fold_constant_row_counts && constant_row_count(e).has_value();
+  }
+}
+
+Status write_fetch_count_of(Generator& g, const Expression& count) {
+  if (reads_as_fetch_count(g, count)) return generate_limit_count(g, count);
+  return write_parenthesized(g, &count);
+}
+
 Status write_fetch_first(Generator& g, const Expression& count, bool percent, bool with_ties,
                          const std::vector<std::string>& comments, std::string_view held) {
   g.write_keyword("FETCH FIRST");
   g.write_space();
-  if (auto s = generate_limit_count(g, count); !s) return s;
+  if (auto s = write_fetch_count_of(g, count); !s) return s;
   // After the count, where FETCH's comments are read back.
   write_trailing_comments(g, comments);
   g.write(held);
@@ -418,7 +434,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
         g.write_keyword("FETCH NEXT");
         g.write_space();
         if (s.limit->this_)
-          if (auto r = generate_limit_count(g, *s.limit->this_); !r) return r;
+          if (auto r = write_fetch_count_of(g, *s.limit->this_); !r) return r;
         write_trailing_comments(g, s.limit->comments);
         if (s.limit->percent) g.write_space_keyword("PERCENT");
         g.write_space_keyword("ROWS ONLY");
