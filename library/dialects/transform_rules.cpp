@@ -317,6 +317,34 @@ ExprPtr random_without_seed(ExprPtr node) {
   if (rand.seed) note_unsupported("RAND with a seed");
   return make_node(Kind::Random, ast::Random{});
 }
+namespace {
+
+// The divisor as it may stand under the quotient: a nonzero number bare, else NULLIF(b, 0)
+// so that a zero gives NULL as DIV does rather than an error.
+ExprPtr nonzero_divisor(ExprPtr divisor) {
+  if (auto text = number_literal_text(*divisor)) {
+    if (text->find_first_not_of("0.") != std::string_view::npos && text->find_first_of("eE") == std::string_view::npos)
+      return divisor;
+  }
+  return fresh("NULLIF", present_args(std::move(divisor), make_number_literal(0)));
+}
+
+}  // namespace
+
+ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
+  auto& div = node->as<ast::BinaryFunc>();
+  if (!div.this_ || !div.expression) return node;
+  ExprPtr quotient = make_binary(Kind::Div, std::move(div.this_), nonzero_divisor(std::move(div.expression)));
+  if (!trunc.empty()) quotient = fresh(trunc, present_args(std::move(quotient)));
+  return make_cast(std::move(quotient), ast::DataType{ast::DataType::BigInt{}});
+}
+
+ExprPtr int_div_as_guarded_call(ExprPtr node) {
+  auto& div = node->as<ast::BinaryFunc>();
+  if (!div.this_ || !div.expression) return node;
+  return fresh("DIV", present_args(std::move(div.this_), nonzero_divisor(std::move(div.expression))));
+}
+
 ExprPtr current_timestamp_node() { return make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
 
 bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names) {

@@ -154,6 +154,18 @@ ExprPtr interval_arithmetic(ast::Function& call, const CallRow& row);
 ExprPtr conditional_to_case(ExprPtr node);
 // RAND as RANDOM(): a seed cannot be kept and is noted; RAND with bounds is kept.
 ExprPtr random_without_seed(ExprPtr node);
+// a DIV b (integer division truncating toward zero, NULL for a zero divisor) for targets
+// without the operator: CAST(trunc(a / NULLIF(b, 0)) AS BIGINT) with `trunc` the target's
+// truncation call, or CAST(a / NULLIF(b, 0) AS BIGINT) when `trunc` is empty (the target's
+// cast to an integer truncates). A divisor that is a number other than 0 is kept bare.
+ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc);
+template <const std::string_view& Trunc>
+ExprPtr int_div_truncated(ExprPtr node) {
+  return int_div_as_truncated_quotient(std::move(node), Trunc);
+}
+inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCATE", kCastTruncates = "";
+// a DIV b as the call DIV(a, NULLIF(b, 0)) that truncates as the operator does.
+ExprPtr int_div_as_guarded_call(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

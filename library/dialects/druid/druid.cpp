@@ -56,6 +56,7 @@ ExprPtr druid_function(ExprPtr node) {
 }
 
 constexpr KindRow kDruidKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::Mod, mod_call},
     {Kind::CurrentTimestamp, plain_current_timestamp},
     {Kind::Function, druid_function},

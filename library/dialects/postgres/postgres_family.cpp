@@ -152,11 +152,14 @@ std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
 }  // namespace
 
 Result<ExprPtr> transform_risingwave_node(ExprPtr node) {
+  // Neither has DIV.
+  if (node->kind() == Kind::IntDiv) return int_div_truncated<kTruncCall>(std::move(node));
   static const NamedRules rules(kSharedRules);
   return transform_with(rules, std::move(node));
 }
 
 Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {
+  if (node->kind() == Kind::IntDiv) return int_div_as_guarded_call(std::move(node));
   static const std::vector<NamedRule> rows = joined(kCockroachRules);
   static const NamedRules rules(rows);
   return transform_with(rules, std::move(node));

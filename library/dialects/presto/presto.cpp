@@ -245,6 +245,7 @@ ExprPtr time_to_str(ExprPtr node) {
 }
 
 constexpr KindRow kFamilyKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncateCall>},
     {Kind::UnixToTime, unix_to_from_unixtime},
     {Kind::TimeToStr, time_to_str},
     {Kind::ILike, ilike_to_lowered_like},

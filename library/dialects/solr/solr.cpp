@@ -27,6 +27,7 @@ ExprPtr solr_function(ExprPtr node) {
 }
 
 constexpr KindRow kSolrKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncateCall>},
     {Kind::Function, solr_function},
     {Kind::StrPosition, position_with_start},
     {Kind::DPipe, pipe_concat_call},

@@ -1,0 +1,66 @@
+"""Operators, types and formats of one dialect carried to targets that lack them: each target
+gets a form it runs with the same meaning, or the transpile refuses with the construct named."""
+
+from transpiled import check
+
+INTEGER_DIVISION = [
+    # DIV truncates toward zero and gives NULL for a zero divisor; a nonzero number stays bare.
+    ("mysql", "tsql", "SELECT a DIV b, 7 DIV 2 FROM t", "SELECT CAST(a / NULLIF(b, 0) AS BIGINT), CAST(7 / 2 AS BIGINT) FROM t"),
+    ("mysql", "fabric", "SELECT a DIV b FROM t", "SELECT CAST(a / NULLIF(b, 0) AS BIGINT) FROM t"),
+    ("mysql", "snowflake", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
+    ("mysql", "oracle", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS INT) FROM t"),
+    ("mysql", "trino", "SELECT (a + 1) DIV (b - 1) FROM t",
+     "SELECT CAST(TRUNCATE((a + 1) / NULLIF((b - 1), 0)) AS BIGINT) FROM t"),
+    ("hive", "dune", "SELECT a DIV b FROM t", "SELECT CAST(TRUNCATE(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
+    ("mysql", "postgres", "SELECT a DIV b, a DIV 2, a DIV 0 FROM t",
+     "SELECT DIV(a, NULLIF(b, 0)), DIV(a, 2), DIV(a, NULLIF(0, 0)) FROM t"),
+    ("mysql", "cockroachdb", "SELECT a DIV b FROM t", "SELECT DIV(a, NULLIF(b, 0)) FROM t"),
+    ("mysql", "materialize", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
+    ("mysql", "redshift", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
+    ("mysql", "datafusion", "SELECT a DIV b FROM t", "SELECT CAST(trunc(a / nullif(b, 0)) AS BIGINT) FROM t"),
+    ("mysql", "solr", "SELECT a DIV b FROM t", "SELECT CAST(TRUNCATE(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
+    ("mysql", "hana", "SELECT a DIV b FROM t", "!Unsupported: integer division (DIV) is not supported in hana"),
+    # Targets with an integer division of their own keep it.
+    ("mysql", "exasol", "SELECT a DIV b FROM t", "SELECT DIV(a, b) FROM t"),
+    ("mysql", "spark", "SELECT a DIV b FROM t", "SELECT a DIV b FROM t"),
+    ("mysql", "mysql", "SELECT a DIV b FROM t", "SELECT a DIV b FROM t"),
+]
+
+DECIMALS = [
+    # A precision alone has the scale 0 in Fabric; Vertica's default scale is 15.
+    ("fabric", "vertica", "SELECT CAST(x AS DECIMAL(10)), CAST(y AS NUMERIC(12, 2)) FROM t",
+     "SELECT CAST(x AS DECIMAL(10, 0)), CAST(y AS DECIMAL(12, 2)) FROM t"),
+    ("fabric", "vertica", "CREATE TABLE t (x DECIMAL(10), y DECIMAL(10, 2))",
+     "CREATE TABLE t (x DECIMAL(10, 0), y DECIMAL(10, 2))"),
+    ("fabric", "fabric", "SELECT CAST(x AS DECIMAL(10)) FROM t", "SELECT CAST(x AS DECIMAL(10)) FROM t"),
+    ("fabric", "postgres", "SELECT CAST(x AS DECIMAL(10)) FROM t", "SELECT CAST(x AS DECIMAL(10)) FROM t"),
+]
+
+DATE_FORMATS = [
+    # formatDateTime shares MySQL's specifiers but for the ISO week and its year.
+    ("mysql", "clickhouse", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%M %W %v %x %%') FROM t",
+     "SELECT formatDateTime(d, '%Y-%m-%d %H:%i:%s'), formatDateTime(d, '%M %W %V %G %%') FROM t"),
+    ("mysql", "clickhouse", "SELECT DATE_FORMAT('2024-01-02', '%Y') FROM t",
+     "SELECT formatDateTime(CAST('2024-01-02' AS DateTime), '%Y') FROM t"),
+    ("trino", "clickhouse", "SELECT DATE_FORMAT(d, '%Y %b %a') FROM t", "SELECT formatDateTime(d, '%Y %b %a') FROM t"),
+    # It pads what MySQL leaves unpadded, and its %f follows the value's precision.
+    ("mysql", "clickhouse", "SELECT DATE_FORMAT(d, '%e') FROM t",
+     "!Unsupported: a DATE_FORMAT format with %e is not supported in clickhouse"),
+    ("mysql", "clickhouse", "SELECT DATE_FORMAT(d, '%f') FROM t",
+     "!Unsupported: a DATE_FORMAT format with %f is not supported in clickhouse"),
+    ("mysql", "clickhouse", "SELECT DATE_FORMAT(d, f) FROM t",
+     "!Unsupported: a DATE_FORMAT format that is not a literal is not supported in clickhouse"),
+    ("clickhouse", "clickhouse", "SELECT DATE_FORMAT(d, '%M %i') FROM t", "SELECT DATE_FORMAT(d, '%M %i') FROM t"),
+]
+
+
+def test_integer_division_takes_the_targets_form():
+    check([row + ("raise",) for row in INTEGER_DIVISION])
+
+
+def test_a_decimal_keeps_its_scale():
+    check([row + ("raise",) for row in DECIMALS])
+
+
+def test_mysql_date_formats_reach_clickhouse():
+    check([row + ("raise",) for row in DATE_FORMATS])
