@@ -93,7 +93,11 @@ std::optional<DateStep> read_date_step(ast::Function& call, bool subtract) {
 
 std::optional<ast::IntervalUnit> interval_step_unit(const ast::Function& call) {
   if (call.args.size() != 2 || call.args[1]->kind() != Kind::Interval) return std::nullopt;
-  return simple_unit(call.args[1]->as<ast::Interval>());
+  const auto& interval = call.args[1]->as<ast::Interval>();
+  if (auto unit = simple_unit(interval)) return unit;
+  // The target's own interval rule may have spelled it INTERVAL '2 DAY' already.
+  if (auto spelled = whole_step_text(interval)) return spelled->second;
+  return std::nullopt;
 }
 
 ast::ExprPtr interval_step_node(ast::Function& call, bool subtract, bool keep_sub) {

@@ -54,6 +54,16 @@ DATE_FORMATS = [
 ]
 
 
+DATE_STEPS = [
+    # Snowflake's one call for date steps is DATEADD(unit, n, d); DATE_SUB's amount is negated.
+    ("mysql", "snowflake", "SELECT DATE_ADD(d, INTERVAL x DAY), DATE_SUB(d, INTERVAL 1 DAY), DATE_ADD(d, INTERVAL 2 HOUR) FROM t",
+     "SELECT DATEADD(DAY, x, d), DATEADD(DAY, -1, d), DATEADD(HOUR, 2, CAST(d AS TIMESTAMP)) FROM t"),
+    ("mysql", "snowflake", "SELECT DATE_SUB(d, INTERVAL x + 1 WEEK) FROM t", "SELECT DATEADD(WEEK, -(x + 1), d) FROM t"),
+    ("mysql", "snowflake", "SELECT DATE_ADD(d, INTERVAL '1 2' DAY_HOUR) FROM t",
+     "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in snowflake"),
+]
+
+
 def test_integer_division_takes_the_targets_form():
     check([row + ("raise",) for row in INTEGER_DIVISION])
 
@@ -64,3 +74,7 @@ def test_a_decimal_keeps_its_scale():
 
 def test_mysql_date_formats_reach_clickhouse():
     check([row + ("raise",) for row in DATE_FORMATS])
+
+
+def test_mysql_date_steps_take_the_targets_call():
+    check([row + ("raise",) for row in DATE_STEPS])
