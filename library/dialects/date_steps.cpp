@@ -137,6 +137,11 @@ ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add) {
   return make_function_expr(std::string(name), std::move(args));
 }
 
+ast::ExprPtr interval_step_unit_first(ast::Function& call, bool subtract, std::string_view name) {
+  ast::ExprPtr step = interval_step_node(call, subtract, false);
+  return step ? unit_first_date_add(name, step->as<ast::DateAddFunc>()) : nullptr;
+}
+
 ast::ExprPtr date_step_as_interval(Kind kind, ast::DateAddFunc& add, bool literal_only) {
   using U = ast::IntervalUnit;
   if (!add.this_ || !add.interval || add.unit > U::Second) return nullptr;

@@ -7,6 +7,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
@@ -309,6 +310,20 @@ ExprPtr interval_arithmetic(ast::Function& call, const CallRow&) {
   if (call.args.size() != 2 || call.args[1]->kind() != Kind::Interval) return nullptr;
   const bool subtract = ascii_iequals(call.name, "DATE_SUB") || ascii_iequals(call.name, "SUBDATE");
   return make_binary(subtract ? Kind::Sub : Kind::Add, std::move(call.args[0]), std::move(call.args[1]));
+}
+
+ExprPtr timestampadd_step(ast::Function& call, const CallRow& row) {
+  if (call.args.size() == 3 && row.target.empty()) {
+    if (auto unit = plain_string_literal_text(*call.args[0]))
+      call.args[0] = make_node(Kind::Identifier, make_identifier(ascii_uppercase(*unit)));
+    return fresh("TIMESTAMPADD", std::move(call.args));
+  }
+  return interval_step_unit_first(call, row.target == "SUB", "TIMESTAMPADD");
+}
+
+ExprPtr date_step_as_timestampadd(ExprPtr node) {
+  node = date_sub_as_add(std::move(node));
+  return unit_first_date_add("TIMESTAMPADD", node->as<ast::DateAddFunc>());
 }
 
 ExprPtr random_without_seed(ExprPtr node) {

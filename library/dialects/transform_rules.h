@@ -149,6 +149,12 @@ ExprPtr coalesce_without_original_name(ExprPtr node);
 // MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as d + INTERVAL / d - INTERVAL, for the
 // dialects whose DATE_ADD takes days; null for any other call.
 ExprPtr interval_arithmetic(ast::Function& call, const CallRow& row);
+// TIMESTAMPADD(UNIT, n, d), for the dialects whose one call for date steps it is: from
+// DATE_ADD(unit, n, d) (a string unit becomes the word) and from MySQL's DATE_ADD(d, INTERVAL
+// n unit), or its DATE_SUB with the amount negated when the row's target is "SUB".
+ExprPtr timestampadd_step(ast::Function& call, const CallRow& row);
+// A DateAdd or DateSub node as TIMESTAMPADD(UNIT, n, d), DateSub's amount negated.
+ExprPtr date_step_as_timestampadd(ExprPtr node);
 // IF(c, a, b) / IIF as CASE WHEN c THEN a ELSE b END, for targets without a conditional
 // call; one whose parts hold aliases (ClickHouse's if(x AS y, ...)) is kept.
 ExprPtr conditional_to_case(ExprPtr node);

@@ -61,6 +61,17 @@ DATE_STEPS = [
     ("mysql", "snowflake", "SELECT DATE_SUB(d, INTERVAL x + 1 WEEK) FROM t", "SELECT DATEADD(WEEK, -(x + 1), d) FROM t"),
     ("mysql", "snowflake", "SELECT DATE_ADD(d, INTERVAL '1 2' DAY_HOUR) FROM t",
      "!Unsupported: MySQL's compound interval unit DAY_HOUR is not supported in snowflake"),
+    # The PostgreSQL descendants add the interval to the date.
+    ("mysql", "materialize", "SELECT DATE_ADD(d, INTERVAL x DAY), DATE_SUB(d, INTERVAL 1 DAY) FROM t",
+     "SELECT d + INTERVAL '1 DAY' * x, d - INTERVAL '1 DAY' FROM t"),
+    ("mysql", "cockroachdb", "SELECT DATE_ADD(d, INTERVAL 2 HOUR) FROM t", "SELECT d + INTERVAL '2' HOUR FROM t"),
+    # TIMESTAMPADD is the one call for steps of Vertica, Druid and Solr.
+    ("mysql", "vertica", "SELECT DATE_ADD(d, INTERVAL x DAY), DATE_SUB(d, INTERVAL 1 DAY) FROM t",
+     "SELECT TIMESTAMPADD(DAY, x, d), TIMESTAMPADD(DAY, -1, d) FROM t"),
+    ("mysql", "druid", "SELECT DATE_ADD(d, INTERVAL 2 HOUR) FROM t", "SELECT TIMESTAMPADD(HOUR, 2, CAST(d AS TIMESTAMP)) FROM t"),
+    ("mysql", "solr", "SELECT DATE_SUB(d, INTERVAL x MONTH) FROM t", "SELECT TIMESTAMPADD(MONTH, -x, d) FROM t"),
+    ("vertica", "druid", "SELECT DATE_ADD('day', 1, d), TIMESTAMPADD(day, 1, d) FROM t",
+     "SELECT TIMESTAMPADD(DAY, 1, d), TIMESTAMPADD(DAY, 1, d) FROM t"),
 ]
 
 
