@@ -191,6 +191,7 @@ ExprPtr named_struct_call(ast::Function& call, const CallRow&) {
 }
 
 ExprPtr to_char_as_date_format(ast::Function& call, const CallRow&) {
+  if (ExprPtr kept = number_model_to_char_kept(call)) return kept;
   if (call.args.size() >= 2) {
     if (auto format = plain_string_literal_text(*call.args[1])) call.args[1] = make_string_literal(format_model_to_java(*format));
     else note_unsupported(upper_name(call.name) + " with a format that is not a literal");

@@ -51,6 +51,16 @@ DATE_FORMATS = [
     ("mysql", "clickhouse", "SELECT DATE_FORMAT(d, f) FROM t",
      "!Unsupported: a DATE_FORMAT format that is not a literal is not supported in clickhouse"),
     ("clickhouse", "clickhouse", "SELECT DATE_FORMAT(d, '%M %i') FROM t", "SELECT DATE_FORMAT(d, '%M %i') FROM t"),
+    # A number model formats no date: the date-formatting calls cannot take it; Spark's TO_CHAR can.
+    ("postgres", "duckdb", "SELECT TO_CHAR(1.5, '999D99') FROM t",
+     "!Unsupported: TO_CHAR of a number format model is not supported in duckdb"),
+    ("postgres", "duckdb", "SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM t", "SELECT STRFTIME(d, '%Y-%m-%d') FROM t"),
+    ("oracle", "trino", "SELECT TO_CHAR(x, 'FM0.00') FROM t",
+     "!Unsupported: TO_CHAR of a number format model is not supported in trino"),
+    ("postgres", "hive", "SELECT TO_CHAR(1.5, '999D99') FROM t",
+     "!Unsupported: TO_CHAR of a number format model is not supported in hive"),
+    ("postgres", "spark", "SELECT TO_CHAR(1.5, '999D99'), TO_CHAR(d, 'YYYY-MM-DD') FROM t",
+     "SELECT TO_CHAR(1.5, '999D99'), DATE_FORMAT(d, 'yyyy-MM-dd') FROM t"),
 ]
 
 
@@ -88,7 +98,7 @@ def test_a_decimal_keeps_its_scale():
     check([row + ("raise",) for row in DECIMALS])
 
 
-def test_mysql_date_formats_reach_clickhouse():
+def test_date_formats_reach_the_targets_formatting_call():
     check([row + ("raise",) for row in DATE_FORMATS])
 
 

@@ -71,6 +71,7 @@ ExprPtr cast_or_parse(ast::Function& call, const CallRow& row) {
 
 ExprPtr to_char_converted(ast::Function& call, const CallRow&) {
   if (call.args.size() < 2) return nullptr;
+  if (ExprPtr kept = number_model_to_char_kept(call)) return kept;
   if (auto format = plain_string_literal_text(*call.args[1]))
     call.args[1] = make_string_literal(convert_format_to_presto(*format));
   return make_function_expr("DATE_FORMAT", std::move(call.args));
