@@ -757,7 +757,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
-  if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
+  if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&

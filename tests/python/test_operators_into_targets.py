@@ -36,6 +36,17 @@ DECIMALS = [
     ("fabric", "postgres", "SELECT CAST(x AS DECIMAL(10)) FROM t", "SELECT CAST(x AS DECIMAL(10)) FROM t"),
 ]
 
+SIGNED_CASTS = [
+    # Doris and StarRocks read MySQL's SIGNED and UNSIGNED casts, and carry them as MySQL does.
+    ("doris", "postgres", "SELECT CAST(x AS SIGNED) FROM t", "SELECT CAST(x AS BIGINT) FROM t"),
+    ("starrocks", "duckdb", "SELECT CAST(x AS SIGNED INTEGER), CAST(y AS UNSIGNED) FROM t",
+     "SELECT CAST(x AS BIGINT), CAST(y AS UBIGINT) FROM t"),
+    ("doris", "snowflake", "SELECT CAST(y AS UNSIGNED) FROM t",
+     "!Unsupported: an unsigned 64-bit integer cast is not supported in snowflake"),
+    ("doris", "doris", "SELECT CAST(x AS SIGNED), CAST(y AS UNSIGNED) FROM t",
+     "SELECT CAST(x AS SIGNED), CAST(y AS UNSIGNED) FROM t"),
+]
+
 DATE_FORMATS = [
     # formatDateTime shares MySQL's specifiers but for the ISO week and its year.
     ("mysql", "clickhouse", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, '%M %W %v %x %%') FROM t",
@@ -104,3 +115,7 @@ def test_date_formats_reach_the_targets_formatting_call():
 
 def test_mysql_date_steps_take_the_targets_call():
     check([row + ("raise",) for row in DATE_STEPS])
+
+
+def test_signed_casts_of_the_mysql_variants():
+    check([row + ("raise",) for row in SIGNED_CASTS])
