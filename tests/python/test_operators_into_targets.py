@@ -36,6 +36,18 @@ DECIMALS = [
     ("fabric", "postgres", "SELECT CAST(x AS DECIMAL(10)) FROM t", "SELECT CAST(x AS DECIMAL(10)) FROM t"),
 ]
 
+DATE_NAMES = [
+    # ClickHouse's own dateName stays as read, without a note.
+    ("clickhouse", "clickhouse", "SELECT dateName('year', d), dateName('month', d) FROM t",
+     "SELECT dateName('year', d), dateName('month', d) FROM t"),
+    ("clickhouse", "postgres", "SELECT dateName('month', d) FROM t", "SELECT TO_CHAR(d, 'FMMonth') FROM t"),
+    ("clickhouse", "tsql", "SELECT dateName('year', d) FROM t", "SELECT DATENAME(YEAR, d) FROM t"),
+    ("clickhouse", "tsql", "SELECT dateName('week', d) FROM t",
+     "!Unsupported: ClickHouse's dateName of a part other than the month or the weekday is not supported in tsql"),
+    ("clickhouse", "duckdb", "SELECT dateName('year', d) FROM t",
+     "!Unsupported: ClickHouse's dateName of a part other than the month or the weekday is not supported in duckdb"),
+]
+
 SIGNED_CASTS = [
     # Doris and StarRocks read MySQL's SIGNED and UNSIGNED casts, and carry them as MySQL does.
     ("doris", "postgres", "SELECT CAST(x AS SIGNED) FROM t", "SELECT CAST(x AS BIGINT) FROM t"),
@@ -119,3 +131,7 @@ def test_mysql_date_steps_take_the_targets_call():
 
 def test_signed_casts_of_the_mysql_variants():
     check([row + ("raise",) for row in SIGNED_CASTS])
+
+
+def test_clickhouse_date_names():
+    check([row + ("raise",) for row in DATE_NAMES])
