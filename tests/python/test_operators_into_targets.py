@@ -1,6 +1,9 @@
 """Operators, types and formats of one dialect carried to targets that lack them: each target
 gets a form it runs with the same meaning, or the transpile refuses with the construct named."""
 
+import _trelvane_sql as m
+import pytest
+
 from transpiled import check
 
 INTEGER_DIVISION = [
@@ -57,6 +60,18 @@ SIGNED_CASTS = [
      "!Unsupported: an unsigned 64-bit integer cast is not supported in snowflake"),
     ("doris", "doris", "SELECT CAST(x AS SIGNED), CAST(y AS UNSIGNED) FROM t",
      "SELECT CAST(x AS SIGNED), CAST(y AS UNSIGNED) FROM t"),
+]
+
+ZONED_TIMESTAMPS = [
+    # DATETIMEOFFSET is a timestamp with its zone, its digits of the second kept up to six
+    # (seven by default), as a zoned timestamp of PostgreSQL reaches each target.
+    ("tsql", "trino", "SELECT CAST(x AS DATETIMEOFFSET), CAST(y AS DATETIMEOFFSET(3)) FROM t",
+     "SELECT CAST(x AS TIMESTAMP(6) WITH TIME ZONE), CAST(y AS TIMESTAMP(3) WITH TIME ZONE) FROM t"),
+    ("fabric", "clickhouse", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT CAST(x AS DateTime64(3)) FROM t"),
+    ("fabric", "postgres", "SELECT CAST(x AS DATETIMEOFFSET) FROM t", "SELECT CAST(x AS TIMESTAMPTZ(6)) FROM t"),
+    ("tsql", "sqlite", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT DATETIME(x) FROM t"),
+    ("tsql", "mysql", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT TIMESTAMP(x) FROM t"),
+    ("fabric", "tsql", "SELECT CAST(x AS DATETIMEOFFSET) FROM t", "SELECT CAST(x AS DATETIMEOFFSET(6)) FROM t"),
 ]
 
 DATE_FORMATS = [
@@ -135,3 +150,10 @@ def test_signed_casts_of_the_mysql_variants():
 
 def test_clickhouse_date_names():
     check([row + ("raise",) for row in DATE_NAMES])
+
+
+def test_zoned_timestamps_keep_zone_and_digits():
+    check([row + ("raise",) for row in ZONED_TIMESTAMPS])
+    # Exasol keeps three digits of the second: six are refused, not cut.
+    with pytest.raises(m.GenerateError, match="digits of the second beyond the third"):
+        m.transpile("SELECT CAST(x AS DATETIMEOFFSET) FROM t", "tsql", "exasol", unsupported_level="raise")
