@@ -120,6 +120,12 @@ DATE_STEPS = [
     ("mysql", "solr", "SELECT DATE_SUB(d, INTERVAL x MONTH) FROM t", "SELECT TIMESTAMPADD(MONTH, -x, d) FROM t"),
     ("vertica", "druid", "SELECT DATE_ADD('day', 1, d), TIMESTAMPADD(day, 1, d) FROM t",
      "SELECT TIMESTAMPADD(DAY, 1, d), TIMESTAMPADD(DAY, 1, d) FROM t"),
+    # Tableau's DATEADD takes the unit as a lower-case string.
+    ("mysql", "tableau", "SELECT DATE_ADD(d, INTERVAL x DAY), DATE_SUB(d, INTERVAL 1 MONTH) FROM t",
+     "SELECT DATEADD('day', x, d), DATEADD('month', -1, d) FROM t"),
+    ("tableau", "tableau", "SELECT DATEADD('day', 1, d), DATEADD('quarter', 1, d) FROM t",
+     "SELECT DATEADD('day', 1, d), DATEADD('quarter', 1, d) FROM t"),
+    ("tsql", "tableau", "SELECT DATEADD(dd, 1, d) FROM t", "SELECT DATEADD('day', 1, d) FROM t"),
     # Dune is Trino underneath: its DATE_ADD takes the unit as a string, first.
     ("dune", "dune", "SELECT DATE_ADD('day', 1, d) FROM t", "SELECT DATE_ADD('DAY', 1, d) FROM t"),
     ("mysql", "dune", "SELECT DATE_SUB(d, INTERVAL 1 DAY), DATE_ADD(d, INTERVAL x MONTH) FROM t",
