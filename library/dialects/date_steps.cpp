@@ -93,7 +93,11 @@ std::optional<DateStep> read_date_step(ast::Function& call, bool subtract) {
 
 std::optional<ast::IntervalUnit> interval_step_unit(const ast::Function& call) {
   if (call.args.size() != 2 || call.args[1]->kind() != Kind::Interval) return std::nullopt;
-  return simple_unit(call.args[1]->as<ast::Interval>());
+  const auto& interval = call.args[1]->as<ast::Interval>();
+  if (auto unit = simple_unit(interval)) return unit;
+  // The target's own interval rule may have spelled it INTERVAL '2 DAY' already.
+  if (auto spelled = whole_step_text(interval)) return spelled->second;
+  return std::nullopt;
 }
 
 ast::ExprPtr interval_step_node(ast::Function& call, bool subtract, bool keep_sub) {
@@ -131,6 +135,11 @@ ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add) {
   args.push_back(std::move(add.interval));
   args.push_back(std::move(add.this_));
   return make_function_expr(std::string(name), std::move(args));
+}
+
+ast::ExprPtr interval_step_unit_first(ast::Function& call, bool subtract, std::string_view name) {
+  ast::ExprPtr step = interval_step_node(call, subtract, false);
+  return step ? unit_first_date_add(name, step->as<ast::DateAddFunc>()) : nullptr;
 }
 
 ast::ExprPtr date_step_as_interval(Kind kind, ast::DateAddFunc& add, bool literal_only) {

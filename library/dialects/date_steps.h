@@ -44,6 +44,11 @@ std::string_view unit_word(ast::IntervalUnit unit) noexcept;
 // Vertica's TIMESTAMPADD.
 ast::ExprPtr unit_first_date_add(std::string_view name, ast::DateAddFunc& add);
 
+// MySQL's DATE_ADD(d, INTERVAL n unit), or DATE_SUB when `subtract`, as NAME(UNIT, n, d) with
+// the amount negated for DATE_SUB: TIMESTAMPADD where that is the one call for steps. Null
+// (the call untouched) for another shape.
+ast::ExprPtr interval_step_unit_first(ast::Function& call, bool subtract, std::string_view name);
+
 // A DateAdd or DateSub node as date + INTERVAL 'n' UNIT or date - INTERVAL 'n' UNIT, its fields
 // moved out, for the Hive family, whose DATE_ADD takes days only and whose intervals know no
 // quarter or week: a whole number of those becomes months or days. Another amount is put in

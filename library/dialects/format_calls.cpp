@@ -8,6 +8,7 @@
 #include "dialects/transform_notes.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/date_formats.h"
+#include "normalization/functions/oracle_format_model.h"
 
 namespace trelvane::dialects {
 
@@ -42,6 +43,17 @@ ast::ExprPtr format_call_converted(ast::Function& call, std::string_view target,
     note_unsupported(call.name + " with a format that is not a literal");
   }
   return make_function_expr(std::string(target), std::move(call.args));
+}
+
+bool is_number_format_model(const ast::Expression& format) {
+  const auto text = plain_string_literal_text(format);
+  return text && text->find('%') == std::string_view::npos && nf::oracle_model_to_strftime(*text).numeric;
+}
+
+ast::ExprPtr number_model_to_char_kept(ast::Function& call) {
+  if (call.args.size() < 2 || !is_number_format_model(*call.args[1])) return nullptr;
+  note_unsupported("TO_CHAR of a number format model");
+  return make_node(ast::Kind::Function, std::move(call));
 }
 
 ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, FormatConverter convert, FormatGap gap) {

@@ -35,6 +35,12 @@ ast::ExprPtr time_to_str_call(ast::ExprPtr node, std::string_view target, Format
 // have no form for is noted.
 ast::ExprPtr mysql_date_format_of(ast::ExprPtr time_to_str);
 
+// A literal TO_CHAR format that is a number model (999D99, FM0.00): it formats no date, so the
+// date-formatting calls of other dialects cannot take it.
+bool is_number_format_model(const ast::Expression& format);
+// The call kept, noted, when its format is a number model; null otherwise.
+ast::ExprPtr number_model_to_char_kept(ast::Function& call);
+
 // Java patterns (yyyy-MM-dd HH:mm:ss), as Drill's and Hive's formatting calls read them.
 std::string strftime_to_java(std::string_view format);
 // A format model (YYYY-MM-DD HH24:MI:SS, in either case) or a strftime format as a Java

@@ -7,6 +7,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
@@ -190,6 +191,7 @@ ExprPtr named_struct_call(ast::Function& call, const CallRow&) {
 }
 
 ExprPtr to_char_as_date_format(ast::Function& call, const CallRow&) {
+  if (ExprPtr kept = number_model_to_char_kept(call)) return kept;
   if (call.args.size() >= 2) {
     if (auto format = plain_string_literal_text(*call.args[1])) call.args[1] = make_string_literal(format_model_to_java(*format));
     else note_unsupported(upper_name(call.name) + " with a format that is not a literal");
@@ -311,12 +313,54 @@ ExprPtr interval_arithmetic(ast::Function& call, const CallRow&) {
   return make_binary(subtract ? Kind::Sub : Kind::Add, std::move(call.args[0]), std::move(call.args[1]));
 }
 
+ExprPtr timestampadd_step(ast::Function& call, const CallRow& row) {
+  if (call.args.size() == 3 && row.target.empty()) {
+    if (auto unit = plain_string_literal_text(*call.args[0]))
+      call.args[0] = make_node(Kind::Identifier, make_identifier(ascii_uppercase(*unit)));
+    return fresh("TIMESTAMPADD", std::move(call.args));
+  }
+  return interval_step_unit_first(call, row.target == "SUB", "TIMESTAMPADD");
+}
+
+ExprPtr date_step_as_timestampadd(ExprPtr node) {
+  node = date_sub_as_add(std::move(node));
+  return unit_first_date_add("TIMESTAMPADD", node->as<ast::DateAddFunc>());
+}
+
 ExprPtr random_without_seed(ExprPtr node) {
   const auto& rand = node->as<ast::Rand>();
   if (rand.lower || rand.upper) return node;
   if (rand.seed) note_unsupported("RAND with a seed");
   return make_node(Kind::Random, ast::Random{});
 }
+namespace {
+
+// The divisor as it may stand under the quotient: a nonzero number bare, else NULLIF(b, 0)
+// so that a zero gives NULL as DIV does rather than an error.
+ExprPtr nonzero_divisor(ExprPtr divisor) {
+  if (auto text = number_literal_text(*divisor)) {
+    if (text->find_first_not_of("0.") != std::string_view::npos && text->find_first_of("eE") == std::string_view::npos)
+      return divisor;
+  }
+  return fresh("NULLIF", present_args(std::move(divisor), make_number_literal(0)));
+}
+
+}  // namespace
+
+ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
+  auto& div = node->as<ast::BinaryFunc>();
+  if (!div.this_ || !div.expression) return node;
+  ExprPtr quotient = make_binary(Kind::Div, std::move(div.this_), nonzero_divisor(std::move(div.expression)));
+  if (!trunc.empty()) quotient = fresh(trunc, present_args(std::move(quotient)));
+  return make_cast(std::move(quotient), ast::DataType{ast::DataType::BigInt{}});
+}
+
+ExprPtr int_div_as_guarded_call(ExprPtr node) {
+  auto& div = node->as<ast::BinaryFunc>();
+  if (!div.this_ || !div.expression) return node;
+  return fresh("DIV", present_args(std::move(div.this_), nonzero_divisor(std::move(div.expression))));
+}
+
 ExprPtr current_timestamp_node() { return make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
 
 bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names) {

@@ -149,11 +149,29 @@ ExprPtr coalesce_without_original_name(ExprPtr node);
 // MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as d + INTERVAL / d - INTERVAL, for the
 // dialects whose DATE_ADD takes days; null for any other call.
 ExprPtr interval_arithmetic(ast::Function& call, const CallRow& row);
+// TIMESTAMPADD(UNIT, n, d), for the dialects whose one call for date steps it is: from
+// DATE_ADD(unit, n, d) (a string unit becomes the word) and from MySQL's DATE_ADD(d, INTERVAL
+// n unit), or its DATE_SUB with the amount negated when the row's target is "SUB".
+ExprPtr timestampadd_step(ast::Function& call, const CallRow& row);
+// A DateAdd or DateSub node as TIMESTAMPADD(UNIT, n, d), DateSub's amount negated.
+ExprPtr date_step_as_timestampadd(ExprPtr node);
 // IF(c, a, b) / IIF as CASE WHEN c THEN a ELSE b END, for targets without a conditional
 // call; one whose parts hold aliases (ClickHouse's if(x AS y, ...)) is kept.
 ExprPtr conditional_to_case(ExprPtr node);
 // RAND as RANDOM(): a seed cannot be kept and is noted; RAND with bounds is kept.
 ExprPtr random_without_seed(ExprPtr node);
+// a DIV b (integer division truncating toward zero, NULL for a zero divisor) for targets
+// without the operator: CAST(trunc(a / NULLIF(b, 0)) AS BIGINT) with `trunc` the target's
+// truncation call, or CAST(a / NULLIF(b, 0) AS BIGINT) when `trunc` is empty (the target's
+// cast to an integer truncates). A divisor that is a number other than 0 is kept bare.
+ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc);
+template <const std::string_view& Trunc>
+ExprPtr int_div_truncated(ExprPtr node) {
+  return int_div_as_truncated_quotient(std::move(node), Trunc);
+}
+inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCATE", kCastTruncates = "";
+// a DIV b as the call DIV(a, NULLIF(b, 0)) that truncates as the operator does.
+ExprPtr int_div_as_guarded_call(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

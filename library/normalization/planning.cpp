@@ -756,7 +756,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
     return type_action(5);
-  if (types::kMysqlSources.contains(p.s) && !types::kMysqlSources.contains(p.t) &&
+  if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
@@ -766,12 +766,16 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
       return type_action(7);
+    // Fabric's DATETIMEOFFSET is T-SQL's.
+    if (p.s == D::Fabric && !kTsqlTargets.contains(p.t) &&
+        (custom_named(type, {"DATETIMEOFFSET"}) || custom_starting(type, {"DATETIMEOFFSET("})))
+      return type_action(7);
     if (p.s == D::TSQL && p.t != D::TSQL) {
       const auto* i = std::get_if<DT::Int>(&type.v);
       if (std::holds_alternative<DT::TinyInt>(type.v) || (i && i->integer_spelling && p.target({D::Spark, D::Databricks})) ||
           custom_named(type, {"BIT", "IMAGE", "MONEY", "DATETIME2", "ROWVERSION", "SMALLMONEY", "DATETIMEOFFSET",
                               "UNIQUEIDENTIFIER"}) ||
-          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME("}))
+          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}))
         return type_action(7);
     }
     return std::nullopt;

@@ -195,6 +195,9 @@ CASES = [
     # empty; GREATEST gives NULL with a NULL; comparisons give 1 and 0.
     ("mysql", "SELECT 7 / 2, 7 DIV 2, -7 DIV 2, -7 % 3, MOD(-7, 3)", [(3.5, 3, -3, -1, -1)]),
     ("mysql", "SELECT 1 / 0, 5 % 0", [(None, None)]),
+    # DIV truncates toward zero, gives NULL for a zero divisor and takes decimals.
+    ("mysql", "SELECT n DIV 2, n DIV 0, x DIV 1, 7 DIV n FROM vals ORDER BY id",
+     [(3, None, 2, 1), (-3, None, -2, -1), (None, None, None, None), (0, None, 0, None), (1, None, -1, 2)]),
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id", [None] * 5),
     ("mysql", "SELECT n % 0, 7 % n FROM vals ORDER BY id", [(None, 0), (None, 0), (None, None), (None, None), (None, 1)]),
     ("mysql", "SELECT SUBSTRING('abcdef', -2), SUBSTRING('abcdef', 0), SUBSTRING('abcdef', -3, 2)", [("ef", "", "de")]),

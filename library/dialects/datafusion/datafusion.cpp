@@ -75,6 +75,7 @@ ExprPtr length_call(ExprPtr node) {
 ExprPtr unix_to_timestamp(ExprPtr node) { return epoch_seconds_call(std::move(node), "TO_TIMESTAMP"); }
 
 constexpr KindRow kDataFusionKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::UnixToTime, unix_to_timestamp},
     {Kind::Length, length_call},
     {Kind::StrPosition, position_with_start},

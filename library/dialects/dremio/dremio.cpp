@@ -73,6 +73,7 @@ ExprPtr time_to_str(ExprPtr node) {
 }
 
 constexpr KindRow kDremioKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::TimeToStr, time_to_str},
     {Kind::Function, dremio_function},
     {Kind::StrPosition, position_with_start},

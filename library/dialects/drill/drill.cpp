@@ -87,6 +87,7 @@ ExprPtr drill_function(ExprPtr node) {
 ExprPtr unix_to_timestamp(ExprPtr node) { return epoch_seconds_call(std::move(node), "TO_TIMESTAMP"); }
 
 constexpr KindRow kDrillKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::UnixToTime, unix_to_timestamp},
     {Kind::Power, pair_call<kPow>},
     {Kind::ArrayContains, pair_call<kRepeatedContains>},

@@ -48,7 +48,7 @@ ExprPtr millis_to_timestamp(ExprPtr node) {
   return make_function_expr("MILLIS_TO_TIMESTAMP", present_args(std::move(count)));
 }
 
-constexpr CallRow kDruidCalls[] = {{"CURRENT_TIMESTAMP", timestamp_call}, {"STR_POSITION", str_position_call}};
+constexpr CallRow kDruidCalls[] = {{"CURRENT_TIMESTAMP", timestamp_call}, {"STR_POSITION", str_position_call}, {"DATE_ADD", timestampadd_step}, {"DATE_SUB", timestampadd_step, "SUB"}};
 
 ExprPtr druid_function(ExprPtr node) {
   static const CallTable table{kDruidCalls};
@@ -56,8 +56,11 @@ ExprPtr druid_function(ExprPtr node) {
 }
 
 constexpr KindRow kDruidKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::Mod, mod_call},
     {Kind::CurrentTimestamp, plain_current_timestamp},
+    {Kind::DateAdd, date_step_as_timestampadd},
+    {Kind::DateSub, date_step_as_timestampadd},
     {Kind::Function, druid_function},
     {Kind::StrPosition, position_with_start},
     {Kind::UnixToTime, millis_to_timestamp},

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/node_shapes.h"
+#include "dialects/format_calls.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/function_rows.h"
 #include "dialects/duckdb/sql_templates.h"
@@ -227,6 +228,8 @@ ExprPtr make_time(Args& a) { return fn_list("MAKE_TIME", std::move(a)); }
 Result<ExprPtr> to_char(Function& call) {
   Args& a = call.args;
   if (a.size() < 2) return nullptr;
+  // STRFTIME formats dates only.
+  if (ExprPtr kept = dialects::number_model_to_char_kept(call)) return kept;
   a[1] = expand_strftime_shorthands(*a[1]);
   return renamed("STRFTIME", call);
 }

@@ -88,9 +88,10 @@ std::optional<ast::DataType> own_type(const ast::DataType& type) {
   return std::nullopt;
 }
 
-ExprPtr create_table_types(ExprPtr node) {
+ExprPtr create_table_types(ExprPtr node, bool keep_decimals = false) {
   for (ast::ColumnDef& column : node->as<ast::CreateTable>().columns) {
     ast::DataType& type = column.data_type;
+    if (keep_decimals && std::holds_alternative<ast::DataType::Decimal>(type.v)) continue;
     if (auto* c = std::get_if<ast::DataType::Char>(&type.v); c && !c->length) c->length = 1;
     if (auto* v = std::get_if<ast::DataType::VarChar>(&type.v); v && !v->length) *v = ast::DataType::VarChar{1, false};
     // T-SQL's column DATETIME2 has no precision, which would widen a timestamp's fraction to six digits.
@@ -192,6 +193,10 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
   const Kind kind = node->kind();
   if (kind == Kind::IfFunc) return node;  // as T-SQL's: the conditional node stays one
+  // A DECIMAL stays typed, so that each target writes its scale: Fabric's own text leaves a
+  // scale of 0 unwritten, which Vertica would read as its default of 15.
+  if (kind == Kind::DataType && std::holds_alternative<ast::DataType::Decimal>(node->as<ast::DataType>().v)) return node;
+  if (kind == Kind::CreateTable) return create_table_types(std::move(node), true);
   node = tsql::tsql_statistic_call(tsql::tsql_source_json_query(std::move(node)));
   if (node->kind() != kind) return node;
   return transform_fabric_node(tsql::tsql_source_unit_word(std::move(node)));

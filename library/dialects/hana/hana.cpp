@@ -121,6 +121,8 @@ Result<void> check_hana_dummy_references(ast::Expression& node, D target) {
 }
 
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
+  // No DIV, and a cast to an integer is not known to truncate there.
+  if (node->kind() == Kind::IntDiv) note_unsupported("integer division (DIV)");
   if (node->kind() == Kind::Function) return date_step_call(std::move(node));
   if (node->kind() == Kind::DateAdd || node->kind() == Kind::DateSub) return date_step_node(std::move(node));
   if (node->kind() == Kind::Add || node->kind() == Kind::Sub) return interval_step(std::move(node));

@@ -502,6 +502,7 @@ ExprPtr time_to_str(ExprPtr node) {
 }
 
 constexpr KindRow kOracleKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::TimeToStr, time_to_str},
     {Kind::DayOfWeek, day_of_week},
     {Kind::DayOfWeekIso, day_of_week_iso},

@@ -263,10 +263,7 @@ Result<ExprPtr> round_places(ExprPtr n) {
 
 Result<ExprPtr> unicode(ExprPtr n) { return call("ASCII", args(std::move(n->as<UnaryFunc>().this_))); }
 
-Result<ExprPtr> int_div(ExprPtr n) {
-  auto& f = n->as<BinaryFunc>();
-  return call("DIV", args(std::move(f.this_), std::move(f.expression)));
-}
+Result<ExprPtr> int_div(ExprPtr n) { return int_div_as_guarded_call(std::move(n)); }
 
 Result<ExprPtr> random(ExprPtr n) { return random_without_seed(std::move(n)); }
 

@@ -6,6 +6,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/text_case.h"
 #include "dialects/format_calls.h"
 #include "dialects/named_rules.h"
 #include "dialects/postgres/date_diff_expansion.h"
@@ -68,6 +69,21 @@ Result<ExprPtr> datediff_boundaries(ExprPtr n) {
   return expand_date_diff_by_unit(*end, *start, *unit, Counted::Boundaries);
 }
 
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB, their interval already spelled as these
+// dialects read it (INTERVAL '1 DAY' * n): none has the calls, all add an interval to a date.
+bool is_interval_amount(const Expression& x) {
+  if (x.kind() == Kind::Interval) return true;
+  if (x.kind() != Kind::Mul) return false;
+  const auto& product = x.as<BinaryOp>();
+  return (product.left && product.left->kind() == Kind::Interval) || (product.right && product.right->kind() == Kind::Interval);
+}
+Result<ExprPtr> interval_step_arithmetic(ExprPtr n) {
+  auto& call = n->as<Function>();
+  if (call.args.size() != 2 || !is_interval_amount(*call.args[1])) return n;
+  const bool subtract = ascii_iequals(call.name, "DATE_SUB");
+  return make_binary(subtract ? Kind::Sub : Kind::Add, std::move(call.args[0]), std::move(call.args[1]));
+}
+
 // Format texts and JSON path texts are not converted by these renames, so STRFTIME,
 // DATE_FORMAT, JSON_EXTRACT and GET_JSON_OBJECT are left to the normalization.
 constexpr NamedRule kSharedRules[] = {
@@ -88,6 +104,8 @@ constexpr NamedRule kSharedRules[] = {
     at_least("SUBSTR", 0, rename<kSubstring>),
     at_least("LISTAGG", 1, rename<kStringAgg>),
     at_least("GROUP_CONCAT", 1, rename<kStringAgg>),
+    exactly("DATE_ADD", 2, interval_step_arithmetic),
+    exactly("DATE_SUB", 2, interval_step_arithmetic),
 };
 
 constexpr NamedRule kCockroachRules[] = {
@@ -152,11 +170,14 @@ std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
 }  // namespace
 
 Result<ExprPtr> transform_risingwave_node(ExprPtr node) {
+  // Neither has DIV.
+  if (node->kind() == Kind::IntDiv) return int_div_truncated<kTruncCall>(std::move(node));
   static const NamedRules rules(kSharedRules);
   return transform_with(rules, std::move(node));
 }
 
 Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {
+  if (node->kind() == Kind::IntDiv) return int_div_as_guarded_call(std::move(node));
   static const std::vector<NamedRule> rows = joined(kCockroachRules);
   static const NamedRules rules(rows);
   return transform_with(rules, std::move(node));

@@ -8,6 +8,7 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
+#include "parser/expressions/date_parts.h"
 #include "dialects/format_calls.h"
 #include "dialects/presto/presto_family.h"
 #include "dialects/string_aggregates.h"
@@ -70,6 +71,7 @@ ExprPtr cast_or_parse(ast::Function& call, const CallRow& row) {
 
 ExprPtr to_char_converted(ast::Function& call, const CallRow&) {
   if (call.args.size() < 2) return nullptr;
+  if (ExprPtr kept = number_model_to_char_kept(call)) return kept;
   if (auto format = plain_string_literal_text(*call.args[1]))
     call.args[1] = make_string_literal(convert_format_to_presto(*format));
   return make_function_expr("DATE_FORMAT", std::move(call.args));
@@ -93,7 +95,15 @@ ExprPtr distinct_array_agg(ast::Function& call, const CallRow&) {
 
 // MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB as DATE_ADD('unit', n, d); there is no
 // DATE_SUB.
+// DATE_ADD(DAY, n, d), the unit a bare word as other dialects write it, takes the unit as a
+// string here.
 ExprPtr interval_step_call(ast::Function& call, const CallRow& row) {
+  if (call.args.size() == 3 && row.target.empty()) {
+    const auto unit = parser::interval_unit_from_expression(*call.args[0]);
+    if (!unit || call.args[0]->kind() == Kind::Literal) return nullptr;
+    call.args[0] = make_string_literal(std::string(unit_word(*unit)));
+    return make_function_expr("DATE_ADD", std::move(call.args));
+  }
   return interval_step_node(call, row.target == "SUB", false);
 }
 
@@ -116,6 +126,7 @@ constexpr CallRow kFamilyCalls[] = {
     {"COLLECT_LIST", rename_with_args, "ARRAY_AGG"},
     {"GET_JSON_OBJECT", rename_with_count, "JSON_EXTRACT_SCALAR", 2},
     {"DATE_ADD", interval_step_call},
+    {"DATEADD", interval_step_call},
     {"DATE_SUB", interval_step_call, "SUB"},
 };
 
@@ -245,6 +256,7 @@ ExprPtr time_to_str(ExprPtr node) {
 }
 
 constexpr KindRow kFamilyKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncateCall>},
     {Kind::UnixToTime, unix_to_from_unixtime},
     {Kind::TimeToStr, time_to_str},
     {Kind::ILike, ilike_to_lowered_like},

@@ -273,6 +273,7 @@ ExprPtr time_to_str(ExprPtr node) {
 }
 
 constexpr KindRow kRedshiftKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::TimeToStr, time_to_str},
     {Kind::IfFunc, conditional_to_case},
     {Kind::Select, top_to_limit},

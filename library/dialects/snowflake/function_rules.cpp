@@ -13,6 +13,7 @@
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/snowflake/date_parts.h"
 #include "dialects/snowflake/format_text.h"
 #include "dialects/snowflake/snowflake_transform.h"
@@ -557,6 +558,14 @@ ExprPtr timestamp_rule(Call& c) {
   return nullptr;
 }
 
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB: Snowflake's one call for them is DATEADD,
+// which the date-step node meets next.
+template <bool Subtract>
+ExprPtr interval_step(Call& c) {
+  if (!c.for_snowflake) return nullptr;
+  return interval_step_node(c.f, Subtract, false);
+}
+
 ExprPtr dateadd(Call& c) {
   if (c.n() == 0) return nullptr;
   c.args()[0] = date_part_to_identifier(c.take(0));
@@ -736,6 +745,8 @@ constexpr NamedRule kRules[] = {
     {"_TRELVANE_DATE", marker_date},
     {"TRANSFORM", transform_rule},
     {"DATEADD", dateadd},
+    {"DATE_ADD", interval_step<false>},
+    {"DATE_SUB", interval_step<true>},
     {"DATEDIFF", datediff},
     {"DATE_PART", date_part},
     {"DATE_TRUNC", date_trunc},

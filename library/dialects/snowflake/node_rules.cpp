@@ -18,6 +18,8 @@
 #include "dialects/snowflake/flatten.h"
 #include "dialects/snowflake/snowflake_transform.h"
 
+#include "dialects/transform_rules.h"
+
 namespace trelvane::dialects::snowflake {
 namespace {
 
@@ -298,7 +300,7 @@ constexpr KindSet kRuleKinds{
     Kind::Function, Kind::AggregateFunction, Kind::DataType, Kind::Interval,   Kind::Cast,        Kind::TryCast,
     Kind::IfFunc,   Kind::IfNull,            Kind::Nvl,      Kind::Coalesce,   Kind::CreateTable, Kind::AlterTable,
     Kind::SafeCast, Kind::In,                Kind::GroupConcat, Kind::StringAgg, Kind::VarSamp,   Kind::Unnest,
-    Kind::Alias,    Kind::Lateral,           Kind::Select,
+    Kind::Alias,    Kind::Lateral,           Kind::Select,      Kind::IntDiv,
 };
 
 // A node of any other kind leaves the target pass as it came, without a round.
@@ -348,6 +350,7 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
     case Kind::Alias: return aliased_flatten(std::move(node));
     case Kind::Lateral: return lateral_flatten(std::move(node));
     case Kind::Select: return lateral_views_to_flatten(std::move(node));
+    case Kind::IntDiv: return int_div_truncated<kTruncCall>(std::move(node));
     default: break;
   }
   const Kind kind = node->kind();

@@ -19,7 +19,7 @@ ExprPtr pipe_concat_call(ExprPtr node) {
   return make_function_expr("CONCAT", std::move(args));
 }
 
-constexpr CallRow kSolrCalls[] = {{"STR_POSITION", str_position_call}};
+constexpr CallRow kSolrCalls[] = {{"STR_POSITION", str_position_call}, {"DATE_ADD", timestampadd_step}, {"DATE_SUB", timestampadd_step, "SUB"}};
 
 ExprPtr solr_function(ExprPtr node) {
   static const CallTable table{kSolrCalls};
@@ -27,6 +27,9 @@ ExprPtr solr_function(ExprPtr node) {
 }
 
 constexpr KindRow kSolrKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncateCall>},
+    {Kind::DateAdd, date_step_as_timestampadd},
+    {Kind::DateSub, date_step_as_timestampadd},
     {Kind::Function, solr_function},
     {Kind::StrPosition, position_with_start},
     {Kind::DPipe, pipe_concat_call},

@@ -1,3 +1,4 @@
+#include "dialects/format_calls.h"
 #include "dialects/spark/spark.h"
 
 #include <string>
@@ -110,12 +111,19 @@ ExprPtr array_construct_compact(ast::Function& call, const CallRow&) {
   return make_function_expr("ARRAY_COMPACT", std::move(args));
 }
 
+// Spark's TO_CHAR formats numbers with the number models themselves (999D99); a date's model
+// becomes DATE_FORMAT's pattern.
+ExprPtr to_char_of_date_or_number(ast::Function& call, const CallRow& row) {
+  if (call.args.size() >= 2 && is_number_format_model(*call.args[1])) return make_node(Kind::Function, std::move(call));
+  return to_char_as_date_format(call, row);
+}
+
 constexpr CallRow kSparkCalls[] = {
     {"DATE_SUB", interval_arithmetic},
     {"GET_PATH", get_path_call},
     {"UNNEST", rename_call, "EXPLODE"},
     {"FORMAT", rename_call, "FORMAT_STRING"},
-    {"TO_CHAR", to_char_as_date_format},
+    {"TO_CHAR", to_char_of_date_or_number},
     {"STRFTIME", to_char_as_date_format},
     {"DATEADD", dateadd_of_days},
     {"DATE_ADD", interval_arithmetic},

@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "core/node_builders.h"
+#include "core/text_case.h"
+#include "dialects/date_steps.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -42,11 +45,38 @@ ExprPtr find_call(ast::Function& call, const CallRow& row) {
   return make_function_expr("FIND", std::move(call.args));
 }
 
+// Tableau's one call for date steps is DATEADD('unit', n, d), the unit a lower-case string.
+ExprPtr tableau_dateadd(ast::DateAddFunc& add) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal(ascii_lowercase(unit_word(add.unit))));
+  args.push_back(std::move(add.interval));
+  args.push_back(std::move(add.this_));
+  return make_function_expr("DATEADD", std::move(args));
+}
+ExprPtr date_step_dateadd(ExprPtr node) {
+  node = date_sub_as_add(std::move(node));
+  return tableau_dateadd(node->as<ast::DateAddFunc>());
+}
+// MySQL's DATE_ADD(d, INTERVAL n unit) and DATE_SUB; DATEADD(unit, n, d) and DATE_ADD(unit,
+// n, d) with the unit a word or a string of any case.
+ExprPtr interval_step_dateadd(ast::Function& call, const CallRow& row) {
+  if (call.args.size() == 3 && row.target.empty()) {
+    const auto unit = parser::interval_unit_from_expression(*call.args[0]);
+    if (!unit) return nullptr;
+    call.args[0] = make_string_literal(ascii_lowercase(unit_word(*unit)));
+    return make_function_expr("DATEADD", std::move(call.args));
+  }
+  ExprPtr step = interval_step_node(call, row.target == "SUB", false);
+  return step ? tableau_dateadd(step->as<ast::DateAddFunc>()) : nullptr;
+}
+
 constexpr CallRow kTableauCalls[] = {
     {"NVL", ifnull_call},          {"ISNULL", ifnull_call},   {"COALESCE", ifnull_call},
     {"INSTR", find_call},          {"STRPOS", find_call},     {"CHARINDEX", find_call, "SWAP"},
     {"POSITION", find_call, "SWAP"},
     {"STR_POSITION", find_call},
+    {"DATE_ADD", interval_step_dateadd}, {"DATE_SUB", interval_step_dateadd, "SUB"},
+    {"DATEADD", interval_step_dateadd},
 };
 
 ExprPtr tableau_function(ExprPtr node) {
@@ -78,6 +108,8 @@ constexpr KindRow kTableauKinds[] = {
     {Kind::Coalesce, coalesce_pair},
     {Kind::IfNull, null_default},
     {Kind::Nvl, null_default},
+    {Kind::DateAdd, date_step_dateadd},
+    {Kind::DateSub, date_step_dateadd},
     {Kind::Function, tableau_function},
     {Kind::AggregateFunction, distinct_count},
     {Kind::StrPosition, position_find},

@@ -153,6 +153,7 @@ constexpr KindRow kTeradataSourceKinds[] = {
 };
 
 constexpr KindRow kTeradataKinds[] = {
+    {Kind::IntDiv, int_div_truncated<kTruncCall>},
     {Kind::DateAdd, teradata_date_step},
     {Kind::DateSub, teradata_date_step},
     {Kind::IfFunc, conditional_to_case},

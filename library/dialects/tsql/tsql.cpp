@@ -19,6 +19,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "dialects/unit_argument.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
@@ -319,6 +320,7 @@ struct KindRow {
 };
 
 constexpr KindRow kKindRows[] = {
+    {Kind::IntDiv, dialects::int_div_truncated<dialects::kCastTruncates>},
     {Kind::Concat, concat_to_add},
     {Kind::ILike, ilike_to_lower_like},
     {Kind::In, not_in_to_not},

@@ -36,7 +36,8 @@ Status write_date_add_sub(Generator& g, const Expression& e) {
     write_string_literal(g, amount);
     return {};
   }
-  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
+  // Dune is Trino underneath.
+  if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Dune}))) {
     CallWriter call(g, name);
     call.string_arg(g.cfg().uppercase_keywords ? interval_unit_name(d.unit) : ascii_lowered(interval_unit_name(d.unit)));
     if (d.interval && is_integer_expression(*d.interval)) call.arg(d.interval);

@@ -96,6 +96,9 @@ constexpr TokenTable kMysql = table(
      {'R', "%H:%i"}, {'X', "%T"}, {'c', "%a %b %e %T %Y"}, {'V', "%v"}, {'G', "%x"}},
     {{'d', "%e"}, {'m', "%c"}, {'H', "%k"}, {'I', "%l"}}, Unlisted::PercentWithNext);
 
+// MySQL's specifiers as ClickHouse's formatDateTime reads them; the others are copied.
+constexpr TokenTable kMysqlToClickHouse = table({{'v', "%V"}, {'x', "%G"}}, {}, Unlisted::PercentWithNext);
+
 // MySQL's specifiers as TO_CHAR elements; FM keeps names and unpadded numbers unpadded.
 constexpr TokenTable kMysqlToPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'c', "FMMM"}, {'d', "DD"}, {'e', "FMDD"}, {'D', "FMDDth"},
@@ -360,6 +363,20 @@ std::string convert_format_to_mysql(std::string_view format) {
   for (std::size_t at = text.find(kTimeOfDay); at != std::string::npos; at = text.find(kTimeOfDay, at + 2))
     text.replace(at, kTimeOfDay.size(), "%T");
   return convert_strftime(text, kMysql);
+}
+std::string convert_mysql_format_to_clickhouse(std::string_view format) {
+  return convert_strftime(format, kMysqlToClickHouse);
+}
+std::optional<std::string> mysql_directive_without_clickhouse_form(std::string_view format) {
+  constexpr std::string_view kShared = "YymdHhIiSsTjabpMWw";
+  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    const char next = format[++i];
+    if (next == '%') continue;
+    if (element(kMysqlToClickHouse.plain, next).empty() && kShared.find(next) == std::string_view::npos)
+      return std::string(format.substr(i - 1, 2));
+  }
+  return std::nullopt;
 }
 std::string convert_format_to_java(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);

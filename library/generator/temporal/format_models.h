@@ -47,6 +47,12 @@ std::string convert_format_to_mysql(std::string_view format);
 std::optional<std::string> directive_without_mysql_form(std::string_view format);
 // The same for the Presto family, which also refuses %U and %w.
 std::optional<std::string> directive_without_presto_form(std::string_view format);
+// A MySQL DATE_FORMAT format as ClickHouse's formatDateTime reads it: the specifiers they
+// share are copied, MySQL's ISO week and its year (%v, %x) renamed.
+std::string convert_mysql_format_to_clickhouse(std::string_view format);
+// The first MySQL specifier formatDateTime counts otherwise (unpadded fields, which it pads
+// or blank-pads, %f, %r without seconds there, %D, the Sunday and Monday weeks), if any.
+std::optional<std::string> mysql_directive_without_clickhouse_form(std::string_view format);
 // Java date patterns; `padded` selects two-letter numeric fields (dd) over one-letter ones (d).
 std::string convert_format_to_java(std::string_view format, bool padded);
 // The first directive Java's padded patterns have no letters for, if any.

@@ -271,6 +271,14 @@ Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
     return std::unexpected(std::move(noted.error()));
   return keep_call(c);
 }
+// ClickHouse's formatDateTime shares most of MySQL's specifiers; it takes no text for a date.
+Result<ExprPtr> mysql_format_clickhouse(Call& c) {
+  const std::string_view format = *plain_string_text(c.arg(2));
+  if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::mysql_directive_without_clickhouse_form(format)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  std::string text = gen::convert_mysql_format_to_clickhouse(format);
+  return fn("formatDateTime", text_as_timestamp(c.take(1)), str(std::move(text)));
+}
 Result<ExprPtr> mysql_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
 
 // Any other source: a Java-style pattern (Hive family) or a format passed on as written.
@@ -860,6 +868,8 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, mysql_literal, mysql_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, java_literal, java_format_tsql),
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, source_format_model, str_to_date_unread),
+    row("DATE_FORMAT", {D::ClickHouse}, mysql_literal, mysql_format_clickhouse),
+    kept_noted("DATE_FORMAT", {D::ClickHouse}, from_mysql, "a DATE_FORMAT format that is not a literal"),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),

@@ -207,6 +207,21 @@ bool foreign_name_part(const Call& c) { return !kTsqlFamily.contains(c.source())
 // T-SQL's DATENAME of another part (year, day, week ...) is its number as text, counted as
 // DATEPART counts it: no other target has that call.
 bool tsql_other_name_part(const Call& c) { return c.n() == 2 && kTsqlFamily.contains(c.source()); }
+// ClickHouse's dateName('month', d) names parts as T-SQL's DATENAME does, the part a string;
+// into ClickHouse it stays as read.
+bool clickhouse_name_part(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse; }
+// Into T-SQL the part becomes its word: DATENAME(year, d) gives the year's digits as
+// ClickHouse's does. Parts whose counting differs (the week) are not among these.
+bool clickhouse_tsql_part(const Call& c) {
+  if (!clickhouse_name_part(c) || !plain_string_text(c.arg(1))) return false;
+  const std::string p = canonical_upper_name(c.arg(1));
+  return p == "YEAR" || p == "QUARTER" || p == "MONTH" || p == "DAYOFYEAR" || p == "DAY" || p == "WEEKDAY" ||
+         p == "HOUR" || p == "MINUTE" || p == "SECOND";
+}
+Result<ExprPtr> clickhouse_part_as_word(Call& c) {
+  std::string part = canonical_upper_name(c.arg(1));
+  return fn("DATENAME", identifier(std::move(part)), c.take(2));
+}
 Result<ExprPtr> monthname_mysql(Call& c) { return fn("DATE_FORMAT", c.take(1), str("%M")); }
 
 // ---- MySQL's date names: WEEKDAY, WEEK, YEARWEEK, MONTHNAME and DAYNAME ----------------
@@ -977,8 +992,12 @@ constexpr CallRule kRules[] = {
     row("DATE_PART", {D::SQLite}, tsql_iso_week_part, iso_week_sqlite),
     DATE_PART_ROWS("DATEPART"),
     DATE_PART_ROWS("DATE_PART"),
+    kept("DATENAME", {D::ClickHouse}, clickhouse_name_part),
     row("DATENAME", {D::Spark, D::Databricks, D::Hive}, names_a_part, part_name<name_spark>),
     row("DATENAME", {D::TSQL}, foreign_name_part, part_name<name_tsql>),
+    row("DATENAME", {D::TSQL, D::Fabric}, clickhouse_tsql_part, clickhouse_part_as_word),
+    kept_noted("DATENAME", {D::TSQL, D::Fabric}, clickhouse_name_part,
+               "ClickHouse's dateName of a part other than the month or the weekday"),
     kept("DATENAME", {D::TSQL, D::Fabric, D::Generic}),
     row("DATENAME", {D::PostgreSQL, D::Oracle}, names_a_part, part_name<name_postgres>),
     row("DATENAME", {D::SQLite}, names_a_part, part_name<name_sqlite>),
@@ -990,6 +1009,8 @@ constexpr CallRule kRules[] = {
     {"DATENAME", DialectSet{}, true, names_a_part, keep_call_noted, "DATENAME of the month or the weekday"},
     {"DATENAME", DialectSet{}, true, tsql_other_name_part, keep_call_noted,
      "T-SQL's DATENAME of a part other than the month or the weekday"},
+    {"DATENAME", DialectSet{}, true, clickhouse_name_part, keep_call_noted,
+     "ClickHouse's dateName of a part other than the month or the weekday"},
     DATE_NAME_ROWS("MONTHNAME"),
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
     DATE_NAME_ROWS("DAYNAME"),

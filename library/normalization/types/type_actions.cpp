@@ -95,7 +95,7 @@ Executed mysql_integer_type(ExprPtr node, const NormalizationContext& context) {
 }
 // A type, or the column types of a CREATE TABLE, in the source's own names.
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
-  if (kMysqlSources.contains(context.source))
+  if (kSignedCastSources.contains(context.source))
     return node->kind() == Kind::DataType ? mysql_integer_type(std::move(node), context) : std::move(node);
   if (kPostgresDescendants.contains(context.source)) {
     if (node->kind() == Kind::DataType) node->as<DataType>() = normalize_postgres_type_name(std::move(node->as<DataType>()));

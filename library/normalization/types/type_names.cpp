@@ -1,5 +1,6 @@
 #include "normalization/types/type_names.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -80,7 +81,16 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   if (lower == "smallmoney") return decimal(10, 4);
   if (lower == "datetime2") return plain_timestamp();
   if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
-  if (lower == "datetimeoffset") return hive ? plain_timestamp() : DataType{DT::Timestamp{std::nullopt, true}};
+  // DATETIMEOFFSET counts seven digits of the second by default; the targets keep six at most.
+  if (lower == "datetimeoffset" || (lower.starts_with("datetimeoffset(") && lower.ends_with(")"))) {
+    if (hive) return plain_timestamp();
+    // Fabric's rule writes the named digits as it reads them.
+    if (target == D::Fabric && lower.size() > 14) return type;
+    std::optional<std::uint32_t> digits = 7;
+    if (lower.size() > 14) digits = parse_u32(trimmed(std::string_view(lower).substr(15, lower.size() - 16)));
+    if (!digits) return type;
+    return DataType{DT::Timestamp{std::min(*digits, 6u), true}};
+  }
   if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, false}};
   if (lower.size() >= 10 && lower.starts_with("datetime2(")) return plain_timestamp();
   if (lower.size() >= 5 && lower.starts_with("time(")) return hive ? plain_timestamp() : type;

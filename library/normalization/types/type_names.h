@@ -13,6 +13,9 @@ ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
 ast::DataType varchar2_to_varchar(ast::DataType type);
 // The dialects whose CAST names its 64-bit integers SIGNED and UNSIGNED (also SIGNED INTEGER).
 inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB};
+// Doris and StarRocks read those casts too, though neither has an unsigned type to write.
+inline constexpr DialectSet kSignedCastSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
+                                               DialectType::Doris, DialectType::StarRocks};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
 // PostgreSQL's short names (INT2, INT4, INT8, FLOAT4, FLOAT8, BPCHAR) as shared types; a bare
 // BPCHAR keeps any length, as a text does.

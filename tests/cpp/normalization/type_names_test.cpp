@@ -31,7 +31,10 @@ TEST(TsqlTypeNames, MapOntoBuiltInTypes) {
       {custom("MONEY"), D::PostgreSQL, decimal(19, 4)},
       {custom("SmallMoney"), D::PostgreSQL, decimal(10, 4)},
       {custom("DateTimeOffset"), D::Spark, DataType{DataType::Timestamp{}}},
-      {custom("datetimeoffset"), D::PostgreSQL, DataType{DataType::Timestamp{std::nullopt, true}}},
+      // Seven digits of the second by default, six kept at most.
+      {custom("datetimeoffset"), D::PostgreSQL, DataType{DataType::Timestamp{6, true}}},
+      {custom("DATETIMEOFFSET(3)"), D::Trino, DataType{DataType::Timestamp{3, true}}},
+      {custom("datetimeoffset(x)"), D::PostgreSQL, custom("datetimeoffset(x)")},
       {custom("uniqueidentifier"), D::PostgreSQL, DataType{DataType::VarChar{36, false}}},
       {custom("numeric(10, 2)"), D::PostgreSQL, decimal(10, 2)},
       {custom("numeric(10,x)"), D::PostgreSQL, decimal(10, std::nullopt)},
