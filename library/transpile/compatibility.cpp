@@ -386,7 +386,24 @@ constexpr DialectSet kOnConflictTargets{D::Generic,  D::PostgreSQL, D::Cockroach
 constexpr DialectSet kOnDuplicateKeyTargets{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
 constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::ClickHouse};
 
+// DELETE ... USING u and UPDATE ... FROM u, which these targets read otherwise or not at all.
+// MySQL's USING lists the deleted tables too: its DELETE FROM t USING t, u deletes what
+// PostgreSQL's DELETE FROM t USING u does, and means another thing there.
+constexpr DialectSet kNoDeleteUsing{D::TSQL,  D::Fabric, D::SQLite, D::Oracle, D::BigQuery, D::Spark, D::Databricks,
+                                    D::Hive,  D::ClickHouse, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kNoUpdateFrom{D::Oracle, D::Spark, D::Databricks, D::Hive, D::ClickHouse,
+                                   D::Trino,  D::Presto, D::Athena};
+
 void statement_form_checks(const Expression& node, Run& run) {
+  if (node.kind() == Kind::Delete) {
+    const auto& d = node.as<Delete>();
+    const bool mysql_source = kMySqlFamily.contains(run.source);
+    if (!d.using_.empty() && !d.tables_from_using &&
+        (kNoDeleteUsing.contains(run.target) || mysql_source != kMySqlFamily.contains(run.target)))
+      run.notes.note("DELETE ... USING");
+  }
+  if (node.kind() == Kind::Update && node.as<Update>().from_clause && kNoUpdateFrom.contains(run.target))
+    run.notes.note("UPDATE ... FROM");
   if (node.kind() == Kind::OnConflict) {
     if (node.as<OnConflict>().duplicate) {
       if (!kOnDuplicateKeyTargets.contains(run.target)) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");
