@@ -200,9 +200,10 @@ constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
 // or the count is noted. T-SQL's DATEDIFF's INT would overflow in 2038, SQLite's %s drops the
 // fraction, Snowflake's EPOCH is whole. The epoch of a time of day or of an interval is another
 // count.
-constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL,  D::Fabric, D::BigQuery, D::Snowflake, D::Trino,
-                                         D::Presto, D::Athena, D::Dune,  D::Spark,    D::Databricks, D::Oracle,
-                                         D::Exasol, D::Hive,   D::Drill, D::HANA,     D::Teradata};
+constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL,   D::Fabric,   D::BigQuery,   D::Snowflake,
+                                         D::Trino,  D::Presto, D::Athena,   D::Dune,       D::Spark,
+                                         D::Databricks, D::Oracle, D::Exasol, D::Hive,     D::Drill,
+                                         D::HANA,   D::Teradata, D::ClickHouse, D::Tableau};
 bool lacks_epoch_part(const Pair& p) {
   return p.s != p.t && (p.s != D::Generic || !kTrinoLike.contains(p.t)) && kNoEpochPartTargets.contains(p.t);
 }

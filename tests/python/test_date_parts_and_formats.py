@@ -190,7 +190,10 @@ WRITTEN = [
           ("exasol", "SELECT SECONDS_BETWEEN(ts, CAST('1970-01-01 00:00:00' AS TIMESTAMP))"),
           ("vertica", "SELECT EXTRACT(EPOCH FROM ts)"),
           ("teradata", "!Unsupported: the epoch seconds of a date and time is not supported in teradata"),
-          ("hana", "!Unsupported: the epoch seconds of a date and time is not supported in hana"))),
+          ("hana", "!Unsupported: the epoch seconds of a date and time is not supported in hana"),
+          # ClickHouse's EXTRACT and Tableau's DATEPART have no epoch field either.
+          ("clickhouse", "!Unsupported: the epoch seconds of a date and time is not supported in clickhouse"),
+          ("tableau", "!Unsupported: the epoch seconds of a date and time is not supported in tableau"))),
     *(("clickhouse", target, "SELECT toUnixTimestamp(ts)", written, "raise") for target, written in (
         ("trino", "SELECT FLOOR(TO_UNIXTIME(ts))"),
         ("databricks", "SELECT FLOOR(UNIX_MICROS(ts) / 1000000)"),
