@@ -9,6 +9,7 @@ import sqlite3
 
 import pytest
 
+import _trelvane_sql as m
 from transpiled import check, written
 
 MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
@@ -1017,3 +1018,13 @@ def test_casts_on_mariadb(m, mariadb):
     assert run(m, mariadb.cursor(), NEGATIVE_PLACES, "mysql", "mysql") == NEGATIVE_PLACE_VALUES
     assert [float(v) for v in run(m, mariadb.cursor(), LONG_DECIMAL_TIES, "mysql", "mysql")] == LONG_DECIMAL_TIE_VALUES
     assert [float(v) for v in run(m, mariadb.cursor(), UNKNOWN_ROUNDS, "mysql", "mysql")] == UNKNOWN_ROUND_VALUES
+
+
+# Another dialect's type name is written as the target writes the type it names, which is what
+# the target reads it back as (BigQuery's BYTES read in PostgreSQL is its BYTEA).
+@pytest.mark.parametrize("dialect, written", [("postgres", "BYTEA"), ("duckdb", "BLOB"), ("sqlite", "BLOB"),
+                                              ("redshift", "VARBYTE"), ("oracle", "BLOB")])
+def test_foreign_binary_name_holds_still(dialect, written):
+    once = m.format_sql("SELECT CAST(a AS BYTES)", dialect=dialect)
+    assert once == f"SELECT\n  CAST(a AS {written})"
+    assert m.format_sql(once, dialect=dialect) == once

@@ -1058,7 +1058,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (b == "BIT") return in({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL, D::Fabric}) ? raw : as(DT{DT::Boolean{}});
   if (b == "BOOL") return in({D::BigQuery}) ? raw : dropped("BOOLEAN");
   if (b == "INT64") return in({D::BigQuery}) ? raw : as(DT{DT::BigInt{}});
-  if (b == "BYTES") return in({D::BigQuery}) ? raw : in({D::Hive, D::Spark, D::Databricks}) ? dropped("BINARY") : dropped("VARBINARY");
+  // The target's own binary type, as it writes the one it reads back (PostgreSQL's BYTEA).
+  if (b == "BYTES") return in({D::BigQuery}) ? raw : in({D::Hive, D::Spark, D::Databricks}) ? dropped("BINARY") : as(DT{DT::VarBinary{}});
   if (b == "FLOAT64") return in({D::BigQuery}) ? raw : as(DT{DT::Double{}});
   if (b == "NCHAR" || b == "NVARCHAR") {
     const bool n = b == "NCHAR";
