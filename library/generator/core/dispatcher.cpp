@@ -27,11 +27,12 @@ Status generate_array_slice(Generator& g, const ast::ArraySlice& s);
 
 namespace {
 
-// Whether `text` holds an odd number of $$ marks, so that its last one opens a string.
-bool ends_in_open_dollar_quote(std::string_view text) {
-  std::size_t marks = 0;
-  for (std::size_t at = text.find("$$"); at != std::string_view::npos; at = text.find("$$", at + 2)) ++marks;
-  return marks % 2 == 1;
+// Whether `node` is text kept as written in which a $ may open a dollar-quoted string that a
+// comment written after it would be read into, or would close.
+bool kept_text_with_dollar(const Expression& node) {
+  if (node.kind() == Kind::Command) return node.as<ast::Command>().this_.find('$') != std::string::npos;
+  if (node.kind() == Kind::Raw) return node.as<ast::Raw>().sql.find('$') != std::string::npos;
+  return false;
 }
 
 // HANA accepts none of these without a verified conversion of their semantics.
@@ -575,8 +576,8 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Paren: return generate_paren(g, PAYLOAD(Paren));
     case Kind::Annotated: {
       const auto& a = PAYLOAD(Annotated);
-      // Kept text left inside an open $$ string would read a comment after it as the string's.
-      if (a.this_ && a.this_->kind() == Kind::Command && ends_in_open_dollar_quote(a.this_->as<ast::Command>().this_)) {
+      // Comments of kept text with a $ in it go before it, where no dollar string can take them.
+      if (a.this_ && kept_text_with_dollar(*a.this_)) {
         write_leading_comments(g, a.trailing_comments);
         return generate_child(g, *a.this_);
       }
