@@ -371,9 +371,16 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   if (aliased) {
     // So do the comments the expression's last nodes hold: the alias writes them after its name,
     // where they read back as its own.
+    // A comment after the expression that a node holds is one of those, once for each copy.
     std::vector<std::string> held = comments_held_on_right_edge(*expression);
-    for (std::string& c : trailing)
-      if (std::ranges::find(held, c) == held.end()) held.push_back(std::move(c));
+    std::vector<bool> matched(held.size(), false);
+    const std::size_t held_count = held.size();
+    for (std::string& c : trailing) {
+      std::size_t i = 0;
+      while (i < held_count && (matched[i] || held[i] != c)) ++i;
+      if (i < held_count) matched[i] = true;
+      else held.push_back(std::move(c));
+    }
     trailing = std::move(held);
     // The alias also owns the leading comment, after its name, unless the first operand keeps it
     // (a leading comment the reader moved to the right operand of AND or OR moves on to the alias).
