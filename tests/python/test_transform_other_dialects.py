@@ -464,6 +464,7 @@ def test_top_with_ties_or_percent_is_the_fetch_of_a_target_without_top(source, t
     ("postgres", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a", "Target dialect does not support percentage row limits"),
     ("mysql", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
     ("duckdb", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
+    ("snowflake", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
 ])
 def test_top_with_ties_or_percent_is_refused_where_the_target_cannot_limit_so(target, sql, message):
     with pytest.raises(m.GenerateError, match=message):

@@ -16,8 +16,9 @@ constexpr DialectSet kTopTargets = dialects({D::TSQL, D::Teradata, D::Fabric});
 constexpr DialectSet kLimitForFetch =
     dialects({D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Redshift, D::ClickHouse,
               D::Databricks, D::Athena, D::Doris, D::StarRocks});
-constexpr DialectSet kNoFetchWithTies = dialects(
-    {D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks});
+// Snowflake's FETCH ends only in ONLY.
+constexpr DialectSet kNoFetchWithTies = dialects({D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark,
+                                                  D::Databricks, D::Doris, D::StarRocks, D::Snowflake});
 constexpr DialectSet kOffsetFirst = dialects({D::Trino, D::Presto});
 constexpr DialectSet kPercentTargets = dialects({D::Generic, D::DuckDB, D::TSQL, D::Oracle, D::Teradata, D::Fabric});
 
