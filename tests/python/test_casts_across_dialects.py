@@ -1028,3 +1028,9 @@ def test_foreign_binary_name_holds_still(dialect, written):
     once = m.format_sql("SELECT CAST(a AS BYTES)", dialect=dialect)
     assert once == f"SELECT\n  CAST(a AS {written})"
     assert m.format_sql(once, dialect=dialect) == once
+
+
+# MySQL's CAST takes BINARY, not VARBINARY: without a length the two keep the same bytes.
+@pytest.mark.parametrize("source, sql", [("bigquery", "SELECT CAST(a AS BYTES)"), ("postgres", "SELECT CAST(a AS BYTEA)")])
+def test_binary_casts_into_mysql(source, sql):
+    assert m.transpile(sql, source, "mysql", unsupported_level="raise") == ["SELECT CAST(a AS BINARY)"]

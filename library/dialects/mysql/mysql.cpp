@@ -77,6 +77,8 @@ DataType mysql_cast_type(DataType type) {
   if (const auto* varchar = std::get_if<DT::VarChar>(&type.v)) return DataType{DT::Char{varchar->length}};
   // JSONB values stay JSON: CHAR would turn them into text.
   if (std::holds_alternative<DT::JsonB>(type.v)) return DataType{DT::Json{}};
+  // CAST takes BINARY, which without a length keeps the bytes as they are, as VARBINARY does.
+  if (const auto* bytes = std::get_if<DT::VarBinary>(&type.v); bytes && !bytes->length) return DataType{DT::Binary{}};
   if (holds_any<DT::Float, DT::Double, DT::Decimal, DT::Char, DT::Binary, DT::VarBinary, DT::Date, DT::Time, DT::Json,
                 DT::Enum, DT::Set, DT::CharacterSet>(type))
     return type;
