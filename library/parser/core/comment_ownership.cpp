@@ -639,14 +639,22 @@ std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView
 bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
   if (!p.text_has_comments || first >= p.index) return false;
   // Each text once: the statement-wide check asks only whether a text is held at all.
-  std::vector<std::string> moved = comments_not_held(comments_of_statement_tokens(p, first), statement);
-  if (moved.empty()) return false;
+  const std::vector<std::string> unheld = comments_not_held(comments_of_statement_tokens(p, first), statement);
+  if (unheld.empty()) return false;
+  // Every copy of a text moves, in the order read: a repeated comment stays repeated.
+  std::vector<std::string> moved;
   {
-    const std::unordered_set<std::string_view> moving(moved.begin(), moved.end());
+    const std::unordered_set<std::string_view> moving(unheld.begin(), unheld.end());
+    auto take = [&](const auto& comments) {
+      for (const auto& c : comments)
+        if (moving.contains(std::string_view(c))) moved.emplace_back(c);
+    };
     for (std::size_t i = first; i < p.index; ++i) {
       SourceToken& token = p.tokens[i];
+      take(token.comments());
       if (auto kept = without_moved(token.comments(), moving)) token.set_comments(std::move(*kept));
       if (i + 1 == p.index) break;
+      take(token.trailing_comments());
       if (auto kept = without_moved(token.trailing_comments(), moving)) token.set_trailing_comments(std::move(*kept));
     }
   }
