@@ -181,9 +181,17 @@ Status generate_limit(Generator& g, const ast::Limit& l) {
 
 namespace {
 
-bool fetch_written_as_limit(const Generator& g, const ast::Fetch& f) {
-  if (f.with_ties) return false;
-  return f.percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch);
+bool written_as_limit(const Generator& g, bool percent, bool with_ties) {
+  if (with_ties) return false;
+  return percent ? g.target_is(D::DuckDB) : g.target_in(kLimitForFetch);
+}
+
+// The notes of a FETCH the target cannot limit by.
+Status check_fetch(Generator& g, bool percent, bool with_ties) {
+  if (auto s = note_percent_limit_unsupported(g, percent); !s) return s;
+  if (with_ties && g.target_in(kNoFetchWithTies))
+    return report_unsupported(g, "Target dialect does not support FETCH WITH TIES");
+  return {};
 }
 
 }  // namespace
@@ -192,10 +200,8 @@ namespace {
 
 // `held`: comments written before the clause that a read gives its count, written after it.
 Status write_fetch(Generator& g, const ast::Fetch& f, std::string_view held) {
-  if (auto s = note_percent_limit_unsupported(g, f.percent); !s) return s;
-  if (f.with_ties && g.target_in(kNoFetchWithTies))
-    if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
-  if (fetch_written_as_limit(g, f)) {
+  if (auto s = check_fetch(g, f.percent, f.with_ties); !s) return s;
+  if (written_as_limit(g, f.percent, f.with_ties)) {
     g.write_keyword("LIMIT");
     g.write_space();
     if (auto s = generate_fetch_count(g, f); !s) return s;
@@ -464,10 +470,8 @@ namespace {
 
 // TOP n PERCENT or WITH TIES for a target without TOP: the FETCH it runs, or DuckDB's LIMIT n PERCENT.
 Status write_top_as_fetch(Generator& g, const ast::Top& top, std::string_view held) {
-  if (auto s = note_percent_limit_unsupported(g, top.percent); !s) return s;
-  if (top.with_ties && g.target_in(kNoFetchWithTies))
-    if (auto s = report_unsupported(g, "Target dialect does not support FETCH WITH TIES"); !s) return s;
-  if (top.percent && !top.with_ties && g.target_is(D::DuckDB)) {
+  if (auto s = check_fetch(g, top.percent, top.with_ties); !s) return s;
+  if (written_as_limit(g, top.percent, top.with_ties)) {
     g.write_keyword("LIMIT");
     g.write_space();
     if (auto s = generate_limit_count(g, *top.this_); !s) return s;
