@@ -115,6 +115,17 @@ OWN_FORMS = [
     # @ glued to a name reads the name as it reads alone: PI is the call without parentheses.
     ("postgres", "@Pi", "ABS(PI)"),
     ("duckdb", "SELECT @current_date", "SELECT ABS(CURRENT_DATE)"),
+    # A comment before statement text kept as written is the statement's, even where the text
+    # holds a copy of it; one after a clause word read as a field stays with the field.
+    ("datafusion", "ls-$--X\n)--X", "/* X */ ls-$ /* X */ )"),
+    ("hive", "/* X */ ls-$ /* X */ )", "/* X */ ls-$ /* X */ )"),
+    ("postgres", "/* X */ CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql",
+     "CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql /* X */"),
+    ("hive", "s.--C\nFROM!s", "s.FROM /* C */!s"),
+    ("generic", "SELECT s.WHERE /* C */ + 1", "SELECT s.WHERE /* C */ + 1"),
+    # LONGVARCHAR is the target's own VARCHAR.
+    ("oracle", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS VARCHAR2)"),
+    ("bigquery", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS STRING)"),
     # A nested comment in statement text kept as written is the text's own.
     ("clickhouse", "SET/*/**/*/-", "SET/*/**/*/-"),
     ("clickhouse", "SET a /* x /* y */ z */ b", "SET a /* x /* y */ z */ b"),

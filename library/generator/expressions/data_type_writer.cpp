@@ -1104,7 +1104,8 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   // A time of its digits kept as text (Fabric's TIME(p)): the target's time of those digits.
   if (b == "TIME" && !in({D::TSQL, D::Fabric}))
     if (const auto precision = precision_suffix(suffix)) return as(DT{DT::Time{precision}});
-  if (b == "LONGVARCHAR") return dropped(in({D::SQLite}) ? "TEXT" : "VARCHAR");
+  // The target's own spelling of VARCHAR, as it writes the VARCHAR it reads back (Oracle's VARCHAR2).
+  if (b == "LONGVARCHAR") return in({D::SQLite}) ? dropped("TEXT") : as(DT{DT::VarChar{}});
   if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
   if (b == "DATETIME") {
     if (!suffix.empty() && !precision_suffix(suffix)) return raw;

@@ -634,15 +634,44 @@ std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView
   return kept;
 }
 
+// The comments before the statement's first token that the tree holds only inside a text kept
+// as written: such a text starts at a token's text, so the copy before it is held by nothing.
+// Every copy of such a text is kept, in the order read.
+std::vector<std::string> comments_before_kept_texts(const Parser& p, std::size_t first, const ast::Expression& statement) {
+  const tokens::CommentsView leading = p.tokens[first].comments();
+  if (leading.empty()) return {};
+  std::vector<std::string> own;
+  traversal::collect_own_comments(statement, own);
+  if (all_held(leading.items(), own)) return {};
+  std::vector<std::string> rest = leading.items();
+  drop_held(rest, traversal::comments_in_tree(statement));
+  if (rest.empty()) return rest;
+  std::vector<std::string> in_texts = rest;
+  drop_comments_in_kept_texts(statement, in_texts);
+  // Those left in `in_texts` no kept text holds: the statement-wide check moves them.
+  std::erase_if(rest, [&](const std::string& c) { return std::ranges::find(in_texts, c) != in_texts.end(); });
+  return rest;
+}
+
 }  // namespace
 
 bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
   if (!p.text_has_comments || first >= p.index) return false;
+  std::vector<std::string> before = comments_before_kept_texts(p, first, statement);
   // Each text once: the statement-wide check asks only whether a text is held at all.
-  const std::vector<std::string> unheld = comments_not_held(comments_of_statement_tokens(p, first), statement);
-  if (unheld.empty()) return false;
-  // Every copy of a text moves, in the order read: a repeated comment stays repeated.
+  std::vector<std::string> unheld = comments_not_held(comments_of_statement_tokens(p, first), statement);
+  std::erase_if(before, [&](const std::string& c) { return std::ranges::find(unheld, c) != unheld.end(); });
+  if (unheld.empty() && before.empty()) return false;
+  // Those moved from before the first token only, the copies in the kept text staying there.
   std::vector<std::string> moved;
+  if (!before.empty()) {
+    SourceToken& head = p.tokens[first];
+    std::vector<std::string> kept = head.comments().items();
+    std::erase_if(kept, [&](const std::string& c) { return std::ranges::find(before, c) != before.end(); });
+    head.set_comments(std::move(kept));
+    moved = std::move(before);
+  }
+  // Every copy of a text moves, in the order read: a repeated comment stays repeated.
   {
     const std::unordered_set<std::string_view> moving(unheld.begin(), unheld.end());
     auto take = [&](const auto& comments) {

@@ -127,6 +127,8 @@ void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::s
       continue;
     }
     if (!kUnbuiltTokens.contains(t.token_type)) continue;
+    // A clause word after a dot is a name (t.FROM), whose node keeps its comments.
+    if (i > 0 && tokens[i - 1].token_type == TT::Dot && !kUnbuiltPunctuation.contains(t.token_type)) continue;
     std::vector<std::string> carried;
     if (!t.comments().empty() && i > 0 && kUnbuiltInsideTokens.contains(t.token_type)) {
       SourceToken& before = tokens[i - 1];
