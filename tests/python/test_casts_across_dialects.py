@@ -7,6 +7,8 @@ import datetime
 import decimal
 import sqlite3
 
+import warnings
+
 import pytest
 
 import _trelvane_sql as m
@@ -91,7 +93,7 @@ CASTS = [
     ("oracle", "trino", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
     ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
     ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
-    ("oracle", "bigquery", "CREATE TABLE t (d DATE, n NUMBER(10))", "CREATE TABLE t (d DATETIME, n BIGINT)"),
+    ("oracle", "bigquery", "CREATE TABLE t (d DATE, n NUMBER(10))", "CREATE TABLE t (d DATETIME, n INT64)"),
     ("oracle", "duckdb", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP)"),
     ("oracle", "postgres", "CREATE TABLE t (d DATE)", "CREATE TABLE t (d TIMESTAMP(0))"),
     # Oracle's numbers stay numbers in MySQL's CAST, which has no INT: NUMBER(p) rounds as DECIMAL(p, 0).
@@ -176,7 +178,7 @@ CASTS = [
     # A double's quotient is a double.
     ("oracle", "tsql", "SELECT a / 3.0, CAST(a AS NUMBER(10, 2)) / b, CAST(a AS NUMBER(3)) / 7, "
      "-0.125 / b, a / 2.5E0 FROM t",
-     "SELECT CAST(a AS NUMERIC(38, 20)) / 3.0, CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / b, "
+     "SELECT CAST(a AS NUMERIC(38, 20)) / 3.0, CAST(CAST(a AS NUMERIC(10, 2)) AS NUMERIC(38, 30)) / b, "
      "CAST(CAST(ROUND(a, 0) AS INTEGER) AS NUMERIC(38, 35)) / 7, CAST(-0.125 AS NUMERIC(38, 37)) / b, "
      "a / 2.5E0 FROM t", "raise"),
     ("oracle", "tsql", "SELECT -7 / 2, 100 / x, 0 / x, 12345678901234567890123456789012345678 / 3, "
@@ -194,7 +196,7 @@ CASTS = [
     ("oracle", "tsql", "SELECT a / 0.0000000000001, 1 / 0.00000000000000000001, CAST(a AS NUMBER(10, 2)) / "
      "CAST(b AS NUMBER(30, 20)) FROM t",
      "SELECT CAST(a AS NUMERIC(38, 20)) / 0.0000000000001, CAST(1 AS NUMERIC(38, 37)) / 0.00000000000000000001, "
-     "CAST(CAST(a AS DECIMAL(10, 2)) AS NUMERIC(38, 30)) / CAST(b AS DECIMAL(30, 20)) FROM t", "raise"),
+     "CAST(CAST(a AS NUMERIC(10, 2)) AS NUMERIC(38, 30)) / CAST(b AS NUMERIC(30, 20)) FROM t", "raise"),
     # MySQL rounds a float's tie to the even neighbour, at d places as x * 10^d rounded and scaled
     # back; a decimal's tie, and a value of unknown type, keep SQLite's ROUND, the latter noted.
     ("mysql", "sqlite", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 2), ROUND(2.5), ROUND(x, 1), ROUND(x / y, 2) FROM t",
@@ -733,6 +735,28 @@ def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
 def test_an_oracle_number_without_bounds_warns_in_mysql(m):
     with pytest.warns(UserWarning, match="Oracle NUMBER without precision or scale has no exact MySQL mapping"):
         assert m.transpile("SELECT CAST(x AS NUMBER)", "oracle", "mysql") == ["SELECT CAST(x AS DECIMAL(65, 30))"]
+
+
+@pytest.mark.parametrize("target, written", [
+    ("tsql", "SELECT CAST(x AS NUMERIC(38, 10)), CAST(ROUND(y, 0) AS NUMERIC(20, 0)), CAST(z AS NUMERIC(10, 2))"),
+    ("fabric", "SELECT CAST(x AS DECIMAL(38, 10)), CAST(ROUND(y, 0) AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
+    ("snowflake", "SELECT CAST(x AS DECIMAL(38, 0)), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
+    ("postgres", "SELECT CAST(x AS DECIMAL), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
+])
+def test_an_oracle_number_is_written_as_the_target_reads_back_its_own_type(m, target, written):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile("SELECT CAST(x AS NUMBER), CAST(y AS NUMBER(20)), CAST(z AS NUMBER(10, 2))",
+                           "oracle", target) == [written]
+    assert m.transpile(written, target, target) == [written]
+    # A bare DECIMAL of a fixed scale cuts the fractions Oracle's NUMBER keeps.
+    assert bool(caught) == (target != "postgres")
+
+
+@pytest.mark.parametrize("target", ["snowflake", "duckdb", "bigquery", "spark"])
+def test_an_oracle_number_without_bounds_is_refused_where_a_bare_decimal_cuts_fractions(m, target):
+    with pytest.raises(m.GenerateError, match="Oracle NUMBER without precision or scale has no exact target mapping"):
+        m.transpile("SELECT CAST(x AS NUMBER)", "oracle", target, unsupported_level="raise")
 
 
 INTEGERS = "SELECT CAST('42' AS SIGNED), CAST(7.6 AS SIGNED INTEGER), CAST(-7.6 AS SIGNED), CAST('12' AS UNSIGNED INTEGER)"

@@ -3,6 +3,7 @@
 #include <array>
 #include <variant>
 
+#include "dialects/dialect.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
@@ -266,6 +267,15 @@ Result<std::uint32_t> note_oracle_timestamp_precision(Generator& g, std::optiona
   return std::min(d, maximum);
 }
 
+// The type the target stands for written as the target writes it after its own transform
+// (T-SQL's NUMERIC, Snowflake's DECIMAL(38, 0)), which is the text it reads back as that type.
+Status generate_target_type(Generator& g, ast::DataType type) {
+  const ast::DataType plain = type;
+  Result<ast::ExprPtr> own = builtin_transform(*g.cfg().target_dialect)(ast::make_node(Kind::DataType, std::move(type)));
+  if (!own || !*own || (*own)->kind() != Kind::DataType) return generate_data_type(g, plain);
+  return generate_data_type(g, (*own)->as<ast::DataType>());
+}
+
 Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, OracleGroup group) {
   const auto p = n.precision;
   const auto s = n.scale;
@@ -285,14 +295,13 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
     }
     return {};
   }
-  // Written as the target writes the type it stands for, which is what it reads back.
   using DT = ast::DataType;
   auto decimal = [&](std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
-    return generate_data_type(g, DT{DT::Decimal{precision, scale}});
+    return generate_target_type(g, DT{DT::Decimal{precision, scale}});
   };
   if (p && (!s || *s == 0)) {
-    if (*p <= 9) return generate_data_type(g, DT{DT::Int{}});
-    if (*p <= 18) return generate_data_type(g, DT{DT::BigInt{}});
+    if (*p <= 9) return generate_target_type(g, DT{DT::Int{}});
+    if (*p <= 18) return generate_target_type(g, DT{DT::BigInt{}});
     return decimal(*p, 0u);
   }
   if (p && *s > 0) {
@@ -341,6 +350,10 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
       if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
       return decimal(38u, 10u);
     }
+    // The other targets' bare DECIMAL has a fixed scale (Snowflake's 0, DuckDB's 3): fractions
+    // would be cut where Oracle keeps them.
+    if (group != OracleGroup::PostgresLike && !g.target_in(dialects({D::CockroachDB, D::RisingWave, D::SQLite, D::HANA})))
+      if (auto r = note("Oracle NUMBER without precision or scale has no exact target mapping"); !r) return r;
     return decimal(std::nullopt, std::nullopt);
   }
   if (auto r = note("Oracle NUMBER(*, " + ss + ") has no exact target mapping"); !r) return r;
