@@ -394,9 +394,29 @@ constexpr DialectSet kNoDeleteUsing{D::TSQL,  D::Fabric, D::SQLite, D::Oracle, D
 constexpr DialectSet kNoUpdateFrom{D::Oracle, D::Spark, D::Databricks, D::Hive, D::ClickHouse,
                                    D::Trino,  D::Presto, D::Athena};
 
+// T-SQL's OUTPUT clause, which no other target reads (PostgreSQL's RETURNING differs in its
+// rows' names and in what a trigger's changes show).
+constexpr DialectSet kOutputTargets{D::Generic, D::TSQL, D::Fabric};
+// DELETE t FROM t JOIN u, and MySQL's DELETE FROM t1, t2 USING ...: the deleted tables named
+// apart from the tables read.
+constexpr DialectSet kDeleteTargetsBeforeFrom{D::Generic, D::TSQL, D::Fabric, D::MySQL, D::TiDB, D::SingleStore};
+constexpr DialectSet kDeleteTargetsBeforeUsing{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
+
+bool has_output_clause(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Insert: return node.as<Insert>().output.has_value();
+    case Kind::Update: return node.as<Update>().output.has_value();
+    case Kind::Delete: return node.as<Delete>().output.has_value();
+    default: return false;
+  }
+}
+
 void statement_form_checks(const Expression& node, Run& run) {
+  if (has_output_clause(node) && !kOutputTargets.contains(run.target)) run.notes.note("OUTPUT");
   if (node.kind() == Kind::Delete) {
     const auto& d = node.as<Delete>();
+    if (!d.tables.empty() && !(d.tables_from_using ? kDeleteTargetsBeforeUsing : kDeleteTargetsBeforeFrom).contains(run.target))
+      run.notes.note("multi-table DELETE");
     const bool mysql_source = kMySqlFamily.contains(run.source);
     if (!d.using_.empty() && !d.tables_from_using &&
         (kNoDeleteUsing.contains(run.target) || mysql_source != kMySqlFamily.contains(run.target)))

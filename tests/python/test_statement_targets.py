@@ -376,6 +376,12 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "mysql"),
         ("mysql", "DELETE FROM t USING t, u WHERE t.id = u.id", "postgres"),
         ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "tsql"),
+        # The deleted tables named apart from those read: T-SQL's and MySQL's own forms.
+        ("tsql", "DELETE FROM t FROM t JOIN u ON t.id = u.id", "postgres"),
+        ("mysql", "DELETE t, u FROM t JOIN u ON t.id = u.id", "doris"),
+        ("mysql", "DELETE FROM t, u USING t JOIN u ON t.id = u.id", "tsql"),
+        ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "postgres"),
+        ("tsql", "INSERT INTO t (a) OUTPUT inserted.a VALUES (1)", "mysql"),
         ("postgres", "UPDATE t SET a = u.a FROM u WHERE t.id = u.id", "oracle"),
         ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "sqlite"),
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift"),
@@ -659,8 +665,38 @@ def test_identity_columns_number_rows_on_engines(m, request, engine):
 
 # An Oracle NUMBER column is written as the target writes the type it stands for, so that the
 # target's own transpile of the text leaves it as it is.
-@pytest.mark.parametrize("target", ["postgres", "bigquery", "clickhouse", "mysql", "duckdb", "sqlite", "trino"])
+@pytest.mark.parametrize("target", ["postgres", "bigquery", "clickhouse", "mysql", "duckdb", "sqlite", "trino", "tsql",
+                                    "fabric", "snowflake"])
 def test_oracle_numbers_hold_still_in_the_target(m, target):
     [once] = m.transpile("CREATE TABLE t (a NUMBER(5), b NUMBER(12), c NUMBER(30), d NUMBER(10, 2))", read="oracle",
                          write=target)
     assert m.transpile(once, read=target, write=target) == [once]
+
+
+@pytest.mark.parametrize("read, sql, write, expected", [
+    # T-SQL's first FROM is a noise word before the target, the same statement as DELETE t FROM.
+    ("tsql", "DELETE FROM t FROM t JOIN u ON t.id = u.id WHERE u.b = 1", "tsql",
+     "DELETE t FROM t JOIN u ON t.id = u.id WHERE u.b = 1"),
+    ("tsql", "DELETE FROM t OUTPUT deleted.id FROM t AS x JOIN u ON x.id = u.id", "mysql",
+     "!OUTPUT is not supported in mysql"),
+    ("tsql", "DELETE FROM t FROM t JOIN u ON t.id = u.id", "mysql", "DELETE t FROM t JOIN u ON t.id = u.id"),
+    ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "fabric", "DELETE FROM t OUTPUT deleted.id WHERE id = 1"),
+    # The joins of USING's sources stay after them.
+    ("mysql", "DELETE FROM t USING t JOIN u ON t.id = u.id WHERE u.b = 1", "tidb",
+     "DELETE FROM t USING t JOIN u ON t.id = u.id WHERE u.b = 1"),
+    ("postgres", "DELETE FROM t USING u JOIN v ON u.id = v.id WHERE t.id = u.id", "postgres",
+     "DELETE FROM t USING u JOIN v ON u.id = v.id WHERE t.id = u.id"),
+])
+def test_delete_sources_keep_their_places(m, read, sql, write, expected):
+    if expected.startswith("!"):
+        with pytest.raises(m.TranspileError, match=expected[1:]):
+            m.transpile(sql, read=read, write=write, unsupported_level="raise")
+        return
+    assert m.transpile(sql, read=read, write=write, unsupported_level="raise") == [expected]
+    assert m.transpile(expected, read=write, write=write) == [expected]
+
+
+@pytest.mark.parametrize("dialect", ["postgres", "mysql"])
+def test_delete_with_a_join_before_using_is_refused(m, dialect):
+    with pytest.raises(m.ParseError, match="A join before USING in DELETE is not supported"):
+        m.parse_one("DELETE FROM t JOIN u ON t.a = u.a USING v", read=dialect)

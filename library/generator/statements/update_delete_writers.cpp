@@ -305,7 +305,9 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
   }
   if (d.alias)
     if (auto s = write_alias(g, *d.alias, d.alias_explicit_as || g.target_is(D::BigQuery)); !s) return s;
-  if (!d.tables_from_using)
+  // Joins read after USING join its sources; without USING they join the target's FROM.
+  const bool joins_after_using = d.tables_from_using || !d.using_.empty();
+  if (!joins_after_using)
     if (auto s = write_joins(g, d.joins); !s) return s;
   if (!d.using_.empty()) {
     g.write_space_keyword("USING");
@@ -314,7 +316,7 @@ Status generate_delete(Generator& g, const ast::Delete& d) {
       if (auto s = write_using_entry(g, d.using_[i]); !s) return s;
     }
   }
-  if (d.tables_from_using)
+  if (joins_after_using)
     if (auto s = write_joins(g, d.joins); !s) return s;
   if (d.output && !multi_table)
     if (auto s = generate_output_clause(g, *d.output); !s) return s;

@@ -131,6 +131,15 @@ Result<ExprPtr> parse_delete(Parser& p) {
   del.limit = TRY(try_parse_dml_top(p));
   const bool from = p.at(TT::From);
   TRY_VOID(parse_target(p, del));
+  // T-SQL's DELETE FROM t FROM sources: the first FROM is a noise word before the target, the
+  // same statement as DELETE t FROM sources.
+  if (from && del.tables.empty() && p.is_any(DialectType::TSQL, DialectType::Fabric)) {
+    if (p.consume(TT::Output)) del.output = TRY(parse_output_clause(p));
+    if (p.consume(TT::From)) {
+      del.tables.push_back(std::move(del.table));
+      del.table = TRY(parse_table_ref(p));
+    }
+  }
   del.on_cluster = TRY(parse_on_cluster(p));
   if (from && del.tables.empty() && p.at(TT::Comma)) TRY_VOID(parse_from_list(p, del));
   if (match_keyword_sequence(p, {"FORCE", "INDEX"})) {
@@ -141,7 +150,12 @@ Result<ExprPtr> parse_delete(Parser& p) {
     TRY_VOID(parse_optional_alias(p, del.alias, del.alias_explicit_as));
   }
   del.joins = TRY(parse_joins(p));
-  if (p.consume(TT::Using)) TRY_VOID(parse_using_sources(p, del));
+  if (p.at(TT::Using)) {
+    // The joins of USING's sources follow them; joins before USING would read back among them.
+    if (!del.joins.empty()) return std::unexpected(make_parse_error(p, "A join before USING in DELETE is not supported"));
+    ++p.index;
+    TRY_VOID(parse_using_sources(p, del));
+  }
   if (p.is(DialectType::ClickHouse) && p.at(TT::In) && p.peek() && word_equals(p.peek()->text_view(), "PARTITION")) {
     p.index += 2;
     del.partition = TRY(parse_guarded_operand(p));
