@@ -123,6 +123,8 @@ OWN_FORMS = [
      "CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql /* X */"),
     ("hive", "s.--C\nFROM!s", "s.FROM /* C */!s"),
     ("generic", "SELECT s.WHERE /* C */ + 1", "SELECT s.WHERE /* C */ + 1"),
+    # FORMAT reads parentheses around its value as its own: a parenthesized format takes the comma.
+    ("spark", "SELECT CAST(y AS l,(2))", "SELECT CAST(y AS l, (2))"),
     # LONGVARCHAR is the target's own VARCHAR.
     ("oracle", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS VARCHAR2)"),
     ("bigquery", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS STRING)"),

@@ -413,11 +413,12 @@ Status generate_cast(Generator& g, const ast::Cast& c) {
     g.write_space_keyword("ON CONVERSION ERROR");
   }
   if (c.format) {
-    // FORMAT reads one operand, not an operation or a tuple; those take the comma form, which
-    // reads any expression, except in ClickHouse, where a comma casts to a type named by text.
+    // FORMAT reads one operand, not an operation or a tuple, and reads its parentheses as its
+    // own; those take the comma form, which reads any expression, except in ClickHouse, where
+    // a comma casts to a type named by text.
     const Expression& f = *c.format;
     const bool operand = !(f.try_as<ast::BinaryOp>() || f.try_as<ast::UnaryOp>() || f.kind() == Kind::Tuple ||
-                           binds_like_a_comparison(f));
+                           f.kind() == Kind::Paren || binds_like_a_comparison(f));
     if (!operand && g.target_is(D::ClickHouse))
       return std::unexpected(SqlError::generate("a cast's format that is an operation cannot be written in ClickHouse"));
     if (g.target_is(D::Oracle) || !operand) {
