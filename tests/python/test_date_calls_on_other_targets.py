@@ -360,3 +360,28 @@ OFFSET_TIMESTAMPS = [
 def test_snowflake_offset_timestamps_read_at_their_offset_are_noted():
     check(OFFSET_TIMESTAMPS)
 
+
+
+# CONVERT_TIMEZONE(from, to, ts): ts read as a wall clock in the first zone, shown in the second.
+ZONE_CONVERSIONS = [
+    ("snowflake", "postgres", "SELECT CONVERT_TIMEZONE('UTC', 'America/New_York', d) FROM t",
+     "SELECT CAST(d AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'America/New_York' FROM t"),
+    ("redshift", "trino", "SELECT CONVERT_TIMEZONE('UTC', 'Asia/Tokyo', d) FROM t",
+     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP) FROM t"),
+    ("snowflake", "dune", "SELECT CONVERT_TIMEZONE('UTC', 'Asia/Tokyo', d) FROM t",
+     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP) FROM t"),
+]
+
+
+def test_zone_conversions_written_for_targets(m):
+    check(ZONE_CONVERSIONS)
+    for _, target, _, expected in ZONE_CONVERSIONS:
+        assert m.transpile(expected, target, target) == [expected]
+
+
+def test_snowflake_zone_conversion_on_postgres(m, postgres):
+    sql = "SELECT CONVERT_TIMEZONE('UTC', 'America/New_York', '2024-07-01 12:00:00'), " \
+          "CONVERT_TIMEZONE('Asia/Tokyo', 'UTC', '2024-01-01 09:30:00')"
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(sql, "snowflake", "postgres")[0])
+    assert [str(v) for v in cursor.fetchone()] == ["2024-07-01 08:00:00", "2024-01-01 00:30:00"]

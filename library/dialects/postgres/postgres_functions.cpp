@@ -221,6 +221,19 @@ Result<ExprPtr> trunc(ExprPtr n) {
   return make_cast(std::move(cut), DataType{DataType::Date{}});
 }
 
+// CONVERT_TIMEZONE(from, to, ts): the wall-clock time ts read in the first zone, shown in the
+// second; AT TIME ZONE reads a timestamp in a zone, then shows the instant in the next one.
+Result<ExprPtr> convert_timezone(ExprPtr n) {
+  Args& a = args_of(n);
+  AtTimeZone read;
+  read.this_ = make_cast(std::move(a[2]), DataType{DataType::Timestamp{}});
+  read.zone = std::move(a[0]);
+  AtTimeZone shown;
+  shown.this_ = make_node(Kind::AtTimeZone, std::move(read));
+  shown.zone = std::move(a[1]);
+  return make_node(Kind::AtTimeZone, std::move(shown));
+}
+
 constexpr NamedRule kFunctionRules[] = {
     exactly("TRUNC", 2, trunc),
     exactly("NVL", 2, coalesce_call),
@@ -252,6 +265,7 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("SUBSTR", 0, rename<kSubstring>),
     exactly("CEILING", 1, ceiling),
     exactly("DATEADD", 3, dateadd),
+    exactly("CONVERT_TIMEZONE", 3, convert_timezone),
     at_least("DATEDIFF", 3, datediff_by_unit),
     at_least("TIMESTAMPDIFF", 3, datediff_by_unit),
     at_least("FROM_UNIXTIME", 0, rename<kToTimestamp>),

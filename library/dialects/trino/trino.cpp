@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/presto/presto_family.h"
@@ -72,8 +73,26 @@ ExprPtr listagg_with_separator(ExprPtr node) {
   return node;
 }
 
+// CONVERT_TIMEZONE(from, to, ts): the wall-clock time ts read in the first zone, shown in the
+// second as a timestamp without a zone.
+ExprPtr convert_timezone(ast::Function& call, const CallRow&) {
+  if (call.args.size() != 3) return nullptr;
+  auto& a = call.args;
+  ExprPtr read = make_function_expr("WITH_TIMEZONE", {});
+  auto& with = read->as<ast::Function>().args;
+  with.push_back(make_cast(std::move(a[2]), ast::DataType{ast::DataType::Timestamp{}}));
+  with.push_back(std::move(a[0]));
+  ExprPtr shown = make_function_expr("AT_TIMEZONE", {});
+  auto& at = shown->as<ast::Function>().args;
+  at.push_back(std::move(read));
+  at.push_back(std::move(a[1]));
+  return make_cast(std::move(shown), ast::DataType{ast::DataType::Timestamp{}});
+}
+
+constexpr CallRow kTrinoCalls[] = {{"CONVERT_TIMEZONE", convert_timezone}};
+
 ExprPtr trino_function(ExprPtr node) {
-  static const CallTable table{presto_family_calls(), presto_collection_calls(), listagg_family_calls()};
+  static const CallTable table{presto_family_calls(), presto_collection_calls(), listagg_family_calls(), kTrinoCalls};
   return table.apply(std::move(node));
 }
 
