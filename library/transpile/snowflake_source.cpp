@@ -83,18 +83,19 @@ void note_wall_clock_reads_of_offset_timestamps(const Expression& statement) {
     dialects::note_unsupported("reading a TIMESTAMP_TZ value's wall clock at its own offset");
 }
 
-void note_offsets_datetime2_drops(const Expression& statement) {
-  auto zoned = [](const DataType& type) {
-    const auto* ts = std::get_if<DataType::Timestamp>(&type.v);
-    return ts && ts->timezone;
-  };
+bool is_zoned_timestamp(const DataType& type) {
+  const auto* ts = std::get_if<DataType::Timestamp>(&type.v);
+  return ts && ts->timezone;
+}
+
+void note_offsets_datetime2_drops(const Expression& statement, bool (*zoned)(const DataType&), std::string_view note) {
   constexpr KindSet kinds{Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::CreateTable};
   const bool drops = traversal::any_node_of(statement, kinds, [&](const Expression& node) {
     if (node.kind() != Kind::CreateTable) return zoned(node.as<Cast>().to);
     const auto& columns = node.as<CreateTable>().columns;
     return std::ranges::any_of(columns, [&](const ColumnDef& column) { return zoned(column.data_type); });
   });
-  if (drops) dialects::note_unsupported("a TIMESTAMP_TZ value's own offset");
+  if (drops) dialects::note_unsupported(note);
 }
 
 ExprPtr bigint_range_random_expression() {

@@ -2,6 +2,9 @@
 // and random numbers and the generators of Snowflake's distribution functions.
 #pragma once
 
+#include <string_view>
+
+#include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 
@@ -13,8 +16,10 @@ namespace trelvane::transpile {
 // each such read is noted.
 void note_wall_clock_reads_of_offset_timestamps(const ast::Expression& statement);
 // T-SQL's and Fabric's DATETIME2, which every zoned timestamp type maps to, holds no offset:
-// a TIMESTAMP_TZ cast or column there is noted.
-void note_offsets_datetime2_drops(const ast::Expression& statement);
+// a cast or column of a type `zoned` finds, whose values carry their own offsets, is noted.
+bool is_zoned_timestamp(const ast::DataType& type);
+void note_offsets_datetime2_drops(const ast::Expression& statement, bool (*zoned)(const ast::DataType&),
+                                  std::string_view note);
 
 // CURRENT_TIME() as LOCALTIME (its precision kept for ClickHouse only).
 ast::ExprPtr snowflake_time_to_localtime(ast::ExprPtr node, DialectType target);

@@ -5,6 +5,7 @@
 
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_notes.h"
@@ -120,6 +121,12 @@ constexpr DialectSet kSessionTimestampTargets{D::Generic, D::Snowflake, D::Postg
 // The targets with a time of day that keeps its zone's offset (SQLite's TIME() reads any text).
 constexpr DialectSet kZonedTimeTargets{D::Generic, D::PostgreSQL, D::CockroachDB, D::Redshift, D::DuckDB, D::Trino,
                                        D::Presto,  D::Athena,     D::Dune,        D::Teradata, D::Vertica, D::SQLite};
+// T-SQL's timestamp that keeps each value's offset, which becomes Fabric's DATETIME2 (one of
+// given digits stays a DATETIMEOFFSET in a cast, and Fabric's column rewrite notes it).
+bool is_datetimeoffset(const ast::DataType& type) {
+  const auto* custom = std::get_if<ast::DataType::Custom>(&type.v);
+  return custom && ascii_iequals(custom->name, "DATETIMEOFFSET");
+}
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 
@@ -174,7 +181,12 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::Snowflake && target_is(c, {D::TSQL, D::Fabric}); },
      [](const Ctx&, ExprPtr s) {
-       if (s) note_offsets_datetime2_drops(*s);
+       if (s) note_offsets_datetime2_drops(*s, is_zoned_timestamp, "a TIMESTAMP_TZ value's own offset");
+       return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) { return c.source() == D::TSQL && c.target() == D::Fabric; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_offsets_datetime2_drops(*s, is_datetimeoffset, "a DATETIMEOFFSET value's own offset");
        return Result<ExprPtr>(std::move(s));
      }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },

@@ -674,10 +674,17 @@ TIMESTAMPS_NOT_KEPT = [
           ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ)", "SELECT CAST(x AS DATETIME2)"),
           ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
            "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
-          ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))"),
           ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ)", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
-          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"),
-          ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ", "SELECT CAST(x AS DATETIME2(6))"))],
+          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"))],
+    ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))",
+     "a TIMESTAMP_TZ value's own offset"),
+    ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ", "SELECT CAST(x AS DATETIME2(6))", "a TIMESTAMP_TZ value's own offset"),
+    # Fabric's DATETIME2 keeps no offset either, nor has it a DATETIMEOFFSET column.
+    *[(source, "fabric", sql, nearest, "a DATETIMEOFFSET value's own offset")
+      for source, sql, nearest in (
+          ("tsql", "SELECT CAST(x AS DATETIMEOFFSET)", "SELECT CAST(x AS DATETIME2(6))"),
+          ("tsql", "CREATE TABLE t (a DATETIMEOFFSET(3), b DATETIMEOFFSET)", "CREATE TABLE t (a DATETIME2(3), b DATETIME2(6))"),
+          ("postgres", "CREATE TABLE t (a DATETIMEOFFSET)", "CREATE TABLE t (a DATETIME2(6))"))],
     # Digits beyond what the target's timestamp holds.
     ("clickhouse", "tsql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(7))",
      "a timestamp's digits of the second beyond the seventh"),

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
@@ -102,6 +103,11 @@ ExprPtr create_table_types(ExprPtr node, bool keep_decimals = false) {
     ExprPtr tsql_type = tsql::map_tsql_data_type(std::move(type));
     ExprPtr fabric_type = map_fabric_data_type(std::move(tsql_type->as<ast::DataType>()));
     type = std::move(fabric_type->as<ast::DataType>());
+    // A column has no DATETIMEOFFSET: DATETIME2 of its digits keeps the wall clock, not the offset.
+    if (auto* c = std::get_if<ast::DataType::Custom>(&type.v); c && c->name.starts_with("DATETIMEOFFSET")) {
+      note_unsupported("a DATETIMEOFFSET value's own offset");
+      c->name.replace(0, std::string_view("DATETIMEOFFSET").size(), "DATETIME2");
+    }
   }
   return node;
 }
