@@ -119,6 +119,7 @@ OWN_FORMS = [
     # holds a copy of it; one after a clause word read as a field stays with the field.
     ("datafusion", "ls-$--X\n)--X", "/* X */ ls-$ /* X */ )"),
     ("hive", "/* X */ ls-$ /* X */ )", "/* X */ ls-$ /* X */ )"),
+    ("dremio", "/* X */ /* ; */ ls-$ /* X */ )", "/* X */ /* ; */ ls-$ /* X */ )"),
     ("postgres", "/* X */ CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql",
      "CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql /* X */"),
     ("hive", "s.--C\nFROM!s", "s.FROM /* C */!s"),

@@ -662,30 +662,30 @@ bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Exp
   std::vector<std::string> unheld = comments_not_held(comments_of_statement_tokens(p, first), statement);
   std::erase_if(before, [&](const std::string& c) { return std::ranges::find(unheld, c) != unheld.end(); });
   if (unheld.empty() && before.empty()) return false;
-  // Those moved from before the first token only, the copies in the kept text staying there.
+  // Every copy of an unheld text moves, in the order read: a repeated comment stays repeated.
+  // Of those only a kept text holds, the copies before the first token move, in their order
+  // among the others there.
   std::vector<std::string> moved;
-  if (!before.empty()) {
-    SourceToken& head = p.tokens[first];
-    std::vector<std::string> kept = head.comments().items();
-    std::erase_if(kept, [&](const std::string& c) { return std::ranges::find(before, c) != before.end(); });
-    head.set_comments(std::move(kept));
-    moved = std::move(before);
-  }
-  // Every copy of a text moves, in the order read: a repeated comment stays repeated.
-  {
-    const std::unordered_set<std::string_view> moving(unheld.begin(), unheld.end());
-    auto take = [&](const auto& comments) {
-      for (const auto& c : comments)
-        if (moving.contains(std::string_view(c))) moved.emplace_back(c);
-    };
-    for (std::size_t i = first; i < p.index; ++i) {
-      SourceToken& token = p.tokens[i];
+  const std::unordered_set<std::string_view> moving(unheld.begin(), unheld.end());
+  const std::unordered_set<std::string_view> moving_before(before.begin(), before.end());
+  auto take = [&](const auto& comments) {
+    for (const auto& c : comments)
+      if (moving.contains(std::string_view(c))) moved.emplace_back(c);
+  };
+  for (std::size_t i = first; i < p.index; ++i) {
+    SourceToken& token = p.tokens[i];
+    if (i == first && !moving_before.empty()) {
+      std::vector<std::string> kept;
+      for (const std::string& c : token.comments())
+        (moving.contains(c) || moving_before.contains(c) ? moved : kept).push_back(c);
+      token.set_comments(std::move(kept));
+    } else {
       take(token.comments());
       if (auto kept = without_moved(token.comments(), moving)) token.set_comments(std::move(*kept));
-      if (i + 1 == p.index) break;
-      take(token.trailing_comments());
-      if (auto kept = without_moved(token.trailing_comments(), moving)) token.set_trailing_comments(std::move(*kept));
     }
+    if (i + 1 == p.index) break;
+    take(token.trailing_comments());
+    if (auto kept = without_moved(token.trailing_comments(), moving)) token.set_trailing_comments(std::move(*kept));
   }
   SourceToken& tail = p.tokens[p.index - 1];
   moved.insert(moved.end(), tail.trailing_comments().begin(), tail.trailing_comments().end());
