@@ -1,11 +1,22 @@
 """Weekday parts and float rounding written for targets whose own calls count or round
 otherwise: the exact text, and the values where the target runs here."""
 
+import datetime
 import sqlite3
 
 from transpiled import check
 
 WRITTEN = [
+    # SQLite's and ClickHouse's EXTRACT have no ISO weekday or week (nor ClickHouse's a day of
+    # the year): their own forms count them.
+    ("postgres", "sqlite", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISODOW FROM d) FROM t",
+     "SELECT (CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1, "
+     "(((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7) + 1) FROM t"),
+    ("postgres", "clickhouse", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISODOW FROM d), EXTRACT(DOY FROM d) FROM t",
+     "SELECT toISOWeek(d), DAYOFWEEK(d), DAYOFYEAR(d) FROM t"),
+    ("spark", "clickhouse", "SELECT EXTRACT(WEEK FROM d) FROM t", "SELECT toISOWeek(d) FROM t"),
+    ("snowflake", "clickhouse", "SELECT EXTRACT(WEEK FROM d) FROM t",
+     "!Unsupported: Snowflake's week, set by the session is not supported in clickhouse", "raise"),
     # MySQL's EXTRACT has no weekday part: PostgreSQL's DATE_PART('dow') is its DAYOFWEEK less one.
     ("postgres", "mysql", "SELECT DATE_PART('dow', d), DATE_PART('isodow', d) FROM t",
      "SELECT (DAYOFWEEK(d) - 1), (WEEKDAY(d) + 1) FROM t"),
@@ -136,3 +147,13 @@ def test_postgres_float_ties_on_mariadb(m, postgres, mariadb):
     for cursor, target in [(postgres.cursor(), "postgres"), (mariadb.cursor(), "mysql")]:
         cursor.execute(m.transpile(ROUNDS, "postgres", target)[0])
         assert [float(v) for v in cursor.fetchone()] == [2.0, 4.0, 0.0]
+
+
+def test_postgres_iso_weeks_and_weekdays_on_sqlite(m):
+    # Days around three New Years, where ISO weeks 52, 53 and 1 meet.
+    days = [datetime.date(2020, 12, 25) + datetime.timedelta(n) for n in range(0, 800, 3)]
+    sql = m.transpile("SELECT EXTRACT(WEEK FROM d), EXTRACT(ISODOW FROM d) FROM t", "postgres", "sqlite")[0]
+    cursor = sqlite3.connect(":memory:").cursor()
+    cursor.execute("CREATE TABLE t (d TEXT)")
+    cursor.executemany("INSERT INTO t VALUES (?)", [(day.isoformat(),) for day in days])
+    assert cursor.execute(sql).fetchall() == [(day.isocalendar()[1], day.isoweekday()) for day in days]

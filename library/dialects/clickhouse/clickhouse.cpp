@@ -117,6 +117,15 @@ ExprPtr is_with_grouped_operand(ExprPtr node) {
   return node;
 }
 
+// ClickHouse's EXTRACT has no day of the year: its DAYOFYEAR call.
+ExprPtr extract_day_of_year(ExprPtr node) {
+  auto& extract = node->as<ast::ExtractFunc>();
+  if (!extract.this_ || !std::holds_alternative<ast::DateTimeField::DayOfYear>(extract.field.v)) return node;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(extract.this_));
+  return make_function_expr("DAYOFYEAR", std::move(args));
+}
+
 // countIf(condition); a DISTINCT or FILTER has no place in it.
 ExprPtr count_if_call(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
@@ -375,6 +384,7 @@ constexpr KindRow kClickHouseKinds[] = {
     {Kind::AggregateFunction, clickhouse_aggregate},
     {Kind::IfFunc, conditional_to_case},
     {Kind::CountIf, count_if_call},
+    {Kind::Extract, extract_day_of_year},
     {Kind::UnixToTime, noted_epoch_conversion},
     {Kind::StartsWith, binary_call<kStartsWith>},
     {Kind::EndsWith, binary_call<kEndsWith>},

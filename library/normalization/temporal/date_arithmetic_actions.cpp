@@ -462,7 +462,10 @@ bool renumbering_needed(Weekdays from, bool form_written, D target) {
 
 // EXTRACT(ISODOW), which BigQuery, Hive, Redshift and the Trino family have no part for: their
 // DAYOFWEEK or DOW counted over.
-constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift, D::Trino, D::Presto, D::Athena, D::Dune};
+constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive,       D::Redshift, D::Trino, D::Presto,
+                                           D::Athena,   D::Dune,       D::ClickHouse, D::SQLite};
+// The targets whose EXTRACT has no week at all: the ISO week is their own ISO week form.
+constexpr DialectSet kNoWeekExtract{D::ClickHouse, D::SQLite};
 
 // An ISO week of EXTRACT(WEEK) where the target's WEEK counts otherwise: BigQuery's from
 // Sundays (its ISOWEEK counts ISO weeks), Snowflake's by session settings (its WEEKISO does not),
@@ -471,9 +474,10 @@ constexpr DialectSet kNoIsoWeekdayExtract{D::BigQuery, D::Hive, D::Redshift, D::
 bool iso_week_unwritten(const Expression& node, D source, D target) {
   // The Hive family's EXTRACT(WEEK) is its WEEKOFYEAR, an ISO week too.
   const bool iso_source = kIsoWeekDialects.contains(source) ||
-                          ((kTsqlFamily.contains(target) || kMySqlFamily.contains(target)) && kHiveFamily.contains(source));
+                          ((kTsqlFamily.contains(target) || kMySqlFamily.contains(target) || kNoWeekExtract.contains(target)) &&
+                           kHiveFamily.contains(source));
   return (target == D::BigQuery || target == D::Snowflake || target == D::Oracle || kTsqlFamily.contains(target) ||
-          kMySqlFamily.contains(target)) &&
+          kMySqlFamily.contains(target) || kNoWeekExtract.contains(target)) &&
          iso_source &&
          node.kind() == Kind::Extract && std::holds_alternative<DateTimeField::Week>(node.as<ExtractFunc>().field.v);
 }
@@ -487,7 +491,7 @@ bool mysql_week_unwritten(const Expression& node, D source, D target) {
   return kMySqlFamily.contains(source) && !kMySqlFamily.contains(target) && is_week_extract(node);
 }
 bool snowflake_week_unwritten(const Expression& node, D source, D target) {
-  constexpr DialectSet kUnread{D::Oracle, D::SQLite, D::PostgreSQL};
+  constexpr DialectSet kUnread{D::Oracle, D::SQLite, D::PostgreSQL, D::ClickHouse};
   return source == D::Snowflake && (kTsqlFamily.contains(target) || kMySqlFamily.contains(target) || kUnread.contains(target)) &&
          is_week_extract(node);
 }
@@ -515,6 +519,11 @@ Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& contex
   if (iso_week_unwritten(*node, context.source, context.target)) {
     if (context.target == D::Snowflake) return fn("WEEKISO", std::move(node->as<ExtractFunc>().this_));
     if (kMySqlFamily.contains(context.target)) return fn("WEEK", std::move(node->as<ExtractFunc>().this_), num(3));
+    if (kNoWeekExtract.contains(context.target)) {
+      UnaryFunc week;
+      week.this_ = std::move(node->as<ExtractFunc>().this_);
+      return iso_week_for_target(make_node(Kind::WeekOfYear, std::move(week)), context);
+    }
     const bool tsql = kTsqlFamily.contains(context.target);
     node->as<ExtractFunc>().field = DateTimeField{DateTimeField::Custom{tsql ? "ISO_WEEK" : "ISOWEEK"}};
     return node;
