@@ -1107,7 +1107,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Localtime:
     case Kind::Localtimestamp: return p.s == D::Snowflake && p.t == D::ClickHouse ? temporal(2) : std::nullopt;
     case Kind::AtTimeZone:
-      return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena})
+      return p.target({D::BigQuery, D::Snowflake, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena, D::Hive})
                  ? temporal(7) : std::nullopt;
     // SQLite has no DATEDIFF: the difference is counted from the calendar fields. DuckDB reads
     // a unit only from text, and PostgreSQL, MySQL's family, the Presto family and the Hive family count elapsed

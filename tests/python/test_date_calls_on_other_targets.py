@@ -385,3 +385,22 @@ def test_snowflake_zone_conversion_on_postgres(m, postgres):
     cursor = postgres.cursor()
     cursor.execute(m.transpile(sql, "snowflake", "postgres")[0])
     assert [str(v) for v in cursor.fetchone()] == ["2024-07-01 08:00:00", "2024-01-01 00:30:00"]
+
+
+# AT TIME ZONE where the target has no such operator, or names zones otherwise.
+AT_TIME_ZONE = [
+    ("postgres", "hive", "SELECT d AT TIME ZONE 'America/New_York' FROM t",
+     "SELECT FROM_UTC_TIMESTAMP(d, 'America/New_York') FROM t"),
+    ("postgres", "clickhouse", "SELECT d AT TIME ZONE 'UTC' FROM t",
+     "!Unsupported: AT TIME ZONE is not supported in clickhouse", "raise"),
+    # T-SQL names its zones as Windows does.
+    *[("postgres", target, "SELECT d AT TIME ZONE 'America/New_York' FROM t",
+       f"!Unsupported: AT TIME ZONE a zone named by its IANA name is not supported in {target}", "raise")
+      for target in ("tsql", "fabric")],
+    ("tsql", "fabric", "SELECT d AT TIME ZONE 'Pacific Standard Time' FROM t",
+     "SELECT d AT TIME ZONE 'Pacific Standard Time' FROM t", "raise"),
+]
+
+
+def test_at_time_zone_written_for_targets():
+    check(AT_TIME_ZONE)

@@ -126,6 +126,12 @@ ExprPtr extract_day_of_year(ExprPtr node) {
   return make_function_expr("DAYOFYEAR", std::move(args));
 }
 
+// ClickHouse reads no AT TIME ZONE: its zones belong to its DateTime types.
+ExprPtr noted_at_time_zone(ExprPtr node) {
+  note_unsupported("AT TIME ZONE");
+  return node;
+}
+
 // countIf(condition); a DISTINCT or FILTER has no place in it.
 ExprPtr count_if_call(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
@@ -385,6 +391,7 @@ constexpr KindRow kClickHouseKinds[] = {
     {Kind::IfFunc, conditional_to_case},
     {Kind::CountIf, count_if_call},
     {Kind::Extract, extract_day_of_year},
+    {Kind::AtTimeZone, noted_at_time_zone},
     {Kind::UnixToTime, noted_epoch_conversion},
     {Kind::StartsWith, binary_call<kStartsWith>},
     {Kind::EndsWith, binary_call<kEndsWith>},

@@ -282,6 +282,15 @@ ExprPtr clear_aggregate_order_by(ExprPtr node) {
   return node;
 }
 
+// T-SQL's AT TIME ZONE names zones as Windows does ('UTC', 'Pacific Standard Time'): a zone
+// named as the IANA names it (Region/City) is refused there.
+ExprPtr at_time_zone_by_windows_name(ExprPtr node) {
+  const auto& zone = payload<ast::AtTimeZone>(node).zone;
+  const auto name = zone ? plain_string_literal_text(*zone) : std::nullopt;
+  if (name && name->find('/') != std::string_view::npos) note_unsupported("AT TIME ZONE a zone named by its IANA name");
+  return node;
+}
+
 // ANY_VALUE has no T-SQL spelling; MAX picks one of the values as well.
 ExprPtr any_value_to_max(ExprPtr node) {
   auto& agg = payload<ast::AggFunc>(node);
@@ -383,6 +392,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::ApproxCountDistinct, clear_aggregate_order_by},
     {Kind::Max, clear_aggregate_order_by},
     {Kind::AnyValue, any_value_to_max},
+    {Kind::AtTimeZone, at_time_zone_by_windows_name},
     {Kind::AggregateFunction, by_payload<ast::AggregateFunction, rewrite_tsql_aggregate>},
     {Kind::WindowFunction, by_payload<ast::WindowFunction, move_bit_cast_out_of_window>},
     {Kind::Overlay, by_payload<ast::OverlayFunc, overlay_to_stuff>},

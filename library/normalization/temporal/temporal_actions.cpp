@@ -60,7 +60,8 @@ Executed at_time_zone_for_target(ExprPtr node, const NormalizationContext& conte
     case D::BigQuery: return fn("TIMESTAMP", fn("DATETIME", std::move(a.this_), std::move(a.zone)));
     case D::Snowflake: return fn("CONVERT_TIMEZONE", std::move(a.zone), std::move(a.this_));
     case D::Spark:
-    case D::Databricks: return fn("FROM_UTC_TIMESTAMP", std::move(a.this_), std::move(a.zone));
+    case D::Databricks:
+    case D::Hive: return fn("FROM_UTC_TIMESTAMP", std::move(a.this_), std::move(a.zone));
     default: return fn("AT_TIMEZONE", std::move(a.this_), std::move(a.zone));
   }
 }
