@@ -43,11 +43,11 @@ struct TokenNestingStats {
   std::optional<std::uint64_t> function_span_cap;
 };
 
-// "**", "^", "?", the regular-expression matches and ":": some dialects write these operators
-// back as calls, one call level more than was read.
+// "**", "^", "?", "??", the regular-expression matches and ":": some dialects write these
+// operators back as calls, one call level more than was read.
 inline constexpr TokenTypeSet kCallWrittenOperatorTypes = {
-    TokenType::DStar,    TokenType::Caret,     TokenType::Parameter, TokenType::RLike, TokenType::NotRLike,
-    TokenType::IRLike,   TokenType::NotIRLike, TokenType::Tilde,     TokenType::Colon};
+    TokenType::DStar,    TokenType::Caret,     TokenType::Parameter, TokenType::DQMark, TokenType::RLike,
+    TokenType::NotRLike, TokenType::IRLike,    TokenType::NotIRLike, TokenType::Tilde,  TokenType::Colon};
 
 // Memory bounds for the parser's tokenizing. With a limit L set, at most L+1 tokens (or depth
 // spans) are stored, which is all the guard pre-check reads: it reports the token at index L

@@ -1327,9 +1327,12 @@ def test_long_runs_of_regular_expression_matches_written_as_calls_read_back_or_a
 @pytest.mark.parametrize("dialect, operation, limit", [
     ("clickhouse", "q ? h(1)", 512), ("clickhouse", "q ? h(1) : 2", 512), ("clickhouse", "h(1) ** 2", 512),
     ("postgres", "h(1) ^ 2", 64), ("duckdb", "h(1) ** 2", 64), ("mysql", "q OR h(1) ** 2", 64),
+    # ?? is written COALESCE(...).
+    ("clickhouse", "q ?? h(1)", 512), ("duckdb", "h(1) ?? 2", 64),
 ])
 def test_operators_written_as_calls_count_as_calls_where_they_are_read(m, dialect, operation, limit):
-    # A ternary written IF(...) and a power written POWER(...) nest one call deeper than read:
+    # A ternary written IF(...), a power written POWER(...) and ?? written COALESCE(...) nest
+    # one call deeper than read:
     # read at the limit they are refused by it, since the written text would be.
     def nested(depth):
         return "SELECT " + "f(" * depth + operation + ")" * depth

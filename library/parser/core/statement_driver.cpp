@@ -190,6 +190,11 @@ Result<void> precheck_operators_written_as_calls(const Parser& p) {
       case TT::LParen:
         groups.push_back({previous && kCallNameTypes.contains(*previous)});
         break;
+      case TT::DQMark:
+        // a ?? b ?? c is COALESCE(COALESCE(a, b), c): each one a level.
+        ++groups.back().item_ternaries;
+        last_operator = t.span;
+        break;
       case TT::DStar: case TT::Caret: case TT::Parameter:
         if (!written_as_call(p, t.token_type)) break;
         if (t.token_type == TT::Parameter) ++groups.back().item_ternaries;
