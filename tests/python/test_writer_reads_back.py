@@ -126,6 +126,8 @@ OWN_FORMS = [
     ("generic", "SELECT s.WHERE /* C */ + 1", "SELECT s.WHERE /* C */ + 1"),
     # FORMAT reads parentheses around its value as its own: a parenthesized format takes the comma.
     ("spark", "SELECT CAST(y AS l,(2))", "SELECT CAST(y AS l, (2))"),
+    # \xNN in a byte string is one byte: U+0080, two bytes, is written as itself.
+    ("bigquery", "SELECT B\"\x80\x9f\x7f\"", "SELECT b'\x80\x9f\\x7f'"),
     # LONGVARCHAR is the target's own VARCHAR.
     ("oracle", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS VARCHAR2)"),
     ("bigquery", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS STRING)"),

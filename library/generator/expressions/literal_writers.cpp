@@ -156,7 +156,8 @@ void write_escaped_byte_string(Generator& g, std::string_view text) {
       g.write("\\'");
     } else if (c == '\\') {
       g.write("\\\\");
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+    } else if (c < 0x20 || c == 0x7F) {
+      // \xNN is one byte: a character past ASCII (U+0080 is two) is written as its own bytes.
       g.write("\\x");
       g.write(kHexDigits[(c >> 4) & 0xF]);
       g.write(kHexDigits[c & 0xF]);
