@@ -128,6 +128,9 @@ OWN_FORMS = [
     ("spark", "SELECT CAST(y AS l,(2))", "SELECT CAST(y AS l, (2))"),
     # \xNN in a byte string is one byte: U+0080, two bytes, is written as itself.
     ("bigquery", "SELECT B\"\x80\x9f\x7f\"", "SELECT b'\x80\x9f\\x7f'"),
+    # A comment after a comma closing the projection list is its last item's.
+    ("clickhouse", "SELECT * EXCEPT (a), #E\n", "SELECT * /* E */ EXCEPT (a)"),
+    ("clickhouse", "SELECT a, -- E\n", "SELECT a /* E */"),
     # LONGVARCHAR is the target's own VARCHAR.
     ("oracle", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS VARCHAR2)"),
     ("bigquery", "SELECT CAST(x AS LONGVARCHAR)", "SELECT CAST(x AS STRING)"),

@@ -553,6 +553,21 @@ bool at_clause_keyword(const Parser& p) noexcept {
   }
 }
 
+// The comments after a comma that closes the list follow its last item, which holds them as it
+// holds those written after it: kept as the statement's closing ones, they would read back as
+// the item's, and a star writes its own before its modifiers.
+void keep_comments_after_closing_comma(const Parser& p, ExprPtr& item) {
+  if (!p.text_has_comments || !item) return;
+  std::vector<std::string> after = previous_token_trailing_comments(p);
+  if (after.empty()) return;
+  if (item->kind() == Kind::Star) {
+    auto& held = item->as<ast::Star>().trailing_comments;
+    held.insert(held.end(), after.begin(), after.end());
+    return;
+  }
+  item = with_unheld_trailing_comments(p, std::move(item));
+}
+
 Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
   std::vector<ExprPtr> items;
   items.reserve(projection_capacity(p));
@@ -569,7 +584,10 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
       p.pending_comments.clear();
     }
     if (!p.consume(TT::Comma)) break;
-    if (trailing_comma_ends_list(p)) break;
+    if (trailing_comma_ends_list(p)) {
+      keep_comments_after_closing_comma(p, items.back());
+      break;
+    }
   }
   return items;
 }
