@@ -411,7 +411,9 @@ OWN_FORMS = [
     ('fabric', 'LS R\'\'\'\'\'\'\'""""""""x', 'LS r"\'" """""" ""x'),
     ('postgres', 'CREATE THING x R\'\'\'\'a\'\'\'\', r\'\'\'b\\\'\'\', r\'\'\'"""\'\'\'', 'CREATE THING x r"\'a\'", r\'\'\'b\\\'\'\', r\'"""\''),
     ('spark', "CREATE THING x r'''b\\''', r'''a'''''", 'CREATE THING x r\'b\\\', r"a\'\'"'),
-    ('bigquery', "CREATE THING x r'''a'''''' b''''", 'CREATE THING x r"a\'\'\'" b\'\'\'\''),
+    ('bigquery', "CREATE THING x r'''a'''''' b''''", 'CREATE THING x r"a\'\'\'" b\'\\\'\''),
+    # A doubled quote opening a string would open a ''' string: the quote takes a backslash.
+    ("bigquery", 'CREATE "\'\'\'"', "CREATE '\\'\\'\\''"),
     # ... and a triple-quoted string escapes its backslashes and the quotes that would end it
     # early (read as a backspace, \\b became \b; "" "" closed at its last quote).
     ("hive", 'CREATE THING x """a\\\\b""", """c"d"""', 'CREATE THING x """a\\\\b""", """c"d"""'),

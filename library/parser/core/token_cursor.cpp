@@ -256,12 +256,17 @@ std::string render_double_quoted_bytes(const Parser& p, std::string_view value) 
 
 std::string render_string_value(const Parser& p, std::string_view value) {
   if (!reads_backslash_escapes(p)) return quoted("", value, '\'');
-  std::string doubled;
+  // Where ''' opens a triple-quoted string (BigQuery), a doubled quote is no escape: a quote
+  // takes a backslash there.
+  const bool triple_quotes = builtin_dialect(*p.options.dialect).tokenizer_config->quotes.contains("'''");
+  std::string out(1, '\'');
   for (char c : value) {
-    if (c == '\\') doubled += c;
-    doubled += c;
+    if (c == '\\' || (triple_quotes && c == '\'')) out += '\\';
+    else if (c == '\'') out += c;
+    out += c;
   }
-  return quoted("", doubled, '\'');
+  out += '\'';
+  return out;
 }
 
 namespace {
