@@ -21,6 +21,7 @@
 #include "transpile/bigquery_weeks.h"
 #include "transpile/bit_values.h"
 #include "transpile/clickhouse_alter_columns.h"
+#include "transpile/clickhouse_group_aliases.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -200,6 +201,8 @@ constexpr StageStep kStageSteps[] = {
          return clickhouse_modify_column_as_type_change(std::move(n), as_definition);
        });
      }},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {

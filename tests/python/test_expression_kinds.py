@@ -23,7 +23,7 @@ HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "hierarchy", 
 # Vertica's own constructs are written for Vertica and refused (or translated) elsewhere.
 VERTICA_ONLY_KINDS = frozenset({"vertica"})
 # Kinds whose minimal tree holds too little to be SQL: they are refused, never written half.
-REFUSED_KINDS = frozenset({"comment_column_constraint", "fetch", "file_format_property", "set", "str_position"})
+REFUSED_KINDS = frozenset({"comment_column_constraint", "fetch", "file_format_property", "schema", "set", "str_position"})
 
 COLUMN = {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []}, "table": None,
                      "join_mark": False, "trailing_comments": []}}

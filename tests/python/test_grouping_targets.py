@@ -58,3 +58,35 @@ def test_the_warn_level_notes_what_the_target_lacks(target, sql, note):
         m.transpile(sql, "spark", target, unsupported_level="warn")
     assert note in [str(w.message) for w in caught]
 
+
+
+# ClickHouse names a grouping item and reads the name in the query's own clauses; elsewhere the
+# item is spelled out where the name was read (GROUP BY x AS k was written as is, which no
+# other reader takes).
+CLICKHOUSE_GROUP_NAMES = [
+    ("clickhouse", "postgres", "SELECT k, SUM(c) FROM t WHERE k > 0 GROUP BY a + 1 AS k HAVING k > 2 ORDER BY k",
+     "SELECT a + 1 AS k, SUM(c) FROM t WHERE a + 1 > 0 GROUP BY a + 1 HAVING a + 1 > 2 ORDER BY a + 1", "raise"),
+    # The item's own name inside it is the input column's; a later item reads an earlier name.
+    ("clickhouse", "postgres", "SELECT a FROM t GROUP BY a + 1 AS a", "SELECT a + 1 AS a FROM t GROUP BY a + 1", "raise"),
+    ("clickhouse", "postgres", "SELECT k2 FROM t GROUP BY a AS k, k * 2 AS k2",
+     "SELECT a * 2 AS k2 FROM t GROUP BY a, a * 2", "raise"),
+    ("clickhouse", "postgres", "SELECT `K` FROM t GROUP BY a AS `K` /* c */", 'SELECT a AS "K" FROM t GROUP BY a /* c */', "raise"),
+    ("clickhouse", "postgres", "SELECT (SELECT k FROM u) FROM t GROUP BY a AS k",
+     "!Unsupported: a GROUP BY alias read inside a subquery is not supported in postgresql", "raise"),
+    ("clickhouse", "clickhouse", "SELECT k FROM t GROUP BY a + 1 AS k", "SELECT k FROM t GROUP BY a + 1 AS k", "raise"),
+]
+
+
+def test_clickhouse_grouping_names_are_spelled_out_elsewhere():
+    check(CLICKHOUSE_GROUP_NAMES)
+
+
+def test_clickhouse_grouping_names_run_on_sqlite():
+    import sqlite3
+
+    db = sqlite3.connect(":memory:")
+    db.execute("CREATE TABLE t (a INT, c INT)")
+    db.executemany("INSERT INTO t VALUES (?, ?)", [(1, 10), (2, 20), (3, 30), (4, 40)])
+    [sql] = m.transpile("SELECT k, sum(c) AS s FROM t GROUP BY a % 2 AS k HAVING k >= 0 ORDER BY k",
+                        "clickhouse", "sqlite", unsupported_level="raise")
+    assert db.execute(sql).fetchall() == [(0, 60), (1, 40)]

@@ -1525,6 +1525,30 @@ def test_bare_star_with_an_alias_is_refused_when_written(m, dialect):
         tree.sql(dialect=dialect)
     assert m.parse_one("SELECT t.* y", read="clickhouse").sql(dialect="clickhouse") == "SELECT t.* AS y"
 
+
+def test_trees_no_reader_takes_back_are_refused_when_written(m):
+    # A schema with nothing in it was written as no text at all.
+    with pytest.raises(m.GenerateError, match="A schema with neither a name nor columns cannot be written"):
+        m.generate({"schema": {"expressions": []}}, "generic")
+    # An alias among the grouping items was written GROUP BY a, x AS y.
+    tree = m.parse_one("SELECT a, x AS y FROM t GROUP BY a, x", "generic").to_dict()
+    tree["select"]["group_by"]["expressions"][1] = tree["select"]["expressions"][1]
+    for pretty in (False, True):
+        with pytest.raises(m.GenerateError, match="An item of GROUP BY cannot be written with an alias"):
+            m.generate(tree, "generic", pretty=pretty)
+
+
+# Each part of a dotted type name read in quotes takes the target's quotes: s.`x y` was written
+# s."x y", a string to Databricks.
+@pytest.mark.parametrize("target, expected", [
+    ("databricks", "CAST(a AS s.`x y`.`t`(10))"),
+    ("postgres", 'CAST(a AS s."x y"."t"(10))'),
+    ("tsql", "TRY_CAST(a AS s.[x y].[t](10))"),
+])
+def test_quoted_parts_of_a_dotted_type_name_take_the_targets_quotes(m, target, expected):
+    assert m.transpile("CAST(a AS s.`x y`.`t`(10))", read="databricks", write=target) == [expected]
+    assert m.transpile(expected, read=target, write=target) == [expected]
+
 # Input the reader used to accept while dropping or misreading text: now a parse error.
 DROPPED_TEXT = [
     ("generic", "SELECT TOP 10"),

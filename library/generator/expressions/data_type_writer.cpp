@@ -1220,11 +1220,35 @@ Status write_fabric_clickhouse_timestamp(Generator& g, std::string_view base, co
   return {};
 }
 
+// The parts of the dotted name opening `name` (s."t"), when one was read in quotes; the rest
+// (arguments) is left in `rest`.
+std::vector<std::string_view> quoted_dotted_parts(std::string_view name, std::string_view& rest) {
+  std::vector<std::string_view> parts;
+  bool any_quoted = false;
+  for (;;) {
+    const bool quoted = name.starts_with('"');
+    const std::size_t end = quoted ? quoted_name_end(name) : std::min(name.find_first_of(".\"("), name.size());
+    if (end == std::string_view::npos) return {};
+    any_quoted = any_quoted || quoted;
+    parts.push_back(name.substr(0, end));
+    name.remove_prefix(end);
+    if (!name.starts_with('.')) break;
+    name.remove_prefix(1);
+  }
+  rest = name;
+  return any_quoted ? parts : std::vector<std::string_view>{};
+}
+
 Status write_custom_type(Generator& g, const std::string& name) {
-  // A name read in quotes takes the quotes the target reads a name in, its arguments after it.
-  if (const std::size_t end = quoted_name_end(name); end != std::string_view::npos) {
-    write_type_field_name(g, std::string_view(name).substr(0, end));
-    g.write(std::string_view(name).substr(end));
+  // A part read in quotes takes the quotes the target reads a name in, its arguments after it.
+  std::string_view rest;
+  if (const auto parts = quoted_dotted_parts(name, rest); !parts.empty()) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) g.write('.');
+      if (parts[i].starts_with('"')) write_type_field_name(g, parts[i]);
+      else g.write(parts[i]);
+    }
+    g.write(rest);
     return {};
   }
   const auto [upper, base, suffix] = split_custom_name(name);

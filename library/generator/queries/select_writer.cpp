@@ -188,7 +188,17 @@ int group_run(const Expression& e) {
   return 0;
 }
 
+// Only ClickHouse reads a name after a grouping item.
+Status refuse_aliased_group_items(const Generator& g, const ast::GroupBy& gb) {
+  if (g.target_is(D::ClickHouse)) return {};
+  for (const ExprPtr& e : gb.expressions)
+    if (e && e->kind() == Kind::Alias)
+      return std::unexpected(SqlError::generate("An item of GROUP BY cannot be written with an alias"));
+  return {};
+}
+
 Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
+  if (auto s = refuse_aliased_group_items(g, gb); !s) return s;
   if (g.pretty()) {
     for (const std::string& c : gb.comments) {
       g.write_newline();
@@ -650,6 +660,7 @@ Status generate_from(Generator& g, const ast::From& f) {
 }
 
 Status generate_group_by(Generator& g, const ast::GroupBy& gb) {
+  if (auto s = refuse_aliased_group_items(g, gb); !s) return s;
   g.write_keyword("GROUP BY");
   if (gb.all) g.write_space_keyword(*gb.all ? "ALL" : "DISTINCT");
   bool cube = false, rollup = false;

@@ -62,6 +62,9 @@ Status generate_detach(Generator& g, const ast::Detach& d) {
 }
 
 Status generate_schema(Generator& g, const ast::Schema& s) {
+  // Written as nothing, it would not read back as a schema, nor as anything.
+  if (!s.this_ && s.expressions.empty())
+    return std::unexpected(SqlError::generate("A schema with neither a name nor columns cannot be written"));
   if (s.this_)
     if (auto r = generate_child(g, *s.this_); !r) return r;
   if (s.expressions.empty()) return {};

@@ -331,7 +331,7 @@ TEST(UtilityStatements, SmallStatementsAndClauses) {
       {std::nullopt, kind_node("next_value_for", {{"this", ident_node("s")}, {"order", expr("x")}}), "NEXT VALUE FOR s OVER (x)"},
       {std::nullopt, kind_node("user_defined_function", {{"this", ident_node("f")}, {"wrapped", bool_node(true)}}), "(f)()"},
       {std::nullopt, kind_node("schema", {{"this", ident_node("t")}, {"expressions", arr({ident_node("a"), ident_node("b")})}}), "t (a, b)"},
-      {std::nullopt, kind_node("schema", json::object()), ""},
+      {std::nullopt, kind_node("schema", json::object()), "Generation error: A schema with neither a name nor columns cannot be written"},
   });
   // KILL's kind is a keyword: a word is written, anything else is refused.
   json kill = parsed("KILL CONNECTION 7", D::MySQL);
