@@ -24,6 +24,9 @@ DATE_STEPS = [
      "SELECT DATETIME_SUB(CAST(d AS DATETIME), INTERVAL n MINUTE)"),
     ("mysql", "athena", "SELECT DATE_SUB(CAST(d AS DATETIME), INTERVAL n + 1 MINUTE)",
      "SELECT DATE_ADD('MINUTE', CAST(-(n + 1) AS BIGINT), CAST(d AS TIMESTAMP))"),
+    # Trino has no DATE_SUB: BigQuery's step back is a step forward by the amount negated.
+    ("bigquery", "trino", "SELECT DATE_SUB(d, INTERVAL 1 DAY), TIMESTAMP_SUB(ts, INTERVAL n HOUR)",
+     "SELECT DATE_ADD('DAY', -1, d), DATE_ADD('HOUR', -CAST(n AS BIGINT), ts)"),
     # Teradata's intervals hold two digits: a larger or unknown amount is noted.
     ("mysql", "teradata", "SELECT DATE_ADD(d, INTERVAL 2 WEEK), DATE_SUB(d, INTERVAL 1 QUARTER)",
      "SELECT d + INTERVAL '14' DAY, d - INTERVAL '3' MONTH"),

@@ -185,7 +185,7 @@ def test_spark_source_rules_reach_every_place(m, expression, write):
 # (SQLite reads CAST(x AS STRING) with numeric affinity: '01' became 1).
 SPARK_STRINGS_ELSEWHERE = [
     ("postgres", "SELECT CAST(x AS TEXT), CAST(c AS TEXT), CAST(s AS STRUCT<a TEXT>) FROM t"),
-    ("sqlite", "SELECT CAST(x AS TEXT), CAST(c AS TEXT), CAST(s AS STRUCT<a TEXT>) FROM t"),
+    ("sqlite", "SELECT CAST(x AS TEXT), CAST(c AS TEXT), CAST(s AS TEXT) FROM t"),
     ("spark", "SELECT CAST(x AS STRING), CAST(c AS STRING), CAST(s AS STRUCT<a: STRING>) FROM t"),
 ]
 

@@ -160,6 +160,23 @@ def test_quoted_names_in_sqlite_defaults_are_strings(m, target, sql, expected):
     assert m.transpile(sql, read="sqlite", write=target) == [expected]
 
 
+# SQLite reads no type with brackets (ARRAY<INTEGER> was written): arrays, maps and structs
+# are columns of text, as its JSON functions take them; a cast to one is noted.
+def test_composite_types_are_text_in_sqlite(m):
+    import sqlite3
+
+    [ddl] = m.transpile("CREATE TABLE t (a INT[], b INTEGER ARRAY, c TEXT)", read="postgres", write="sqlite")
+    assert ddl == "CREATE TABLE t (a TEXT, b TEXT, c TEXT)"
+    [ddl2] = m.transpile("CREATE TABLE u (a ARRAY<INT>, m MAP<STRING, INT>, s STRUCT<x: INT>)", read="spark",
+                         write="sqlite")
+    assert ddl2 == "CREATE TABLE u (a TEXT, m TEXT, s TEXT)"
+    db = sqlite3.connect(":memory:")
+    db.execute(ddl)
+    db.execute(ddl2)
+    with pytest.raises(m.GenerateError, match="a cast to an ARRAY, MAP or STRUCT type, which SQLite holds as text"):
+        m.transpile("SELECT CAST(x AS INT[])", read="postgres", write="sqlite", unsupported_level="raise")
+
+
 def test_sqlite_output_is_stable(m):
     for source, sql, _ in SQLITE:
         once = m.transpile(sql, read=source, write="sqlite")

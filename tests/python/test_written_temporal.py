@@ -155,7 +155,12 @@ def test_date_arithmetic_and_differences():
     check(forms(add, ("postgresql", "x + INTERVAL '5 DAY'"), ("trino presto", "DATE_ADD('DAY', 5, x)"),
                 ("bigquery generic", "DATE_ADD(x, INTERVAL '5' DAY)"), ("mysql", "DATE_ADD(x, INTERVAL 5 DAY)"))
           + forms(node("date_sub", this=x, interval=num(5), unit="Day"), ("postgresql", "x - INTERVAL '5 DAY'"),
-                  ("presto", "DATE_SUB('DAY', 5, x)"))
+                  # Presto and Trino have no DATE_SUB: the amount is negated.
+                  ("presto trino", "DATE_ADD('DAY', -5, x)"))
+          + forms(node("date_sub", this=x, interval=col("n"), unit="Day"), ("trino", "DATE_ADD('DAY', -CAST(n AS BIGINT), x)"))
+          + forms(node("date_sub", this=x, interval=binary("mul", num(2), num(3)), unit="Day"),
+                  ("trino", "DATE_ADD('DAY', -(2 * 3), x)"))
+          + forms(node("date_sub", this=x, interval=num("-5"), unit="Day"), ("athena", "DATE_ADD('DAY', 5, x)"))
           + forms(node("date_add", this=x, interval=col("n"), unit="Day"), ("trino", "DATE_ADD('DAY', CAST(n AS BIGINT), x)"))
           + forms(node("date_add", this=x, interval=binary("mul", num(2), num(3)), unit="Day"),
                   ("trino", "DATE_ADD('DAY', 2 * 3, x)"))

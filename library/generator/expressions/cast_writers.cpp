@@ -384,6 +384,10 @@ Status write_general_cast_type(Generator& g, const ast::Cast& c) {
 
 Status generate_cast(Generator& g, const ast::Cast& c) {
   if (auto s = check_hana_numeric_cast(g, c); !s) return s;
+  // SQLite holds such values as text: a cast to one is a cast to TEXT.
+  if (g.target_is(D::SQLite) && (std::holds_alternative<DT::Array>(c.to.v) || std::holds_alternative<DT::Map>(c.to.v) ||
+                                 std::holds_alternative<DT::Struct>(c.to.v)))
+    if (auto s = report_unsupported(g, "a cast to an ARRAY, MAP or STRUCT type, which SQLite holds as text"); !s) return s;
   if (!g.target_is(D::HANA)) {
     if (g.target_is(D::Vertica))
       if (auto s = check_cast_for_vertica(c.to); !s) return s;

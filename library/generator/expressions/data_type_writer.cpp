@@ -1712,6 +1712,9 @@ Status write_data_type(Generator& g, const DT& t) {
             }
           } else if (g.target_in(dialects({D::MySQL, D::Oracle}))) {
             g.write_keyword("JSON");
+          } else if (g.target_is(D::SQLite)) {
+            // SQLite reads no type with brackets; its JSON functions take text.
+            g.write_keyword("TEXT");
           } else if (g.target_is(D::TSQL)) {
             g.write_keyword("NVARCHAR(MAX)");
           } else if (g.target_is(D::HANA)) {
@@ -1731,8 +1734,13 @@ Status write_data_type(Generator& g, const DT& t) {
           if (auto s = write_element(g, *v.element_type); !s) return s;
           g.write_space_keyword("LIST");
         } else if constexpr (std::is_same_v<V, DT::Struct>) {
-          return write_struct_type(g, v);
+          if (g.target_is(D::SQLite)) g.write_keyword("TEXT");
+          else return write_struct_type(g, v);
         } else if constexpr (std::is_same_v<V, DT::Map>) {
+          if (g.target_is(D::SQLite)) {
+            g.write_keyword("TEXT");
+            return {};
+          }
           const bool paren = g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave}));
           const bool materialize = g.target_is(D::Materialize);
           if (ch) g.write("Map(");

@@ -16,6 +16,24 @@ namespace {
 using D = DialectType;
 using F = ast::DateTimeField;
 
+// An amount written as an integer, in a number or a string ('1', as BigQuery's INTERVAL 1 DAY reads).
+std::optional<std::string> integer_amount(const Expression& amount) {
+  if (amount.kind() != Kind::Literal) return std::nullopt;
+  const auto& v = amount.as<ast::Literal>().v;
+  const std::string* text = std::holds_alternative<ast::Literal::Number>(v) ? &std::get<ast::Literal::Number>(v).value
+                            : std::holds_alternative<ast::Literal::String>(v) ? &std::get<ast::Literal::String>(v).value
+                                                                              : nullptr;
+  if (!text) return std::nullopt;
+  const std::string_view digits = std::string_view(*text).substr(text->starts_with('-') || text->starts_with('+'));
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return *text;
+}
+
+std::string negated(std::string_view number) {
+  if (number.starts_with('-')) return std::string(number.substr(1));
+  return "-" + std::string(number.substr(number.starts_with('+')));
+}
+
 Status write_date_add_sub(Generator& g, const Expression& e) {
   const auto& d = e.as<ast::DateAddFunc>();
   const bool sub = e.kind() == Kind::DateSub;
@@ -36,12 +54,18 @@ Status write_date_add_sub(Generator& g, const Expression& e) {
     write_string_literal(g, amount);
     return {};
   }
-  // Dune is Trino underneath.
+  // Dune is Trino underneath. These have no DATE_SUB: a step back is DATE_ADD of the amount negated.
   if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::Dune}))) {
-    CallWriter call(g, name);
+    CallWriter call(g, "DATE_ADD");
     call.string_arg(g.cfg().uppercase_keywords ? interval_unit_name(d.unit) : ascii_lowered(interval_unit_name(d.unit)));
-    if (d.interval && is_integer_expression(*d.interval)) call.arg(d.interval);
-    else call.raw_arg("").keyword("CAST").raw("(").child(d.interval).raw(" ").keyword("AS").raw(" ").keyword("BIGINT").raw(")");
+    if (auto number = d.interval ? integer_amount(*d.interval) : std::nullopt) {
+      call.raw_arg(sub ? negated(*number) : *number);
+    } else if (d.interval && is_integer_expression(*d.interval)) {
+      if (sub) call.raw_arg("-(").child(d.interval).raw(")");
+      else call.arg(d.interval);
+    } else {
+      call.raw_arg(sub ? "-" : "").keyword("CAST").raw("(").child(d.interval).raw(" ").keyword("AS").raw(" ").keyword("BIGINT").raw(")");
+    }
     return call.arg(d.this_).close();
   }
   // Where no reader takes it for the step, it reads back as a plain call: spelled as one.

@@ -245,7 +245,7 @@ TEST(DateArithmetic, AddSubAndDifferences) {
                                                   {D::BigQuery, "DATE_ADD(x, INTERVAL '5' DAY)"},
                                                   {D::Generic, "DATE_ADD(x, INTERVAL '5' DAY)"},
                                                   {D::MySQL, "DATE_ADD(x, INTERVAL 5 DAY)"}});
-  expect_forms(*add(Kind::DateSub, number("5")), {{D::PostgreSQL, "x - INTERVAL '5 DAY'"}, {D::Presto, "DATE_SUB('DAY', 5, x)"}});
+  expect_forms(*add(Kind::DateSub, number("5")), {{D::PostgreSQL, "x - INTERVAL '5 DAY'"}, {D::Presto, "DATE_ADD('DAY', -5, x)"}});
   expect_forms(*add(Kind::DateAdd, column("n")), {{D::Trino, "DATE_ADD('DAY', CAST(n AS BIGINT), x)"}});
   expect_forms(*add(Kind::DateAdd, binary(Kind::Mul, number("2"), number("3"))), {{D::Trino, "DATE_ADD('DAY', 2 * 3, x)"}});
   EXPECT_EQ(sql(*add(Kind::DateAdd, number("5")), lower_keywords(D::PostgreSQL)), "x + interval '5 day'");
