@@ -4,6 +4,8 @@ the target runs here, the values the source gives."""
 import datetime
 import sqlite3
 
+import pytest
+
 from transpiled import check
 
 # Every MySQL directive with a TO_CHAR element, in one format.
@@ -764,11 +766,23 @@ WRITTEN = [
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
     ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
+    # Exasol's EXTRACT reads YEAR to SECOND only, Teradata's those and the zone's hour and minute.
+    ("postgres", "exasol", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d)",
+     "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d)", "raise"),
+    ("postgres", "teradata", "SELECT EXTRACT(TIMEZONE_HOUR FROM d)", "SELECT EXTRACT(TIMEZONE_HOUR FROM d)", "raise"),
 ]
 
 
 def test_date_parts_and_formats_written_for_targets():
     check(WRITTEN)
+
+
+@pytest.mark.parametrize("target, part", [(t, p) for t in ("exasol", "teradata") for p in ("ISODOW", "DOY", "WEEK")]
+                         + [("exasol", "TIMEZONE_HOUR")])
+def test_parts_exasol_and_teradata_do_not_extract_are_refused(m, target, part):
+    name = {"exasol": "Exasol", "teradata": "Teradata"}[target]
+    with pytest.raises(m.GenerateError, match=f"EXTRACT of the date part {part} is not supported by {name}"):
+        m.transpile(f"SELECT EXTRACT({part} FROM d)", "postgres", target, unsupported_level="raise")
 
 
 # A Monday in ISO week 1 of its year, a Sunday in the previous ISO year, the 2nd, 3rd, 11th and

@@ -245,8 +245,23 @@ std::string hive_part_name(const F& field) {
   return std::string(kNames[field.v.index()]);
 }
 
+// Exasol's EXTRACT reads the six fields from YEAR to SECOND only, Teradata's those and the
+// zone's hour and minute.
+Status check_extract_field(Generator& g, const F& field) {
+  if (!g.target_in(dialects({D::Exasol, D::Teradata}))) return {};
+  const auto* custom = std::get_if<F::Custom>(&field.v);
+  std::string part = custom ? ascii_uppered(custom->value) : ascii_uppered(hive_part_name(field));
+  if (part.empty()) part = "WEEK";
+  static constexpr std::string_view kRead[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+  const bool zone = part == "TIMEZONE_HOUR" || part == "TIMEZONE_MINUTE";
+  if (std::ranges::find(kRead, part) != std::end(kRead) || (zone && g.target_is(D::Teradata))) return {};
+  return report_unsupported(g, "EXTRACT of the date part " + part + " is not supported by " +
+                                 (g.target_is(D::Exasol) ? "Exasol" : "Teradata"));
+}
+
 Status write_extract(Generator& g, const Expression& e) {
   const auto& x = e.as<ast::ExtractFunc>();
+  if (auto s = check_extract_field(g, x.field); !s) return s;
   if (g.target_in(dialects({D::TSQL, D::Fabric})))
     return x.this_ ? generate_datepart_function(g, tsql_part(x.field, false), *x.this_) : Status{};
   CallWriter call(g, "EXTRACT");
