@@ -423,6 +423,25 @@ def test_return_is_written_with_its_value(m, target):
     assert m.generate({"return_stmt": value}, target) == ["RETURN x + 1"]
 
 
+# MySQL's VARBINARY takes a length and its CAST no VARBINARY at all: unbounded bytes are a BLOB
+# column and every binary cast is BINARY (whose length would pad, not cut, so a cut is noted).
+def test_binary_types_run_on_mariadb(m, mariadb):
+    cursor = mariadb.cursor()
+    [ddl] = m.transpile("CREATE TABLE bin_types (a VARBINARY, b VARBINARY(4), c VARBINARY(MAX))", read="tsql",
+                        write="mysql", unsupported_level="raise")
+    assert ddl == "CREATE TABLE bin_types (a BLOB, b VARBINARY(4), c BLOB)"
+    cursor.execute("DROP TABLE IF EXISTS bin_types")
+    cursor.execute(ddl)
+    cursor.execute("DROP TABLE bin_types")
+    [sql] = m.transpile("SELECT CAST('abc' AS VARBINARY), CAST('abc' AS VARBINARY(MAX)), CAST('abc' AS BYTEA)",
+                        read="tsql", write="mysql", unsupported_level="raise")
+    assert sql == "SELECT CAST('abc' AS BINARY), CAST('abc' AS BINARY), CAST('abc' AS BINARY)"
+    cursor.execute(sql)
+    assert cursor.fetchone() == (b"abc", b"abc", b"abc")
+    with pytest.raises(m.GenerateError, match="The target's bytes have no length to be cut at"):
+        m.transpile("SELECT CAST(x AS VARBINARY(2))", read="tsql", write="mysql", unsupported_level="raise")
+
+
 def test_text_casts_run_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     [sql] = m.transpile("SELECT CAST(12 AS VARCHAR(MAX)), CAST('abcdef' AS NVARCHAR(3)), CAST(1.5 AS TEXT)",

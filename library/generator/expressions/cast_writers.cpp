@@ -298,6 +298,7 @@ Status write_mysql_custom_cast_type(Generator& g, const DT::Custom& custom) {
                                                     "longblob", "text",     "ntext",      "varchar(max)", "nvarchar(max)"};
   for (std::string_view n : kTextNames)
     if (ascii_iequals(custom.name, n)) return g.write_keyword("CHAR"), Status{};
+  if (ascii_iequals(custom.name, "varbinary(max)")) return g.write_keyword("BINARY"), Status{};
   const auto paren = custom.name.find('(');
   const std::string_view base = std::string_view(custom.name).substr(0, paren);
   if (paren != std::string::npos && custom.name.back() == ')' && (ascii_iequals(base, "varchar") || ascii_iequals(base, "nvarchar"))) {
@@ -325,6 +326,12 @@ Status write_mysql_cast_type(Generator& g, const DT& to) {
     return {};
   }
   if (std::holds_alternative<DT::Text>(to.v)) return g.write_keyword("CHAR"), Status{};
+  // Its binary type is BINARY, whose length pads the bytes to it: a cut at a length has no word.
+  if (const auto* vb = std::get_if<DT::VarBinary>(&to.v)) {
+    g.write_keyword("BINARY");
+    return vb->length ? report_unsupported(g, "The target's bytes have no length to be cut at") : Status{};
+  }
+  if (std::holds_alternative<DT::Blob>(to.v)) return g.write_keyword("BINARY"), Status{};
   // A time zone has no word there: TIMESTAMP reads back as the plain timestamp.
   if (const auto* ts = std::get_if<DT::Timestamp>(&to.v)) {
     g.write_keyword("DATETIME");

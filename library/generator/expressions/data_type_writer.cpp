@@ -1585,6 +1585,8 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::VarBinary>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
           if (g.target_is(D::BigQuery)) return g.write_keyword("BYTES"), Status{};
+          // The MySQL family's VARBINARY takes a length: unbounded bytes are a BLOB there.
+          if (!v.length && g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB}))) return g.write_keyword("BLOB"), Status{};
           g.write_keyword(pick(g, "VARBINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                                 {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                                 {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
