@@ -40,11 +40,26 @@ void identity_not_null(ColumnDef& column) {
   column.nullable = false;
 }
 
+bool is_identity(const ColumnDef& column) {
+  return column.auto_increment || std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+           return std::holds_alternative<ColumnConstraint::GeneratedAsIdentity>(c.v);
+         });
+}
+
+// An Oracle identity of a bare NUMBER counts in whole numbers; other targets number an
+// identity column only in an integer type (NUMBER alone is an unbounded DECIMAL there).
+void oracle_identity_as_integer(ColumnDef& column) {
+  const auto* oracle = std::get_if<DT::Oracle>(&column.data_type.v);
+  const auto* number = oracle ? std::get_if<OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  if (number && !number->precision && !number->scale && is_identity(column)) column.data_type = DataType{DT::BigInt{}};
+}
+
 }  // namespace
 
 void normalize_table_columns(CreateTable& table, D source, D target) {
   if (kHiveFamily.contains(target)) keep_hive_constraints(table);
   for (ColumnDef& column : table.columns) {
+    if (source == D::Oracle && target != D::Oracle) oracle_identity_as_integer(column);
     auto* integer = std::get_if<DT::Int>(&column.data_type.v);
     if (target == D::Databricks && column.auto_increment && integer) {
       column.data_type = DataType{DT::BigInt{}};
