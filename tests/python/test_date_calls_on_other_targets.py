@@ -29,6 +29,21 @@ WRITTEN = [
      "!Unsupported: PostgreSQL's AGE, an interval of years, months and days is not supported in mysql", "raise"),
     ("postgres", "snowflake", "SELECT AGE(a)",
      "!Unsupported: PostgreSQL's AGE, an interval of years, months and days is not supported in snowflake", "raise"),
+    # Calls kept by name where the target has none of that name.
+    *[("snowflake", target, "SELECT MONTHS_BETWEEN(a, b)",
+       f"!Unsupported: MONTHS_BETWEEN is not supported in {target}", "raise") for target in ("tsql", "bigquery", "clickhouse")],
+    *[("tsql", target, "SELECT ISDATE(x)", f"!Unsupported: ISDATE is not supported in {name}", "raise")
+      for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("sqlite", "sqlite")]],
+    ("snowflake", "postgres", "SELECT CONVERT_TIMEZONE('UTC', ts)",
+     "!Unsupported: CONVERT_TIMEZONE with two arguments is not supported in postgresql", "raise"),
+    ("snowflake", "sqlite", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
+     "!Unsupported: CONVERT_TIMEZONE is not supported in sqlite", "raise"),
+    ("snowflake", "mysql", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
+     "SELECT CONVERT_TZ(ts, 'UTC', 'Europe/Paris')", "raise"),
+    # Spark's rounding flag: kept where MONTHS_BETWEEN takes it, the two-argument difference elsewhere.
+    ("spark", "databricks", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "raise"),
+    ("spark", "trino", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "SELECT DATE_DIFF('MONTH', b, a)", "raise"),
+    ("spark", "hive", "SELECT MONTHS_BETWEEN(a, b, TRUE)", "SELECT MONTHS_BETWEEN(a, b)", "raise"),
 ]
 
 

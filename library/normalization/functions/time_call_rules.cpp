@@ -112,6 +112,18 @@ Result<ExprPtr> hive_unix_timestamp_for_mysql(Call& c) {
   ExprPtr format = str(gen::convert_format_to_mysql(java_parse_format(*text)));
   return fn("UNIX_TIMESTAMP", fn("STR_TO_DATE", c.take(1), std::move(format)));
 }
+// Spark's MONTHS_BETWEEN(a, b, roundOff): the two-argument difference, as each target writes it
+// (Spark and Databricks keep the rounding flag; the others round to no fixed digits anyway).
+bool months_between_rounding_elsewhere(const Call& c) {
+  return c.n() == 3 && c.context.target != D::Spark && c.context.target != D::Databricks;
+}
+Result<ExprPtr> months_between_of_two(Call& c) {
+  ast::BinaryFunc months;
+  months.this_ = c.take(1);
+  months.expression = c.take(2);
+  return normalize_node(ast::make_node(ast::Kind::MonthsBetween, std::move(months)), c.context);
+}
+
 Result<ExprPtr> session_zone_epoch_noted(Call& c) {
   return unkept(c.context, "UNIX_TIMESTAMP of a date and time in the session time zone", fn("UNIX_TIMESTAMP", c.take(1)));
 }
@@ -811,6 +823,7 @@ constexpr CallRule kRules[] = {
     rename("TO_UNIX_TIMESTAMP", kHive, n_at_least<1>, "UNIX_TIMESTAMP"),
     rename_others("TO_UNIX_TIMESTAMP", n_at_least<1>, "TO_UNIX_TIMESTAMP"),
     rename("FORMATDATETIME", {D::MySQL}, n_at_least<2>, "DATE_FORMAT"),
+    others("MONTHS_BETWEEN", months_between_rounding_elsewhere, months_between_of_two),
 
     others("TO_UTC_TIMESTAMP", n_is<2>, to_utc_timestamp),
     others("FROM_UTC_TIMESTAMP", n_is<2>, from_utc_timestamp),

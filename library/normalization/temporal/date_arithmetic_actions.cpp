@@ -559,6 +559,10 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
     case D::Snowflake:
     case D::Redshift: return fn("DATEDIFF", identifier("MONTH"), std::move(f.expression), std::move(f.this_));
     case D::DuckDB: break;
+    case D::TSQL:
+    case D::Fabric:
+    case D::BigQuery:
+    case D::ClickHouse: return unkept(context, "MONTHS_BETWEEN", std::move(node));
     default:
       if (!counts_fractional_months(context.target)) return node;
       return fractional_months(context.target, std::move(f.this_), std::move(f.expression), context.source != D::Snowflake,

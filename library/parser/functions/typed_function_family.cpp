@@ -175,9 +175,15 @@ Result<ExprPtr> parse_unary_family(Parser& p, const UnarySpec& spec, std::string
 }
 
 Result<ExprPtr> parse_binary_family(Parser& p, const BinarySpec& spec) {
+  const std::size_t start = p.index;
   ExprPtr first = with_unheld_trailing_comments(p, spec.array ? TRY(parse_ternary_argument(p)) : TRY(parse_expression(p)));
   TRY(expect_token(p, TT::Comma));
   ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
+  // Spark's MONTHS_BETWEEN(a, b, roundOff) is a plain call; the others take two arguments.
+  if (spec.kind == Kind::MonthsBetween && p.at(TT::Comma)) {
+    p.index = start;
+    return ExprPtr{};
+  }
   TRY(expect_token(p, TT::RParen));
   return make_binary_function(spec.kind, std::move(first), std::move(second));
 }

@@ -50,6 +50,8 @@ TEST(TypedFunction, TwoArgumentFamily) {
       {G, "ARRAY_CONTAINS(arr, 1)", "array_contains(arr, 1)"},
       {G, "ELEMENT_AT(m, 'k')", "element_at(m, 'k')"},
       {G, "MONTHS_BETWEEN(a, b)", "months_between(a, b)"},
+      // Spark's rounding flag makes a plain call of three arguments.
+      {G, "MONTHS_BETWEEN(a, b, FALSE)", "function([a, b, FALSE], name=MONTHS_BETWEEN)"},
       {G, "POW(a)", "Parse error at line 1, column 7: Expected Comma, got RParen (')') near [POW(a)]"},
       {G, "MOD(a, 2, 3)", "Parse error at line 1, column 10: Expected RParen, got Comma (',') near [a, 2, 3)]"},
   };
