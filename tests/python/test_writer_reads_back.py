@@ -1538,6 +1538,21 @@ def test_trees_no_reader_takes_back_are_refused_when_written(m):
             m.generate(tree, "generic", pretty=pretty)
 
 
+# An alias of parameter sigils alone keeps its quotes: ClickHouse's $ @ was written $ AS @, and
+# a bare @ after AS opens a parameter.
+def test_an_alias_of_sigils_alone_is_quoted(m):
+    tree = m.parse_one("$@#>", "clickhouse")
+    assert tree.sql(dialect="clickhouse") == '$ AS "@" /* > */'
+    assert m.parse_one('$ AS "@" /* > */', "clickhouse").sql(dialect="clickhouse") == '$ AS "@" /* > */'
+
+
+# ClickHouse keeps a few statement shapes it cannot model as text, chosen by the error's
+# message: a string in the input that the message quotes is no reason to keep one.
+def test_a_quoted_error_message_in_the_input_keeps_no_statement_as_text(m):
+    with pytest.raises(m.ParseError, match="Expected RParen, got Semicolon"):
+        m.parse("SELECT('Expected table name or subquery';", "clickhouse")
+
+
 # Each part of a dotted type name read in quotes takes the target's quotes: s.`x y` was written
 # s."x y", a string to Databricks.
 @pytest.mark.parametrize("target, expected", [

@@ -361,7 +361,8 @@ Status generate_name(Generator& g, const ast::Identifier& id) { return write_ide
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const bool quote =
-      id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name);
+      id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name) ||
+      is_lone_sigil(id.name);
   const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name.str();
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&

@@ -264,8 +264,6 @@ ExprPtr raw_command_of(const Parser& p, std::size_t start, std::size_t end);
 
 // --- ClickHouse raw fallback ---
 
-bool contains(std::string_view text, std::string_view piece) noexcept { return text.find(piece) != std::string_view::npos; }
-
 // Whether the source text of the tokens [from, to) holds `pattern` as written over a run of
 // whole tokens: a piece of a string, a quoted name or a comment never matches.
 bool source_has_token_run(const Parser& p, std::string_view pattern, std::size_t from = 0,
@@ -287,30 +285,32 @@ bool source_has_token_run(const Parser& p, std::string_view pattern, std::size_t
 
 // "Expected identifier, got ..." at a token of the given type.
 bool expected_identifier_at(const Parser& p, std::string_view message, TT type) {
-  return contains(message, "Expected identifier, got ") && p.current_or_last() && p.current_or_last()->token_type == type;
+  return message.starts_with("Expected identifier, got ") && p.current_or_last() && p.current_or_last()->token_type == type;
 }
 
 // Statement shapes ClickHouse accepts but this parser does not model: keep the statement's
 // tokens [start, end) as text. Its own last token decides, not the input's: the text alone
-// must read back the same way.
+// must read back the same way. The message is matched at its start: what follows may quote
+// the input, which can hold any text.
 bool clickhouse_fallback_applies(const Parser& p, std::size_t start, std::size_t end, const SqlError& error) {
-  const std::string m = error.display();
+  const std::string& m = error.message;
+  const auto opens = [&m](std::string_view opening) { return m.starts_with(opening); };
   const TT first = p.tokens[start].token_type;
   const TT last = p.tokens[end - 1].token_type;
-  if (contains(m, "Unexpected token: Comma") && last == TT::Comma) return true;
-  if (contains(m, "Expected table name or subquery") && first == TT::Select) return true;
-  if (contains(m, "Unexpected token: Slash") && source_has_token_run(p, "*/", start, end)) return true;
-  if (first == TT::With && (expected_identifier_at(p, m, TT::LParen) || contains(m, "Unexpected end of input") ||
+  if (opens("Unexpected token: Comma") && last == TT::Comma) return true;
+  if (opens("Expected table name or subquery") && first == TT::Select) return true;
+  if (opens("Unexpected token: Slash") && source_has_token_run(p, "*/", start, end)) return true;
+  if (first == TT::With && (expected_identifier_at(p, m, TT::LParen) || opens("Unexpected end of input") ||
                             expected_identifier_at(p, m, TT::Comma)))
     return true;
   const bool statement_start = start == 0 || p.tokens[start - 1].token_type == TT::Semicolon;
   if (!statement_start || first != TT::Select) return false;
   const auto has = [&](std::string_view pattern) { return source_has_token_run(p, pattern, start, end); };
-  return (contains(m, "Expected RParen, got LParen") &&
+  return (opens("Expected RParen, got LParen") &&
           (has("PREWHERE (SELECT") || (has("EXCEPT ALL SELECT") && has(")(c0)")))) ||
-         (contains(m, "Expected RParen, got Var") && has("PREWHERE murmurHash3_64")) ||
-         (contains(m, "Expected SELECT or ( after (") && has("accurateCastOrNull((SELECT")) ||
-         (contains(m, "Expected RParen, got Select") && has("AS MATERIALIZED"));
+         (opens("Expected RParen, got Var") && has("PREWHERE murmurHash3_64")) ||
+         (opens("Expected SELECT or ( after (") && has("accurateCastOrNull((SELECT")) ||
+         (opens("Expected RParen, got Select") && has("AS MATERIALIZED"));
 }
 
 // A WITH statement ClickHouse writes with forms this parser does not model, judged by its own
