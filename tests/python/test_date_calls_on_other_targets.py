@@ -32,6 +32,9 @@ WRITTEN = [
     # Calls kept by name where the target has none of that name.
     *[("snowflake", target, "SELECT MONTHS_BETWEEN(a, b)",
        f"!Unsupported: MONTHS_BETWEEN is not supported in {target}", "raise") for target in ("tsql", "bigquery", "clickhouse")],
+    *[("clickhouse", target, "SELECT formatDateTime(d, '%M')", f"!Unsupported: FORMATDATETIME is not supported in {name}",
+       "raise") for target, name in [("postgres", "postgresql"), ("sqlite", "sqlite")]],
+    ("clickhouse", "mysql", "SELECT formatDateTime(d, '%M')", "SELECT DATE_FORMAT(d, '%M')", "raise"),
     *[("tsql", target, "SELECT ISDATE(x)", f"!Unsupported: ISDATE is not supported in {name}", "raise")
       for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("sqlite", "sqlite")]],
     ("snowflake", "postgres", "SELECT CONVERT_TIMEZONE('UTC', ts)",
@@ -414,6 +417,11 @@ AT_TIME_ZONE = [
       for target in ("tsql", "fabric")],
     ("tsql", "fabric", "SELECT d AT TIME ZONE 'Pacific Standard Time' FROM t",
      "SELECT d AT TIME ZONE 'Pacific Standard Time' FROM t", "raise"),
+    # and no other engine reads a Windows name.
+    *[("tsql", target, "SELECT d AT TIME ZONE 'Pacific Standard Time' FROM t",
+       f"!Unsupported: AT TIME ZONE a zone named by its Windows name is not supported in {name}", "raise")
+      for target, name in [("postgres", "postgresql"), ("snowflake", "snowflake")]],
+    ("tsql", "postgres", "SELECT d AT TIME ZONE 'UTC' FROM t", "SELECT d AT TIME ZONE 'UTC' FROM t", "raise"),
 ]
 
 

@@ -858,6 +858,16 @@ ExprPtr tsql_weekday_part(ExprPtr node) {
   return ast::make_node(Kind::DayOfWeek, std::move(day));
 }
 
+// T-SQL names zones as Windows does ('Pacific Standard Time'), which no other engine reads; a
+// name with a blank is such a name (the IANA names have none).
+ExprPtr windows_zone_name_noted(ExprPtr node) {
+  if (node->kind() != Kind::AtTimeZone) return node;
+  const auto& zone = payload<ast::AtTimeZone>(node).zone;
+  const auto name = zone ? plain_string_literal_text(*zone) : std::nullopt;
+  if (name && name->find(' ') != std::string_view::npos) note_unsupported("AT TIME ZONE a zone named by its Windows name");
+  return node;
+}
+
 ExprPtr tsql_source_unit_word(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();

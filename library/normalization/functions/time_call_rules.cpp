@@ -823,6 +823,7 @@ constexpr CallRule kRules[] = {
     rename("TO_UNIX_TIMESTAMP", kHive, n_at_least<1>, "UNIX_TIMESTAMP"),
     rename_others("TO_UNIX_TIMESTAMP", n_at_least<1>, "TO_UNIX_TIMESTAMP"),
     rename("FORMATDATETIME", {D::MySQL}, n_at_least<2>, "DATE_FORMAT"),
+    kept_noted("FORMATDATETIME", {D::PostgreSQL, D::SQLite}, n_at_least<1>, "FORMATDATETIME"),
     others("MONTHS_BETWEEN", months_between_rounding_elsewhere, months_between_of_two),
 
     others("TO_UTC_TIMESTAMP", n_is<2>, to_utc_timestamp),
