@@ -112,8 +112,8 @@ Result<ExprPtr> hive_unix_timestamp_for_mysql(Call& c) {
   ExprPtr format = str(gen::convert_format_to_mysql(java_parse_format(*text)));
   return fn("UNIX_TIMESTAMP", fn("STR_TO_DATE", c.take(1), std::move(format)));
 }
-// Spark's MONTHS_BETWEEN(a, b, roundOff): the two-argument difference, as each target writes it
-// (Spark and Databricks keep the rounding flag; the others round to no fixed digits anyway).
+// Spark's MONTHS_BETWEEN(a, b, roundOff): Spark and Databricks keep the rounding flag; other
+// targets have none, and take the two-argument difference as they write it.
 bool months_between_rounding_elsewhere(const Call& c) {
   return c.n() == 3 && c.context.target != D::Spark && c.context.target != D::Databricks;
 }
