@@ -45,7 +45,10 @@ WRITTEN = [
      "SELECT CONVERT_TZ(ts, 'UTC', 'Europe/Paris')", "raise"),
     # Spark's rounding flag: kept where MONTHS_BETWEEN takes it, the two-argument difference elsewhere.
     ("spark", "databricks", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "raise"),
-    ("spark", "trino", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "SELECT DATE_DIFF('MONTH', b, a)", "raise"),
+    ("spark", "trino", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "SELECT DATE_DIFF('MONTH', b, a)"),
+    ("spark", "snowflake", "SELECT MONTHS_BETWEEN(a, b, FALSE)", "SELECT MONTHS_BETWEEN(a, b)", "raise"),
+    ("oracle", "trino", "SELECT MONTHS_BETWEEN(a, b)",
+     "!Unsupported: MONTHS_BETWEEN's fraction of a month is not supported in trino", "raise"),
     ("spark", "hive", "SELECT MONTHS_BETWEEN(a, b, TRUE)", "SELECT MONTHS_BETWEEN(a, b)", "raise"),
 ]
 

@@ -93,8 +93,11 @@ MONTHS = [
      "CASE WHEN DAY(CAST('2024-03-31' AS DATE)) = DAY(LAST_DAY(CAST('2024-03-31' AS DATE))) "
      "AND DAY(CAST('2024-02-29' AS DATE)) = DAY(LAST_DAY(CAST('2024-02-29' AS DATE))) THEN 0 "
      "ELSE (DAY(CAST('2024-03-31' AS DATE)) - DAY(CAST('2024-02-29' AS DATE))) / 31.0 END"),
+    # Trino counts whole months only, and says so; Snowflake and Redshift have MONTHS_BETWEEN's
+    # fractions themselves (DATEDIFF(MONTH) counted whole months).
     ("snowflake", "trino", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATE_DIFF('MONTH', b, a)"),
-    ("oracle", "snowflake", "SELECT MONTHS_BETWEEN(a, b)", "SELECT DATEDIFF(MONTH, b, a)"),
+    ("oracle", "snowflake", "SELECT MONTHS_BETWEEN(a, b)", "SELECT MONTHS_BETWEEN(a, b)"),
+    ("spark", "redshift", "SELECT MONTHS_BETWEEN(a, b)", "SELECT MONTHS_BETWEEN(a, b)"),
     # Snowflake keeps a month end a month end, with its time of day (from the next day's month,
     # back a day); fractions round to whole months.
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1.5)",

@@ -553,11 +553,15 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
   if (node->kind() != Kind::MonthsBetween) return node;
   auto& f = node->as<BinaryFunc>();
   switch (context.target) {
+    // DATE_DIFF counts whole months only: the fraction of a month is lost.
     case D::Trino:
     case D::Presto:
-    case D::Athena: return fn("DATE_DIFF", str("MONTH"), std::move(f.expression), std::move(f.this_));
+    case D::Athena:
+      return unkept(context, "MONTHS_BETWEEN's fraction of a month",
+                    fn("DATE_DIFF", str("MONTH"), std::move(f.expression), std::move(f.this_)));
+    // Their own MONTHS_BETWEEN counts fractions of a month alike; DATEDIFF would count whole ones.
     case D::Snowflake:
-    case D::Redshift: return fn("DATEDIFF", identifier("MONTH"), std::move(f.expression), std::move(f.this_));
+    case D::Redshift: return node;
     case D::DuckDB: break;
     case D::TSQL:
     case D::Fabric:
