@@ -1,5 +1,7 @@
 #include "dialects/transform_helpers.h"
 
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
@@ -67,6 +69,36 @@ ExprPtr make_var_arg_func(Kind kind, std::vector<ExprPtr> expressions) {
   VarArgFunc f;
   f.expressions = std::move(expressions);
   return make_node(kind, std::move(f));
+}
+
+ExprPtr stuff_replacement(ExprPtr replacement) {
+  if (plain_string_literal_text(*replacement)) return replacement;
+  std::vector<ExprPtr> both;
+  both.push_back(std::move(replacement));
+  both.push_back(make_string_literal(""));
+  return make_var_arg_func(Kind::Coalesce, std::move(both));
+}
+
+namespace {
+
+// Whether `e` is a whole number literal of at least `least` (0 or 1): its test can be left out.
+bool literal_at_least(const Expression& e, char least) {
+  const auto digits = number_literal_text(e);
+  return digits && !digits->empty() && std::ranges::all_of(*digits, [](char c) { return c >= '0' && c <= '9'; }) &&
+         (least == '0' || digits->find_first_not_of('0') != std::string_view::npos);
+}
+
+}  // namespace
+
+ExprPtr stuff_in_range(const Expression& text, const Expression& start, const Expression& length, ExprPtr stuffed) {
+  ExprPtr test = make_binary(Kind::Lte, copy_node(start), make_unary_func(Kind::Length, copy_node(text)));
+  if (!literal_at_least(start, '1'))
+    test = make_binary(Kind::And, make_binary(Kind::Gte, copy_node(start), make_number_text("1")), std::move(test));
+  if (!literal_at_least(length, '0'))
+    test = make_binary(Kind::And, std::move(test), make_binary(Kind::Gte, copy_node(length), make_number_text("0")));
+  CaseBranches branches;
+  branches.emplace_back(std::move(test), std::move(stuffed));
+  return make_case(std::move(branches), nullptr);
 }
 
 ExprPtr make_agg_func(Kind kind, ExprPtr value, ExprPtr filter, bool distinct) {

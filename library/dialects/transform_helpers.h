@@ -43,6 +43,15 @@ ast::ExprPtr when_one_else_zero(ast::ExprPtr condition);
 // SUM(CASE WHEN condition THEN 1 ELSE 0 END) with the counting aggregate's DISTINCT and FILTER.
 ast::ExprPtr conditional_count(ast::ExprPtr condition, ast::ExprPtr filter, bool distinct);
 
+// T-SQL's STUFF deletes without inserting when its replacement is NULL: the replacement as the
+// empty text then (a string literal as it is), for targets whose concatenation gives NULL.
+ast::ExprPtr stuff_replacement(ast::ExprPtr replacement);
+// STUFF is NULL for a start outside the text or a negative length: CASE WHEN start >= 1 AND
+// start <= LENGTH(text) AND length >= 0 THEN `stuffed` END, over copies of the three (without
+// the tests a literal passes).
+ast::ExprPtr stuff_in_range(const ast::Expression& text, const ast::Expression& start, const ast::Expression& length,
+                            ast::ExprPtr stuffed);
+
 // The 1-based position of `substring` in `string` searching from `start`, 0 when absent, for
 // targets whose POSITION has no start: CASE WHEN POSITION(sub IN SUBSTRING(s FROM start)) = 0
 // THEN 0 ELSE POSITION(...) + start - 1 END.

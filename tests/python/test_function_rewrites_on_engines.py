@@ -58,6 +58,13 @@ CASES = [
     ("tsql", "SELECT CONCAT(s, '|') FROM vals ORDER BY id", ["abc|", "|", "|", "ab  |", "Hello World|"]),
     ("tsql", "SELECT CONCAT_WS('-', 'a', NULL, 'b')", "a-b"),
     ("tsql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    # STUFF puts its text in place of the characters from start, with a NULL text deletes them,
+    # and is NULL for a start outside the text or a negative length.
+    ("tsql", "SELECT STUFF('abcdef', 2, 3, 'XY')", "aXYef"),
+    ("tsql", "SELECT STUFF('abcdef', 2, 3, NULL)", "aef"),
+    ("tsql", "SELECT STUFF('abc', 4, 1, 'x'), STUFF('abc', 0, 1, 'x'), STUFF('abc', 1, -1, 'x')", [(None, None, None)]),
+    ("tsql", "SELECT STUFF('abc', 2, 9, 'x')", "ax"),
+    ("tsql", "SELECT STUFF(s, 1, 1, 'z') FROM vals ORDER BY id", ["zbc", None, None, "zb  ", "zello World"]),
     ("tsql", "SELECT LTRIM('  ab  '), RTRIM('  ab  '), TRIM('  ab  ')", [("ab  ", "  ab", "ab")]),
     ("tsql", "SELECT LOWER('AbC'), UPPER('AbC')", [("abc", "ABC")]),
     ("tsql", "SELECT 7 / 2, -7 / 2, 7.0 / 2", [(3, -3, 3.5)]),

@@ -285,7 +285,8 @@ MYSQL = [
      "SELECT 'x' MEMBER OF(JSON_EXTRACT(doc, '$.tags')), 'x' MEMBER OF(JSON_UNQUOTE(JSON_EXTRACT(doc, '$.tags'))), "
      "'x' MEMBER OF(doc)"),
     ("mysql", "SELECT doc->'$.a' = 1", "SELECT (doc -> '$.a') = 1"),
-    ("tsql", "SELECT STUFF(s, 1, 2, 'x')", "SELECT INSERT(s, 1, 2, 'x')"),
+    # INSERT keeps the text for a start outside it, where STUFF is NULL.
+    ("tsql", "SELECT STUFF(s, 1, 2, 'x')", "SELECT CASE WHEN 1 <= LENGTH(s) THEN INSERT(s, 1, 2, 'x') END"),
     ("mysql", "SHOW SLAVE STATUS", "SHOW REPLICA STATUS"),
     ("mysql", "SHOW COLUMNS FROM db1.t", "SHOW COLUMNS FROM t FROM db1"),
     ("mysql", "SHOW INDEX FROM t", "SHOW INDEX FROM t"),

@@ -30,7 +30,6 @@ using Args = std::vector<ExprPtr>;
 
 constexpr char kDayOfMonth[] = "DAYOFMONTH";
 constexpr char kCeiling[] = "CEILING";
-constexpr char kInsert[] = "INSERT";
 constexpr char kUpper[] = "UPPER";
 constexpr char kLower[] = "LOWER";
 constexpr char kStrToDate[] = "STR_TO_DATE";
@@ -83,6 +82,15 @@ Result<ExprPtr> get_path(ExprPtr n) {
 }
 
 Result<ExprPtr> group_concat(ExprPtr n) { return group_concat_of(std::move(args_of(n))); }
+// T-SQL's STUFF is MySQL's INSERT, save that INSERT gives NULL for a NULL replacement and the
+// text unchanged for a start outside it.
+Result<ExprPtr> stuff(ExprPtr n) {
+  Args& a = args_of(n);
+  Args inserted;
+  for (std::size_t i = 0; i < 3; ++i) inserted.push_back(copy_node(*a[i]));
+  inserted.push_back(stuff_replacement(std::move(a[3])));
+  return stuff_in_range(*a[0], *a[1], *a[2], make_function_expr("INSERT", std::move(inserted)));
+}
 
 // The unit word of a DATE_TRUNC argument (a word, a string or a column name), or empty.
 std::string unit_word(const Expression& node) {
@@ -294,7 +302,7 @@ constexpr NamedRule kRules[] = {
     at_least("DAY", 0, rename<kDayOfMonth>),
     exactly("MOD", 2, mod),
     exactly("CEIL", 1, rename<kCeiling>),
-    exactly("STUFF", 4, rename<kInsert>),
+    exactly("STUFF", 4, stuff),
     exactly("INSTR", 2, instr),
     at_least("UCASE", 0, rename<kUpper>),
     at_least("LCASE", 0, rename<kLower>),

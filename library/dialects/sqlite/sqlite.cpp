@@ -101,6 +101,21 @@ Result<ExprPtr> concat(ExprPtr n) {
   return chain;
 }
 
+// T-SQL's STUFF(s, start, length, r): the text before start, r, and the text after the
+// length characters from start.
+Result<ExprPtr> stuff(ExprPtr n) {
+  Args& a = args_of(n);
+  ExprPtr before = call("SUBSTR", {copy_node(*a[0]), number_literal_from_int(1),
+                                   make_binary(Kind::Sub, copy_node(*a[1]), number_literal_from_int(1))});
+  ExprPtr after = call("SUBSTR", two(copy_node(*a[0]), make_binary(Kind::Add, copy_node(*a[1]), copy_node(*a[2]))));
+  Args parts;
+  parts.push_back(std::move(before));
+  parts.push_back(stuff_replacement(std::move(a[3])));
+  parts.push_back(std::move(after));
+  Result<ExprPtr> joined = concat(call("CONCAT", std::move(parts)));  // never fails
+  return stuff_in_range(*a[0], *a[1], *a[2], std::move(*joined));
+}
+
 Result<ExprPtr> group_concat(ExprPtr n) { return call("GROUP_CONCAT", std::move(args_of(n))); }
 Result<ExprPtr> editdist3(ExprPtr n) { return call("EDITDIST3", std::move(args_of(n))); }
 Result<ExprPtr> json_group_array(ExprPtr n) { return call("JSON_GROUP_ARRAY", std::move(args_of(n))); }
@@ -179,6 +194,7 @@ constexpr NamedRule kFunctionRules[] = {
     at_least("GREATEST", 1, greatest),
     at_least("TRUNC", 2, trunc),
     exactly("STRPOS", 2, strpos),
+    exactly("STUFF", 4, stuff),
     exactly("POSITION", 2, position),
     at_least("CHARINDEX", 2, charindex),
     at_least("CONCAT", 2, concat),
