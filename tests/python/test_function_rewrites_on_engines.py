@@ -58,6 +58,8 @@ CASES = [
     ("tsql", "SELECT CONCAT(s, '|') FROM vals ORDER BY id", ["abc|", "|", "|", "ab  |", "Hello World|"]),
     ("tsql", "SELECT CONCAT_WS('-', 'a', NULL, 'b')", "a-b"),
     ("tsql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    ("tsql", "SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id", [1, 4]),
+    ("tsql", "SELECT id FROM vals WHERE s LIKE 'a![%' ESCAPE '!' ORDER BY id", []),
     # STUFF puts its text in place of the characters from start, with a NULL text deletes them,
     # and is NULL for a start outside the text or a negative length.
     ("tsql", "SELECT STUFF('abcdef', 2, 3, 'XY')", "aXYef"),
@@ -313,7 +315,10 @@ REFUSED = {
                        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}
        for sql, what in (("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "T-SQL's AVG of values of unknown type"),
                          ("SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10",
-                          "T-SQL's AVG of values of unknown type"))},
+                          "T-SQL's AVG of values of unknown type"),
+                         # the other engines' LIKE reads brackets as themselves
+                         ("SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id",
+                          "LIKE with a [character set] in its pattern"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },

@@ -868,6 +868,24 @@ ExprPtr windows_zone_name_noted(ExprPtr node) {
   return node;
 }
 
+// T-SQL's LIKE reads [abc] and [a-c] in a pattern as one character of a set; other engines'
+// LIKE reads the brackets as themselves.
+ExprPtr like_character_set_noted(ExprPtr node) {
+  if (node->kind() != Kind::Like) return node;
+  const auto& like = payload<ast::LikeOp>(node);
+  const auto pattern = like.right ? plain_string_literal_text(*like.right) : std::nullopt;
+  const auto escape = like.escape ? plain_string_literal_text(*like.escape) : std::nullopt;
+  if (!pattern) return node;
+  for (std::size_t i = pattern->find('['); i != std::string_view::npos; i = pattern->find('[', i + 1)) {
+    const bool escaped = escape && escape->size() == 1 && i > 0 && (*pattern)[i - 1] == escape->front();
+    if (!escaped) {
+      note_unsupported("LIKE with a [character set] in its pattern");
+      break;
+    }
+  }
+  return node;
+}
+
 ExprPtr tsql_source_unit_word(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();
