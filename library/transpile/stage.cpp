@@ -218,6 +218,11 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }},
+    {[](const Ctx& c) {
+       return kTsqlFamily.contains(c.source()) && (target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite}) ||
+                                                    kMySqlFamily.contains(c.target()));
+     },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), dialects::tsql::bit_cast_as_number); }},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() != D::Snowflake; },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return snowflake_time_to_localtime(std::move(n), c.target()); });

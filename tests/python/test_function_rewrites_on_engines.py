@@ -58,6 +58,9 @@ CASES = [
     ("tsql", "SELECT CONCAT(s, '|') FROM vals ORDER BY id", ["abc|", "|", "|", "ab  |", "Hello World|"]),
     ("tsql", "SELECT CONCAT_WS('-', 'a', NULL, 'b')", "a-b"),
     ("tsql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    # CAST to BIT is 1 for any value but 0: PostgreSQL's BIT kept the last bit (2 was 0).
+    ("tsql", "SELECT CAST(n AS BIT) FROM vals ORDER BY id", [1, 1, None, 0, 1]),
+    ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id", [1, 4]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE 'a![%' ESCAPE '!' ORDER BY id", []),
     # STUFF puts its text in place of the characters from start, with a NULL text deletes them,

@@ -868,6 +868,27 @@ ExprPtr windows_zone_name_noted(ExprPtr node) {
   return node;
 }
 
+// T-SQL's CAST to BIT gives 1 for any value but 0 (and 'TRUE'), 0 for 0 (and 'FALSE'). The BIT
+// of PostgreSQL and DuckDB is a bit string (CAST(2 AS BIT) is its last bit, 0), MySQL's CAST
+// has no BIT and SQLite's keeps the number: there it is that number.
+ExprPtr bit_cast_as_number(ExprPtr node) {
+  if (node->kind() != Kind::Cast) return node;
+  auto& cast = payload<ast::Cast>(node);
+  if (!std::holds_alternative<ast::DataType::Bit>(cast.to.v) || !cast.this_) return node;
+  if (const auto digits = number_literal_text(*cast.this_))
+    return make_number_literal(digits->find_first_not_of("0.") == std::string_view::npos ? 0 : 1);
+  if (const auto text = plain_string_literal_text(*cast.this_)) {
+    if (ascii_iequals(*text, "TRUE")) return make_number_literal(1);
+    if (ascii_iequals(*text, "FALSE")) return make_number_literal(0);
+  }
+  ExprPtr value = std::move(cast.this_);
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Neq, copy_node(*value), make_number_literal(0)),
+                        make_number_literal(1));
+  branches.emplace_back(make_binary(Kind::Eq, std::move(value), make_number_literal(0)), make_number_literal(0));
+  return make_case(std::move(branches), nullptr);
+}
+
 // T-SQL's LIKE reads [abc] and [a-c] in a pattern as one character of a set; other engines'
 // LIKE reads the brackets as themselves.
 ExprPtr like_character_set_noted(ExprPtr node) {

@@ -34,6 +34,8 @@ ast::ExprPtr tsql_weekday_part(ast::ExprPtr node);
 ast::ExprPtr windows_zone_name_noted(ast::ExprPtr node);
 // LIKE whose pattern holds a [character set], noted for targets outside the family.
 ast::ExprPtr like_character_set_noted(ast::ExprPtr node);
+// CAST(x AS BIT) as the number T-SQL gives, for targets whose BIT is no such number.
+ast::ExprPtr bit_cast_as_number(ast::ExprPtr node);
 // A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
 ast::ExprPtr rewrite_tsql_function(ast::Function call);
 // A series' bounds as GENERATE_SERIES counts them: the step written, the three of one type; a
