@@ -126,7 +126,8 @@ bool series_call(const Expression& node) {
   return is_function_named_any(node, {"SEQUENCE", "GENERATE_SERIES", "GENERATE_ARRAY", "ARRAY_GENERATE_RANGE"});
 }
 
-// The three-argument form is PostgreSQL's AT TIME ZONE pair and MySQL's CONVERT_TZ.
+// The three-argument form is PostgreSQL's AT TIME ZONE pair, MySQL's and Exasol's CONVERT_TZ
+// and Trino's AT_TIMEZONE of WITH_TIMEZONE.
 bool convert_timezone(const Expression& node) { return is_function_named(node, "CONVERT_TIMEZONE"); }
 bool two_argument_convert_timezone(const Expression& node) {
   return convert_timezone(node) && node.as<Function>().args.size() == 2;
@@ -157,8 +158,10 @@ constexpr MissingFunction kMissingFunctions[] = {
     {collections::kTargetsWithoutSeries, series_call, "a series of values"},
     {{D::BigQuery, D::Snowflake, D::Trino, D::Presto}, collections::has_unexpanded_projection_unnest,
      "UNNEST in a projection beside another UNNEST or inside a call"},
-    {{D::PostgreSQL, D::MySQL}, two_argument_convert_timezone, "CONVERT_TIMEZONE with two arguments"},
-    {{D::SQLite}, convert_timezone, "CONVERT_TIMEZONE"},
+    {{D::PostgreSQL, D::MySQL, D::Exasol, D::Trino, D::Presto, D::Athena, D::Dune}, two_argument_convert_timezone,
+     "CONVERT_TIMEZONE with two arguments"},
+    {{D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::ClickHouse, D::Oracle, D::Hive, D::Vertica}, convert_timezone,
+     "CONVERT_TIMEZONE"},
     {{D::MySQL}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };

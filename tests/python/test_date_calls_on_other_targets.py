@@ -39,8 +39,12 @@ WRITTEN = [
       for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("sqlite", "sqlite")]],
     ("snowflake", "postgres", "SELECT CONVERT_TIMEZONE('UTC', ts)",
      "!Unsupported: CONVERT_TIMEZONE with two arguments is not supported in postgresql", "raise"),
-    ("snowflake", "sqlite", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
-     "!Unsupported: CONVERT_TIMEZONE is not supported in sqlite", "raise"),
+    *[("snowflake", target, "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
+       f"!Unsupported: CONVERT_TIMEZONE is not supported in {target}", "raise")
+      for target in ("sqlite", "tsql", "bigquery", "clickhouse", "oracle")],
+    ("snowflake", "trino", "SELECT CONVERT_TIMEZONE('UTC', ts)",
+     "!Unsupported: CONVERT_TIMEZONE with two arguments is not supported in trino", "raise"),
+    ("snowflake", "databricks", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', ts)", "raise"),
     ("snowflake", "mysql", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
      "SELECT CONVERT_TZ(ts, 'UTC', 'Europe/Paris')", "raise"),
     # Spark's rounding flag: kept where MONTHS_BETWEEN takes it, the two-argument difference elsewhere.
