@@ -896,9 +896,11 @@ def test_put_without_a_source_before_a_quoted_target_is_refused(m, dialect):
     assert m.parse_one("PUT @s", read=dialect).sql(dialect=dialect) == "PUT  @s"
 
 
-def test_table_modifier_from_a_document_is_written_as_the_reader_keeps_it(m):
+@pytest.mark.parametrize("modifier", ["exTernal", " EXTERNAL", "EXTERNAL \t"])
+def test_table_modifier_from_a_document_is_written_as_the_reader_keeps_it(m, modifier):
+    # The reader keeps the words upper-cased and joined by one blank.
     document = m.parse_one("CREATE EXTERNAL TABLE t (a INT)", read="databricks").to_dict()
-    document["create_table"]["table_modifier"] = "exTernal"
+    document["create_table"]["table_modifier"] = modifier
     written = m.generate(document, "databricks")[0]
     assert written == "CREATE EXTERNAL TABLE t (a INT)"
     assert m.parse_one(written, read="databricks").sql(dialect="databricks") == written
@@ -1551,6 +1553,19 @@ def test_an_alias_of_sigils_alone_is_quoted(m):
 def test_a_quoted_error_message_in_the_input_keeps_no_statement_as_text(m):
     with pytest.raises(m.ParseError, match="Expected RParen, got Semicolon"):
         m.parse("SELECT('Expected table name or subquery';", "clickhouse")
+
+
+# ClickHouse's x.:T writes a composite type in quotes: one read back from them, a type kept by its
+# name with arguments, keeps them (x.:"Tuple(a)" was written x.:Tuple(a)).
+@pytest.mark.parametrize("sql, expected", [
+    ("SELECT x.:ROW(a)", 'SELECT x.:"Tuple(a)"'),
+    ('SELECT x.:"Tuple(a)"', 'SELECT x.:"Tuple(a)"'),
+    ("SELECT x.:Array(Int64)", 'SELECT x.:"Array(Int64)"'),
+    ("SELECT x.:Int64", "SELECT x.:Int64"),
+])
+def test_clickhouse_json_cast_types_keep_their_quotes(m, sql, expected):
+    assert m.parse_one(sql, "clickhouse").sql(dialect="clickhouse") == expected
+    assert m.parse_one(expected, "clickhouse").sql(dialect="clickhouse") == expected
 
 
 # Each part of a dotted type name read in quotes takes the target's quotes: s.`x y` was written

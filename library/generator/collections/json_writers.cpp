@@ -350,8 +350,12 @@ Status write_json_cast(Generator& g, const Expression& e) {
   if (auto s = number ? write_parenthesized(g, c.this_.get()) : generate_optional_child(g, c.this_); !s) return s;
   g.write(".:");
   using DT = ast::DataType;
+  // A type kept by its name with arguments (read from quotes: "Tuple(a)") is quoted too, as
+  // the composite types it may have been written from are.
+  const auto* custom = std::get_if<DT::Custom>(&c.to.v);
   const bool quoted = std::holds_alternative<DT::Array>(c.to.v) || std::holds_alternative<DT::Struct>(c.to.v) ||
-                      std::holds_alternative<DT::Map>(c.to.v);
+                      std::holds_alternative<DT::Map>(c.to.v) ||
+                      (custom && custom->name.find('(') != std::string::npos && !custom->name.starts_with('"'));
   if (!quoted) return generate_data_type(g, c.to);
   const std::size_t start = g.output.size();
   if (auto s = generate_data_type(g, c.to); !s) return s;

@@ -342,13 +342,41 @@ SqlError unsafe_text_error(std::string_view what, std::string_view text) {
                             " cannot be written as one SQL fragment");
 }
 
+namespace {
+
+// Words alone, the blanks between them as the reader joins them (one space, none at the ends);
+// any other text as it is, since a blank may end a comment in it or stand in a quoted run.
+std::string keyword_words_joined(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const bool words_only = std::ranges::all_of(text, [&](char c) {
+    return blank(c) || ascii_alpha(c) || ascii_digit(c) || c == '_' || c == '$' || c == '(' || c == ')' || c == ',' ||
+           c == '=';
+  });
+  if (!words_only) return std::string(text);
+  std::string joined;
+  for (std::size_t i = 0; i < text.size();) {
+    if (blank(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(text.size(), static_cast<std::size_t>(std::ranges::find_if(text.substr(i), blank) -
+                                                                             text.substr(i).begin()) + i);
+    if (!joined.empty()) joined += ' ';
+    joined += text.substr(i, end - i);
+    i = end;
+  }
+  return joined;
+}
+
+}  // namespace
+
 Status write_stored_keyword(Generator& g, std::string_view text, std::string_view what) {
   // A control character is in no keyword, and no reader reads one outside quotes.
   const bool control = std::ranges::any_of(text, [](unsigned char c) {
     return c == 0x7f || (c < 0x20 && c != ' ' && c != '\t' && c != '\n' && c != '\r');
   });
   if (control || !is_self_contained_fragment(g, text)) return std::unexpected(unsafe_text_error(what, text));
-  g.write_keyword(text);
+  g.write_keyword(keyword_words_joined(text));
   return {};
 }
 
