@@ -1555,6 +1555,13 @@ def test_a_quoted_error_message_in_the_input_keeps_no_statement_as_text(m):
         m.parse("SELECT('Expected table name or subquery';", "clickhouse")
 
 
+# A "/*" inside a quoted name of a text kept as written opens no comment: a nested comment after
+# it is the text's own, and was written again after the text each time it was read.
+@pytest.mark.parametrize("sql", ["SEt`/*`/*/**/''*/l", "SEt`/*`/*a*/l", "SET x /*/**/''*/ l"])
+def test_a_nested_comment_in_kept_text_after_a_quoted_opener_is_written_once(m, sql):
+    assert m.parse_one(sql, "clickhouse").sql(dialect="clickhouse") == sql
+
+
 # ClickHouse's x.:T writes a composite type in quotes: one read back from them, a type kept by its
 # name with arguments, keeps them (x.:"Tuple(a)" was written x.:Tuple(a)).
 @pytest.mark.parametrize("sql, expected", [

@@ -537,25 +537,22 @@ class LineSuffixes {
 };
 
 // The block comments of a text read as a reader that nests them reads them (/* a /* b */ c */
-// whole), each from a "/*" past the one before it. A "/*" that no "*/" closes ends the search:
-// a later one could only be found by scanning the rest again.
+// whole): each "*/" closes the latest open "/*", and every such pair may be a comment. A "/*"
+// inside a quoted name (`/*`) is closed by a later comment's "*/" or by none, so the pairs
+// inside it count on their own too. One pass, whatever the text holds.
 void collect_nested_comments(std::string_view text, KeptComments& found) {
-  for (std::size_t open = text.find("/*"); open != std::string_view::npos; open = text.find("/*", open)) {
-    std::size_t depth = 0, at = open;
-    while (at + 1 < text.size()) {
-      if (text[at] == '/' && text[at + 1] == '*') {
-        ++depth;
-        at += 2;
-      } else if (text[at] == '*' && text[at + 1] == '/') {
-        at += 2;
-        if (--depth == 0) break;
-      } else {
-        ++at;
-      }
+  std::vector<std::size_t> open;
+  for (std::size_t at = 0; at + 1 < text.size();) {
+    if (text[at] == '/' && text[at + 1] == '*') {
+      open.push_back(at);
+      at += 2;
+    } else if (text[at] == '*' && text[at + 1] == '/' && !open.empty()) {
+      found.add(text.substr(open.back(), at + 2 - open.back()));
+      open.pop_back();
+      at += 2;
+    } else {
+      ++at;
     }
-    if (depth != 0) return;
-    found.add(text.substr(open, at - open));
-    open = at;
   }
 }
 
