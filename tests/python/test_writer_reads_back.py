@@ -2496,6 +2496,8 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 WRITTEN_TEXT_READ_BACK = [
     # After a closing quote, .1 would read as a number: the text goes in parentheses.
     ("spark", '"".1', False, "('').1"),
+    ("databricks", "S & $$$$. 4", False, "S & ('').4"),
+    ("databricks", "SELECT X'AB'. 4", False, "SELECT (X'AB').4"),
     # An interval's unit read as a call keeps the comments inside it, once.
     ("postgres", "SELECT INTERVAL '1' f(a /* c */)", False, "SELECT INTERVAL '1' F(a /* c */)"),
     ("clickhouse", "SELECT INTERVAL /* b */ '1' f(a /* c */) AS x", True, "SELECT\n  INTERVAL '1' f(a /* c */) AS x /* b */"),

@@ -221,6 +221,12 @@ bool is_table_like(Kind k) {
   }
 }
 
+// Every literal but a number is written ending in its closing quote.
+bool ends_with_quote(const Expression& e) {
+  const auto* l = e.kind() == Kind::Literal ? e.try_as<ast::Literal>() : nullptr;
+  return l && !std::holds_alternative<ast::Literal::Number>(l->v) && !std::holds_alternative<ast::Literal::HexNumber>(l->v);
+}
+
 }  // namespace
 
 Status generate_alias(Generator& g, const ast::Alias& a) {
@@ -281,9 +287,10 @@ Status generate_aliases(Generator& g, const ast::Aliases& a) {
 }
 
 Status generate_dot(Generator& g, const ast::DotAccess& d) {
-  // After a closing quote, .1 reads as the number .1 (Spark's "".1): the text goes in parentheses.
-  const bool digit_field = !d.field.quoted && !d.field.name.empty() && d.field.name.front() >= '0' && d.field.name.front() <= '9';
-  if (d.this_ && digit_field && is_string_literal(*d.this_)) {
+  // After a closing quote, .1 reads as the number .1 (Spark's "".1, X'AB'.1, and $$$$ written ''):
+  // the text goes in parentheses.
+  const bool digit_field = !d.field.quoted && !d.field.name.empty() && ascii_digit(d.field.name.front());
+  if (d.this_ && digit_field && ends_with_quote(*d.this_)) {
     if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
   } else if (d.this_) {
     if (auto s = generate_child(g, *d.this_); !s) return s;

@@ -25,7 +25,7 @@ std::optional<std::string> integer_amount(const Expression& amount) {
                                                                               : nullptr;
   if (!text) return std::nullopt;
   const std::string_view digits = std::string_view(*text).substr(text->starts_with('-') || text->starts_with('+'));
-  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  if (digits.empty() || !std::ranges::all_of(digits, ascii_digit)) return std::nullopt;
   return *text;
 }
 
