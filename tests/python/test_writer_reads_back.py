@@ -46,6 +46,8 @@ KNOWN_GAPS = [
     ("function names keep the case they were read in where the target writes names as written "
      "(BigQuery) or in lower case (DataFusion), but not once read back", {"bigquery", "datafusion"}, True,
      r"\bround\(|convert\(VARCHAR"),
+    ("the MySQL family's LENGTH counts bytes and is read as a call by its name, kept in the case it was "
+     "read in; other dialects read it back as their LENGTH of characters", None, True, r"(?i)\blength\("),
 ]
 
 
@@ -1226,6 +1228,9 @@ FOREIGN_FORMS = [
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a FETCH FIRST 2 /* c */ ROWS ONLY"),
     ("postgres", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST LIMIT 2", "vertica",
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
+    # Teradata reads name(FORMAT ...) as a format phrase of the name.
+    ("postgres", "SELECT FORMAT ~ a, f(FORMAT.x + 1), (format), g(a, FORMAT)", "teradata",
+     'SELECT REGEXP_LIKE("FORMAT", a), F("FORMAT".x + 1), ("format"), G(a, FORMAT)'),
 ]
 
 
