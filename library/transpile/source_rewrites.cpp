@@ -12,6 +12,7 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_helpers.h"
@@ -308,6 +309,35 @@ ExprPtr mysql_interval_number_as_text(ExprPtr node) {
   }
   amount = make_string_literal(rounded ? std::move(*rounded) : std::string(*number));
   return node;
+}
+
+namespace {
+
+// One argument, the name unquoted: a quoted name, or another count of arguments, is a user's.
+ExprPtr renamed_length(ExprPtr node, std::initializer_list<std::pair<std::string_view, std::string_view>> names) {
+  if (node->kind() != Kind::Function) return node;
+  auto& call = node->as<Function>();
+  if (call.quoted || call.args.size() != 1) return node;
+  for (const auto& [from, to] : names)
+    if (ascii_iequals(call.name, from)) {
+      call.name = to;
+      break;
+    }
+  return node;
+}
+
+}  // namespace
+
+ExprPtr byte_length_as_octet_length(ExprPtr node) {
+  if (node->kind() == Kind::Function) {
+    const auto& args = node->as<Function>().args;
+    if (args.size() == 1 && args[0] && (args[0]->kind() == Kind::Array || args[0]->kind() == Kind::ArrayFunc)) return node;
+  }
+  return renamed_length(std::move(node), {{"LENGTH", "OCTET_LENGTH"}});
+}
+
+ExprPtr lengths_as_mysql_names(ExprPtr node) {
+  return renamed_length(std::move(node), {{"LENGTH", "CHAR_LENGTH"}, {"LEN", "CHAR_LENGTH"}, {"OCTET_LENGTH", "LENGTH"}});
 }
 
 namespace {

@@ -22,6 +22,11 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 ast::ExprPtr oracle_date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // A MySQL INTERVAL's number amount as the text other dialects read, rounded as MySQL rounds it.
 ast::ExprPtr mysql_interval_number_as_text(ast::ExprPtr node);
+// MySQL's and ClickHouse's LENGTH, a count of bytes, as OCTET_LENGTH, which the other dialects
+// read as one. ClickHouse's LENGTH of an array literal counts its elements and stays.
+ast::ExprPtr byte_length_as_octet_length(ast::ExprPtr node);
+// Into MySQL: a LENGTH (or LEN) of characters as CHAR_LENGTH, and OCTET_LENGTH as MySQL's LENGTH.
+ast::ExprPtr lengths_as_mysql_names(ast::ExprPtr node);
 // An INTERVAL whose text names its unit ('2 hours') as MySQL writes it (INTERVAL 2 HOUR); a text
 // of several units or a fraction, which one MySQL INTERVAL cannot say, is noted.
 ast::ExprPtr interval_text_as_mysql_unit(ast::ExprPtr node);

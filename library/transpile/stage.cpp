@@ -298,6 +298,11 @@ constexpr StageStep kStageSteps[] = {
     // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
+    {[](const Ctx& c) {
+       return (kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target())) ||
+              (c.source() == D::ClickHouse && c.target() != D::ClickHouse);
+     },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), byte_length_as_octet_length); }},
     // MySQL reads no unit inside an INTERVAL's text.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},
@@ -319,6 +324,9 @@ constexpr StageStep kStageSteps[] = {
                                                   warn ? c.warnings : nullptr);
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
+    // Before the target's own renames, which write DuckDB's STRLEN as MySQL's LENGTH of bytes.
+    {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), lengths_as_mysql_names); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTsqlSelectValueKinds, tsql_select_value_rewrite_applies,

@@ -248,7 +248,7 @@ REDSHIFT = [
      "SELECT CAST(x AS VARCHAR), CONVERT('varchar', x), CAST(x AS VARCHAR), CAST(x AS INTEGER)"),
     ("mysql", "redshift",
      "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), GROUP_CONCAT(x), GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';'), LENGTH(s)",
-     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LISTAGG(x, ','), LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y), LEN(s)"),
+     "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LISTAGG(x, ','), LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y), OCTET_LENGTH(s)"),
     ("generic", "redshift", "SELECT FROM_BASE(s, 16), SUBSTR(s, 1, 2), NVL(a, b, c), IFNULL(a, b, c)",
      "SELECT STRTOL(s, 16), SUBSTRING(s, 1, 2), COALESCE(a, b, c), COALESCE(a, b, c)"),
     ("duckdb", "redshift", "SELECT STRFTIME(d, '%Y-%m')", "SELECT TO_CHAR(d, 'YYYY-MM')"),

@@ -177,12 +177,12 @@ MYSQL = [
     # SPLIT_PART as SUBSTRING_INDEX twice, '' past the last field (Presto's NULL), a negative
     # index counting from the end, Snowflake's part 0 as part 1.
     ("postgres", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, '||', -2), SPLIT_PART(s, ',', 1)",
-     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 2 THEN '' "
+     "SELECT CASE WHEN CHAR_LENGTH(s) - CHAR_LENGTH(REPLACE(s, ',', '')) < 2 THEN '' "
      "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 3), ',', -1) END, "
-     "CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, '||', '')) < 2 THEN '' "
+     "CASE WHEN CHAR_LENGTH(s) - CHAR_LENGTH(REPLACE(s, '||', '')) < 2 THEN '' "
      "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, '||', -2), '||', 1) END, SUBSTRING_INDEX(s, ',', 1)"),
     ("presto", "SELECT SPLIT_PART(s, ',', 2)",
-     "SELECT CASE WHEN LENGTH(s) - LENGTH(REPLACE(s, ',', '')) < 1 THEN NULL "
+     "SELECT CASE WHEN CHAR_LENGTH(s) - CHAR_LENGTH(REPLACE(s, ',', '')) < 1 THEN NULL "
      "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 2), ',', -1) END"),
     ("snowflake", "SELECT SPLIT_PART(s, ',', 0), SPLIT_PART(s, ',', -1)",
      "SELECT SUBSTRING_INDEX(s, ',', 1), SUBSTRING_INDEX(s, ',', -1)"),
@@ -199,7 +199,7 @@ MYSQL = [
     # as TRIM.
     ("postgres", "SELECT LOG(x), BTRIM(s, 'x'), LTRIM(s, 'x'), RTRIM(s, 'x'), BTRIM(s)",
      "SELECT LOG10(x), TRIM(BOTH 'x' FROM s), TRIM(LEADING 'x' FROM s), TRIM(TRAILING 'x' FROM s), TRIM(s)"),
-    ("tsql", "SELECT LEN(s), DATALENGTH('ab ')", "SELECT LENGTH(RTRIM(s)), LENGTH('ab ')"),
+    ("tsql", "SELECT LEN(s), DATALENGTH('ab ')", "SELECT CHAR_LENGTH(RTRIM(s)), LENGTH('ab ')"),
     # PostgreSQL replaces the first match unless told 'g'; MySQL every one unless told which.
     ("postgres", "SELECT REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, 'a', 'b', 'g'), REGEXP_REPLACE(s, '^a', 'b')",
      "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1), REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, '^a', 'b')"),
@@ -286,7 +286,7 @@ MYSQL = [
      "'x' MEMBER OF(doc)"),
     ("mysql", "SELECT doc->'$.a' = 1", "SELECT (doc -> '$.a') = 1"),
     # INSERT keeps the text for a start outside it, where STUFF is NULL.
-    ("tsql", "SELECT STUFF(s, 1, 2, 'x')", "SELECT CASE WHEN 1 <= LENGTH(s) THEN INSERT(s, 1, 2, 'x') END"),
+    ("tsql", "SELECT STUFF(s, 1, 2, 'x')", "SELECT CASE WHEN 1 <= CHAR_LENGTH(s) THEN INSERT(s, 1, 2, 'x') END"),
     ("mysql", "SHOW SLAVE STATUS", "SHOW REPLICA STATUS"),
     ("mysql", "SHOW COLUMNS FROM db1.t", "SHOW COLUMNS FROM t FROM db1"),
     ("mysql", "SHOW INDEX FROM t", "SHOW INDEX FROM t"),

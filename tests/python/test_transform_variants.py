@@ -1,5 +1,6 @@
 """The rewrites of the PostgreSQL-like (RisingWave, Materialize, CockroachDB) and MySQL-like
-(TiDB, Doris, StarRocks, SingleStore) targets."""
+(TiDB, Doris, StarRocks, SingleStore) targets, and the LENGTH of bytes of the MySQL family and
+ClickHouse."""
 
 import pytest
 
@@ -12,7 +13,7 @@ CASES = [
     ("generic", "cockroachdb", "SELECT INSTR(s, 'a'), LOCATE('b', s), RLIKE(s, 'p')",
      "SELECT STRPOS(s, 'a'), STRPOS(s, 'b'), REGEXP_LIKE(s, 'p')"),
     ("generic", "tidb", "SELECT NVL(a, b), ISNULL(a, b), LEN(s), CHARINDEX('x', s), TO_DATE(s, f)",
-     "SELECT IFNULL(a, b), IFNULL(a, b), LENGTH(s), LOCATE('x', s), STR_TO_DATE(s, f)"),
+     "SELECT IFNULL(a, b), IFNULL(a, b), CHAR_LENGTH(s), LOCATE('x', s), STR_TO_DATE(s, f)"),
     ("generic", "tidb", "SELECT GET_JSON_OBJECT(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a')"),
     ("snowflake", "tidb", "SELECT COUNT_IF(x > 0)", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"),
     # Doris counts days in DATE_ADD(d, n); an INTERVAL argument names its own unit.
@@ -49,6 +50,26 @@ CASES = [
      "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END), APPROX_COUNT_DISTINCT(x), x !:> INT"),
     ("singlestore", "singlestore", "SHOW KEYS FROM t", "SHOW INDEX FROM t"),
     ("singlestore", "singlestore", "SHOW INDEXES FROM t", "SHOW INDEX FROM t"),
+    # The MySQL family's LENGTH counts bytes and its CHAR_LENGTH characters; elsewhere LENGTH
+    # counts characters.
+    ("mysql", "mysql", "SELECT LENGTH(s), CHAR_LENGTH(s), CHARACTER_LENGTH(s), OCTET_LENGTH(s)",
+     "SELECT LENGTH(s), CHAR_LENGTH(s), CHAR_LENGTH(s), OCTET_LENGTH(s)"),
+    ("mysql", "doris", "SELECT LENGTH(s), CHAR_LENGTH(s)", "SELECT LENGTH(s), CHAR_LENGTH(s)"),
+    ("starrocks", "postgres", "SELECT LENGTH(s), CHAR_LENGTH(s)", "SELECT OCTET_LENGTH(s), LENGTH(s)"),
+    ("singlestore", "sqlite", "SELECT LENGTH(s), CHAR_LENGTH(s)", "SELECT LENGTH(CAST(s AS BLOB)), LENGTH(s)"),
+    ("tidb", "tsql", "SELECT LENGTH(s)", "SELECT DATALENGTH(s)"),
+    ("mysql", "bigquery", "SELECT LENGTH(s)", "SELECT BYTE_LENGTH(s)"),
+    ("postgres", "singlestore", "SELECT LENGTH(s), OCTET_LENGTH(s)", "SELECT CHAR_LENGTH(s), LENGTH(s)"),
+    ("duckdb", "mysql", "SELECT LENGTH(s), STRLEN(s)", "SELECT CHAR_LENGTH(s), LENGTH(s)"),
+    # A quoted name, or another count of arguments, is a call of the user's own.
+    ("mysql", "postgres", "SELECT `LENGTH`(s), LENGTH(s, 2)", "SELECT \"LENGTH\"(s), LENGTH(s, 2)"),
+    # So does ClickHouse's, which also counts the elements of an array.
+    ("clickhouse", "clickhouse", "SELECT length(s), char_length(s), lengthUTF8(s)",
+     "SELECT length(s), CHAR_LENGTH(s), lengthUTF8(s)"),
+    ("clickhouse", "postgres", "SELECT length(s), CHAR_LENGTH(s)", "SELECT OCTET_LENGTH(s), LENGTH(s)"),
+    ("clickhouse", "duckdb", "SELECT length([1, 2])", "SELECT LENGTH([1, 2])"),
+    ("clickhouse", "mysql", "SELECT length(s), CHAR_LENGTH(s)", "SELECT LENGTH(s), CHAR_LENGTH(s)"),
+    ("postgres", "clickhouse", "SELECT LENGTH(s)", "SELECT CHAR_LENGTH(s)"),
 ]
 
 

@@ -81,6 +81,7 @@ constexpr CallName kNames[] = {
     {Kind::Upper, "UPPER"},
     {Kind::Lower, "LOWER"},
     {Kind::Length, "LEN", dialects({D::TSQL, D::Fabric})},
+    {Kind::Length, "CHAR_LENGTH", dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::ClickHouse})},
     {Kind::Length, "LENGTH"},
     // Two arguments.
     {Kind::NullIf, "NULLIF"},

@@ -68,7 +68,6 @@ Result<ExprPtr> length_without_trailing_blanks(Call& c) { return fn("LENGTH", fn
 Result<ExprPtr> byte_length(Call& c) {
   if (!is_plain_string(c.arg(1))) return unkept(c.context, "DATALENGTH of a value of unknown type", std::move(c.node));
   if (c.target() == D::SQLite) return fn("LENGTH", cast_to(c.take(1), DataType{DataType::Blob{}}));
-  if (kMySqlFamily.contains(c.target())) return fn("LENGTH", c.take(1));
   return fn("OCTET_LENGTH", c.take(1));
 }
 

@@ -3,6 +3,7 @@
 // argument shapes, and last the generic call.
 #include <algorithm>
 
+#include "core/dialect_families.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/functions/hana_vertica_functions.h"
@@ -188,12 +189,16 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
         return parse_vertica_using_parameters(p, name, upper);
       break;
     case DialectType::ClickHouse:
-      if (is_clickhouse_generic_bit_function(upper)) return parse_generic_function_call(p, name, quoted);
+      if (is_clickhouse_generic_bit_function(upper) || upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
       break;
     case DialectType::BigQuery:
       if (!quoted && (upper == "ROUND" || upper == "SAFE_DIVIDE" || upper == "TIMESTAMP")) return parse_bigquery_function(p, name, upper);
       break;
-    default: break;
+    default:
+      // MySQL's LENGTH counts bytes, its CHAR_LENGTH characters: only the second is the common
+      // LENGTH of characters. So does ClickHouse's, which also counts an array's elements.
+      if (kMySqlFamily.contains(*p.options.dialect) && upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
+      break;
   }
   return ExprPtr{};
 }
