@@ -23,7 +23,6 @@ using namespace ast;
 using Args = std::vector<ExprPtr>;
 
 constexpr char kIfNull[] = "IFNULL";
-constexpr char kLength[] = "LENGTH";
 constexpr char kInstr[] = "INSTR";
 constexpr char kGroupConcat[] = "GROUP_CONCAT";
 constexpr char kStrToDate[] = "STR_TO_DATE";
@@ -52,7 +51,6 @@ constexpr NamedRule kSharedRules[] = {
     at_least("COALESCE", 0, coalesce_call),
     at_least("NOW", 0, now_call),
     at_least("GETDATE", 0, now_call),
-    exactly("LEN", 1, rename<kLength>),
     exactly("DATE_PART", 2, word_date_part_to_extract),
     exactly("DATEPART", 2, word_date_part_to_extract),
     at_least("STRPOS", 2, rename<kInstr>),

@@ -27,7 +27,6 @@ ExprPtr time_part(ExprPtr x, const char* format) {
                    DataType{DT::Int{}});
 }
 
-constexpr char kLength[] = "LENGTH";
 constexpr char kInstr[] = "INSTR";
 constexpr char kNow[] = "NOW";
 constexpr char kGroupConcat[] = "GROUP_CONCAT";
@@ -81,7 +80,6 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("DATE_PART", 2, word_date_part_to_extract),
     exactly("DATEPART", 2, word_date_part_to_extract),
     exactly("NVL", 2, coalesce_call),
-    exactly("LEN", 1, rename<kLength>),
     exactly("HOUR", 1, time_part_call<kHourFormat>),
     exactly("MINUTE", 1, time_part_call<kMinuteFormat>),
     exactly("SECOND", 1, time_part_call<kSecondFormat>),
