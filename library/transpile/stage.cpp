@@ -385,6 +385,7 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
     {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Count>(std::move(s), count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Length>(std::move(s), length_counting_trailing_blanks); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
     {into_tsql,

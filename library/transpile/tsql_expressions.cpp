@@ -243,6 +243,15 @@ ExprPtr trim_to_ltrim_rtrim(ExprPtr node) {
   return node;
 }
 
+ExprPtr length_counting_trailing_blanks(ExprPtr node) {
+  if (node->kind() != Kind::Length) return node;
+  ExprPtr& text = node->as<UnaryFunc>().this_;
+  if (!text || text->kind() == Kind::Null) return node;
+  if (const auto literal = plain_string_literal_text(*text); literal && !literal->ends_with(' ')) return node;
+  text = fn("REPLACE", std::move(text), make_string_literal(" "), make_string_literal("_"));
+  return node;
+}
+
 ExprPtr count_to_count_big(ExprPtr node) {
   if (node->kind() != Kind::Count) return node;
   auto& count = node->as<CountFunc>();

@@ -26,7 +26,10 @@ NODE_KINDS = [
     ("postgres", "SELECT x FROM t WHERE x ILIKE y ESCAPE '!'", "SELECT x FROM t WHERE LOWER(x) LIKE LOWER(y) ESCAPE '!'"),
     (None, "SELECT x FROM t WHERE a NOT IN (SELECT b FROM u)", "SELECT x FROM t WHERE NOT a IN (SELECT b FROM u)"),
     ("postgres", "SELECT LENGTH(x), REPEAT(x, 3), CEIL(x), LN(x), CHR(65) FROM t",
-     "SELECT LEN(x), REPLICATE(x, 3), CEILING(x), LOG(x), CHAR(65) FROM t"),
+     "SELECT LEN(REPLACE(x, ' ', '_')), REPLICATE(x, 3), CEILING(x), LOG(x), CHAR(65) FROM t"),
+    # LEN leaves out trailing blanks, which LENGTH counts; a literal ending in none stays.
+    ("postgres", "SELECT LENGTH('ab  '), LENGTH('ab'), LENGTH(NULL)",
+     "SELECT LEN(REPLACE('ab  ', ' ', '_')), LEN('ab'), LEN(NULL)"),
     ("postgres", "SELECT CURRENT_DATE, CURRENT_TIME, CURRENT_TIMESTAMP, LOCALTIMESTAMP",
      "SELECT CAST(GETDATE() AS DATE), CAST(GETDATE() AS TIME), GETDATE(), GETDATE()"),
     (None, "SELECT COALESCE(a, b), COALESCE(a, b, c), COALESCE(a) FROM t",
@@ -61,7 +64,7 @@ NODE_KINDS = [
 
 NAMED_CALLS = [
     # An unknown argument count keeps the call as written, its spelling included.
-    ("SELECT length(x), Length(x, y), substr(s, 2)", "SELECT LEN(x), LENGTH(x, y), SUBSTRING(s, 2)"),
+    ("SELECT length(x), Length(x, y), substr(s, 2)", "SELECT LEN(REPLACE(x, ' ', '_')), LENGTH(x, y), SUBSTRING(s, 2)"),
     ("SELECT date_add(d, 3), date_add(day, 3, d)", "SELECT DATEADD(DAY, 3, d), DATEADD(DAY, 3, d)"),
     # MySQL's interval names the unit; DATE_SUB negates the amount.
     ("SELECT date_add(d, INTERVAL 2 HOUR), date_sub(d, INTERVAL 3 MINUTE), date_sub(d, INTERVAL n + 1 MONTH)",
@@ -261,7 +264,7 @@ FABRIC = [
     # Fabric keeps ANY_VALUE, without an ORDER BY; T-SQL turns it into MAX.
     ("snowflake", "SELECT ANY_VALUE(x) FROM t", "SELECT ANY_VALUE(x) FROM t"),
     # Everything else goes through the T-SQL transform.
-    ("postgres", "SELECT LENGTH(x), a || b FROM t", "SELECT LEN(x), CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) FROM t"),
+    ("postgres", "SELECT LENGTH(x), a || b FROM t", "SELECT LEN(REPLACE(x, ' ', '_')), CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) FROM t"),
 ]
 
 
