@@ -246,9 +246,7 @@ ExprPtr trim_to_ltrim_rtrim(ExprPtr node) {
 ExprPtr length_counting_trailing_blanks(ExprPtr node) {
   if (node->kind() != Kind::Length) return node;
   ExprPtr& text = node->as<UnaryFunc>().this_;
-  if (!text || text->kind() == Kind::Null) return node;
-  if (const auto literal = plain_string_literal_text(*text); literal && !literal->ends_with(' ')) return node;
-  text = fn("REPLACE", std::move(text), make_string_literal(" "), make_string_literal("_"));
+  if (text) text = dialects::tsql::blanks_counted_by_len(std::move(text));
   return node;
 }
 

@@ -26,8 +26,7 @@ ast::ExprPtr overlaps_to_comparisons(ast::ExprPtr node);
 ast::ExprPtr trim_to_ltrim_rtrim(ast::ExprPtr node);
 // COUNT as COUNT_BIG with the same DISTINCT and FILTER.
 ast::ExprPtr count_to_count_big(ast::ExprPtr node);
-// T-SQL's LEN leaves out trailing blanks, which every other LENGTH counts: a blank of the text
-// is measured as another character. A text literal ending in no blank stays as it is.
+// T-SQL's LEN leaves out trailing blanks, which every other LENGTH counts.
 ast::ExprPtr length_counting_trailing_blanks(ast::ExprPtr node);
 
 // FROM and join sources UNNEST(SPLIT(s, sep)) of a one-character separator as STRING_SPLIT's

@@ -135,6 +135,9 @@ PREDICATES = [
 STRINGS_AND_AGGREGATES = [
     ("postgres", "SELECT OVERLAY('abc' PLACING 'X' FROM 2), OVERLAY(s PLACING r FROM p FOR n) FROM t",
      "SELECT STUFF('abc', 2, LEN('X'), 'X'), STUFF(s, p, n, r) FROM t"),
+    # The length replaced is the replacement's, trailing blanks counted.
+    ("postgres", "SELECT OVERLAY(s PLACING 'X ' FROM 2), OVERLAY(s PLACING r FROM 2) FROM t",
+     "SELECT STUFF(s, 2, LEN(REPLACE('X ', ' ', '_')), 'X '), STUFF(s, 2, LEN(REPLACE(r, ' ', '_')), r) FROM t"),
     ("postgres", "SELECT x FROM t WHERE STARTS_WITH(s, p)", "SELECT x FROM t WHERE LEFT(s, LEN(p)) = p"),
     ("oracle", "SELECT TO_NUMBER(x, '999.99'), TO_NUMBER(x, 'FM9990'), TO_NUMBER(x, '0.000') FROM t",
      "SELECT TRY_CONVERT(DECIMAL(18, 2), x), TRY_CONVERT(DECIMAL(18, 0), x), TRY_CONVERT(DECIMAL(18, 3), x) FROM t"),

@@ -5,6 +5,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
@@ -105,8 +106,16 @@ ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window) {
   return cast;
 }
 
+ExprPtr blanks_counted_by_len(ExprPtr text) {
+  const ast::Expression& value = without_comments(*text);
+  if (value.kind() == Kind::Null) return text;
+  if (const auto literal = plain_string_literal_text(value); literal && !literal->ends_with(' ')) return text;
+  return fn("REPLACE", std::move(text), make_string_literal(" "), make_string_literal("_"));
+}
+
 ExprPtr overlay_to_stuff(ast::OverlayFunc overlay) {
-  ExprPtr length = overlay.length ? std::move(overlay.length) : fn("LEN", traversal::uncommented_copy(*overlay.replacement));
+  ExprPtr length = overlay.length ? std::move(overlay.length)
+                                  : fn("LEN", blanks_counted_by_len(traversal::uncommented_copy(*overlay.replacement)));
   return fn("STUFF", std::move(overlay.this_), std::move(overlay.from), std::move(length), std::move(overlay.replacement));
 }
 

@@ -85,6 +85,10 @@ void name_query_projections(const ast::ExprPtr& query);
 ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);
 // CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
 ast::ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window);
+// The text LEN measures with its trailing blanks counted, as other dialects' LENGTH counts
+// them: its blanks replaced by another character. A text literal ending in no blank, and NULL,
+// stay as they are.
+ast::ExprPtr blanks_counted_by_len(ast::ExprPtr text);
 ast::ExprPtr overlay_to_stuff(ast::OverlayFunc overlay);
 ast::ExprPtr starts_with_to_left(ast::BinaryFunc starts_with);
 // TO_NUMBER(x, '999.99') as TRY_CONVERT(DECIMAL(18, 2), x); other formats unchanged.
