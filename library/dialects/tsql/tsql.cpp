@@ -435,6 +435,8 @@ ExprPtr renamed(std::string_view target, ast::Function& call) { return fn_list(s
 
 ExprPtr unchanged(std::string_view, ast::Function&) { return nullptr; }
 
+ExprPtr len_of(std::string_view, ast::Function& call) { return fn("LEN", blanks_counted_by_len(std::move(call.args[0]))); }
+
 ExprPtr bit_length(std::string_view, ast::Function& call) {
   return make_binary(Kind::Mul, fn("DATALENGTH", std::move(call.args[0])), make_number_text("8"));
 }
@@ -617,7 +619,7 @@ constexpr CallRow kCallRows[] = {
     {"JSON_EXTRACT", 0, kAny, renamed, "JSON_VALUE"},
     {"JSON_EXTRACT_SCALAR", 0, kAny, renamed, "JSON_VALUE"},
     {"JSON_QUERY", 1, 1, json_query_root},
-    {"LENGTH", 1, 1, renamed, "LEN"},
+    {"LENGTH", 1, 1, len_of},
     {"LN", 1, 1, renamed, "LOG"},
     {"MAKE_DATE", 3, 3, renamed, "DATEFROMPARTS"},
     {"MAKE_TIME", 3, 3, make_time},
