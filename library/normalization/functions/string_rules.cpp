@@ -414,7 +414,7 @@ constexpr CallRule kRules[] = {
     others("CHARINDEX", two_or_three, charindex_as_position),
     row("STRPOS", {D::BigQuery, D::Oracle, D::Teradata}, n_is<3>, strpos_occurrence),
 
-    row("LEN", {D::TSQL}, n_is<1>, len_kept_for_tsql),
+    row("LEN", {D::TSQL, D::Fabric}, n_is<1>, len_kept_for_tsql),
     others("LEN", tsql_source_single, length_without_trailing_blanks),
     row("DATALENGTH", {D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB, D::MySQL}, tsql_source_single, byte_length),
     row("LEN", {D::Spark, D::Databricks}, n_is<1>, length_of_varchar),
