@@ -256,9 +256,13 @@ void Scanner<kChars, kParser>::scan_escape(std::string& out) {
   switch (c) {
     case '"':
     case '\'':
-    case '\\':
+    case '\\': out.push_back(static_cast<char>(c)); return;
+    // \% and \_ keep their backslash: a LIKE pattern matches them as the characters themselves.
     case '%':
-    case '_': out.push_back(static_cast<char>(c)); return;
+    case '_':
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+      return;
     case '0': out.push_back('\0'); return;
     case 'Z': out.push_back('\x1A'); return;
     case 'a': out.push_back('\a'); return;

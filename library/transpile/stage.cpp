@@ -34,6 +34,7 @@
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
+#include "transpile/like_escapes.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
@@ -397,6 +398,17 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
+    // LIKE's default escape, once the source's escape calls are ESCAPE clauses.
+    {[](const Ctx& c) { return like_escapes_with_backslash(c.source()) && like_has_no_default_escape(c.target()); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
+                                 backslash_named_as_escape);
+     }},
+    {[](const Ctx& c) { return like_has_no_default_escape(c.source()) && like_escapes_with_backslash(c.target()); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
+                                 pattern_backslashes_doubled);
+     }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -64,6 +64,8 @@ CASES = [
     ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id", [1, 4]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE 'a![%' ESCAPE '!' ORDER BY id", []),
+    # A backslash in a pattern is itself.
+    ("tsql", "SELECT IIF('a\\%' LIKE 'a\\%', 1, 0), IIF('a\\x' LIKE 'a\\%', 1, 0), IIF('ax' LIKE 'a\\%', 1, 0)", [(1, 1, 0)]),
     # STUFF puts its text in place of the characters from start, with a NULL text deletes them,
     # and is NULL for a start outside the text or a negative length.
     ("tsql", "SELECT STUFF('abcdef', 2, 3, 'XY')", "aXYef"),
@@ -227,6 +229,9 @@ CASES = [
     ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')", [(4, 4, "abab", "cba")]),
     # LENGTH counts bytes, CHAR_LENGTH characters: one apart beyond ASCII.
     ("mysql", "SELECT LENGTH('é'), CHAR_LENGTH('é'), OCTET_LENGTH('é'), CHARACTER_LENGTH('é')", [(2, 1, 2, 1)]),
+    # A backslash escapes LIKE's wildcards, and a text keeps it before them.
+    ("mysql", "SELECT 'a%' LIKE 'a\\%', 'ab' LIKE 'a\\%', 'a_' LIKE 'a\\_', 'ab' LIKE 'a\\_', 'a\\%' = 'a\\%'",
+     [(1, 0, 1, 0, 1)]),
     ("mysql", "SELECT GROUP_CONCAT(s ORDER BY id SEPARATOR ',') FROM vals", "abc,,ab  ,Hello World"),
     ("mysql", "SELECT GROUP_CONCAT(n ORDER BY n DESC) FROM vals", "7,3,0,-7"),
     ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')", [(1, "12")]),
@@ -243,6 +248,8 @@ CASES = [
      [("ab", "a", "bc")]),
     ("postgres", "SELECT SUBSTRING('abcdef' FROM 2 FOR 3)", "bcd"),
     ("postgres", "SELECT LENGTH('é'), CHAR_LENGTH('é'), OCTET_LENGTH('é')", [(1, 1, 2)]),
+    ("postgres", "SELECT 'a%' LIKE 'a\\%', 'ab' LIKE 'a\\%', 'ab' LIKE 'a\\_', 'ab' LIKE p FROM (SELECT 'a\\_' AS p) AS t",
+     [(True, False, False, False)]),
     ("postgres", "SELECT LEFT('abcdef', -2), RIGHT('abcdef', -2)", [("abcd", "cdef")]),
     ("postgres", "SELECT LEFT(s, -1), RIGHT(s, -3) FROM vals ORDER BY id", [("ab", ""), ("", ""), (None, None), ("ab ", " "),
                                                                         ("Hello Worl", "lo World")]),

@@ -411,13 +411,24 @@ FROM_FIXES = [
      "SELECT * FROM t WHERE x = (SELECT MAX(y) FROM (SELECT y FROM u) AS _q_0)"),
     ("sqlite", "sqlite", "SELECT a FROM (SELECT a FROM t)", "SELECT a FROM (SELECT a FROM t)"),
 ]
+# LIKE's backslash escapes the next character in PostgreSQL, MySQL, Spark, BigQuery and
+# ClickHouse, and is itself in SQLite, Oracle, Trino and T-SQL: named as the escape, or doubled.
+LIKE_ESCAPES = [
+    ("postgres", "sqlite", "SELECT x LIKE 'a\\%', x LIKE 'a%', x LIKE y, x LIKE 'a!_' ESCAPE '!'",
+     "SELECT x LIKE 'a\\%' ESCAPE '\\', x LIKE 'a%', x LIKE y ESCAPE '\\', x LIKE 'a!_' ESCAPE '!'"),
+    ("spark", "trino", "SELECT x ILIKE 'a\\_%'", "SELECT LOWER(x) LIKE LOWER('a\\_%') ESCAPE '\\'"),
+    ("mysql", "oracle", "SELECT 1 FROM t WHERE x NOT LIKE 'a\\%'", "SELECT 1 FROM t WHERE x NOT LIKE 'a\\%' ESCAPE '\\'"),
+    ("sqlite", "postgres", "SELECT x LIKE 'a\\b%', x LIKE y", "SELECT x LIKE 'a\\\\b%', x LIKE y"),
+    ("tsql", "mysql", "SELECT 1 FROM t WHERE x LIKE 'a\\%'", "SELECT 1 FROM t WHERE x LIKE 'a\\\\\\\\%'"),
+    ("postgres", "mysql", "SELECT x LIKE 'a\\%'", "SELECT x LIKE 'a\\\\%'"),
+]
 
 
 @pytest.mark.parametrize(
     "read, write, sql, expected",
     QUALIFY + SEMI_ANTI + FULL_JOIN + UNION_CLAUSES + COLUMN_NAMES + NAMED_WINDOWS + DISTINCT_ON + CTE_HOISTING
     + SMALL_FIXES + LATERAL_VIEWS + BIGQUERY_UNNEST + GROUPED_PERCENTILES + POSEXPLODE + EXPLODE_JOINS
-    + FROM_FIXES,
+    + FROM_FIXES + LIKE_ESCAPES,
 )
 def test_rewrite(m, read, write, sql, expected):
     check(m, read, write, sql, expected)

@@ -206,7 +206,10 @@ TEST(Strings, QuotesAndEscapes) {
       {D::Generic, "'''a'''", "String('a')"},
       {D::Snowflake, "'a\\qb'", "String(aqb)"},
       {D::Athena, "'a\\qb' 'a\\nb'", "String(a\\qb) String(a\\nb)"},
-      {D::MySQL, "'a\\qb' '\\%' '\\x41'", "String(aqb) String(%) String(x41)"},
+      // \% and \_ keep their backslash, which LIKE reads as matching the character itself.
+      {D::MySQL, "'a\\qb' '\\%' '\\_' '\\x41'", "String(aqb) String(\\%) String(\\_) String(x41)"},
+      {D::Spark, "'\\%' '\\_'", "String(\\%) String(\\_)"},
+      {D::Snowflake, "'\\%'", "String(%)"},
       {D::Athena, "'\\x41' '\\xg'", "String(A) String(\\xg)"},
       {D::Snowflake, "'\\x41' '\\101' '\\400'", "String(A) String(A) String(400)"},
       {D::Snowflake, "'\\u00e9'", "String(\xC3\xA9)"},
