@@ -34,7 +34,7 @@
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
-#include "transpile/like_escapes.h"
+#include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
@@ -409,6 +409,8 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
                                  pattern_backslashes_doubled);
      }},
+    {[](const Ctx& c) { return c.target() == D::SQLite && like_matches_case(c.source()); },
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Like>(std::move(s), case_matched_as_glob); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -414,8 +414,14 @@ FROM_FIXES = [
 # LIKE's backslash escapes the next character in PostgreSQL, MySQL, Spark, BigQuery and
 # ClickHouse, and is itself in SQLite, Oracle, Trino and T-SQL: named as the escape, or doubled.
 LIKE_ESCAPES = [
-    ("postgres", "sqlite", "SELECT x LIKE 'a\\%', x LIKE 'a%', x LIKE y, x LIKE 'a!_' ESCAPE '!'",
+    ("postgres", "oracle", "SELECT x LIKE 'a\\%', x LIKE 'a%', x LIKE y, x LIKE 'a!_' ESCAPE '!'",
      "SELECT x LIKE 'a\\%' ESCAPE '\\', x LIKE 'a%', x LIKE y ESCAPE '\\', x LIKE 'a!_' ESCAPE '!'"),
+    # SQLite's LIKE ignores the case of ASCII letters: GLOB matches it, with its own wildcards.
+    ("postgres", "sqlite", "SELECT x LIKE 'A\\_*%', x LIKE '%1_', x NOT LIKE 'a![%' ESCAPE '!', x ILIKE 'A%'",
+     "SELECT x GLOB 'A_[*]*', x LIKE '%1_', NOT x GLOB 'a[[]*', LOWER(x) LIKE LOWER('A%')"),
+    ("trino", "sqlite", "SELECT x LIKE y", "SELECT x GLOB REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(y, '[', '[[]'), '*', "
+     "'[*]'), '?', '[?]'), '%', '*'), '_', '?')"),
+    ("mysql", "sqlite", "SELECT x LIKE 'A%'", "SELECT x LIKE 'A%'"),
     ("spark", "trino", "SELECT x ILIKE 'a\\_%'", "SELECT LOWER(x) LIKE LOWER('a\\_%') ESCAPE '\\'"),
     ("mysql", "oracle", "SELECT 1 FROM t WHERE x NOT LIKE 'a\\%'", "SELECT 1 FROM t WHERE x NOT LIKE 'a\\%' ESCAPE '\\'"),
     ("sqlite", "postgres", "SELECT x LIKE 'a\\b%', x LIKE y", "SELECT x LIKE 'a\\\\b%', x LIKE y"),
@@ -453,6 +459,29 @@ def test_date_series(m, read, write, sql, expected):
 def test_unnest_a_target_cannot_keep_is_refused(m, read, write, sql, message):
     with pytest.raises(m.TranspileError, match=message):
         m.transpile(sql, read, write, unsupported_level="raise")
+
+
+def test_like_into_sqlite_matches_case_as_the_source_does(m):
+    # MySQL's and T-SQL's default collations ignore case, as SQLite's LIKE does.
+    db = sqlite3.connect(":memory:")
+    db.execute("CREATE TABLE t (s TEXT, p TEXT)")
+    db.executemany("INSERT INTO t VALUES (?, 'a_%')", [("abc",), ("ABC",), ("a*c",), ("A[c",), (None,)])
+    cases = [("postgres", "SELECT s FROM t WHERE s LIKE 'A%' ORDER BY s", [("ABC",), ("A[c",)]),
+             ("spark", "SELECT s FROM t WHERE s LIKE 'A[%' ORDER BY s", [("A[c",)]),
+             ("trino", "SELECT s FROM t WHERE s NOT LIKE 'a*%' ORDER BY s", [("ABC",), ("A[c",), ("abc",)]),
+             ("trino", "SELECT s FROM t WHERE s LIKE p ORDER BY s", [("a*c",), ("abc",)]),
+             ("mysql", "SELECT s FROM t WHERE s LIKE 'A%' ORDER BY s", [("ABC",), ("A[c",), ("a*c",), ("abc",)])]
+    for source, sql, rows in cases:
+        assert db.execute(m.transpile(sql, read=source, write="sqlite")[0]).fetchall() == rows, (source, sql)
+
+
+@pytest.mark.parametrize("sql, message", [
+    ("SELECT x LIKE '%' || y", "a case-sensitive LIKE of a pattern other than a text with an escape"),
+    ("SELECT x LIKE 'A%' ESCAPE e", "a case-sensitive LIKE whose escape is not one character"),
+])
+def test_case_sensitive_like_sqlite_cannot_match_is_refused(m, sql, message):
+    with pytest.raises(m.TranspileError, match=message):
+        m.transpile(sql, "postgres", "sqlite", unsupported_level="raise")
 
 
 def test_unnest_positions_keep_their_form_where_they_count_from_0(m):

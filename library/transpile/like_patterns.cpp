@@ -1,0 +1,148 @@
+#include "transpile/like_patterns.h"
+
+#include <string>
+
+#include "ast/ast_records.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using normalization::functions::fn;
+
+constexpr DialectSet kBackslashEscapes{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
+                                       D::MySQL,      D::SingleStore, D::TiDB,     D::Doris,      D::StarRocks,
+                                       D::Hive,       D::Spark,    D::Databricks,  D::BigQuery,   D::ClickHouse};
+constexpr DialectSet kNoDefaultEscape{D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric};
+constexpr DialectSet kCaseIgnored{D::SQLite,     D::MySQL, D::SingleStore, D::TiDB, D::Doris,
+                                  D::StarRocks, D::TSQL,  D::Fabric};
+
+// A LIKE or ILIKE of one pattern without ESCAPE; null for any other node.
+LikeOp* unescaped_like(Expression& node) {
+  if (node.kind() != Kind::Like && node.kind() != Kind::ILike) return nullptr;
+  auto& like = node.as<LikeOp>();
+  return like.escape || like.quantifier || !like.right ? nullptr : &like;
+}
+
+// The pattern beneath the comments held around it.
+Expression& pattern_of(LikeOp& like) {
+  Expression* at = like.right.get();
+  while (at->kind() == Kind::Annotated && at->as<Annotated>().this_) at = at->as<Annotated>().this_.get();
+  return *at;
+}
+
+// GLOB reads *, ? and [ as its own: each stands for itself inside brackets.
+void put_glob_literal(std::string& out, char c) {
+  if (c == '*' || c == '?' || c == '[') {
+    out.push_back('[');
+    out.push_back(c);
+    out.push_back(']');
+  } else {
+    out.push_back(c);
+  }
+}
+
+// The GLOB spelling of a LIKE pattern; none where an escape ends it, which LIKE refuses.
+std::optional<std::string> glob_of(std::string_view pattern, std::optional<char> escape) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (escape && c == *escape) {
+      if (++i == pattern.size()) return std::nullopt;
+      put_glob_literal(out, pattern[i]);
+    } else if (c == '%') {
+      out.push_back('*');
+    } else if (c == '_') {
+      out.push_back('?');
+    } else {
+      put_glob_literal(out, c);
+    }
+  }
+  return out;
+}
+
+bool has_ascii_letter(std::string_view text) {
+  for (char c : text)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return false;
+}
+
+bool is_lowered(const Expression& e) {
+  return e.kind() == Kind::Lower || e.kind() == Kind::Upper || is_function_named_any(e, {"LOWER", "UPPER"});
+}
+
+// [, *, ? and then the wildcards, replaced in that order so that no replacement is read again.
+ExprPtr glob_of_expression(ExprPtr pattern) {
+  static constexpr std::pair<const char*, const char*> kSteps[] = {{"[", "[[]"}, {"*", "[*]"}, {"?", "[?]"}, {"%", "*"}, {"_", "?"}};
+  for (const auto& [from, to] : kSteps) pattern = fn("REPLACE", std::move(pattern), make_string_literal(from), make_string_literal(to));
+  return pattern;
+}
+
+}  // namespace
+
+// The generic dialect says nothing of case.
+bool like_matches_case(DialectType dialect) noexcept { return dialect != D::Generic && !kCaseIgnored.contains(dialect); }
+
+ExprPtr case_matched_as_glob(ExprPtr node) {
+  if (node->kind() != Kind::Like) return node;
+  auto& like = node->as<LikeOp>();
+  if (like.quantifier || !like.left || !like.right || is_lowered(*like.right)) return node;
+  std::optional<char> escape;
+  if (like.escape) {
+    const auto text = plain_string_literal_text(without_comments(*like.escape));
+    if (!text || text->size() != 1) {
+      dialects::note_unsupported("a case-sensitive LIKE whose escape is not one character");
+      return node;
+    }
+    escape = text->front();
+  }
+  Expression& pattern = pattern_of(like);
+  if (const auto text = plain_string_literal_text(pattern)) {
+    if (!has_ascii_letter(*text)) return node;
+    auto glob = glob_of(*text, escape);
+    if (!glob) return node;
+    std::get<Literal::String>(pattern.as<Literal>().v).value = std::move(*glob);
+  } else if (escape) {
+    dialects::note_unsupported("a case-sensitive LIKE of a pattern other than a text with an escape");
+    return node;
+  } else {
+    like.right = glob_of_expression(std::move(like.right));
+  }
+  return make_binary(Kind::Glob, std::move(like.left), std::move(like.right));
+}
+
+bool like_escapes_with_backslash(DialectType dialect) noexcept { return kBackslashEscapes.contains(dialect); }
+bool like_has_no_default_escape(DialectType dialect) noexcept { return kNoDefaultEscape.contains(dialect); }
+
+ExprPtr backslash_named_as_escape(ExprPtr node) {
+  LikeOp* like = unescaped_like(*node);
+  if (!like) return node;
+  const auto text = plain_string_literal_text(pattern_of(*like));
+  if (text && text->find('\\') == std::string_view::npos) return node;
+  like->escape = make_string_literal("\\");
+  return node;
+}
+
+ExprPtr pattern_backslashes_doubled(ExprPtr node) {
+  LikeOp* like = unescaped_like(*node);
+  if (!like) return node;
+  Expression& pattern = pattern_of(*like);
+  const auto text = plain_string_literal_text(pattern);
+  if (!text || text->find('\\') == std::string_view::npos) return node;
+  std::string doubled;
+  for (char c : *text) {
+    if (c == '\\') doubled.push_back('\\');
+    doubled.push_back(c);
+  }
+  std::get<Literal::String>(pattern.as<Literal>().v).value = std::move(doubled);
+  return node;
+}
+
+}  // namespace trelvane::transpile
