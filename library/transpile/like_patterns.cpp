@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::transpile {
@@ -116,6 +117,15 @@ ExprPtr case_matched_as_glob(ExprPtr node) {
     like.right = glob_of_expression(std::move(like.right));
   }
   return make_binary(Kind::Glob, std::move(like.left), std::move(like.right));
+}
+
+ExprPtr case_ignored_as_ilike(ExprPtr node, DialectType target) {
+  if (node->kind() != Kind::Like) return node;
+  auto& like = node->as<LikeOp>();
+  if (like.quantifier || !like.right) return node;
+  if (const auto text = plain_string_literal_text(pattern_of(like)); text && !has_ascii_letter(*text)) return node;
+  ExprPtr ilike = make_node(Kind::ILike, std::move(like));
+  return target == D::HANA ? dialects::ilike_to_lowered_like(std::move(ilike)) : ilike;
 }
 
 bool like_escapes_with_backslash(DialectType dialect) noexcept { return kBackslashEscapes.contains(dialect); }

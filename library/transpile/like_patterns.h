@@ -21,5 +21,8 @@ bool like_matches_case(DialectType dialect) noexcept;
 // pattern is spelt with GLOB's wildcards, any other is converted by REPLACE as it is read. A
 // pattern already lowered (ILIKE's form) stays; one with an escape that is not a text is noted.
 ast::ExprPtr case_matched_as_glob(ast::ExprPtr node);
+// From SQLite, a LIKE that may meet an ASCII letter as ILIKE, which ignores case too; for
+// HANA, which takes no ILIKE, as LIKE over both sides lowered.
+ast::ExprPtr case_ignored_as_ilike(ast::ExprPtr node, DialectType target);
 
 }  // namespace trelvane::transpile

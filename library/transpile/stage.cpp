@@ -409,6 +409,10 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
                                  pattern_backslashes_doubled);
      }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && like_matches_case(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_expression_kind<Kind::Like>(std::move(s), [&](ExprPtr n) { return case_ignored_as_ilike(std::move(n), c.target()); });
+     }},
     {[](const Ctx& c) { return c.target() == D::SQLite && like_matches_case(c.source()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Like>(std::move(s), case_matched_as_glob); }},
     // 38. The target dialect's own transforms.

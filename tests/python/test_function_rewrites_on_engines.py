@@ -229,6 +229,8 @@ CASES = [
     ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')", [(4, 4, "abab", "cba")]),
     # LENGTH counts bytes, CHAR_LENGTH characters: one apart beyond ASCII.
     ("mysql", "SELECT LENGTH('é'), CHAR_LENGTH('é'), OCTET_LENGTH('é'), CHARACTER_LENGTH('é')", [(2, 1, 2, 1)]),
+    # SQLite's LIKE ignores the case of ASCII letters.
+    ("sqlite", "SELECT COUNT(*) FROM vals WHERE s LIKE 'HELLO%'", 1),
     # A backslash escapes LIKE's wildcards, and a text keeps it before them.
     ("mysql", "SELECT 'a%' LIKE 'a\\%', 'ab' LIKE 'a\\%', 'a_' LIKE 'a\\_', 'ab' LIKE 'a\\_', 'a\\%' = 'a\\%'",
      [(1, 0, 1, 0, 1)]),

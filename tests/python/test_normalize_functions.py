@@ -88,7 +88,7 @@ SMALL_REWRITES = [
     ("postgres", "trino", "SELECT XOR(a, b, c)", "SELECT BITWISE_XOR(BITWISE_XOR(a, b), c)"),
     ("tsql", "spark", "SELECT LEFT(s, 3)", "SELECT LEFT(CAST(s AS STRING), 3)"),
     ("tsql", "presto", "SELECT RIGHT('hello', 2)", "SELECT SUBSTR('hello', LENGTH('hello') - (2 - 1))"),
-    ("sqlite", "duckdb", "SELECT like('a%', name)", "SELECT name LIKE 'a%'"),
+    ("sqlite", "duckdb", "SELECT like('a%', name)", "SELECT name ILIKE 'a%'"),
     ("generic", "fabric", "SELECT UUID()", "SELECT NEWID()"),
     ("oracle", "duckdb", "SELECT REGEXP_LIKE(a, 'x')", "SELECT REGEXP_MATCHES(a, 'x')"),
 ]
