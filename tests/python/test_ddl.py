@@ -49,6 +49,7 @@ def test_identity_options_and_referential_actions_reach_the_dict(m):
          "Parse error at line 1, column 18: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"),
         ("CREATE TYPE t AS FOO", "postgres", "Parse error at line 1, column 21: Expected ENUM, composite type definition, or RANGE after AS"),
         ("CREATE TABLE t (a Int8) ENGINE =", "clickhouse", "Parse error at line 1, column 33: Expected engine name after ENGINE"),
+        ("CREATE TABLE t (a Int8) ENGINE = ''", "clickhouse", "Parse error at line 1, column 36: Expected engine name after ENGINE"),
     ],
 )
 def test_malformed_ddl_raises_parse_error_with_its_position(m, sql, dialect, message):

@@ -2503,6 +2503,10 @@ WRITTEN_TEXT_READ_BACK = [
     ("spark", '"".1', False, "('').1"),
     ("databricks", "S & $$$$. 4", False, "S & ('').4"),
     ("databricks", "SELECT X'AB'. 4", False, "SELECT (X'AB').4"),
+    # Only a bare AT opens a Vertica historical query.
+    ("vertica", "+AT", False, '"AT"'),
+    # An engine named by a text that no bare word spells is written quoted.
+    ("clickhouse", "CREATE TABLE t (a Int8) ENGINE = 'x y'", False, 'CREATE TABLE t (a Int8) ENGINE="x y"'),
     # An interval's unit read as a call keeps the comments inside it, once.
     ("postgres", "SELECT INTERVAL '1' f(a /* c */)", False, "SELECT INTERVAL '1' F(a /* c */)"),
     ("clickhouse", "SELECT INTERVAL /* b */ '1' f(a /* c */) AS x", True, "SELECT\n  INTERVAL '1' f(a /* c */) AS x /* b */"),

@@ -2,6 +2,8 @@
 // PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT, SQL SECURITY, SOURCE, LAYOUT,
 // LIFETIME, RANGE) as one table of clause readers, the TTL list, ON CLUSTER, dictionary ranges
 // and the refresh schedule of materialized views.
+#include <algorithm>
+
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -18,12 +20,20 @@ ExprPtr node(Kind kind, Payload payload) {
   return ast::make_node(kind, std::move(payload));
 }
 
+bool is_plain_word(std::string_view text) {
+  if (text.empty() || (text.front() >= '0' && text.front() <= '9')) return false;
+  return std::ranges::all_of(text, [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
 Result<ExprPtr> read_engine(Parser& p) {
   p.consume(TT::Eq);
-  if (p.at_end()) return std::unexpected(make_parse_error(p, "Expected engine name after ENGINE"));
+  const bool text = !p.at_end() && is_string_literal_kind(p.tokens[p.index].token_type);
+  if (p.at_end() || (text && p.tokens[p.index].text_view().empty()))
+    return std::unexpected(make_parse_error(p, "Expected engine name after ENGINE"));
   const SourceToken& name_token = p.tokens[p.index++];
   ast::Identifier name = make_identifier(std::string(name_token.text_view()));
-  name.quoted = name_token.token_type == TT::QuotedIdentifier;
+  // A name read from a text that no bare word spells is written back quoted.
+  name.quoted = name_token.token_type == TT::QuotedIdentifier || (text && !is_plain_word(name.name));
   ExprPtr engine = make_identifier_node(std::move(name));
   if (p.consume(TT::LParen)) {
     ast::Anonymous call;

@@ -197,7 +197,7 @@ Result<ExprPtr> parse_export_parquet(Parser& p) {
 
 Result<ExprPtr> try_parse_vertica_statement_prefix(Parser& p) {
   if (p.at_end()) return nullptr;
-  if (word_equals(p.current_text(), "at")) return parse_historical_query(p);
+  if (!p.at(TT::QuotedIdentifier) && word_equals(p.current_text(), "at")) return parse_historical_query(p);
   if (match_keyword_sequence(p, {"CREATE", "PROJECTION"})) return parse_create_projection(p);
   if (check_keyword_text_sequence(p, {"CREATE", "FLEX"}) || check_keyword_text_sequence(p, {"CREATE", "FLEXIBLE"}))
     return parse_flex_table(p);
