@@ -2505,6 +2505,9 @@ WRITTEN_TEXT_READ_BACK = [
     ("databricks", "SELECT X'AB'. 4", False, "SELECT (X'AB').4"),
     # Only a bare AT opens a Vertica historical query.
     ("vertica", "+AT", False, '"AT"'),
+    # An empty quoted part of a star's qualifier stays a part.
+    ("fabric", 'SELECT "".NULL.*, x."".*', False, "SELECT [].NULL.*, x.[].*"),
+    ("postgres", 'SELECT * EXCEPT ("".a) FROM t', False, 'SELECT * EXCEPT ("".a) FROM t'),
     # An engine named by a text that no bare word spells is written quoted.
     ("clickhouse", "CREATE TABLE t (a Int8) ENGINE = 'x y'", False, 'CREATE TABLE t (a Int8) ENGINE="x y"'),
     # An interval's unit read as a call keeps the comments inside it, once.

@@ -387,7 +387,9 @@ Status generate_name_path(Generator& g, const ast::Identifier& id) {
   if (id.quoted || id.name.find('.') == std::string::npos) return generate_name(g, id);
   std::string_view rest = id.name;
   for (std::size_t dot = rest.find('.');; dot = rest.find('.')) {
-    if (auto s = generate_name(g, ast::Identifier{std::string(rest.substr(0, dot)), false, {}, {}}); !s) return s;
+    // An empty part was read quoted ("".x.*): bare, it would be no part at all.
+    const std::string_view part = rest.substr(0, dot);
+    if (auto s = generate_name(g, ast::Identifier{std::string(part), part.empty(), {}, {}}); !s) return s;
     if (dot == std::string_view::npos) break;
     g.write('.');
     rest.remove_prefix(dot + 1);
