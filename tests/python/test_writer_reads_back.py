@@ -2505,6 +2505,9 @@ WRITTEN_TEXT_READ_BACK = [
     ("databricks", "SELECT X'AB'. 4", False, "SELECT (X'AB').4"),
     # Only a bare AT opens a Vertica historical query.
     ("vertica", "+AT", False, '"AT"'),
+    # NOT a ? b reads as NOT (a ? b): an operand opened by NOT takes parentheses.
+    ("hana", "A !~ U ? S", False, "(NOT REGEXP_LIKE(A, U)) ? S"),
+    ("postgres", "SELECT (NOT a) ? b, a ? (NOT b)", False, "SELECT (NOT a) ? b, a ? (NOT b)"),
     # An empty quoted part of a star's qualifier stays a part.
     ("fabric", 'SELECT "".NULL.*, x."".*', False, "SELECT [].NULL.*, x.[].*"),
     ("postgres", 'SELECT * EXCEPT ("".a) FROM t', False, 'SELECT * EXCEPT ("".a) FROM t'),

@@ -1022,7 +1022,8 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::JSONBContains: {
       const auto& f = PAYLOAD(BinaryFunc);
-      if (auto r = generate_optional_child(g, f.this_); !r) return r;
+      // An operand opened by NOT takes parentheses: NOT a ? b reads as NOT (a ? b).
+      if (auto r = generate_optional_operand(g, f.this_); !r) return r;
       g.write_space();
       // The stored operator spelling ("@>", "?|", "#-" ...) is written only when it is one.
       const std::string_view op = f.original_name ? std::string_view(*f.original_name) : "?";
@@ -1030,7 +1031,7 @@ Status dispatch(Generator& g, const Expression& e) {
         return std::unexpected(unsafe_text_error("operator", op));
       g.write(op);
       g.write_space();
-      return generate_optional_child(g, f.expression);
+      return generate_optional_operand(g, f.expression);
     }
     case Kind::StorageProperty: {
       if (!g.target_is(D::HANA))
