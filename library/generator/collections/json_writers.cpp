@@ -361,13 +361,8 @@ Status write_json_cast(Generator& g, const Expression& e) {
   if (auto s = generate_data_type(g, c.to); !s) return s;
   std::string type = g.output.substr(start);
   g.output.resize(start);
-  g.write('"');
-  for (char ch : type) {
-    if (ch == '"') g.write('"');
-    g.write(ch);
-  }
-  g.write('"');
-  return {};
+  // In the target's own quotes, which its reader reads back as this name.
+  return generate_name(g, ast::Identifier{std::move(type), true, {}, {}});
 }
 
 // The one path of x #> '{a,b}': a PostgreSQL text array of keys, read key a, then b.
