@@ -189,6 +189,7 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
         return parse_vertica_using_parameters(p, name, upper);
       break;
     case DialectType::ClickHouse:
+      // ClickHouse's LENGTH counts bytes (and an array's elements), as MySQL's does.
       if (is_clickhouse_generic_bit_function(upper) || upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
       break;
     case DialectType::BigQuery:
@@ -196,7 +197,7 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
       break;
     default:
       // MySQL's LENGTH counts bytes, its CHAR_LENGTH characters: only the second is the common
-      // LENGTH of characters. So does ClickHouse's, which also counts an array's elements.
+      // LENGTH of characters.
       if (kMySqlFamily.contains(*p.options.dialect) && upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
       break;
   }
