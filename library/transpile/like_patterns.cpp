@@ -87,6 +87,38 @@ ExprPtr glob_of_expression(ExprPtr pattern) {
 
 }  // namespace
 
+ExprPtr brackets_as_themselves(ExprPtr node, bool backslash_escapes) {
+  if (node->kind() != Kind::Like && node->kind() != Kind::ILike) return node;
+  auto& like = node->as<LikeOp>();
+  if (like.quantifier || !like.right) return node;
+  std::optional<char> escape;
+  if (like.escape) {
+    const auto text = plain_string_literal_text(without_comments(*like.escape));
+    if (!text || text->size() != 1) return node;
+    escape = text->front();
+  } else if (backslash_escapes) {
+    escape = '\\';
+  }
+  Expression& pattern = pattern_of(like);
+  if (const auto text = plain_string_literal_text(pattern)) {
+    if (text->find('[') == std::string_view::npos) return node;
+    std::string out;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      const char c = (*text)[i];
+      if (escape && c == *escape && i + 1 < text->size()) {
+        out.push_back(c);
+        out.push_back((*text)[++i]);
+      } else {
+        out += c == '[' ? std::string_view("[[]") : std::string_view(&c, 1);
+      }
+    }
+    std::get<Literal::String>(pattern.as<Literal>().v).value = std::move(out);
+  } else {
+    like.right = fn("REPLACE", std::move(like.right), make_string_literal("["), make_string_literal("[[]"));
+  }
+  return node;
+}
+
 // The generic dialect says nothing of case.
 bool like_matches_case(DialectType dialect) noexcept { return dialect != D::Generic && !kCaseIgnored.contains(dialect); }
 

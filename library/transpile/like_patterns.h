@@ -16,6 +16,11 @@ ast::ExprPtr backslash_named_as_escape(ast::ExprPtr node);
 // A LIKE without ESCAPE whose pattern is a text: each backslash doubled, matching itself.
 ast::ExprPtr pattern_backslashes_doubled(ast::ExprPtr node);
 
+// Into T-SQL, whose LIKE reads [ as opening a set of characters: a [ read as itself is written
+// [[], in a text pattern as spelt (an escaped character left as it is, the backslash counting
+// as the escape where the source reads it so), in any other pattern by REPLACE as it is read.
+ast::ExprPtr brackets_as_themselves(ast::ExprPtr node, bool backslash_escapes);
+
 bool like_matches_case(DialectType dialect) noexcept;
 // Into SQLite, a LIKE that may meet an ASCII letter as GLOB, which matches case: a text
 // pattern is spelt with GLOB's wildcards, any other is converted by REPLACE as it is read. A

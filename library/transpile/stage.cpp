@@ -398,7 +398,13 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
-    // LIKE's default escape, once the source's escape calls are ESCAPE clauses.
+    // LIKE's [ and default escape, once the source's escape calls are ESCAPE clauses.
+    {[](const Ctx& c) { return into_tsql(c); },
+     [](const Ctx& c, ExprPtr s) {
+       const bool backslash = like_escapes_with_backslash(c.source());
+       return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
+                                 [&](ExprPtr n) { return brackets_as_themselves(std::move(n), backslash); });
+     }},
     {[](const Ctx& c) { return like_escapes_with_backslash(c.source()) && like_has_no_default_escape(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },

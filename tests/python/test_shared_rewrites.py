@@ -422,6 +422,11 @@ LIKE_ESCAPES = [
     ("trino", "sqlite", "SELECT x LIKE y", "SELECT x GLOB REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(y, '[', '[[]'), '*', "
      "'[*]'), '?', '[?]'), '%', '*'), '_', '?')"),
     ("mysql", "sqlite", "SELECT x LIKE 'A%'", "SELECT x LIKE 'A%'"),
+    # T-SQL reads [ as opening a set of characters; read elsewhere, it is itself.
+    ("postgres", "tsql", "SELECT 1 FROM t WHERE x LIKE 'a[b]%' OR x LIKE 'a\\[' OR x LIKE y",
+     "SELECT 1 FROM t WHERE x LIKE 'a[[]b]%' OR x LIKE 'a\\[' ESCAPE '\\' OR x LIKE REPLACE(y, '[', '[[]') ESCAPE '\\'"),
+    ("sqlite", "fabric", "SELECT 1 FROM t WHERE x LIKE 'a[!' ESCAPE '!'", "SELECT 1 FROM t WHERE x LIKE 'a[[]!' ESCAPE '!'"),
+    ("tsql", "fabric", "SELECT 1 FROM t WHERE x LIKE 'a[b]%'", "SELECT 1 FROM t WHERE x LIKE 'a[b]%'"),
     # and the other way, ILIKE ignores case as SQLite's LIKE does.
     ("sqlite", "postgres", "SELECT x LIKE 'A%', x LIKE '1%', x NOT LIKE y", "SELECT x ILIKE 'A%', x LIKE '1%', x NOT ILIKE y"),
     ("sqlite", "trino", "SELECT x LIKE 'A%'", "SELECT LOWER(x) LIKE LOWER('A%')"),

@@ -23,7 +23,7 @@ def one(m, sql, read, write):
 NODE_KINDS = [
     # Each operand is cast to text, so numbers are joined rather than added.
     ("postgres", "SELECT a || b FROM t", "SELECT CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) FROM t"),
-    ("postgres", "SELECT x FROM t WHERE x ILIKE y ESCAPE '!'", "SELECT x FROM t WHERE LOWER(x) LIKE LOWER(y) ESCAPE '!'"),
+    ("postgres", "SELECT x FROM t WHERE x ILIKE y ESCAPE '!'", "SELECT x FROM t WHERE LOWER(x) LIKE LOWER(REPLACE(y, '[', '[[]')) ESCAPE '!'"),
     (None, "SELECT x FROM t WHERE a NOT IN (SELECT b FROM u)", "SELECT x FROM t WHERE NOT a IN (SELECT b FROM u)"),
     ("postgres", "SELECT LENGTH(x), REPEAT(x, 3), CEIL(x), LN(x), CHR(65) FROM t",
      "SELECT LEN(REPLACE(x, ' ', '_')), REPLICATE(x, 3), CEILING(x), LOG(x), CHAR(65) FROM t"),
