@@ -6,9 +6,12 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "traversal/walks.h"
+#include "transpile/tsql_expressions.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -85,8 +88,9 @@ ExprPtr glob_of_expression(ExprPtr pattern) {
   return pattern;
 }
 
-}  // namespace
-
+// Into T-SQL, whose LIKE reads [ as opening a set of characters: a [ read as itself is written
+// [[], in a text pattern as spelt (an escaped character left as it is, the backslash counting
+// as the escape where the source reads it so), in any other pattern by REPLACE as it is read.
 ExprPtr brackets_as_themselves(ExprPtr node, bool backslash_escapes) {
   if (node->kind() != Kind::Like && node->kind() != Kind::ILike) return node;
   auto& like = node->as<LikeOp>();
@@ -122,6 +126,9 @@ ExprPtr brackets_as_themselves(ExprPtr node, bool backslash_escapes) {
 // The generic dialect says nothing of case.
 bool like_matches_case(DialectType dialect) noexcept { return dialect != D::Generic && !kCaseIgnored.contains(dialect); }
 
+// Into SQLite, a LIKE that may meet an ASCII letter as GLOB, which matches case: a text
+// pattern is spelt with GLOB's wildcards, any other is converted by REPLACE as it is read. A
+// pattern already lowered (ILIKE's form) stays; one with an escape that is not a text is noted.
 ExprPtr case_matched_as_glob(ExprPtr node) {
   if (node->kind() != Kind::Like) return node;
   auto& like = node->as<LikeOp>();
@@ -150,6 +157,8 @@ ExprPtr case_matched_as_glob(ExprPtr node) {
   return make_binary(Kind::Glob, std::move(like.left), std::move(like.right));
 }
 
+// From SQLite, a LIKE that may meet an ASCII letter as ILIKE, which ignores case too; for
+// HANA, which takes no ILIKE, as LIKE over both sides lowered.
 ExprPtr case_ignored_as_ilike(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Like) return node;
   auto& like = node->as<LikeOp>();
@@ -162,6 +171,7 @@ ExprPtr case_ignored_as_ilike(ExprPtr node, DialectType target) {
 bool like_escapes_with_backslash(DialectType dialect) noexcept { return kBackslashEscapes.contains(dialect); }
 bool like_has_no_default_escape(DialectType dialect) noexcept { return kNoDefaultEscape.contains(dialect); }
 
+// A LIKE without ESCAPE names the backslash as its escape, where the pattern may hold one.
 ExprPtr backslash_named_as_escape(ExprPtr node) {
   LikeOp* like = unescaped_like(*node);
   if (!like) return node;
@@ -171,6 +181,7 @@ ExprPtr backslash_named_as_escape(ExprPtr node) {
   return node;
 }
 
+// A LIKE without ESCAPE whose pattern is a text: each backslash doubled, matching itself.
 ExprPtr pattern_backslashes_doubled(ExprPtr node) {
   LikeOp* like = unescaped_like(*node);
   if (!like) return node;
@@ -184,6 +195,41 @@ ExprPtr pattern_backslashes_doubled(ExprPtr node) {
   }
   std::get<Literal::String>(pattern.as<Literal>().v).value = std::move(doubled);
   return node;
+}
+
+}  // namespace
+
+bool TextMatchRewrites::any() const noexcept {
+  return brackets || escape_named || backslashes_doubled || case_ignored || case_matched || blanks_counted;
+}
+
+TextMatchRewrites text_match_rewrites(DialectType source, DialectType target) noexcept {
+  const bool into_tsql = kTsqlFamily.contains(target) && !kTsqlFamily.contains(source);
+  TextMatchRewrites r;
+  r.brackets = r.blanks_counted = into_tsql;
+  r.backslash_source = like_escapes_with_backslash(source);
+  r.escape_named = r.backslash_source && like_has_no_default_escape(target);
+  r.backslashes_doubled = like_has_no_default_escape(source) && like_escapes_with_backslash(target);
+  r.case_ignored = source == D::SQLite && like_matches_case(target);
+  r.case_matched = target == D::SQLite && like_matches_case(source);
+  r.target = target;
+  return r;
+}
+
+Result<ExprPtr> rewrite_text_matches(ExprPtr statement, const TextMatchRewrites& r) {
+  static constexpr KindSet kKinds{Kind::Like, Kind::ILike, Kind::Length};
+  if (!statement || !traversal::any_node_of(*statement, kKinds, [](const Expression& e) { return kKinds.contains(e.kind()); }))
+    return statement;
+  return dialects::walk_expressions_of(std::move(statement), kKinds, [&](ExprPtr node) -> Result<ExprPtr> {
+    if (node->kind() == Kind::Length) return r.blanks_counted ? length_counting_trailing_blanks(std::move(node)) : node;
+    // [ is read before the escape is named, while the source's own escape still tells it.
+    if (r.brackets) node = brackets_as_themselves(std::move(node), r.backslash_source);
+    if (r.escape_named) node = backslash_named_as_escape(std::move(node));
+    if (r.backslashes_doubled) node = pattern_backslashes_doubled(std::move(node));
+    if (r.case_ignored) node = case_ignored_as_ilike(std::move(node), r.target);
+    if (r.case_matched) node = case_matched_as_glob(std::move(node));
+    return node;
+  });
 }
 
 }  // namespace trelvane::transpile

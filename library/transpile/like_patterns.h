@@ -6,28 +6,24 @@
 
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/sql_error.h"
 
 namespace trelvane::transpile {
 
-bool like_escapes_with_backslash(DialectType dialect) noexcept;
-bool like_has_no_default_escape(DialectType dialect) noexcept;
-// A LIKE without ESCAPE names the backslash as its escape, where the pattern may hold one.
-ast::ExprPtr backslash_named_as_escape(ast::ExprPtr node);
-// A LIKE without ESCAPE whose pattern is a text: each backslash doubled, matching itself.
-ast::ExprPtr pattern_backslashes_doubled(ast::ExprPtr node);
-
-// Into T-SQL, whose LIKE reads [ as opening a set of characters: a [ read as itself is written
-// [[], in a text pattern as spelt (an escaped character left as it is, the backslash counting
-// as the escape where the source reads it so), in any other pattern by REPLACE as it is read.
-ast::ExprPtr brackets_as_themselves(ast::ExprPtr node, bool backslash_escapes);
-
-bool like_matches_case(DialectType dialect) noexcept;
-// Into SQLite, a LIKE that may meet an ASCII letter as GLOB, which matches case: a text
-// pattern is spelt with GLOB's wildcards, any other is converted by REPLACE as it is read. A
-// pattern already lowered (ILIKE's form) stays; one with an escape that is not a text is noted.
-ast::ExprPtr case_matched_as_glob(ast::ExprPtr node);
-// From SQLite, a LIKE that may meet an ASCII letter as ILIKE, which ignores case too; for
-// HANA, which takes no ILIKE, as LIKE over both sides lowered.
-ast::ExprPtr case_ignored_as_ilike(ast::ExprPtr node, DialectType target);
+// The rewrites of LIKE patterns, and of LENGTH into T-SQL, that a pair of dialects needs, run
+// in one walk of the nodes they act on.
+struct TextMatchRewrites {
+  bool brackets = false;            // into T-SQL: a [ read as itself
+  bool backslash_source = false;    // the source's LIKE escapes with a backslash
+  bool escape_named = false;        // ... into a target whose LIKE does not
+  bool backslashes_doubled = false; // the other way
+  bool case_ignored = false;        // from SQLite: ILIKE
+  bool case_matched = false;        // into SQLite: GLOB
+  bool blanks_counted = false;      // LENGTH into T-SQL
+  DialectType target{};
+  bool any() const noexcept;
+};
+TextMatchRewrites text_match_rewrites(DialectType source, DialectType target) noexcept;
+Result<ast::ExprPtr> rewrite_text_matches(ast::ExprPtr statement, const TextMatchRewrites& rewrites);
 
 }  // namespace trelvane::transpile

@@ -386,7 +386,6 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
     {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Count>(std::move(s), count_to_count_big); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Length>(std::move(s), length_counting_trailing_blanks); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
     {into_tsql,
@@ -398,29 +397,10 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
-    // LIKE's [ and default escape, once the source's escape calls are ESCAPE clauses.
-    {[](const Ctx& c) { return into_tsql(c); },
-     [](const Ctx& c, ExprPtr s) {
-       const bool backslash = like_escapes_with_backslash(c.source());
-       return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
-                                 [&](ExprPtr n) { return brackets_as_themselves(std::move(n), backslash); });
-     }},
-    {[](const Ctx& c) { return like_escapes_with_backslash(c.source()) && like_has_no_default_escape(c.target()); },
-     [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
-                                 backslash_named_as_escape);
-     }},
-    {[](const Ctx& c) { return like_has_no_default_escape(c.source()) && like_escapes_with_backslash(c.target()); },
-     [](const Ctx&, ExprPtr s) {
-       return traversal::walk_if(std::move(s), KindSet{Kind::Like, Kind::ILike}, [](const ast::Expression&) { return true; },
-                                 pattern_backslashes_doubled);
-     }},
-    {[](const Ctx& c) { return c.source() == D::SQLite && like_matches_case(c.target()); },
-     [](const Ctx& c, ExprPtr s) {
-       return walk_expression_kind<Kind::Like>(std::move(s), [&](ExprPtr n) { return case_ignored_as_ilike(std::move(n), c.target()); });
-     }},
-    {[](const Ctx& c) { return c.target() == D::SQLite && like_matches_case(c.source()); },
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Like>(std::move(s), case_matched_as_glob); }},
+    // LIKE patterns and LENGTH as the target reads them, once the source's escape calls are
+    // ESCAPE clauses.
+    {[](const Ctx& c) { return text_match_rewrites(c.source(), c.target()).any(); },
+     [](const Ctx& c, ExprPtr s) { return rewrite_text_matches(std::move(s), text_match_rewrites(c.source(), c.target())); }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
