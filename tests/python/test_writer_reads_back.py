@@ -2515,6 +2515,8 @@ WRITTEN_TEXT_READ_BACK = [
     ("postgres", 'SELECT * EXCEPT ("".a) FROM t', False, 'SELECT * EXCEPT ("".a) FROM t'),
     # An engine named by a text that no bare word spells is written quoted.
     ("clickhouse", "CREATE TABLE t (a Int8) ENGINE = 'x y'", False, 'CREATE TABLE t (a Int8) ENGINE="x y"'),
+    # A quoted type of x.: is read with ClickHouse's own words, as one without quotes is.
+    ("clickhouse", "SELECT e.:R(A~5CT::N)", False, 'SELECT e.:"R(A ~ 5CT :: N)"'),
     # An interval's unit read as a call keeps the comments inside it, once.
     ("postgres", "SELECT INTERVAL '1' f(a /* c */)", False, "SELECT INTERVAL '1' F(a /* c */)"),
     ("clickhouse", "SELECT INTERVAL /* b */ '1' f(a /* c */) AS x", True, "SELECT\n  INTERVAL '1' f(a /* c */) AS x /* b */"),

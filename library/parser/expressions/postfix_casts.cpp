@@ -21,10 +21,11 @@ ExprPtr make_cast_node(Kind kind, ExprPtr operand, ast::DataType to, bool double
 }
 
 // ClickHouse x.:"Array(String)": the quoted text is a type of its own, read by a parser over
-// its tokens that shares this parse's depth guard.
+// its tokens that shares this parse's depth guard. ClickHouse's own tokens, as the type read
+// without quotes has: 5CT is one word in both.
 Result<ast::DataType> parse_quoted_type(Parser& p) {
   auto source = std::make_shared<const std::string>(p.tokens[p.index++].text_view());
-  auto tokens = tokens::tokenize_for_parser(*tokens::builtin_tokenizer_config(DialectType::Generic), source);
+  auto tokens = tokens::tokenize_for_parser(*tokens::builtin_tokenizer_config(DialectType::ClickHouse), source);
   if (!tokens) return std::unexpected(std::move(tokens.error()));
   Parser nested = new_parser(std::move(*tokens), p.options);
   nested.guard_state = p.guard_state;
