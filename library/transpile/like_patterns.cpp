@@ -41,6 +41,17 @@ Expression& pattern_of(LikeOp& like) {
   return *at;
 }
 
+// The character an ESCAPE names into `escape` (none without ESCAPE); false when it names no
+// one character.
+bool read_escape(const LikeOp& like, std::optional<char>& escape) {
+  escape.reset();
+  if (!like.escape) return true;
+  const auto text = plain_string_literal_text(without_comments(*like.escape));
+  if (!text || text->size() != 1) return false;
+  escape = text->front();
+  return true;
+}
+
 // GLOB reads *, ? and [ as its own: each stands for itself inside brackets.
 void put_glob_literal(std::string& out, char c) {
   if (c == '*' || c == '?' || c == '[') {
@@ -96,13 +107,8 @@ ExprPtr brackets_as_themselves(ExprPtr node, bool backslash_escapes) {
   auto& like = node->as<LikeOp>();
   if (like.quantifier || !like.right) return node;
   std::optional<char> escape;
-  if (like.escape) {
-    const auto text = plain_string_literal_text(without_comments(*like.escape));
-    if (!text || text->size() != 1) return node;
-    escape = text->front();
-  } else if (backslash_escapes) {
-    escape = '\\';
-  }
+  if (!read_escape(like, escape)) return node;
+  if (!like.escape && backslash_escapes) escape = '\\';
   Expression& pattern = pattern_of(like);
   if (const auto text = plain_string_literal_text(pattern)) {
     if (text->find('[') == std::string_view::npos) return node;
@@ -134,13 +140,9 @@ ExprPtr case_matched_as_glob(ExprPtr node) {
   auto& like = node->as<LikeOp>();
   if (like.quantifier || !like.left || !like.right || is_lowered(*like.right)) return node;
   std::optional<char> escape;
-  if (like.escape) {
-    const auto text = plain_string_literal_text(without_comments(*like.escape));
-    if (!text || text->size() != 1) {
-      dialects::note_unsupported("a case-sensitive LIKE whose escape is not one character");
-      return node;
-    }
-    escape = text->front();
+  if (!read_escape(like, escape)) {
+    dialects::note_unsupported("a case-sensitive LIKE whose escape is not one character");
+    return node;
   }
   Expression& pattern = pattern_of(like);
   if (const auto text = plain_string_literal_text(pattern)) {
