@@ -1099,6 +1099,8 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
     # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
     ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
+    # and so are those around the operand of its ::! cast
+    ("vertica", "SELECT :e::!INT, (a + b)::!INT, c::!INT", "SELECT\n  (\n    :e\n  )::!BIGINT,\n  (\n    a + b\n  )::!BIGINT,\n  c::!BIGINT"),
     # the parentheses a minus sign puts around a sum are laid out as the ones they read back as
     ("postgres", "SELECT -INTERVAL '3' 2", "SELECT\n  -(\n    INTERVAL '3' + INTERVAL 2\n  )"),
     # A tuple of one reads back as the parentheses it is written as, and is laid out as those.

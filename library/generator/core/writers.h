@@ -153,6 +153,9 @@ Status generate_paren(Generator& g, const ast::Paren& p);
 // An expression in parentheses laid out as a parenthesized expression is, which is what the
 // parentheses read back as.
 Status write_parenthesized(Generator& g, const Expression* inner);
+// The operand of a postfix operator (Vertica's n! and x::!T): a literal, a name or parentheses
+// bare, anything else in parentheses laid out as those.
+Status write_postfix_operand(Generator& g, const Expression& operand);
 // A subquery of an expression (FROM (1), ClickHouse's FROM (@(a))) may read back as parentheses
 // around it, so pretty text lays it out as those.
 bool holds_parenthesized_expression(const ast::Subquery& s);

@@ -358,6 +358,12 @@ Status write_parenthesized(Generator& g, const Expression* inner) {
   return {};
 }
 
+Status write_postfix_operand(Generator& g, const Expression& operand) {
+  const Kind k = operand.kind();
+  if (k == Kind::Literal || k == Kind::Identifier || k == Kind::Column || k == Kind::Paren) return generate_child(g, operand);
+  return write_parenthesized(g, &operand);
+}
+
 Status generate_paren(Generator& g, const ast::Paren& p) {
   if (auto s = write_parenthesized(g, p.this_.get()); !s) return s;
   write_trailing_comments(g, p.trailing_comments);

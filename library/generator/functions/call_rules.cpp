@@ -64,9 +64,7 @@ bool positional_rows(const Generator&, const ast::Function& f) {
 
 // Vertica's postfix factorial: n!
 Status write_factorial(Generator& g, const ast::Function& f) {
-  const Kind k = f.args[0]->kind();
-  const bool bare = k == Kind::Literal || k == Kind::Identifier || k == Kind::Column || k == Kind::Paren;
-  if (auto s = bare ? generate_child(g, *f.args[0]) : write_parenthesized(g, f.args[0].get()); !s) return s;
+  if (auto s = write_postfix_operand(g, *f.args[0]); !s) return s;
   g.write('!');
   return {};
 }

@@ -368,11 +368,7 @@ Status write_using_parameters(Generator& g, const V::UsingParameters& u) {
 }
 
 Status write_safe_cast(Generator& g, const V::SafeCast& c) {
-  const bool bare = c.this_ && (c.this_->kind() == Kind::Literal || c.this_->kind() == Kind::Identifier ||
-                                c.this_->kind() == Kind::Column || c.this_->kind() == Kind::Paren);
-  if (!bare) g.write('(');
-  if (auto s = generate_optional_child(g, c.this_); !s) return s;
-  if (!bare) g.write(')');
+  if (auto s = c.this_ ? write_postfix_operand(g, *c.this_) : write_parenthesized(g, nullptr); !s) return s;
   g.write("::!");
   return generate_data_type(g, c.to);
 }
