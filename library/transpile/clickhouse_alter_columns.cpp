@@ -41,7 +41,7 @@ ExprPtr clickhouse_modify_column_as_type_change(ExprPtr node, bool as_definition
     auto column = modified_column(raw->sql);
     if (!column) continue;
     if (as_definition) {
-      action.v = Action::ModifyColumn{.column = std::move(*column)};
+      action.v = Action::ModifyColumn{.column = std::move(*column), .if_exists = false, .position = std::nullopt};
       continue;
     }
     Action::AlterColumn change;

@@ -265,11 +265,16 @@ bool ReferenceWalk::names_a_column_of_some_source(const LevelChain& levels,
                                                   const ast::Identifier& qualifier) const {
   // a.b where a is no source but a column: a field access of that column. It resolves when
   // exactly one source lists the column, or else exactly one source's columns are open.
-  std::string asked = qualifier.name;
+  std::string asked;
   if (qualifier.quoted) {
-    asked = "\"";
-    for (char c : qualifier.name) asked += c == '"' ? std::string("\"\"") : std::string(1, c);
-    asked += "\"";
+    asked += '"';
+    for (char c : qualifier.name) {
+      asked += c;
+      if (c == '"') asked += '"';
+    }
+    asked += '"';
+  } else {
+    asked = qualifier.name;
   }
   // The merged sources of the levels: a name an inner level has hides it further out.
   std::vector<LevelSource> merged;
