@@ -346,7 +346,7 @@ CASES = [
     ("postgres", "mysql", "raise", "SELECT TO_TSVECTOR('x'), JSON_BUILD_OBJECT('a', 1)",
      "!Unsupported: PostgreSQL TO_TSVECTOR; PostgreSQL JSON_BUILD_OBJECT is not supported in mysql"),
     ("postgres", "tsql", "raise", "SELECT (a, b) FROM t", "!Unsupported: PostgreSQL row/composite values is not supported in tsql"),
-    ("postgres", "tsql", "raise", "SELECT a FROM t GROUP BY CUBE((a, b))", "SELECT a FROM t GROUP BY CUBE((a, b))"),
+    ("postgres", "tsql", "raise", "SELECT a FROM t GROUP BY CUBE((a, b))", "SELECT a FROM t GROUP BY CUBE ((a, b))"),
     ("postgres", "tsql", "raise", "SELECT COUNT(t.*) FROM t",
      "!Unsupported: qualified whole-row aggregate arguments is not supported in tsql"),
     ("postgres", "tsql", "raise", "SELECT SUM((SELECT 1)) FROM t",

@@ -1244,6 +1244,25 @@ def test_foreign_trees_read_back_in_the_target(m, source, sql, target, written):
     assert m.parse_one(written, read=target).sql(dialect=target) == written
 
 
+# HANA reads CUBE, ROLLUP and GROUPING SETS as its own grouping forms, the other readers as
+# calls by those names (written GROUPING SETS first, then CUBE, then ROLLUP): each writes the
+# other's trees as its own reader reads them back.
+@pytest.mark.parametrize("source, target, pretty, written", [
+    ("generic", "hana", False, "SELECT a FROM t GROUP BY GROUPING SETS ((a), ()), CUBE(c), ROLLUP(a, b)"),
+    ("generic", "hana", True,
+     "SELECT\n  a\nFROM t\nGROUP BY\n  GROUPING SETS ((\n    a\n  ), ()),\n  CUBE(c),\n  ROLLUP(a, b)"),
+    ("hana", "postgres", False, "SELECT a FROM t GROUP BY GROUPING SETS ((a), ()), CUBE (c), ROLLUP (a, b)"),
+    ("hana", "datafusion", False, "SELECT a FROM t GROUP BY grouping sets ((a), ()), cube (c), rollup (a, b)"),
+    ("hana", "trino", True,
+     "SELECT\n  a\nFROM t\nGROUP BY\n  GROUPING SETS (\n    (\n      a\n    ),\n    ()\n  ),\n  CUBE (\n    c\n  ),\n"
+     "  ROLLUP (\n    a,\n    b\n  )"),
+])
+def test_grouping_forms_read_back_in_the_target(m, source, target, pretty, written):
+    tree = m.parse_one("SELECT a FROM t GROUP BY ROLLUP (a, b), CUBE (c), GROUPING SETS ((a), ())", read=source)
+    assert tree.sql(dialect=target, pretty=pretty) == written
+    assert m.parse_one(written, read=target).sql(dialect=target, pretty=pretty) == written
+
+
 def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
     tree = m.parse_one("CREATE TABLE t (a INT) PARTITIONED BY (a)", read="hive")
     written = tree.sql(dialect="clickhouse", pretty=True)

@@ -166,6 +166,8 @@ bool written_as_paren(const Generator& g, const Expression* e);
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& arg);
 Status generate_binary_function(Generator& g, std::string_view name, const Expression& a, const Expression& b);
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args);
+// A call's arguments in pretty text broken one to a line, the closing parenthesis left to the caller.
+Status write_arguments_one_per_line(Generator& g, const std::vector<ExprPtr>& args);
 Status generate_function(Generator& g, const ast::Function& f);
 Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& f);
 Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f);
@@ -211,6 +213,9 @@ Status generate_window_spec(Generator& g, const ast::WindowSpec& w);
 Status generate_named_windows(Generator& g, const std::vector<ast::NamedWindow>& windows);
 Status generate_group_by(Generator& g, const ast::GroupBy& gb);
 Status generate_grouping_list(Generator& g, std::string_view word, const std::vector<ExprPtr>& items);
+// The word and the items of a grouping form (CUBE, ROLLUP, GROUPING SETS), `blank` before the items.
+void write_grouping_word(Generator& g, std::string_view word);
+Status write_grouping_items(Generator& g, const std::vector<ExprPtr>& items, bool blank);
 Status generate_limit(Generator& g, const ast::Limit& l);
 Status generate_offset(Generator& g, const ast::Offset& o);
 Status generate_fetch(Generator& g, const ast::Fetch& f);

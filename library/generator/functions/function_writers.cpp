@@ -50,8 +50,9 @@ Status write_args(Generator& g, const Args& args) {
 // Arguments on separate lines when their compact texts are wider than the line.
 Result<bool> arguments_break(const Generator& g, const ast::Function& f) {
   if (!g.pretty() || f.args.empty()) return false;
+  // HANA reads these as its grouping forms, which it writes on one line.
   if (ascii_iequals(f.name, "CUBE") || ascii_iequals(f.name, "ROLLUP") || ascii_iequals(f.name, "GROUPING SETS"))
-    return true;
+    return !g.target_is(D::HANA);
   if (g.target_is(D::Snowflake) && (ascii_iequals(f.name, "FLATTEN") || ascii_iequals(f.name, "TABLE"))) return false;
   auto total = compact_length(g, f.args);
   if (!total) return std::unexpected(std::move(total.error()));
@@ -62,17 +63,7 @@ Status write_function_arguments(Generator& g, const ast::Function& f) {
   auto broken = arguments_break(g, f);
   if (!broken) return std::unexpected(std::move(broken.error()));
   if (!*broken) return write_args(g, f.args);
-  g.write_newline();
-  ++g.indent_level;
-  for (std::size_t i = 0; i < f.args.size(); ++i) {
-    g.write_indent();
-    if (auto s = write_arg(g, f.args, i); !s) return s;
-    if (i + 1 < f.args.size()) g.write(',');
-    g.write_newline();
-  }
-  --g.indent_level;
-  g.write_indent();
-  return {};
+  return write_arguments_one_per_line(g, f.args);
 }
 
 Status write_qualified_call(Generator& g, const ast::Function& f) {
@@ -175,6 +166,20 @@ bool only_call_name(const ast::Function& f) {
 }
 
 }  // namespace
+
+Status write_arguments_one_per_line(Generator& g, const std::vector<ExprPtr>& args) {
+  g.write_newline();
+  ++g.indent_level;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    g.write_indent();
+    if (auto s = write_arg(g, args, i); !s) return s;
+    if (i + 1 < args.size()) g.write(',');
+    g.write_newline();
+  }
+  --g.indent_level;
+  g.write_indent();
+  return {};
+}
 
 Status generate_function(Generator& g, const ast::Function& f) {
   const CallKey key(f.name);

@@ -166,11 +166,8 @@ Status generate_grouping_options(Generator& g, std::string_view keyword, const s
 
 Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs) {
   if (gs.options) return generate_grouping_options(g, "GROUPING SETS", gs.expressions, *gs.options);
-  g.write_keyword("GROUPING SETS");
-  g.write(" (");
-  if (auto s = generate_list(g, gs.expressions); !s) return s;
-  g.write(')');
-  return {};
+  write_grouping_word(g, "GROUPING SETS");
+  return write_grouping_items(g, gs.expressions, true);
 }
 
 Status generate_table_sample(Generator& g, const ast::TableSample& t) {

@@ -178,8 +178,14 @@ bool is_bare_grouping_modifier(const Expression& e) {
   return false;
 }
 
-// 0: plain entries; 1: GROUPING SETS calls; 2: CUBE calls; 3: ROLLUP calls.
-int group_run(const Expression& e) {
+// 0: plain entries; 1: GROUPING SETS calls; 2: CUBE calls; 3: ROLLUP calls. Outside HANA, HANA's
+// grouping forms read back as those calls, so they take the calls' runs.
+int group_run(const Generator& g, const Expression& e) {
+  if (!g.target_is(D::HANA)) {
+    if (e.kind() == Kind::GroupingSets) return 1;
+    if (e.kind() == Kind::Cube) return 2;
+    if (e.kind() == Kind::Rollup) return 3;
+  }
   if (e.kind() != Kind::Function) return 0;
   const std::string& name = e.as<ast::Function>().name;
   if (name == "GROUPING SETS") return 1;
@@ -238,7 +244,7 @@ Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
     std::vector<ExprPtr> ordered;
     for (int run = 0; run < 4; ++run)
       for (const ExprPtr& e : gb.expressions)
-        if (e && !is_bare_grouping_modifier(*e) && group_run(*e) == run) ordered.push_back(e);
+        if (e && !is_bare_grouping_modifier(*e) && group_run(g, *e) == run) ordered.push_back(e);
     // The runs reuse the nodes; copies keep ownership simple. Only bare WITH forms: no items.
     if (!ordered.empty())
       if (auto s = write_clause_items(g, ordered); !s) return s;
@@ -680,17 +686,31 @@ Status generate_group_by(Generator& g, const ast::GroupBy& gb) {
   return {};
 }
 
+// HANA reads CUBE, ROLLUP and GROUPING SETS as its own grouping forms; elsewhere they read back
+// as the call of that name, in the target's case of call names where that is not upper case.
+void write_grouping_word(Generator& g, std::string_view word) {
+  if (g.target_is(DialectType::HANA) || g.cfg().function_name_case == FunctionNameCase::Upper) g.write_keyword(word);
+  else g.write_function_name(word);
+}
+
+// Pretty text puts the call's arguments one to a line, which HANA's own forms are not.
+Status write_grouping_items(Generator& g, const std::vector<ExprPtr>& items, bool blank) {
+  g.write(blank ? " (" : "(");
+  const bool broken = g.pretty() && !g.target_is(DialectType::HANA);
+  if (auto s = broken ? write_arguments_one_per_line(g, items) : generate_list(g, items); !s) return s;
+  g.write(')');
+  return {};
+}
+
 Status generate_grouping_list(Generator& g, std::string_view word, const std::vector<ExprPtr>& items) {
   if (items.empty()) {
     g.write_keyword("WITH ");
     g.write_keyword(word);
     return {};
   }
-  g.write_keyword(word);
-  g.write('(');
-  if (auto s = generate_list(g, items); !s) return s;
-  g.write(')');
-  return {};
+  write_grouping_word(g, word);
+  // HANA writes its CUBE and ROLLUP without the blank that the calls take.
+  return write_grouping_items(g, items, !g.target_is(DialectType::HANA));
 }
 
 }  // namespace trelvane::gen

@@ -124,7 +124,7 @@ TEST(FabricSortKeys, GroupingKeysWithoutAGroupingConstructAreDropped) {
   ast::Rollup rollup;
   rollup.expressions.push_back(column("a"));
   rolled.group_by->expressions[0] = ast::make_node(Kind::Rollup, std::move(rollup));
-  EXPECT_EQ(sql(*node(rolled), D::Fabric), "SELECT a FROM t GROUP BY ROLLUP(a) ORDER BY GROUPING(a), a");
+  EXPECT_EQ(sql(*node(rolled), D::Fabric), "SELECT a FROM t GROUP BY ROLLUP (a) ORDER BY GROUPING(a), a");
 }
 
 ast::Select distinct_ab() {
