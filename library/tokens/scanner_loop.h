@@ -308,10 +308,13 @@ bool Scanner<kChars, kParser>::dot_may_start_number() const noexcept {
     case ']':
     case '_':
     case '`': return false;
-    // A word may end in $, # or @ (ClickHouse's $ alone): a point after it reaches into that name.
+    // A word may end in $, # or @ (ClickHouse's $ alone): a point after it reaches into that name,
+    // also after a word that opens with digits (Hive's 3x#).
     case '$':
     case '#':
-    case '@': return tokens_.empty() || tokens_.back().token_type != TokenType::Var;
+    case '@':
+      return tokens_.empty() ||
+             (tokens_.back().token_type != TokenType::Var && tokens_.back().token_type != TokenType::Identifier);
     default: return !is_alnum(before);
   }
 }
