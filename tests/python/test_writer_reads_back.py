@@ -174,6 +174,10 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # Exasol's IF whose condition opens with a parenthesis would read back as its call form
+    ("exasol", "SELECT IF((a, b) > 0, 1, 2), IF(a > 0, 1, 2)", "SELECT CASE WHEN (a, b) > 0 THEN 1 ELSE 2 END, IF a > 0 THEN 1 ELSE 2 ENDIF"),
+    # a point after a name ending in # reaches into it, also when the name opens with digits
+    ("hive", "SELECT 3x#.\n5, a#.5", "SELECT 3x#.5, a#.5"),
     # A quoted $ parameter is all name, even ending like a sort direction ($"a" DESC read back as
     # an alias).
     ("generic", "SELECT $`a DESC`, $`b(10) ASC`", 'SELECT $"a DESC", $"b(10) ASC"'),
@@ -1099,6 +1103,10 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT ((a)) + 1", "SELECT\n  ((\n    a\n  )) + 1"),
     # the parentheses Vertica's factorial puts around its operand are laid out as parentheses
     ("vertica", "SELECT (a + b)!, @@x!, (c)!, 3!", "SELECT\n  (\n    a + b\n  )!,\n  (\n    @@x\n  )!,\n  (\n    c\n  )!,\n  3!"),
+    # IF written as CASE lays out its branches as that CASE does
+    ("generic", "SELECT IF((path_of_the_host, '/') > 0, SUBSTR(host_of(path_of_the_host, '/') - 1), path_of_the_host)",
+     "SELECT\n  CASE\n    WHEN (path_of_the_host, '/') > 0\n    THEN SUBSTR(HOST_OF(path_of_the_host, '/') - 1)\n"
+     "    ELSE path_of_the_host\n  END"),
     # and so are those around the operand of its ::! cast
     ("vertica", "SELECT :e::!INT, (a + b)::!INT, c::!INT", "SELECT\n  (\n    :e\n  )::!BIGINT,\n  (\n    a + b\n  )::!BIGINT,\n  c::!BIGINT"),
     # the parentheses a minus sign puts around a sum are laid out as the ones they read back as

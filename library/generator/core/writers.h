@@ -148,6 +148,8 @@ Status generate_subscript(Generator& g, const ast::Subscript& s);
 // Whether the target writes a JSON extraction read with -> or ->> as that operator (else as a call).
 bool writes_json_arrow(const Generator& g, const ast::JsonExtractFunc& j);
 Status generate_case(Generator& g, const ast::Case& c);
+// IF(c, a, b) as the CASE WHEN c THEN a ELSE b END it reads back as, laid out as that CASE.
+Status write_if_as_case(Generator& g, const Expression* condition, const Expression* then, const Expression* otherwise);
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l);
 Status generate_paren(Generator& g, const ast::Paren& p);
 // An expression in parentheses laid out as a parenthesized expression is, which is what the

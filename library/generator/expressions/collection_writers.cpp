@@ -232,19 +232,28 @@ Status generate_slice(Generator& g, const ast::Slice& s) {
   return s.step ? write_slice_part(g, s.step.get(), false) : Status{};
 }
 
-Status generate_case(Generator& g, const ast::Case& c) {
+namespace {
+
+const Expression* piece(const ExprPtr& e) { return e.get(); }
+const Expression* piece(const Expression* e) { return e; }
+
+// The CASE layout, for CASE nodes and for the IF calls written as CASE, which read back as CASE
+// nodes: one line when the pieces fit, else WHEN, THEN and ELSE each on a line of their own.
+template <class Whens>
+Status write_case_form(Generator& g, const Expression* operand, const Whens& whens, const Expression* else_,
+                       const ast::CommentList* comments) {
   bool multi_line = false;
   if (g.pretty()) {
     // Measure the compact pieces; the blanks between them are not counted.
-    std::vector<const Expression*> parts{c.operand.get()};
-    for (const auto& [cond, result] : c.whens) {
-      parts.push_back(cond.get());
-      parts.push_back(result.get());
+    std::vector<const Expression*> parts{operand};
+    for (const auto& [cond, result] : whens) {
+      parts.push_back(piece(cond));
+      parts.push_back(piece(result));
     }
-    parts.push_back(c.else_.get());
+    parts.push_back(else_);
     auto length = measured_length(g, parts);
     if (!length) return std::unexpected(std::move(length.error()));
-    std::size_t words = 4 /* CASE */ + 3 /* END */ + (c.operand ? 1 : 0) + c.whens.size() * 10 + (c.else_ ? 5 : 0);
+    std::size_t words = 4 /* CASE */ + 3 /* END */ + (operand ? 1 : 0) + std::size(whens) * 10 + (else_ ? 5 : 0);
     multi_line = g.cfg().max_text_width < *length + words;
   }
   auto separator = [&] {
@@ -257,34 +266,45 @@ Status generate_case(Generator& g, const ast::Case& c) {
   };
   g.write_keyword("CASE");
   // After END the comment would read back as the next token's; here it stays the CASE's.
-  write_trailing_comments(g, c.comments);
-  if (c.operand) {
+  if (comments) write_trailing_comments(g, *comments);
+  if (operand) {
     g.write_space();
-    if (auto s = generate_child(g, *c.operand); !s) return s;
+    if (auto s = generate_child(g, *operand); !s) return s;
   }
   if (multi_line) ++g.indent_level;
-  for (const auto& [cond, result] : c.whens) {
+  for (const auto& [cond, result] : whens) {
     separator();
     g.write_keyword("WHEN");
     g.write_space();
-    if (cond)
-      if (auto s = generate_child(g, *cond); !s) return s;
+    if (piece(cond))
+      if (auto s = generate_child(g, *piece(cond)); !s) return s;
     separator();
     g.write_keyword("THEN");
     g.write_space();
-    if (result)
-      if (auto s = generate_child(g, *result); !s) return s;
+    if (piece(result))
+      if (auto s = generate_child(g, *piece(result)); !s) return s;
   }
-  if (c.else_) {
+  if (else_) {
     separator();
     g.write_keyword("ELSE");
     g.write_space();
-    if (auto s = generate_child(g, *c.else_); !s) return s;
+    if (auto s = generate_child(g, *else_); !s) return s;
   }
   if (multi_line) --g.indent_level;
   separator();
   g.write_keyword("END");
   return {};
+}
+
+}  // namespace
+
+Status generate_case(Generator& g, const ast::Case& c) {
+  return write_case_form(g, c.operand.get(), c.whens, c.else_.get(), &c.comments);
+}
+
+Status write_if_as_case(Generator& g, const Expression* condition, const Expression* then, const Expression* otherwise) {
+  const std::pair<const Expression*, const Expression*> whens[] = {{condition, then}};
+  return write_case_form(g, nullptr, whens, otherwise, nullptr);
 }
 
 namespace {

@@ -13,10 +13,19 @@ namespace {
 
 using D = DialectType;
 
-Status write_if_case_form(Generator& g, const ast::IfFunc& f, std::string_view head, std::string_view end) {
-  g.write_keyword(head);
+// Exasol's IF c THEN a ELSE b ENDIF. A condition that opens with a parenthesis would read back
+// as IF's call form: that IF is written as the CASE it means.
+Status write_exasol_if(Generator& g, const ast::IfFunc& f) {
+  const std::size_t start = g.output.size(), notes = g.unsupported_messages.size();
+  g.write_keyword("IF");
   g.write_space();
+  const std::size_t condition = g.output.size();
   if (auto s = generate_optional_child(g, f.condition); !s) return s;
+  if (g.output.size() > condition && g.output[condition] == '(') {
+    g.output.resize(start);
+    g.unsupported_messages.resize(notes);
+    return write_if_as_case(g, f.condition.get(), f.true_value.get(), f.false_value.get());
+  }
   g.write_space_keyword("THEN");
   g.write_space();
   if (auto s = generate_optional_child(g, f.true_value); !s) return s;
@@ -25,14 +34,15 @@ Status write_if_case_form(Generator& g, const ast::IfFunc& f, std::string_view h
     g.write_space();
     if (auto s = generate_child(g, *f.false_value); !s) return s;
   }
-  g.write_space_keyword(end);
+  g.write_space_keyword("ENDIF");
   return {};
 }
 
 Status write_if_func(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::IfFunc>();
-  if (!g.has_target() || g.target_in(dialects({D::Generic, D::Vertica}))) return write_if_case_form(g, f, "CASE WHEN", "END");
-  if (g.target_is(D::Exasol)) return write_if_case_form(g, f, "IF", "ENDIF");
+  if (!g.has_target() || g.target_in(dialects({D::Generic, D::Vertica})))
+    return write_if_as_case(g, f.condition.get(), f.true_value.get(), f.false_value.get());
+  if (g.target_is(D::Exasol)) return write_exasol_if(g, f);
   if (g.target_is(D::ClickHouse) && f.original_name) {
     if (auto s = write_stored_name(g, *f.original_name); !s) return s;
   } else if (g.target_is(D::Snowflake)) g.write("IFF");
