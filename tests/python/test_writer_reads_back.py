@@ -174,6 +174,9 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # MySQL reads @"a" as the text 'a': a quoted variable name takes backticks
+    ("mysql", 'SELECT @`a`, @"b", @`c``d`', "SELECT @`a`, @'b', @`c``d`"),
+    ("starrocks", "SELECT @`a`", "SELECT @`a`"),
     # Exasol's IF whose condition opens with a parenthesis would read back as its call form
     ("exasol", "SELECT IF((a, b) > 0, 1, 2), IF(a > 0, 1, 2)", "SELECT CASE WHEN (a, b) > 0 THEN 1 ELSE 2 END, IF a > 0 THEN 1 ELSE 2 ENDIF"),
     # a point after a name ending in # reaches into it, also when the name opens with digits

@@ -330,6 +330,12 @@ bool reads_backslash_sequences(const Generator& g) {
   return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
 }
 
+// Whether the target's reader takes "x" for a quoted name; MySQL's takes it for a string.
+bool reads_double_quotes_as_names(const Generator& g) {
+  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : D::Generic);
+  return config->identifier_quotes.find(U'"').has_value();
+}
+
 // A dollar string's body is taken as it stands: it becomes a plain literal of the target, with
 // the target's escaping of quotes and backslashes.
 void write_dollar_string(Generator& g, std::string_view text) {
@@ -522,6 +528,8 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       if (!p.name) break;
       if (p.string_quoted) write_doubled(g, '\'', *p.name);
       else if (p.quoted && g.target_is(D::BigQuery)) return write_parameter_name(g, p);
+      else if (p.quoted && !reads_double_quotes_as_names(g))
+        write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
       else if (p.quoted) write_doubled(g, '"', *p.name);
       else g.write(*p.name);
       break;
