@@ -501,3 +501,16 @@ def test_comments_after_clause_words_are_kept_in_every_writer(m, dialect, pretty
             if f"/* {comment} */" in sql or f"-- {comment}" in sql:
                 assert f"/* {comment} */" in written, (sql, written)
         assert m.parse_one(written, read=dialect).sql(dialect, pretty=pretty) == written, (sql, written)
+
+
+# AS after a tuple that is an operand of an operator names the whole item, not the tuple.
+@pytest.mark.parametrize("dialect, sql, kind", [
+    ("generic", "SELECT a + (r, s) AS k", "add"),
+    ("starrocks", "SELECT a REGEXP (r, '') AS k", "regexp_like"),
+    ("postgres", "SELECT NOT (r, s) AS k", "not"),
+    ("generic", "SELECT (r, s) AS k", "tuple"),
+])
+def test_alias_after_a_tuple_operand_names_the_item(m, dialect, sql, kind):
+    item = m.parse_one(sql, read=dialect).to_dict()["select"]["expressions"][0]
+    assert item["alias"]["alias"]["name"] == "k"
+    assert next(iter(item["alias"]["this"])) == kind

@@ -717,6 +717,16 @@ bool as_belongs_to_enclosing(const Parser& p) noexcept {
   return type_call || bare_type;
 }
 
+// Whether the parenthesis at `open` begins a list item (SELECT (a, b) AS x, f((a, b) AS x)): the
+// AS after an operand of an operator (a + (b, c) AS x) names the whole item instead.
+bool opens_an_item(const Parser& p, std::size_t open) noexcept {
+  if (open == 0) return true;
+  switch (p.tokens[open - 1].token_type) {
+    case TT::Select: case TT::Comma: case TT::LParen: case TT::Distinct: case TT::All: return true;
+    default: return false;
+  }
+}
+
 // ORDER BY, LIMIT and OFFSET after a parenthesized set operation; `always_wrap` keeps the
 // Subquery even when none is written.
 Result<ExprPtr> parse_set_operation_tail(Parser& p, ExprPtr operation, bool always_wrap) {
@@ -1298,7 +1308,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
       const SourceToken* last = p.previous();
       return ast::make_node(Kind::Raw, ast::Raw{source_slice(p, p.tokens[open_index].span.start, last->span.end)});
     }
-    if (p.at(TT::As) && !as_belongs_to_enclosing(p)) {
+    if (p.at(TT::As) && !as_belongs_to_enclosing(p) && opens_an_item(p, open_index)) {
       tuple = with_unheld_trailing_comments(p, std::move(tuple));  // (a, b) /* c */ AS x
       ++p.index;
       tuple = make_alias(std::move(tuple), make_identifier(TRY(expect_name_text(p))));
