@@ -174,6 +174,8 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # FETCH reads no count that opens with a keyword: a column named by one takes parentheses
+    ("oracle", "SELECT a FROM t LIMIT IN", "SELECT a FROM t FETCH FIRST (IN) ROWS ONLY"),
     # MySQL reads @"a" as the text 'a': a quoted variable name takes backticks
     ("mysql", 'SELECT @`a`, @"b", @`c``d`', "SELECT @`a`, @'b', @`c``d`"),
     ("starrocks", "SELECT @`a`", "SELECT @`a`"),

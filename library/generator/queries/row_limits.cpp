@@ -4,6 +4,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 #include "generator/queries/query_rewrites.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
 
@@ -100,10 +101,22 @@ Status note_percent_limit_unsupported(Generator& g, bool percent) {
 
 namespace {
 
+// A name the target reads as a keyword (a column named IN) opens no count.
+bool named_by_keyword(const Generator& g, const ast::Identifier& name) {
+  if (name.quoted) return false;
+  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : DialectType::Generic);
+  return config->keywords.find_word(name.name).has_value();
+}
+
 // FETCH reads its count as a single term: a count that is more is written in parentheses.
 bool reads_as_fetch_count(const Generator& g, const Expression& e) {
   switch (e.kind()) {
-    case Kind::Literal: case Kind::Column: case Kind::Identifier: case Kind::Var: case Kind::Parameter:
+    case Kind::Column: {
+      const auto& c = e.as<ast::Column>();
+      return !named_by_keyword(g, c.table ? *c.table : c.name);
+    }
+    case Kind::Identifier: return !named_by_keyword(g, e.as<ast::Identifier>());
+    case Kind::Literal: case Kind::Var: case Kind::Parameter:
     case Kind::Placeholder: case Kind::Paren: case Kind::Subquery: case Kind::Function: case Kind::Null:
       return true;
     default:
