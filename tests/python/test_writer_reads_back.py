@@ -174,6 +174,10 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # a placeholder takes casts as any operand does
+    ("singlestore", "SELECT CAST(? AS INT), ? :> TEXT", "SELECT ? :> INT, ? :> TEXT"),
+    # FETCH reads a count that is a name opening with digits
+    ("hive", "SELECT a FETCH FIRST 10x PERCENT ROWS ONLY", "SELECT a FETCH FIRST 10x PERCENT ROWS ONLY"),
     # FETCH reads no count that opens with a keyword: a column named by one takes parentheses
     ("oracle", "SELECT a FROM t LIMIT IN", "SELECT a FROM t FETCH FIRST (IN) ROWS ONLY"),
     # MySQL reads @"a" as the text 'a': a quoted variable name takes backticks

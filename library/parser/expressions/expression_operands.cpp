@@ -529,7 +529,8 @@ Result<ExprPtr> parse_positional_parameter(Parser& p) {
   const std::string_view text = p.tokens[p.index++].text_view();
   ast::Parameter param;
   param.index = parse_u32_decimal(text);
-  if (!param.index) return ast::make_node(Kind::Placeholder, ast::Placeholder{});
+  // A placeholder takes the casts and suffixes any operand takes (SingleStore's ? :> INT).
+  if (!param.index) return parse_postfix_operators(p, ast::make_node(Kind::Placeholder, ast::Placeholder{}));
   param.style = ast::ParameterStyle::Dollar;
   return parse_postfix_operators(p, make_parameter(std::move(param)));
 }

@@ -34,6 +34,7 @@ bool consume_percent(Parser& p) {
 bool at_fetch_count_start(const Parser& p) {
   switch (p.current_type()) {
     case TT::LParen: case TT::Dash: case TT::Plus: case TT::DAt: case TT::Number: case TT::Var: case TT::QuotedIdentifier:
+    case TT::Identifier:  // a name that opens with digits (Hive's 10x)
     case TT::Parameter: case TT::Colon:
       return true;
     case TT::Percent: return p.peek_is(1, TT::LParen) || (p.peek_is(1, TT::Var) && p.peek()->text_view() == "s");
