@@ -174,6 +174,9 @@ OWN_FORMS = [
     # A colon parameter named from a digit keeps its quotes: :9a bare reads as :9 AS a.
     ("presto", 'SELECT :"9a", :"Y", :"12"', 'SELECT :"9a", :Y, :"12"'),
     ("hive", "SELECT :`9a`", "SELECT :`9a`"),
+    # EXTRACT reads a unit word: a unit held in an expression stays DATE_PART's
+    ("postgres", "SELECT DATEPART(a / b, d), DATEPART('year', d)", "SELECT DATE_PART(a / b, d), EXTRACT(YEAR FROM d)"),
+    ("dremio", "SELECT DATE_PART(a || b, d)", "SELECT DATE_PART(a || b, d)"),
     # a placeholder takes casts as any operand does
     ("singlestore", "SELECT CAST(? AS INT), ? :> TEXT", "SELECT ? :> INT, ? :> TEXT"),
     # FETCH reads a count that is a name opening with digits

@@ -254,8 +254,8 @@ Status write_extract_of_unit(Generator& g, const ast::Function& f) {
   const Expression* unit = f.args[0] ? &without_comments(*f.args[0]) : nullptr;
   const std::string* text = unit && is_string_literal(*unit) ? &std::get<ast::Literal::String>(unit->as<ast::Literal>().v).value : nullptr;
   if (text && !is_plain_word(*text)) return std::unexpected(unsafe_text_error("date part", *text));
-  // A unit held in a column is read per row: only DATE_PART takes it so.
-  if (!text && unit && unit->kind() == Kind::Column) return write_renamed(g, "DATE_PART", f.args);
+  // A unit held in a column or any other expression is read per row: only DATE_PART takes it so.
+  if (!text && unit && (unit->kind() == Kind::Column || !argument_unit_text(*unit))) return write_renamed(g, "DATE_PART", f.args);
   g.write_keyword("EXTRACT");
   g.write('(');
   // The unit as the keyword EXTRACT reads back (MINUTE), whatever case or quotes it came in.
@@ -277,6 +277,8 @@ Status write_interval_arithmetic(Generator& g, const ast::Function& f) {
 }
 
 Status write_dremio_extract(Generator& g, const ast::Function& f) {
+  // EXTRACT reads a unit word: a unit held in an expression stays DATE_PART's.
+  if (f.args[0] && !argument_unit_text(without_comments(*f.args[0]))) return write_renamed(g, "DATE_PART", f.args);
   std::vector<std::string> comments;
   g.write_keyword("EXTRACT");
   g.write('(');
