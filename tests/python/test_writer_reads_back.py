@@ -1161,6 +1161,10 @@ PRETTY_FORMS = [
     ("duckdb", "SELECT COUNT(DISTINCT SearchPhr, se) FROM hits",
      "SELECT\n  COUNT(DISTINCT CASE\n    WHEN SearchPhr IS NULL\n    THEN NULL\n    WHEN se IS NULL\n    THEN NULL\n"
      "    ELSE (SearchPhr, se)\n  END)\nFROM hits"),
+    # a date written as the call that makes it is laid out as that call
+    ("oracle", "SELECT DATE '" + "2020-01-01 " * 8 + "'",
+     "SELECT\n  TO_DATE(\n    '" + "2020-01-01 " * 8 + "',\n    'YYYY-MM-DD'\n  )"),
+    ("sqlite", "SELECT DATE '" + "2020-01-01 " * 8 + "'", "SELECT\n  DATE(\n    '" + "2020-01-01 " * 8 + "'\n  )"),
 ]
 
 

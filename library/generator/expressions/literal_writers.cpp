@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/dialect_families.h"
+#include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
@@ -24,6 +25,21 @@ void write_quoted_verbatim(Generator& g, std::string_view prefix, std::string_vi
   g.write(prefix.substr(0, prefix.size() - 1));
   write_string_literal(g, text);
   g.write(suffix.substr(1));
+}
+
+// A date as the call that makes it (Oracle's TO_DATE('d', 'YYYY-MM-DD'), SQLite's DATE('d')),
+// laid out in pretty text as that call, which it reads back as.
+Status write_date_call(Generator& g, std::string_view name, std::string_view date, std::string_view format) {
+  auto text = [](std::string_view value) {
+    return [value](Generator& w) {
+      write_string_literal(w, value);
+      return Status{};
+    };
+  };
+  CallWriter call = CallWriter::plain_call(g, name);
+  call.written_by(text(date));
+  if (!format.empty()) call.written_by(text(format));
+  return call.close();
 }
 
 // Digits of a hex or bit string: anything else would be pasted into the statement.
@@ -379,9 +395,9 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           write_quoted_verbatim(g, national ? "N'" : "'", v.value, "'");
         } else if constexpr (std::is_same_v<V, L::Date>) {
           if (g.target_in(kDateAsCast)) write_cast_form(g, v.value, "DATE");
-          else if (g.target_is(D::Oracle)) write_quoted_verbatim(g, "TO_DATE('", v.value, "', 'YYYY-MM-DD')");
+          else if (g.target_is(D::Oracle)) return write_date_call(g, "TO_DATE", v.value, "YYYY-MM-DD");
           // SQLite has no typed literals; its dates are ISO texts, which DATE() yields.
-          else if (g.target_is(D::SQLite)) write_quoted_verbatim(g, "DATE('", v.value, "')");
+          else if (g.target_is(D::SQLite)) return write_date_call(g, "DATE", v.value, {});
           else write_typed_literal(g, "DATE", v.value);
         } else if constexpr (std::is_same_v<V, L::Time>) {
           if (g.target_is(D::TSQL)) write_cast_form(g, v.value, "TIME");
