@@ -1844,6 +1844,9 @@ def test_column_named_like_a_statement_word_opening_a_statement_reads_back_as_a_
 # statement text are kept where they read back (a comment of TOP or before PERCENT after the
 # count).
 COMMENTS_KEPT = [
+    # a comment after a trailing comma of ORDER BY stays with the last key, as one after DESC
+    ("bigquery", "SELECT t ORDER BY t DESC, # c\n", "SELECT t ORDER BY t /* c */ DESC"),
+    ("clickhouse", "SELECT t ORDER BY t, /* c */", "SELECT t ORDER BY t /* c */"),
     ("tsql", "SELECT TOP 10 /* c */ PERCENT a FROM t", "SELECT TOP 10 /* c */ PERCENT a FROM t"),
     ("tsql", "SELECT TOP (10 /* c */) a FROM t", "SELECT TOP (10 /* c */) a FROM t"),
     ("tsql", "SELECT TOP /* c */ (10) /* d */ PERCENT WITH /* e */ TIES a FROM t ORDER BY a",

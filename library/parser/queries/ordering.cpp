@@ -217,10 +217,16 @@ std::string quoted_collation(std::string_view text) {
 Result<ast::OrderBy> parse_order_by_items(Parser& p, bool siblings) {
   ast::OrderBy order_by;
   order_by.siblings = siblings;
-  do {
+  for (;;) {
     auto item = TRY(parse_ordered_item(p, kQueryOrderItem));
     order_by.expressions.push_back(std::move(*item));
-  } while (p.consume(TT::Comma) && item_follows_comma(p));
+    if (!p.consume(TT::Comma)) break;
+    if (!item_follows_comma(p)) {
+      // A trailing comma builds nothing: the last key keeps the comments after it, as after DESC.
+      keep_comments_after_words(p, p.index - 1, order_by.expressions.back().this_);
+      break;
+    }
+  }
   order_by_all_as_var(p, order_by.expressions);
   return order_by;
 }
