@@ -1250,6 +1250,9 @@ FOREIGN_FORMS = [
     # Comments a rewrite leaves on what is written right before a row limit go after its count,
     # where the reader gives them.
     ("tsql", "SELECT TOP 5 a FROM /* c */ t", "oracle", "SELECT a FROM t FETCH FIRST 5 /* c */ ROWS ONLY"),
+    # ... and into T-SQL's TOP, inside its parentheses and before PERCENT, where the reader gives them
+    ("generic", "SELECT a FROM t /* c */ LIMIT b", "tsql", "SELECT TOP (b /* c */) a FROM t"),
+    ("generic", "SELECT a FROM t /* c */ LIMIT 5 PERCENT", "tsql", "SELECT TOP 5 /* c */ PERCENT a FROM t"),
     ("vertica", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST FETCH FIRST 2 ROWS ONLY", "vertica",
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a FETCH FIRST 2 /* c */ ROWS ONLY"),
     ("postgres", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST LIMIT 2", "vertica",

@@ -336,26 +336,24 @@ Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan
     if (top.percent) g.write_space_keyword("PERCENT");
     if (top.with_ties) g.write_space_keyword("WITH TIES");
   } else if (p.fetch_to_top) {
+    // The reader gives the comments after TOP's parentheses to the count inside them.
     g.write_keyword(" TOP (");
     if (auto r = generate_fetch_count(g, *s.fetch); !r) return r;
+    write_trailing_comments(g, s.fetch->comments);
     g.write(')');
     if (s.fetch->percent) g.write_space_keyword("PERCENT");
     if (s.fetch->with_ties) g.write_space_keyword("WITH TIES");
-    write_trailing_comments(g, s.fetch->comments);
   } else if (p.limit_to_top) {
     g.write_space_keyword("TOP");
     const Expression* count = s.limit->this_.get();
-    if (count && is_number_literal(*count)) {
-      g.write_space();
+    // The reader gives the comments after the count, or after its parentheses, to the count.
+    const bool bare = count && is_number_literal(*count);
+    g.write(bare ? " " : " (");
+    if (count)
       if (auto r = generate_child(g, *count); !r) return r;
-    } else {
-      g.write(" (");
-      if (count)
-        if (auto r = generate_child(g, *count); !r) return r;
-      g.write(')');
-    }
-    if (s.limit->percent) g.write_space_keyword("PERCENT");
     write_trailing_comments(g, s.limit->comments);
+    if (!bare) g.write(')');
+    if (s.limit->percent) g.write_space_keyword("PERCENT");
   }
   return {};
 }
