@@ -2524,6 +2524,13 @@ COMMENTS_AFTER_BARE_OPERANDS = [
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a /* c */"),
     ('vertica', "SELECT a AS b FROM t ORDER BY b NULLS /* c */ LAST",
      "SELECT a AS b FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, b /* c */"),
+    # A call read into a node that ends with its last argument: the comment after ")" is
+    # another comment than the one of the same text after that argument.
+    ('clickhouse', 'SELECT h(match(S, B /* c */) /* c */)', 'SELECT h(match(S, B /* c */) /* c */)'),
+    ('clickhouse', 'SELECT a + match(S, B /* c */) /* c */ FROM t', 'SELECT a + match(S, B /* c */) /* c */ FROM t'),
+    ('generic', 'SELECT NVL(a, b /* c */) /* c */, x', 'SELECT NVL(a, b /* c */) /* c */, x'),
+    ('generic', 'SELECT a FROM t LIMIT NVL(a, b /* c */) /* c */', 'SELECT a FROM t LIMIT NVL(a, b /* c */) /* c */'),
+    ('generic', 'SELECT * FROM t, UNNEST(x) AS u(v) /* c */', 'SELECT * FROM t, UNNEST(x) AS u(v) /* c */'),
 ]
 
 

@@ -93,11 +93,13 @@ bool holds(const std::vector<std::string>& list, const std::string& comment) {
   return std::ranges::find(list, comment) != list.end();
 }
 
-// Removes from `comments` those held by a node on the edge that `next` walks down.
+// Removes from `comments` those held by a node on the edge that `next` walks down, of the
+// nodes `counts` takes.
 template <class Next>
-void drop_comments_held_along(const ast::Expression& node, std::vector<std::string>& comments, Next next) {
+void drop_comments_held_along(const ast::Expression& node, std::vector<std::string>& comments, Next next,
+                              bool (*counts)(const ast::Expression&) = nullptr) {
   for (const ast::Expression* at = &node; at && !comments.empty();) {
-    if (const auto* own = own_trailing_comments(*at))
+    if (const auto* own = !counts || counts(*at) ? own_trailing_comments(*at) : nullptr)
       std::erase_if(comments, [&](const std::string& c) { return holds(*own, c); });
     const ExprPtr* child = next(*at);
     at = child ? child->get() : nullptr;
@@ -108,6 +110,29 @@ void drop_comments_held_along(const ast::Expression& node, std::vector<std::stri
 
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments) {
   drop_comments_held_along(node, comments, [](const ast::Expression& e) { return right_edge_child(e); });
+}
+
+namespace {
+
+// Whether a node's text can end with ")": a name cannot, unless it is Oracle's b(+) (an alias
+// can, with its column list, and a star with its EXCEPT list).
+bool may_end_with_parenthesis(const ast::Expression& node) {
+  switch (node.kind()) {
+    case Kind::Column:
+      return node.as<ast::Column>().join_mark;
+    case Kind::Identifier:
+    case Kind::Dot:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments, const SourceToken& token) {
+  if (token.token_type != TT::RParen) return drop_comments_held_by(node, comments);
+  drop_comments_held_along(node, comments, [](const ast::Expression& e) { return right_edge_child(e); }, may_end_with_parenthesis);
 }
 
 std::vector<std::string> comments_held_on_right_edge(const ast::Expression& node) {
@@ -291,7 +316,7 @@ ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
   if (!p.text_has_comments) return value;
   std::vector<std::string> comments = previous_token_trailing_comments(p);
   if (comments.empty()) return value;
-  drop_comments_held_by(*value, comments);
+  drop_comments_held_by(*value, comments, *p.previous());
   return comments.empty() ? std::move(value) : make_annotated(std::move(value), std::move(comments));
 }
 

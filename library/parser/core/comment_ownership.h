@@ -16,6 +16,10 @@ namespace trelvane::parser {
 // end with its last token) already holds.
 void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments);
 void drop_comments_held_by(const ast::Expression& node, ast::CommentList& comments);
+// The same for the comments after `token`, the last token of `node`: after a ")" a name on the
+// right edge cannot hold them, as in match(a, b /* c */) /* c */, a call read into a node whose
+// right edge is its last argument.
+void drop_comments_held_by(const ast::Expression& node, std::vector<std::string>& comments, const SourceToken& token);
 
 // The comments held by the nodes on the right edge of `node`, in the order they are written.
 std::vector<std::string> comments_held_on_right_edge(const ast::Expression& node);

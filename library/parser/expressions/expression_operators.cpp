@@ -151,14 +151,14 @@ Result<ExprPtr> parse_commented_binary(Parser& p, Kind kind, ExprPtr left, Opera
   ast::BinaryOp& op = node->as<ast::BinaryOp>();
   // Most operators have no comments: the node's empty lists are left as they are.
   if (std::vector<std::string> before = previous_token_trailing_comments(p); !before.empty()) {
-    drop_comments_held_by(*left, before);
+    drop_comments_held_by(*left, before, *p.previous());
     op.left_comments = std::move(before);
   }
   const SourceToken& operator_token = p.tokens[p.index++];
   op.right = TRY(parse_operand_through(p, right_level));
   if (!operator_token.trailing_comments().empty()) op.operator_comments = operator_token.trailing_comments().items();
   if (std::vector<std::string> after = previous_token_trailing_comments(p); !after.empty()) {
-    drop_comments_held_by(*op.right, after);
+    drop_comments_held_by(*op.right, after, *p.previous());
     op.trailing_comments = std::move(after);
   }
   op.left = std::move(left);

@@ -64,7 +64,7 @@ Result<ExprPtr> parse_comparison_with_comments(Parser& p, ExprPtr left, const Co
   // A comment before the operator that no node of the left operand keeps (one after a literal)
   // stays before the operator.
   std::vector<std::string> left_comments = previous_token_trailing_comments(p);
-  if (!left_comments.empty()) drop_comments_held_by(*left, left_comments);
+  if (!left_comments.empty()) drop_comments_held_by(*left, left_comments, *p.previous());
   ++p.index;
   if (cmp.quantified && (p.at(TT::All) || p.at(TT::Any) || p.at(TT::Some))) {
     const std::vector<std::string> after = p.tokens[p.index - 1].trailing_comments();
@@ -103,7 +103,7 @@ Result<ExprPtr> parse_comparison_with_comments(Parser& p, ExprPtr left, const Co
   if (!left_comments.empty()) op.left_comments = std::move(left_comments);
   if (!operator_comments.empty()) op.operator_comments = std::move(operator_comments);
   if (std::vector<std::string> after = previous_token_trailing_comments(p); !after.empty()) {
-    drop_comments_held_by(*op.right, after);
+    drop_comments_held_by(*op.right, after, *p.previous());
     op.trailing_comments = std::move(after);
   }
   return node;
@@ -131,7 +131,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
   if (previous_token_has_trailing_comments(p)) {
     ast::BinaryOp& op = node->as<ast::BinaryOp>();
     std::vector<std::string> after = p.previous()->trailing_comments().items();
-    drop_comments_held_by(*op.right, after);
+    drop_comments_held_by(*op.right, after, *p.previous());
     op.trailing_comments = std::move(after);
   }
   return node;
@@ -165,7 +165,7 @@ Result<ExprPtr> read_operand_after_words(Parser& p, std::size_t first, Read&& re
   if (!p.at_end()) comments.insert(comments.end(), p.current()->comments().begin(), p.current()->comments().end());
   ExprPtr operand = TRY(read());
   std::vector<std::string> after = previous_token_trailing_comments(p);
-  drop_comments_held_by(*operand, after);
+  drop_comments_held_by(*operand, after, *p.previous());
   comments.insert(comments.end(), after.begin(), after.end());
   return comments.empty() ? std::move(operand) : make_annotated(std::move(operand), std::move(comments));
 }

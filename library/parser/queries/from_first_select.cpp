@@ -50,7 +50,7 @@ Result<void> parse_from_first_clauses(Parser& p, ast::Select& select, bool selec
     comments.insert(comments.end(), own.begin(), own.end());
     ExprPtr value = TRY(parse_expression(p));
     std::vector<std::string> after = previous_token_trailing_comments(p);
-    drop_comments_held_by(*value, after);
+    drop_comments_held_by(*value, after, *p.previous());
     comments.insert(comments.end(), after.begin(), after.end());
     select.limit = ast::Limit{std::move(value), false, std::move(comments)};
   }

@@ -64,7 +64,7 @@ ExprPtr with_keyword_comments(ExprPtr value, std::vector<std::string> comments) 
 // A comment between the count and PERCENT that no node of the count holds stays with the count.
 ExprPtr with_comments_before_percent(const Parser& p, ExprPtr value) {
   std::vector<std::string> comments = p.tokens[p.index - 2].trailing_comments().items();
-  drop_comments_held_by(*value, comments);
+  drop_comments_held_by(*value, comments, p.tokens[p.index - 2]);
   return with_keyword_comments(std::move(value), std::move(comments));
 }
 
@@ -95,7 +95,7 @@ Result<ExprPtr> parse_offset_count(Parser& p) {
   ExprPtr value = TRY(parse_expression(p));
   // ... and one after the value that no node of it holds.
   std::vector<std::string> after_value = previous_token_trailing_comments(p);
-  drop_comments_held_by(*value, after_value);
+  drop_comments_held_by(*value, after_value, *p.previous());
   comments.insert(comments.end(), after_value.begin(), after_value.end());
   return with_keyword_comments(std::move(value), std::move(comments));
 }
@@ -120,7 +120,7 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p, std::vector<std::string> before
     fetch.count = TRY(parse_unary_expression(p));
     // A comment after the count stays with it.
     std::vector<std::string> after = previous_token_trailing_comments(p);
-    drop_comments_held_by(*fetch.count, after);
+    drop_comments_held_by(*fetch.count, after, *p.previous());
     before.insert(before.end(), after.begin(), after.end());
   }
   const std::size_t words_at = p.index;
@@ -177,7 +177,7 @@ Result<void> parse_group_limit(Parser& p, LimitOffsetFetch& group) {
   }
   // The writer puts the clause's comments after its value, where they are read back.
   std::vector<std::string> after_value = previous_token_trailing_comments(p);
-  drop_comments_held_by(*value.value, after_value);
+  drop_comments_held_by(*value.value, after_value, *p.previous());
   comments.insert(comments.end(), after_value.begin(), after_value.end());
   group.limit = ast::Limit{std::move(value.value), value.percent, std::move(comments)};
   return {};

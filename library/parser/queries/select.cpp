@@ -465,7 +465,7 @@ Result<ExprPtr> finish_projection_item(Parser& p, ExprPtr item, std::vector<std:
   if ((p.at(TT::Comma) || p.at(TT::From)) && l.empty() && !has_trailing(p)) return item;
   std::vector<std::string> t = copy_trailing(p);
   const bool item_has_trailing_comments = !t.empty();
-  if (item_has_trailing_comments) drop_comments_held_by(*item, t);
+  if (item_has_trailing_comments) drop_comments_held_by(*item, t, *p.previous());
   if (p.at(TT::As)) return parse_explicit_alias(p, std::move(item), t, l);
   if (p.at(TT::Colon)) {
     if (p.peek_is(1, TT::Colon)) return item;
@@ -710,7 +710,7 @@ Result<void> parse_select_limit_and_offset(Parser& p, ast::Select& select) {
     }
     // The writer puts the clause's comments after its value, where they are read back.
     std::vector<std::string> after_value = previous_token_trailing_comments(p);
-    drop_comments_held_by(*limit.value, after_value);
+    drop_comments_held_by(*limit.value, after_value, *p.previous());
     comments.insert(comments.end(), after_value.begin(), after_value.end());
     if (p.at(TT::With) && p.peek_is(1, TT::Ties)) {
       // LIMIT n WITH TIES keeps the rows tied with the last one: the FETCH FIRST n ROWS WITH

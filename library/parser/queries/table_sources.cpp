@@ -300,8 +300,9 @@ void append_comments(std::vector<std::string>& to, const std::vector<std::string
 std::vector<std::string> alias_comments(const Parser& p, const ast::Expression& factor, const AliasParts& parts) {
   std::vector<std::string> comments;
   if (!p.text_has_comments) return comments;
-  if (parts.start > 0) comments = p.tokens[parts.start - 1].trailing_comments().items();
-  drop_comments_held_by(factor, comments);
+  if (parts.start == 0) return comments;
+  comments = p.tokens[parts.start - 1].trailing_comments().items();
+  drop_comments_held_by(factor, comments, p.tokens[parts.start - 1]);
   if (parts.as) {
     append_comments(comments, parts.as->comments().items());
     append_comments(comments, parts.as->trailing_comments().items());
@@ -475,7 +476,7 @@ Result<void> parse_bigquery_with_offset(Parser& p, ExprPtr& factor) {
   const std::size_t with = p.index - 2;
   // The comments before WITH and those of an alias taken apart here stay after the source.
   std::vector<std::string> comments = p.tokens[with - 1].trailing_comments().items();
-  drop_comments_held_by(*factor, comments);
+  drop_comments_held_by(*factor, comments, p.tokens[with - 1]);
   std::optional<ast::Identifier> name;
   if (p.at(TT::Identifier) || p.at(TT::Var)) {
     name = identifier_from_token(p.tokens[p.index++], false);

@@ -66,7 +66,7 @@ Result<std::optional<ast::Cte>> try_parse_expression_cte(Parser& p) {
   } else if (p.at(TT::As) && [&] { ++p.index; return at_name_or_keyword(p); }()) {
     // The comments around AS and after the name are written after the name, where they read back.
     std::vector<std::string> before_as = p.tokens[p.index - 2].trailing_comments();
-    drop_comments_held_by(*expression, before_as);
+    drop_comments_held_by(*expression, before_as, p.tokens[p.index - 2]);
     cte.comments = std::move(before_as);
     const auto& after_as = p.tokens[p.index - 1].trailing_comments();
     cte.comments.insert(cte.comments.end(), after_as.begin(), after_as.end());
