@@ -9,6 +9,11 @@
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
+
+std::shared_ptr<const tokens::TokenizerConfig> target_tokenizer(const Generator& g) {
+  return tokens::builtin_tokenizer_config(g.has_target() ? *g.config->target_dialect : DialectType::Generic);
+}
+
 namespace {
 
 using D = DialectType;
@@ -36,10 +41,6 @@ std::size_t quoted_run_end(std::string_view text, std::size_t i, char quote, boo
     return i;
   }
   return std::string_view::npos;
-}
-
-std::shared_ptr<const tokens::TokenizerConfig> target_tokenizer(const Generator& g) {
-  return tokens::builtin_tokenizer_config(g.has_target() ? *g.config->target_dialect : D::Generic);
 }
 
 // The letter standing alone right before the quote at `i` (upper-cased), or 0: every reader

@@ -4,14 +4,19 @@
 // never pasted: a tree read from a dict must not change what the written SQL does.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/text_case.h"
 #include "generator/core/writers.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
+
+// The lexical rules of the target's reader (the generic one's without a target).
+std::shared_ptr<const tokens::TokenizerConfig> target_tokenizer(const Generator& g);
 
 // True when `text` reads, under the target's lexical rules, as whole tokens: every quoted
 // run closed, parentheses balanced, no comment opener and no statement separator.

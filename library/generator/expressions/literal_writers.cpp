@@ -342,13 +342,13 @@ void write_escape_string(Generator& g, std::string_view text) {
 // Whether the target's reader keeps a backslash and the character after it as they stand in a
 // prefixed string (U&'...').
 bool reads_backslash_sequences(const Generator& g) {
-  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : D::Generic);
+  const auto config = target_tokenizer(g);
   return std::ranges::find(config->string_escapes, U'\\') != config->string_escapes.end();
 }
 
 // Whether the target's reader takes "x" for a quoted name; MySQL's takes it for a string.
 bool reads_double_quotes_as_names(const Generator& g) {
-  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : D::Generic);
+  const auto config = target_tokenizer(g);
   return config->identifier_quotes.find(U'"').has_value();
 }
 

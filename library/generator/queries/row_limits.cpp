@@ -4,7 +4,6 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 #include "generator/queries/query_rewrites.h"
-#include "tokens/tokenizer_config.h"
 
 namespace trelvane::gen {
 
@@ -104,7 +103,7 @@ namespace {
 // A name the target reads as a keyword (a column named IN) opens no count.
 bool named_by_keyword(const Generator& g, const ast::Identifier& name) {
   if (name.quoted) return false;
-  const auto config = tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : DialectType::Generic);
+  const auto config = target_tokenizer(g);
   return config->keywords.find_word(name.name).has_value();
 }
 

@@ -74,7 +74,7 @@ bool opens_with_word_of_its_own(const Generator& g, std::string_view text, std::
   if (n == text.size()) return true;
   std::size_t after = n;
   next_code_point(text, after);
-  const auto& config = *tokens::builtin_tokenizer_config(g.has_target() ? *g.cfg().target_dialect : D::Generic);
+  const auto& config = *target_tokenizer(g);
   auto read = tokens::tokenize_sql(config, text.substr(0, after));
   return !read || read->empty() || read->front().text.size() == n;
 }
