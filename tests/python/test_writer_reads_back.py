@@ -1532,6 +1532,11 @@ REFUSED = [
     ("exasol", 'SELECT b"ab"', "A byte string is not supported in exasol"),
     # ClickHouse reads a cast's comma as a cast to a type named by text, and FORMAT one operand.
     ("clickhouse", "SELECT CAST(x AS INT, a + b)", "a cast's format that is an operation cannot be written in ClickHouse"),
+    # Oracle writes a decimal as NUMBER, which it reads only with a precision of 1 to 38 and a
+    # scale up to 127.
+    ("oracle", "SELECT CAST(x AS DECIMAL(39, 0))", "DECIMAL precision 39 exceeds the target range 1..=38 is not supported in oracle"),
+    ("oracle", "SELECT CAST(x AS DECIMAL(0))", "DECIMAL precision 0 exceeds the target range 1..=38"),
+    ("oracle", "SELECT CAST(x AS DECIMAL(38, 128))", "DECIMAL scale 128 exceeds the target range -84..=127 is not supported in oracle"),
 ]
 
 
@@ -1540,6 +1545,15 @@ def test_forms_a_dialect_cannot_read_back_are_refused(m, dialect, sql, message):
     tree = m.parse_one(sql, read="spark")
     with pytest.raises(m.GenerateError, match=re.escape(message)):
         tree.sql(dialect=dialect)
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("CREATE TABLE t (a NUMERIC(38, 127), b DECIMAL(1), c NUMERIC)", "CREATE TABLE t (a NUMBER(38, 127), b NUMBER(1), c NUMBER)"),
+    ("SELECT CAST(x AS DECIMAL(38, 0))", "SELECT CAST(x AS NUMBER(38, 0))"),
+])
+def test_oracle_decimals_within_its_ranges_read_back_as_number(m, sql, written):
+    assert m.parse_one(sql, read="oracle").sql(dialect="oracle") == written
+    assert m.parse_one(written, read="oracle").sql(dialect="oracle") == written
 
 
 def test_a_set_name_ending_in_a_dot_is_an_error(m):

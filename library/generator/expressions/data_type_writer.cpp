@@ -615,6 +615,12 @@ Status write_decimal(Generator& g, const DT::Decimal& d) {
     limit = 38;
   } else if (g.target_is(D::PostgreSQL)) {
     limit = 1000;
+  } else if (g.target_is(D::Oracle)) {
+    // Written as NUMBER, which Oracle reads only within these ranges.
+    limit = 38;
+    if (p && s && *s > 127)
+      return std::unexpected(
+          unsupported_in_target(g, "DECIMAL scale " + std::to_string(*s) + " exceeds the target range -84..=127"));
   }
   if (limit && p) {
     if (*p < 1 || *p > *limit)
