@@ -1864,6 +1864,18 @@ COMMENTS_KEPT = [
     # a comment after a trailing comma of ORDER BY stays with the last key, as one after DESC
     ("bigquery", "SELECT t ORDER BY t DESC, # c\n", "SELECT t ORDER BY t /* c */ DESC"),
     ("clickhouse", "SELECT t ORDER BY t, /* c */", "SELECT t ORDER BY t /* c */"),
+    # a comment after a comma that ends the select list stays with the last item in every
+    # dialect: at the statement's end it read back as the count of the FETCH written there
+    ("oracle", "SELECT TOP 1 a, -- c", "SELECT a FETCH FIRST 1 /* c */ ROWS ONLY"),
+    ("oracle", "SELECT TOP 1 *, -- c", "SELECT * FETCH FIRST 1 /* c */ ROWS ONLY"),
+    ("postgres", "SELECT TOP 1 a, -- c", "SELECT a LIMIT 1 /* c */"),
+    # the statement's closing comments, written after a FETCH's words, read back as its count's:
+    # they are written after the count; a FETCH without a count keeps them after its words
+    ("oracle", "SELECT TOP 1 a FROM t, -- c", "SELECT a FROM t FETCH FIRST 1 /* c */ ROWS ONLY"),
+    ("oracle", "SELECT TOP 1 a,; -- c", "SELECT a FETCH FIRST 1 /* c */ ROWS ONLY"),
+    ("oracle", "SELECT a FROM t FETCH FIRST ROWS ONLY; -- c", "SELECT a FROM t FETCH FIRST ROWS ONLY /* c */"),
+    ("tsql", "SELECT a FROM t FETCH FIRST ROWS ONLY; -- c",
+     "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 1 /* c */ ROWS ONLY"),
     ("tsql", "SELECT TOP 10 /* c */ PERCENT a FROM t", "SELECT TOP 10 /* c */ PERCENT a FROM t"),
     ("tsql", "SELECT TOP (10 /* c */) a FROM t", "SELECT TOP (10 /* c */) a FROM t"),
     ("tsql", "SELECT TOP /* c */ (10) /* d */ PERCENT WITH /* e */ TIES a FROM t ORDER BY a",
@@ -2449,6 +2461,15 @@ STATEMENT_COMMENTS_KEPT = [
     ("oracle", "-- c\nCREATE GLOBAL TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
     ("oracle", "/* c */ CREATE TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
 ]
+
+
+@pytest.mark.parametrize("pretty", [False, True])
+def test_comment_after_a_closing_comma_is_read_where_it_is_written_before_a_fetch(m, pretty):
+    # The line comment takes the rest of the text: the comma ends the list and the statement.
+    tree = m.parse_one("SELECT TOP 10 a, b AS \"%\", -- c) ORDER BY x", read="oracle")
+    written = tree.sql(dialect="oracle", pretty=pretty)
+    assert written.index("/* c) ORDER BY x */") < written.index("ROWS ONLY")
+    assert m.parse_one(written, read="oracle").sql(dialect="oracle", pretty=pretty) == written
 
 
 @pytest.mark.parametrize("dialect, sql, written", STATEMENT_COMMENTS_KEPT)

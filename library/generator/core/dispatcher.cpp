@@ -582,6 +582,16 @@ Status dispatch(Generator& g, const Expression& e) {
         return generate_child(g, *a.this_);
       }
       if (auto s = generate_optional_child(g, a.this_); !s) return s;
+      // After a FETCH's words they would read back as its count's: written after the count.
+      if (g.output.size() == g.fetch_words_end && g.fetch_words_at < g.fetch_words_end && writes_a_comment(a.trailing_comments)) {
+        const std::string words = g.output.substr(g.fetch_words_at);
+        g.output.resize(g.fetch_words_at);
+        write_trailing_comments(g, a.trailing_comments);
+        g.fetch_words_at = g.output.size();
+        g.write(words);
+        g.fetch_words_end = g.output.size();
+        return {};
+      }
       write_trailing_comments(g, a.trailing_comments);
       return {};
     }

@@ -62,6 +62,11 @@ class Generator {
   // A select item that is a bare column with another item after it: ClickHouse reads FROM
   // there as the name it is.
   const ast::Column* item_before_comma = nullptr;
+  // Where the words after a FETCH's count (ROWS ONLY, WITH TIES) start and end in `output`,
+  // after the last FETCH written with a count: a comment right after them reads back as the
+  // count's, so one written there goes before them.
+  std::size_t fetch_words_at = 0;
+  std::size_t fetch_words_end = 0;
   // Writes a piece of a statement apart, to measure it: a name first in it opens no statement.
   bool measures_piece = false;
   // The tree being written, as the whole statement.

@@ -136,9 +136,11 @@ Status write_fetch_first(Generator& g, const Expression& count, bool percent, bo
   // After the count, where FETCH's comments are read back.
   write_trailing_comments(g, comments);
   g.write(held);
+  g.fetch_words_at = g.output.size();
   if (percent) g.write_space_keyword("PERCENT");
   g.write_space();
   g.write_keyword(with_ties ? "ROWS WITH TIES" : "ROWS ONLY");
+  g.fetch_words_end = g.output.size();
   return {};
 }
 
@@ -237,6 +239,11 @@ Status write_fetch(Generator& g, const ast::Fetch& f, std::string_view held) {
     g.write(" 1");
   }
   g.write(held);
+  // With a count written, the comments after the words read back as the count's: they go
+  // before the words. Without one the clause keeps them, after its words.
+  const bool count_written = f.count || g.target_in(kTsqlFamily);
+  if (count_written) write_trailing_comments(g, f.comments);
+  const std::size_t words_at = g.output.size();
   if (f.percent) g.write_space_keyword("PERCENT");
   if (f.rows) {
     g.write_space_keyword("ROWS");
@@ -244,7 +251,12 @@ Status write_fetch(Generator& g, const ast::Fetch& f, std::string_view held) {
   } else {
     g.write_space_keyword(f.with_ties ? "WITH TIES" : "ROWS ONLY");
   }
-  write_trailing_comments(g, f.comments);
+  if (count_written) {
+    g.fetch_words_at = words_at;
+    g.fetch_words_end = g.output.size();
+  } else {
+    write_trailing_comments(g, f.comments);
+  }
   return {};
 }
 

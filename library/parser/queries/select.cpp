@@ -584,7 +584,8 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
       p.pending_comments.clear();
     }
     if (!p.consume(TT::Comma)) break;
-    if (trailing_comma_ends_list(p)) {
+    // A comma before the end of the list closes it in every dialect that reads it there.
+    if (trailing_comma_ends_list(p) || at_list_end(p)) {
       keep_comments_after_closing_comma(p, items.back());
       break;
     }
