@@ -114,6 +114,15 @@ OWN_FORMS = [
     ("hive", "SELECT t LIMIT CASE WHEN a THEN 1 END", "SELECT t LIMIT CASE WHEN a THEN 1 END"),
     ("spark", "SELECT t LIMIT FROM x", "SELECT t AS LIMIT FROM x"),
     ("spark", "SELECT e LIMIT 2o", "SELECT e LIMIT 2o"),
+    # ... nor before a literal, a sign or a placeholder, which follow no alias: TOP's count of any
+    # kind is written there.
+    ("hive", 'SELECT TOP "a b," x', "SELECT x LIMIT 'a b,'"),
+    ("spark", "SELECT TOP NULL x", "SELECT x LIMIT NULL"),
+    ("spark", "SELECT TOP (-1) x", "SELECT x LIMIT -1"),
+    ("hive", "SELECT TOP X'00' x", "SELECT x LIMIT x'00'"),
+    ("spark", "SELECT TOP INTERVAL 1 DAY x", "SELECT x LIMIT INTERVAL '1' DAY"),
+    ("hive", "SELECT TOP :a x", "SELECT x LIMIT :a"),
+    ("spark", "SELECT TOP ${b} x", "SELECT x LIMIT ${b}"),
     # @ glued to a name reads the name as it reads alone: PI is the call without parentheses.
     ("postgres", "@Pi", "ABS(PI)"),
     ("duckdb", "SELECT @current_date", "SELECT ABS(CURRENT_DATE)"),

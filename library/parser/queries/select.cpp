@@ -297,6 +297,12 @@ bool limit_starts_clause(const Parser& p) noexcept {
     case TT::Parameter: case TT::Number: case TT::Var: case TT::Identifier: case TT::QuotedIdentifier: case TT::All:
     case TT::LParen: case TT::Case:
       return true;
+    // A literal, a signed count or a :name / ${name} placeholder follows no alias either: the
+    // writer writes a count of any kind there (TOP 'x', TOP NULL read elsewhere).
+    case TT::String: case TT::BitString: case TT::HexString: case TT::ByteString: case TT::NationalString:
+    case TT::EscapeString: case TT::RawString: case TT::UnicodeString: case TT::Null: case TT::True: case TT::False:
+    case TT::Interval: case TT::Dash: case TT::Plus: case TT::Colon: case TT::Dollar:
+      return true;
     // A call opened by a keyword (CAST(9 AS INT), as 9D is written) follows no alias.
     default: return p.peek_is(2, TT::LParen);
   }
