@@ -360,6 +360,9 @@ OWN_FORMS = [
     ("redshift", "CREATE THING x\n  $$body$$ y", "CREATE THING x\n  $$body$$ y"),
     # ... and a tagged dollar-quoted string keeps its tag.
     ("tsql", "LS $E$a$$b$E$", "LS $E$a$$b$E$"),
+    # A dollar-quoted string after a token written as a word stays apart from it: Hive's 7D is
+    # written 7::DOUBLE, which glued to $$/$$ would read as the name DOUBLE$$.
+    ("hive", "bulk/7D$$/", "BULK/7::DOUBLE $$/$$"),
     # An escape string in statement text kept as written is written as it was read.
     ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
     # A minus before a call the target writes for ~ touches it; minus signs never touch.

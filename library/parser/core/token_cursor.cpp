@@ -430,9 +430,10 @@ bool starts_on_later_line(const Parser& p, const SourceToken& prev, const Source
 }  // namespace
 
 void append_token_text(std::string& out, std::string_view piece) {
-  const bool quoted = !piece.empty() && std::string_view("'\"`").find(piece.front()) != std::string_view::npos;
+  const bool quoted = !piece.empty() && std::string_view("'\"`$").find(piece.front()) != std::string_view::npos;
   // Quoted tokens that touched, written in other quotes, would read as one: `'`"" as "'""";
-  // a word touching one would read as its prefix: R`x` written R"x" is a raw string.
+  // a word touching one would read as its prefix: R`x` written R"x" is a raw string, and
+  // 7D written 7::DOUBLE before $$x$$ would read as the name DOUBLE$$.
   const char last = out.empty() ? ' ' : out.back();
   const bool word_before = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9') || last == '_';
   if (quoted && (word_before || (!out.empty() && out.back() == piece.front()))) out += ' ';
