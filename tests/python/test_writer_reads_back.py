@@ -363,6 +363,11 @@ OWN_FORMS = [
     # A dollar-quoted string after a token written as a word stays apart from it: Hive's 7D is
     # written 7::DOUBLE, which glued to $$/$$ would read as the name DOUBLE$$.
     ("hive", "bulk/7D$$/", "BULK/7::DOUBLE $$/$$"),
+    # A table without a column list keeps PROPERTIES after its storage clauses as one with a list does.
+    ("doris", "CREATE EXTERNAL TABLE t STORED AS PARQUET LOCATION 'x' OPTIONS ('k' 'v')",
+     "CREATE EXTERNAL TABLE t STORED AS PARQUET LOCATION 'x' PROPERTIES ('k'='v')"),
+    ("starrocks", "CREATE TABLE t LOCATION 'x' PROPERTIES ('k'='v') AS SELECT 1",
+     "CREATE TABLE t LOCATION 'x' PROPERTIES ('k'='v') AS SELECT 1"),
     # An escape string in statement text kept as written is written as it was read.
     ("trino", "CREATE THING x E'e:M', e'a''b'", "CREATE THING x E'e:M', e'a''b'"),
     # A minus before a call the target writes for ~ touches it; minus signs never touch.

@@ -389,6 +389,12 @@ Form parse_hive_form(Parser& p, CreateTableState& state) {
   ast::CreateTable& table = state.table;
   for (ExprPtr& property : TRY(parse_hive_table_options(p))) table.properties.push_back(std::move(property));
   if (ExprPtr options = TRY(parse_external_options(p))) table.properties.push_back(std::move(options));
+  // Doris and StarRocks write a table's property list as PROPERTIES (...), here as after a column list.
+  if (p.is_any(DialectType::Doris, DialectType::StarRocks) && check_word(p, "PROPERTIES") && p.peek_is(1, TT::LParen)) {
+    ++p.index;
+    std::vector<ExprPtr> entries = TRY(parse_parenthesized_expressions(p));
+    if (!entries.empty()) table.properties.push_back(ast::make_node(Kind::Properties, ast::Properties{std::move(entries)}));
+  }
   if (p.consume(TT::As)) table.as_select = TRY(parse_statement(p));
   return finished(state);
 }
