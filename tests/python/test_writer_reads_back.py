@@ -363,6 +363,10 @@ OWN_FORMS = [
     # A dollar-quoted string after a token written as a word stays apart from it: Hive's 7D is
     # written 7::DOUBLE, which glued to $$/$$ would read as the name DOUBLE$$.
     ("hive", "bulk/7D$$/", "BULK/7::DOUBLE $$/$$"),
+    # A dollar-quoted string cut short at the end of input whose body ends in "$" takes a tag, or
+    # "$$" would close it at that "$" and leave a "$" after it.
+    ("hive", "bulk $$$", "BULK $t$$$t$"),
+    ("postgres", "BULK $$a$", "BULK $t$a$$t$"),
     # A table without a column list keeps PROPERTIES after its storage clauses as one with a list does.
     ("doris", "CREATE EXTERNAL TABLE t STORED AS PARQUET LOCATION 'x' OPTIONS ('k' 'v')",
      "CREATE EXTERNAL TABLE t STORED AS PARQUET LOCATION 'x' PROPERTIES ('k'='v')"),

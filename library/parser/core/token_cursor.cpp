@@ -374,11 +374,14 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::HeredocString:
     case TT::HeredocStringAlternative: {
       // The text of $tag$...$tag$ holds its tag before a NUL; the body never holds that tag.
-      // Without one, a tag that the body does not contain keeps the literal whole.
+      // Without one, a tag that the body does not contain keeps the literal whole. A body cut
+      // short at the end of input may end in part of the closing mark ($$a$ is a$), which would
+      // close it early: another tag is taken then.
       auto [tag, body] = tokens::split_dollar_string_tag(text);
       std::string chosen = tag.value_or("");
-      if (!tag)
-        while (body.find("$" + chosen + "$") != std::string::npos) chosen += 't';
+      const auto closes_at_end = [&] { return (body + "$" + chosen + "$").find("$" + chosen + "$") == body.size(); };
+      if (!tag || !closes_at_end())
+        while (!closes_at_end()) chosen += 't';
       const std::string delimiter = "$" + chosen + "$";
       return delimiter + body + delimiter;
     }
