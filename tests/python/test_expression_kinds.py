@@ -23,7 +23,9 @@ HANA_ONLY_KINDS = frozenset({"storage_property", "view_parameter", "hierarchy", 
 # Vertica's own constructs are written for Vertica and refused (or translated) elsewhere.
 VERTICA_ONLY_KINDS = frozenset({"vertica"})
 # Kinds whose minimal tree holds too little to be SQL: they are refused, never written half.
-REFUSED_KINDS = frozenset({"comment_column_constraint", "fetch", "file_format_property", "schema", "set", "str_position"})
+# (A set operation of two columns reads in no dialect.)
+REFUSED_KINDS = frozenset({"comment_column_constraint", "except", "fetch", "file_format_property", "intersect", "schema",
+                           "set", "str_position", "union"})
 
 COLUMN = {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []}, "table": None,
                      "join_mark": False, "trailing_comments": []}}

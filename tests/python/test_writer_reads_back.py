@@ -918,6 +918,7 @@ def test_statement_text_keeps_the_comments_after_its_last_token(m, dialect, sql,
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+
 @pytest.mark.parametrize("sql, written", [
     ("(--\n(S", "((\n  S\n))"),
     ("(--c\n(S", "((\n  S\n) /* c */)"),
@@ -2338,6 +2339,21 @@ def test_document_shapes_no_reader_reads_back_are_refused_when_written(m):
     tree["select"]["from"]["expressions"][0]["subquery"]["order_by"] = _select_of(m, "(SELECT 1) ORDER BY a")["subquery"]["order_by"]
     with pytest.raises(m.GenerateError, match="cannot take an alias"):
         m.generate(tree, "generic")
+    # A side of a set operation that is no query (NULL, a column, a bare table) reads in no
+    # dialect, at the head of a chain or further along it, and inside a FROM as well.
+    chain = _select_of(m, "SELECT * FROM ((SELECT 1) EXCEPT (SELECT 2) EXCEPT (SELECT 3))")
+    operation = chain["select"]["from"]["expressions"][0]["subquery"]["this"]["except"]
+    for holder, side, operand in [(operation["left"]["except"], "left", {"null": None}),
+                                  (operation["left"]["except"], "right", _select_of(m, "SELECT a")["select"]["expressions"][0]),
+                                  (operation, "right", _select_of(m, "SELECT * FROM t")["select"]["from"]["expressions"][0])]:
+        kept = holder[side]
+        holder[side] = operand
+        with pytest.raises(m.GenerateError, match="a side of a set operation must be a query"):
+            m.generate(chain, "generic")
+        holder[side] = kept
+    # A parenthesized source or joined tables is a side ClickHouse and others read in FROM.
+    for sql in ["SELECT * FROM ((t) EXCEPT (SELECT 1))", "SELECT * FROM ((t JOIN u ON a) UNION (SELECT 1))"]:
+        assert m.generate(_select_of(m, sql), "generic") == [sql]
 
 
 # Words inside an expression that build no node (LIKE, ESCAPE, SIMILAR TO, a qualifier's ".",

@@ -175,6 +175,27 @@ Status write_items_after(Generator& g, std::string_view keyword, const std::vect
   return {};
 }
 
+// Whether some reader reads `operand` back as a side of a set operation: a query, VALUES, or
+// (in FROM) a parenthesized source or joined tables. Another node (NULL, a column, a bare table)
+// would be written as text no dialect reads.
+bool reads_as_set_operand(const Expression* operand) {
+  while (operand && operand->kind() == Kind::Annotated) operand = operand->as<ast::Annotated>().this_.get();
+  if (!operand) return false;
+  switch (operand->kind()) {
+    case Kind::Select: case Kind::Union: case Kind::Intersect: case Kind::Except: case Kind::Subquery:
+    case Kind::Values: case Kind::Paren: case Kind::JoinedTable:
+      return true;
+    default: return false;
+  }
+}
+
+Status refuse_non_query_operand(const Expression* operand) {
+  if (reads_as_set_operand(operand)) return {};
+  return std::unexpected(SqlError::generate(
+      operand ? "a side of a set operation must be a query, not " + std::string(operand->kind_name())
+              : std::string("a side of a set operation is missing")));
+}
+
 }  // namespace
 
 namespace {
@@ -194,12 +215,14 @@ Status write_set_operation(Generator& g, const Expression& node) {
     if (!u.left || u.left->kind() != kind) break;
     chain.push_back(u.left.get());
   }
+  if (auto s = refuse_non_query_operand(chain.back()->as<R>().left.get()); !s) return s;
+  for (const Expression* link : chain)
+    if (auto s = refuse_non_query_operand(link->as<R>().right.get()); !s) return s;
   if (top.with) {
     if (auto s = generate_with_clause(g, *top.with); !s) return s;
     g.write_space();
   }
-  if (const auto& first = chain.back()->as<R>().left)
-    if (auto s = generate_set_operation_operand(g, *first); !s) return s;
+  if (auto s = generate_set_operation_operand(g, *chain.back()->as<R>().left); !s) return s;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const auto& u = (*it)->as<R>();
     g.write_separator();
@@ -220,8 +243,7 @@ Status write_set_operation(Generator& g, const Expression& node) {
       g.write(')');
     }
     g.write_separator();
-    if (u.right)
-      if (auto s = generate_set_operation_operand(g, *u.right); !s) return s;
+    if (auto s = generate_set_operation_operand(g, *u.right); !s) return s;
     if (u.order_by) {
       g.write_break();
       g.write_keyword("ORDER BY");
