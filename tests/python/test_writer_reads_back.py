@@ -918,6 +918,28 @@ def test_statement_text_keeps_the_comments_after_its_last_token(m, dialect, sql,
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+@pytest.mark.parametrize("sql, written", [
+    # A string ClickHouse reads as closed at the end of the input is closed before the comment
+    # or ")" written after it, which it would otherwise swallow ...
+    ("/* c */ SELECT*FROM! 'a", "SELECT*FROM! 'a' /* c */"),
+    ("#c\nSELECt*FROM!//'\n'", "SELECt*FROM!//'\n'' /* c */"),
+    ("SELECT * FROM (DESC t 'a", "SELECT * FROM (DESC t 'a')"),
+    # ... and a quote inside a "#" or "//" comment of the text opens no string.
+    ("/* c */ SELECT*FROM! # it's\n 'a'", "SELECT*FROM! # it's\n 'a' /* c */"),
+    ("/* c */ SELECT*FROM! // it's\n 'a'", "SELECT*FROM! // it's\n 'a' /* c */"),
+    ("/* c */ SELECT*FROM! a#b 'x'", "SELECT*FROM! a#b 'x' /* c */"),
+])
+def test_clickhouse_statement_text_keeps_what_is_written_after_it_apart(m, sql, written):
+    assert m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.parse_one(written, read="clickhouse").sql(dialect="clickhouse") == written
+    assert m.format_sql(m.format_sql(sql, "clickhouse"), "clickhouse") == m.format_sql(sql, "clickhouse")
+
+
+def test_clickhouse_statement_text_ending_in_a_string_no_quote_closes_is_refused(m):
+    # A quote after the final backslash would be an escaped one.
+    with pytest.raises(m.GenerateError, match="cannot be written as one SQL fragment"):
+        m.parse_one("/* c */ SELECT*FROM! 'a\\", read="clickhouse").sql(dialect="clickhouse")
+
 
 @pytest.mark.parametrize("sql, written", [
     ("(--\n(S", "((\n  S\n))"),
@@ -1842,6 +1864,9 @@ FORMAT_FIXED_POINTS = [
     ("postgres", "SELECT a IN ((SELECT 1)), ((SELECT 2)) + 1"),
     # a number cast by Databricks' .: goes in parentheses, laid out as the ones it reads back as
     ("databricks", "SELECT 2E1.:Y + 1, a.:INT"),
+    # statement text ending in a string left open, after a quote in a // comment, is closed
+    # before the comment moved after it
+    ("clickhouse", "#'--\nSELECt*FROM!//'\n'"),
 ]
 
 

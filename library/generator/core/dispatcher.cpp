@@ -451,9 +451,23 @@ Status check_command_family(Generator& g) {
                                    std::string(dialect_name(*target)));
 }
 
+// The statement text as written, where more may follow it. ClickHouse reads a string still
+// open at the end of the input as closed there: a comment or ")" written after the text would
+// be read into the string, so the text takes the closing quote itself.
+std::optional<std::string> writable_statement_text(const Generator& g, const std::string& text) {
+  if (is_whole_statement_text(g, text)) return text;
+  if (!g.has_target() || !tokens::builtin_tokenizer_config(*g.config->target_dialect)->allow_unterminated_strings)
+    return std::nullopt;
+  std::string closed = text + '\'';
+  if (!is_whole_statement_text(g, closed)) return std::nullopt;
+  return closed;
+}
+
 Status write_command(Generator& g, const Expression& e) {
-  const std::string& text = e.as<ast::Command>().this_;
-  if (!is_whole_statement_text(g, text)) return std::unexpected(unsafe_text_error("statement", text));
+  const std::string& stored = e.as<ast::Command>().this_;
+  const std::optional<std::string> writable = writable_statement_text(g, stored);
+  if (!writable) return std::unexpected(unsafe_text_error("statement", stored));
+  const std::string& text = *writable;
   if (auto s = check_command_family(g); !s) return s;
   g.write(text);
   if (g.texts_to_statement_end && !is_root_statement(g, e) && opens_with_if_statement(g, text))

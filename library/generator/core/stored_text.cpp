@@ -149,15 +149,46 @@ std::string_view written_name_or(const std::string* stored, std::string_view can
 
 namespace {
 
+// Whether the target reads the two slashes at `i` as opening a line comment: always where "#"
+// opens one in its tokenizer (ClickHouse, BigQuery), and where "//" is a comment marker unless
+// a slash or colon stands before them (x://y).
+bool slashes_open_comment(const tokens::TokenizerConfig& config, std::string_view text, std::size_t i) {
+  if (config.hash_comments) return true;
+  if (!config.comments.contains("//")) return false;
+  while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
+  return i == 0 || (text[i - 1] != '/' && text[i - 1] != ':');
+}
+
+// Whether the "#" at `i` goes on the word before it (a#b, C## and @# are names), rather than
+// opening a comment as it does after a number, a quote or a blank.
+bool hash_continues_word(std::string_view text, std::size_t i) {
+  const auto word_char = [](char c) {
+    return ascii_alpha(c) || ascii_digit(c) || c == '_' || c == '$' || c == '#' || c == '@' ||
+           static_cast<unsigned char>(c) >= 0x80;
+  };
+  std::size_t start = i;
+  while (start > 0 && word_char(text[start - 1])) --start;
+  return start < i && !ascii_digit(text[start]);
+}
+
 // The lexical scan behind both checks: statement separators and closed comments are allowed
 // in a body, never in a fragment.
 bool lexically_closed(const Generator& g, std::string_view text, bool body, bool balanced = true) {
   const bool hash_comments = g.target_in(kHashComments);
   const bool dollar_quotes = g.target_in(kDollarQuotes);
+  const auto tokenizer = target_tokenizer(g);
   std::size_t depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    // "#" and "//" comments where the target's tokenizer reads them: a quote or "*/" inside
+    // one is comment text, and one that reaches the end would swallow what follows the text.
+    if ((c == '#' && tokenizer->hash_comments && !hash_continues_word(text, i)) || (c == '/' && next == '/' && slashes_open_comment(*tokenizer, text, i))) {
+      if (!body) return false;
+      i = text.find('\n', i);
+      if (i == std::string_view::npos) return false;
+      continue;
+    }
     switch (c) {
       case '\'':
       case '"':

@@ -442,10 +442,12 @@ TEST(StatementStoredTexts, TextsThatWouldSwallowWhatFollowsAreRefused) {
     const std::string got = sql_of(tree, target);
     EXPECT_NE(got.find("cannot be written as one SQL fragment"), std::string::npos) << got;
   }
-  // A command keeps its own statements and closed comments; ClickHouse closes an open EXPLAIN.
+  // A command keeps its own statements and closed comments; ClickHouse closes an open EXPLAIN,
+  // and a string it reads as closed at the end of the input (a "(" inside it stays its text).
   EXPECT_EQ(sql_of(kind_node("command", {{"this", "VACUUM t /* done */"}}), D::PostgreSQL), "VACUUM t /* done */");
   EXPECT_EQ(sql_of(kind_node("command", {{"this", "explain select (1"}}), D::ClickHouse), "explain select (1)");
-  EXPECT_NE(sql_of(kind_node("command", {{"this", "explain select '(1"}}), D::ClickHouse).find("cannot be written"), std::string::npos);
+  EXPECT_EQ(sql_of(kind_node("command", {{"this", "explain select '(1"}}), D::ClickHouse), "explain select '(1'");
+  EXPECT_NE(sql_of(kind_node("command", {{"this", "explain select '(1"}}), D::PostgreSQL).find("cannot be written"), std::string::npos);
 }
 
 TEST(SessionWriters, TransactionAndTeradataDatabase) {
