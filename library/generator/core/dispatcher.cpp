@@ -456,7 +456,7 @@ Status check_command_family(Generator& g) {
 // be read into the string, so the text takes the closing quote itself.
 std::optional<std::string> writable_statement_text(const Generator& g, const std::string& text) {
   if (is_whole_statement_text(g, text)) return text;
-  if (!g.has_target() || !tokens::builtin_tokenizer_config(*g.config->target_dialect)->allow_unterminated_strings)
+  if (!g.has_target() || !target_tokenizer(g)->allow_unterminated_strings)
     return std::nullopt;
   std::string closed = text + '\'';
   if (!is_whole_statement_text(g, closed)) return std::nullopt;
