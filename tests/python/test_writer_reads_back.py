@@ -2660,6 +2660,9 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # A query with TOP before UNION takes parentheses, laid out as the query they read back as.
+    ("generic", "SELECT TOP 1 a FROM t UNION SELECT 2", True,
+     "(\n  SELECT\n    a\n  FROM t\n  LIMIT 1\n)\nUNION\nSELECT\n  2"),
     # After a closing quote, .1 would read as a number: the text goes in parentheses.
     ("spark", '"".1', False, "('').1"),
     ("databricks", "S & $$$$. 4", False, "S & ('').4"),

@@ -112,9 +112,10 @@ Status generate_set_operation_operand(Generator& g, const Expression& operand) {
   if (operand.kind() == Kind::Select && !g.target_is(D::ClickHouse) &&
       select_needs_parentheses(g, operand.as<ast::Select>())) {
     if (sqlite) write_select_all_from(g);
-    g.write('(');
+    // Laid out as the parenthesized query it reads back as.
+    open_parenthesized(g, g.pretty());
     if (auto s = generate_child(g, operand); !s) return s;
-    g.write(')');
+    close_parenthesized(g, g.pretty());
     return {};
   }
   if (operand.kind() == Kind::Subquery && sqlite) {
