@@ -935,10 +935,15 @@ def test_clickhouse_statement_text_keeps_what_is_written_after_it_apart(m, sql, 
     assert m.format_sql(m.format_sql(sql, "clickhouse"), "clickhouse") == m.format_sql(sql, "clickhouse")
 
 
-def test_clickhouse_statement_text_ending_in_a_string_no_quote_closes_is_refused(m):
+@pytest.mark.parametrize("sql", [
     # A quote after the final backslash would be an escaped one.
+    "/* c */ SELECT*FROM! 'a\\",
+    # The quote is a dollar string's text: one written after it would open a string.
+    "LS*$$'",
+])
+def test_clickhouse_statement_text_ending_in_a_string_no_quote_closes_is_refused(m, sql):
     with pytest.raises(m.GenerateError, match="cannot be written as one SQL fragment"):
-        m.parse_one("/* c */ SELECT*FROM! 'a\\", read="clickhouse").sql(dialect="clickhouse")
+        m.parse_one(sql, read="clickhouse").sql(dialect="clickhouse")
 
 
 @pytest.mark.parametrize("sql, written", [

@@ -451,6 +451,16 @@ Status check_command_family(Generator& g) {
                                    std::string(dialect_name(*target)));
 }
 
+// Whether the target's reader takes the quote that ends `closed` (`text` and a quote) as closing
+// the string `text` ends in, rather than as opening one after a string of another kind
+// ($$a'$$, which the lexical scan does not know).
+bool quote_closes_last_token(const tokens::TokenizerConfig& config, const std::string& text, const std::string& closed) {
+  const auto open = tokens::tokenize_sql(config, text);
+  const auto shut = tokens::tokenize_sql(config, closed);
+  return open && shut && !open->empty() && open->size() == shut->size() && open->back().token_type == tokens::TokenType::String &&
+         shut->back().token_type == tokens::TokenType::String && open->back().text == shut->back().text;
+}
+
 // The statement text as written, where more may follow it. ClickHouse reads a string still
 // open at the end of the input as closed there: a comment or ")" written after the text would
 // be read into the string, so the text takes the closing quote itself.
@@ -459,7 +469,7 @@ std::optional<std::string> writable_statement_text(const Generator& g, const std
   if (!g.has_target() || !target_tokenizer(g)->allow_unterminated_strings)
     return std::nullopt;
   std::string closed = text + '\'';
-  if (!is_whole_statement_text(g, closed)) return std::nullopt;
+  if (!is_whole_statement_text(g, closed) || !quote_closes_last_token(*target_tokenizer(g), text, closed)) return std::nullopt;
   return closed;
 }
 
