@@ -2527,10 +2527,6 @@ STATEMENT_COMMENTS_KEPT = [
     ("oracle", "/* c */ EXPLAIN SELECT 1", "EXPLAIN PLAN FOR SELECT 1 /* c */"),
     ("oracle", "-- c\nCREATE GLOBAL TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
     ("oracle", "/* c */ CREATE TEMPORARY TABLE t (a INT)", "CREATE GLOBAL TEMPORARY TABLE t (a INT) /* c */"),
-    # A comment after the statement is a second one when a name inside holds one of its text.
-    ("bigquery", "CREATE TABLE t(S #x\n)#x\n#x", "CREATE TABLE t (S /* x */) /* x */ /* x */"),
-    ("generic", "CREATE TABLE t (a INT /* x */) /* x */", "CREATE TABLE t (a /* x */ INT) /* x */"),
-    ("generic", "DELETE FROM t WHERE a IN (b /* x */) /* x */", "DELETE FROM t WHERE a IN (b /* x */) /* x */"),
 ]
 
 

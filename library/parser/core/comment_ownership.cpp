@@ -13,7 +13,6 @@
 #include "parser/expressions/expression.h"
 #include "traversal/children.h"
 #include "traversal/comment_fields.h"
-#include "tokens/tokenizer.h"
 #include "traversal/tree_comments.h"
 
 namespace trelvane::parser {
@@ -716,70 +715,9 @@ bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Exp
   return true;
 }
 
-namespace {
-
-// The comments in the source of the statement read from token `first`, from that token on and
-// with those after its end; none when that text is not at hand. The tokens' own lists do not
-// tell: a reader may leave a comment it carried on the token it took it from. Those before the
-// first token are left out: a statement may keep them in lists of its own.
-std::optional<std::vector<std::string>> comments_in_source(const Parser& p, std::size_t first) {
-  if (!p.source) return std::nullopt;
-  const std::uint64_t from = p.tokens[first].span.start;
-  const std::uint64_t to = p.index < p.token_count ? p.tokens[p.index].span.start : p.source->size();
-  const std::string text = source_slice(p, from, to);
-  auto read = tokens::tokenize_sql(*tokens::builtin_tokenizer_config(p.options.dialect.value_or(DialectType::Generic)), text);
-  if (!read) return std::nullopt;
-  std::vector<std::string> comments;
-  for (const tokens::Token& token : *read) {
-    comments.insert(comments.end(), token.comments.begin(), token.comments.end());
-    comments.insert(comments.end(), token.trailing_comments.begin(), token.trailing_comments.end());
-  }
-  return comments;
-}
-
-// Of `after`, the comments after the statement's last token, those no node holds. After a ")",
-// a text the tree holds fewer times than the statement's source does is a second comment of that
-// text (CREATE TABLE t (a /* x */) /* x */), unless text kept as written holds it.
-std::vector<std::string> closing_comments_not_held(const Parser& p, std::size_t first, const std::vector<std::string>& after,
-                                                   const ast::Expression& statement) {
-  std::vector<std::string> unheld = comments_not_held(after, statement);
-  // Only after a ")" do the counts tell: a name inside cannot end the statement there.
-  if (unheld.size() == after.size() || p.tokens[p.index - 1].token_type != TT::RParen) return unheld;
-  const std::optional<std::vector<std::string>> source_comments = comments_in_source(p, first);
-  if (!source_comments) return unheld;
-  std::vector<std::string> held = after;
-  drop_held(held, unheld);
-  const std::vector<std::string> tree_comments = traversal::comments_in_tree(statement);
-  HeldCounts in_tree = counted(tree_comments);
-  HeldCounts in_source = counted(*source_comments);
-  HeldCounts seen;
-  std::vector<std::string> repeated;
-  for (const std::string& c : held) {
-    if (seen[c]++ > 0) continue;
-    const std::size_t tree = in_tree[c];
-    const std::size_t written = in_source[c];
-    const std::size_t here = std::ranges::count(held, c);
-    if (written > tree) repeated.insert(repeated.end(), std::min(written - tree, here), c);
-  }
-  if (!repeated.empty()) drop_comments_in_kept_texts(statement, repeated);
-  if (repeated.empty()) return unheld;
-  // In the order they were written.
-  HeldCounts taken = counted(unheld);
-  for (const std::string& c : repeated) ++taken[c];
-  std::vector<std::string> in_order;
-  for (const std::string& c : after)
-    if (auto it = taken.find(c); it != taken.end() && it->second > 0) {
-      --it->second;
-      in_order.push_back(c);
-    }
-  return in_order;
-}
-
-}  // namespace
-
-ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, ExprPtr statement) {
+ExprPtr with_unheld_closing_comments(const Parser& p, ExprPtr statement) {
   if (!p.text_has_comments || p.index == 0) return statement;
-  std::vector<std::string> after = closing_comments_not_held(p, first, p.tokens[p.index - 1].trailing_comments(), *statement);
+  std::vector<std::string> after = comments_not_held(p.tokens[p.index - 1].trailing_comments(), *statement);
   return after.empty() ? std::move(statement) : make_annotated(std::move(statement), std::move(after));
 }
 
