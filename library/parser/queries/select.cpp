@@ -577,7 +577,12 @@ void keep_comments_after_closing_comma(const Parser& p, ExprPtr& item) {
 Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
   std::vector<ExprPtr> items;
   items.reserve(projection_capacity(p));
-  while (!at_list_end(p)) {
+  for (bool after_comma = false;; after_comma = true) {
+    // A comma before the end of the list closes it in every dialect that reads it there.
+    if (at_list_end(p)) {
+      if (after_comma) keep_comments_after_closing_comma(p, items.back());
+      break;
+    }
     // *COLUMNS(...) unpacks a selection into the list: an operand like any other item.
     if (p.at(TT::Star) && !(check_next_word(p, "COLUMNS") && p.peek_is(2, TT::LParen))) {
       items.push_back(TRY(parse_star_item(p)));
@@ -590,8 +595,7 @@ Result<std::vector<ExprPtr>> parse_select_expressions(Parser& p) {
       p.pending_comments.clear();
     }
     if (!p.consume(TT::Comma)) break;
-    // A comma before the end of the list closes it in every dialect that reads it there.
-    if (trailing_comma_ends_list(p) || at_list_end(p)) {
+    if (trailing_comma_ends_list(p)) {
       keep_comments_after_closing_comma(p, items.back());
       break;
     }
