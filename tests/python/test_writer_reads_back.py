@@ -2661,6 +2661,8 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # A field that is a number, after another: a blank after the point too, or .30 is a number.
+    ("generic", "_OIH. 30 . 30 DAYSI", False, "_OIH.30 . 30 AS DAYSI"),
     # A query with TOP before UNION takes parentheses, laid out as the query they read back as.
     ("generic", "SELECT TOP 1 a FROM t UNION SELECT 2", True,
      "(\n  SELECT\n    a\n  FROM t\n  LIMIT 1\n)\nUNION\nSELECT\n  2"),

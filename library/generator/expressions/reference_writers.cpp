@@ -305,14 +305,20 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
   const bool cast_operand = d.this_ && (d.this_->kind() == Kind::Cast || d.this_->kind() == Kind::TryCast ||
                                         d.this_->kind() == Kind::SafeCast);
   // A field read from a number keeps a blank before the next point: t.40..l does not read, and
-  // t.7.l reads 7. as the number.
+  // t.7.l reads 7. as the number. A blank after it too when a digit follows: t.7 .30 reads .30
+  // as the number.
+  bool blank_after = false;
   if (d.this_ && d.this_->kind() == Kind::Dot) {
     const ast::Identifier& inner = d.this_->as<ast::DotAccess>().field;
     const bool point_number = inner.name.size() > 1 && inner.name.ends_with('.') && g.output.ends_with('.');
     const bool digits = !inner.name.empty() && std::ranges::all_of(inner.name, ascii_digit) && g.output.ends_with(inner.name);
-    if (!inner.quoted && (point_number || digits)) g.write(' ');
+    if (!inner.quoted && (point_number || digits)) {
+      g.write(' ');
+      blank_after = digit_field;
+    }
   }
   g.write(g.target_is(D::Snowflake) && cast_operand ? ':' : '.');
+  if (blank_after) g.write(' ');
   return generate_identifier(g, d.field);
 }
 

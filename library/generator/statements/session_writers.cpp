@@ -145,6 +145,9 @@ Status generate_use(Generator& g, const ast::Use& u) {
     // Teradata's DATABASE names one database: a schema inside it cannot be made the default.
     if (!u.this_.quoted && u.this_.name.find('.') != std::string::npos)
       return std::unexpected(unsupported_in_target(g, "USE of a qualified name"));
+    // USE reads a placeholder (USE ?) as the name; DATABASE reads only a name.
+    if (!u.this_.quoted && !is_plain_word(u.this_.name))
+      return std::unexpected(unsupported_in_target(g, "USE of a placeholder"));
     g.write_keyword("DATABASE ");
     return generate_identifier(g, u.this_);
   }

@@ -455,6 +455,8 @@ TEST(SessionWriters, TransactionAndTeradataDatabase) {
   // Teradata's DATABASE takes one name: a schema inside a database is refused, not misspelt.
   EXPECT_EQ(sql_of(parsed("USE db", D::Snowflake), D::Teradata), "DATABASE db");
   EXPECT_EQ(sql_of(parsed("USE db.sch", D::Snowflake), D::Teradata), "Unsupported: USE of a qualified name is not supported in teradata");
+  // USE reads ? as the name; DATABASE ? does not read back.
+  EXPECT_EQ(sql_of(parsed("USE ?", D::Teradata), D::Teradata), "Unsupported: USE of a placeholder is not supported in teradata");
 }
 
 }  // namespace
