@@ -2661,6 +2661,9 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # A node written in the form of a call is laid out as the call it reads back as.
+    ("snowflake", "||/ 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'", True,
+     "CBRT(\n  'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'\n)"),
     # A field that is a number, after another: a blank after the point too, or .30 is a number.
     ("generic", "_OIH. 30 . 30 DAYSI", False, "_OIH.30 . 30 AS DAYSI"),
     # A query with TOP before UNION takes parentheses, laid out as the query they read back as.

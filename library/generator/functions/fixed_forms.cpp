@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "generator/core/call_writer.h"
 #include "generator/core/kind_rows.h"
 
 #include "traversal/children.h"
@@ -232,36 +233,26 @@ const FixedForm* form_for(const Generator& g, Kind kind) {
   return nullptr;
 }
 
+// The arguments: the child fields of `e` in declaration order, except `dropped`.
+void write_fixed_arguments(CallWriter& call, const Expression& e, std::span<const std::string_view> dropped) {
+  traversal::ChildPath path;
+  traversal::visit_children_with_path(e, path, [&](const traversal::ChildPath& at, const Expression& child) {
+    const std::string_view field = at.front().field();
+    if (std::find(dropped.begin(), dropped.end(), field) == dropped.end()) call.arg(&child);
+  });
+}
+
 }  // namespace
 
 constinit const std::span<const FixedForm> kFixedForms{kForms};
 
-Status write_fixed_arguments(Generator& g, const Expression& e, std::span<const std::string_view> dropped) {
-  traversal::ChildPath path;
-  Status status;
-  bool first = true;
-  traversal::visit_children_with_path(e, path, [&](const traversal::ChildPath& at, const Expression& child) {
-    if (!status) return;
-    const std::string_view field = at.front().field();
-    if (std::find(dropped.begin(), dropped.end(), field) != dropped.end()) return;
-    if (!first) g.write(", ");
-    first = false;
-    status = generate_child(g, child);
-  });
-  return status;
-}
-
 Status write_fixed_form(Generator& g, const Expression& e) {
   const FixedForm* form = form_for(g, e.kind());
   if (!form) return write_unsupported_comment(g, "unsupported expression");
-  if (form->verbatim) g.write(form->name);
-  // Spelled as a plain call: a target without the form reads it back as one.
-  else if (g.cfg().function_name_case == FunctionNameCase::Lower) g.write_lowered(form->name);
-  else g.write_keyword(form->name);
-  g.write('(');
-  if (auto s = write_fixed_arguments(g, e, form->dropped); !s) return s;
-  g.write(')');
-  return {};
+  // Spelled and laid out as a plain call: a target without the form reads it back as one.
+  CallWriter call = form->verbatim ? CallWriter::verbatim(g, form->name) : CallWriter::plain_call(g, form->name);
+  write_fixed_arguments(call, e, form->dropped);
+  return call.close();
 }
 
 }  // namespace trelvane::gen

@@ -29,7 +29,4 @@ extern const std::span<const FixedForm> kFixedForms;
 // Writes a node of a kind in `kFixedForms` in its fixed form for the target.
 Status write_fixed_form(Generator& g, const Expression& e);
 
-// The arguments alone: the child fields of `e` in declaration order, except `dropped`.
-Status write_fixed_arguments(Generator& g, const Expression& e, std::span<const std::string_view> dropped = {});
-
 }  // namespace trelvane::gen
