@@ -2384,6 +2384,11 @@ def test_document_shapes_no_reader_reads_back_are_refused_when_written(m):
     # A parenthesized source or joined tables is a side ClickHouse and others read in FROM.
     for sql in ["SELECT * FROM ((t) EXCEPT (SELECT 1))", "SELECT * FROM ((t JOIN u ON a) UNION (SELECT 1))"]:
         assert m.generate(_select_of(m, sql), "generic") == [sql]
+    # A SET scope no reader reads would read back as the setting's name.
+    tree = m.parse_one("SET GLOBAL x = 1", read="mysql").to_dict()
+    tree["set_statement"]["items"][0]["kind"] = "GLOBALLEFT"
+    with pytest.raises(m.GenerateError, match="a SET scope must be GLOBAL"):
+        m.generate(tree, "generic")
 
 
 # Words inside an expression that build no node (LIKE, ESCAPE, SIMILAR TO, a qualifier's ".",
