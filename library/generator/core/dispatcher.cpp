@@ -466,10 +466,11 @@ bool quote_closes_last_token(const tokens::TokenizerConfig& config, const std::s
 // be read into the string, so the text takes the closing quote itself.
 std::optional<std::string> writable_statement_text(const Generator& g, const std::string& text) {
   if (is_whole_statement_text(g, text)) return text;
-  if (!g.has_target() || !target_tokenizer(g)->allow_unterminated_strings)
-    return std::nullopt;
+  if (!g.has_target()) return std::nullopt;
+  const auto tokenizer = target_tokenizer(g);
+  if (!tokenizer->allow_unterminated_strings) return std::nullopt;
   std::string closed = text + '\'';
-  if (!is_whole_statement_text(g, closed) || !quote_closes_last_token(*target_tokenizer(g), text, closed)) return std::nullopt;
+  if (!is_whole_statement_text(g, closed) || !quote_closes_last_token(*tokenizer, text, closed)) return std::nullopt;
   return closed;
 }
 
