@@ -2646,6 +2646,41 @@ def test_comments_after_bare_operands_are_kept_where_they_read_back(m, dialect, 
     test_comments_are_kept_where_they_read_back(m, dialect, sql, written)
 
 
+# Two comments of one text are two comments: the one after a ")" that no node holds is kept
+# after the statement, however many copies of its text the nodes before it hold.
+COMMENTS_OF_ONE_TEXT = [
+    ('postgres', 'CREATE TABLE t (a INT /* x */) /* x */', 'CREATE TABLE t (a /* x */ INT) /* x */'),
+    ('postgres', '/* x */ CREATE TABLE t (a INT) /* x */', '/* x */ CREATE TABLE t (a INT) /* x */'),
+    ('postgres', 'INSERT INTO t (a /* x */) /* x */ VALUES (1)', 'INSERT INTO t (a /* x */) VALUES (1 /* x */)'),
+    ('tsql', 'INSERT INTO t (a /* x */) /* x */ VALUES (1)', 'INSERT INTO t (a /* x */) VALUES (1 /* x */)'),
+    ('postgres', 'SELECT a FROM t JOIN u USING (c /* x */) /* x */ WHERE 1 = 1',
+     'SELECT a FROM t JOIN u USING (c /* x */) WHERE 1 = 1 /* x */'),
+    ('mysql', 'SELECT a FROM t JOIN u USING (c /* x */) /* x */ WHERE 1 = 1',
+     'SELECT a FROM t JOIN u USING (c /* x */) WHERE 1 = 1 /* x */'),
+    ('postgres', 'SELECT a FROM t WINDOW w AS (ORDER BY b /* x */) /* x */ ORDER BY 1',
+     'SELECT a FROM t WINDOW w AS (ORDER BY b /* x */) ORDER BY 1 /* x */'),
+    ('postgres', 'SELECT CAST(a AS INT /* x */) /* x */ FROM t', 'SELECT CAST(a AS INT) /* x */ FROM t /* x */'),
+    ('postgres', 'DELETE FROM t WHERE a IN (SELECT b /* x */ FROM u) /* x */ RETURNING a',
+     'DELETE FROM t WHERE a IN (SELECT b /* x */ FROM u) RETURNING a /* x */'),
+    ('postgres', '/* x */ DELETE FROM t WHERE a IN (1) /* x */', '/* x */ DELETE FROM t WHERE a IN (1) /* x */'),
+    ('postgres', 'CREATE TABLE t (a INT, PRIMARY KEY (a /* x */) /* x */)',
+     'CREATE TABLE t (a INT, PRIMARY KEY (a /* x */)) /* x */'),
+    ('bigquery', 'CREATE TABLE t (a INT64 /* x */) /* x */', 'CREATE TABLE t (a /* x */ INT64) /* x */'),
+    ('bigquery', 'CREATE TABLE t(S #x\n)#x\n#x', 'CREATE TABLE t (S /* x */) /* x */ /* x */'),
+    # Text kept as written: the copy after its first word is held by nothing either.
+    ('generic', 'CREATE -- c\n$ -- c\n-- $', '/* c */ /* c */ /* $ */ CREATE $'),
+    # The brackets of ClickHouse's x[][] move their comments after the last "]", leaving none.
+    ('clickhouse', 'SELECT x[] /* d */ [] /* d */ AS y', 'SELECT x.:"Array(Array(JSON))" AS y /* d */ /* d */'),
+    ('postgres', 'SELECT a /* x */, b /* x */ FROM t /* x */', 'SELECT a /* x */, b /* x */ FROM t /* x */'),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", COMMENTS_OF_ONE_TEXT)
+def test_comments_of_one_text_are_each_kept(m, dialect, sql, written):
+    test_comments_are_kept_where_they_read_back(m, dialect, sql, written)
+    assert written.count("/*") == sql.count("/*") + sql.count("--") + sql.count("#")
+
+
 # A call that a rule rewrites into another form keeps the comment after it, and the one after
 # its unit word, which the rewrite reads as a word.
 @pytest.mark.parametrize("source, sql, target, written", [

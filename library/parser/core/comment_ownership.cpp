@@ -473,6 +473,19 @@ std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size
   return comments;
 }
 
+// Every copy of the comments of the statement's tokens from `first` up to the last one read,
+// in their order, those after the last token left out.
+std::vector<std::string> statement_token_comments(const Parser& p, std::size_t first) {
+  std::vector<std::string> comments;
+  for (std::size_t i = first; i < p.index; ++i) {
+    const SourceToken& token = p.tokens[i];
+    if (!token.may_have_comments()) continue;
+    comments.insert(comments.end(), token.comments().begin(), token.comments().end());
+    if (i + 1 < p.index) comments.insert(comments.end(), token.trailing_comments().begin(), token.trailing_comments().end());
+  }
+  return comments;
+}
+
 // The text a node keeps as it was written, with the comments in it; empty for the others.
 std::string_view kept_text(const ast::Expression& node) {
   if (const auto* p = payload_if<ast::Command>(node)) return p->this_;
@@ -647,12 +660,40 @@ void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::s
   });
 }
 
-// The list without the comments in `moved`, or none when it holds none of them.
-std::optional<std::vector<std::string>> without_moved(const tokens::CommentsView& list,
-                                                      const std::unordered_set<std::string_view>& moved) {
-  if (std::ranges::none_of(list, [&](const std::string& c) { return moved.contains(c); })) return std::nullopt;
-  std::vector<std::string> kept = list.items();
-  std::erase_if(kept, [&](const std::string& c) { return moved.contains(c); });
+// Of each text the statement's tokens before its last carry more often than its tree holds
+// it for them (and no text kept as written holds), how many copies the tree holds: those are
+// the first read, and the copies after them are held by nothing, as the second of
+// USING (c /* x */) /* x */. The copies after the last token that the statement holds after
+// it are theirs, not those of the tokens before.
+using CopiesKept = std::unordered_map<std::string, std::size_t>;
+
+CopiesKept copies_of_held_texts_kept(const Parser& p, std::size_t first, const ast::Expression& statement) {
+  CopiesKept kept;
+  const std::vector<std::string> copies = statement_token_comments(p, first);
+  if (copies.empty()) return kept;
+  const std::vector<std::string> in_tree = traversal::comments_in_tree(statement);
+  if (in_tree.empty()) return kept;
+  HeldCounts held = counted(in_tree);
+  // Only the statement's own list is known to hold those: a node on its right edge may end
+  // before the last token, as the pattern of ClickHouse's match(a, b /* x */) /* x */.
+  if (const auto* at_end = own_trailing_comments(statement)) {
+    std::vector<std::string> closing = p.tokens[p.index - 1].trailing_comments().items();
+    std::vector<std::string> closing_unheld = closing;
+    drop_held(closing_unheld, *at_end);
+    drop_held(closing, closing_unheld);
+    for (const std::string& c : closing)
+      if (auto it = held.find(c); it != held.end() && it->second > 0) --it->second;
+  }
+  std::vector<std::string> repeated;
+  for (const auto& [text, count] : counted(copies)) {
+    const auto found = held.find(text);
+    if (found != held.end() && found->second < count) repeated.emplace_back(text);
+  }
+  drop_comments_in_kept_texts(statement, repeated);
+  for (std::string& text : repeated) {
+    const std::size_t count = held.at(text);
+    kept.emplace(std::move(text), count);
+  }
   return kept;
 }
 
@@ -683,31 +724,35 @@ bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Exp
   // Each text once: the statement-wide check asks only whether a text is held at all.
   std::vector<std::string> unheld = comments_not_held(comments_of_statement_tokens(p, first), statement);
   std::erase_if(before, [&](const std::string& c) { return std::ranges::find(unheld, c) != unheld.end(); });
-  if (unheld.empty() && before.empty()) return false;
+  CopiesKept kept_copies = copies_of_held_texts_kept(p, first, statement);
+  if (unheld.empty() && before.empty() && kept_copies.empty()) return false;
   // Every copy of an unheld text moves, in the order read: a repeated comment stays repeated.
   // Of those only a kept text holds, the copies before the first token move, in their order
-  // among the others there.
+  // among the others there. Of a held text, the copies past those the tree holds move.
   std::vector<std::string> moved;
   const std::unordered_set<std::string_view> moving(unheld.begin(), unheld.end());
   const std::unordered_set<std::string_view> moving_before(before.begin(), before.end());
-  auto take = [&](const auto& comments) {
-    for (const auto& c : comments)
-      if (moving.contains(std::string_view(c))) moved.emplace_back(c);
+  const auto moves = [&](const std::string& c, bool first_token) {
+    if (moving.contains(c) || (first_token && moving_before.contains(c))) return true;
+    const auto it = kept_copies.find(c);
+    if (it == kept_copies.end()) return false;
+    if (it->second == 0) return true;
+    --it->second;
+    return false;
+  };
+  const auto sort = [&](const tokens::CommentsView& list, bool first_token) -> std::optional<std::vector<std::string>> {
+    if (std::ranges::none_of(list, [&](const std::string& c) { return moving.contains(c) || kept_copies.contains(c) ||
+                                                                      (first_token && moving_before.contains(c)); }))
+      return std::nullopt;
+    std::vector<std::string> kept;
+    for (const std::string& c : list) (moves(c, first_token) ? moved : kept).push_back(c);
+    return kept;
   };
   for (std::size_t i = first; i < p.index; ++i) {
     SourceToken& token = p.tokens[i];
-    if (i == first && !moving_before.empty()) {
-      std::vector<std::string> kept;
-      for (const std::string& c : token.comments())
-        (moving.contains(c) || moving_before.contains(c) ? moved : kept).push_back(c);
-      token.set_comments(std::move(kept));
-    } else {
-      take(token.comments());
-      if (auto kept = without_moved(token.comments(), moving)) token.set_comments(std::move(*kept));
-    }
+    if (auto kept = sort(token.comments(), i == first)) token.set_comments(std::move(*kept));
     if (i + 1 == p.index) break;
-    take(token.trailing_comments());
-    if (auto kept = without_moved(token.trailing_comments(), moving)) token.set_trailing_comments(std::move(*kept));
+    if (auto kept = sort(token.trailing_comments(), false)) token.set_trailing_comments(std::move(*kept));
   }
   SourceToken& tail = p.tokens[p.index - 1];
   moved.insert(moved.end(), tail.trailing_comments().begin(), tail.trailing_comments().end());
@@ -715,9 +760,19 @@ bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Exp
   return true;
 }
 
-ExprPtr with_unheld_closing_comments(const Parser& p, ExprPtr statement) {
-  if (!p.text_has_comments || p.index == 0) return statement;
-  std::vector<std::string> after = comments_not_held(p.tokens[p.index - 1].trailing_comments(), *statement);
+ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, ExprPtr statement) {
+  if (!p.text_has_comments || p.index == 0 || first >= p.index) return statement;
+  std::vector<std::string> after = p.tokens[p.index - 1].trailing_comments().items();
+  if (after.empty()) return statement;
+  // A copy the tree holds of a text also written before the last token is that token's
+  // (CREATE TABLE t (a INT /* c */) /* c */ holds one and is written with two).
+  // The copies a text kept as written holds are not in a list of the tree.
+  std::vector<std::string> held = traversal::comments_in_tree(*statement);
+  std::vector<std::string> before_last = statement_token_comments(p, first);
+  if (!held.empty() && !before_last.empty()) drop_comments_in_kept_texts(*statement, before_last);
+  drop_held(held, before_last);
+  drop_held(after, held);
+  if (!after.empty()) drop_comments_in_kept_texts(*statement, after);
   return after.empty() ? std::move(statement) : make_annotated(std::move(statement), std::move(after));
 }
 

@@ -129,8 +129,9 @@ std::string comment_in_kept_text(std::string_view comment);
 // nodes holds move after its last token, where its own comments read back; true when any
 // moved, and the statement is to be read again.
 bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement);
-// The comments after a statement's last token that none of its nodes holds, kept after it.
-ExprPtr with_unheld_closing_comments(const Parser& p, ExprPtr statement);
+// The comments after the last token of the statement read from `first` that none of its nodes
+// holds, kept after it.
+ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, ExprPtr statement);
 
 // A statement whose words and names keep no comment of their own (GRANT, PUT, INSTALL) keeps
 // those before and after its tokens from `first` to the one just read, written after it, but

@@ -472,7 +472,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
       p.index = start;
       statement = TRY(parse_statement(p));
     }
-    statement = with_unheld_closing_comments(p, std::move(statement));
+    statement = with_unheld_closing_comments(p, first, std::move(statement));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {

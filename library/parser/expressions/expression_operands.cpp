@@ -955,6 +955,8 @@ Result<ExprPtr> parse_postfix_operator_loop(Parser& p, ExprPtr operand) {
       std::vector<std::string> inside = comments_inside_empty_brackets(p);
       ast::DataType type = array_of(ast::DataType{ast::DataType::Json{}});
       while (p.at(TT::LBracket) && p.peek_is(1, TT::RBracket)) {
+        // The comments move: a copy left after an earlier "]" would be a second one.
+        if (p.text_has_comments) p.tokens[p.index - 1].set_trailing_comments({});
         p.index += 2;
         if (p.text_has_comments) std::ranges::move(comments_inside_empty_brackets(p), std::back_inserter(inside));
         type = array_of(std::move(type));
