@@ -288,6 +288,8 @@ Result<std::string> parse_type_argument_list(Parser& p) {
   while (!p.at_end() && !(depth == 0 && p.at(TT::RParen))) {
     const SourceToken* t = TRY(advance_token(p));
     const TT type = t->token_type;
+    // A "-" is written against what follows, but "->" and "--" read as other tokens.
+    if (!out.empty() && out.back() == '-' && (t->text_view().starts_with('-') || t->text_view().starts_with('>'))) out += ' ';
     bool next_separator = false;
     switch (type) {
       case TT::LParen: out += '('; ++depth; break;
