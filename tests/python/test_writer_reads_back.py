@@ -2672,7 +2672,32 @@ COMMENTS_OF_ONE_TEXT = [
     # The brackets of ClickHouse's x[][] move their comments after the last "]", leaving none.
     ('clickhouse', 'SELECT x[] /* d */ [] /* d */ AS y', 'SELECT x.:"Array(Array(JSON))" AS y /* d */ /* d */'),
     ('postgres', 'SELECT a /* x */, b /* x */ FROM t /* x */', 'SELECT a /* x */, b /* x */ FROM t /* x */'),
+    # A comment a reader moved into a node and one of the same text no node holds.
+    ('postgres', 'SELECT a FROM /* x */ t WHERE b IS /* x */ NULL', 'SELECT a FROM t /* x */ WHERE b IS NULL /* x */'),
+    ('postgres', 'SELECT a FROM t WHERE b = - /* x */ 7 ORDER BY sum /* x */ (c) DESC',
+     'SELECT a FROM t WHERE b = -7 ORDER BY SUM(c /* x */) /* x */ DESC'),
+    ('postgres', 'SELECT a FROM t UNION /* x */ ALL SELECT b FROM /* x */ u',
+     'SELECT a FROM t UNION ALL SELECT b FROM u /* x */ /* x */'),
 ]
+
+
+# A statement read again, to place a comment no node holds, is read from the comments as they
+# were read: those its first reading moved into nodes stay, as does what a reader took from a
+# comment (TiDB's table options).
+@pytest.mark.parametrize("dialect, sql, written", [
+    ('postgres', 'SELECT a FROM /* x */ t WHERE b IS /* y */ NULL', 'SELECT a FROM t /* x */ WHERE b IS NULL /* y */'),
+    ('spark', 'SELECT a FROM t JOIN /* x */ u ON t.a = u.a WHERE b IS /* y */ NULL',
+     'SELECT a FROM t JOIN u /* x */ ON t.a = u.a WHERE b IS NULL /* y */'),
+    ('postgres', 'WITH a AS (SELECT 1) /* x */, b AS (SELECT 2) SELECT * FROM /* y */ a',
+     'WITH a AS (SELECT 1), b AS (SELECT 2) SELECT * FROM a /* x */ /* y */'),
+    ('tidb', 'CREATE /* c */ TABLE t (a INT) /*T! SHARD_ROW_ID_BITS=4 */',
+     'CREATE TABLE t (a INT) /*T! SHARD_ROW_ID_BITS=4 */ /* c */'),
+])
+def test_comments_moved_by_a_first_reading_are_kept(m, dialect, sql, written):
+    test_comments_are_kept_where_they_read_back(m, dialect, sql, written)
+    assert written.count("/*") == sql.count("/*")
+    if dialect == 'tidb':
+        assert "'tidb_table_options': [{" in str(m.parse_one(sql, read=dialect).to_dict())
 
 
 @pytest.mark.parametrize("dialect, sql, written", COMMENTS_OF_ONE_TEXT)
@@ -2701,6 +2726,8 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # A type's arguments kept as text: a "-" before ">" or "-" is not written against it.
+    ("clickhouse", "CREATE TABLE s (a s(t - > 1, u - - 2))", False, "CREATE TABLE s (a s(t- > 1, u- -2))"),
     # A node written in the form of a call is laid out as the call it reads back as.
     ("snowflake", "||/ 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'", True,
      "CBRT(\n  'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'\n)"),

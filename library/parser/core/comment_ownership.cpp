@@ -445,47 +445,6 @@ std::string comment_in_kept_text(std::string_view comment) {
 
 namespace {
 
-// The comments of the statement's tokens from `first` up to the last one read, each text once
-// (a reader may leave a comment it carried on the token it took it from), the comments after
-// the last token left out: those are the closing comments.
-std::vector<std::string> comments_of_statement_tokens(const Parser& p, std::size_t first) {
-  std::vector<std::string> comments;
-  // A statement holds a few comments: they are searched in place, and in a set past that.
-  std::vector<std::string_view> views;
-  std::unordered_set<std::string_view> seen;
-  auto add = [&](const auto& list) {
-    for (const std::string& c : list) {
-      if (views.size() < kMatchedInPlace) {
-        if (std::ranges::find(views, std::string_view(c)) != views.end()) continue;
-        views.push_back(c);
-        if (views.size() == kMatchedInPlace) seen.insert(views.begin(), views.end());
-      } else if (!seen.insert(c).second) {
-        continue;
-      }
-      comments.push_back(c);
-    }
-  };
-  for (std::size_t i = first; i < p.index; ++i) {
-    if (!p.tokens[i].may_have_comments()) continue;
-    add(p.tokens[i].comments());
-    if (i + 1 < p.index) add(p.tokens[i].trailing_comments());
-  }
-  return comments;
-}
-
-// Every copy of the comments of the statement's tokens from `first` up to the last one read,
-// in their order, those after the last token left out.
-std::vector<std::string> statement_token_comments(const Parser& p, std::size_t first) {
-  std::vector<std::string> comments;
-  for (std::size_t i = first; i < p.index; ++i) {
-    const SourceToken& token = p.tokens[i];
-    if (!token.may_have_comments()) continue;
-    comments.insert(comments.end(), token.comments().begin(), token.comments().end());
-    if (i + 1 < p.index) comments.insert(comments.end(), token.trailing_comments().begin(), token.trailing_comments().end());
-  }
-  return comments;
-}
-
 // The text a node keeps as it was written, with the comments in it; empty for the others.
 std::string_view kept_text(const ast::Expression& node) {
   if (const auto* p = payload_if<ast::Command>(node)) return p->this_;
@@ -660,43 +619,6 @@ void drop_comments_in_kept_texts(const ast::Expression& tree, std::vector<std::s
   });
 }
 
-// Of each text the statement's tokens before its last carry more often than its tree holds
-// it for them (and no text kept as written holds), how many copies the tree holds: those are
-// the first read, and the copies after them are held by nothing, as the second of
-// USING (c /* x */) /* x */. The copies after the last token that the statement holds after
-// it are theirs, not those of the tokens before.
-using CopiesKept = std::unordered_map<std::string, std::size_t>;
-
-CopiesKept copies_of_held_texts_kept(const Parser& p, std::size_t first, const ast::Expression& statement) {
-  CopiesKept kept;
-  const std::vector<std::string> copies = statement_token_comments(p, first);
-  if (copies.empty()) return kept;
-  const std::vector<std::string> in_tree = traversal::comments_in_tree(statement);
-  if (in_tree.empty()) return kept;
-  HeldCounts held = counted(in_tree);
-  // Only the statement's own list is known to hold those: a node on its right edge may end
-  // before the last token, as the pattern of ClickHouse's match(a, b /* x */) /* x */.
-  if (const auto* at_end = own_trailing_comments(statement)) {
-    std::vector<std::string> closing = p.tokens[p.index - 1].trailing_comments().items();
-    std::vector<std::string> closing_unheld = closing;
-    drop_held(closing_unheld, *at_end);
-    drop_held(closing, closing_unheld);
-    for (const std::string& c : closing)
-      if (auto it = held.find(c); it != held.end() && it->second > 0) --it->second;
-  }
-  std::vector<std::string> repeated;
-  for (const auto& [text, count] : counted(copies)) {
-    const auto found = held.find(text);
-    if (found != held.end() && found->second < count) repeated.emplace_back(text);
-  }
-  drop_comments_in_kept_texts(statement, repeated);
-  for (std::string& text : repeated) {
-    const std::size_t count = held.at(text);
-    kept.emplace(std::move(text), count);
-  }
-  return kept;
-}
-
 // The comments before the statement's first token that the tree holds only inside a text kept
 // as written: such a text starts at a token's text, so the copy before it is held by nothing.
 // Every copy of such a text is kept, in the order read.
@@ -718,61 +640,198 @@ std::vector<std::string> comments_before_kept_texts(const Parser& p, std::size_t
 
 }  // namespace
 
-bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement) {
-  if (!p.text_has_comments || first >= p.index) return false;
-  std::vector<std::string> before = comments_before_kept_texts(p, first, statement);
-  // Each text once: the statement-wide check asks only whether a text is held at all.
-  std::vector<std::string> unheld = comments_not_held(comments_of_statement_tokens(p, first), statement);
-  std::erase_if(before, [&](const std::string& c) { return std::ranges::find(unheld, c) != unheld.end(); });
-  CopiesKept kept_copies = copies_of_held_texts_kept(p, first, statement);
-  if (unheld.empty() && before.empty() && kept_copies.empty()) return false;
-  // Every copy of an unheld text moves, in the order read: a repeated comment stays repeated.
-  // Of those only a kept text holds, the copies before the first token move, in their order
-  // among the others there. Of a held text, the copies past those the tree holds move.
-  std::vector<std::string> moved;
-  const std::unordered_set<std::string_view> moving(unheld.begin(), unheld.end());
-  const std::unordered_set<std::string_view> moving_before(before.begin(), before.end());
-  const auto moves = [&](const std::string& c, bool first_token) {
-    if (moving.contains(c) || (first_token && moving_before.contains(c))) return true;
-    const auto it = kept_copies.find(c);
-    if (it == kept_copies.end()) return false;
-    if (it->second == 0) return true;
-    --it->second;
-    return false;
-  };
-  const auto sort = [&](const tokens::CommentsView& list, bool first_token) -> std::optional<std::vector<std::string>> {
-    if (std::ranges::none_of(list, [&](const std::string& c) { return moving.contains(c) || kept_copies.contains(c) ||
-                                                                      (first_token && moving_before.contains(c)); }))
-      return std::nullopt;
-    std::vector<std::string> kept;
-    for (const std::string& c : list) (moves(c, first_token) ? moved : kept).push_back(c);
-    return kept;
-  };
-  for (std::size_t i = first; i < p.index; ++i) {
-    SourceToken& token = p.tokens[i];
-    if (auto kept = sort(token.comments(), i == first)) token.set_comments(std::move(*kept));
-    if (i + 1 == p.index) break;
-    if (auto kept = sort(token.trailing_comments(), false)) token.set_trailing_comments(std::move(*kept));
+namespace {
+
+std::size_t count_of(const HeldCounts& counts, std::string_view text) {
+  const auto it = counts.find(text);
+  return it == counts.end() ? 0 : it->second;
+}
+
+// The comments of `read` (in token order) at the tokens before `token`.
+std::span<const SourceComment> read_before(std::span<const SourceComment> read, std::size_t token) {
+  const auto end = std::ranges::lower_bound(read, token, {}, &SourceComment::token);
+  return read.first(static_cast<std::size_t>(end - read.begin()));
+}
+
+// Whether each comment read (`read` in order) is still in the list of the token it was read at.
+std::vector<bool> still_in_place(const Parser& p, std::span<const SourceComment> read) {
+  std::vector<bool> in_place(read.size(), false);
+  for (std::size_t k = 0; k < read.size();) {
+    // The comments read in one list are next to each other.
+    std::size_t end = k;
+    while (end < read.size() && read[end].token == read[k].token && read[end].trailing == read[k].trailing) ++end;
+    const SourceToken& token = p.tokens[read[k].token];
+    const tokens::CommentsView now = read[k].trailing ? token.trailing_comments() : token.comments();
+    std::vector<bool> used(now.size(), false);
+    for (std::size_t j = k; j < end; ++j)
+      for (std::size_t i = 0; i < now.size(); ++i)
+        if (!used[i] && now[i] == read[j].text) {
+          used[i] = in_place[j] = true;
+          break;
+        }
+    k = end;
   }
-  SourceToken& tail = p.tokens[p.index - 1];
-  moved.insert(moved.end(), tail.trailing_comments().begin(), tail.trailing_comments().end());
-  tail.set_trailing_comments(std::move(moved));
+  return in_place;
+}
+
+// Which of the comments read at a statement's tokens stay where they were read, `read` in
+// order: those a text kept as written holds; those its tree holds, as many of each text as it
+// holds (the copies after the last token that the statement's own list holds, then those the
+// first reading moved off their tokens, then the first still in place); and those a reader
+// took into what it read (as TiDB's /*T! ... */), which no token and no list holds now. The
+// others are held by nothing, as the second of USING (c /* x */) /* x */.
+std::vector<bool> comments_held_or_taken(const Parser& p, std::size_t first, std::span<const SourceComment> read,
+                                         const ast::Expression& statement) {
+  const std::vector<std::string> in_tree = traversal::comments_in_tree(statement);
+  HeldCounts held = counted(in_tree);
+  const std::vector<std::string> on_tokens = comments_around_words(p, first, p.index);
+  const HeldCounts left = counted(on_tokens);
+  std::vector<std::string> read_texts;
+  for (const SourceComment& c : read) read_texts.push_back(c.text);
+  HeldCounts taken = counted(read_texts);
+  for (auto& [text, count] : taken) count -= std::min(count, count_of(left, text) + count_of(held, text));
+  std::vector<bool> stays(read.size(), false);
+  // The statement's own list after it holds the copies after its last token first.
+  if (const auto* own = own_trailing_comments(statement)) {
+    std::vector<bool> used(own->size(), false);
+    for (std::size_t k = read.size(); k-- > 0 && read[k].token + 1 == p.index && read[k].trailing;) {
+      for (std::size_t j = 0; j < own->size(); ++j) {
+        if (used[j] || (*own)[j] != read[k].text) continue;
+        used[j] = stays[k] = true;
+        if (auto it = held.find(read[k].text); it != held.end() && it->second) --it->second;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> unheld_texts = read_texts;
+  drop_comments_in_kept_texts(statement, unheld_texts);
+  const std::unordered_set<std::string_view> outside_kept_texts(unheld_texts.begin(), unheld_texts.end());
+  for (std::size_t k = 0; k < read.size(); ++k) stays[k] = stays[k] || !outside_kept_texts.contains(read[k].text);
+  // A copy the first reading moved off its token went into a node, or into what a reader read:
+  // the tree's copies are those first, then the first of those still in place.
+  const std::vector<bool> in_place = still_in_place(p, read);
+  const auto assign = [&](HeldCounts& budget, bool moved_off) {
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      if (stays[k] || in_place[k] == moved_off) continue;
+      if (auto it = budget.find(read[k].text); it != budget.end() && it->second) {
+        --it->second;
+        stays[k] = true;
+      }
+    }
+  };
+  assign(held, true);
+  assign(held, false);
+  assign(taken, true);
+  return stays;
+}
+
+// The tokens from `first` up to `end` carry again the comments read there, but for the
+// `moving` ones, which go after the token at `last` in their order, before those read there.
+void restore_comments_as_read(Parser& p, std::size_t first, std::size_t end, std::span<const SourceComment> read,
+                              const std::vector<bool>& moving, std::size_t last) {
+  for (std::size_t i = first; i < end; ++i)
+    if (p.tokens[i].may_have_comments()) {
+      p.tokens[i].set_comments({});
+      p.tokens[i].set_trailing_comments({});
+    }
+  std::vector<std::string> moved;
+  std::vector<std::vector<std::string>> leading(end - first), trailing(end - first);
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    const SourceComment& c = read[k];
+    if (k < moving.size() && moving[k]) moved.push_back(c.text);
+    else (c.trailing ? trailing : leading)[c.token - first].push_back(c.text);
+  }
+  std::ranges::move(trailing[last - first], std::back_inserter(moved));
+  trailing[last - first] = std::move(moved);
+  for (std::size_t i = first; i < end; ++i) {
+    p.tokens[i].set_comments(std::move(leading[i - first]));
+    p.tokens[i].set_trailing_comments(std::move(trailing[i - first]));
+  }
+}
+
+}  // namespace
+
+bool move_unheld_statement_comments(Parser& p, std::size_t first, std::span<const SourceComment> read,
+                                    const ast::Expression& statement) {
+  if (!p.text_has_comments || first >= p.index || read.empty()) return false;
+  const std::span<const SourceComment> own = read_before(read, p.index);
+  if (own.empty()) return false;
+  // Of those only a kept text holds, the copies before the first token move too.
+  const std::vector<std::string> before = comments_before_kept_texts(p, first, statement);
+  const std::vector<bool> stays = comments_held_or_taken(p, first, own, statement);
+  std::vector<bool> moving(own.size(), false);
+  bool any = false;
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    const SourceComment& c = own[k];
+    if (c.token + 1 == p.index && c.trailing) continue;  // after the last token already
+    const bool before_kept_text = c.token == first && !c.trailing && std::ranges::find(before, c.text) != before.end();
+    moving[k] = !stays[k] || before_kept_text;
+    any = any || moving[k];
+  }
+  if (!any) return false;
+  // The first reading moved comments into nodes it built, which are dropped: the second starts
+  // from the comments as read (and the token after the statement, where one may have been carried).
+  const std::size_t end = std::min(p.index + 1, p.token_count);
+  restore_comments_as_read(p, first, end, read_before(read, end), moving, p.index - 1);
   return true;
 }
 
-ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, ExprPtr statement) {
-  if (!p.text_has_comments || p.index == 0 || first >= p.index) return statement;
-  std::vector<std::string> after = p.tokens[p.index - 1].trailing_comments().items();
-  if (after.empty()) return statement;
-  // A copy the tree holds of a text also written before the last token is that token's
-  // (CREATE TABLE t (a INT /* c */) /* c */ holds one and is written with two).
-  // The copies a text kept as written holds are not in a list of the tree.
-  std::vector<std::string> held = traversal::comments_in_tree(*statement);
-  std::vector<std::string> before_last = statement_token_comments(p, first);
-  if (!held.empty() && !before_last.empty()) drop_comments_in_kept_texts(*statement, before_last);
-  drop_held(held, before_last);
-  drop_held(after, held);
-  if (!after.empty()) drop_comments_in_kept_texts(*statement, after);
+std::vector<SourceComment> comments_as_read(const Parser& p) {
+  std::vector<SourceComment> read;
+  if (!p.text_has_comments) return read;
+  for (std::size_t i = 0; i < p.token_count; ++i) {
+    const SourceToken& token = p.tokens[i];
+    if (!token.may_have_comments()) continue;
+    for (const std::string& c : token.comments()) read.push_back({i, false, c});
+    for (const std::string& c : token.trailing_comments()) read.push_back({i, true, c});
+  }
+  return read;
+}
+
+namespace {
+
+bool holds_kept_text(const ast::Expression& tree) {
+  std::vector<const ast::Expression*> pending{&tree};
+  while (!pending.empty()) {
+    const ast::Expression* node = pending.back();
+    pending.pop_back();
+    if (!kept_text(*node).empty()) return true;
+    traversal::push_child_refs(*node, pending);
+  }
+  return false;
+}
+
+// Of the comments read at the statement's tokens, those its tree holds no copy of: of each
+// text, the copies past as many as the tree holds (the tree holds the first: a comment no node
+// holds waits for one to the end, or stands after a ")" that builds none), and no more than
+// the tokens still carry. A reader that took one into what it read (TiDB's /*T! ... */) left
+// none, and one that copied a comment to another token left two of one.
+std::vector<std::string> comments_read_not_held(const Parser& p, std::size_t first, std::span<const SourceComment> read,
+                                                const ast::Expression& statement) {
+  const std::vector<std::string> in_tree = traversal::comments_in_tree(statement);
+  HeldCounts held = counted(in_tree);
+  const std::vector<std::string> carried = comments_around_words(p, first, p.index);
+  HeldCounts left = counted(carried);
+  std::vector<std::string> unheld;
+  for (const SourceComment& c : read) {
+    if (const auto it = held.find(c.text); it != held.end() && it->second > 0) {
+      --it->second;
+    } else if (const auto on_token = left.find(c.text); on_token != left.end() && on_token->second > 0) {
+      --on_token->second;
+      unheld.push_back(c.text);
+    }
+  }
+  // A text kept as written holds its comments in its text, not in a list.
+  if (!unheld.empty() && holds_kept_text(statement)) drop_comments_in_kept_texts(statement, unheld);
+  return unheld;
+}
+
+}  // namespace
+
+ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, std::span<const SourceComment> read,
+                                     ExprPtr statement) {
+  if (!p.text_has_comments || read.empty() || first >= p.index) return statement;
+  std::vector<std::string> after = comments_read_not_held(p, first, read, *statement);
   return after.empty() ? std::move(statement) : make_annotated(std::move(statement), std::move(after));
 }
 

@@ -4,6 +4,7 @@
 // round trip writes the comment once more.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,15 +124,28 @@ std::vector<std::string> comments_around_words(const Parser& p, std::size_t firs
 // empty one): a line comment would swallow the rest of the text, which is kept on one line.
 std::string comment_in_kept_text(std::string_view comment);
 
+// A comment as the tokenizer left it, at the token it stands by.
+struct SourceComment {
+  std::size_t token;
+  bool trailing;  // after the token, not before it
+  std::string text;
+};
+// Every comment of the parser's tokens before any reader moved one, in the order read.
+std::vector<SourceComment> comments_as_read(const Parser& p);
+
 // Most statements have no place of their own for the comments before their first token
 // (USE, MERGE, CREATE VIEW, ...) or between their words (CREATE /* c */ TABLE, EXPLAIN /* c */
 // SELECT). Those of the statement read from `first` to the token just read that none of its
 // nodes holds move after its last token, where its own comments read back; true when any
-// moved, and the statement is to be read again.
-bool move_unheld_statement_comments(Parser& p, std::size_t first, const ast::Expression& statement);
-// The comments after the last token of the statement read from `first` that none of its nodes
-// holds, kept after it.
-ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, ExprPtr statement);
+// moved, and the statement is to be read again. `read` holds the comments read from `first`
+// on; the tokens of the statement carry them again as read, but for those that move.
+bool move_unheld_statement_comments(Parser& p, std::size_t first, std::span<const SourceComment> read,
+                                    const ast::Expression& statement);
+// The comments read at the tokens of the statement read from `first` (`read`, those of its
+// tokens) that none of its nodes holds, kept after it: of two comments of one text, the tree
+// may hold one.
+ExprPtr with_unheld_closing_comments(const Parser& p, std::size_t first, std::span<const SourceComment> read,
+                                     ExprPtr statement);
 
 // A statement whose words and names keep no comment of their own (GRANT, PUT, INSTALL) keeps
 // those before and after its tokens from `first` to the one just read, written after it, but

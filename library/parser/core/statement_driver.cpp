@@ -442,6 +442,14 @@ Result<ExprPtr> parse_column_aliases_after_as(Parser& p, ExprPtr expression) {
   return ast::make_node(Kind::Alias, std::move(alias));
 }
 
+// The comments read at the tokens from `first` up to `end`.
+std::span<const SourceComment> comments_between(const std::vector<SourceComment>& read, std::size_t first, std::size_t end) {
+  const auto by_token = [](const SourceComment& c, std::size_t token) { return c.token < token; };
+  const auto from = std::lower_bound(read.begin(), read.end(), first, by_token);
+  const auto to = std::lower_bound(from, read.end(), end, by_token);
+  return {from, to};
+}
+
 }  // namespace
 
 Result<void> parse_all_guard_precheck(Parser& p) {
@@ -462,17 +470,19 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
   TRY_VOID(parse_all_guard_precheck(p));
   const std::uint64_t built_before = ast::nodes_built;
   std::vector<ExprPtr> statements;
+  // Taken before any reader moves a comment: two comments of one text are told apart by count.
+  const std::vector<SourceComment> read = comments_as_read(p);
   while (!p.at_end()) {
     const std::size_t start = p.index;
     std::size_t first = start;
     while (first < p.token_count && p.tokens[first].token_type == TT::Semicolon) ++first;
     ExprPtr statement = TRY(parse_statement(p));
-    if (move_unheld_statement_comments(p, first, *statement)) {
+    if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
       statement = ExprPtr{};  // freed before the second reading builds its own
       p.index = start;
       statement = TRY(parse_statement(p));
     }
-    statement = with_unheld_closing_comments(p, first, std::move(statement));
+    statement = with_unheld_closing_comments(p, start, comments_between(read, start, p.index), std::move(statement));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
