@@ -463,6 +463,24 @@ Status write_in_list(Generator& g, const std::vector<ExprPtr>& items) {
 
 }  // namespace
 
+namespace {
+
+// The operand of IN without parentheses. Written text that opens with "(" would read back as
+// the list, ending at its ")": x IN (a) -> 'b' or x IN (a + b) * c. That operand goes in
+// parentheses of its own, and reads back as a list of one.
+Status write_in_operand(Generator& g, const Expression& operand) {
+  g.write_space();
+  const std::size_t start = g.output.size();
+  if (auto s = generate_child(g, operand); !s) return s;
+  if (start < g.output.size() && g.output[start] == '(') {
+    g.output.insert(start, 1, '(');
+    g.write(')');
+  }
+  return {};
+}
+
+}  // namespace
+
 Status generate_in(Generator& g, const ast::In& in) {
   const bool prefix_not = writes_prefix_not_in(g, in);
   if (prefix_not) {
@@ -513,13 +531,9 @@ Status generate_in(Generator& g, const ast::In& in) {
         g.write(')');
         return {};
       }
-      if (in.is_field) {
-        g.write_space();
-        return generate_child(g, only);
-      }
+      if (in.is_field) return write_in_operand(g, only);
     } else if (in.is_field || (is_reference(only.kind()) && g.target_is(D::DuckDB))) {
-      g.write_space();
-      return generate_child(g, only);
+      return write_in_operand(g, only);
     }
   }
   return write_in_list(g, in.expressions);

@@ -1265,8 +1265,10 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
   }
   if (p.is(DialectType::ClickHouse) && at_clickhouse_lambda_parameters(p)) {
     std::vector<ast::Identifier> parameters;
-    do parameters.push_back(identifier_from_token(p.tokens[p.index++], false));
-    while (p.consume(TT::Comma));
+    do {
+      const SourceToken& name = p.tokens[p.index++];
+      parameters.push_back(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+    } while (p.consume(TT::Comma));
     TRY(expect_token(p, TT::RParen));
     TRY(expect_token(p, TT::Arrow));
     return make_lambda(std::move(parameters), TRY(parse_expression(p)));
