@@ -545,6 +545,11 @@ Status write_doris_family_clauses(Generator& g, const ast::CreateTable& c) {
   return write_post_table_properties(g, c, PostTablePart::PropertyList);
 }
 
+// ClickHouse's CREATE TABLE t AS source without a column list.
+bool source_follows_name(const Generator& g, const ast::CreateTable& c) {
+  return g.target_is(D::ClickHouse) && c.clone_source && c.columns.empty() && c.constraints.empty();
+}
+
 Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   if (g.target_is(D::ClickHouse) && c.clone_source && (!c.columns.empty() || !c.constraints.empty())) {
     g.write_space_keyword("AS");
@@ -574,7 +579,7 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
     if (auto s = write_post_table_properties(g, c, PostTablePart::All); !s) return s;
   } else {
     if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
-    if (!c.with_properties.empty())
+    if (!c.with_properties.empty() && !source_follows_name(g, c))
       if (auto s = write_with_properties(g, c); !s) return s;
     if (auto s = write_properties_at(g, c, PropertyLocation::PropertyList, true); !s) return s;
     if (auto s = write_post_table_properties(g, c, PostTablePart::All); !s) return s;
@@ -667,7 +672,10 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
     return generate_child(g, *c.using_template);
   }
   if (c.clone_source && !g.target_is(D::ClickHouse)) return write_clone(g, c);
-  if (g.target_is(D::ClickHouse) && c.clone_source && c.columns.empty() && c.constraints.empty()) {
+  if (source_follows_name(g, c)) {
+    // Its reader takes WITH (...) before AS only.
+    if (!c.with_properties.empty())
+      if (auto s = write_with_properties(g, c); !s) return s;
     g.write_space_keyword("AS");
     g.write_space();
     if (auto s = generate_table(g, *c.clone_source); !s) return s;
