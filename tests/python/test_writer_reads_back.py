@@ -2726,6 +2726,16 @@ def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
 # What a dialect's writer writes, that dialect reads back as the same tree: (dialect, text,
 # pretty, what is written). The second round writes the same text.
 WRITTEN_TEXT_READ_BACK = [
+    # The operand of IN without parentheses that is written opening with "(" takes parentheses
+    # of its own; a lambda's one parameter before a string takes them.
+    ("clickhouse", "SELECT a IN `` -> $$$$", False, "SELECT a IN ((\"\") -> '')"),
+    ("clickhouse", "SELECT a IN b -> 1", False, "SELECT a IN b -> 1"),
+    # ClickHouse's parenthesized lambda parameters keep their quotes.
+    ("clickhouse", 'SELECT arrayMap(("a b", "") -> 1, y)', False, 'SELECT arrayMap(("a b", "") -> 1, y)'),
+    # A field of an operand written ending in a number: a blank before the point.
+    ("postgres", "SELECT a #> 1\n.u, a #> 1.5 .v, t1.w", False, "SELECT a #> 1 .u, a #> 1.5 .v, t1.w"),
+    # ClickHouse reads a table's WITH (...) before AS source only.
+    ("clickhouse", "CREATE EXTERNAL TABLE s a b AS T", False, "CREATE EXTERNAL TABLE s WITH (a=b) AS T"),
     # A type's arguments kept as text: a "-" before ">" or "-" is not written against it.
     ("clickhouse", "CREATE TABLE s (a s(t - > 1, u - - 2))", False, "CREATE TABLE s (a s(t- > 1, u- -2))"),
     # A node written in the form of a call is laid out as the call it reads back as.

@@ -293,6 +293,18 @@ Status generate_aliases(Generator& g, const ast::Aliases& a) {
   return {};
 }
 
+namespace {
+
+// Whether the text ends with a number: its last run of letters, digits, "_" and "." starts
+// with a digit.
+bool ends_with_number(std::string_view text) {
+  std::size_t i = text.size();
+  while (i > 0 && (ascii_alpha(text[i - 1]) || ascii_digit(text[i - 1]) || text[i - 1] == '_' || text[i - 1] == '.')) --i;
+  return i < text.size() && ascii_digit(text[i]);
+}
+
+}  // namespace
+
 Status generate_dot(Generator& g, const ast::DotAccess& d) {
   // After a closing quote, .1 reads as the number .1 (Spark's "".1, X'AB'.1, and $$$$ written ''):
   // the text goes in parentheses.
@@ -317,7 +329,10 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
       blank_after = digit_field;
     }
   }
-  g.write(g.target_is(D::Snowflake) && cast_operand ? ':' : '.');
+  const bool colon = g.target_is(D::Snowflake) && cast_operand;
+  // After an operand written ending in a number (a #> 1), .u reads as the number's point.
+  if (!colon && d.this_ && d.this_->kind() != Kind::Dot && ends_with_number(g.output)) g.write(' ');
+  g.write(colon ? ':' : '.');
   if (blank_after) g.write(' ');
   return generate_identifier(g, d.field);
 }
