@@ -662,13 +662,13 @@ std::vector<bool> still_in_place(const Parser& p, std::span<const SourceComment>
     while (end < read.size() && read[end].token == read[k].token && read[end].trailing == read[k].trailing) ++end;
     const SourceToken& token = p.tokens[read[k].token];
     const tokens::CommentsView now = read[k].trailing ? token.trailing_comments() : token.comments();
-    std::vector<bool> used(now.size(), false);
+    HeldCounts left;
+    for (const std::string& c : now) ++left[c];
     for (std::size_t j = k; j < end; ++j)
-      for (std::size_t i = 0; i < now.size(); ++i)
-        if (!used[i] && now[i] == read[j].text) {
-          used[i] = in_place[j] = true;
-          break;
-        }
+      if (auto it = left.find(read[j].text); it != left.end() && it->second) {
+        --it->second;
+        in_place[j] = true;
+      }
     k = end;
   }
   return in_place;
@@ -693,14 +693,13 @@ std::vector<bool> comments_held_or_taken(const Parser& p, std::size_t first, std
   std::vector<bool> stays(read.size(), false);
   // The statement's own list after it holds the copies after its last token first.
   if (const auto* own = own_trailing_comments(statement)) {
-    std::vector<bool> used(own->size(), false);
+    HeldCounts after = counted(*own);
     for (std::size_t k = read.size(); k-- > 0 && read[k].token + 1 == p.index && read[k].trailing;) {
-      for (std::size_t j = 0; j < own->size(); ++j) {
-        if (used[j] || (*own)[j] != read[k].text) continue;
-        used[j] = stays[k] = true;
-        if (auto it = held.find(read[k].text); it != held.end() && it->second) --it->second;
-        break;
-      }
+      const auto it = after.find(read[k].text);
+      if (it == after.end() || !it->second) continue;
+      --it->second;
+      stays[k] = true;
+      if (auto h = held.find(read[k].text); h != held.end() && h->second) --h->second;
     }
   }
   std::vector<std::string> unheld_texts = read_texts;
