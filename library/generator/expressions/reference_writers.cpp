@@ -295,12 +295,17 @@ Status generate_aliases(Generator& g, const ast::Aliases& a) {
 
 namespace {
 
-// Whether the text ends with a number: its last run of letters, digits, "_" and "." starts
-// with a digit.
+// Whether the text ends with a number: a run of digits and points after no character of a
+// name or a placeholder (a name may start with a digit in some dialects, as 1a; $1 and :1 are
+// placeholders).
 bool ends_with_number(std::string_view text) {
   std::size_t i = text.size();
-  while (i > 0 && (ascii_alpha(text[i - 1]) || ascii_digit(text[i - 1]) || text[i - 1] == '_' || text[i - 1] == '.')) --i;
-  return i < text.size() && ascii_digit(text[i]);
+  while (i > 0 && (ascii_digit(text[i - 1]) || text[i - 1] == '.')) --i;
+  if (i == text.size() || std::ranges::none_of(text.substr(i), ascii_digit)) return false;
+  if (i == 0) return true;
+  const char before = text[i - 1];
+  return !(ascii_alpha(before) || static_cast<unsigned char>(before) >= 0x80 ||
+           std::string_view("_$@#?:").find(before) != std::string_view::npos);
 }
 
 }  // namespace
@@ -330,11 +335,18 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
     }
   }
   const bool colon = g.target_is(D::Snowflake) && cast_operand;
-  // After an operand written ending in a number (a #> 1), .u reads as the number's point.
-  if (!colon && d.this_ && d.this_->kind() != Kind::Dot && ends_with_number(g.output)) g.write(' ');
+  // After an operand written ending in a number (a #> 1), .u reads as the number's point, and
+  // .5 as a number after it.
+  if (!colon && d.this_ && d.this_->kind() != Kind::Dot && ends_with_number(g.output)) {
+    g.write(' ');
+    blank_after = digit_field;
+  }
   g.write(colon ? ':' : '.');
-  if (blank_after) g.write(' ');
-  return generate_identifier(g, d.field);
+  // The blank after the point only where the field is written as digits, not quoted.
+  const std::size_t field_at = g.output.size();
+  if (auto s = generate_identifier(g, d.field); !s) return s;
+  if (blank_after && field_at < g.output.size() && ascii_digit(g.output[field_at])) g.output.insert(field_at, 1, ' ');
+  return {};
 }
 
 Status generate_where(Generator& g, const ast::Where& w) {
