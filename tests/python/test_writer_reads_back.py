@@ -2730,6 +2730,9 @@ WRITTEN_TEXT_READ_BACK = [
     # of its own; a lambda's one parameter before a string takes them.
     ("clickhouse", "SELECT a IN `` -> $$$$", False, "SELECT a IN ((\"\") -> '')"),
     ("clickhouse", "SELECT a IN b -> 1", False, "SELECT a IN b -> 1"),
+    # A named argument's quoted name keeps its quotes.
+    ("postgres", 'SELECT f("a b" => 1, "C" := 2)', False, 'SELECT F("a b" => 1, "C" := 2)'),
+    ("clickhouse", "SELECT f(`` => 1)", False, 'SELECT f("" => 1)'),
     # ClickHouse's parenthesized lambda parameters keep their quotes.
     ("clickhouse", 'SELECT arrayMap(("a b", "") -> 1, y)', False, 'SELECT arrayMap(("a b", "") -> 1, y)'),
     # A field of an operand written ending in a number: a blank before the point.

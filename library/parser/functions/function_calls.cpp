@@ -943,7 +943,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       }
     } else if (!variadic && p.consume(TT::ColonEq)) {
       ast::NamedArgument named;
-      named.name = identifier_from_token(name, false);
+      named.name = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
       named.value_ = TRY(parse_ternary_grown(p));
       named.separator = ast::NamedArgSeparator::ColonEq;
       result = ast::make_node(Kind::NamedArgument, std::move(named));
@@ -952,7 +952,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       result = make_lambda({identifier_from_token(name, name.token_type == TT::QuotedIdentifier)}, std::move(body));
     } else if (!variadic && p.consume(TT::FArrow)) {
       ast::NamedArgument named;
-      named.name = identifier_from_token(name, false);
+      named.name = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
       named.value_ = p.is(DialectType::Snowflake) && (p.at(TT::Select) || p.at(TT::With)) ? TRY(parse_statement(p)) : TRY(parse_ternary_grown(p));
       named.separator = ast::NamedArgSeparator::DArrow;
       result = ast::make_node(Kind::NamedArgument, std::move(named));
