@@ -547,7 +547,11 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       else if (p.quoted && !reads_double_quotes_as_names(g))
         write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
       else if (p.quoted) write_doubled(g, '"', *p.name);
-      else g.write(*p.name);
+      else {
+        // @ 12.5, read from @ and a number: against the @ it reads as @12 and a field.
+        if (p.name->find('.') != std::string::npos) g.write(' ');
+        g.write(*p.name);
+      }
       break;
     case S::DoubleAt:
       g.write("@@");
