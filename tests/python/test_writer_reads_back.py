@@ -2730,6 +2730,8 @@ WRITTEN_TEXT_READ_BACK = [
     # of its own; a lambda's one parameter before a string takes them.
     ("clickhouse", "SELECT a IN `` -> $$$$", False, "SELECT a IN ((\"\") -> '')"),
     ("clickhouse", "SELECT a IN b -> 1", False, "SELECT a IN b -> 1"),
+    # ClickHouse text kept in parentheses with a $ in it: its comments go after ")".
+    ("clickhouse", "FROM(FETCH!$ --c", False, "SELECT * FROM (FETCH!$) /* c */"),
     # A parameter read from @ and a number with a point keeps the blank after @.
     ("generic", "SELECT @ 12.s, @ 13.5 * @0", False, "SELECT @ 12. AS s, @ 13.5 * @0"),
     # A named argument's quoted name keeps its quotes.

@@ -25,15 +25,13 @@ Status generate_list_agg(Generator& g, const ast::ListAggFunc& l);
 Status generate_slice(Generator& g, const ast::Slice& s);
 Status generate_array_slice(Generator& g, const ast::ArraySlice& s);
 
-namespace {
-
-// Whether `node` is text kept as written in which a $ may open a dollar-quoted string that a
-// comment written after it would be read into, or would close.
 bool kept_text_with_dollar(const Expression& node) {
   if (node.kind() == Kind::Command) return node.as<ast::Command>().this_.find('$') != std::string::npos;
   if (node.kind() == Kind::Raw) return node.as<ast::Raw>().sql.find('$') != std::string::npos;
   return false;
 }
+
+namespace {
 
 // HANA accepts none of these without a verified conversion of their semantics.
 constexpr Kind kHanaRefused[] = {Kind::ILike, Kind::Substring, Kind::CurrentDate, Kind::CurrentTime,

@@ -32,6 +32,9 @@ bool is_executable_comment(const Generator& g, std::string_view text) noexcept;
 void write_each_comment(Generator& g, const std::vector<std::string>& comments);
 // Each comment, then a blank.
 void write_leading_comments(Generator& g, const std::vector<std::string>& comments);
+// Whether `node` is text kept as written in which a $ may open a dollar-quoted string that a
+// comment written after it would be read into, or would close: its comments go before it.
+bool kept_text_with_dollar(const Expression& node);
 // Whether writing `comments` writes anything (an empty comment writes nothing).
 bool writes_a_comment(const std::vector<std::string>& comments);
 inline void write_trailing_comments(Generator& g, const std::vector<std::string>& comments) {

@@ -342,6 +342,17 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
     shell.offset.reset();
     return generate_subquery(g, shell);
   }
+  // Kept text with a $ in it has its comments written before it, which in parentheses read
+  // back after them: they go there.
+  if (s.this_ && s.this_->kind() == Kind::Annotated && s.this_->as<ast::Annotated>().this_ &&
+      kept_text_with_dollar(*s.this_->as<ast::Annotated>().this_)) {
+    ast::Subquery shell = s;
+    const auto& annotated = s.this_->as<ast::Annotated>();
+    shell.trailing_comments = annotated.trailing_comments;
+    shell.trailing_comments.insert(shell.trailing_comments.end(), s.trailing_comments.begin(), s.trailing_comments.end());
+    shell.this_ = annotated.this_;
+    return generate_subquery(g, shell);
+  }
   // No reader reads an alias after those clauses where they stay outside: only a tree built by
   // hand or read from a document names such a query.
   if (has_outer_modifiers(s) && (s.alias || !s.column_aliases.empty()))
