@@ -2732,6 +2732,9 @@ WRITTEN_TEXT_READ_BACK = [
     ("clickhouse", "SELECT a IN b -> 1", False, "SELECT a IN b -> 1"),
     # ClickHouse text kept in parentheses with a $ in it: its comments go after ")".
     ("clickhouse", "FROM(FETCH!$ --c", False, "SELECT * FROM (FETCH!$) /* c */"),
+    # An interval without a unit whose amount is written with @ takes parentheses.
+    ("generic", "SELECT INTERVAL+@ C", False, "SELECT INTERVAL (@C)"),
+    ("generic", "SELECT INTERVAL+@ C", True, "SELECT\n  INTERVAL (\n    @C\n  )"),
     # A parameter read from @ and a number with a point keeps the blank after @.
     ("generic", "SELECT @ 12.s, @ 13.5 * @0", False, "SELECT @ 12. AS s, @ 13.5 * @0"),
     # A named argument's quoted name keeps its quotes.

@@ -695,6 +695,11 @@ Status generate_interval(Generator& g, const ast::Interval& i) {
     const std::size_t start = g.output.size();
     if (number_as_text) write_string_literal(g, *amount_text);
     else if (auto s = paren ? write_parenthesized(g, amount) : generate_child(g, *amount); !s) return s;
+    // Without a unit, INTERVAL @a reads @a as its alias, and INTERVAL +@a as a sum.
+    if (!i.unit && !paren && !number_as_text && start < g.output.size() && g.output[start] == '@') {
+      g.output.resize(start);
+      if (auto s = write_parenthesized(g, amount); !s) return s;
+    }
     if (amount_needs_plus(g, start)) g.output.insert(start, 1, '+');
   }
   if (i.unit) {
