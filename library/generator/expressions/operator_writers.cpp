@@ -461,10 +461,6 @@ Status write_in_list(Generator& g, const std::vector<ExprPtr>& items) {
   return {};
 }
 
-}  // namespace
-
-namespace {
-
 // The operand of IN without parentheses. Written text that opens with "(" would read back as
 // the list, ending at its ")": x IN (a) -> 'b' or x IN (a + b) * c. That operand goes in
 // parentheses of its own, and reads back as a list of one.

@@ -1,5 +1,6 @@
 // Session statements (SET with its special forms, USE, ALTER SESSION, PRAGMA) and the
 // transaction statements BEGIN / START TRANSACTION, COMMIT and ROLLBACK.
+#include "core/names.h"
 #include "generator/core/text_util.h"
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
@@ -67,14 +68,11 @@ std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& i
   return std::nullopt;
 }
 
-// The scope words the readers read before a SET item; another, read from a document, would
-// read back as the setting's name.
-constexpr std::string_view kSetScopes[] = {"GLOBAL", "LOCAL", "SESSION", "PERSIST", "PERSIST_ONLY"};
-
 Status write_set_statement_item(Generator& g, const ast::SetItem& item) {
   const bool variable = item.kind && *item.kind == "VARIABLE";
   if (item.kind && !variable) {
-    if (std::ranges::find(kSetScopes, ascii_uppercase(*item.kind)) == std::end(kSetScopes))
+    // Another scope word, read from a document, would read back as the setting's name.
+    if (std::ranges::find(kSetScopeWords, ascii_uppercase(*item.kind)) == std::end(kSetScopeWords))
       return std::unexpected(SqlError::generate("a SET scope must be GLOBAL, LOCAL, SESSION, PERSIST or PERSIST_ONLY, not " + *item.kind));
     if (auto s = write_stored_keyword(g, *item.kind, "SET scope"); !s) return s;
     g.write_space();

@@ -107,6 +107,10 @@ inline void fill_identifier(ast::Identifier& id, const SourceToken& token, bool 
   id.span = token.span;
 }
 ast::Identifier identifier_from_token(const SourceToken& token, bool quoted);
+// The same, quoted when the token is a quoted name.
+inline ast::Identifier identifier_from_token(const SourceToken& token) {
+  return identifier_from_token(token, token.token_type == TokenType::QuotedIdentifier);
+}
 // The comments before the current token (none past the end).
 inline std::vector<std::string> current_token_comments(const Parser& p) {
   if (!p.text_has_comments || p.at_end() || p.current()->comments().empty()) return {};

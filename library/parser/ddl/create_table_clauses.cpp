@@ -399,7 +399,7 @@ ExprPtr parse_cluster_by_columns(Parser& p) {
   ast::ClusterByColumnsProperty property;
   do {
     if (p.at(TT::Identifier) || p.at(TT::QuotedIdentifier)) {
-      property.columns.push_back(identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier)));
+      property.columns.push_back(identifier_from_token(p.tokens[p.index]));
       ++p.index;
     } else if (p.at(TT::Var) || current_token_is_keyword(p)) {
       property.columns.push_back(make_identifier(std::string(p.tokens[p.index++].text_view())));

@@ -262,7 +262,7 @@ Result<ExprPtr> parse_next_value_for(Parser& p) {
   parts.push_back(std::move(*first));
   while (p.consume(TT::Dot)) {
     if (p.at_end() || !(is_name_kind(p.current_type()) || current_token_is_keyword(p))) break;
-    parts.push_back(identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier)));
+    parts.push_back(identifier_from_token(p.tokens[p.index]));
     ++p.index;
   }
   ast::NextValueFor next;
@@ -304,7 +304,7 @@ Result<ExprPtr> parse_lambda(Parser& p) {
   ++p.index;
   std::vector<ast::Identifier> parameters;
   while (!p.at_end() && is_name_kind(p.current_type())) {
-    parameters.push_back(identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier)));
+    parameters.push_back(identifier_from_token(p.tokens[p.index]));
     ++p.index;
     if (!p.consume(TT::Comma)) break;
   }

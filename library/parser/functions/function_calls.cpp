@@ -167,7 +167,7 @@ ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument) {
   if (!p.is(DialectType::ClickHouse) || !p.at(TT::As) || !p.peek() || !is_name_kind(p.peek()->token_type)) return argument;
   ++p.index;
   const SourceToken& name = p.tokens[p.index++];
-  return make_alias(std::move(argument), identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+  return make_alias(std::move(argument), identifier_from_token(name));
 }
 
 namespace {
@@ -576,7 +576,7 @@ Result<ExprPtr> parse_call_settings(Parser& p) {
   ast::SettingsProperty settings;
   while ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) {
     const SourceToken& name = p.tokens[p.index++];
-    ExprPtr setting = make_column(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+    ExprPtr setting = make_column(identifier_from_token(name));
     if (p.consume(TT::Eq)) {
       ExprPtr value = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
       setting = make_binary(Kind::Eq, std::move(setting), std::move(value));
@@ -934,7 +934,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       ast::DataType type = TRY(parse_data_type_guarded(p));
       if (p.consume(TT::Arrow)) {
         ast::LambdaExpr lambda;
-        lambda.parameters.push_back(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+        lambda.parameters.push_back(identifier_from_token(name));
         lambda.body = TRY(parse_ternary_grown(p));
         lambda.parameter_types.emplace_back(std::move(type));
         result = ast::make_node(Kind::Lambda, std::move(lambda));
@@ -943,16 +943,16 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       }
     } else if (!variadic && p.consume(TT::ColonEq)) {
       ast::NamedArgument named;
-      named.name = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
+      named.name = identifier_from_token(name);
       named.value_ = TRY(parse_ternary_grown(p));
       named.separator = ast::NamedArgSeparator::ColonEq;
       result = ast::make_node(Kind::NamedArgument, std::move(named));
     } else if (!variadic && p.consume(TT::Arrow)) {
       ExprPtr body = TRY(parse_ternary_grown(p));
-      result = make_lambda({identifier_from_token(name, name.token_type == TT::QuotedIdentifier)}, std::move(body));
+      result = make_lambda({identifier_from_token(name)}, std::move(body));
     } else if (!variadic && p.consume(TT::FArrow)) {
       ast::NamedArgument named;
-      named.name = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
+      named.name = identifier_from_token(name);
       named.value_ = p.is(DialectType::Snowflake) && (p.at(TT::Select) || p.at(TT::With)) ? TRY(parse_statement(p)) : TRY(parse_ternary_grown(p));
       named.separator = ast::NamedArgSeparator::DArrow;
       result = ast::make_node(Kind::NamedArgument, std::move(named));
@@ -970,7 +970,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       result = with_unheld_trailing_comments(p, std::move(result));
       ++p.index;
       const SourceToken& n = p.tokens[p.index++];
-      result = make_alias(std::move(result), identifier_from_token(n, n.token_type == TT::QuotedIdentifier));
+      result = make_alias(std::move(result), identifier_from_token(n));
     } else if ((p.at(TT::Identifier) || p.at(TT::Var)) && p.peek()) {
       // An implicit alias: a bare name right before ")", ",", FOR, FROM or AS.
       const TT follow = p.peek()->token_type;
@@ -1267,7 +1267,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     std::vector<ast::Identifier> parameters;
     do {
       const SourceToken& name = p.tokens[p.index++];
-      parameters.push_back(identifier_from_token(name, name.token_type == TT::QuotedIdentifier));
+      parameters.push_back(identifier_from_token(name));
     } while (p.consume(TT::Comma));
     TRY(expect_token(p, TT::RParen));
     TRY(expect_token(p, TT::Arrow));

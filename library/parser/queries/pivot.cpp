@@ -182,7 +182,7 @@ Result<ExprPtr> parse_unpivot_into_operand(Parser& p) {
       ast::Column& c = column->as<ast::Column>();
       if (c.table) return std::unexpected(make_parse_error(p, "Expected a column name after INTO"));
       c.table = std::move(c.name);
-      c.name = identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier));
+      c.name = identifier_from_token(p.tokens[p.index]);
       ++p.index;
     }
     return column;

@@ -633,7 +633,7 @@ Result<void> parse_pivot_alias(Parser& p, ast::Expression& pivot) {
   if (p.consume(TT::As)) {
     alias = TRY(parse_alias_name(p));
   } else if (p.at(TT::Var) || p.at(TT::QuotedIdentifier)) {
-    alias = identifier_from_token(p.tokens[p.index], p.at(TT::QuotedIdentifier));
+    alias = identifier_from_token(p.tokens[p.index]);
     ++p.index;
   } else {
     return {};

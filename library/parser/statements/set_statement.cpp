@@ -1,6 +1,7 @@
 // SET: assignments of settings and variables with their scope words, SESSION AUTHORIZATION,
 // CHARACTER SET, NAMES, TRANSACTION, the T-SQL STATISTICS and IDENTITY_INSERT forms and the
 // Teradata QUERY_BAND.
+#include "core/names.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -132,10 +133,9 @@ bool at_variable_word(const Parser& p) noexcept {
 // A later item may carry its own VARIABLE, as the DuckDB, Spark and Databricks writers write
 // it before every variable item.
 std::optional<std::string> parse_scope_word(Parser& p, std::optional<std::string>& pending, bool first) {
-  if (match_word(p, "GLOBAL")) return "GLOBAL";
-  if (p.consume(TT::Local)) return "LOCAL";
-  for (std::string_view w : {"SESSION", "PERSIST", "PERSIST_ONLY"})
-    if (match_word(p, w)) return std::string(w);
+  // LOCAL is a keyword token; the other scope words are plain words.
+  for (std::string_view w : kSetScopeWords)
+    if (w == "LOCAL" ? p.consume(TT::Local) : match_word(p, w)) return std::string(w);
   if (!first && at_variable_word(p)) {
     ++p.index;
     return "VARIABLE";
