@@ -2197,6 +2197,10 @@ COMMENTS_KEPT = [
     ("clickhouse", "CREATE TABLE s (group by\n#s\n())", "CREATE TABLE s (group /* s */ by())"),
     # A comment before a ClickHouse field that starts with a digit would make ".3" the number .3.
     ("clickhouse", "SELECT s(/* a */).3, s(-- b\n).3N /* c */", "SELECT s().3 /* a */, s().3N /* b */ /* c */"),
+    # A clause word before an operator that opens no operand is its left operand, a name, and
+    # keeps the comments after it.
+    ("generic", "-- c\nON >= a * b", "ON /* c */ >= a * b"),
+    ("generic", "SELECT ON /* c */ || 2 FROM t WHERE ON /* d */ = 3", "SELECT ON /* c */ || 2 FROM t WHERE ON /* d */ = 3"),
 ]
 
 
