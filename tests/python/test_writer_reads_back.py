@@ -2201,6 +2201,24 @@ COMMENTS_KEPT = [
     # keeps the comments after it.
     ("generic", "-- c\nON >= a * b", "ON /* c */ >= a * b"),
     ("generic", "SELECT ON /* c */ || 2 FROM t WHERE ON /* d */ = 3", "SELECT ON /* c */ || 2 FROM t WHERE ON /* d */ = 3"),
+    ("generic", "SELECT 1 FROM t WHERE WHERE /* c */ <=> 1", "SELECT 1 FROM t WHERE WHERE /* c */ IS NOT DISTINCT FROM 1"),
+    ("postgres", "-- c\nHAVING IS NULL", '"HAVING" /* c */ IS NULL'),
+    # Parentheses that read as a tuple, a lambda's parameters or VALUES keep the comments after
+    # "(", written after them.
+    ("generic", "SELECT ( /* c */ x, y) IN ((1, 2))", "SELECT (x, y) /* c */ IN ((1, 2))"),
+    ("generic", "SELECT ( /* c */ )", "SELECT () /* c */"),
+    ("clickhouse", "SELECT ( /* c */ (1, 2), 3)", "SELECT ((1, 2), 3) /* c */"),
+    ("postgres", "SELECT * FROM ( /* c */ VALUES (1))", "SELECT * FROM (VALUES (1)) /* c */"),
+    ("generic", "SELECT (/* c */ x, y) -> x + 1", "SELECT (x, y) -> x + 1 /* c */"),
+    ("generic", "SELECT x LIKE ANY ( /* c */ 'a', 'b')", "SELECT x LIKE ANY ('a', 'b') /* c */"),
+    # Operators spelled in words keep the comments around them; those after the words go after
+    # the right side.
+    ("mysql", "SELECT x <=> /* c */ 1, 2", "SELECT x <=> /* c */ 1, 2"),
+    ("generic", "SELECT x <=> /* c */ 1, 2", "SELECT x IS NOT DISTINCT FROM 1 /* c */, 2"),
+    ("postgres", "SELECT 1 /* c */ IS DISTINCT FROM 2, x IS /* d */ y", "SELECT 1 /* c */ IS DISTINCT FROM 2, x IS y /* d */"),
+    # The zone of AT TIME ZONE ends the operation: a comment it holds is not held twice.
+    ("generic", "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP /* d */ '2020-01-01' AT TIME ZONE 'UTC'",
+     "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP '2020-01-01' AT TIME ZONE 'UTC' /* d */"),
 ]
 
 

@@ -243,6 +243,19 @@ Status write_infix_words(Generator& g, const ExprPtr& left, std::string_view wor
   return generate_optional_child(g, right);
 }
 
+// An operation spelled in words keeps the comments it holds: those after its words go after
+// its right side, where they read back.
+Status write_infix_words(Generator& g, const ast::BinaryOp& op, std::string_view words) {
+  if (auto s = generate_optional_operand(g, op.left); !s) return s;
+  write_trailing_comments(g, op.left_comments);
+  g.write_space_keyword(words);
+  g.write_space();
+  if (auto s = generate_optional_child(g, op.right); !s) return s;
+  write_trailing_comments(g, op.operator_comments);
+  write_trailing_comments(g, op.trailing_comments);
+  return {};
+}
+
 Status write_overlaps(Generator& g, const ast::OverlapsExpr& o) {
   if (o.this_ && o.expression) return write_infix_words(g, o.this_, "OVERLAPS", o.expression);
   if (!o.left_start || !o.left_end || !o.right_start || !o.right_end) return {};
@@ -637,16 +650,12 @@ Status dispatch(Generator& g, const Expression& e) {
     }
     case Kind::NullSafeEq: {
       const auto& op = PAYLOAD(BinaryOp);
-      if (g.target_is(D::MySQL)) {
-        if (auto s = generate_optional_child(g, op.left); !s) return s;
-        g.write(" <=> ");
-        return generate_optional_child(g, op.right);
-      }
-      return write_infix_words(g, op.left, "IS NOT DISTINCT FROM", op.right);
+      if (g.target_is(D::MySQL)) return generate_binary_operator(g, op, "<=>", PrecedenceClass::None);
+      return write_infix_words(g, op, "IS NOT DISTINCT FROM");
     }
     case Kind::NullSafeNeq: {
       const auto& op = PAYLOAD(BinaryOp);
-      return write_infix_words(g, op.left, "IS DISTINCT FROM", op.right);
+      return write_infix_words(g, op, "IS DISTINCT FROM");
     }
     case Kind::Like: return generate_like(g, PAYLOAD(LikeOp), "LIKE", false);
     case Kind::ILike: return generate_like(g, PAYLOAD(LikeOp), "ILIKE", false);
@@ -696,7 +705,7 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::IsJson: return write_is_json(g, PAYLOAD(IsJson));
     case Kind::Is: {
       const auto& op = PAYLOAD(BinaryOp);
-      return write_infix_words(g, op.left, "IS", op.right);
+      return write_infix_words(g, op, "IS");
     }
     case Kind::MemberOf: {
       const auto& op = PAYLOAD(BinaryOp);

@@ -40,15 +40,20 @@ constexpr tokens::TokenTypeSet kUnbuiltInsideTokens = {
 // Tokens that close or separate what was read before them: a clause word right before one of
 // them opens nothing and is read as a name, which keeps the comments after it.
 constexpr tokens::TokenTypeSet kClosingTokens = {TT::RParen, TT::RBracket, TT::Comma, TT::Semicolon};
-// Operators that never open an operand: a clause word before one of them is its left operand,
-// a name (ON >= 1).
-constexpr tokens::TokenTypeSet kInfixOnlyTokens = {TT::Eq, TT::Neq, TT::NullsafeEq, TT::Lt, TT::Lte, TT::Gt,
-                                                   TT::Gte, TT::DPipe, TT::Slash};
+// Operators and predicates that never open an operand: a clause word before one of them is its
+// left operand, a name (ON >= 1, WHERE IS NULL).
+constexpr tokens::TokenTypeSet kInfixOnlyTokens = {
+    TT::Eq,      TT::Neq,  TT::NullsafeEq, TT::Lt,    TT::Lte,   TT::Gt,       TT::Gte,      TT::DPipe, TT::Slash,
+    TT::Is,      TT::In,   TT::Like,       TT::ILike, TT::RLike, TT::NotLike,  TT::NotILike, TT::IRLike,
+    TT::Between, TT::Glob,
+};
 constexpr tokens::TokenTypeSet kUnbuiltPunctuation = {TT::Comma, TT::LParen, TT::LBracket};
 
 bool read_as_name_before(const SourceToken& word, const SourceToken& next) {
-  return !kUnbuiltPunctuation.contains(word.token_type) &&
-         (kClosingTokens.contains(next.token_type) || kInfixOnlyTokens.contains(next.token_type));
+  if (kUnbuiltPunctuation.contains(word.token_type)) return false;
+  if (kClosingTokens.contains(next.token_type)) return true;
+  // VALUES IN (...) lists a partition's values.
+  return kInfixOnlyTokens.contains(next.token_type) && !(word.token_type == TT::Values && next.token_type == TT::In);
 }
 
 // The first words of clauses written with BY (GROUP BY, ORDER BY, PARTITION BY, ...): BY

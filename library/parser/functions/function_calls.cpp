@@ -750,6 +750,7 @@ Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std
   // the statement reads from "(" itself: given back, its first token keeps them.
   if (const std::size_t after_open = p.tokens[open].trailing_comments().size(); open_comments.size() > after_open)
     p.tokens[p.index].set_comments({open_comments.begin() + static_cast<std::ptrdiff_t>(after_open), open_comments.end()});
+  open_comments.clear();
   ast::Subquery sub;
   sub.this_ = explain ? parse_raw_command(p) : TRY(parse_statement(p));
   if (p.consume(TT::Limit)) {
@@ -1250,7 +1251,8 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   return parse_postfix_operators(p, make_token_column(first, quoted));
 }
 
-Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments) {
+// The forms that keep the comments after "(" take them from `open_comments`.
+Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& open_comments) {
   if (p.at(TT::Values)) {
     ast::Subquery sub;
     sub.this_ = TRY(parse_values_rows(p, true));
@@ -1287,7 +1289,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
       ExprPtr operation = TRY(parse_set_operations(p, std::move(inner->as<ast::Subquery>().this_)));
       return parse_set_operation_tail(p, std::move(operation), true);
     }
-    return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(comments)));
+    return parse_function_call_suffixes(p, make_paren(std::move(inner), std::exchange(comments, {})));
   }
   ExprPtr inner = TRY(parse_ternary_grown(p));
   if (p.consume(TT::As)) inner = make_alias(std::move(inner), TRY(parse_identifier(p)));
@@ -1308,6 +1310,7 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
         if (auto id = expression_to_identifier(e)) parameters.push_back(std::move(*id));
       if (parameters.size() == elements.size()) return make_lambda(std::move(parameters), std::move(body));
       const SourceToken* last = p.previous();
+      open_comments.clear();  // the text kept holds them
       return ast::make_node(Kind::Raw, ast::Raw{source_slice(p, p.tokens[open_index].span.start, last->span.end)});
     }
     if (p.at(TT::As) && !as_belongs_to_enclosing(p) && opens_an_item(p, open_index)) {
@@ -1330,7 +1333,14 @@ Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::strin
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));
     return make_lambda({std::move(parameter)}, TRY(parse_expression(p)));
   }
-  return parse_function_call_suffixes(p, make_paren(std::move(inner), std::move(append_closing_comments(p, open_comments))));
+  return parse_function_call_suffixes(p, make_paren(std::move(inner), std::exchange(append_closing_comments(p, open_comments), {})));
+}
+
+Result<ExprPtr> parse_parenthesized_expression(Parser& p, std::vector<std::string> open_comments) {
+  ExprPtr node = TRY(parse_parenthesized_form(p, open_comments));
+  // A tuple, a lambda or VALUES keeps none of its own: they are written after it.
+  if (!open_comments.empty()) node = make_annotated(std::move(node), std::move(open_comments));
+  return node;
 }
 
 Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item) {
