@@ -53,9 +53,10 @@ std::optional<ast::Identifier> without_default_offset_name(std::optional<ast::Id
 
 namespace {
 
-// BigQuery: the name after WITH OFFSET, with or without AS.
+// BigQuery: the name after WITH OFFSET, with or without AS. Snowflake's writer writes BigQuery's
+// WITH OFFSET form, which reads back so there.
 std::optional<ast::Identifier> parse_bigquery_offset_alias(Parser& p) {
-  if (!p.is(DialectType::BigQuery)) return std::nullopt;
+  if (!p.is_any(DialectType::BigQuery, DialectType::Snowflake)) return std::nullopt;
   if (p.at(TT::As) && p.peek()) {
     ++p.index;
     return without_default_offset_name(identifier_from_token(p.tokens[p.index++], false));
@@ -130,14 +131,16 @@ Result<ExprPtr> parse_unnest_table_function(Parser& p) {
   ExprPtr node = TRY(make_unnest(p, std::move(args)));
   auto& unnest = node->as<ast::UnnestFunc>();
   const std::size_t offset_at = p.index;
+  bool offset_words = false;
   if (p.at(TT::With) && p.peek_is(1, TT::Ordinality)) {
     p.index += 2;
     unnest.with_ordinality = true;
   } else if (match_keyword_sequence(p, {"WITH", "OFFSET"})) {
-    unnest.with_ordinality = true;
+    unnest.with_ordinality = offset_words = true;
   }
   if (!unnest.with_ordinality) return node;
-  unnest.offset_alias = parse_bigquery_offset_alias(p);
+  // Elsewhere the name after WITH ORDINALITY is the table's.
+  if (offset_words || p.is(DialectType::BigQuery)) unnest.offset_alias = parse_bigquery_offset_alias(p);
   keep_comments_after_last_word(p, offset_at - 1);
   return node;
 }
