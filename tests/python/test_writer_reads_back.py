@@ -834,6 +834,15 @@ def test_deeply_nested_sources_opening_with_a_name_read_in_linear_time(m):
         m.parse_one(call, read="clickhouse")
 
 
+def test_statements_opening_with_nested_parentheses_that_fail_are_read_once(m):
+    # A statement opening with "((" is read as a query and then as an expression; the operand of
+    # ALL (...) inside is a statement of its own, which opens with "((" again. A failed reading
+    # must not be repeated at every level, or forty levels take 5 ** 40 readings.
+    sql = "((((((P > ALL" * 40 + "((((((((a"
+    with pytest.raises(m.ParseError, match="Expected RParen, got end of input"):
+        m.parse_one(sql, read="spark")
+
+
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
 @pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/",

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,15 @@ class Parser {
   // Positions of IF tokens where no IF construct could be read: the operand is then read
   // by the ordinary path, without trying again.
   std::vector<std::size_t> failed_if_positions;
+  // Statements opening with "((" that failed to read, by the position of their first "(": the
+  // error and where the reading left the cursor. Both readings of such a statement read what
+  // its parentheses hold, which may hold another (the operand of x > ALL (...)): each is read
+  // once, not twice per level.
+  struct FailedReading {
+    std::size_t end;
+    SqlError error;
+  };
+  std::unordered_map<std::size_t, FailedReading> failed_nested_readings;
   mutable int source_ascii = -1;  // cached: -1 not yet known
   // The byte offset of each character of a source that is not ASCII, and the size after them:
   // made at the first slice of such a source, since its offsets count characters.

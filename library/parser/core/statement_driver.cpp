@@ -480,6 +480,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
       statement = ExprPtr{};  // freed before the second reading builds its own
       p.index = start;
+      p.failed_nested_readings.clear();  // the tokens hold other comments now
       statement = TRY(parse_statement(p));
     }
     statement = with_unheld_closing_comments(p, start, comments_between(read, start, p.index), std::move(statement));
@@ -581,6 +582,10 @@ Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
   // "((" opens nested queries, unless that reading fails or stops where an expression goes
   // on: ((a)) + b is an expression.
   const std::size_t start = p.index;
+  if (const auto failed = p.failed_nested_readings.find(start); failed != p.failed_nested_readings.end()) {
+    p.index = failed->second.end;
+    return std::unexpected(failed->second.error);
+  }
   Result<ExprPtr> query = parse_nested_parenthesized_query(p);
   if (query && !statement_goes_on(p)) return query;
   const std::size_t after_query = p.index;
@@ -588,6 +593,7 @@ Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
   Result<ExprPtr> expression = parse_parenthesized_expression_statement(p);
   if (expression && !statement_goes_on(p)) return expression;
   p.index = after_query;
+  if (!query) p.failed_nested_readings.emplace(start, Parser::FailedReading{after_query, query.error()});
   return query;
 }
 
