@@ -109,6 +109,10 @@ OWN_FORMS = [
     ("snowflake", "SELECT * FROM UNNEST(a) WITH ORDINALITY AS u (x, i)", "SELECT * FROM UNNEST(a) WITH OFFSET AS offset AS u(x, i)"),
     ("snowflake", "SELECT * FROM UNNEST(a) WITH OFFSET o", "SELECT * FROM UNNEST(a) WITH OFFSET AS o"),
     ("snowflake", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o"),
+    # MySQL and StarRocks write a table sample's size without parentheses, and read it so.
+    ("mysql", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)", "SELECT * FROM t TABLESAMPLE BERNOULLI 10 PERCENT"),
+    ("starrocks", "SELECT * FROM t AS s TABLESAMPLE SYSTEM (10 ROWS) REPEATABLE (3), u",
+     "SELECT * FROM t AS s TABLESAMPLE SYSTEM 10 ROWS SEED (3), u"),
     # The alias of a parenthesized statement holds the comments before its AS, once: the
     # parentheses kept them too, one more each round.
     ("generic", "(a) /* t */ AS a", "(a) AS a /* t */"),

@@ -158,16 +158,18 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
     return std::nullopt;
   }
   const std::optional<Method> method = parse_method_word(p);
-  TRY(expect_token(p, TT::LParen));
+  // MySQL's and StarRocks' writers write the size without parentheses, which reads back there.
+  const bool parenthesized = !p.is_any(DialectType::MySQL, DialectType::StarRocks) || p.at(TT::LParen);
+  if (parenthesized) TRY(expect_token(p, TT::LParen));
   if (match_word(p, "BUCKET")) {
     ast::Sample bucket = TRY(parse_bucket(p));
     bucket.use_sample_keyword = s.use_sample_keyword;
-    TRY(expect_token(p, TT::RParen));
+    if (parenthesized) TRY(expect_token(p, TT::RParen));
     return bucket;
   }
   s.method = method.value_or(Method::Bernoulli);
   TRY_VOID(parse_size_and_unit(p, s, method.has_value(), false));
-  TRY(expect_token(p, TT::RParen));
+  if (parenthesized) TRY(expect_token(p, TT::RParen));
   TRY_VOID(parse_seed_clause(p, s, [&] { return parse_expression(p); }));
   s.explicit_method = s.method_before_size = method.has_value();
   return s;
