@@ -847,6 +847,17 @@ def test_statements_opening_with_nested_parentheses_that_fail_are_read_once(m):
         m.parse_one(sql, read="spark")
 
 
+@pytest.mark.parametrize("run", [2, 5])
+def test_operands_of_all_read_again_as_expressions_are_read_once(m, run):
+    # ((...)) + 1 read as a query goes on at "+" and is read again as an expression: the
+    # statement of ALL (...) inside is not read again, or sixty levels take 2 ** 60 readings.
+    sql = "x"
+    for _ in range(60 if run == 2 else 40):
+        sql = "(" * run + f"P > ALL ({sql})" + ")" * run + " + 1"
+    written = m.parse_one(sql, read="spark").sql(dialect="spark")
+    assert m.parse_one(written, read="spark").sql(dialect="spark") == written
+
+
 # A byte string holds its value as text, so an escape of a byte past ASCII, which no text
 # holds, is refused, as is BigQuery's \u, which names a character, not a byte.
 @pytest.mark.parametrize("sql", [",SELECT ;,", "(,x )a ;,", "/;*/", "FROM t,(;WITH ", "aWITH */;a(1-- c\n/",

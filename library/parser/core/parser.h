@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,15 @@ class Parser {
     SqlError error;
   };
   std::unordered_map<std::size_t, FailedReading> failed_nested_readings;
+  // Statements read as the operand of x > ALL (...), by their first token: where they end and
+  // a copy of the tree. An expression read again over such an operand (after a statement
+  // opening with "((" read as a query went on) takes the copy instead of reading it again, at
+  // every level. Only the outermost are kept: an operand read inside one is dropped with it.
+  struct QuantifiedReading {
+    std::size_t end;
+    ExprPtr tree;
+  };
+  std::map<std::size_t, QuantifiedReading> quantified_readings;
   mutable int source_ascii = -1;  // cached: -1 not yet known
   // The byte offset of each character of a source that is not ASCII, and the size after them:
   // made at the first slice of such a source, since its offsets count characters.

@@ -480,7 +480,9 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
       statement = ExprPtr{};  // freed before the second reading builds its own
       p.index = start;
-      p.failed_nested_readings.clear();  // the tokens hold other comments now
+      // The tokens hold other comments now.
+      p.failed_nested_readings.clear();
+      p.quantified_readings.clear();
       statement = TRY(parse_statement(p));
     }
     statement = with_unheld_closing_comments(p, start, comments_between(read, start, p.index), std::move(statement));

@@ -60,6 +60,23 @@ bool clickhouse_quantified_name(const Parser& p) noexcept {
   }
 }
 
+// The statement of ALL (...), read once at its position (see Parser::quantified_readings);
+// comments waiting for a node make its reading depend on where it is read.
+Result<ExprPtr> parse_quantified_statement(Parser& p) {
+  const std::size_t start = p.index;
+  if (!p.pending_comments.empty()) return parse_statement(p);
+  if (const auto kept = p.quantified_readings.find(start); kept != p.quantified_readings.end()) {
+    p.index = kept->second.end;
+    return ExprPtr(kept->second.tree);
+  }
+  ExprPtr statement = TRY(parse_statement(p));
+  if (!p.pending_comments.empty()) return statement;
+  auto& readings = p.quantified_readings;
+  readings.erase(readings.upper_bound(start), readings.lower_bound(p.index));
+  readings.insert_or_assign(start, Parser::QuantifiedReading{p.index, statement});
+  return statement;
+}
+
 Result<ExprPtr> parse_comparison_with_comments(Parser& p, ExprPtr left, const Comparison& cmp) {
   // A comment before the operator that no node of the left operand keeps (one after a literal)
   // stays before the operator.
@@ -71,7 +88,7 @@ Result<ExprPtr> parse_comparison_with_comments(Parser& p, ExprPtr left, const Co
     left_comments.insert(left_comments.end(), after.begin(), after.end());
     const TT quantifier = p.tokens[p.index++].token_type;
     TRY(expect_token(p, TT::LParen));
-    ExprPtr statement = clickhouse_quantified_name(p) ? TRY(parse_expression(p)) : TRY(parse_statement(p));
+    ExprPtr statement = clickhouse_quantified_name(p) ? TRY(parse_expression(p)) : TRY(parse_quantified_statement(p));
     TRY(expect_token(p, TT::RParen));
     // The quantifier's parentheses around a query, or around a query already in parentheses,
     // are a Subquery of their own, so each level is written back.
