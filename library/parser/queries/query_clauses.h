@@ -32,6 +32,9 @@ bool at_join_keyword(const Parser& p) noexcept;
 
 // The name read after WITH OFFSET, or none where it is the default name "offset".
 std::optional<ast::Identifier> without_default_offset_name(std::optional<ast::Identifier> name);
+// BigQuery names the row numbers of UNNEST after WITH OFFSET; Snowflake, whose writer writes
+// BigQuery's form, reads the name so too.
+bool reads_offset_names(const Parser& p) noexcept;
 
 // An optimizer hint comment (the current token is the Hint).
 ast::Hint parse_hint_comment(Parser& p);

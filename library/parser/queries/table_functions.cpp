@@ -51,12 +51,13 @@ std::optional<ast::Identifier> without_default_offset_name(std::optional<ast::Id
   return name;
 }
 
+bool reads_offset_names(const Parser& p) noexcept { return p.is_any(DialectType::BigQuery, DialectType::Snowflake); }
+
 namespace {
 
-// BigQuery: the name after WITH OFFSET, with or without AS. Snowflake's writer writes BigQuery's
-// WITH OFFSET form, which reads back so there.
+// The name after WITH OFFSET, with or without AS.
 std::optional<ast::Identifier> parse_bigquery_offset_alias(Parser& p) {
-  if (!p.is_any(DialectType::BigQuery, DialectType::Snowflake)) return std::nullopt;
+  if (!reads_offset_names(p)) return std::nullopt;
   if (p.at(TT::As) && p.peek()) {
     ++p.index;
     return without_default_offset_name(identifier_from_token(p.tokens[p.index++], false));

@@ -696,8 +696,7 @@ Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, std::opti
     factor = TRY(parse_table_alias_step(p, std::move(factor)));
   }
   if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
-    if (p.is_any(DialectType::BigQuery, DialectType::Snowflake) && match_keyword_sequence(p, {"WITH", "OFFSET"}))
-      TRY_VOID(parse_bigquery_with_offset(p, factor));
+    if (reads_offset_names(p) && match_keyword_sequence(p, {"WITH", "OFFSET"})) TRY_VOID(parse_bigquery_with_offset(p, factor));
     TRY_VOID(parse_duckdb_historical_data(p, *factor));
     if (p.is(DialectType::ClickHouse)) TRY_VOID(parse_clickhouse_tails(p, factor));
     TRY_VOID(parse_table_factor_hints(p, *factor, true));
