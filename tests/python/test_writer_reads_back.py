@@ -2245,6 +2245,9 @@ COMMENTS_KEPT = [
     ("mysql", "SELECT x <=> /* c */ 1, 2", "SELECT x <=> /* c */ 1, 2"),
     ("generic", "SELECT x <=> /* c */ 1, 2", "SELECT x IS NOT DISTINCT FROM 1 /* c */, 2"),
     ("postgres", "SELECT 1 /* c */ IS DISTINCT FROM 2, x IS /* d */ y", "SELECT 1 /* c */ IS DISTINCT FROM 2, x IS y /* d */"),
+    # LIMIT ALL keeps its comments after the keyword, which stays the keyword.
+    ("postgres", "SELECT x FROM t LIMIT /* c */ ALL OFFSET 3", "SELECT x FROM t LIMIT ALL /* c */ OFFSET 3"),
+    ("duckdb", "SELECT x FROM t LIMIT ALL /* c */", "SELECT x FROM t LIMIT ALL /* c */"),
     # The zone of AT TIME ZONE ends the operation: a comment it holds is not held twice.
     ("generic", "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP /* d */ '2020-01-01' AT TIME ZONE 'UTC'",
      "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP '2020-01-01' AT TIME ZONE 'UTC' /* d */"),

@@ -65,8 +65,17 @@ bool is_bare_all_word(const Expression& e) {
 }  // namespace
 
 Status generate_limit_count(Generator& g, const Expression& e) {
+  // LIMIT /* c */ ALL: the comments go after the keyword, never make it a quoted name.
+  if (const auto* a = e.try_as<ast::Annotated>(); a && a->this_ && is_bare_all_word(*a->this_)) {
+    if (auto s = generate_limit_count(g, *a->this_); !s) return s;
+    write_trailing_comments(g, a->trailing_comments);
+    return {};
+  }
   if (is_bare_all_word(e)) {
     g.write_keyword("ALL");
+    // The name's comments, which the keyword keeps.
+    write_trailing_comments(g, e.kind() == Kind::Column ? e.as<ast::Column>().trailing_comments
+                                                        : e.as<ast::Identifier>().trailing_comments);
     return {};
   }
   if (g.cfg().fold_constant_row_counts)
@@ -79,7 +88,11 @@ Status generate_limit_count(Generator& g, const Expression& e) {
 
 bool is_limit_all(const Expression& e) {
   const Expression* cur = &e;
-  while (cur->kind() == Kind::Paren && cur->as<ast::Paren>().this_) cur = cur->as<ast::Paren>().this_.get();
+  for (;;) {
+    if (cur->kind() == Kind::Paren && cur->as<ast::Paren>().this_) cur = cur->as<ast::Paren>().this_.get();
+    else if (cur->kind() == Kind::Annotated && cur->as<ast::Annotated>().this_) cur = cur->as<ast::Annotated>().this_.get();
+    else break;
+  }
   switch (cur->kind()) {
     case Kind::Null: return true;
     case Kind::Identifier: return ascii_iequals(cur->as<ast::Identifier>().name, "all");
