@@ -2248,6 +2248,10 @@ COMMENTS_KEPT = [
     # LIMIT ALL keeps its comments after the keyword, which stays the keyword.
     ("postgres", "SELECT x FROM t LIMIT /* c */ ALL OFFSET 3", "SELECT x FROM t LIMIT ALL /* c */ OFFSET 3"),
     ("duckdb", "SELECT x FROM t LIMIT ALL /* c */", "SELECT x FROM t LIMIT ALL /* c */"),
+    # A comment after a table's version, or after a <-> b, is held once, not once more each round.
+    ("spark", "SELECT * FROM t TIMESTAMP AS OF '2020-01-01' /* c */ AS s", "SELECT * FROM t TIMESTAMP AS OF '2020-01-01' AS s /* c */"),
+    ("dremio", "SELECT * FROM t AT TIMESTAMP '2020-01-01' /* c */", "SELECT * FROM t AT TIMESTAMP '2020-01-01' /* c */"),
+    ("postgres", "SELECT a <-> b /* c */", "SELECT a <-> b /* c */"),
     # The zone of AT TIME ZONE ends the operation: a comment it holds is not held twice.
     ("generic", "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP /* d */ '2020-01-01' AT TIME ZONE 'UTC'",
      "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP '2020-01-01' AT TIME ZONE 'UTC' /* d */"),

@@ -70,6 +70,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::LambdaExpr>(node)) return &p->body;  // x -> body
   if (auto* p = payload_if<ast::NamedArgument>(node)) return &p->value_;  // name := value
   if (auto* p = payload_if<ast::AtTimeZone>(node)) return &p->zone;  // x AT TIME ZONE 'UTC'
+  if (auto* p = payload_if<ast::EuclideanDistance>(node)) return &p->expression;  // a <-> b
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 

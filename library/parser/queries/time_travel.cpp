@@ -107,10 +107,23 @@ Result<std::optional<ast::Version>> parse_version_as_of(Parser& p, std::string_v
   return ast::Version{upper_identifier(word), "AS OF", std::move(expression)};
 }
 
+// The comments after the version's value (which a literal keeps none of) are the table's: the
+// reader around the table would keep them once more.
+void keep_version(ast::TableRef& table, ast::Version version) {
+  if (version.expression && version.expression->kind() == Kind::Annotated) {
+    auto& annotated = version.expression->as<ast::Annotated>();
+    table.trailing_comments.insert(table.trailing_comments.end(), annotated.trailing_comments.begin(),
+                                   annotated.trailing_comments.end());
+    ExprPtr value = std::move(annotated.this_);
+    version.expression = std::move(value);
+  }
+  table.version = std::move(version);
+}
+
 Result<void> store_version(Parser& p, ast::Expression& factor, std::optional<ast::Version> version, std::string_view clause) {
   if (!version) return std::unexpected(make_parse_error(p, "Expected AS OF and a value after " + std::string(clause)));
   TRY_VOID(store_or_refuse(p, factor, clause));
-  table_of(factor)->version = std::move(*version);
+  keep_version(*table_of(factor), std::move(*version));
   return {};
 }
 
@@ -121,7 +134,7 @@ Result<void> parse_dremio_at(Parser& p, ast::Expression& factor) {
   ExprPtr expression = TRY(parse_bitwise_expression(p));
   if (!expression) return std::unexpected(make_parse_error(p, "Expected Dremio time travel expression"));
   TRY_VOID(store_or_refuse(p, factor, "AT"));
-  table_of(factor)->version = ast::Version{upper_identifier(snapshot ? "VERSION" : "TIMESTAMP"), "AS OF", std::move(expression)};
+  keep_version(*table_of(factor), ast::Version{upper_identifier(snapshot ? "VERSION" : "TIMESTAMP"), "AS OF", std::move(expression)});
   return {};
 }
 
