@@ -109,6 +109,8 @@ OWN_FORMS = [
     ("snowflake", "SELECT * FROM UNNEST(a) WITH ORDINALITY AS u (x, i)", "SELECT * FROM UNNEST(a) WITH OFFSET AS offset AS u(x, i)"),
     ("snowflake", "SELECT * FROM UNNEST(a) WITH OFFSET o", "SELECT * FROM UNNEST(a) WITH OFFSET AS o"),
     ("snowflake", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o"),
+    # BigQuery's typed array literal is made of an array type and the elements in brackets.
+    ("bigquery", "SELECT CAST(ARRAY[] AS INT[]), ARRAY[1]::INT[]", "SELECT ARRAY<INT64>[], CAST(ARRAY[1] AS INT64)[NULL]"),
     # MySQL and StarRocks write a table sample's size without parentheses, and read it so.
     ("mysql", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)", "SELECT * FROM t TABLESAMPLE BERNOULLI 10 PERCENT"),
     ("starrocks", "SELECT * FROM t AS s TABLESAMPLE SYSTEM (10 ROWS) REPEATABLE (3), u",

@@ -216,14 +216,15 @@ std::string rewrite_format_for_oracle(std::string_view text) {
 // A whole-node form for the target, when one applies; nullopt to fall through.
 std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) {
   const Expression* x = c.this_.get();
-  if (g.target_is(D::BigQuery) && x && x->kind() == Kind::ArrayFunc) {
-    if (auto s = write_cast_type(g, c.to); !s) return s;
-    return generate_child(g, *x);
-  }
-  if (g.target_is(D::BigQuery) && x && x->kind() == Kind::Array) {
+  // BigQuery's typed array literal, ARRAY<INT64>[1, 2]. Of an array constructor only an array
+  // type makes one, and its elements follow in brackets whatever form it was read in:
+  // ARRAY<INT64>ARRAY[] and INT64[1] read as other things.
+  const bool array_constructor = x && x->kind() == Kind::ArrayFunc && std::holds_alternative<DT::Array>(c.to.v);
+  if (g.target_is(D::BigQuery) && x && (array_constructor || x->kind() == Kind::Array)) {
     if (auto s = write_cast_type(g, c.to); !s) return s;
     g.write('[');
-    if (auto s = generate_list(g, x->as<ast::Array>().expressions); !s) return s;
+    const auto& items = array_constructor ? x->as<ast::ArrayConstructor>().expressions : x->as<ast::Array>().expressions;
+    if (auto s = generate_list(g, items); !s) return s;
     g.write(']');
     return Status{};
   }
