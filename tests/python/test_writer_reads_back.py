@@ -109,6 +109,11 @@ OWN_FORMS = [
     ("snowflake", "SELECT * FROM UNNEST(a) WITH ORDINALITY AS u (x, i)", "SELECT * FROM UNNEST(a) WITH OFFSET AS offset AS u(x, i)"),
     ("snowflake", "SELECT * FROM UNNEST(a) WITH OFFSET o", "SELECT * FROM UNNEST(a) WITH OFFSET AS o"),
     ("snowflake", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o"),
+    # AS is no count of TOP: TOP AS x is a column named TOP.
+    ("generic", "SELECT TOP AS x LIMIT 1", "SELECT TOP AS x LIMIT 1"),
+    ("tsql", "SELECT TOP AS x", "SELECT TOP AS x"),
+    # A call after a keyword qualifier reads its arguments as one after a name does.
+    ("postgres", "SELECT TO.f(a, b + 1)", 'SELECT "TO".f(a, b + 1)'),
     # BigQuery's typed array literal is made of an array type and the elements in brackets.
     ("bigquery", "SELECT CAST(ARRAY[] AS INT[]), ARRAY[1]::INT[]", "SELECT ARRAY<INT64>[], CAST(ARRAY[1] AS INT64)[NULL]"),
     # MySQL and StarRocks write a table sample's size without parentheses, and read it so.
@@ -781,6 +786,14 @@ OWN_FORMS = [
 def test_quoted_call_names_read_back_as_the_same_tree(m, dialect, sql):
     tree = m.parse_one(sql, read=dialect)
     assert m.parse_one(tree.sql(dialect=dialect), read=dialect) == tree
+
+
+@pytest.mark.parametrize("sql", ["SELECT TO.CAST(x AS INT)", 'SELECT "TO".CAST(x AS INT)', "SELECT t.f(x AS y)"])
+def test_call_after_a_qualifier_refuses_an_alias_in_its_arguments(m, sql):
+    # Read once as an alias of the argument after a keyword, the text was written with the
+    # keyword quoted, which refused it.
+    with pytest.raises(m.ParseError, match="Expected RParen, got As"):
+        m.parse_one(sql, read="postgres")
 
 
 @pytest.mark.parametrize("dialect, sql, written", OWN_FORMS)

@@ -632,7 +632,8 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
   ++p.index;
   carry_comments_past_call_name(p, p.index - 2);
   std::vector<ExprPtr> args;
-  if (!p.at(TT::RParen)) args = TRY(parse_argument_expressions(p, 0));
+  // The arguments of a call after a name qualifier: kw.f(...) reads as it is written.
+  if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
   TRY(expect_token(p, TT::RParen));
   if (args.empty()) carry_comments_out_of_empty_parentheses(p);
   ExprPtr receiver = ast::make_node(Kind::Identifier, identifier_from_token(keyword, false));

@@ -73,7 +73,8 @@ Result<ast::Top> parse_top(Parser& p) {
   return top;
 }
 
-bool at_top_clause(const Parser& p) noexcept { return p.at(TT::Top) && !p.peek_is(1, TT::Dot); }
+// TOP. and TOP AS name are a column named TOP: AS is no count.
+bool at_top_clause(const Parser& p) noexcept { return p.at(TT::Top) && !p.peek_is(1, TT::Dot) && !p.peek_is(1, TT::As); }
 
 constexpr std::string_view kOperationModifiers[] = {"SQL_NO_CACHE",     "HIGH_PRIORITY",     "STRAIGHT_JOIN",      "SQL_BIG_RESULT",
                                                     "SQL_SMALL_RESULT", "SQL_BUFFER_RESULT", "SQL_CALC_FOUND_ROWS"};
