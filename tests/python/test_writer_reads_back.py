@@ -796,6 +796,14 @@ def test_call_after_a_qualifier_refuses_an_alias_in_its_arguments(m, sql):
         m.parse_one(sql, read="postgres")
 
 
+@pytest.mark.parametrize("dialect", ["postgres", "generic", "duckdb"])
+def test_dollar_parameter_past_32_bits_is_refused(m, dialect):
+    # Read as a placeholder, it was written ?, which names another parameter.
+    with pytest.raises(m.ParseError, match=r"Invalid dollar parameter: \$4294967296"):
+        m.parse_one("SELECT $4294967296", read=dialect)
+    assert m.parse_one("SELECT $4294967295", read=dialect).sql(dialect=dialect) == "SELECT $4294967295"
+
+
 @pytest.mark.parametrize("dialect, sql, written", OWN_FORMS)
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written

@@ -529,6 +529,10 @@ Result<ExprPtr> parse_positional_parameter(Parser& p) {
   const std::string_view text = p.tokens[p.index++].text_view();
   ast::Parameter param;
   param.index = parse_u32_decimal(text);
+  // $ and digits past the 32-bit range would be written as ?, another parameter: refused, as
+  // $ 99999999999 is.
+  if (!param.index && !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+    return std::unexpected(make_parse_error_at(p, p.index - 1, "Invalid dollar parameter: $" + std::string(text)));
   // A placeholder takes the casts and suffixes any operand takes (SingleStore's ? :> INT).
   if (!param.index) return parse_postfix_operators(p, ast::make_node(Kind::Placeholder, ast::Placeholder{}));
   param.style = ast::ParameterStyle::Dollar;

@@ -228,7 +228,8 @@ TEST(ExpressionParser, ParametersAndPlaceholders) {
       {G, "@@a. ,", "Parse error at line 1, column 7: Invalid expression / Unexpected token"},
       {G, "$1", "parameter(index=1, style=Dollar)"},
       {G, "$ 1", "parameter(index=1, style=Dollar)"},
-      {G, "$99999999999", "placeholder()"},
+      // Past 32 bits it is refused as :4294967296 is: a placeholder would be written ?.
+      {G, "$99999999999", "Parse error at line 1, column 13: Invalid dollar parameter: $99999999999"},
       {G, "${a}", "parameter(name=a, style=DollarBrace)"},
       {G, "${a:b}", "parameter(b, name=a, style=DollarBrace)"},
       {G, "${1}", "Parse error at line 1, column 4: Expected identifier after ${"},
