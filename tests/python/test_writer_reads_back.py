@@ -2275,6 +2275,7 @@ COMMENTS_KEPT = [
     ("spark", "SELECT * FROM t TIMESTAMP AS OF '2020-01-01' /* c */ AS s", "SELECT * FROM t TIMESTAMP AS OF '2020-01-01' AS s /* c */"),
     ("dremio", "SELECT * FROM t AT TIMESTAMP '2020-01-01' /* c */", "SELECT * FROM t AT TIMESTAMP '2020-01-01' /* c */"),
     ("postgres", "SELECT a <-> b /* c */", "SELECT a <-> b /* c */"),
+    ("generic", "SELECT x OVERLAPS /* c */ y", "SELECT x OVERLAPS y /* c */"),
     # The zone of AT TIME ZONE ends the operation: a comment it holds is not held twice.
     ("generic", "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP /* d */ '2020-01-01' AT TIME ZONE 'UTC'",
      "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP '2020-01-01' AT TIME ZONE 'UTC' /* d */"),

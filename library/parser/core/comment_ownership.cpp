@@ -71,6 +71,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::NamedArgument>(node)) return &p->value_;  // name := value
   if (auto* p = payload_if<ast::AtTimeZone>(node)) return &p->zone;  // x AT TIME ZONE 'UTC'
   if (auto* p = payload_if<ast::EuclideanDistance>(node)) return &p->expression;  // a <-> b
+  if (auto* p = payload_if<ast::OverlapsExpr>(node); p && p->expression) return &p->expression;  // a OVERLAPS b
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
