@@ -109,6 +109,8 @@ OWN_FORMS = [
     ("snowflake", "SELECT * FROM UNNEST(a) WITH ORDINALITY AS u (x, i)", "SELECT * FROM UNNEST(a) WITH OFFSET AS offset AS u(x, i)"),
     ("snowflake", "SELECT * FROM UNNEST(a) WITH OFFSET o", "SELECT * FROM UNNEST(a) WITH OFFSET AS o"),
     ("snowflake", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o"),
+    # A base window named by a keyword is written quoted, and read so.
+    ("postgres", "SELECT RANK() OVER (FULL PARTITION BY a ORDER BY b) FROM t", 'SELECT RANK() OVER ("FULL" PARTITION BY a ORDER BY b) FROM t'),
     # AS is no count of TOP: TOP AS x is a column named TOP.
     ("generic", "SELECT TOP AS x LIMIT 1", "SELECT TOP AS x LIMIT 1"),
     ("tsql", "SELECT TOP AS x", "SELECT TOP AS x"),

@@ -20,7 +20,8 @@ bool ends_base_window_name(TT type) noexcept {
 }
 
 bool is_base_window_name_candidate(const Parser& p) noexcept {
-  if (p.at(TT::Identifier) || p.at(TT::Var)) return true;
+  // Quoted too: a keyword named so is written quoted (OVER ("FULL" ORDER BY x)).
+  if (p.at(TT::Identifier) || p.at(TT::Var) || p.at(TT::QuotedIdentifier)) return true;
   return current_token_is_keyword(p) && !ends_base_window_name(p.current_type());
 }
 
@@ -28,7 +29,7 @@ bool is_base_window_name_candidate(const Parser& p) noexcept {
 std::optional<ast::Identifier> parse_base_window_name(Parser& p) {
   if (!is_base_window_name_candidate(p)) return std::nullopt;
   const std::size_t start = p.index;
-  ast::Identifier name = identifier_from_token(p.tokens[p.index++], false);
+  ast::Identifier name = identifier_from_token(p.tokens[p.index++]);
   name.trailing_comments.clear();
   if (!p.at_end() && ends_base_window_name(p.current_type())) return name;
   p.index = start;
