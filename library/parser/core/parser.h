@@ -111,24 +111,33 @@ class Parser {
   // Positions of IF tokens where no IF construct could be read: the operand is then read
   // by the ordinary path, without trying again.
   std::vector<std::size_t> failed_if_positions;
-  // Statements opening with "((" that failed to read, by the position of their first "(": the
-  // error and where the reading left the cursor. Both readings of such a statement read what
-  // its parentheses hold, which may hold another (the operand of x > ALL (...)): each is read
-  // once, not twice per level.
-  struct FailedReading {
-    std::size_t end;
-    SqlError error;
+  // Readings kept within one reading of a statement, so that nothing is read twice per level:
+  // a statement opening with "((" is read as a query and then as an expression, and what its
+  // parentheses hold may hold another (the operand of x > ALL (...)). Made at the first such
+  // statement; most parses have none.
+  struct KeptReadings {
+    struct Failed {
+      std::size_t end;  // where the reading left the cursor
+      SqlError error;
+    };
+    // Statements opening with "((" that failed to read, by the position of their first "(".
+    std::unordered_map<std::size_t, Failed> failed_nested;
+    struct Quantified {
+      std::size_t end;
+      ExprPtr tree;
+    };
+    // Statements read as the operand of ALL (...), by their first token, with a copy of the
+    // tree for the expression read again over them. Only the outermost are kept: an operand
+    // read inside one is dropped with it.
+    std::map<std::size_t, Quantified> quantified;
   };
-  std::unordered_map<std::size_t, FailedReading> failed_nested_readings;
-  // Statements read as the operand of x > ALL (...), by their first token: where they end and
-  // a copy of the tree. An expression read again over such an operand (after a statement
-  // opening with "((" read as a query went on) takes the copy instead of reading it again, at
-  // every level. Only the outermost are kept: an operand read inside one is dropped with it.
-  struct QuantifiedReading {
-    std::size_t end;
-    ExprPtr tree;
-  };
-  std::map<std::size_t, QuantifiedReading> quantified_readings;
+  std::unique_ptr<KeptReadings> kept_readings;
+  // Above zero while a statement opening with "((" is read: only then is a reading read again.
+  int nested_readings_open = 0;
+  KeptReadings& readings_kept() {
+    if (!kept_readings) kept_readings = std::make_unique<KeptReadings>();
+    return *kept_readings;
+  }
   mutable int source_ascii = -1;  // cached: -1 not yet known
   // The byte offset of each character of a source that is not ASCII, and the size after them:
   // made at the first slice of such a source, since its offsets count characters.

@@ -480,9 +480,7 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
       statement = ExprPtr{};  // freed before the second reading builds its own
       p.index = start;
-      // The tokens hold other comments now.
-      p.failed_nested_readings.clear();
-      p.quantified_readings.clear();
+      p.kept_readings.reset();  // the tokens hold other comments now
       statement = TRY(parse_statement(p));
     }
     statement = with_unheld_closing_comments(p, start, comments_between(read, start, p.index), std::move(statement));
@@ -558,6 +556,18 @@ Result<ExprPtr> parse_nested_parenthesized_query(Parser& p) {
   return parse_alias_name_after_as(p, std::move(query));
 }
 
+// Counts a statement opening with "((" as being read while it lives.
+class NestedReading {
+ public:
+  explicit NestedReading(Parser& p) noexcept : p_(p) { ++p_.nested_readings_open; }
+  ~NestedReading() { --p_.nested_readings_open; }
+  NestedReading(const NestedReading&) = delete;
+  NestedReading& operator=(const NestedReading&) = delete;
+
+ private:
+  Parser& p_;
+};
+
 Result<ExprPtr> parse_parenthesized_expression_statement(Parser& p) {
   ExprPtr expression = TRY(parse_expression(p));
   // A tuple holds no comment of its own: the one after its ")" stays with the statement.
@@ -584,10 +594,12 @@ Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
   // "((" opens nested queries, unless that reading fails or stops where an expression goes
   // on: ((a)) + b is an expression.
   const std::size_t start = p.index;
-  if (const auto failed = p.failed_nested_readings.find(start); failed != p.failed_nested_readings.end()) {
-    p.index = failed->second.end;
-    return std::unexpected(failed->second.error);
-  }
+  if (p.kept_readings)
+    if (const auto failed = p.kept_readings->failed_nested.find(start); failed != p.kept_readings->failed_nested.end()) {
+      p.index = failed->second.end;
+      return std::unexpected(failed->second.error);
+    }
+  const NestedReading open(p);
   Result<ExprPtr> query = parse_nested_parenthesized_query(p);
   if (query && !statement_goes_on(p)) return query;
   const std::size_t after_query = p.index;
@@ -595,7 +607,7 @@ Result<ExprPtr> parse_parenthesized_statement(Parser& p) {
   Result<ExprPtr> expression = parse_parenthesized_expression_statement(p);
   if (expression && !statement_goes_on(p)) return expression;
   p.index = after_query;
-  if (!query) p.failed_nested_readings.emplace(start, Parser::FailedReading{after_query, query.error()});
+  if (!query) p.readings_kept().failed_nested.emplace(start, Parser::KeptReadings::Failed{after_query, query.error()});
   return query;
 }
 

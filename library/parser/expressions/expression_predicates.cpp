@@ -60,20 +60,22 @@ bool clickhouse_quantified_name(const Parser& p) noexcept {
   }
 }
 
-// The statement of ALL (...), read once at its position (see Parser::quantified_readings);
+// The statement of ALL (...), read once at its position (see Parser::KeptReadings);
 // comments waiting for a node make its reading depend on where it is read.
 Result<ExprPtr> parse_quantified_statement(Parser& p) {
   const std::size_t start = p.index;
   if (!p.pending_comments.empty()) return parse_statement(p);
-  if (const auto kept = p.quantified_readings.find(start); kept != p.quantified_readings.end()) {
-    p.index = kept->second.end;
-    return ExprPtr(kept->second.tree);
-  }
+  if (p.kept_readings)
+    if (const auto kept = p.kept_readings->quantified.find(start); kept != p.kept_readings->quantified.end()) {
+      p.index = kept->second.end;
+      return ExprPtr(kept->second.tree);
+    }
   ExprPtr statement = TRY(parse_statement(p));
-  if (!p.pending_comments.empty()) return statement;
-  auto& readings = p.quantified_readings;
+  // Read again only by the second reading of a statement opening with "((" around it.
+  if (!p.pending_comments.empty() || p.nested_readings_open == 0) return statement;
+  auto& readings = p.readings_kept().quantified;
   readings.erase(readings.upper_bound(start), readings.lower_bound(p.index));
-  readings.insert_or_assign(start, Parser::QuantifiedReading{p.index, statement});
+  readings.insert_or_assign(start, Parser::KeptReadings::Quantified{p.index, statement});
   return statement;
 }
 
