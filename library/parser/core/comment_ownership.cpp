@@ -753,6 +753,19 @@ void restore_comments_as_read(Parser& p, std::size_t first, std::size_t end, std
 
 }  // namespace
 
+bool own_lists_hold_all(const Parser& p, std::size_t first, std::span<const SourceComment> read,
+                        const ast::Expression& statement) {
+  if (read.empty()) return true;
+  std::vector<std::string> own;
+  traversal::collect_own_comments(statement, own);
+  if (read.size() > own.size()) return false;
+  std::vector<std::string> texts;
+  texts.reserve(read.size());
+  for (const SourceComment& c : read) texts.push_back(c.text);
+  // What the first token still carries counts too: a copy carried there would move.
+  return all_held(texts, own) && (first >= p.token_count || all_held(p.tokens[first].comments().items(), own));
+}
+
 bool move_unheld_statement_comments(Parser& p, std::size_t first, std::span<const SourceComment> read,
                                     const ast::Expression& statement) {
   if (!p.text_has_comments || first >= p.index || read.empty()) return false;

@@ -133,6 +133,11 @@ struct SourceComment {
 // Every comment of the parser's tokens before any reader moved one, in the order read.
 std::vector<SourceComment> comments_as_read(const Parser& p);
 
+// Whether the statement's own lists (a query's leading comments, most often) hold every
+// comment read at its tokens, `read`, from the token at `first` on: then none moves and none is
+// left over, as the two below would find by reading the whole tree.
+bool own_lists_hold_all(const Parser& p, std::size_t first, std::span<const SourceComment> read,
+                        const ast::Expression& statement);
 // Most statements have no place of their own for the comments before their first token
 // (USE, MERGE, CREATE VIEW, ...) or between their words (CREATE /* c */ TABLE, EXPLAIN /* c */
 // SELECT). Those of the statement read from `first` to the token just read that none of its

@@ -477,13 +477,15 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     std::size_t first = start;
     while (first < p.token_count && p.tokens[first].token_type == TT::Semicolon) ++first;
     ExprPtr statement = TRY(parse_statement(p));
-    if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
-      statement = ExprPtr{};  // freed before the second reading builds its own
-      p.index = start;
-      p.kept_readings.reset();  // the tokens hold other comments now
-      statement = TRY(parse_statement(p));
+    if (!own_lists_hold_all(p, first, comments_between(read, start, p.index), *statement)) {
+      if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
+        statement = ExprPtr{};  // freed before the second reading builds its own
+        p.index = start;
+        p.kept_readings.reset();  // the tokens hold other comments now
+        statement = TRY(parse_statement(p));
+      }
+      statement = with_unheld_closing_comments(p, start, comments_between(read, start, p.index), std::move(statement));
     }
-    statement = with_unheld_closing_comments(p, start, comments_between(read, start, p.index), std::move(statement));
     if (p.at(TT::Semicolon) && !p.current()->comments().empty()) statement = make_annotated(std::move(statement), p.current()->comments());
     if (p.is(DialectType::ClickHouse)) {
       if (check_word(p, "PARALLEL") && p.peek_is(1, TT::With)) {
