@@ -794,7 +794,7 @@ bool move_unheld_statement_comments(Parser& p, std::size_t first, std::span<cons
 std::vector<SourceComment> comments_as_read(const Parser& p) {
   std::vector<SourceComment> read;
   if (!p.text_has_comments) return read;
-  for (std::size_t i = 0; i < p.token_count; ++i) {
+  for (std::size_t i = p.commented_from, end = std::min(p.token_count, p.commented_to); i < end; ++i) {
     const SourceToken& token = p.tokens[i];
     if (!token.may_have_comments()) continue;
     for (const std::string& c : token.comments()) read.push_back({i, false, c});

@@ -121,9 +121,12 @@ void keep_semicolon_comments_before_them(std::vector<SourceToken>& tokens, std::
 // after it.
 // The tokens from `first` to `last` hold every comment; the pass starts there, and its end
 // moves on with the comments it carries forward. It ends a token past the last that holds
-// one: a BY there takes the comments of the word before it.
-void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::size_t count, std::size_t first,
-                                        std::size_t last) {
+// one: a BY there takes the comments of the word before it. Returns the tokens that may hold
+// a comment after it, from the first to past the last: comments move back a token at most.
+std::pair<std::size_t, std::size_t> carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens,
+                                                                       std::size_t count, std::size_t first,
+                                                                       std::size_t last) {
+  const std::size_t lowest = first == 0 ? 0 : first - 1;
   for (std::size_t i = first; i < count && i <= last + 1; ++i) {
     SourceToken& t = tokens[i];
     // The step of a word before BY is taken at the BY, before the BY's own: nothing comes
@@ -157,6 +160,7 @@ void carry_comments_past_unbuilt_tokens(std::vector<SourceToken>& tokens, std::s
     t.set_trailing_comments({});
     last = std::max(last, i + 1);
   }
+  return {lowest, std::min(count, last + 2)};
 }
 
 // Both passes over every token, for tokens scanned elsewhere.
@@ -203,7 +207,7 @@ Parser new_parser(tokens::ParserTokens tokens, ParserOptions options) {
     std::size_t first = stats.first_commented_token;
     const std::size_t last = stats.last_commented_token;
     keep_semicolon_comments_before_them(p.tokens, p.token_count, first, last);
-    carry_comments_past_unbuilt_tokens(p.tokens, p.token_count, first, last);
+    std::tie(p.commented_from, p.commented_to) = carry_comments_past_unbuilt_tokens(p.tokens, p.token_count, first, last);
   }
   return p;
 }

@@ -99,6 +99,8 @@ class Parser {
   // False when the tokenizer saw no comment in the text: then no token holds one, and the
   // readers that keep comments skip their work. Tokens built elsewhere may hold some.
   bool text_has_comments = true;
+  // The tokens that may hold a comment once the parser is made, from the first to past the last.
+  std::size_t commented_from = 0, commented_to = SIZE_MAX;
   std::optional<tokens::TokenNestingStats> nesting_stats;
   std::optional<std::pair<TokenType, ast::Span>> token_after_end;
   std::shared_ptr<ParserGuardState> guard_state = std::make_shared<ParserGuardState>();
