@@ -2281,7 +2281,25 @@ COMMENTS_KEPT = [
     # The zone of AT TIME ZONE ends the operation: a comment it holds is not held twice.
     ("generic", "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP /* d */ '2020-01-01' AT TIME ZONE 'UTC'",
      "SELECT x AT TIME ZONE 'UTC' /* c */, TIMESTAMP '2020-01-01' AT TIME ZONE 'UTC' /* d */"),
+    # Bitwise operators and shifts hold the comments around them, as the arithmetic ones do:
+    # the one after the right side went on to the next item.
+    ("generic", "SELECT x & 1 /* a */, x | 2 /* b */, x ^ 3 /* c */, 4", "SELECT x & 1 /* a */, x | 2 /* b */, x ^ 3 /* c */, 4"),
+    ("generic", "SELECT 1 /* f */ & /* g */ 2, x << 4 /* d */, x >> 5 /* e */", "SELECT 1 /* f */ & /* g */ 2, x << 4 /* d */, x >> 5 /* e */"),
+    ("postgres", "SELECT x # 3 /* c */, 1", "SELECT x # 3 /* c */, 1"),
+    ("trino", "SELECT x & 1 /* a */, x | 2, 3", "SELECT BITWISE_AND(x, 1) /* a */, BITWISE_OR(x, 2), 3"),
+    ("spark", "SELECT x << 1 /* a */, 2", "SELECT SHIFTLEFT(x, 1) /* a */, 2"),
 ]
+
+
+@pytest.mark.parametrize("target", ["trino", "presto", "duckdb", "spark", "snowflake", "postgres"])
+def test_bitwise_operators_written_as_calls_keep_their_comments_after_the_call(m, target):
+    sql = "SELECT x & 1 /* a */, x | 2 /* b */, x ^ 3 /* c */, x << 4 /* d */, x >> 5 /* e */, 1 /* f */ & /* g */ 2"
+    [written] = m.transpile(sql, read="generic", write=target)
+    assert sorted(re.findall(r"/\* \w \*/", written)) == sorted(re.findall(r"/\* \w \*/", sql))
+    # Each comment stays with its item, none moves to the end of the statement: the first
+    # comes before the second item's operand 2.
+    assert written.index("/* a */") < written.index("2")
+    assert m.parse_one(written, read=target).sql(dialect=target) == written
 
 
 @pytest.mark.parametrize("dialect, sql, written", COMMENTS_KEPT)

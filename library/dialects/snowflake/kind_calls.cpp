@@ -8,6 +8,8 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "traversal/comment_fields.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -25,9 +27,12 @@ Args list(E... items) {
   return out;
 }
 
+// The comments around the operator go after the call, where they read back.
 ExprPtr binary_op(ExprPtr node, std::string_view name) {
   auto& op = node->as<BinaryOp>();
-  return call(name, list(std::move(op.left), std::move(op.right)));
+  std::vector<std::string> comments;
+  traversal::collect_own_comments(*node, comments);
+  return with_trailing_comments(call(name, list(std::move(op.left), std::move(op.right))), std::move(comments));
 }
 
 template <class R>

@@ -151,12 +151,21 @@ Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
   return generate_unary_function(g, "PARSE_JSON", *f.this_);
 }
 
+// An operator written as a call of its two operands: the comments around the operator go
+// after the call, where they read back.
+Status write_operator_call(Generator& g, std::string_view name, const ast::BinaryOp& op) {
+  if (auto s = CallWriter(g, name).arg(op.left).arg(op.right).close(); !s) return s;
+  for (const auto* comments : {&op.left_comments, &op.operator_comments, &op.trailing_comments})
+    write_trailing_comments(g, *comments);
+  return {};
+}
+
 Status write_shift(Generator& g, const ast::BinaryOp& op, bool left) {
   std::string_view fn;
   if (g.target_in(dialects({D::Trino, D::Presto}))) fn = left ? "BITWISE_LEFT_SHIFT" : "BITWISE_RIGHT_SHIFT";
   else if (g.target_in(dialects({D::Spark, D::Databricks}))) fn = left ? "SHIFTLEFT" : "SHIFTRIGHT";
   if (fn.empty()) return generate_binary_operator(g, op, left ? "<<" : ">>", PrecedenceClass::None);
-  return CallWriter(g, fn).arg(op.left).arg(op.right).close();
+  return write_operator_call(g, fn, op);
 }
 
 bool without_comments(const ast::BinaryOp& op) {
@@ -198,7 +207,7 @@ Status write_balanced_calls(Generator& g, std::string_view name, std::span<const
 // balanced, a ^ b ^ c ^ d as XOR(XOR(a, b), XOR(c, d)), so a long run stays within the
 // reader's limit of nested calls.
 Status write_bitwise_call(Generator& g, std::string_view name, const ast::BinaryOp& op, Kind k) {
-  if (!without_comments(op)) return CallWriter(g, name).arg(op.left).arg(op.right).close();
+  if (!without_comments(op)) return write_operator_call(g, name, op);
   return write_balanced_calls(g, name, run_operands(op, k));
 }
 

@@ -252,16 +252,14 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
 Result<ExprPtr> parse_shift_operators(Parser& p, ExprPtr left, std::size_t start) {
   for (;;) {
     if (p.at(TT::GtGt)) {
-      ++p.index;
-      ExprPtr right = TRY(parse_operand_through(p, OperandLevel::Additive));
-      left = make_binary(Kind::BitwiseRightShift, std::move(left), std::move(right));
-    } else if (p.at(TT::LtLt)) {
-      ++p.index;
+      left = TRY(parse_commented_binary(p, Kind::BitwiseRightShift, std::move(left), OperandLevel::Additive));
+    } else if (p.at(TT::LtLt) && p.is(DialectType::PostgreSQL) && p.peek_is(1, TT::DArrow)) {
       // PostgreSQL <<->> is a distance operator the tree does not model; keep its text.
-      const bool distance = p.is(DialectType::PostgreSQL) && p.consume(TT::DArrow);
-      ExprPtr right = TRY(parse_operand_through(p, OperandLevel::Additive));
-      left = distance ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, start, p.index)})
-                      : make_binary(Kind::BitwiseLeftShift, std::move(left), std::move(right));
+      p.index += 2;
+      TRY(parse_operand_through(p, OperandLevel::Additive));
+      left = ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, start, p.index)});
+    } else if (p.at(TT::LtLt)) {
+      left = TRY(parse_commented_binary(p, Kind::BitwiseLeftShift, std::move(left), OperandLevel::Additive));
     } else {
       return left;
     }
@@ -270,10 +268,7 @@ Result<ExprPtr> parse_shift_operators(Parser& p, ExprPtr left, std::size_t start
 
 // Bitwise AND, XOR and OR: one token each, right operands through the level below.
 Result<ExprPtr> parse_simple_binary_level(Parser& p, ExprPtr left, TT token, Kind kind, OperandLevel right_level) {
-  while (p.consume(token)) {
-    ExprPtr right = TRY(parse_operand_through(p, right_level));
-    left = make_binary(kind, std::move(left), std::move(right));
-  }
+  while (p.at(token)) left = TRY(parse_commented_binary(p, kind, std::move(left), right_level));
   return left;
 }
 
