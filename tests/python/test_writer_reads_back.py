@@ -122,6 +122,10 @@ OWN_FORMS = [
     ("mysql", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)", "SELECT * FROM t TABLESAMPLE BERNOULLI 10 PERCENT"),
     ("starrocks", "SELECT * FROM t AS s TABLESAMPLE SYSTEM (10 ROWS) REPEATABLE (3), u",
      "SELECT * FROM t AS s TABLESAMPLE SYSTEM 10 ROWS SEED (3), u"),
+    # ClickHouse's SAMPLE takes a ratio or a count with an offset, Teradata's a list of sizes.
+    ("clickhouse", "SELECT * FROM t SAMPLE 1/10 OFFSET 1/2", "SELECT * FROM t SAMPLE 1 / 10 OFFSET 1 / 2"),
+    ("clickhouse", "SELECT * FROM t AS s SAMPLE 10000", "SELECT * FROM t AS s SAMPLE 10000"),
+    ("teradata", "SELECT * FROM t SAMPLE 10, 0.25", "SELECT * FROM t SAMPLE 10, 0.25"),
     # The alias of a parenthesized statement holds the comments before its AS, once: the
     # parentheses kept them too, one more each round.
     ("generic", "(a) /* t */ AS a", "(a) AS a /* t */"),
@@ -810,6 +814,82 @@ def test_dollar_parameter_past_32_bits_is_refused(m, dialect):
 def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == written
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+
+
+# Samples written for ClickHouse and Teradata, whose SAMPLE takes one bare number: a percent
+# becomes the fraction, a count of rows the number; a method, seed or size that cannot be said
+# is noted (a size leaves the clause out).
+BERNOULLI = "the table sample method BERNOULLI is not supported in {}"
+SEED = "a table sample's seed is not supported in {}"
+BARE_SAMPLES = [
+    ("postgres", "TABLESAMPLE BERNOULLI (10 PERCENT)", "SAMPLE 0.1", "SAMPLE 0.1", [BERNOULLI]),
+    ("postgres", "TABLESAMPLE SYSTEM (10) REPEATABLE (3)", "SAMPLE 0.1", "SAMPLE 0.1",
+     ["the table sample method SYSTEM is not supported in {}", SEED]),
+    ("snowflake", "SAMPLE BLOCK (10) SEED (4)", "SAMPLE 0.1", "SAMPLE 0.1",
+     ["the table sample method BLOCK is not supported in {}", SEED]),
+    # Without a unit, TABLESAMPLE's size and Oracle's SAMPLE's are percents.
+    ("tsql", "TABLESAMPLE (10)", "SAMPLE 0.1", "SAMPLE 0.1", []),
+    ("oracle", "SAMPLE (10)", "SAMPLE 0.1", "SAMPLE 0.1", []),
+    ("tsql", "TABLESAMPLE (2.5 PERCENT)", "SAMPLE 0.025", "SAMPLE 0.025", []),
+    ("tsql", "TABLESAMPLE (12.50 PERCENT)", "SAMPLE 0.125", "SAMPLE 0.125", []),
+    ("tsql", "TABLESAMPLE (0.5 PERCENT)", "SAMPLE 0.005", "SAMPLE 0.005", []),
+    # The whole table: Teradata reads SAMPLE 1 as one row.
+    ("tsql", "TABLESAMPLE (100 PERCENT)", "SAMPLE 1", "SAMPLE 1.0", []),
+    ("tsql", "TABLESAMPLE (0 PERCENT)", "", "", ["a table sample of 0 PERCENT is not supported in {}"]),
+    ("tsql", "TABLESAMPLE (200 PERCENT)", "", "", ["a table sample of 200 PERCENT is not supported in {}"]),
+    ("postgres", "TABLESAMPLE BERNOULLI ($1)", "", "",
+     [BERNOULLI, "a table sample size in PERCENT that is not a number is not supported in {}"]),
+    # ClickHouse's SAMPLE n reads whole granules, at least about n rows; Teradata's exactly n.
+    ("tsql", "TABLESAMPLE (10 ROWS)", "SAMPLE 10", "SAMPLE 10",
+     {"clickhouse": ["a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"]}),
+    ("duckdb", "TABLESAMPLE RESERVOIR (50 ROWS)", "SAMPLE 50", "SAMPLE 50",
+     {"clickhouse": ["the table sample method RESERVOIR is not supported in {}",
+                     "a table sample of exactly 50 ROWS (SAMPLE 50 reads about 50 or more) is not supported in {}"],
+      "teradata": ["the table sample method RESERVOIR is not supported in {}"]}),
+    ("tsql", "TABLESAMPLE (0 ROWS)", "", "", ["a table sample of 0 ROWS is not supported in {}"]),
+    ("tsql", "TABLESAMPLE (@n ROWS)", "", "", ["a table sample size in ROWS that is not a number is not supported in {}"]),
+    ("hive", "TABLESAMPLE (BUCKET 1 OUT OF 4 ON x)", "", "", ["a table sample by bucket is not supported in {}"]),
+    # One dialect's own number in the other.
+    ("teradata", "SAMPLE 10", "SAMPLE 10", "SAMPLE 10",
+     {"clickhouse": ["a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"]}),
+    ("teradata", "SAMPLE 0.25", "SAMPLE 0.25", "SAMPLE 0.25", []),
+    ("teradata", "SAMPLE 10, 20", "", "SAMPLE 10, 20", {"clickhouse": ["a table sample of several sizes is not supported in {}"]}),
+    ("clickhouse", "SAMPLE 1", "SAMPLE 1", "SAMPLE 1.0", []),
+    ("clickhouse", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5",
+     {"teradata": ["a table sample's OFFSET is not supported in {}"]}),
+    ("clickhouse", "SAMPLE 1/10", "SAMPLE 1 / 10", "", {"teradata": ["a table sample size that is not a number is not supported in {}"]}),
+]
+
+
+@pytest.mark.parametrize("source, sample, clickhouse, teradata, notes", BARE_SAMPLES)
+@pytest.mark.parametrize("target", ["clickhouse", "teradata"])
+def test_a_sample_written_for_a_bare_size_target_reads_back_and_notes_what_it_loses(
+        m, source, sample, clickhouse, teradata, notes, target):
+    sql = f"SELECT * FROM t AS s {sample}"
+    written = "SELECT * FROM t AS s" + (f" {clickhouse if target == 'clickhouse' else teradata}".rstrip())
+    expected_notes = [n.format(target) for n in (notes.get(target, []) if isinstance(notes, dict) else notes)]
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    assert [str(w.message) for w in caught] == expected_notes
+    assert m.parse_one(written, read=target).sql(dialect=target) == written
+    if expected_notes:
+        with pytest.raises(m.GenerateError, match=re.escape("; ".join(expected_notes))):
+            m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("target, written", [("clickhouse", "SELECT * FROM f(x) SAMPLE 0.1"),
+                                             ("teradata", "SELECT * FROM F(x) SAMPLE 0.1")])
+def test_a_sample_after_a_table_function_is_written_as_one_after_a_table(m, target, written):
+    assert m.transpile("SELECT * FROM f(x) TABLESAMPLE (10 PERCENT)", read="tsql", write=target) == [written]
+
+
+@pytest.mark.parametrize("target", ["postgresql", "duckdb", "snowflake"])
+def test_a_sample_offset_is_noted_where_the_target_has_none(m, target):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        m.transpile("SELECT * FROM t SAMPLE 0.5 OFFSET 0.5", read="clickhouse", write=target)
+    assert [str(w.message) for w in caught] == [f"a table sample's OFFSET is not supported in {target}"]
 
 
 @pytest.mark.parametrize("dialect", ["generic", "duckdb", "mysql"])

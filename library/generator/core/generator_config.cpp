@@ -112,6 +112,8 @@ GeneratorConfig build_config(D d) {
     c.function_name_case = FunctionNameCase::Lower;
   if (d == D::TSQL) c.limit_style = LimitStyle::Top;
   if (d == D::Oracle) c.limit_style = LimitStyle::Fetch;
+  if (d == D::ClickHouse) c.bare_sample = BareSample::Ratio;
+  if (d == D::Teradata) c.bare_sample = BareSample::Fraction;
   c.target_dialect = d;
   return c;
 }

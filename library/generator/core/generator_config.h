@@ -31,6 +31,13 @@ enum class FunctionNameCase : std::uint8_t { Upper = 0, Lower = 1, AsWritten = 2
 // How row limits are written. T-SQL and Fabric forms are chosen by dialect, not by this value.
 enum class LimitStyle : std::uint8_t { Limit = 0, Top = 1, Fetch = 2 };
 
+// How a target whose SAMPLE takes one bare number (no method, unit or seed) reads it.
+enum class BareSample : std::uint8_t {
+  None = 0,      // the target's sample names its method and unit
+  Ratio = 1,     // ClickHouse: up to 1 a ratio (1 the whole table), above it at least so many rows
+  Fraction = 2,  // Teradata: a decimal is a fraction, an integer exactly so many rows
+};
+
 struct GeneratorConfig {
   ComplexityGuardOptions complexity_guard = default_guard_options();
 
@@ -99,6 +106,7 @@ struct GeneratorConfig {
 
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   LimitStyle limit_style = LimitStyle::Limit;
+  BareSample bare_sample = BareSample::None;
   UnsupportedLevel unsupported_level = UnsupportedLevel::Warn;
   std::optional<DialectType> target_dialect;
   std::optional<DialectType> source_dialect;

@@ -175,6 +175,7 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   if (t.this_ && t.sample) {
     const ast::Sample& s = *t.sample;
     auto sample_and_seed = [&]() -> Status {
+      if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, s);
       g.write_space_keyword(keyword);
       if (auto r = generate_sample_spec(g, s); !r) return r;
       if (s.seed) {

@@ -33,6 +33,7 @@ bool fetch_style(const Generator& g);
 Status generate_sample_spec(Generator& g, const ast::Sample& s);
 Status generate_bucket_sample(Generator& g, const ast::Sample& s);
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t);
+Status generate_bare_sample(Generator& g, const ast::Sample& s);
 Status generate_lock(Generator& g, const ast::Lock& l);
 Status generate_connect(Generator& g, const ast::Connect& c);
 Status generate_with_fill(Generator& g, const ast::WithFill& w);

@@ -34,8 +34,142 @@ Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
   return {};
 }
 
+namespace {
+
+using M = ast::SampleMethod;
+
+Status note_sample_loss(Generator& g, std::string_view what) {
+  return report_unsupported(g, std::string(what) + " is not supported in " + target_dialect_name(g));
+}
+
+// Only ClickHouse reads SAMPLE ... OFFSET.
+Status write_sample_offset(Generator& g, const ast::Sample& s) {
+  if (!s.offset) return {};
+  if (!g.target_is(D::ClickHouse)) return note_sample_loss(g, "a table sample's OFFSET");
+  g.write_space_keyword("OFFSET");
+  g.write_space();
+  return generate_child(g, *s.offset);
+}
+
+// What a sample's size counts, as its source meant it.
+enum class SampleUnit : std::uint8_t { ClickHouseNumber, TeradataNumber, Percent, Rows };
+
+// A size without unit or method word is ClickHouse's bare number only when the clause was
+// SAMPLE read there (or from an unknown source): TABLESAMPLE (10), and Oracle's or
+// Snowflake's SAMPLE (10), are 10 percent.
+SampleUnit sample_unit(const Generator& g, const ast::Sample& s) {
+  if (s.is_percent) return SampleUnit::Percent;
+  if (s.unit_after_size || s.method == M::Row || s.method == M::Reservoir) return SampleUnit::Rows;
+  if (s.explicit_method) return SampleUnit::Percent;
+  if (s.method == M::Percent) return SampleUnit::TeradataNumber;  // SAMPLE n read in Teradata
+  const auto source = g.cfg().source_dialect;
+  const bool clickhouse = !source || *source == D::ClickHouse;
+  return s.use_sample_keyword && clickhouse ? SampleUnit::ClickHouseNumber : SampleUnit::Percent;
+}
+
+// The text of a number literal made of digits and at most one point (no exponent).
+const std::string* plain_number_text(const ExprPtr& e) {
+  if (!e || !is_number_literal(*e)) return nullptr;
+  const std::string& text = std::get<ast::Literal::Number>(e->as<ast::Literal>().v).value;
+  bool point = false, digit = false;
+  for (char c : text) {
+    if (c == '.' && !point) point = true;
+    else if (c >= '0' && c <= '9') digit = true;
+    else return nullptr;
+  }
+  return digit ? &text : nullptr;
+}
+
+// p / 100 written exactly (10 -> 0.1, 2.5 -> 0.025, 100 -> 1), or none when p is not in (0, 100].
+// Teradata reads an integer as a count of rows: its whole table is 1.0.
+std::optional<std::string> percent_as_fraction(std::string_view p, bool point_on_whole) {
+  const std::size_t point = std::min(p.find('.'), p.size());
+  std::string whole(p.substr(0, point));
+  std::string fraction(point < p.size() ? p.substr(point + 1) : "");
+  if (whole.size() < 3) whole.insert(0, 3 - whole.size(), '0');
+  fraction.insert(0, whole.substr(whole.size() - 2));
+  whole.resize(whole.size() - 2);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
+  if (fraction.empty()) return whole == "1" ? std::optional<std::string>(point_on_whole ? "1.0" : "1") : std::nullopt;
+  if (whole != "0") return std::nullopt;
+  return "0." + fraction;
+}
+
+std::optional<std::string> positive_count(std::string_view n) {
+  if (n.find('.') != std::string_view::npos) return std::nullopt;
+  n.remove_prefix(std::min(n.find_first_not_of('0'), n.size()));
+  if (n.empty()) return std::nullopt;
+  return std::string(n);
+}
+
+Status note_lost_size(Generator& g, const std::string* literal, std::string_view unit) {
+  if (!literal) return note_sample_loss(g, "a table sample size in " + std::string(unit) + " that is not a number");
+  return note_sample_loss(g, "a table sample of " + *literal + " " + std::string(unit));
+}
+
+void open_bare_sample(Generator& g) {
+  g.write_space_keyword(g.cfg().table_sample_keyword);
+  g.write_space();
+}
+
+Status write_bare_size(Generator& g, std::string_view size, const ast::Sample& s) {
+  open_bare_sample(g);
+  g.write(size);
+  return write_sample_offset(g, s);
+}
+
+bool is_plain_count(const ExprPtr& e) {
+  const std::string* n = plain_number_text(e);
+  return n && n->find('.') == std::string::npos;
+}
+
+Status write_bare_percent(Generator& g, const ast::Sample& s) {
+  const std::string* p = plain_number_text(s.size);
+  const auto fraction = p ? percent_as_fraction(*p, g.cfg().bare_sample == BareSample::Fraction) : std::nullopt;
+  if (!fraction) return note_lost_size(g, p, "PERCENT");
+  return write_bare_size(g, *fraction, s);
+}
+
+// Teradata's SAMPLE n is exactly n rows; ClickHouse's reads whole granules, at least about n
+// rows, and its SAMPLE 1 is the whole table: written, but noted.
+Status write_bare_rows(Generator& g, const ast::Sample& s) {
+  const std::string* n = plain_number_text(s.size);
+  const auto count = n ? positive_count(*n) : std::nullopt;
+  if (!count) return note_lost_size(g, n, "ROWS");
+  if (g.cfg().bare_sample == BareSample::Ratio)
+    if (auto r = note_sample_loss(g, "a table sample of exactly " + *count + " ROWS (SAMPLE " + *count +
+                                         " reads about " + *count + " or more)");
+        !r)
+      return r;
+  return write_bare_size(g, *count, s);
+}
+
+// The target's own number: ClickHouse's ratio or count, Teradata's fraction or count (a list
+// of them draws several samples, which ClickHouse cannot).
+Status write_bare_number(Generator& g, const ast::Sample& s) {
+  const bool several = s.size && s.size->kind() == Kind::Tuple;
+  if (several && g.cfg().bare_sample == BareSample::Ratio) return note_sample_loss(g, "a table sample of several sizes");
+  open_bare_sample(g);
+  if (several) {
+    if (auto r = generate_list(g, s.size->as<ast::Tuple>().expressions); !r) return r;
+  } else if (s.size) {
+    if (auto r = generate_child(g, *s.size); !r) return r;
+  }
+  return write_sample_offset(g, s);
+}
+
+// ClickHouse's number in Teradata: its ratio 1, the whole table, is 1.0 there, where 1 is one
+// row; a count stays one. Teradata reads nothing but numbers there.
+Status write_ratio_as_fraction(Generator& g, const ast::Sample& s) {
+  const std::string* k = plain_number_text(s.size);
+  if (!k) return note_sample_loss(g, "a table sample size that is not a number");
+  return write_bare_size(g, positive_count(*k) == "1" ? "1.0" : *k, s);
+}
+
+}  // namespace
+
 Status generate_sample_spec(Generator& g, const ast::Sample& s) {
-  using M = ast::SampleMethod;
   if (s.method == M::Bucket) return generate_bucket_sample(g, s);
   const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
   const bool method_word = !spark && !s.suppress_method_output &&
@@ -67,18 +201,39 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
                                                  s.method == M::Block || s.method == M::Percent;
     g.write_space_keyword(percent ? "PERCENT" : "ROWS");
   }
-  if (g.target_is(D::ClickHouse) && s.offset) {
-    g.write_space_keyword("OFFSET");
-    g.write_space();
-    if (auto r = generate_child(g, *s.offset); !r) return r;
-  }
+  if (auto r = write_sample_offset(g, s); !r) return r;
   if (parens) g.write(')');
   return {};
+}
+
+// ClickHouse and Teradata: SAMPLE with one bare number. A method or seed they cannot say is
+// noted and left out; a size they cannot say leaves the whole clause out, noted.
+Status generate_bare_sample(Generator& g, const ast::Sample& s) {
+  static constexpr std::string_view kMethods[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "", "", "RESERVOIR"};
+  if (s.method == M::Bucket) return note_sample_loss(g, "a table sample by bucket");
+  const std::string_view method = kMethods[static_cast<std::size_t>(s.method)];
+  if (s.explicit_method && !method.empty())
+    if (auto r = note_sample_loss(g, "the table sample method " + std::string(method)); !r) return r;
+  if (s.seed)
+    if (auto r = note_sample_loss(g, "a table sample's seed"); !r) return r;
+  switch (sample_unit(g, s)) {
+    case SampleUnit::Percent: return write_bare_percent(g, s);
+    case SampleUnit::Rows: return write_bare_rows(g, s);
+    case SampleUnit::TeradataNumber:
+      // Teradata's integer is exactly so many rows.
+      if (g.cfg().bare_sample == BareSample::Ratio && is_plain_count(s.size)) return write_bare_rows(g, s);
+      break;
+    case SampleUnit::ClickHouseNumber:
+      if (g.cfg().bare_sample == BareSample::Fraction) return write_ratio_as_fraction(g, s);
+      break;
+  }
+  return write_bare_number(g, s);
 }
 
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t) {
   if (!t.table_sample) return {};
   const ast::Sample& s = *t.table_sample;
+  if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, s);
   g.write_space_keyword(s.is_using_sample ? "USING SAMPLE" : std::string_view(g.cfg().table_sample_keyword));
   if (auto r = generate_sample_spec(g, s); !r) return r;
   if (s.seed) {
