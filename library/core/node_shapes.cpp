@@ -1,8 +1,12 @@
 #include "core/node_shapes.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/text_case.h"
+#include "traversal/comment_fields.h"
+#include "traversal/tree_comments.h"
 
 namespace trelvane {
 
@@ -94,6 +98,32 @@ ExprPtr with_trailing_comments(ExprPtr node, std::vector<std::string> comments) 
   held.this_ = std::move(node);
   held.trailing_comments = std::move(comments);
   return make_node(Kind::Annotated, std::move(held));
+}
+
+namespace {
+
+// Those of `held` that `kept` does not hold, each kept comment cancelling one.
+std::vector<std::string> comments_missing(const std::vector<std::string>& held, const std::vector<std::string>& kept) {
+  std::unordered_map<std::string_view, std::size_t> counts;
+  for (const std::string& comment : kept) ++counts[comment];
+  std::vector<std::string> missing;
+  for (const std::string& comment : held) {
+    auto found = counts.find(comment);
+    if (found != counts.end() && found->second > 0) --found->second;
+    else missing.push_back(comment);
+  }
+  return missing;
+}
+
+}  // namespace
+
+ExprPtr with_comments_left_behind(ExprPtr node, const std::vector<std::string>& held) {
+  if (held.empty() || !node) return node;
+  std::vector<std::string> own;
+  traversal::collect_own_comments(*node, own);
+  if (comments_missing(held, own).empty()) return node;
+  std::vector<std::string> missing = comments_missing(held, traversal::comments_in_tree(*node));
+  return with_trailing_comments(std::move(node), std::move(missing));
 }
 
 ExprPtr strip_parens(ExprPtr node) {

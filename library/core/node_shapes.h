@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "traversal/comment_fields.h"
 
 namespace trelvane {
 
@@ -46,6 +48,44 @@ ast::ExprPtr with_comment_holders_of(const ast::Expression& original, ast::ExprP
 // `node` with `comments` written after it: a call keeps them in its own list, any other node
 // in a holder around it. What a rewrite put in the place of a node keeps that node's comments.
 ast::ExprPtr with_trailing_comments(ast::ExprPtr node, std::vector<std::string> comments);
+// `node`, put in the place of a node that held `held`, with those of them its tree does not
+// hold written after it (each held comment cancelling one): a rewrite that rebuilds a node
+// leaves the node's comments behind. The whole tree is read only when its own lists miss one.
+ast::ExprPtr with_comments_left_behind(ast::ExprPtr node, const std::vector<std::string>& held);
+
+// On while the rewrites of a statement whose inner nodes hold comments run: the walks that
+// hand nodes to rewrites then give a rewritten node's comments to what replaces it. Off, they
+// skip the test, which would cost every node of every walk.
+class RewritesKeepComments {
+ public:
+  explicit RewritesKeepComments(bool on) noexcept : previous_(std::exchange(on_, on)) {}
+  ~RewritesKeepComments() { on_ = previous_; }
+  RewritesKeepComments(const RewritesKeepComments&) = delete;
+  RewritesKeepComments& operator=(const RewritesKeepComments&) = delete;
+  static bool on() noexcept { return on_; }
+
+ private:
+  static inline thread_local bool on_ [[gnu::tls_model("initial-exec")]] = false;
+  bool previous_;
+};
+
+// `rewrite(node)`, the result keeping the comments `node` held itself that it would leave
+// behind.
+template <class Rewrite>
+[[gnu::noinline]] auto rewritten_with_comments(ast::ExprPtr node, Rewrite& rewrite) -> decltype(rewrite(std::move(node))) {
+  std::vector<std::string> held;
+  traversal::collect_own_comments(*node, held);
+  auto done = rewrite(std::move(node));
+  if (held.empty() || !done) return done;
+  return with_comments_left_behind(std::move(*done), held);
+}
+// The same with `keep` (the walk read RewritesKeepComments::on() once), else `rewrite(node)`.
+template <class Rewrite>
+[[gnu::always_inline]] inline auto rewritten_keeping_comments(bool keep, ast::ExprPtr node, Rewrite&& rewrite)
+    -> decltype(rewrite(std::move(node))) {
+  if (!keep) [[likely]] return rewrite(std::move(node));
+  return rewritten_with_comments(std::move(node), rewrite);
+}
 ast::ExprPtr strip_parens(ast::ExprPtr node);
 
 // The stored text of a literal of the string kinds (plain, national, triple-quoted, escape,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/node_shapes.h"
 #include "traversal/children.h"
 #include "traversal/scratch_vector.h"
 #include "traversal/transform_steps.h"
@@ -42,6 +43,7 @@ Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite) 
 // The walk; with `only`, just the nodes of those kinds are offered, and no record.
 Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewrite, const KindSet* only) {
   if (!root) return root;
+  const bool keep_comments = RewritesKeepComments::on();
   traversal::ScratchVector<Entry> work_list;
   std::vector<Entry>& work = *work_list;
   work.push_back({&root, false});
@@ -66,7 +68,7 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
     if (only && !only->contains(slot->kind())) continue;
     if (!only)
       if (auto offered = offer_records(*slot, rewrite); !offered) return std::unexpected(std::move(offered.error()));
-    Result<ast::ExprPtr> done = rewrite(std::move(slot));
+    Result<ast::ExprPtr> done = rewritten_keeping_comments(keep_comments, std::move(slot), rewrite);
     if (!done) return std::unexpected(std::move(done.error()));
     slot = std::move(*done);
   }

@@ -5,6 +5,7 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
+#include "core/node_shapes.h"
 #include "dialects/hana/hana.h"
 #include "dialects/one_row_tables.h"
 #include "normalization/actions.h"
@@ -73,7 +74,11 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   NumericClassMemo numeric_classes;
   NormalizationContext walk_context = context;
   walk_context.numeric_classes = &numeric_classes;
-  return traversal::walk(std::move(statement), [&](ExprPtr node) { return normalize_node(std::move(node), walk_context); });
+  const bool keep_comments = RewritesKeepComments::on();
+  return traversal::walk(std::move(statement), [&](ExprPtr node) {
+    return rewritten_keeping_comments(keep_comments, std::move(node),
+                                      [&](ExprPtr n) { return normalize_node(std::move(n), walk_context); });
+  });
 }
 
 namespace {

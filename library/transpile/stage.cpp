@@ -1,8 +1,5 @@
 #include "transpile/stage.h"
 
-#include <string_view>
-#include <unordered_map>
-
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -431,39 +428,10 @@ constexpr StageStep kStageSteps[] = {
      }},
 };
 
-// The statement with the comments it held before its rewrites and holds no more written after
-// it: a rewrite that rebuilds a node may leave the node's comments behind, and nothing read
-// is dropped.
-// Those of `held_before` that `after` does not hold, each held comment cancelling one.
-std::vector<std::string> comments_missing(const std::vector<std::string>& held_before,
-                                          const std::vector<std::string>& after) {
-  std::unordered_map<std::string_view, std::size_t> held_after;
-  for (const std::string& comment : after) ++held_after[comment];
-  std::vector<std::string> lost;
-  for (const std::string& comment : held_before) {
-    auto found = held_after.find(comment);
-    if (found != held_after.end() && found->second > 0) --found->second;
-    else lost.push_back(comment);
-  }
-  return lost;
-}
-
-// `own_first`: the comments were the root's own, and still are unless a rewrite moved them:
-// the whole tree is read only then.
-ExprPtr with_lost_comments(ExprPtr statement, const std::vector<std::string>& held_before, bool own_first) {
-  if (own_first) {
-    std::vector<std::string> own;
-    traversal::collect_own_comments(*statement, own);
-    if (comments_missing(held_before, own).empty()) return statement;
-  }
-  std::vector<std::string> lost = comments_missing(held_before, traversal::comments_in_tree(*statement));
-  return lost.empty() ? std::move(statement) : with_trailing_comments(std::move(statement), std::move(lost));
-}
-
 // The comments the statement holds, and whether they are all its own lists'.
 std::pair<std::vector<std::string>, bool> comments_held(const StageContext& context, const ast::Expression& statement) {
   std::vector<std::string> held;
-  if (!context.text_may_hold_comments) return {held, false};
+  if (!context.text_may_hold_comments) return {held, true};
   if (context.leading_comments_only) {
     traversal::collect_own_comments(statement, held);
     if (held.size() == *context.leading_comments_only) return {held, true};
@@ -488,9 +456,10 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
   context.warnings = &warnings;
   // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
   std::vector<std::string> noted;
-  const auto [held_before, held_as_own] = comments_held(context, *statement);
+  const auto [held_before, root_holds_all] = comments_held(context, *statement);
   {
     const dialects::TransformNoteScope collecting(noted);
+    const RewritesKeepComments keeping(!root_holds_all && !held_before.empty());
     for (const StageStep& step : kStageSteps) {
       if (!step.applies(context)) continue;
       Result<ExprPtr> next = step.run(context, std::move(statement));
@@ -498,8 +467,8 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
       statement = std::move(*next);
     }
   }
-  if (!held_before.empty())
-    statement = with_lost_comments(std::move(statement), held_before, held_as_own);
+  // A rewrite that rebuilt a node may have left its comments behind: nothing read is dropped.
+  if (!held_before.empty()) statement = with_comments_left_behind(std::move(statement), held_before);
   if (!noted.empty()) {
     UnsupportedNotes notes;
     for (const std::string& text : noted) notes.note(text);

@@ -2898,8 +2898,15 @@ def test_comments_of_one_text_are_each_kept(m, dialect, sql, written):
     # Rewrites outside the call rules leave no comment behind either: one a rewrite drops is
     # written after the statement.
     ("tsql", "SELECT DATEADD(day /* c */, 1, d) FROM t", "postgres", "SELECT d + INTERVAL '1 DAY' FROM t /* c */"),
-    ("snowflake", "SELECT DATEADD(day, 1, d) /* c */ FROM t", "snowflake", "SELECT DATEADD(DAY, 1, d) FROM t /* c */"),
     ("databricks", "SELECT DATEADD(day /* c */, 1, d) FROM t", "mysql", "SELECT DATE_ADD(d, INTERVAL 1 DAY) FROM t /* c */"),
+    # The comments a rewritten node held itself go after what is built in its place.
+    ("snowflake", "SELECT DATEADD(day, 1, d) /* c */ FROM t", "snowflake", "SELECT DATEADD(DAY, 1, d) /* c */ FROM t"),
+    ("spark", "SELECT SUM(a) / SUM(b) /* c */, 1", "postgres", "SELECT CAST(SUM(a) AS DOUBLE PRECISION) / NULLIF(SUM(b), 0) /* c */, 1"),
+    ("hive", "SELECT REGEXP_REPLACE(a, 'x', 'y') /* c */, 1", "postgres", "SELECT REGEXP_REPLACE(a, 'x', 'y', 'g') /* c */, 1"),
+    ("bigquery", "SELECT DATE_TRUNC(t, MINUTE) /* c */, 1", "postgres", "SELECT DATE_TRUNC('MINUTE', t) /* c */, 1"),
+    ("athena", "SELECT DATE_TRUNC('minute', t) /* c */, 1", "snowflake", "SELECT DATE_TRUNC('minute', t) /* c */, 1"),
+    ("generic", "SELECT DATE_PART(minute, t) /* c */, 1", "postgres", "SELECT EXTRACT(MINUTE FROM t) /* c */, 1"),
+    ("generic", "SELECT x ^ 3 /* c */, 1", "duckdb", "SELECT XOR(x, 3) /* c */, 1"),
 ])
 def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):
     assert m.transpile(sql, read=source, write=target) == [written]

@@ -703,7 +703,7 @@ Result<ExprPtr> translate_bigquery_function(ExprPtr node, const NormalizationCon
   if (found == index.end()) return passed_through(std::move(node));
   Call call{std::move(node), key, context};
   for (const BigQueryRule* rule : found->second)
-    if (!rule->applies || rule->applies(call)) return rule->build(call);
+    if (!rule->applies || rule->applies(call)) return keeping_call_comments(call, rule->build(call));
   return passed_through(std::move(call.node));
 }
 

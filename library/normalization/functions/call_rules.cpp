@@ -46,13 +46,12 @@ std::vector<std::string> comments_left_in_call(Call& call) {
   return comments;
 }
 
-// What a row built in the place of a call keeps the comments left in it, written after it.
+}  // namespace
+
 Result<ExprPtr> keeping_call_comments(Call& call, Result<ExprPtr> built) {
   if (!built || !*built) return built;
   return with_trailing_comments(std::move(*built), comments_left_in_call(call));
 }
-
-}  // namespace
 
 ExprPtr Call::copy(std::size_t i) const { return copy_node(*args()[i - 1]); }
 

@@ -44,6 +44,9 @@ struct Call {
   D target() const { return context.target; }
 };
 
+// What a row built in the place of a call keeps the comments left in it, written after it.
+Result<ExprPtr> keeping_call_comments(Call& call, Result<ExprPtr> built);
+
 using Condition = bool (*)(const Call&);
 using Builder = Result<ExprPtr> (*)(Call&);
 
