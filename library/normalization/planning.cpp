@@ -1303,6 +1303,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::TableSample: {
       const auto& sample = node.as<TableSample>().sample;
       if (sample && sample->explicit_method) return std::nullopt;
+      // ClickHouse's and Teradata's bare SAMPLE number carries its own unit, which the writer says.
+      if (sample && sample->use_sample_keyword && (p.s == D::ClickHouse || p.s == D::Teradata)) return std::nullopt;
       if (p.t == D::DuckDB) return statement(4);
       return p.t == D::Snowflake && p.s != D::Snowflake ? statement(8) : std::nullopt;
     }

@@ -126,6 +126,9 @@ OWN_FORMS = [
     ("clickhouse", "SELECT * FROM t SAMPLE 1/10 OFFSET 1/2", "SELECT * FROM t SAMPLE 1 / 10 OFFSET 1 / 2"),
     ("clickhouse", "SELECT * FROM t AS s SAMPLE 10000", "SELECT * FROM t AS s SAMPLE 10000"),
     ("teradata", "SELECT * FROM t SAMPLE 10, 0.25", "SELECT * FROM t SAMPLE 10, 0.25"),
+    # ClickHouse reads FINAL before SAMPLE only.
+    ("clickhouse", "SELECT * FROM t AS s FINAL SAMPLE 1/10 OFFSET 1/2", "SELECT * FROM t AS s FINAL SAMPLE 1 / 10 OFFSET 1 / 2"),
+    ("clickhouse", "SELECT * FROM t SAMPLE 0.1 FINAL", "SELECT * FROM t FINAL SAMPLE 0.1"),
     # The alias of a parenthesized statement holds the comments before its AS, once: the
     # parentheses kept them too, one more each round.
     ("generic", "(a) /* t */ AS a", "(a) AS a /* t */"),
@@ -816,6 +819,13 @@ def test_own_forms_read_back(m, dialect, sql, written):
     assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
 
 
+def transpiled_with_notes(m, sql, source, target):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        written = m.transpile(sql, read=source, write=target)
+    return written, [str(w.message) for w in caught]
+
+
 # Samples written for ClickHouse and Teradata, whose SAMPLE takes one bare number: a percent
 # becomes the fraction, a count of rows the number; a method, seed or size that cannot be said
 # is noted (a size leaves the clause out).
@@ -857,7 +867,11 @@ BARE_SAMPLES = [
     ("clickhouse", "SAMPLE 1", "SAMPLE 1", "SAMPLE 1.0", []),
     ("clickhouse", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5",
      {"teradata": ["a table sample's OFFSET is not supported in {}"]}),
-    ("clickhouse", "SAMPLE 1/10", "SAMPLE 1 / 10", "", {"teradata": ["a table sample size that is not a number is not supported in {}"]}),
+    ("clickhouse", "SAMPLE 1/10", "SAMPLE 1 / 10", "SAMPLE 0.1", []),
+    ("clickhouse", "SAMPLE 1/3", "SAMPLE 1 / 3", "", {"teradata": ["a table sample of 1/3 as an exact decimal is not supported in {}"]}),
+    ("clickhouse", "SAMPLE 10", "SAMPLE 10", "SAMPLE 10",
+     {"teradata": ["a table sample of at least about 10 rows (written as exactly 10 rows) is not supported in {}"]}),
+    ("clickhouse", "SAMPLE 0", "SAMPLE 0", "", {"teradata": ["a table sample of 0 is not supported in {}"]}),
 ]
 
 
@@ -868,10 +882,7 @@ def test_a_sample_written_for_a_bare_size_target_reads_back_and_notes_what_it_lo
     sql = f"SELECT * FROM t AS s {sample}"
     written = "SELECT * FROM t AS s" + (f" {clickhouse if target == 'clickhouse' else teradata}".rstrip())
     expected_notes = [n.format(target) for n in (notes.get(target, []) if isinstance(notes, dict) else notes)]
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always")
-        assert m.transpile(sql, read=source, write=target) == [written]
-    assert [str(w.message) for w in caught] == expected_notes
+    assert transpiled_with_notes(m, sql, source, target) == ([written], expected_notes)
     assert m.parse_one(written, read=target).sql(dialect=target) == written
     if expected_notes:
         with pytest.raises(m.GenerateError, match=re.escape("; ".join(expected_notes))):
@@ -886,10 +897,98 @@ def test_a_sample_after_a_table_function_is_written_as_one_after_a_table(m, targ
 
 @pytest.mark.parametrize("target", ["postgresql", "duckdb", "snowflake"])
 def test_a_sample_offset_is_noted_where_the_target_has_none(m, target):
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always")
-        m.transpile("SELECT * FROM t SAMPLE 0.5 OFFSET 0.5", read="clickhouse", write=target)
-    assert [str(w.message) for w in caught] == [f"a table sample's OFFSET is not supported in {target}"]
+    _, notes = transpiled_with_notes(m, "SELECT * FROM t SAMPLE 0.5 OFFSET 0.5", "clickhouse", target)
+    assert notes == [f"a table sample's OFFSET is not supported in {target}"]
+
+
+ABOUT_10000 = "a table sample of at least about 10000 rows (written as exactly 10000 rows) is not supported in {}"
+# ClickHouse's and Teradata's bare number in targets whose size carries a unit: a ratio or a
+# fraction is its exact percent, a count its rows; a size the target cannot say leaves the clause
+# out, noted.
+UNIT_SAMPLES = [
+    ("clickhouse", "postgresql", "SAMPLE 0.1", "TABLESAMPLE BERNOULLI (10 PERCENT)", []),
+    ("clickhouse", "duckdb", "SAMPLE 0.125", "TABLESAMPLE (12.5 PERCENT)", []),
+    ("clickhouse", "tsql", "SAMPLE 0.001", "TABLESAMPLE (0.1 PERCENT)", []),
+    ("clickhouse", "snowflake", "SAMPLE 1", "TABLESAMPLE BERNOULLI (100 PERCENT)", []),
+    ("clickhouse", "oracle", "SAMPLE 0.5", "SAMPLE (50 PERCENT)", []),
+    # A division of two counts, also under the casts and NULLIF the targets' division takes.
+    ("clickhouse", "duckdb", "SAMPLE 1/10", "TABLESAMPLE (10 PERCENT)", []),
+    ("clickhouse", "trino", "SAMPLE 1/10", "TABLESAMPLE (10 PERCENT)", []),
+    ("clickhouse", "snowflake", "SAMPLE 1/8", "TABLESAMPLE BERNOULLI (12.5 PERCENT)", []),
+    ("clickhouse", "tsql", "SAMPLE 1/3", "", ["a table sample of 1/3 as an exact decimal is not supported in {}"]),
+    ("clickhouse", "duckdb", "SAMPLE 0", "", ["a table sample of 0 is not supported in {}"]),
+    ("clickhouse", "snowflake", "SAMPLE 3/2", "", ["a table sample of 1.5 is not supported in {}"]),
+    ("clickhouse", "postgresql", "SAMPLE x", "", ["a table sample size that is not a number is not supported in {}"]),
+    # ClickHouse's SAMPLE n reads at least about n rows: exactly n where rows can be counted.
+    ("clickhouse", "duckdb", "SAMPLE 10000", "TABLESAMPLE (10000 ROWS)", [ABOUT_10000]),
+    ("clickhouse", "snowflake", "SAMPLE 10000", "TABLESAMPLE BERNOULLI (10000 ROWS)", [ABOUT_10000]),
+    ("clickhouse", "bigquery", "SAMPLE 10000", "", ["a table sample of at least about 10000 rows is not supported in {}"]),
+    ("teradata", "duckdb", "SAMPLE 10", "TABLESAMPLE (10 ROWS)", []),
+    ("teradata", "postgresql", "SAMPLE 10", "", ["a table sample of 10 ROWS is not supported in {}"]),
+    ("teradata", "snowflake", "SAMPLE 0.25", "TABLESAMPLE BERNOULLI (25 PERCENT)", []),
+    ("teradata", "tsql", "SAMPLE 1.5", "", ["a table sample of 1.5 is not supported in {}"]),
+    ("teradata", "spark", "SAMPLE 10, 20", "", ["a table sample of several sizes is not supported in {}"]),
+]
+
+
+@pytest.mark.parametrize("source, target, sample, written_sample, notes", UNIT_SAMPLES)
+def test_a_bare_sample_number_keeps_its_meaning_in_a_target_with_units(m, source, target, sample, written_sample, notes):
+    written, caught = transpiled_with_notes(m, f"SELECT * FROM t {sample}", source, target)
+    assert (written, caught) == ([f"SELECT * FROM t {written_sample}".rstrip()], [n.format(target) for n in notes])
+    assert m.parse_one(written[0], read=target).sql(dialect=target) == written[0]
+
+
+@pytest.mark.parametrize("source, sample", [("clickhouse", "SAMPLE 0.1"), ("teradata", "SAMPLE 0.1")])
+def test_a_bare_sample_after_a_table_function_stays_a_percent_in_duckdb(m, source, sample):
+    assert m.transpile(f"SELECT * FROM f(x) {sample}", read=source, write="duckdb") == [
+        "SELECT * FROM F(x) TABLESAMPLE (10 PERCENT)"]
+
+
+SYSTEM = "the table sample method SYSTEM is not supported in {}"
+ROWS_10_ABOUT = "a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"
+# A sample of a whole query: Teradata's SAMPLE after WHERE or ORDER BY, DuckDB's USING SAMPLE of
+# the FROM rows. Teradata writes its SAMPLE at the query's end, ClickHouse only on one table.
+QUERY_SAMPLES = [
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", []),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", []),
+    # Teradata's SAMPLE 10 is exactly 10 rows, not 10 percent.
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1 TABLESAMPLE ROW (10 ROWS)", []),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "postgresql", "SELECT * FROM t WHERE x > 1",
+     ["a table sample of 10 ROWS is not supported in {}"]),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "postgresql",
+     "SELECT * FROM t WHERE x > 1 TABLESAMPLE BERNOULLI (25 PERCENT)", []),
+    # ClickHouse samples a table before WHERE: a sample of the filtered rows cannot be said.
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "clickhouse", "SELECT * FROM t WHERE x > 1",
+     ["a sample of a query rather than of one table is not supported in {}"]),
+    ("teradata", "SELECT * FROM t ORDER BY x SAMPLE 10", "clickhouse", "SELECT * FROM t SAMPLE 10 ORDER BY x NULLS FIRST",
+     [ROWS_10_ABOUT]),
+    ("duckdb", "SELECT * FROM t AS s WHERE x > 1 USING SAMPLE 10%", "clickhouse",
+     "SELECT * FROM t AS s SAMPLE 0.1 WHERE x > 1", [SYSTEM]),
+    ("duckdb", "SELECT * FROM t USING SAMPLE 10 ROWS", "clickhouse", "SELECT * FROM t SAMPLE 10",
+     ["the table sample method RESERVOIR is not supported in {}", ROWS_10_ABOUT]),
+    ("duckdb", "SELECT * FROM (SELECT 1) AS s USING SAMPLE 10%", "clickhouse", "SELECT * FROM (SELECT 1) AS s",
+     ["a sample of a query rather than of one table is not supported in {}"]),
+    # Teradata samples the result: the FROM rows' sample only where nothing filters or groups them.
+    ("duckdb", "SELECT * FROM t, u USING SAMPLE 10%", "teradata", "SELECT * FROM t, u SAMPLE 0.1", [SYSTEM]),
+    ("duckdb", "SELECT * FROM t USING SAMPLE 10% (bernoulli, 377)", "teradata", "SELECT * FROM t SAMPLE 0.1",
+     [BERNOULLI, SEED]),
+    ("duckdb", "SELECT * FROM t WHERE x > 1 USING SAMPLE 10%", "teradata", "SELECT * FROM t WHERE x > 1",
+     ["a sample taken before WHERE, grouping or row limits is not supported in {}"]),
+    ("duckdb", "SELECT COUNT(*) FROM t USING SAMPLE 10%", "teradata", "SELECT COUNT(*) FROM t",
+     ["a sample taken before WHERE, grouping or row limits is not supported in {}"]),
+]
+
+
+@pytest.mark.parametrize("source, sql, target, written, notes", QUERY_SAMPLES)
+def test_a_query_sample_is_written_where_the_target_reads_one_or_noted(m, source, sql, target, written, notes):
+    assert transpiled_with_notes(m, sql, source, target) == ([written], [n.format(target) for n in notes])
+    assert m.parse_one(written, read=target).sql(dialect=target) == written
+
+
+def test_a_teradata_query_sample_stands_on_its_own_line_when_pretty(m):
+    written = m.transpile("SELECT * FROM t WHERE x > 1 SAMPLE 10", read="teradata", write="teradata", pretty=True)[0]
+    assert written == "SELECT\n  *\nFROM t\nWHERE\n  x > 1\nSAMPLE 10"
+    assert m.parse_one(written, read="teradata").sql(dialect="teradata", pretty=True) == written
 
 
 @pytest.mark.parametrize("dialect", ["generic", "duckdb", "mysql"])

@@ -173,9 +173,12 @@ Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs) {
 Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   const std::string& keyword = g.cfg().table_sample_keyword;
   if (t.this_ && t.sample) {
-    const ast::Sample& s = *t.sample;
     auto sample_and_seed = [&]() -> Status {
-      if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, s);
+      if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, *t.sample);
+      const auto united = sample_with_unit(g, *t.sample);
+      if (!united) return std::unexpected(united.error());
+      if (!*united) return {};
+      const ast::Sample& s = **united;
       g.write_space_keyword(keyword);
       if (auto r = generate_sample_spec(g, s); !r) return r;
       if (s.seed) {

@@ -34,6 +34,11 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s);
 Status generate_bucket_sample(Generator& g, const ast::Sample& s);
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t);
 Status generate_bare_sample(Generator& g, const ast::Sample& s);
+// "<what> is not supported in <target>", for a sample clause or a part of one left out.
+Status note_sample_loss(Generator& g, std::string_view what);
+// The sample as a target whose size carries a unit reads it: a bare ClickHouse or Teradata
+// number becomes its percent or count of rows; none when the target cannot say it (noted).
+Result<std::optional<ast::Sample>> sample_with_unit(Generator& g, const ast::Sample& s);
 Status generate_lock(Generator& g, const ast::Lock& l);
 Status generate_connect(Generator& g, const ast::Connect& c);
 Status generate_with_fill(Generator& g, const ast::WithFill& w);

@@ -7,6 +7,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 #include "tokens/tokenizer.h"
+#include "transforms/library_rewrites.h"
 
 namespace trelvane::gen {
 
@@ -255,8 +256,73 @@ Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
   return {};
 }
 
-Status write_select_sample(Generator& g, const ast::Sample& s) {
-  using M = ast::SampleMethod;
+using M = ast::SampleMethod;
+
+// A query's SAMPLE n without a unit reads as though a method word had been given. Its number
+// is Teradata's (the dialect whose query takes SAMPLE, also from an unknown source) or
+// ClickHouse's, as the table form keeps them.
+ast::Sample query_sample_as_table_sample(const Generator& g, const ast::Sample& s) {
+  const auto source = g.cfg().source_dialect;
+  const bool bare = s.use_sample_keyword && !s.is_using_sample && !s.unit_after_size && s.method == M::Bernoulli;
+  if (!bare || (source && *source != D::Teradata && *source != D::ClickHouse)) return s;
+  ast::Sample table = s;
+  table.explicit_method = false;
+  table.method_before_size = false;
+  if (source != D::ClickHouse) table.method = M::Percent;
+  return table;
+}
+
+// The query's rows are the rows its FROM reads: nothing filters, groups, aggregates or limits them.
+bool rows_are_from_rows(const ast::Select& s) {
+  const bool reshaped = s.prewhere || s.where_clause || s.group_by || s.having || s.qualify || s.distinct ||
+                        s.distinct_on || s.connect || s.top || s.limit || s.offset || s.fetch || s.limit_by;
+  return !reshaped && std::ranges::none_of(s.expressions, [](const ExprPtr& e) {
+    return e && transforms::holds_aggregate_or_window(*e);
+  });
+}
+
+// ClickHouse samples a table, not a query: the query's sample goes on its one table when it
+// samples that table's rows (DuckDB's USING SAMPLE samples the FROM rows, before WHERE).
+bool query_sample_on_table(const Generator& g, const ast::Select& s) {
+  if (!g.target_is(D::ClickHouse) || !s.sample || !s.from || s.from->expressions.size() != 1 || !s.joins.empty() ||
+      !s.lateral_views.empty())
+    return false;
+  const ExprPtr& only = s.from->expressions.front();
+  if (!only || only->kind() != Kind::Table) return false;
+  const auto& t = only->as<ast::TableRef>();
+  return !t.table_sample && !t.identifier_func && (s.sample->is_using_sample || rows_are_from_rows(s));
+}
+
+ast::From from_with_query_sample(const Generator& g, const ast::Select& s) {
+  ast::From from = *s.from;
+  from.expressions.front()->as<ast::TableRef>().table_sample = query_sample_as_table_sample(g, *s.sample);
+  return from;
+}
+
+// Teradata samples the query's result: a sample of the FROM rows is that only when nothing
+// filters, groups or limits them.
+Status write_teradata_query_sample(Generator& g, const ast::Select& q, const ast::Sample& s) {
+  if (s.is_using_sample && !rows_are_from_rows(q))
+    return note_sample_loss(g, "a sample taken before WHERE, grouping or row limits");
+  // The bare writer opens with a blank; pretty text puts the clause on a line of its own.
+  const std::size_t at = g.output.size();
+  if (auto r = generate_bare_sample(g, s); !r) return r;
+  if (g.pretty() && g.output.size() > at) g.output[at] = '\n';
+  return {};
+}
+
+Status write_select_sample(Generator& g, const ast::Select& q) {
+  const ast::Sample sample = query_sample_as_table_sample(g, *q.sample);
+  if (g.cfg().bare_sample == BareSample::Fraction) return write_teradata_query_sample(g, q, sample);
+  if (g.cfg().bare_sample == BareSample::Ratio)
+    return query_sample_on_table(g, q) ? Status{} : note_sample_loss(g, "a sample of a query rather than of one table");
+  auto united = sample_with_unit(g, sample);
+  if (!united) return std::unexpected(united.error());
+  if (!*united) return {};
+  // A query's sample reads back with its method named.
+  ast::Sample& s = **united;
+  s.explicit_method = true;
+  s.method_before_size = true;
   g.write_break();
   if (s.is_using_sample) {
     g.write_keyword("USING SAMPLE");
@@ -563,7 +629,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_separator();
     g.write_keyword("FROM");
     g.write_space();
-    if (auto r = write_from_list(g, *s.from); !r) return r;
+    if (auto r = query_sample_on_table(g, s) ? write_from_list(g, from_with_query_sample(g, s)) : write_from_list(g, *s.from);
+        !r)
+      return r;
   } else if (g.target_is(D::HANA)) {
     // HANA needs a FROM; the one it reads back is a clause like any other, so pretty text puts
     // it on a line of its own.
@@ -655,7 +723,7 @@ Status generate_select(Generator& g, const ast::Select& s) {
   if (!limit_after_by)
     if (auto r = write_fetch_position(g, s, plan); !r) return r;
   if (s.sample)
-    if (auto r = write_select_sample(g, *s.sample); !r) return r;
+    if (auto r = write_select_sample(g, s); !r) return r;
   return write_select_trailers(g, s);
 }
 

@@ -1,7 +1,10 @@
 // FROM sources: tables, samples, joins, VALUES, LATERAL and lateral views.
 #include "generator/core/reserved_words.h"
 
+#include <charconv>
+
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -34,13 +37,13 @@ Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
   return {};
 }
 
-namespace {
-
-using M = ast::SampleMethod;
-
 Status note_sample_loss(Generator& g, std::string_view what) {
   return report_unsupported(g, std::string(what) + " is not supported in " + target_dialect_name(g));
 }
+
+namespace {
+
+using M = ast::SampleMethod;
 
 // Only ClickHouse reads SAMPLE ... OFFSET.
 Status write_sample_offset(Generator& g, const ast::Sample& s) {
@@ -80,20 +83,32 @@ const std::string* plain_number_text(const ExprPtr& e) {
   return digit ? &text : nullptr;
 }
 
+// A plain decimal times 10^places, without needless zeros: (0.1, 2) -> 10, (12.50, -2) -> 0.125.
+std::string shift_point(std::string_view n, int places) {
+  const std::size_t point = std::min(n.find('.'), n.size());
+  std::string digits(n.substr(0, point));
+  if (point < n.size()) digits.append(n.substr(point + 1));
+  const long at = static_cast<long>(point) + places;
+  if (at < 0) digits.insert(0, static_cast<std::size_t>(-at), '0');
+  const auto whole_end = static_cast<std::size_t>(std::max(at, 0L));
+  if (whole_end > digits.size()) digits.append(whole_end - digits.size(), '0');
+  std::string whole = digits.substr(0, whole_end);
+  std::string fraction = digits.substr(whole_end);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
+  if (whole.empty()) whole = "0";
+  return fraction.empty() ? whole : whole + "." + fraction;
+}
+
+// Above 0 and up to 1, as shift_point writes it.
+bool is_ratio(std::string_view plain) { return plain == "1" || plain.starts_with("0."); }
+
 // p / 100 written exactly (10 -> 0.1, 2.5 -> 0.025, 100 -> 1), or none when p is not in (0, 100].
 // Teradata reads an integer as a count of rows: its whole table is 1.0.
 std::optional<std::string> percent_as_fraction(std::string_view p, bool point_on_whole) {
-  const std::size_t point = std::min(p.find('.'), p.size());
-  std::string whole(p.substr(0, point));
-  std::string fraction(point < p.size() ? p.substr(point + 1) : "");
-  if (whole.size() < 3) whole.insert(0, 3 - whole.size(), '0');
-  fraction.insert(0, whole.substr(whole.size() - 2));
-  whole.resize(whole.size() - 2);
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-  fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
-  if (fraction.empty()) return whole == "1" ? std::optional<std::string>(point_on_whole ? "1.0" : "1") : std::nullopt;
-  if (whole != "0") return std::nullopt;
-  return "0." + fraction;
+  std::string fraction = shift_point(p, -2);
+  if (!is_ratio(fraction)) return std::nullopt;
+  return fraction == "1" && point_on_whole ? "1.0" : fraction;
 }
 
 std::optional<std::string> positive_count(std::string_view n) {
@@ -159,12 +174,140 @@ Status write_bare_number(Generator& g, const ast::Sample& s) {
   return write_sample_offset(g, s);
 }
 
+// A count's text, also under the cast to a fractional type and the NULLIF(n, 0) that a
+// division's operands are given for targets whose / truncates or fails on 0.
+const std::string* division_operand(const ExprPtr& e) {
+  const ExprPtr* operand = &e;
+  if (e && e->kind() == Kind::Cast) {
+    operand = &e->as<ast::Cast>().this_;
+  } else if (e && e->kind() == Kind::Function && is_call_named(*e, "NULLIF")) {
+    const auto& args = e->as<ast::Function>().args;
+    const std::string* zero = args.size() == 2 ? plain_number_text(args[1]) : nullptr;
+    if (!zero || *zero != "0") return nullptr;
+    operand = &args[0];
+  }
+  return is_plain_count(*operand) ? plain_number_text(*operand) : nullptr;
+}
+
+// a / b of two counts as an exact decimal (1/8 -> 0.125); none when it never ends or b is 0.
+std::optional<std::string> exact_quotient(std::string_view a, std::string_view b) {
+  // Below this, ten times a remainder stays in range.
+  constexpr std::uint64_t kLimit = 100'000'000'000'000'000ULL;
+  auto read = [](std::string_view t, std::uint64_t& v) {
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc{} && end == t.data() + t.size() && v < kLimit;
+  };
+  std::uint64_t x = 0, y = 0;
+  if (!read(a, x) || !read(b, y) || y == 0) return std::nullopt;
+  std::string text = std::to_string(x / y) + ".";
+  // An ending quotient of a divisor below 10^17 has fewer than 60 decimals.
+  int decimals = 0;
+  for (std::uint64_t r = x % y; r != 0; r %= y) {
+    if (++decimals > 60) return std::nullopt;
+    r *= 10;
+    text += static_cast<char>('0' + r / y);
+  }
+  return shift_point(text, 0);
+}
+
+// ClickHouse's size as a plain decimal: a number, or a division of two counts that ends.
+std::optional<std::string> clickhouse_size_text(const ExprPtr& size) {
+  if (const std::string* k = plain_number_text(size)) return shift_point(*k, 0);
+  if (!size || size->kind() != Kind::Div) return std::nullopt;
+  const auto& op = size->as<ast::BinaryOp>();
+  const std::string* a = division_operand(op.left);
+  const std::string* b = division_operand(op.right);
+  return a && b ? exact_quotient(*a, *b) : std::nullopt;
+}
+
+// ClickHouse's number: up to 1 a ratio, a whole number above it a count of at least about so
+// many rows; anything else (0, 1.5, a parameter) has no meaning another target can say.
+struct ClickHouseSize {
+  std::string text;
+  bool ratio;
+};
+
+std::optional<ClickHouseSize> clickhouse_size(const ExprPtr& size) {
+  auto k = clickhouse_size_text(size);
+  if (!k || *k == "0") return std::nullopt;
+  if (is_ratio(*k)) return ClickHouseSize{std::move(*k), true};
+  if (k->find('.') != std::string::npos) return std::nullopt;
+  return ClickHouseSize{std::move(*k), false};
+}
+
+Status note_lost_clickhouse_size(Generator& g, const ExprPtr& size) {
+  if (const auto k = clickhouse_size_text(size)) return note_sample_loss(g, "a table sample of " + *k);
+  if (size && size->kind() == Kind::Div) {
+    const std::string* a = division_operand(size->as<ast::BinaryOp>().left);
+    const std::string* b = division_operand(size->as<ast::BinaryOp>().right);
+    if (a && b) return note_sample_loss(g, "a table sample of " + *a + "/" + *b + " as an exact decimal");
+  }
+  return note_sample_loss(g, "a table sample size that is not a number");
+}
+
+// An exact count said for ClickHouse's count, which reads whole granules.
+Status note_exact_for_about(Generator& g, const std::string& count) {
+  return note_sample_loss(g, "a table sample of at least about " + count + " rows (written as exactly " + count + " rows)");
+}
+
 // ClickHouse's number in Teradata: its ratio 1, the whole table, is 1.0 there, where 1 is one
-// row; a count stays one. Teradata reads nothing but numbers there.
+// row; a count is exactly so many rows there, noted. Teradata reads nothing but numbers there.
 Status write_ratio_as_fraction(Generator& g, const ast::Sample& s) {
-  const std::string* k = plain_number_text(s.size);
-  if (!k) return note_sample_loss(g, "a table sample size that is not a number");
-  return write_bare_size(g, positive_count(*k) == "1" ? "1.0" : *k, s);
+  const auto k = clickhouse_size(s.size);
+  if (!k) return note_lost_clickhouse_size(g, s.size);
+  if (!k->ratio)
+    if (auto r = note_exact_for_about(g, k->text); !r) return r;
+  return write_bare_size(g, k->text == "1" ? "1.0" : k->text, s);
+}
+
+// Targets whose sample size is a percent only: a count of rows cannot be said there.
+constexpr DialectSet kPercentOnlySamples =
+    dialects({D::PostgreSQL, D::Trino, D::Presto, D::Athena, D::BigQuery, D::Oracle});
+
+// A sample of `size` percent or rows; a percent drawn row by row, as BERNOULLI does, where the
+// source named no method.
+ast::Sample with_unit(const ast::Sample& s, std::string size, bool percent) {
+  ast::Sample united = s;
+  united.size = make_node(Kind::Literal, ast::Literal{ast::Literal::Number{std::move(size)}});
+  united.method = percent ? M::Bernoulli : M::Row;
+  united.unit_after_size = true;
+  united.is_percent = percent;
+  united.explicit_method = false;
+  united.method_before_size = false;
+  united.suppress_method_output = false;
+  return united;
+}
+
+using UnitedSample = Result<std::optional<ast::Sample>>;
+
+UnitedSample left_out(Status noted) {
+  if (!noted) return std::unexpected(std::move(noted.error()));
+  return std::nullopt;
+}
+
+UnitedSample clickhouse_number_with_unit(Generator& g, const ast::Sample& s) {
+  const auto k = clickhouse_size(s.size);
+  if (!k) return left_out(note_lost_clickhouse_size(g, s.size));
+  if (k->ratio) return with_unit(s, shift_point(k->text, 2), true);
+  if (g.target_in(kPercentOnlySamples))
+    return left_out(note_sample_loss(g, "a table sample of at least about " + k->text + " rows"));
+  if (auto r = note_exact_for_about(g, k->text); !r) return std::unexpected(std::move(r.error()));
+  return with_unit(s, k->text, false);
+}
+
+// Teradata's integer is exactly so many rows, its decimal a fraction of the table.
+UnitedSample teradata_number_with_unit(Generator& g, const ast::Sample& s) {
+  if (s.size && s.size->kind() == Kind::Tuple) return left_out(note_sample_loss(g, "a table sample of several sizes"));
+  const std::string* n = plain_number_text(s.size);
+  if (!n) return left_out(note_sample_loss(g, "a table sample size that is not a number"));
+  if (n->find('.') == std::string::npos) {
+    const auto count = positive_count(*n);
+    if (!count || g.target_in(kPercentOnlySamples)) return left_out(note_lost_size(g, n, "ROWS"));
+    return with_unit(s, *count, false);
+  }
+  const std::string fraction = shift_point(*n, 0);
+  if (!is_ratio(fraction)) return left_out(note_sample_loss(g, "a table sample of " + fraction));
+  return with_unit(s, shift_point(fraction, 2), true);
 }
 
 }  // namespace
@@ -230,10 +373,23 @@ Status generate_bare_sample(Generator& g, const ast::Sample& s) {
   return write_bare_number(g, s);
 }
 
+UnitedSample sample_with_unit(Generator& g, const ast::Sample& s) {
+  switch (sample_unit(g, s)) {
+    case SampleUnit::ClickHouseNumber: return clickhouse_number_with_unit(g, s);
+    case SampleUnit::TeradataNumber: return teradata_number_with_unit(g, s);
+    case SampleUnit::Percent:
+    case SampleUnit::Rows: break;
+  }
+  return s;
+}
+
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t) {
   if (!t.table_sample) return {};
-  const ast::Sample& s = *t.table_sample;
-  if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, s);
+  if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, *t.table_sample);
+  const auto united = sample_with_unit(g, *t.table_sample);
+  if (!united) return std::unexpected(united.error());
+  if (!*united) return {};
+  const ast::Sample& s = **united;
   g.write_space_keyword(s.is_using_sample ? "USING SAMPLE" : std::string_view(g.cfg().table_sample_keyword));
   if (auto r = generate_sample_spec(g, s); !r) return r;
   if (s.seed) {
@@ -420,11 +576,12 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     g.write_space();
     if (auto s = generate_historical_data(g, *t.when); !s) return s;
   }
+  // ClickHouse reads FINAL before SAMPLE only.
+  if (t.final_ && g.target_is(D::ClickHouse)) g.write_space_keyword("FINAL");
   if (!g.cfg().table_sample_before_alias)
     if (auto s = generate_table_sample_clause(g, t); !s) return s;
   if (late_hints)
     if (auto s = write_hints(g, t.hints); !s) return s;
-  if (t.final_ && g.target_is(D::ClickHouse)) g.write_space_keyword("FINAL");
   write_trailing_comments(g, t.trailing_comments);
   return {};
 }
