@@ -58,15 +58,16 @@ Status write_sample_offset(Generator& g, const ast::Sample& s) {
 enum class SampleUnit : std::uint8_t { ClickHouseNumber, TeradataNumber, Percent, Rows };
 
 // A size without unit or method word is ClickHouse's bare number only when the clause was
-// SAMPLE read there (or from an unknown source): TABLESAMPLE (10), and Oracle's or
-// Snowflake's SAMPLE (10), are 10 percent.
+// SAMPLE read there: TABLESAMPLE (10), and Oracle's or Snowflake's SAMPLE (10), are 10
+// percent. Their records are alike, so from an unknown source it is ClickHouse's only when
+// written for ClickHouse, which keeps that round trip; elsewhere it is the percent.
 SampleUnit sample_unit(const Generator& g, const ast::Sample& s) {
   if (s.is_percent) return SampleUnit::Percent;
   if (s.unit_after_size || s.method == M::Row || s.method == M::Reservoir) return SampleUnit::Rows;
   if (s.explicit_method) return SampleUnit::Percent;
   if (s.method == M::Percent) return SampleUnit::TeradataNumber;  // SAMPLE n read in Teradata
   const auto source = g.cfg().source_dialect;
-  const bool clickhouse = !source || *source == D::ClickHouse;
+  const bool clickhouse = source ? *source == D::ClickHouse : g.target_is(D::ClickHouse);
   return s.use_sample_keyword && clickhouse ? SampleUnit::ClickHouseNumber : SampleUnit::Percent;
 }
 
