@@ -976,6 +976,13 @@ QUERY_SAMPLES = [
      ["a sample taken before WHERE, grouping or row limits is not supported in {}"]),
     ("duckdb", "SELECT COUNT(*) FROM t USING SAMPLE 10%", "teradata", "SELECT COUNT(*) FROM t",
      ["a sample taken before WHERE, grouping or row limits is not supported in {}"]),
+    # Only DuckDB reads USING SAMPLE: elsewhere the FROM rows' sample is the one table's, before
+    # WHERE as there; of several sources it cannot be said.
+    ("duckdb", "SELECT * FROM t AS x WHERE y > 1 USING SAMPLE 10 PERCENT (bernoulli)", "postgresql",
+     "SELECT * FROM t AS x TABLESAMPLE BERNOULLI (10 PERCENT) WHERE y > 1", []),
+    ("duckdb", "SELECT * FROM t USING SAMPLE 10%", "spark", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", []),
+    ("duckdb", "SELECT * FROM t JOIN u ON t.a = u.a USING SAMPLE 10%", "tsql", "SELECT * FROM t JOIN u ON t.a = u.a",
+     ["a sample of a query rather than of one table is not supported in {}"]),
 ]
 
 

@@ -281,11 +281,17 @@ bool rows_are_from_rows(const ast::Select& s) {
   });
 }
 
-// ClickHouse samples a table, not a query: the query's sample goes on its one table when it
-// samples that table's rows (DuckDB's USING SAMPLE samples the FROM rows, before WHERE).
+// DuckDB's USING SAMPLE samples the FROM rows, before WHERE: elsewhere (Teradata aside, whose
+// SAMPLE takes the query's rows) that is a sample of the query's one table. ClickHouse samples
+// only tables: there any query's sample goes on its one table when it samples that table's rows.
+bool sample_moves_to_table(const Generator& g, const ast::Sample& sample) {
+  if (g.target_is(D::ClickHouse)) return true;
+  return sample.is_using_sample && g.cfg().bare_sample == BareSample::None && !g.target_is(D::DuckDB);
+}
+
 bool query_sample_on_table(const Generator& g, const ast::Select& s) {
-  if (!g.target_is(D::ClickHouse) || !s.sample || !s.from || s.from->expressions.size() != 1 || !s.joins.empty() ||
-      !s.lateral_views.empty())
+  if (!s.sample || !sample_moves_to_table(g, *s.sample) || !s.from || s.from->expressions.size() != 1 ||
+      !s.joins.empty() || !s.lateral_views.empty())
     return false;
   const ExprPtr& only = s.from->expressions.front();
   if (!only || only->kind() != Kind::Table) return false;
@@ -295,7 +301,9 @@ bool query_sample_on_table(const Generator& g, const ast::Select& s) {
 
 ast::From from_with_query_sample(const Generator& g, const ast::Select& s) {
   ast::From from = *s.from;
-  from.expressions.front()->as<ast::TableRef>().table_sample = query_sample_as_table_sample(g, *s.sample);
+  ast::Sample sample = query_sample_as_table_sample(g, *s.sample);
+  sample.is_using_sample = false;  // a table's sample is TABLESAMPLE
+  from.expressions.front()->as<ast::TableRef>().table_sample = std::move(sample);
   return from;
 }
 
@@ -314,7 +322,7 @@ Status write_teradata_query_sample(Generator& g, const ast::Select& q, const ast
 Status write_select_sample(Generator& g, const ast::Select& q) {
   const ast::Sample sample = query_sample_as_table_sample(g, *q.sample);
   if (g.cfg().bare_sample == BareSample::Fraction) return write_teradata_query_sample(g, q, sample);
-  if (g.cfg().bare_sample == BareSample::Ratio)
+  if (sample_moves_to_table(g, sample))
     return query_sample_on_table(g, q) ? Status{} : note_sample_loss(g, "a sample of a query rather than of one table");
   auto united = sample_with_unit(g, sample);
   if (!united) return std::unexpected(united.error());
