@@ -906,14 +906,14 @@ ABOUT_10000 = "a table sample of at least about 10000 rows (written as exactly 1
 # fraction is its exact percent, a count its rows; a size the target cannot say leaves the clause
 # out, noted.
 UNIT_SAMPLES = [
-    ("clickhouse", "postgresql", "SAMPLE 0.1", "TABLESAMPLE BERNOULLI (10 PERCENT)", []),
+    ("clickhouse", "postgresql", "SAMPLE 0.1", "TABLESAMPLE BERNOULLI (10)", []),
     ("clickhouse", "duckdb", "SAMPLE 0.125", "TABLESAMPLE (12.5 PERCENT)", []),
     ("clickhouse", "tsql", "SAMPLE 0.001", "TABLESAMPLE (0.1 PERCENT)", []),
     ("clickhouse", "snowflake", "SAMPLE 1", "TABLESAMPLE BERNOULLI (100 PERCENT)", []),
     ("clickhouse", "oracle", "SAMPLE 0.5", "SAMPLE (50 PERCENT)", []),
     # A division of two counts, also under the casts and NULLIF the targets' division takes.
     ("clickhouse", "duckdb", "SAMPLE 1/10", "TABLESAMPLE (10 PERCENT)", []),
-    ("clickhouse", "trino", "SAMPLE 1/10", "TABLESAMPLE (10 PERCENT)", []),
+    ("clickhouse", "trino", "SAMPLE 1/10", "TABLESAMPLE BERNOULLI (10)", []),
     ("clickhouse", "snowflake", "SAMPLE 1/8", "TABLESAMPLE BERNOULLI (12.5 PERCENT)", []),
     ("clickhouse", "tsql", "SAMPLE 1/3", "", ["a table sample of 1/3 as an exact decimal is not supported in {}"]),
     ("clickhouse", "duckdb", "SAMPLE 0", "", ["a table sample of 0 is not supported in {}"]),
@@ -929,6 +929,19 @@ UNIT_SAMPLES = [
     ("teradata", "tsql", "SAMPLE 1.5", "", ["a table sample of 1.5 is not supported in {}"]),
     ("teradata", "spark", "SAMPLE 10, 20", "", ["a table sample of several sizes is not supported in {}"]),
 ]
+
+
+# PostgreSQL's and Trino's TABLESAMPLE names a method and takes a bare percent; Snowflake's
+# bare size is a percent too, so a count keeps its ROWS there.
+@pytest.mark.parametrize("source, sql, target, written", [
+    ("tsql", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", "postgres", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)"),
+    ("tsql", "SELECT * FROM t TABLESAMPLE SYSTEM (10 PERCENT)", "trino", "SELECT * FROM t TABLESAMPLE SYSTEM (10)"),
+    ("duckdb", "SELECT * FROM t TABLESAMPLE BERNOULLI (10 PERCENT)", "athena", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)"),
+    ("tsql", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", "snowflake", "SELECT * FROM t TABLESAMPLE (10)"),
+    ("tsql", "SELECT * FROM t TABLESAMPLE (10 ROWS)", "snowflake", "SELECT * FROM t TABLESAMPLE (10 ROWS)"),
+])
+def test_a_table_sample_is_written_as_the_target_reads_its_unit(m, source, sql, target, written):
+    assert m.transpile(sql, read=source, write=target) == [written]
 
 
 @pytest.mark.parametrize("source, target, sample, written_sample, notes", UNIT_SAMPLES)
@@ -979,7 +992,7 @@ QUERY_SAMPLES = [
     # Only DuckDB reads USING SAMPLE: elsewhere the FROM rows' sample is the one table's, before
     # WHERE as there; of several sources it cannot be said.
     ("duckdb", "SELECT * FROM t AS x WHERE y > 1 USING SAMPLE 10 PERCENT (bernoulli)", "postgresql",
-     "SELECT * FROM t AS x TABLESAMPLE BERNOULLI (10 PERCENT) WHERE y > 1", []),
+     "SELECT * FROM t AS x TABLESAMPLE BERNOULLI (10) WHERE y > 1", []),
     ("duckdb", "SELECT * FROM t USING SAMPLE 10%", "spark", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", []),
     ("duckdb", "SELECT * FROM t JOIN u ON t.a = u.a USING SAMPLE 10%", "tsql", "SELECT * FROM t JOIN u ON t.a = u.a",
      ["a sample of a query rather than of one table is not supported in {}"]),

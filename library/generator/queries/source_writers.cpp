@@ -65,7 +65,9 @@ SampleUnit sample_unit(const Generator& g, const ast::Sample& s) {
   if (s.is_percent) return SampleUnit::Percent;
   if (s.unit_after_size || s.method == M::Row || s.method == M::Reservoir) return SampleUnit::Rows;
   if (s.explicit_method) return SampleUnit::Percent;
-  if (s.method == M::Percent) return SampleUnit::TeradataNumber;  // SAMPLE n read in Teradata
+  // SAMPLE n read in Teradata; T-SQL's TABLESAMPLE (n PERCENT) has the method too, its unit
+  // cleared for targets whose size is a bare percent.
+  if (s.method == M::Percent) return s.use_sample_keyword ? SampleUnit::TeradataNumber : SampleUnit::Percent;
   const auto source = g.cfg().source_dialect;
   const bool clickhouse = source ? *source == D::ClickHouse : g.target_is(D::ClickHouse);
   return s.use_sample_keyword && clickhouse ? SampleUnit::ClickHouseNumber : SampleUnit::Percent;
@@ -316,9 +318,11 @@ UnitedSample teradata_number_with_unit(Generator& g, const ast::Sample& s) {
 Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   if (s.method == M::Bucket) return generate_bucket_sample(g, s);
   const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
-  const bool method_word = !spark && !s.suppress_method_output &&
-                           (g.target_is(D::Snowflake) || s.explicit_method ||
-                            (s.method == M::Bernoulli && g.target_in(dialects({D::PostgreSQL, D::Redshift}))));
+  // PostgreSQL's and Trino's TABLESAMPLE takes a method always.
+  const bool method_word =
+      !spark && !s.suppress_method_output &&
+      (g.target_is(D::Snowflake) || s.explicit_method ||
+       g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Trino, D::Presto, D::Athena})));
   if (method_word) {
     static constexpr std::string_view kWords[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "SYSTEM", "", "RESERVOIR"};
     g.write_space_keyword(s.explicit_method ? kWords[static_cast<std::size_t>(s.method)] : "BERNOULLI");
@@ -335,7 +339,8 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   bool unit;
   if (spark) unit = true;
   else if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::Snowflake, D::Redshift})))
-    unit = s.unit_after_size;
+    // PostgreSQL's and Trino's size is a percent without a word, and PERCENT does not read there.
+    unit = s.unit_after_size && (!s.is_percent || g.target_is(D::Snowflake));
   else
     unit = s.unit_after_size || s.explicit_method;
   if (unit) {

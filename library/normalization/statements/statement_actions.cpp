@@ -139,8 +139,11 @@ Executed lowercase_straight_join(ExprPtr node, const NormalizationContext& conte
   return node;
 }
 
+// Snowflake's size is a percent without a word; a count keeps its ROWS, or it would be read as
+// so many percent.
 void plain_sample(Sample& sample) {
   sample.suppress_method_output = true;
+  if (sample.unit_after_size && !sample.is_percent) return;
   sample.unit_after_size = false;
   sample.is_percent = false;
 }
