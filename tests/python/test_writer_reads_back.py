@@ -944,6 +944,18 @@ def test_a_table_sample_is_written_as_the_target_reads_its_unit(m, source, sql, 
     assert m.transpile(sql, read=source, write=target) == [written]
 
 
+# Their samples take no count of rows: such a sample is left out, noted.
+@pytest.mark.parametrize("target", ["postgresql", "trino", "oracle", "bigquery"])
+@pytest.mark.parametrize("source, sql", [
+    ("tsql", "SELECT * FROM t TABLESAMPLE (10 ROWS)"),
+    ("snowflake", "SELECT * FROM t SAMPLE (10 ROWS)"),
+    ("duckdb", "SELECT * FROM t USING SAMPLE 10 ROWS"),
+])
+def test_a_sample_of_rows_is_noted_where_the_target_counts_none(m, source, sql, target):
+    assert transpiled_with_notes(m, sql, source, target) == (
+        ["SELECT * FROM t"], [f"a table sample of 10 ROWS is not supported in {target}"])
+
+
 @pytest.mark.parametrize("source, target, sample, written_sample, notes", UNIT_SAMPLES)
 def test_a_bare_sample_number_keeps_its_meaning_in_a_target_with_units(m, source, target, sample, written_sample, notes):
     written, caught = transpiled_with_notes(m, f"SELECT * FROM t {sample}", source, target)

@@ -383,8 +383,10 @@ UnitedSample sample_with_unit(Generator& g, const ast::Sample& s) {
   switch (sample_unit(g, s)) {
     case SampleUnit::ClickHouseNumber: return clickhouse_number_with_unit(g, s);
     case SampleUnit::TeradataNumber: return teradata_number_with_unit(g, s);
-    case SampleUnit::Percent:
-    case SampleUnit::Rows: break;
+    case SampleUnit::Rows:
+      if (g.target_in(kPercentOnlySamples)) return left_out(note_lost_size(g, plain_number_text(s.size), "ROWS"));
+      break;
+    case SampleUnit::Percent: break;
   }
   return s;
 }
