@@ -153,9 +153,9 @@ OWN_FORMS = [
     ("duckdb", "SELECT @current_date", "SELECT ABS(CURRENT_DATE)"),
     # A comment before statement text kept as written is the statement's, even where the text
     # holds a copy of it; one after a clause word read as a field stays with the field.
-    ("datafusion", "ls-$--X\n)--X", "/* X */ ls-$ /* X */ )"),
-    ("hive", "/* X */ ls-$ /* X */ )", "/* X */ ls-$ /* X */ )"),
-    ("dremio", "/* X */ /* ; */ ls-$ /* X */ )", "/* X */ /* ; */ ls-$ /* X */ )"),
+    ("datafusion", "ls-$--X\n)--X", "ls-$ /* X */ ) /* X */"),
+    ("hive", "/* X */ ls-$ /* X */ )", "ls-$ /* X */ ) /* X */"),
+    ("dremio", "/* X */ /* ; */ ls-$ /* X */ )", "ls-$ /* X */ ) /* X */ /* ; */"),
     ("postgres", "/* X */ CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql",
      "CREATE FUNCTION f() RETURNS INT AS $$ /* X */ SELECT 1 $$ LANGUAGE sql /* X */"),
     ("hive", "s.--C\nFROM!s", "s.FROM /* C */!s"),
@@ -2981,7 +2981,7 @@ COMMENTS_OF_ONE_TEXT = [
     ('bigquery', 'CREATE TABLE t (a INT64 /* x */) /* x */', 'CREATE TABLE t (a /* x */ INT64) /* x */'),
     ('bigquery', 'CREATE TABLE t(S #x\n)#x\n#x', 'CREATE TABLE t (S /* x */) /* x */ /* x */'),
     # Text kept as written: the copy after its first word is held by nothing either.
-    ('generic', 'CREATE -- c\n$ -- c\n-- $', '/* c */ /* c */ /* $ */ CREATE $'),
+    ('generic', 'CREATE -- c\n$ -- c\n-- $', 'CREATE $ /* c */ /* c */ /* $ */'),
     # The brackets of ClickHouse's x[][] move their comments after the last "]", leaving none.
     ('clickhouse', 'SELECT x[] /* d */ [] /* d */ AS y', 'SELECT x.:"Array(Array(JSON))" AS y /* d */ /* d */'),
     ('postgres', 'SELECT a /* x */, b /* x */ FROM t /* x */', 'SELECT a /* x */, b /* x */ FROM t /* x */'),
@@ -3050,8 +3050,12 @@ WRITTEN_TEXT_READ_BACK = [
     # of its own; a lambda's one parameter before a string takes them.
     ("clickhouse", "SELECT a IN `` -> $$$$", False, "SELECT a IN ((\"\") -> '')"),
     ("clickhouse", "SELECT a IN b -> 1", False, "SELECT a IN b -> 1"),
-    # ClickHouse text kept in parentheses with a $ in it: its comments go after ")".
-    ("clickhouse", "FROM(FETCH!$ --c", False, "SELECT * FROM (FETCH!$) /* c */"),
+    # A $name in text kept as written opens no dollar string: a comment after the text stays there.
+    ("datafusion", "SELECT NOT $O LIKE L /* x */", False, "SELECT NOT $O LIKE L /* x */"),
+    ("postgres", "NOT (a ~* $O) LIKE L -- x", False, "NOT (a ~* $O) LIKE L /* x */"),
+    # ClickHouse text kept in parentheses with a lone $, which opens no dollar string: its
+    # comments stay inside.
+    ("clickhouse", "FROM(FETCH!$ --c", False, "SELECT * FROM (FETCH!$ /* c */)"),
     # An interval without a unit whose amount is written with @ takes parentheses.
     ("generic", "SELECT INTERVAL+@ C", False, "SELECT INTERVAL (@C)"),
     ("generic", "SELECT INTERVAL+@ C", True, "SELECT\n  INTERVAL (\n    @C\n  )"),

@@ -1,7 +1,9 @@
 // The dispatcher: refuses what a target cannot express with a verified meaning, then routes
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
+#include <cctype>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "generator/queries/clause_writers.h"
@@ -25,9 +27,25 @@ Status generate_list_agg(Generator& g, const ast::ListAggFunc& l);
 Status generate_slice(Generator& g, const ast::Slice& s);
 Status generate_array_slice(Generator& g, const ast::ArraySlice& s);
 
+namespace {
+
+// Whether a "$" of the text could open a dollar-quoted string: "$$" or "$tag$". A $name alone
+// (a parameter or variable) opens none.
+bool may_open_dollar_string(std::string_view text) {
+  const auto tag_unit = [](unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; };
+  for (std::size_t i = text.find('$'); i != std::string_view::npos; i = text.find('$', i + 1)) {
+    std::size_t j = i + 1;
+    while (j < text.size() && tag_unit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j < text.size() && text[j] == '$') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool kept_text_with_dollar(const Expression& node) {
-  if (node.kind() == Kind::Command) return node.as<ast::Command>().this_.find('$') != std::string::npos;
-  if (node.kind() == Kind::Raw) return node.as<ast::Raw>().sql.find('$') != std::string::npos;
+  if (node.kind() == Kind::Command) return may_open_dollar_string(node.as<ast::Command>().this_);
+  if (node.kind() == Kind::Raw) return may_open_dollar_string(node.as<ast::Raw>().sql);
   return false;
 }
 
