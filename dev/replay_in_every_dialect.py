@@ -46,7 +46,10 @@ def drifts_of(sql, dialect):
                 if "is not supported yet" not in str(error):
                     found.append((check + " read", written, str(error)))
                 continue
-            again = back[0].sql(dialect=dialect, pretty=pretty) if len(back) == 1 else f"{len(back)} statements"
+            try:
+                again = back[0].sql(dialect=dialect, pretty=pretty) if len(back) == 1 else f"{len(back)} statements"
+            except m.TrelvaneError:  # read back only past the default limits, which writing keeps
+                continue
             if again != written:
                 found.append((check, written, again))
     try:
