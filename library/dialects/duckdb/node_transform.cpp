@@ -8,7 +8,6 @@
 #include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
 #include "tokens/token_text.h"
-#include "traversal/comment_fields.h"
 
 namespace trelvane::duckdb {
 namespace {
@@ -301,11 +300,7 @@ ExprPtr scaled(const char* name, ExprPtr node, ExprPtr& value, ExprPtr& digits) 
 
 Result<ExprPtr> transform_kind(ExprPtr node) {
   Expression& e = *node;
-  if (const CallRow* row = call_row(e.kind())) {
-    std::vector<std::string> comments;  // what the node held goes after its call
-    traversal::collect_own_comments(e, comments);
-    return with_trailing_comments(fn_list(row->name, row->operands(e)), std::move(comments));
-  }
+  if (const CallRow* row = call_row(e.kind())) return fn_list(row->name, row->operands(e));
   switch (e.kind()) {
     case Kind::Function: return transform_duckdb_function(std::move(e.as<Function>()));
     case Kind::DataType: return transform_duckdb_data_type(std::move(e.as<DataType>()));

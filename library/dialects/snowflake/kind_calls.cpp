@@ -8,8 +8,6 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
-#include "core/node_shapes.h"
-#include "traversal/comment_fields.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -27,12 +25,9 @@ Args list(E... items) {
   return out;
 }
 
-// The comments around the operator go after the call, where they read back.
 ExprPtr binary_op(ExprPtr node, std::string_view name) {
   auto& op = node->as<BinaryOp>();
-  std::vector<std::string> comments;
-  traversal::collect_own_comments(*node, comments);
-  return with_trailing_comments(call(name, list(std::move(op.left), std::move(op.right))), std::move(comments));
+  return call(name, list(std::move(op.left), std::move(op.right)));
 }
 
 template <class R>

@@ -173,12 +173,7 @@ Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs) {
 Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   const std::string& keyword = g.cfg().table_sample_keyword;
   if (t.this_ && t.sample) {
-    auto sample_and_seed = [&]() -> Status {
-      if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, *t.sample);
-      const auto united = sample_with_unit(g, *t.sample);
-      if (!united) return std::unexpected(united.error());
-      if (!*united) return {};
-      const ast::Sample& s = **united;
+    const auto sample_with_seed = [&](const ast::Sample& s) -> Status {
       g.write_space_keyword(keyword);
       if (auto r = generate_sample_spec(g, s); !r) return r;
       if (s.seed) {
@@ -190,6 +185,7 @@ Status generate_table_sample(Generator& g, const ast::TableSample& t) {
       }
       return {};
     };
+    auto sample_and_seed = [&] { return write_table_sample(g, *t.sample, sample_with_seed); };
     // Hive, Spark and Oracle put the sample between the source and its alias.
     if (g.cfg().table_sample_before_alias && t.this_->kind() == Kind::Alias) {
       const auto& a = t.this_->as<ast::Alias>();

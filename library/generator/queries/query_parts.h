@@ -34,11 +34,22 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s);
 Status generate_bucket_sample(Generator& g, const ast::Sample& s);
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t);
 Status generate_bare_sample(Generator& g, const ast::Sample& s);
+// The word of a sample method; none for PERCENT and BUCKET, which no method word names.
+std::string_view sample_method_word(ast::SampleMethod method);
 // "<what> is not supported in <target>", for a sample clause or a part of one left out.
 Status note_sample_loss(Generator& g, std::string_view what);
 // The sample as a target whose size carries a unit reads it: a bare ClickHouse or Teradata
 // number becomes its percent or count of rows; none when the target cannot say it (noted).
 Result<std::optional<ast::Sample>> sample_with_unit(Generator& g, const ast::Sample& s);
+// A table's sample clause: ClickHouse's and Teradata's bare SAMPLE number, else `write` of the
+// sample with its unit, or nothing when the target cannot say it (noted).
+template <class Write>
+Status write_table_sample(Generator& g, const ast::Sample& sample, Write&& write) {
+  if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, sample);
+  const auto united = sample_with_unit(g, sample);
+  if (!united) return std::unexpected(united.error());
+  return *united ? write(**united) : Status{};
+}
 Status generate_lock(Generator& g, const ast::Lock& l);
 Status generate_connect(Generator& g, const ast::Connect& c);
 Status generate_with_fill(Generator& g, const ast::WithFill& w);

@@ -342,13 +342,12 @@ Status write_select_sample(Generator& g, const ast::Select& q) {
     if (s.method == M::Bucket) {
       if (auto r = generate_bucket_sample(g, s); !r) return r;
     } else {
-      static constexpr std::string_view kTableB[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "BERNOULLI", "", "RESERVOIR"};
-      static constexpr std::string_view kTableA[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "", "", "RESERVOIR"};
-      const auto m = static_cast<std::size_t>(s.method);
+      const std::string_view word = sample_method_word(s.method);
       if (!s.unit_after_size) {
-        if (!snowflake_bernoulli) g.write_space_keyword(kTableB[m]);
-      } else if (s.explicit_method && s.method_before_size && !kTableA[m].empty()) {
-        g.write_space_keyword(kTableA[m]);
+        // Without a unit a PERCENT sample reads as BERNOULLI's.
+        if (!snowflake_bernoulli) g.write_space_keyword(word.empty() ? "BERNOULLI" : word);
+      } else if (s.explicit_method && s.method_before_size && !word.empty()) {
+        g.write_space_keyword(word);
       }
       g.write(" (");
       if (s.size)

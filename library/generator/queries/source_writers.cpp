@@ -37,6 +37,11 @@ Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
   return {};
 }
 
+std::string_view sample_method_word(ast::SampleMethod method) {
+  static constexpr std::string_view kWords[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "", "", "RESERVOIR"};
+  return kWords[static_cast<std::size_t>(method)];
+}
+
 Status note_sample_loss(Generator& g, std::string_view what) {
   return report_unsupported(g, std::string(what) + " is not supported in " + target_dialect_name(g));
 }
@@ -44,6 +49,13 @@ Status note_sample_loss(Generator& g, std::string_view what) {
 namespace {
 
 using M = ast::SampleMethod;
+
+// Targets whose sample size is a percent only: a count of rows cannot be said there.
+constexpr DialectSet kPercentOnlySamples =
+    dialects({D::PostgreSQL, D::Trino, D::Presto, D::Athena, D::BigQuery, D::Oracle});
+// Targets whose TABLESAMPLE names its method always and takes a bare percent: PERCENT does not
+// read there.
+constexpr DialectSet kBarePercentSamples = dialects({D::PostgreSQL, D::Redshift, D::Trino, D::Presto, D::Athena});
 
 // Only ClickHouse reads SAMPLE ... OFFSET.
 Status write_sample_offset(Generator& g, const ast::Sample& s) {
@@ -263,9 +275,6 @@ Status write_ratio_as_fraction(Generator& g, const ast::Sample& s) {
   return write_bare_size(g, k->text == "1" ? "1.0" : k->text, s);
 }
 
-// Targets whose sample size is a percent only: a count of rows cannot be said there.
-constexpr DialectSet kPercentOnlySamples =
-    dialects({D::PostgreSQL, D::Trino, D::Presto, D::Athena, D::BigQuery, D::Oracle});
 
 // A sample of `size` percent or rows; a percent drawn row by row, as BERNOULLI does, where the
 // source named no method.
@@ -318,14 +327,12 @@ UnitedSample teradata_number_with_unit(Generator& g, const ast::Sample& s) {
 Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   if (s.method == M::Bucket) return generate_bucket_sample(g, s);
   const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
-  // PostgreSQL's and Trino's TABLESAMPLE takes a method always.
-  const bool method_word =
-      !spark && !s.suppress_method_output &&
-      (g.target_is(D::Snowflake) || s.explicit_method ||
-       g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Trino, D::Presto, D::Athena})));
+  const bool method_word = !spark && !s.suppress_method_output &&
+                           (g.target_is(D::Snowflake) || s.explicit_method || g.target_in(kBarePercentSamples));
   if (method_word) {
-    static constexpr std::string_view kWords[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "SYSTEM", "", "RESERVOIR"};
-    g.write_space_keyword(s.explicit_method ? kWords[static_cast<std::size_t>(s.method)] : "BERNOULLI");
+    // A PERCENT sample named as a method is SYSTEM's.
+    const std::string_view word = sample_method_word(s.method);
+    g.write_space_keyword(!s.explicit_method ? "BERNOULLI" : word.empty() ? "SYSTEM" : word);
   }
   const bool parens = g.cfg().sample_size_in_parentheses;
   g.write(parens ? " (" : " ");
@@ -338,11 +345,9 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   }
   bool unit;
   if (spark) unit = true;
-  else if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::Snowflake, D::Redshift})))
-    // PostgreSQL's and Trino's size is a percent without a word, and PERCENT does not read there.
-    unit = s.unit_after_size && (!s.is_percent || g.target_is(D::Snowflake));
-  else
-    unit = s.unit_after_size || s.explicit_method;
+  else if (g.target_is(D::Snowflake)) unit = s.unit_after_size;
+  else if (g.target_in(kBarePercentSamples)) unit = s.unit_after_size && !s.is_percent;
+  else unit = s.unit_after_size || s.explicit_method;
   if (unit) {
     // A unit that was written keeps its word: BERNOULLI (10 ROWS) stays ROWS.
     const bool percent = s.unit_after_size ? s.is_percent
@@ -358,9 +363,8 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
 // ClickHouse and Teradata: SAMPLE with one bare number. A method or seed they cannot say is
 // noted and left out; a size they cannot say leaves the whole clause out, noted.
 Status generate_bare_sample(Generator& g, const ast::Sample& s) {
-  static constexpr std::string_view kMethods[] = {"BERNOULLI", "SYSTEM", "BLOCK", "ROW", "", "", "RESERVOIR"};
   if (s.method == M::Bucket) return note_sample_loss(g, "a table sample by bucket");
-  const std::string_view method = kMethods[static_cast<std::size_t>(s.method)];
+  const std::string_view method = sample_method_word(s.method);
   if (s.explicit_method && !method.empty())
     if (auto r = note_sample_loss(g, "the table sample method " + std::string(method)); !r) return r;
   if (s.seed)
@@ -393,20 +397,17 @@ UnitedSample sample_with_unit(Generator& g, const ast::Sample& s) {
 
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t) {
   if (!t.table_sample) return {};
-  if (g.cfg().bare_sample != BareSample::None) return generate_bare_sample(g, *t.table_sample);
-  const auto united = sample_with_unit(g, *t.table_sample);
-  if (!united) return std::unexpected(united.error());
-  if (!*united) return {};
-  const ast::Sample& s = **united;
-  g.write_space_keyword(s.is_using_sample ? "USING SAMPLE" : std::string_view(g.cfg().table_sample_keyword));
-  if (auto r = generate_sample_spec(g, s); !r) return r;
-  if (s.seed) {
-    g.write_space_keyword(g.cfg().sample_seed_keyword);
-    g.write(" (");
-    if (auto r = generate_child(g, *s.seed); !r) return r;
-    g.write(')');
-  }
-  return {};
+  return write_table_sample(g, *t.table_sample, [&](const ast::Sample& s) -> Status {
+    g.write_space_keyword(s.is_using_sample ? "USING SAMPLE" : std::string_view(g.cfg().table_sample_keyword));
+    if (auto r = generate_sample_spec(g, s); !r) return r;
+    if (s.seed) {
+      g.write_space_keyword(g.cfg().sample_seed_keyword);
+      g.write(" (");
+      if (auto r = generate_child(g, *s.seed); !r) return r;
+      g.write(')');
+    }
+    return {};
+  });
 }
 
 namespace {
