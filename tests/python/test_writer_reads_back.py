@@ -910,7 +910,7 @@ UNIT_SAMPLES = [
     ("clickhouse", "duckdb", "SAMPLE 0.125", "TABLESAMPLE (12.5 PERCENT)", []),
     ("clickhouse", "tsql", "SAMPLE 0.001", "TABLESAMPLE (0.1 PERCENT)", []),
     ("clickhouse", "snowflake", "SAMPLE 1", "TABLESAMPLE BERNOULLI (100 PERCENT)", []),
-    ("clickhouse", "oracle", "SAMPLE 0.5", "SAMPLE (50 PERCENT)", []),
+    ("clickhouse", "oracle", "SAMPLE 0.5", "SAMPLE (50)", []),
     # A division of two counts, also under the casts and NULLIF the targets' division takes.
     ("clickhouse", "duckdb", "SAMPLE 1/10", "TABLESAMPLE (10 PERCENT)", []),
     ("clickhouse", "trino", "SAMPLE 1/10", "TABLESAMPLE BERNOULLI (10)", []),
@@ -942,6 +942,52 @@ UNIT_SAMPLES = [
 ])
 def test_a_table_sample_is_written_as_the_target_reads_its_unit(m, source, sql, target, written):
     assert m.transpile(sql, read=source, write=target) == [written]
+
+
+METHOD = "the table sample method {} is not supported in {}"
+# A method the target does not name is written as the same method by its name there, as the
+# target's sample without a method when that draws alike, or else noted; a count of rows is a
+# reservoir's draw in DuckDB. Trino and BigQuery take no seed.
+@pytest.mark.parametrize("source, sql, target, written, notes", [
+    ("duckdb", "SELECT * FROM t USING SAMPLE RESERVOIR (10%)", "postgres", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)",
+     [METHOD.format("RESERVOIR", "postgresql")]),
+    ("duckdb", "SELECT * FROM t TABLESAMPLE RESERVOIR (10)", "tsql", "SELECT * FROM t TABLESAMPLE (10 ROWS)",
+     [METHOD.format("RESERVOIR", "tsql")]),
+    ("duckdb", "SELECT * FROM t TABLESAMPLE BERNOULLI (10) REPEATABLE (3)", "tsql",
+     "SELECT * FROM t TABLESAMPLE (10 PERCENT) REPEATABLE (3)", [METHOD.format("BERNOULLI", "tsql")]),
+    ("tsql", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", "bigquery", "SELECT * FROM t TABLESAMPLE SYSTEM (10 PERCENT)", []),
+    ("duckdb", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)", "bigquery", "SELECT * FROM t TABLESAMPLE SYSTEM (10 PERCENT)",
+     [METHOD.format("BERNOULLI", "bigquery")]),
+    ("duckdb", "SELECT * FROM t TABLESAMPLE SYSTEM (10)", "oracle", "SELECT * FROM t SAMPLE BLOCK (10)", []),
+    ("snowflake", "SELECT * FROM t SAMPLE BERNOULLI (10) SEED (3)", "oracle", "SELECT * FROM t SAMPLE (10) SEED (3)", []),
+    ("oracle", "SELECT * FROM t SAMPLE BLOCK (10) SEED (1)", "postgres",
+     "SELECT * FROM t TABLESAMPLE SYSTEM (10) REPEATABLE (1)", []),
+    ("snowflake", "SELECT * FROM t SAMPLE BLOCK (10)", "duckdb", "SELECT * FROM t TABLESAMPLE SYSTEM (10 PERCENT)", []),
+    ("snowflake", "SELECT * FROM t SAMPLE ROW (10 ROWS)", "duckdb", "SELECT * FROM t TABLESAMPLE RESERVOIR (10 ROWS)", []),
+    ("duckdb", "SELECT * FROM t TABLESAMPLE BERNOULLI (10) REPEATABLE (3)", "trino", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)",
+     ["a table sample's seed is not supported in trino"]),
+])
+def test_a_sample_method_is_written_as_the_target_names_it_or_noted(m, source, sql, target, written, notes):
+    assert transpiled_with_notes(m, sql, source, target) == ([written], notes)
+    assert m.parse_one(written, read=target).sql(dialect=target) == written
+
+
+# A whole-table sample keeps every row: what is written runs on PostgreSQL and keeps them.
+@pytest.mark.parametrize("source, sample", [
+    ("duckdb", "USING SAMPLE RESERVOIR (100%)"),
+    ("duckdb", "TABLESAMPLE BERNOULLI (100) REPEATABLE (3)"),
+    ("oracle", "SAMPLE BLOCK (100) SEED (1)"),
+    ("tsql", "TABLESAMPLE SYSTEM (100 PERCENT) REPEATABLE (2)"),
+    ("snowflake", "SAMPLE BLOCK (100)"),
+    ("bigquery", "TABLESAMPLE SYSTEM (100 PERCENT)"),
+])
+def test_samples_written_for_postgres_run_there(m, postgres, source, sample):
+    cursor = postgres.cursor()
+    cursor.execute("DROP TABLE IF EXISTS sampled; CREATE TABLE sampled (a INT); INSERT INTO sampled VALUES (1), (2), (3)")
+    [sql], _ = transpiled_with_notes(m, f"SELECT a FROM sampled {sample}", source, "postgres")
+    assert "TABLESAMPLE" in sql
+    cursor.execute(sql)
+    assert sorted(cursor.fetchall()) == [(1,), (2,), (3,)]
 
 
 # Their samples take no count of rows: such a sample is left out, noted.
@@ -977,7 +1023,7 @@ QUERY_SAMPLES = [
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", []),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", []),
     # Teradata's SAMPLE 10 is exactly 10 rows, not 10 percent.
-    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1 TABLESAMPLE ROW (10 ROWS)", []),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1 TABLESAMPLE RESERVOIR (10 ROWS)", []),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "postgresql", "SELECT * FROM t WHERE x > 1",
      ["a table sample of 10 ROWS is not supported in {}"]),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "postgresql",

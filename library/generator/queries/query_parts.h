@@ -39,8 +39,11 @@ std::string_view sample_method_word(ast::SampleMethod method);
 // "<what> is not supported in <target>", for a sample clause or a part of one left out.
 Status note_sample_loss(Generator& g, std::string_view what);
 // The sample as a target whose size carries a unit reads it: a bare ClickHouse or Teradata
-// number becomes its percent or count of rows; none when the target cannot say it (noted).
+// number becomes its percent or count of rows, and the method and seed are the ones the target
+// has; none when the target cannot say it (each loss noted).
 Result<std::optional<ast::Sample>> sample_with_unit(Generator& g, const ast::Sample& s);
+// The sample's method as the target names it, a method it lacks noted.
+Status fit_sample_method(Generator& g, ast::Sample& s);
 // A table's sample clause: ClickHouse's and Teradata's bare SAMPLE number, else `write` of the
 // sample with its unit, or nothing when the target cannot say it (noted).
 template <class Write>

@@ -331,6 +331,7 @@ Status write_select_sample(Generator& g, const ast::Select& q) {
   ast::Sample& s = **united;
   s.explicit_method = true;
   s.method_before_size = true;
+  if (auto r = fit_sample_method(g, s); !r) return r;
   g.write_break();
   if (s.is_using_sample) {
     g.write_keyword("USING SAMPLE");

@@ -347,6 +347,7 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   if (spark) unit = true;
   else if (g.target_is(D::Snowflake)) unit = s.unit_after_size;
   else if (g.target_in(kBarePercentSamples)) unit = s.unit_after_size && !s.is_percent;
+  else if (g.target_is(D::Oracle)) unit = false;  // a percent always, without a word
   else unit = s.unit_after_size || s.explicit_method;
   if (unit) {
     // A unit that was written keeps its word: BERNOULLI (10 ROWS) stays ROWS.
@@ -383,16 +384,102 @@ Status generate_bare_sample(Generator& g, const ast::Sample& s) {
   return write_bare_number(g, s);
 }
 
+namespace {
+
+constexpr unsigned method_bit(M m) { return 1u << static_cast<unsigned>(m); }
+
+// The sampling methods a target's TABLESAMPLE names. `unnamed`: what its sample without a
+// method draws by, if it reads one; `fallback`: the method written in place of one it lacks.
+struct SampleMethods {
+  DialectSet targets;
+  unsigned named;
+  std::optional<M> unnamed;
+  std::optional<M> fallback;  // none: the sample without a method
+};
+constexpr SampleMethods kSampleMethods[] = {
+    {dialects({D::PostgreSQL, D::Redshift, D::Trino, D::Presto, D::Athena}), method_bit(M::Bernoulli) | method_bit(M::System),
+     std::nullopt, std::nullopt},
+    {dialects({D::TSQL, D::Fabric}), method_bit(M::System), M::System, std::nullopt},
+    {dialects({D::BigQuery}), method_bit(M::System), std::nullopt, M::System},
+    {dialects({D::Snowflake}), method_bit(M::Bernoulli) | method_bit(M::System) | method_bit(M::Block) | method_bit(M::Row),
+     M::Bernoulli, std::nullopt},
+    {dialects({D::DuckDB}), method_bit(M::Bernoulli) | method_bit(M::System) | method_bit(M::Reservoir), std::nullopt,
+     std::nullopt},
+    {dialects({D::Oracle}), method_bit(M::Block), M::Bernoulli, std::nullopt},
+};
+// Targets whose sample takes no seed.
+constexpr DialectSet kNoSampleSeeds = dialects({D::Trino, D::Presto, D::Athena, D::BigQuery});
+
+// ROW and BERNOULLI both keep each row by chance; BLOCK and SYSTEM keep each block by chance.
+M same_method(M m) {
+  switch (m) {
+    case M::Row: return M::Bernoulli;
+    case M::Bernoulli: return M::Row;
+    case M::Block: return M::System;
+    case M::System: return M::Block;
+    default: return m;
+  }
+}
+
+}  // namespace
+
+// The method as the target can say it: itself, the same method by another name, the target's
+// sample without a method when that draws alike, or (noted) the target's fallback.
+Status fit_sample_method(Generator& g, ast::Sample& s) {
+  const auto row = std::ranges::find_if(kSampleMethods, [&](const SampleMethods& m) { return g.target_in(m.targets); });
+  if (row == std::end(kSampleMethods) || s.method == M::Bucket) return {};
+  if (!s.explicit_method || s.method == M::Percent) {
+    if (row->fallback) s.method = *row->fallback, s.explicit_method = true;
+    return {};
+  }
+  const M m = s.method;
+  // A fixed count of rows is a reservoir's draw, where the target has one: its other methods
+  // take a percent only.
+  if ((row->named & method_bit(M::Reservoir)) && sample_unit(g, s) == SampleUnit::Rows) {
+    s.method = M::Reservoir;
+    return {};
+  }
+  if (row->named & method_bit(m)) return {};
+  if (row->named & method_bit(same_method(m))) {
+    s.method = same_method(m);
+    return {};
+  }
+  // The unit the method implied is written once the method is gone: RESERVOIR (10) is 10 ROWS.
+  if (!s.unit_after_size) s.unit_after_size = true, s.is_percent = m != M::Row && m != M::Reservoir;
+  const bool alike = row->unnamed && (*row->unnamed == m || *row->unnamed == same_method(m));
+  if (!alike)
+    if (auto r = note_sample_loss(g, "the table sample method " + std::string(sample_method_word(m))); !r) return r;
+  s.method = row->fallback.value_or(M::Bernoulli);
+  s.explicit_method = row->fallback.has_value();
+  s.method_before_size = s.explicit_method;
+  return {};
+}
+
+namespace {
+
+// The sample as the target can say it, its losses noted.
+UnitedSample fit_sample_to_target(Generator& g, ast::Sample s) {
+  if (s.seed && g.target_in(kNoSampleSeeds)) {
+    if (auto r = note_sample_loss(g, "a table sample's seed"); !r) return std::unexpected(std::move(r.error()));
+    s.seed = nullptr;
+  }
+  if (auto r = fit_sample_method(g, s); !r) return std::unexpected(std::move(r.error()));
+  return s;
+}
+
+}  // namespace
+
 UnitedSample sample_with_unit(Generator& g, const ast::Sample& s) {
+  UnitedSample united = s;
   switch (sample_unit(g, s)) {
-    case SampleUnit::ClickHouseNumber: return clickhouse_number_with_unit(g, s);
-    case SampleUnit::TeradataNumber: return teradata_number_with_unit(g, s);
+    case SampleUnit::ClickHouseNumber: united = clickhouse_number_with_unit(g, s); break;
+    case SampleUnit::TeradataNumber: united = teradata_number_with_unit(g, s); break;
     case SampleUnit::Rows:
       if (g.target_in(kPercentOnlySamples)) return left_out(note_lost_size(g, plain_number_text(s.size), "ROWS"));
       break;
     case SampleUnit::Percent: break;
   }
-  return s;
+  return united && *united ? fit_sample_to_target(g, std::move(**united)) : united;
 }
 
 Status generate_table_sample_clause(Generator& g, const ast::TableRef& t) {
