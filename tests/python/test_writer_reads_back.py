@@ -972,6 +972,21 @@ def test_a_sample_method_is_written_as_the_target_names_it_or_noted(m, source, s
     assert m.parse_one(written, read=target).sql(dialect=target) == written
 
 
+# DuckDB's TABLESAMPLE takes its size without parentheses and its method and seed after it, as
+# its USING SAMPLE does; a bare count is rows.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT * FROM t TABLESAMPLE 10%", "SELECT * FROM t TABLESAMPLE (10 PERCENT)"),
+    ("SELECT * FROM t TABLESAMPLE 10 PERCENT REPEATABLE (4)", "SELECT * FROM t TABLESAMPLE (10 PERCENT) REPEATABLE (4)"),
+    ("SELECT * FROM t TABLESAMPLE 10% (system, 3)", "SELECT * FROM t TABLESAMPLE SYSTEM (10 PERCENT) REPEATABLE (3)"),
+    ("SELECT * FROM t TABLESAMPLE 10 ROWS (reservoir)", "SELECT * FROM t TABLESAMPLE RESERVOIR (10 ROWS)"),
+    ("SELECT * FROM t AS x TABLESAMPLE 5", "SELECT * FROM t AS x TABLESAMPLE RESERVOIR (5 ROWS)"),
+    ("SELECT * FROM t TABLESAMPLE (5)", "SELECT * FROM t TABLESAMPLE (5)"),
+])
+def test_duckdb_reads_a_table_sample_without_parentheses(m, sql, written):
+    assert m.parse_one(sql, read="duckdb").sql(dialect="duckdb") == written
+    assert m.parse_one(written, read="duckdb").sql(dialect="duckdb") == written
+
+
 # A whole-table sample keeps every row: what is written runs on PostgreSQL and keeps them.
 @pytest.mark.parametrize("source, sample", [
     ("duckdb", "USING SAMPLE RESERVOIR (100%)"),

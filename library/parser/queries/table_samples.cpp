@@ -158,8 +158,10 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
     return std::nullopt;
   }
   const std::optional<Method> method = parse_method_word(p);
-  // MySQL's and StarRocks' writers write the size without parentheses, which reads back there.
-  const bool parenthesized = !p.is_any(DialectType::MySQL, DialectType::StarRocks) || p.at(TT::LParen);
+  // MySQL's and StarRocks' writers write the size without parentheses, which reads back there;
+  // DuckDB's TABLESAMPLE 10% takes it so, as its USING SAMPLE does.
+  const bool duckdb = p.is(DialectType::DuckDB);
+  const bool parenthesized = !(duckdb || p.is_any(DialectType::MySQL, DialectType::StarRocks)) || p.at(TT::LParen);
   if (parenthesized) TRY(expect_token(p, TT::LParen));
   if (match_word(p, "BUCKET")) {
     ast::Sample bucket = TRY(parse_bucket(p));
@@ -170,8 +172,17 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
   s.method = method.value_or(Method::Bernoulli);
   TRY_VOID(parse_size_and_unit(p, s, method.has_value(), false));
   if (parenthesized) TRY(expect_token(p, TT::RParen));
-  TRY_VOID(parse_seed_clause(p, s, [&] { return parse_expression(p); }));
   s.explicit_method = s.method_before_size = method.has_value();
+  if (duckdb && !parenthesized) {
+    // TABLESAMPLE 10% (bernoulli, 7): the method and seed after the size; a bare count is rows.
+    if (!method && !s.unit_after_size) s.method = Method::Reservoir, s.explicit_method = s.method_before_size = true;
+    if (p.at(TT::LParen)) {
+      TRY_VOID(parse_using_sample_options(p, s));
+      s.explicit_method = s.method_before_size = s.explicit_method || s.method != Method::Percent;
+      return s;
+    }
+  }
+  TRY_VOID(parse_seed_clause(p, s, [&] { return parse_expression(p); }));
   return s;
 }
 
