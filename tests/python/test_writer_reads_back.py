@@ -1382,6 +1382,20 @@ def test_databricks_colon_path_keys_read_back_as_the_same_key(m, sql, written, p
     assert tree.sql(dialect="snowflake") == "SELECT GET_PATH(a, '" + path.replace("\\", "\\\\") + "')"
 
 
+# Snowflake writes a field of a cast as a colon path on the CAST call, which reads back there;
+# x::T:f is still refused.
+@pytest.mark.parametrize("source, sql, written", [
+    ("bigquery", "SELECT CAST(x AS STRUCT<a INT64>).a", "SELECT CAST(x AS OBJECT):a"),
+    ("duckdb", "SELECT TRY_CAST(x AS STRUCT<a INT>).a", "SELECT TRY_CAST(x AS OBJECT):a"),
+])
+def test_snowflake_reads_the_colon_path_it_writes_after_a_cast(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="snowflake") == [written]
+    call = written.split(":")[0].removeprefix("SELECT ")
+    assert m.parse_one(written, read="snowflake").sql(dialect="snowflake") == f"SELECT GET_PATH({call}, 'a')"
+    with pytest.raises(m.ParseError):
+        m.parse_one("SELECT x::VARIANT:a", read="snowflake")
+
+
 # A comment between the last clause and the row limit is held once, by the limit, which is
 # where it is written and read back; FETCH's own comments are kept with it too.
 @pytest.mark.parametrize("dialect, sql, written", [

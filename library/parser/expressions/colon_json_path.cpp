@@ -14,6 +14,8 @@ bool may_take_path(const Parser& p, const ast::Expression& operand) {
     case Kind::Identifier: case Kind::Column: case Kind::Function: case Kind::ParseJson: case Kind::Parameter:
     case Kind::Dot: case Kind::JSONExtract:
       return true;
+    // CAST(x AS T):f, as the writer puts a field of a cast; x::T:f stays refused.
+    case Kind::Cast: case Kind::TryCast: return !operand.as<ast::Cast>().double_colon_syntax;
     default: return false;
   }
 }
