@@ -1396,6 +1396,23 @@ def test_snowflake_reads_the_colon_path_it_writes_after_a_cast(m, source, sql, w
         m.parse_one("SELECT x::VARIANT:a", read="snowflake")
 
 
+# LIMIT ALL (or NULL) limits nothing and is left out where the target has no such clause; the
+# comments it held stay, where it stood.
+@pytest.mark.parametrize("sql, target, written", [
+    ("SELECT a FROM t LIMIT ALL /* c */", "tsql", "SELECT a FROM t /* c */"),
+    ("SELECT a FROM t LIMIT /* c */ ALL", "oracle", "SELECT a FROM t /* c */"),
+    ("SELECT a FROM t LIMIT NULL /* c */", "oracle", "SELECT a FROM t /* c */"),
+    ("SELECT a FROM t LIMIT ALL /* c */ OFFSET 3", "tsql", "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 3 ROWS /* c */"),
+    ("SELECT a FROM t UNION SELECT b FROM u LIMIT ALL /* c */", "oracle", "SELECT a FROM t UNION SELECT b FROM u /* c */"),
+    ("SELECT a FROM t UNION SELECT b FROM u LIMIT ALL /* c */", "tsql",
+     "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 /* c */"),
+    ("(SELECT a FROM t LIMIT ALL /* c */) UNION SELECT 1", "tsql", "(SELECT a FROM t /* c */) UNION SELECT 1"),
+])
+def test_a_limit_all_left_out_keeps_its_comments(m, sql, target, written):
+    assert m.transpile(sql, read="postgres", write=target) == [written]
+    assert m.transpile(written, read=target, write=target) == [written]
+
+
 # A comment between the last clause and the row limit is held once, by the limit, which is
 # where it is written and read back; FETCH's own comments are kept with it too.
 @pytest.mark.parametrize("dialect, sql, written", [

@@ -27,6 +27,8 @@ Status generate_fetch_first(Generator& g, const Expression& count, bool percent,
                             const std::vector<std::string>& comments = {});
 Status generate_limit_options(Generator& g, const ast::LimitOptions& o);
 bool is_limit_all(const Expression& e);
+// The comments of a LIMIT ALL left out, written where it would have stood.
+void write_comments_of_dropped_limit(Generator& g, const ast::Limit& l);
 // The target writes a row count as FETCH FIRST n ROWS ONLY.
 bool fetch_style(const Generator& g);
 

@@ -4,6 +4,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 #include "generator/queries/query_rewrites.h"
+#include "traversal/tree_comments.h"
 
 namespace trelvane::gen {
 
@@ -105,6 +106,12 @@ bool is_limit_all(const Expression& e) {
   }
 }
 
+// LIMIT ALL limits nothing: left out where the target has no such clause, its comments stay.
+void write_comments_of_dropped_limit(Generator& g, const ast::Limit& l) {
+  if (l.this_) write_trailing_comments(g, traversal::comments_in_tree(*l.this_));
+  write_trailing_comments(g, l.comments);
+}
+
 Status note_percent_limit_unsupported(Generator& g, bool percent) {
   if (percent && g.has_target() && !g.target_in(kPercentTargets))
     return report_unsupported(g, "Target dialect does not support percentage row limits");
@@ -198,7 +205,10 @@ Status write_limit_count_clause(Generator& g, const ast::Limit& l) {
 Status generate_limit(Generator& g, const ast::Limit& l) {
   if (auto s = note_percent_limit_unsupported(g, l.percent); !s) return s;
   if (fetch_style(g)) {
-    if (l.this_ && is_limit_all(*l.this_)) return {};
+    if (l.this_ && is_limit_all(*l.this_)) {
+      write_comments_of_dropped_limit(g, l);
+      return {};
+    }
     if (l.this_)
       if (auto s = generate_fetch_first(g, *l.this_, l.percent, false, l.comments); !s) return s;
     return {};
@@ -436,8 +446,11 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     if (s.offset->rows == true) g.write_space_keyword("ROWS");
     return s.limit ? write_limit_clause(g, *s.limit) : Status{};
   }
-  if (s.limit && !p.fetch_style && !tsql)
+  if (s.limit && !p.fetch_style && !tsql) {
     if (auto r = write_limit_clause(g, *s.limit); !r) return r;
+  } else if (tsql && s.limit && !s.offset && s.limit->this_ && is_limit_all(*s.limit->this_)) {
+    write_comments_of_dropped_limit(g, *s.limit);
+  }
   if (s.vertica && s.vertica->limit_over) {
     g.write(" OVER (");
     if (auto r = generate_partition_order(g, *s.vertica->limit_over); !r) return r;
@@ -480,6 +493,8 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
         write_trailing_comments(g, s.limit->comments);
         if (s.limit->percent) g.write_space_keyword("PERCENT");
         g.write_space_keyword("ROWS ONLY");
+      } else if (s.limit) {
+        write_comments_of_dropped_limit(g, *s.limit);
       }
     } else if (s.offset->rows == true || g.cfg().limit_style == LimitStyle::Fetch) {
       g.write_space_keyword("ROWS");
@@ -492,7 +507,9 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
       if (s.limit->this_)
         if (auto r = write_fetch_first(g, *s.limit->this_, s.limit->percent, false, s.limit->comments, held); !r)
           return r;
-    } else if (!s.limit && s.top && !g.target_in(kTopTargets) && s.top->this_) {
+    } else if (s.limit) {
+      write_comments_of_dropped_limit(g, *s.limit);
+    } else if (s.top && !g.target_in(kTopTargets) && s.top->this_) {
       const std::string held = cut_trailing_comments(g);
       g.write_separator();
       if (auto r = write_fetch_first(g, *s.top->this_, s.top->percent, s.top->with_ties, {}, held); !r) return r;
@@ -580,7 +597,9 @@ Status generate_set_operation_tail(Generator& g, const Expression* limit, const 
   if (limit) {
     const Expression* count = limit->kind() == Kind::Limit ? limit->as<ast::Limit>().this_.get() : limit;
     const bool dropped = fetch && limit->kind() != Kind::Fetch && count && is_limit_all(*count);
-    if (!dropped) {
+    if (dropped) {
+      write_trailing_comments(g, traversal::comments_in_tree(*limit));
+    } else {
       g.write_break();
       if (limit->kind() == Kind::Limit) {
         if (auto r = generate_limit(g, limit->as<ast::Limit>()); !r) return r;
