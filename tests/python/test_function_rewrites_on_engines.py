@@ -259,6 +259,13 @@ CASES = [
     ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id", ["", "", None, "", "World"]),
     ("postgres", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL, CONCAT_WS('-', 'a', NULL, 'b')", [("ab", None, "a-b")]),
     ("postgres", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
+    # LIMIT ALL or NULL, and an OFFSET alone: MySQL and SQLite read neither.
+    ("postgres", "SELECT id FROM vals ORDER BY id LIMIT ALL", [1, 2, 3, 4, 5]),
+    ("postgres", "SELECT id FROM vals ORDER BY id LIMIT ALL OFFSET 3", [4, 5]),
+    ("postgres", "SELECT id FROM vals ORDER BY id OFFSET 3", [4, 5]),
+    ("postgres", "SELECT id FROM vals ORDER BY id LIMIT NULL OFFSET 4", [5]),
+    ("postgres", "SELECT id FROM vals UNION SELECT id FROM vals ORDER BY id OFFSET 3", [4, 5]),
+    ("postgres", "SELECT id FROM vals UNION SELECT id FROM vals ORDER BY id LIMIT ALL OFFSET 2", [3, 4, 5]),
     ("postgres", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
     ("postgres", "SELECT GREATEST(n, 1) FROM vals ORDER BY id", [7, 1, 1, 1, 3]),
     ("postgres", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.567, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),

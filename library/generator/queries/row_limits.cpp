@@ -23,6 +23,14 @@ constexpr DialectSet kNoFetchWithTies = dialects({D::MySQL, D::BigQuery, D::Duck
 constexpr DialectSet kOffsetFirst = dialects({D::Trino, D::Presto});
 constexpr DialectSet kPercentTargets = dialects({D::Generic, D::DuckDB, D::TSQL, D::Oracle, D::Teradata, D::Fabric});
 
+// MySQL and SQLite read neither LIMIT ALL nor an OFFSET without a LIMIT: there a limit of no
+// rows fewer is their largest count (any negative one in SQLite).
+std::optional<std::string_view> unlimited_count(const Generator& g) {
+  if (g.target_is(D::SQLite)) return "-1";
+  if (g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore}))) return "18446744073709551615";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> constant_row_count(const Expression& e) {
@@ -189,12 +197,21 @@ bool fetch_style(const Generator& g) {
 
 namespace {
 
+// A LIMIT's count; ALL or NULL as the target says no limit.
+Status write_limit_count(Generator& g, const Expression& count) {
+  const auto unlimited = unlimited_count(g);
+  if (!unlimited || !is_limit_all(count)) return generate_limit_count(g, count);
+  g.write(*unlimited);
+  write_trailing_comments(g, traversal::comments_in_tree(count));
+  return {};
+}
+
 // LIMIT n [PERCENT] and the comments the clause keeps.
 Status write_limit_count_clause(Generator& g, const ast::Limit& l) {
   g.write_keyword("LIMIT");
   g.write_space();
   if (l.this_)
-    if (auto s = generate_limit_count(g, *l.this_); !s) return s;
+    if (auto s = write_limit_count(g, *l.this_); !s) return s;
   if (l.percent) g.write_space_keyword("PERCENT");
   write_trailing_comments(g, l.comments);
   return {};
@@ -476,6 +493,13 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     write_trailing_comments(g, s.fetch->comments);
     g.write(held);
   }
+  if (s.offset && !s.limit && !s.fetch && !p.fetch_as_limit && !p.fetch_style)
+    if (const auto unlimited = unlimited_count(g)) {
+      g.write_separator();
+      g.write_keyword("LIMIT");
+      g.write_space();
+      g.write(*unlimited);
+    }
   if (s.offset) {
     g.write_separator();
     g.write_keyword("OFFSET");
@@ -594,6 +618,12 @@ Status generate_set_operation_tail(Generator& g, const Expression* limit, const 
   if (offset && offset->kind() == Kind::Offset) offset_count = offset->as<ast::Offset>().this_.get();
   if (offset_first)
     if (auto r = generate_offset_rows(g, offset_count, rows); !r) return r;
+  if (const auto unlimited = unlimited_count(g); unlimited && offset && !limit && !fetch) {
+    g.write_break();
+    g.write_keyword("LIMIT");
+    g.write_space();
+    g.write(*unlimited);
+  }
   if (limit) {
     const Expression* count = limit->kind() == Kind::Limit ? limit->as<ast::Limit>().this_.get() : limit;
     const bool dropped = fetch && limit->kind() != Kind::Fetch && count && is_limit_all(*count);
@@ -610,7 +640,7 @@ Status generate_set_operation_tail(Generator& g, const Expression* limit, const 
       } else {
         g.write_keyword("LIMIT");
         g.write_space();
-        if (auto r = generate_limit_count(g, *limit); !r) return r;
+        if (auto r = write_limit_count(g, *limit); !r) return r;
       }
     }
   }
