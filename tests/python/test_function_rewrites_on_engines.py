@@ -259,6 +259,13 @@ CASES = [
     ("postgres", "SELECT SPLIT_PART(s, ' ', 2) FROM vals ORDER BY id", ["", "", None, "", "World"]),
     ("postgres", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL, CONCAT_WS('-', 'a', NULL, 'b')", [("ab", None, "a-b")]),
     ("postgres", "SELECT s || 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
+    # ANY and ALL of a list, which MySQL and SQLite cannot say with an array, and of a query,
+    # which SQLite cannot say at all: IN, NOT IN or comparisons, NULLs answered alike.
+    ("postgres", "SELECT id FROM vals WHERE id = ANY (ARRAY[1, 2]) ORDER BY id", [1, 2]),
+    ("postgres", "SELECT id FROM vals WHERE n <> ALL (ARRAY[7, 0]) ORDER BY id", [2, 5]),
+    ("postgres", "SELECT id FROM vals WHERE n > ANY (ARRAY[2, 5]) ORDER BY id", [1, 5]),
+    ("postgres", "SELECT id FROM vals WHERE id = ANY (SELECT n FROM vals) ORDER BY id", [3]),
+    ("postgres", "SELECT id FROM vals WHERE id <> ALL (SELECT n FROM vals WHERE n IS NOT NULL) ORDER BY id", [1, 2, 4, 5]),
     # LIMIT ALL or NULL, and an OFFSET alone: MySQL and SQLite read neither.
     ("postgres", "SELECT id FROM vals ORDER BY id LIMIT ALL", [1, 2, 3, 4, 5]),
     ("postgres", "SELECT id FROM vals ORDER BY id LIMIT ALL OFFSET 3", [4, 5]),

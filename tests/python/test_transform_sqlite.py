@@ -122,6 +122,9 @@ REFUSED = [
     ("spark", "SELECT BROUND(x) FROM t", "BROUND"),
     # SQLite's STRFTIME has no weekday names.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),
+    # Only = ANY and <> ALL of a query have a form (IN, NOT IN).
+    ("postgres", "SELECT 1 FROM t WHERE x > ALL (SELECT y FROM u)", "a comparison with ALL of a query or array"),
+    ("postgres", "SELECT 1 FROM t WHERE x = ANY (a)", "a comparison with ANY of a query or array"),
 ]
 
 

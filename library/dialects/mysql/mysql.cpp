@@ -13,6 +13,7 @@
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/mysql/mysql_group_concat.h"
 #include "dialects/named_rules.h"
+#include "dialects/quantified_lists.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
@@ -398,6 +399,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::Gte, comparison},
     {Kind::Not, not_node},
     {Kind::In, in_node},
+    {Kind::Any, quantified_list_as_tests},
+    {Kind::All, quantified_list_as_tests},
     {Kind::ILike, ilike},
     {Kind::ArrayOverlaps, array_overlaps},
     {Kind::MemberOf, member_of},

@@ -13,6 +13,7 @@
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/named_rules.h"
+#include "dialects/quantified_lists.h"
 #include "dialects/sqlite/sqlite_dates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
@@ -369,6 +370,34 @@ Result<ExprPtr> at_time_zone_node(ExprPtr n) {
 }
 
 Result<ExprPtr> string_aggregate(ExprPtr node) { return sqlite_group_concat(std::move(node)); }
+// The query of (SELECT ...) standing alone, without modifiers after its parentheses.
+ExprPtr plain_query(ast::Expression& operand) {
+  if (operand.kind() != Kind::Subquery) return nullptr;
+  auto& s = operand.as<Subquery>();
+  const bool outer = !s.modifiers_inside && (s.order_by || s.limit || s.offset || s.distribute_by || s.sort_by || s.cluster_by);
+  if (outer || s.alias || !s.column_aliases.empty() || s.lateral) return nullptr;
+  return std::move(s.this_);
+}
+
+// SQLite has no ANY or ALL: over a list they are IN or comparisons, and = ANY and <> ALL of a
+// query are IN and NOT IN of it; other comparisons with a query are noted.
+Result<ExprPtr> quantified_comparison(ExprPtr node) {
+  node = quantified_list_as_tests(std::move(node));
+  if (node->kind() != Kind::Any && node->kind() != Kind::All) return node;
+  auto& q = node->as<QuantifiedExpr>();
+  const bool all = node->kind() == Kind::All;
+  const bool membership = q.op == (all ? QuantifiedOp::Neq : QuantifiedOp::Eq);
+  ExprPtr query = membership && q.subquery && q.this_ ? plain_query(*q.subquery) : nullptr;
+  if (!query) {
+    note_unsupported(all ? "a comparison with ALL of a query or array" : "a comparison with ANY of a query or array");
+    return node;
+  }
+  In in;
+  in.this_ = std::move(q.this_);
+  in.query = std::move(query);
+  in.not_ = all;
+  return make_node(Kind::In, std::move(in));
+}
 
 struct KindRule {
   Kind kind;
@@ -390,6 +419,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::AtTimeZone, at_time_zone_node},
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
+    {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
+#include "dialects/quantified_lists.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -313,12 +314,6 @@ ExprPtr is_true_false(ExprPtr node) {
   return rewrite_is_true_false(std::move(payload<ast::IsTrueFalse>(node)), Value);
 }
 
-template <bool All>
-ExprPtr quantified(ExprPtr node) {
-  ExprPtr rewritten = rewrite_quantified_comparison(payload<ast::QuantifiedExpr>(node), All);
-  return rewritten ? std::move(rewritten) : std::move(node);
-}
-
 constexpr std::string_view kLen = "LEN", kLog = "LOG", kChar = "CHAR", kOpenJson = "OPENJSON", kStdev = "STDEV",
                            kStdevp = "STDEVP", kVar = "VAR", kVarp = "VARP", kMin = "MIN", kMax = "MAX";
 
@@ -402,8 +397,8 @@ constexpr KindRow kKindRows[] = {
     {Kind::Cte, cte_projections},
     {Kind::IsTrue, is_true_false<true>},
     {Kind::IsFalse, is_true_false<false>},
-    {Kind::Any, quantified<false>},
-    {Kind::All, quantified<true>},
+    {Kind::Any, quantified_list_as_tests},
+    {Kind::All, quantified_list_as_tests},
 };
 
 const std::vector<Step>& kind_steps() {

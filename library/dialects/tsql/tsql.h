@@ -96,8 +96,6 @@ ast::ExprPtr to_number_to_try_convert(ast::ToNumber to_number);
 
 // x IS [NOT] TRUE / FALSE, for the test value given, as a T-SQL predicate.
 ast::ExprPtr rewrite_is_true_false(ast::IsTrueFalse test, bool value);
-// x op ANY / ALL (list) as IN, NOT IN or a chain of comparisons; none for a subquery.
-ast::ExprPtr rewrite_quantified_comparison(const ast::QuantifiedExpr& comparison, bool all);
 
 // Builders shared by the rewrites.
 ast::ExprPtr getdate_call();
