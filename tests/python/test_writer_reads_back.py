@@ -1396,6 +1396,15 @@ def test_snowflake_reads_the_colon_path_it_writes_after_a_cast(m, source, sql, w
         m.parse_one("SELECT x::VARIANT:a", read="snowflake")
 
 
+# INTERSECT ALL and EXCEPT ALL keep duplicates, which SQLite's and BigQuery's set operations
+# cannot: written as they are, and noted.
+@pytest.mark.parametrize("target, operator", [("sqlite", "INTERSECT"), ("sqlite", "EXCEPT"), ("bigquery", "INTERSECT"),
+                                              ("bigquery", "EXCEPT")])
+def test_set_operations_keeping_duplicates_are_noted_where_the_target_has_none(m, target, operator):
+    sql = f"SELECT a FROM t {operator} ALL SELECT a FROM u"
+    assert transpiled_with_notes(m, sql, "postgres", target) == ([sql], [f"{operator} ALL is not supported"])
+
+
 # LIMIT ALL (or NULL) limits nothing and is left out where the target has no such clause; the
 # comments it held stay, where it stood.
 @pytest.mark.parametrize("sql, target, written", [

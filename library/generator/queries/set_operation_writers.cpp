@@ -142,6 +142,8 @@ Status write_set_operator(Generator& g, Kind kind, const R& u) {
     return {};
   }
   if (kind == Kind::Except && g.target_is(D::BigQuery)) {
+    if (u.all)
+      if (auto s = report_unsupported(g, "EXCEPT ALL is not supported"); !s) return s;
     g.write_keyword("EXCEPT");
     g.write_space_keyword(u.all ? "ALL" : "DISTINCT");
     return {};
