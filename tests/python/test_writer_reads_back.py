@@ -1396,6 +1396,21 @@ def test_snowflake_reads_the_colon_path_it_writes_after_a_cast(m, source, sql, w
         m.parse_one("SELECT x::VARIANT:a", read="snowflake")
 
 
+# DISTRIBUTE BY, SORT BY and CLUSTER BY after a query only Hive, Spark and Databricks read:
+# written as they are elsewhere, and noted.
+@pytest.mark.parametrize("sql, notes", [
+    ("SELECT a FROM t DISTRIBUTE BY a SORT BY a", ["DISTRIBUTE BY", "SORT BY"]),
+    ("SELECT a FROM t CLUSTER BY a", ["CLUSTER BY"]),
+    ("(SELECT a FROM t) DISTRIBUTE BY a", ["DISTRIBUTE BY"]),
+    ("SELECT a FROM t UNION SELECT a FROM u DISTRIBUTE BY a", ["DISTRIBUTE BY"]),
+])
+@pytest.mark.parametrize("target", ["postgres", "sqlite", "spark", "databricks"])
+def test_hive_row_distribution_is_noted_outside_its_family(m, sql, notes, target):
+    named = {"postgres": "postgresql", "sqlite": "sqlite"}
+    expected = [f"{n} is not supported in {named[target]}" for n in notes] if target in named else []
+    assert transpiled_with_notes(m, sql, "hive", target) == ([sql], expected)
+
+
 # INTERSECT ALL and EXCEPT ALL keep duplicates, which SQLite's and BigQuery's set operations
 # cannot: written as they are, and noted.
 @pytest.mark.parametrize("target, operator", [("sqlite", "INTERSECT"), ("sqlite", "EXCEPT"), ("bigquery", "INTERSECT"),

@@ -27,6 +27,14 @@ Status generate_fetch_first(Generator& g, const Expression& count, bool percent,
                             const std::vector<std::string>& comments = {});
 Status generate_limit_options(Generator& g, const ast::LimitOptions& o);
 bool is_limit_all(const Expression& e);
+// Hive's DISTRIBUTE BY, SORT BY and CLUSTER BY after a query, which only its family reads:
+// written as they are, and noted for other targets.
+Status note_row_distribution(Generator& g, bool distribute, bool sort, bool cluster);
+template <class Query>
+Status note_row_distribution(Generator& g, const Query& q) {
+  return note_row_distribution(g, static_cast<bool>(q.distribute_by), static_cast<bool>(q.sort_by),
+                               static_cast<bool>(q.cluster_by));
+}
 // The comments of a LIMIT ALL left out, written where it would have stood.
 void write_comments_of_dropped_limit(Generator& g, const ast::Limit& l);
 // The target writes a row count as FETCH FIRST n ROWS ONLY.

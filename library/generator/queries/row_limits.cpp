@@ -114,6 +114,15 @@ bool is_limit_all(const Expression& e) {
   }
 }
 
+Status note_row_distribution(Generator& g, bool distribute, bool sort, bool cluster) {
+  if (g.target_generic() || g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return {};
+  const std::pair<bool, std::string_view> clauses[] = {{distribute, "DISTRIBUTE BY"}, {sort, "SORT BY"}, {cluster, "CLUSTER BY"}};
+  for (const auto& [present, clause] : clauses)
+    if (present)
+      if (auto r = report_unsupported(g, std::string(clause) + " is not supported in " + target_dialect_name(g)); !r) return r;
+  return {};
+}
+
 // LIMIT ALL limits nothing: left out where the target has no such clause, its comments stay.
 void write_comments_of_dropped_limit(Generator& g, const ast::Limit& l) {
   if (l.this_) write_trailing_comments(g, traversal::comments_in_tree(*l.this_));

@@ -678,6 +678,7 @@ Status generate_select(Generator& g, const ast::Select& s) {
   }
   if (s.vertica && s.vertica->match_clause)
     if (auto r = generate_vertica_match(g, *s.vertica->match_clause); !r) return r;
+  if (auto r = note_row_distribution(g, s); !r) return r;
   if (s.distribute_by && !s.distribute_by->expressions.empty()) {
     g.write_separator();
     g.write_keyword("DISTRIBUTE BY");

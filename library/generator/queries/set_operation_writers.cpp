@@ -254,6 +254,7 @@ Status write_set_operation(Generator& g, const Expression& node) {
       if (auto s = generate_ordered_list(g, u.order_by->expressions); !s) return s;
     }
     if (auto s = generate_set_operation_tail(g, u.limit.get(), u.offset.get()); !s) return s;
+    if (auto s = note_row_distribution(g, u); !s) return s;
     if (u.distribute_by) {
       g.write_space_keyword("DISTRIBUTE BY");
       g.write_space();
@@ -391,6 +392,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (comments_at_close) write_trailing_comments(g, s.trailing_comments);
   if (!s.modifiers_inside) {
     if (auto r = write_order_and_limits(); !r) return r;
+    if (auto r = note_row_distribution(g, s); !r) return r;
     if (s.distribute_by) {
       g.write_space_keyword("DISTRIBUTE BY");
       g.write_space();
