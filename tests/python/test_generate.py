@@ -114,11 +114,13 @@ class TestTextsStayInsideTheirTokens:
         assert out == [expected]
         assert m.transpile(out[0], read=write, write=write) == out
 
-    def test_tsql_array_is_no_bracketed_name(self, m):
-        # In T-SQL a bracket opens a quoted name: ['a]', ...] would end it early.
-        with pytest.warns(UserWarning, match="Arrays are not supported in tsql"):
-            out = m.transpile("SELECT ARRAY['a]', 'b']", read="postgres", write="tsql")
-        assert out == ["SELECT ARRAY('a]', 'b')"]
+    @pytest.mark.parametrize("target, written", [("tsql", "SELECT ARRAY('a]', 'b')"), ("sqlite", "SELECT ARRAY('a]', 'b')"),
+                                                 ("mysql", "SELECT ARRAY['a]', 'b']")])
+    def test_an_array_is_noted_and_no_bracketed_name_where_the_target_has_none(self, m, target, written):
+        # In T-SQL and SQLite a bracket opens a quoted name: ['a]', ...] would end it early.
+        with pytest.warns(UserWarning, match=f"Arrays are not supported in {target}"):
+            out = m.transpile("SELECT ARRAY['a]', 'b']", read="postgres", write=target)
+        assert out == [written]
 
     @pytest.mark.parametrize("name", ["t) ; DROP TABLE x --", "a /* b", "it's"])
     def test_unsafe_type_name_is_refused(self, m, name):

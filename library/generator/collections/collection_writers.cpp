@@ -59,11 +59,12 @@ Status write_array_func(Generator& g, const Expression& e) {
                                 std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; });
     parentheses = hive_family || bigquery_query;
   }
-  // T-SQL has no arrays, and there a bracket opens a quoted name that would swallow the elements.
-  if (g.target_in(dialects({D::TSQL, D::Fabric}))) {
+  // T-SQL, SQLite and MySQL have no arrays; in the first two a bracket opens a quoted name that
+  // would swallow the elements.
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL}))) {
     if (auto s = report_unsupported(g, "Arrays are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s) return s;
-    keyword = true;
-    parentheses = true;
+    keyword = keyword || !g.target_is(D::MySQL);
+    parentheses = parentheses || !g.target_is(D::MySQL);
   }
   if (keyword) g.write_keyword(!a.bracket_notation && a.use_list_keyword ? "LIST" : "ARRAY");
   g.write(parentheses ? '(' : '[');
