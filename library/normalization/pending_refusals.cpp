@@ -133,6 +133,13 @@ bool two_argument_convert_timezone(const Expression& node) {
   return convert_timezone(node) && node.as<Function>().args.size() == 2;
 }
 
+// COUNT(DISTINCT a, b): SQLite's and T-SQL's COUNT takes one value, and neither compares rows.
+bool distinct_count_of_several(const Expression& node) {
+  if (node.kind() != Kind::Count || !node.as<CountFunc>().distinct || !node.as<CountFunc>().this_) return false;
+  const Expression* counted = without_parens(node.as<CountFunc>().this_.get());
+  return counted && counted->kind() == Kind::Tuple;
+}
+
 struct PendingRefusal {
   DialectSet targets;
   bool (*matches)(const Expression& node);
@@ -162,6 +169,8 @@ constexpr MissingFunction kMissingFunctions[] = {
      "CONVERT_TIMEZONE with two arguments"},
     {{D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::ClickHouse, D::Oracle, D::Hive, D::Vertica}, convert_timezone,
      "CONVERT_TIMEZONE"},
+    {{D::SQLite, D::TSQL, D::Fabric}, distinct_count_of_several, "COUNT(DISTINCT ...) of several values"},
+    {{D::SQLite, D::MySQL}, is_percentile_cont_or_disc, "PERCENTILE_CONT and PERCENTILE_DISC"},
     {{D::MySQL}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
@@ -181,6 +190,9 @@ constexpr MissingCall kMissingCalls[] = {
     {{D::SQLite}, Kind::Lpad, "LPAD"},
     {{D::SQLite}, Kind::Rpad, "RPAD"},
     {{D::SQLite}, Kind::RegexpLike, "REGEXP_LIKE"},
+    {{D::SQLite, D::MySQL, D::TSQL, D::Fabric}, Kind::SimilarTo, "SIMILAR TO"},
+    {{D::SQLite}, Kind::ArrayAgg, "ARRAY_AGG"},
+    {{D::SQLite}, Kind::Function, "MD5"},
     {kEngines, Kind::Function, "BROUND"},
     {kEngines, Kind::Function, "IEEE_DIVIDE"},
     {kEngines, Kind::Function, "INTDIV"},

@@ -1261,7 +1261,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? op(12) : std::nullopt;
     }
     case Kind::SimilarTo:
-      return kPostgresOrCockroach.contains(p.s) && tsql_target &&
+      return kPostgresOrCockroach.contains(p.s) && (tsql_target || p.target({D::SQLite, D::MySQL})) &&
                      similar_to_pattern_is_like_compatible(node.as<SimilarToExpr>())
                  ? op(8) : std::nullopt;
     case Kind::Any: {

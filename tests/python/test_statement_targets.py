@@ -154,8 +154,9 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
                  "WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)", "snowflake", "warn",
          "MERGE INTO t USING s ON t.id = s.id /* WHEN NOT MATCHED BY SOURCE is not supported in this target's MERGE */ "
          "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)", True),
-        # Locking reads: Redshift and T-SQL have no FOR UPDATE.
+        # Locking reads: Redshift, T-SQL and SQLite have no FOR UPDATE.
         ("postgres", "SELECT a FROM t FOR UPDATE", "redshift", "warn", "SELECT a FROM t", True),
+        ("postgres", "SELECT a FROM t FOR UPDATE", "sqlite", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR SHARE SKIP LOCKED", "fabric", "warn", "SELECT a FROM t", True),
         # T-SQL pages with one OFFSET ... FETCH after its ORDER BY.

@@ -122,6 +122,10 @@ REFUSED = [
     ("spark", "SELECT BROUND(x) FROM t", "BROUND"),
     # SQLite's STRFTIME has no weekday names.
     ("mysql", "SELECT FROM_UNIXTIME(x, '%W %Y') FROM t", "a FROM_UNIXTIME format with %W"),
+    ("postgres", "SELECT 1 FROM t WHERE s SIMILAR TO 'a|b'", "SIMILAR TO"),
+    ("mysql", "SELECT COUNT(DISTINCT x, y) FROM t", r"COUNT\(DISTINCT \.\.\.\) of several values"),
+    ("postgres", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t", "PERCENTILE_CONT and PERCENTILE_DISC"),
+    ("postgres", "SELECT MD5(s), ARRAY_AGG(x) FROM t", "MD5"),
     # Only = ANY and <> ALL of a query have a form (IN, NOT IN).
     ("postgres", "SELECT 1 FROM t WHERE x > ALL (SELECT y FROM u)", "a comparison with ALL of a query or array"),
     ("postgres", "SELECT 1 FROM t WHERE x = ANY (a)", "a comparison with ANY of a query or array"),
