@@ -391,6 +391,9 @@ constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::Sing
 // PostgreSQL's DELETE FROM t USING u does, and means another thing there.
 constexpr DialectSet kNoDeleteUsing{D::TSQL,  D::Fabric, D::SQLite, D::Oracle, D::BigQuery, D::Spark, D::Databricks,
                                     D::Hive,  D::ClickHouse, D::Trino, D::Presto, D::Athena};
+// Targets whose own rules say the other family's USING: PostgreSQL drops MySQL's entry for the
+// deleted table, MySQL and SQLite read a USING as EXISTS.
+constexpr DialectSet kRewrittenDeleteUsing{D::PostgreSQL, D::MySQL, D::SQLite};
 constexpr DialectSet kNoUpdateFrom{D::Oracle, D::Spark, D::Databricks, D::Hive, D::ClickHouse,
                                    D::Trino,  D::Presto, D::Athena};
 
@@ -418,7 +421,7 @@ void statement_form_checks(const Expression& node, Run& run) {
     if (!d.tables.empty() && !(d.tables_from_using ? kDeleteTargetsBeforeUsing : kDeleteTargetsBeforeFrom).contains(run.target))
       run.notes.note("multi-table DELETE");
     const bool mysql_source = kMySqlFamily.contains(run.source);
-    if (!d.using_.empty() && !d.tables_from_using &&
+    if (!d.using_.empty() && !d.tables_from_using && !kRewrittenDeleteUsing.contains(run.target) &&
         (kNoDeleteUsing.contains(run.target) || mysql_source != kMySqlFamily.contains(run.target)))
       run.notes.note("DELETE ... USING");
   }

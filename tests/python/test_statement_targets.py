@@ -317,6 +317,14 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "DELETE FROM t USING t, u WHERE t.id = u.id", False),
         ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "snowflake", "raise",
          "DELETE FROM t USING u WHERE t.id = u.id", False),
+        # MySQL's USING lists the deleted table as well, PostgreSQL's only the others; SQLite
+        # has none: EXISTS over the other tables deletes the same rows.
+        ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "mysql", "raise",
+         "DELETE FROM t WHERE EXISTS(SELECT 1 FROM u WHERE t.id = u.id)", False),
+        ("mysql", "DELETE FROM t USING t, u WHERE t.id = u.id", "postgres", "raise",
+         "DELETE FROM t USING u WHERE t.id = u.id", False),
+        ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "sqlite", "raise",
+         "DELETE FROM t WHERE EXISTS(SELECT 1 FROM u WHERE t.id = u.id)", False),
         ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "oracle", "raise",
          "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN DELETE", False),
         ("oracle", "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET a = 1", "oracle", "raise",
@@ -373,9 +381,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = VALUES(b)", "postgres"),
         ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = 1", "duckdb"),
         ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "mysql"),
-        # MySQL's USING lists the deleted table as well, PostgreSQL's only the others.
-        ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "mysql"),
-        ("mysql", "DELETE FROM t USING t, u WHERE t.id = u.id", "postgres"),
+        # T-SQL's DELETE has no USING (MySQL's and PostgreSQL's are rewritten for each other).
         ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "tsql"),
         # The deleted tables named apart from those read: T-SQL's and MySQL's own forms.
         ("tsql", "DELETE FROM t FROM t JOIN u ON t.id = u.id", "postgres"),
@@ -673,6 +679,29 @@ def test_clickhouse_benchmark_table_is_created_on_engines(m, request, target, na
     cursor.execute("SELECT COUNT(*) FROM hits")
     assert cursor.fetchone()[0] == 0
     cursor.execute("DROP TABLE hits")
+
+
+# A DELETE that joins other tables deletes the same rows on every engine: PostgreSQL's USING
+# names the other sources, MySQL's the deleted table too, and SQLite has none (EXISTS).
+@pytest.mark.parametrize("source, sql", [
+    ("postgres", "DELETE FROM gone USING keep WHERE keep.a = gone.a AND keep.b = 1"),
+    ("mysql", "DELETE FROM gone USING gone, keep WHERE keep.a = gone.a AND keep.b = 1"),
+])
+@pytest.mark.parametrize("engine", ["sqlite", "postgres", "mariadb"])
+def test_a_delete_using_other_tables_deletes_the_same_rows_on_engines(m, request, source, sql, engine):
+    target = {"sqlite": "sqlite", "postgres": "postgres", "mariadb": "mysql"}[engine]
+    connection = sqlite3.connect(":memory:") if engine == "sqlite" else request.getfixturevalue(engine)
+    cursor = connection.cursor()
+    for statement in ["DROP TABLE IF EXISTS gone", "DROP TABLE IF EXISTS keep", "CREATE TABLE gone (a INT)",
+                      "CREATE TABLE keep (a INT, b INT)", "INSERT INTO gone VALUES (1), (2), (3)",
+                      "INSERT INTO keep VALUES (1, 1), (3, 0)"]:
+        cursor.execute(statement)
+    [delete] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    cursor.execute(delete)
+    cursor.execute("SELECT a FROM gone ORDER BY a")
+    assert [row[0] for row in cursor.fetchall()] == [2, 3], delete
+    cursor.execute("DROP TABLE gone")
+    cursor.execute("DROP TABLE keep")
 
 
 # A T-SQL identity column numbers the rows an INSERT leaves it out of, on every engine.

@@ -8,6 +8,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/delete_using.h"
 #include "dialects/format_calls.h"
 #include "dialects/json_path_text.h"
 #include "dialects/mysql/mysql_functions.h"
@@ -399,6 +400,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Gte, comparison},
     {Kind::Not, not_node},
     {Kind::In, in_node},
+    {Kind::Delete, [](ExprPtr n) { return delete_using_as_exists(std::move(n), true); }},
     {Kind::Any, quantified_list_as_tests},
     {Kind::All, quantified_list_as_tests},
     {Kind::ILike, ilike},

@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/delete_using.h"
 #include "dialects/format_calls.h"
 #include "dialects/postgres/date_diff_expansion.h"
 #include "dialects/postgres/postgres_functions.h"
@@ -314,6 +315,8 @@ Result<ExprPtr> variant_extract(ExprPtr n) {
 
 Result<ExprPtr> json_path_root(ExprPtr) { return make_string_literal(""); }
 
+Result<ExprPtr> delete_node(ExprPtr n) { return delete_using_without_deleted_table(std::move(n)); }
+
 struct KindRule {
   Kind kind;
   Rewrite rewrite;
@@ -330,6 +333,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Not, not_node},
     {Kind::In, in_node},
     {Kind::Join, apply_join},
+    {Kind::Delete, delete_node},
     {Kind::Xor, xor_node},
     {Kind::Function, rewrite_postgres_function},
     {Kind::AggregateFunction, rewrite_postgres_aggregate},

@@ -13,6 +13,7 @@
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/named_rules.h"
+#include "dialects/delete_using.h"
 #include "dialects/quantified_lists.h"
 #include "dialects/sqlite/sqlite_dates.h"
 #include "dialects/transform_helpers.h"
@@ -381,6 +382,8 @@ ExprPtr plain_query(ast::Expression& operand) {
 
 // SQLite has no ANY or ALL: over a list they are IN or comparisons, and = ANY and <> ALL of a
 // query are IN and NOT IN of it; other comparisons with a query are noted.
+Result<ExprPtr> delete_using_node(ExprPtr node) { return delete_using_as_exists(std::move(node), false); }
+
 Result<ExprPtr> quantified_comparison(ExprPtr node) {
   node = quantified_list_as_tests(std::move(node));
   if (node->kind() != Kind::Any && node->kind() != Kind::All) return node;
@@ -420,6 +423,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
     {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},
+    {Kind::Delete, delete_using_node},
 };
 
 }  // namespace
