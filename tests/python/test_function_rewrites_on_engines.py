@@ -266,6 +266,9 @@ CASES = [
     ("postgres", "SELECT id FROM vals WHERE n > ANY (ARRAY[2, 5]) ORDER BY id", [1, 5]),
     ("postgres", "SELECT id FROM vals WHERE id = ANY (SELECT n FROM vals) ORDER BY id", [3]),
     ("postgres", "SELECT id FROM vals WHERE id <> ALL (SELECT n FROM vals WHERE n IS NOT NULL) ORDER BY id", [1, 2, 4, 5]),
+    # An aggregate's FILTER, which MySQL lacks: the filtered value as CASE, NULL elsewhere.
+    ("postgres", "SELECT COUNT(*) FILTER (WHERE n > 0), SUM(n) FILTER (WHERE id > 1), MAX(id) FILTER (WHERE s <> '') FROM vals",
+     [(2, -4, 5)]),
     # SIMILAR TO with a pattern LIKE reads alike, where the engine has no SIMILAR TO.
     ("postgres", "SELECT id FROM vals WHERE s SIMILAR TO 'ab%' ORDER BY id", [1, 4]),
     ("postgres", "SELECT id FROM vals WHERE s NOT SIMILAR TO 'a_c' ORDER BY id", [2, 4, 5]),

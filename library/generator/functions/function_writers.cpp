@@ -203,9 +203,15 @@ Status generate_function(Generator& g, const ast::Function& f) {
   return write_generic_call(g, f, key);
 }
 
+// Targets without an aggregate's FILTER clause, where a plain aggregate takes its filter as
+// CASE WHEN filter THEN value END, which the aggregate skips as NULL.
+constexpr DialectSet kFilterAsCase = dialects({D::Vertica, D::MySQL, D::TiDB, D::SingleStore, D::BigQuery, D::Oracle});
+
 Status write_aggregate_filter(Generator& g, const Expression& filter) {
   if (g.target_is(D::Vertica))
     return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
+  if (g.target_in(kFilterAsCase))
+    if (auto s = report_unsupported(g, "an aggregate's FILTER is not supported in " + target_dialect_name(g)); !s) return s;
   g.write_space_keyword("FILTER");
   g.write('(');
   g.write_keyword("WHERE");
@@ -300,12 +306,12 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
 
 Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& f) {
   bool filter_as_case = false;
-  if (f.filter && g.target_is(D::Vertica)) {
+  if (f.filter && g.target_in(kFilterAsCase)) {
     const bool simple = (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") && !f.ignore_nulls &&
                         !f.having_max && !f.limit && f.order_by.empty();
-    if (!simple)
+    if (!simple && g.target_is(D::Vertica))
       return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
-    filter_as_case = true;
+    filter_as_case = simple;
   }
   if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
   else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write_lowered(name);
@@ -354,9 +360,9 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
   // COUNT(DISTINCT a, b) holds its values as a tuple; any other tuple is one value, written in
   // its parentheses (COUNT(a, b) reads as another call).
   const bool tuple = c.distinct && c.this_ && c.this_->kind() == Kind::Tuple;
-  const bool filter_as_case = c.filter && g.target_is(D::Vertica);
+  const bool filter_as_case = c.filter && g.target_in(kFilterAsCase);
   if (filter_as_case) {
-    if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", "vertica"));
+    if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", target_dialect_name(g)));
     if (auto s = write_filter_as_case(g, *c.filter, c.star ? nullptr : c.this_.get()); !s) return s;
   } else if (c.star) {
     if (c.this_ && c.this_->kind() == Kind::Star) {
