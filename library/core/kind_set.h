@@ -17,6 +17,7 @@ namespace trelvane {
 
 class KindSet {
  public:
+  constexpr KindSet() = default;
   constexpr KindSet(std::initializer_list<ast::Kind> kinds) {
     for (auto k : kinds) {
       auto i = static_cast<std::size_t>(k);
@@ -30,6 +31,9 @@ class KindSet {
   constexpr void add(ast::Kind k) {
     auto i = static_cast<std::size_t>(k);
     bits_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+  constexpr void add(const KindSet& other) {
+    for (std::size_t w = 0; w < bits_.size(); ++w) bits_[w] |= other.bits_[w];
   }
   constexpr bool intersects(const KindSet& other) const {
     for (std::size_t w = 0; w < bits_.size(); ++w)

@@ -140,38 +140,47 @@ bool distinct_count_of_several(const Expression& node) {
   return counted && counted->kind() == Kind::Tuple;
 }
 
+// Each row names the kinds of node its test can hold for: the rest of a tree's nodes pass by one
+// set lookup instead of every row's test.
 struct PendingRefusal {
   DialectSet targets;
+  KindSet kinds;
   bool (*matches)(const Expression& node);
   std::string_view feature;
 };
 
 constexpr PendingRefusal kPendingRefusals[] = {
-    {{D::SQLite, D::TSQL, D::Fabric}, interval_arithmetic, "date and time arithmetic with INTERVAL values"},
+    {{D::SQLite, D::TSQL, D::Fabric}, {Kind::Add, Kind::Sub}, interval_arithmetic,
+     "date and time arithmetic with INTERVAL values"},
 };
 
 struct MissingFunction {
   DialectSet targets;
+  KindSet kinds;
   bool (*matches)(const Expression& node);
   std::string_view feature;
 };
 
+constexpr KindSet kDeviationKinds{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
+                                  Kind::VarPop, Kind::VarSamp, Kind::Function};
 constexpr MissingFunction kMissingFunctions[] = {
-    {{D::SQLite}, regexp_replace, "REGEXP_REPLACE"},
-    {{D::SQLite}, deviation_or_variance, "the STDDEV and VARIANCE family"},
-    {{D::SQLite}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
-    {{D::MySQL}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
-    {{D::MySQL, D::SQLite}, grouping_function, "GROUPING"},
-    {collections::kTargetsWithoutSeries, series_call, "a series of values"},
-    {{D::BigQuery, D::Snowflake, D::Trino, D::Presto}, collections::has_unexpanded_projection_unnest,
+    {{D::SQLite}, {Kind::RegexpReplace, Kind::Function}, regexp_replace, "REGEXP_REPLACE"},
+    {{D::SQLite}, kDeviationKinds, deviation_or_variance, "the STDDEV and VARIANCE family"},
+    {{D::SQLite}, {Kind::Select}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
+    {{D::MySQL}, {Kind::Select}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
+    {{D::MySQL, D::SQLite}, {Kind::Grouping, Kind::GroupingId, Kind::Function}, grouping_function, "GROUPING"},
+    {collections::kTargetsWithoutSeries, {Kind::GenerateSeries, Kind::ExplodingGenerateSeries, Kind::Function}, series_call,
+     "a series of values"},
+    {{D::BigQuery, D::Snowflake, D::Trino, D::Presto}, {Kind::Select}, collections::has_unexpanded_projection_unnest,
      "UNNEST in a projection beside another UNNEST or inside a call"},
-    {{D::PostgreSQL, D::MySQL, D::Exasol, D::Trino, D::Presto, D::Athena, D::Dune}, two_argument_convert_timezone,
-     "CONVERT_TIMEZONE with two arguments"},
-    {{D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::ClickHouse, D::Oracle, D::Hive, D::Vertica}, convert_timezone,
-     "CONVERT_TIMEZONE"},
-    {{D::SQLite, D::TSQL, D::Fabric}, distinct_count_of_several, "COUNT(DISTINCT ...) of several values"},
-    {{D::SQLite, D::MySQL}, is_percentile_cont_or_disc, "PERCENTILE_CONT and PERCENTILE_DISC"},
-    {{D::MySQL}, transforms::full_join_beyond_emulation,
+    {{D::PostgreSQL, D::MySQL, D::Exasol, D::Trino, D::Presto, D::Athena, D::Dune}, {Kind::Function},
+     two_argument_convert_timezone, "CONVERT_TIMEZONE with two arguments"},
+    {{D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::ClickHouse, D::Oracle, D::Hive, D::Vertica}, {Kind::Function},
+     convert_timezone, "CONVERT_TIMEZONE"},
+    {{D::SQLite, D::TSQL, D::Fabric}, {Kind::Count}, distinct_count_of_several, "COUNT(DISTINCT ...) of several values"},
+    {{D::SQLite, D::MySQL}, {Kind::PercentileCont, Kind::PercentileDisc, Kind::Function, Kind::AggregateFunction},
+     is_percentile_cont_or_disc, "PERCENTILE_CONT and PERCENTILE_DISC"},
+    {{D::MySQL}, {Kind::Select}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
 
@@ -193,6 +202,7 @@ constexpr MissingCall kMissingCalls[] = {
     {{D::SQLite, D::MySQL, D::TSQL, D::Fabric}, Kind::SimilarTo, "SIMILAR TO"},
     {{D::SQLite}, Kind::ArrayAgg, "ARRAY_AGG"},
     {{D::SQLite}, Kind::Function, "MD5"},
+    {{D::PostgreSQL, D::TSQL, D::Fabric, D::MySQL, D::SQLite, D::BigQuery, D::Trino, D::Presto}, Kind::Median, "MEDIAN"},
     {kEngines, Kind::Function, "BROUND"},
     {kEngines, Kind::Function, "IEEE_DIVIDE"},
     {kEngines, Kind::Function, "INTDIV"},
@@ -204,25 +214,35 @@ bool is_missing_call(const Expression& node, const MissingCall& row) {
   return node.kind() == row.kind;
 }
 
-// The targets some missing-function row names: every node of a statement comes here, and
-// for the other targets no row need be tried.
-constexpr auto kMissingFunctionTargets = [] {
-  std::array<bool, kDialectCount> named{};
-  for (const MissingFunction& row : kMissingFunctions)
-    for (std::size_t d = 0; d < kDialectCount; ++d) named[d] = named[d] || row.targets.contains(static_cast<D>(d));
-  for (const MissingCall& row : kMissingCalls)
-    for (std::size_t d = 0; d < kDialectCount; ++d) named[d] = named[d] || row.targets.contains(static_cast<D>(d));
-  return named;
+// By target, the kinds some row may act on: every node of a statement comes here, and most
+// are of no such kind.
+template <class Rows, class KindsOf>
+constexpr std::array<KindSet, kDialectCount> kinds_by_target(const Rows& rows, KindsOf&& kinds_of) {
+  std::array<KindSet, kDialectCount> kinds{};
+  for (const auto& row : rows)
+    for (std::size_t d = 0; d < kDialectCount; ++d)
+      if (row.targets.contains(static_cast<D>(d))) kinds[d].add(kinds_of(row));
+  return kinds;
+}
+constexpr auto kRefusedKinds = kinds_by_target(kPendingRefusals, [](const PendingRefusal& row) { return row.kinds; });
+constexpr auto kMissingKinds = [] {
+  auto kinds = kinds_by_target(kMissingFunctions, [](const MissingFunction& row) { return row.kinds; });
+  // A call row matches a Function node by its name as well.
+  const auto calls = kinds_by_target(kMissingCalls, [](const MissingCall& row) { return KindSet{row.kind, Kind::Function}; });
+  for (std::size_t d = 0; d < kDialectCount; ++d) kinds[d].add(calls[d]);
+  return kinds;
 }();
 
 }  // namespace
 
 Result<void> refuse_pending_construct(const Expression& node, const NormalizationContext& context) {
-  for (const PendingRefusal& row : kPendingRefusals)
-    if (row.targets.contains(context.target) && row.matches(node))
-      return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
+  const auto target = static_cast<std::size_t>(context.target);
+  if (kRefusedKinds[target].contains(node.kind()))
+    for (const PendingRefusal& row : kPendingRefusals)
+      if (row.targets.contains(context.target) && row.matches(node))
+        return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
   // Written as they are these fail on the target: refused when strict, noted at warn.
-  if (context.source == context.target || !kMissingFunctionTargets[static_cast<std::size_t>(context.target)]) return {};
+  if (context.source == context.target || !kMissingKinds[target].contains(node.kind())) return {};
   for (const MissingFunction& row : kMissingFunctions)
     if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
   for (const MissingCall& row : kMissingCalls)

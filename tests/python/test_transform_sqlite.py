@@ -126,6 +126,7 @@ REFUSED = [
     ("mysql", "SELECT COUNT(DISTINCT x, y) FROM t", r"COUNT\(DISTINCT \.\.\.\) of several values"),
     ("postgres", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t", "PERCENTILE_CONT and PERCENTILE_DISC"),
     ("postgres", "SELECT MD5(s), ARRAY_AGG(x) FROM t", "MD5"),
+    ("duckdb", "SELECT MEDIAN(x) FROM t", "MEDIAN"),
     # Only = ANY and <> ALL of a query have a form (IN, NOT IN).
     ("postgres", "SELECT 1 FROM t WHERE x > ALL (SELECT y FROM u)", "a comparison with ALL of a query or array"),
     ("postgres", "SELECT 1 FROM t WHERE x = ANY (a)", "a comparison with ANY of a query or array"),
