@@ -38,6 +38,10 @@ bool is_percentile_cont_or_disc(const Expression& node) noexcept {
          is_call_named_any(node, {"PERCENTILE_CONT", "PERCENTILE_DISC"});
 }
 
+bool has_outer_modifiers(const Subquery& s) noexcept {
+  return !s.modifiers_inside && (s.order_by || s.limit || s.offset || s.distribute_by || s.sort_by || s.cluster_by);
+}
+
 bool is_function_named(const Expression& node, std::string_view name) noexcept {
   return node.kind() == Kind::Function && ascii_iequals(node.as<Function>().name, name);
 }

@@ -27,6 +27,8 @@ bool is_call_named(const ast::Expression& node, std::string_view name) noexcept;
 bool is_call_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
 // The same, `function` nodes only.
 bool is_function_named(const ast::Expression& node, std::string_view name) noexcept;
+// A parenthesized query with ORDER BY, LIMIT, OFFSET or Hive's row distribution after its ")".
+bool has_outer_modifiers(const ast::Subquery& s) noexcept;
 bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
 // PERCENTILE_CONT or PERCENTILE_DISC, typed or as a call.
 bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;

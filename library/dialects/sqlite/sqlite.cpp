@@ -375,8 +375,7 @@ Result<ExprPtr> string_aggregate(ExprPtr node) { return sqlite_group_concat(std:
 ExprPtr plain_query(ast::Expression& operand) {
   if (operand.kind() != Kind::Subquery) return nullptr;
   auto& s = operand.as<Subquery>();
-  const bool outer = !s.modifiers_inside && (s.order_by || s.limit || s.offset || s.distribute_by || s.sort_by || s.cluster_by);
-  if (outer || s.alias || !s.column_aliases.empty() || s.lateral) return nullptr;
+  if (has_outer_modifiers(s) || s.alias || !s.column_aliases.empty() || s.lateral) return nullptr;
   return std::move(s.this_);
 }
 

@@ -3,6 +3,7 @@
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
+#include "core/node_shapes.h"
 #include "generator/core/writers.h"
 #include "tokens/tokenizer.h"
 
@@ -309,14 +310,6 @@ Status generate_set_operation(Generator& g, const Expression& node) {
   }
 }
 
-namespace {
-
-// ORDER BY, LIMIT or OFFSET written after the parentheses.
-bool has_outer_modifiers(const ast::Subquery& s) {
-  return !s.modifiers_inside && (s.order_by || s.limit || s.offset || s.distribute_by || s.sort_by || s.cluster_by);
-}
-
-}  // namespace
 
 Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (g.target_is(D::Vertica) && has_explicit_null_ordering(s.order_by) && s.this_) {
