@@ -27,14 +27,19 @@ ExprPtr make_dot(ExprPtr receiver, std::string field) {
   return ast::make_node(Kind::Dot, std::move(d));
 }
 
-// An argument: a plain column or literal before "," or ")" is the whole of it, built without
-// the ternary levels' steps (it holds no comment for them to place); else those levels.
+// Whether the simple operand ending at `end` (simple_operand_end at the cursor) is a whole
+// argument: a plain column or literal before "," or ")", which holds no comment for the ternary
+// levels to place.
+bool closes_plain_argument(const Parser& p, std::size_t end) noexcept {
+  if (!end || end >= p.token_count || p.is(DialectType::ClickHouse) || !p.current()->comments().empty()) return false;
+  const TT next = p.tokens[end].token_type;
+  return next == TT::Comma || next == TT::RParen;
+}
+
+// An argument: a plain one built without the ternary levels' steps; else those levels.
 Result<ExprPtr> parse_argument(Parser& p) {
   const std::size_t end = simple_operand_end(p);
-  if (!end || end >= p.token_count || p.is(DialectType::ClickHouse) || !p.current()->comments().empty())
-    return parse_ternary_grown_from(p, end);
-  const TT next = p.tokens[end].token_type;
-  return next == TT::Comma || next == TT::RParen ? parse_simple_operand(p, end) : parse_ternary_grown_from(p, end);
+  return closes_plain_argument(p, end) ? parse_simple_operand(p, end) : parse_ternary_grown_from(p, end);
 }
 
 // --- ClickHouse chains of bit functions, read with an explicit stack ---
@@ -899,6 +904,9 @@ static bool name_form_follows(Parser& p) {
 }
 
 Result<ExprPtr> parse_function_argument(Parser& p) {
+  // A plain argument before "," or ")" is none of the forms below: each needs a token more.
+  const std::size_t end = simple_operand_end(p);
+  if (closes_plain_argument(p, end)) return with_unheld_trailing_comments(p, TRY(parse_simple_operand(p, end)));
   ExprPtr result;
   if (p.is(DialectType::HANA) && check_word(p, "PLACEHOLDER") && p.peek_is(1, TT::Dot)) {
     p.index += 2;
@@ -924,7 +932,9 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       result = TRY(with_stack_growth([&] { return parse_expression(p); }));
     }
   }
-  if (!result && !p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p)) {
+  const bool name_form =
+      !result && !p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p);
+  if (name_form) {
     const std::size_t start = p.index;
     const bool typed_name = typed_name_follows(p);
     const SourceToken& name = p.tokens[p.index++];
@@ -961,7 +971,8 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       p.index = start;
     }
   }
-  if (!result) result = TRY(parse_ternary_grown(p));
+  // A name form given back may have moved comments: the operand's end is taken again.
+  if (!result) result = TRY(name_form ? parse_ternary_grown(p) : parse_ternary_grown_from(p, end));
   if (p.is(DialectType::ClickHouse)) {
     const SourceToken* name = p.peek(1);
     const SourceToken* third = p.peek(2);
