@@ -11,8 +11,13 @@ namespace trelvane::parser {
 
 struct CanonicalFunctionSpec;
 
-// FILTER (WHERE cond) after a call's ")": the condition, or null without FILTER.
-Result<ExprPtr> parse_filter_clause(Parser& p);
+// FILTER (WHERE cond) after a call's ")", at FILTER: the condition.
+Result<ExprPtr> parse_filter_condition(Parser& p);
+// The same, or null without FILTER. Inline: nearly every aggregate asks, and few have one.
+inline Result<ExprPtr> parse_filter_clause(Parser& p) {
+  if (!p.at(TT::Filter)) return ExprPtr{};
+  return parse_filter_condition(p);
+}
 // ClickHouse `x APPLY(f) APPLY g ...` after a projection item or a star.
 Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item);
 // ClickHouse: `argument AS name` inside the parentheses; the argument unchanged elsewhere.

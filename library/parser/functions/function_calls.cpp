@@ -157,8 +157,7 @@ Result<ExprPtr> parse_qualified_name(Parser& p, const SourceToken& qualifier_tok
 
 // --- the aggregate family ---
 
-Result<ExprPtr> parse_filter_clause(Parser& p) {
-  if (!p.at(TT::Filter)) return ExprPtr{};
+Result<ExprPtr> parse_filter_condition(Parser& p) {
   const std::size_t call_end = p.index++ - 1;
   TRY(expect_token(p, TT::LParen));
   p.consume(TT::Where);
@@ -195,7 +194,7 @@ std::optional<bool> parse_null_treatment_inside(Parser& p) {
 }
 
 std::optional<bool> parse_trailing_null_treatment(Parser& p) {
-  if (!p.peek_is(1, TT::Nulls) || !(p.at(TT::Respect) || p.at(TT::Ignore))) return std::nullopt;
+  if (!(p.at(TT::Respect) || p.at(TT::Ignore)) || !p.peek_is(1, TT::Nulls)) return std::nullopt;
   const bool ignore = p.at(TT::Ignore);
   p.index += 2;
   carry_comments_past_words(p, p.index - 3);
@@ -550,10 +549,6 @@ bool is_aggregate_call(const Parser& p, std::string_view name, bool quoted) {
 Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, bool& distinct) {
   std::vector<ExprPtr> args;
   if (p.at(TT::RParen)) return args;
-  if (ExprPtr like = TRY(parse_star_like_or_operand(p))) {
-    args.push_back(std::move(like));
-    return args;
-  }
   if (p.at(TT::Distinct)) {
     if (!p.peek_is(1, TT::RParen) && !p.peek_is(1, TT::Comma)) {
       ++p.index;
@@ -562,6 +557,10 @@ Result<std::vector<ExprPtr>> parse_generic_arguments(Parser& p, bool aggregate, 
     return parse_function_arguments(p);
   }
   if (p.at(TT::Star)) {
+    if (ExprPtr like = TRY(parse_star_like_or_operand(p))) {
+      args.push_back(std::move(like));
+      return args;
+    }
     if (check_next_word(p, "COLUMNS") && p.peek_is(2, TT::LParen)) return parse_function_arguments(p);
     ++p.index;
     args.push_back(TRY(parse_star_rest(p)));
@@ -1161,6 +1160,14 @@ void keep_closing_comments(Parser& p, ast::Expression& call) {
   }
 }
 
+// The comments among a call's tokens that no node holds, then those at its ")": a text without
+// comments has none to place.
+void keep_call_comments(Parser& p, std::size_t name_index, ast::Expression& call) {
+  if (!p.text_has_comments) return;
+  carry_unheld_comments_to_end(p, name_index, call);
+  keep_closing_comments(p, call);
+}
+
 // A call's name upper-cased: on the stack for the usual short names, so that looking it up
 // costs no string of its own.
 class UpperName {
@@ -1232,8 +1239,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       return parse_function_call_suffixes(p, std::move(chain));
     }
     ExprPtr call = TRY(parse_typed_or_parametric_call(p, text, n, quoted));
-    carry_unheld_comments_to_end(p, name_index, *call);
-    keep_closing_comments(p, *call);
+    keep_call_comments(p, name_index, *call);
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen)) {
       // IDENTIFIER('f')(args): the function named by the IDENTIFIER expression as written.
       ast::Function named;
