@@ -828,9 +828,13 @@ Result<ExprPtr> parse_clickhouse_alias_operator(Parser& p, ExprPtr alias) {
 
 // --- argument lists ---
 
+// Room for the arguments most calls have, taken at once: growing one by one costs a new block
+// and a move for each of the first few.
+constexpr std::size_t kUsualArgumentCount = 4;
+
 Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t expected_count) {
   std::vector<ExprPtr> args;
-  args.reserve(expected_count);
+  args.reserve(std::max(expected_count, kUsualArgumentCount));
   for (;;) {
     ExprPtr argument = TRY(parse_star_like_or_operand(p));
     if (!argument) {
@@ -868,6 +872,7 @@ Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t e
 
 Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p) {
   std::vector<ExprPtr> args;
+  args.reserve(kUsualArgumentCount);
   for (;;) {
     if (p.is(DialectType::ClickHouse) && (p.at(TT::Select) || p.at(TT::With))) {
       args.push_back(TRY(parse_statement(p)));
