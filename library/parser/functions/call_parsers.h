@@ -30,11 +30,10 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
 // HANA built-ins that every dialect models the same way and so take the common path.
 bool is_hana_common_path_name(std::string_view upper) noexcept;
 
-// A call's dedicated node for a name the registry knows under `canonical` (`spec`, its entry,
-// found by the caller); null for a name this reader does not take, in which case nothing has
-// been consumed.
+// A call's dedicated node for a name the registry knows (`spec`, its entry, found by the
+// caller); null for a name this reader does not take, in which case nothing has been consumed.
 Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, std::string_view upper,
-                                            const CanonicalFunctionSpec* spec, bool quoted);
+                                            const CanonicalFunctionSpec& spec, bool quoted);
 
 // The one-argument fast path (LN, LOWER, YEAR ...) read before the families: the unary node,
 // or null for any other name (nothing consumed).

@@ -224,7 +224,8 @@ Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::stri
   const std::string_view canonical = spec ? spec->name : upper;
   if (ExprPtr call = TRY(try_parse_one_argument_function(p, canonical))) return call;
   if (canonical == "TIME_TO_TIME_STR") return parse_time_to_time_str(p);
-  if (ExprPtr call = TRY(parse_typed_function_family(p, name, upper, spec, quoted))) return call;
+  if (spec)
+    if (ExprPtr call = TRY(parse_typed_function_family(p, name, upper, *spec, quoted))) return call;
   if (const std::optional<ParserDispatchKind> kind = parser_dispatch_kind(canonical)) {
     if (*kind == ParserDispatchKind::Translate && p.is(DialectType::Teradata)) return parse_generic_function_call(p, name, quoted);
     return parse_dispatch_shape(p, name, canonical, *kind);

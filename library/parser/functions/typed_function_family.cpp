@@ -279,10 +279,9 @@ Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view cano
 }
 
 Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, std::string_view upper,
-                                            const CanonicalFunctionSpec* spec, bool quoted) {
-  if (!spec) return ExprPtr{};
-  const std::string_view canonical = spec->name;
-  switch (spec->kind) {
+                                            const CanonicalFunctionSpec& spec, bool quoted) {
+  const std::string_view canonical = spec.name;
+  switch (spec.kind) {
     case TypedParseKind::SimpleUnary:
       if (const UnarySpec* unary = kUnaryIndex.find(canonical)) return parse_unary_family(p, *unary, name, upper);
       break;
@@ -300,7 +299,7 @@ Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, st
       if (ExprPtr node = TRY(parse_custom_syntax_function(p, {name, upper, canonical, quoted}))) return node;
       break;
   }
-  return parse_family_member(p, name, upper, *spec);
+  return parse_family_member(p, name, upper, spec);
 }
 
 ExprPtr make_aggregate_function_node(std::string_view name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter) {
