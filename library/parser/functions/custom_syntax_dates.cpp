@@ -8,6 +8,7 @@
 #include "parser/functions/custom_syntax_readers.h"
 #include "parser/expressions/date_parts.h"
 #include "parser/expressions/expression.h"
+#include "parser/core/name_index.h"
 #include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
@@ -194,7 +195,6 @@ struct DateReader {
   Reader read;
 };
 
-// Sorted by name for binary search.
 constexpr DateReader kDateReaders[] = {
     {"DATEADD", parse_dateadd},
     {"DATEDIFF", parse_datediff},
@@ -210,13 +210,13 @@ constexpr DateReader kDateReaders[] = {
     {"TO_NUMBER", parse_to_number},
     {"TRY_TO_NUMBER", parse_to_number},
 };
-static_assert(std::ranges::is_sorted(kDateReaders, {}, &DateReader::name));
+// Hashed, as the other call readers' names are.
+constexpr NameIndex kDateReaderIndex(kDateReaders);
 
 }  // namespace
 
 Result<ExprPtr> parse_custom_syntax_date_function(Parser& p, const CallName& call) {
-  const DateReader* it = std::ranges::lower_bound(kDateReaders, call.canonical, {}, &DateReader::name);
-  if (it != std::end(kDateReaders) && it->name == call.canonical) return it->read(p, call);
+  if (const DateReader* reader = kDateReaderIndex.find(call.canonical)) return reader->read(p, call);
   return ExprPtr{};
 }
 

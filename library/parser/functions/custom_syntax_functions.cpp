@@ -12,6 +12,7 @@
 #include "parser/types/data_types.h"
 #include "parser/ddl/ddl.h"
 #include "parser/expressions/expression.h"
+#include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/functions/xml_functions.h"
@@ -553,7 +554,6 @@ struct CustomReader {
   Reader read;
 };
 
-// Sorted by name for binary search.
 constexpr CustomReader kReaders[] = {
     {"ARRAY_INTERSECT", parse_array_intersect},
     {"CEIL", parse_ceil_or_floor},
@@ -589,7 +589,8 @@ constexpr CustomReader kReaders[] = {
     {"XMLELEMENT", parse_xmlelement},
     {"XMLTABLE", parse_xmltable_call},
 };
-static_assert(std::ranges::is_sorted(kReaders, {}, &CustomReader::name));
+// Hashed: a binary search over the names cost a string compare at each of its steps.
+constexpr NameIndex kReaderIndex(kReaders);
 
 // --- POSITION ---
 
@@ -635,8 +636,7 @@ Result<ExprPtr> parse_position_arguments(Parser& p) {
 }
 
 Result<ExprPtr> parse_custom_syntax_function(Parser& p, const CallName& call) {
-  const CustomReader* it = std::ranges::lower_bound(kReaders, call.canonical, {}, &CustomReader::name);
-  if (it != std::end(kReaders) && it->name == call.canonical) return it->read(p, call);
+  if (const CustomReader* reader = kReaderIndex.find(call.canonical)) return reader->read(p, call);
   return parse_custom_syntax_date_function(p, call);
 }
 
