@@ -118,7 +118,9 @@ Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
   skip_clickhouse_null_treatment(p);
   std::optional<ast::Keep> keep = TRY(parse_keep(p));
   if (!keep && !p.at(TT::Over)) return call;
-  ast::WindowFunction window;
+  // Built in its node: the record is large, and moving it there would copy it whole.
+  ExprPtr node = ast::emplace_node<ast::WindowFunction>(Kind::WindowFunction);
+  ast::WindowFunction& window = node->as<ast::WindowFunction>();
   std::optional<std::size_t> over;
   if (p.at(TT::Over)) {
     // No node ends at the call's ")" or at OVER: their comments go after the window.
@@ -129,7 +131,6 @@ Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
   }
   window.this_ = std::move(call);
   window.keep = std::move(keep);
-  ExprPtr node = ast::make_node(Kind::WindowFunction, std::move(window));
   // Nor does a frame's words (ROWS BETWEEN 1 PRECEDING): theirs go after the window too.
   if (over) carry_unheld_comments_to_end(p, *over, *node);
   return node;
