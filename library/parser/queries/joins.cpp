@@ -326,6 +326,8 @@ Result<std::vector<ast::Join>> parse_joins(Parser& p) {
       const std::size_t start = p.index;
       const std::optional<JoinPrefix> prefix = parse_join_kind(p);
       if (!prefix) break;
+      // Room for a few joins at once: each regrowth moves every record made so far.
+      if (joins.empty()) joins.reserve(4);
       ast::Join& join = joins.emplace_back();
       join.nesting_group = group;
       TRY_VOID(parse_one_join(p, *prefix, start, join));
