@@ -220,14 +220,14 @@ Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
 
 }  // namespace
 
-Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table) {
+Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table,
+                               std::vector<ast::Identifier>& call_parts) {
   const bool from_item = context == ObjectNameContext::FromItem;
-  std::vector<ast::Identifier> call_parts;
   if (!from_item) {
     if (const SourceToken* t = p.current()) table.leading_comments = t->comments();
     if (check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen)) {
       TRY_VOID(parse_identifier_call(p, table));
-      return call_parts;
+      return {};
     }
   }
   // In FROM a "(" after the name parts makes them the name of a call.
@@ -240,7 +240,7 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
     if (ExprPtr parameter = TRY(parse_clickhouse_query_parameter(p))) {
       table.identifier_func = std::move(parameter);
       table.trailing_comments = previous_token_trailing_comments(p);
-      return call_parts;
+      return {};
     }
   }
   // A one-part name, the common case, is written into the table in place.
@@ -249,10 +249,10 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
                                      !(from_item && p.peek_is(1, TT::LParen))) {
     fill_identifier(table.name, p.tokens[p.index++], t == TT::QuotedIdentifier);
     table.trailing_comments = previous_token_trailing_comments(p);
-    return call_parts;
+    return {};
   }
   ast::Identifier first = TRY(parse_table_name_part(p));
-  if (at_call({&first})) return call_parts;
+  if (at_call({&first})) return {};
   if (!p.consume(TT::Dot)) {
     if (from_item) append_touching_star(p, first);
     table.name = std::move(first);
@@ -266,7 +266,7 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
     table.name = make_identifier("*");
   } else {
     ast::Identifier second = TRY(parse_table_name_part(p));
-    if (at_call({&first, &second})) return call_parts;
+    if (at_call({&first, &second})) return {};
     if (!p.consume(TT::Dot)) {
       if (from_item) append_touching_star(p, second);
       table.schema = std::move(first);
@@ -277,7 +277,7 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
       table.name = make_identifier("*");
     } else {
       ast::Identifier third = TRY(parse_table_name_part(p));
-      if (at_call({&first, &second, &third})) return call_parts;
+      if (at_call({&first, &second, &third})) return {};
       if (from_item && p.consume(TT::Dot)) {
         // Four parts in FROM: the last two form the name.
         ast::Identifier fourth = TRY(parse_table_name_part(p));
@@ -291,12 +291,13 @@ Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameCont
     }
   }
   table.trailing_comments = previous_token_trailing_comments(p);
-  return call_parts;
+  return {};
 }
 
 Result<ast::TableRef> parse_table_ref(Parser& p) {
   ast::TableRef table;
-  TRY(parse_object_name(p, ObjectNameContext::Statement, table));
+  std::vector<ast::Identifier> no_call;  // a statement names no call
+  TRY_VOID(parse_object_name(p, ObjectNameContext::Statement, table, no_call));
   return table;
 }
 

@@ -55,9 +55,12 @@ Result<ast::Identifier> parse_table_name_part(Parser& p);
 // IDENTIFIER(...), and keeps the comments before it; a FROM item also reads a fourth part and
 // a BigQuery star glued to the name, and a "(" after up to three parts makes them a call.
 enum class ObjectNameContext : std::uint8_t { Statement, FromItem };
-// Fills `table` (callers build it in place, it is a large record) and returns the parts before
-// the "(" of a call in FROM (the "(" is left unread; `table` then stays empty).
-Result<std::vector<ast::Identifier>> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table);
+// Fills `table` (callers build it in place, it is a large record) and, in FROM, puts the parts
+// before the "(" of a call into `call_parts` (the "(" is left unread; `table` then stays
+// empty). The parts are written into the caller's list: a list returned would be moved and
+// destroyed twice on every table name.
+Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table,
+                               std::vector<ast::Identifier>& call_parts);
 // A statement's object name.
 Result<ast::TableRef> parse_table_ref(Parser& p);
 // The name after AS.

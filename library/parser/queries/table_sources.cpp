@@ -162,7 +162,8 @@ Result<ExprPtr> parse_duckdb_prefix_alias(Parser& p) {
 Result<ExprPtr> parse_named_table(Parser& p) {
   if (p.is(DialectType::DuckDB) && p.peek_is(1, TT::Colon) && !p.peek_is(2, TT::Colon)) return parse_duckdb_prefix_alias(p);
   ExprPtr table = ast::emplace_node<ast::TableRef>(Kind::Table);
-  std::vector<ast::Identifier> call_parts = TRY(parse_object_name(p, ObjectNameContext::FromItem, table->as<ast::TableRef>()));
+  std::vector<ast::Identifier> call_parts;
+  TRY_VOID(parse_object_name(p, ObjectNameContext::FromItem, table->as<ast::TableRef>(), call_parts));
   if (call_parts.empty()) return table;
   ++p.index;
   return parse_table_function(p, std::move(call_parts));
