@@ -217,7 +217,7 @@ Result<std::vector<ast::Identifier>> parse_using_column_list(Parser& p) {
     ast::Identifier id = make_identifier(std::move(name));
     id.quoted = p.tokens[last].token_type == TT::QuotedIdentifier;
     id.span = p.tokens[last].span;
-    id.trailing_comments = comments_of_name_from(p, first);
+    if (p.text_has_comments) id.trailing_comments = comments_of_name_from(p, first);
     names.push_back(std::move(id));
   } while (p.consume(TT::Comma));
   return names;
@@ -244,6 +244,14 @@ Result<std::vector<ast::Identifier>> parse_using_clause(Parser& p, bool allow_em
   return names;
 }
 
+// The comments before the join words and after each of them.
+std::vector<std::string> join_word_comments(const Parser& p, std::size_t start) {
+  std::vector<std::string> comments = p.tokens[start].comments().items();
+  for (std::size_t i = start; i < p.index; ++i)
+    comments.insert(comments.end(), p.tokens[i].trailing_comments().begin(), p.tokens[i].trailing_comments().end());
+  return comments;
+}
+
 // Fills `join` where it stays, in the list: a join record is large, and each move of it is a
 // copy of its fields and a destructor walk.
 Result<void> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t start, ast::Join& join) {
@@ -251,9 +259,7 @@ Result<void> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t sta
   join.use_inner_keyword = prefix.use_inner_keyword;
   join.use_outer_keyword = prefix.use_outer_keyword;
   join.join_hint = prefix.join_hint;
-  join.comments = p.tokens[start].comments();
-  for (std::size_t i = start; i < p.index; ++i)
-    join.comments.insert(join.comments.end(), p.tokens[i].trailing_comments().begin(), p.tokens[i].trailing_comments().end());
+  if (p.text_has_comments) join.comments = join_word_comments(p, start);
   if (prefix.join_follows) {
     join.directed = match_word(p, "DIRECTED");
     TRY(expect_token(p, TT::Join));
