@@ -2,6 +2,7 @@
 // MATCH_CONDITION and ON/USING condition, and conditions written after later joins.
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
+#include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/set_operations.h"
@@ -18,9 +19,16 @@ struct JoinPrefix {
   std::optional<std::string> join_hint;
 };
 
+// Most joins have no hint: the word after the join words is turned away by its first letter
+// and length.
+constexpr NameIndex kJoinHints(std::to_array<std::string_view>({"LOOP", "HASH", "REMOTE"}));
+
 std::optional<std::string> parse_join_hint(Parser& p) {
-  for (std::string_view hint : {"LOOP", "HASH", "REMOTE"})
-    if (match_word(p, hint)) return std::string(hint);
+  if (is_word_kind(p.current_type()))
+    if (const std::string_view* hint = kJoinHints.find(p.current_text(), NameCase::AnyAscii)) {
+      ++p.index;
+      return std::string(*hint);
+    }
   if (p.at(TT::Merge) && p.peek_is(1, TT::Join)) {
     ++p.index;
     return "MERGE";
