@@ -288,12 +288,10 @@ Result<void> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t sta
     join.match_condition = TRY(parse_ternary_grown(p));
     TRY(expect_token(p, TT::RParen));
   }
-  if (!at_join_keyword(p)) {
-    if (p.consume(TT::On)) {
-      join.on = TRY(parse_ternary_grown(p));
-    } else if (p.consume(TT::Using)) {
-      join.using_ = TRY(parse_using_clause(p, false));
-    }
+  if (p.consume(TT::On)) {
+    join.on = TRY(parse_ternary_grown(p));
+  } else if (p.consume(TT::Using)) {
+    join.using_ = TRY(parse_using_clause(p, false));
   }
   return {};
 }
