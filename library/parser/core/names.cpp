@@ -206,6 +206,11 @@ Result<ExprPtr> parse_identifier_call_argument(Parser& p) {
   }
 }
 
+// The comments after the name's last token are the table's; a text without comments has none.
+void keep_comments_after_name(const Parser& p, ast::TableRef& table) {
+  if (p.text_has_comments) table.trailing_comments = previous_token_trailing_comments(p);
+}
+
 // IDENTIFIER(...) names the object by a string or variable.
 Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
   p.index += 2;
@@ -239,7 +244,7 @@ Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableR
   if (at_clickhouse_brace(p)) {
     if (ExprPtr parameter = TRY(parse_clickhouse_query_parameter(p))) {
       table.identifier_func = std::move(parameter);
-      table.trailing_comments = previous_token_trailing_comments(p);
+      keep_comments_after_name(p, table);
       return {};
     }
   }
@@ -248,7 +253,7 @@ Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableR
                                      !p.is(DialectType::BigQuery) && !p.peek_is(1, TT::Dot) &&
                                      !(from_item && p.peek_is(1, TT::LParen))) {
     fill_identifier(table.name, p.tokens[p.index++], t == TT::QuotedIdentifier);
-    table.trailing_comments = previous_token_trailing_comments(p);
+    keep_comments_after_name(p, table);
     return {};
   }
   ast::Identifier first = TRY(parse_table_name_part(p));
@@ -290,7 +295,7 @@ Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableR
       table.name = std::move(third);
     }
   }
-  table.trailing_comments = previous_token_trailing_comments(p);
+  keep_comments_after_name(p, table);
   return {};
 }
 
