@@ -720,7 +720,7 @@ Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, std::opti
 
 // --- table sources ---
 
-Result<ExprPtr> parse_unpivot_source(Parser& p) {
+[[gnu::noinline]] Result<ExprPtr> parse_unpivot_source(Parser& p) {
   ast::Pivot pivot;
   pivot.unpivot = true;
   pivot.this_ = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
@@ -732,7 +732,7 @@ Result<ExprPtr> parse_unpivot_source(Parser& p) {
   return ast::make_node(Kind::Pivot, std::move(pivot));
 }
 
-Result<ExprPtr> parse_rows_from(Parser& p) {
+[[gnu::noinline]] Result<ExprPtr> parse_rows_from(Parser& p) {
   TRY(expect_token(p, TT::LParen));
   ast::RowsFrom rows;
   do {
@@ -761,13 +761,21 @@ Result<ExprPtr> parse_rows_from(Parser& p) {
   return ast::make_node(Kind::RowsFrom, std::move(rows));
 }
 
+// ROWS FROM: the first word's length turns nearly every table name away before any compare.
+[[gnu::always_inline]] inline bool at_rows_from(const Parser& p) noexcept {
+  return p.current_text().size() == 4 && check_keyword_text_sequence(p, {"ROWS", "FROM"});
+}
+
 Result<ExprPtr> parse_table_source(Parser& p) {
   // ONLY (the table without its inheritance children) belongs to a table name alone.
   std::optional<std::size_t> only_at;
   if (p.at(TT::Only)) only_at = p.index++;
-  if (only_at && (check_keyword_text_sequence(p, {"ROWS", "FROM"}) || p.at(TT::Unpivot)))
+  if (only_at && (at_rows_from(p) || p.at(TT::Unpivot)))
     return std::unexpected(make_parse_error_at(p, *only_at, "ONLY applies to a table name only"));
-  if (match_keyword_sequence(p, {"ROWS", "FROM"})) return parse_rows_from(p);
+  if (at_rows_from(p)) {
+    p.index += 2;
+    return parse_rows_from(p);
+  }
   if (p.consume(TT::Unpivot)) return parse_unpivot_source(p);
   ExprPtr source;
   if (p.is_any(DialectType::DuckDB, DialectType::ClickHouse) && p.at(TT::LParen) &&
