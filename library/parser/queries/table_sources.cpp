@@ -327,11 +327,13 @@ bool is_generate_series(const ExprPtr& factor) {
 // would be one more record to destroy.
 ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
   std::vector<std::string> comments = alias_comments(p, *factor, parts);
+  // The factors' alias boxes are filled by emplace: an assignment builds a box of its own,
+  // moves it over and then empties it.
   switch (factor->kind()) {
     case Kind::Table: {
       auto& t = factor->as<ast::TableRef>();
       if (!comments.empty()) t.trailing_comments.insert(t.trailing_comments.end(), comments.begin(), comments.end());
-      t.alias = std::move(parts.alias);
+      t.alias.emplace(std::move(parts.alias));
       t.alias_explicit_as = parts.as || parts.keyword_token;
       // Most aliases name no columns: an empty list is left as it is rather than replaced.
       if (!parts.columns.empty() || !t.column_aliases.empty()) t.column_aliases = std::move(parts.columns);
@@ -340,7 +342,7 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
     case Kind::Subquery: {
       auto& s = factor->as<ast::Subquery>();
       if (!comments.empty()) s.trailing_comments.insert(s.trailing_comments.end(), comments.begin(), comments.end());
-      s.alias = std::move(parts.alias);
+      s.alias.emplace(std::move(parts.alias));
       s.column_aliases = std::move(parts.columns);
       if (parts.as) {
         s.alias_explicit_as = true;
@@ -350,26 +352,26 @@ ExprPtr attach_alias(Parser& p, ExprPtr factor, AliasParts& parts) {
     }
     case Kind::Pivot: {
       auto& pv = factor->as<ast::Pivot>();
-      pv.alias = std::move(parts.alias);
+      pv.alias.emplace(std::move(parts.alias));
       pv.alias_columns = std::move(parts.columns);
       return factor;
     }
     case Kind::Unpivot: {
       auto& up = factor->as<ast::Unpivot>();
-      up.alias = std::move(parts.alias);
+      up.alias.emplace(std::move(parts.alias));
       up.alias_columns = std::move(parts.columns);
       return factor;
     }
     case Kind::JoinedTable:
       if (parts.columns.empty()) {
-        factor->as<ast::JoinedTable>().alias = std::move(parts.alias);
+        factor->as<ast::JoinedTable>().alias.emplace(std::move(parts.alias));
         return factor;
       }
       break;
     case Kind::MatchRecognize:
       if (parts.columns.empty()) {
         auto& m = factor->as<ast::MatchRecognize>();
-        m.alias = std::move(parts.alias);
+        m.alias.emplace(std::move(parts.alias));
         m.alias_explicit_as = parts.as != nullptr;
         return factor;
       }
@@ -462,7 +464,7 @@ Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
     TRY(expect_token(p, TT::RParen));
   }
   if (factor->kind() == Kind::JoinedTable && parts.columns.empty()) {
-    factor->as<ast::JoinedTable>().alias = std::move(parts.alias);
+    factor->as<ast::JoinedTable>().alias.emplace(std::move(parts.alias));
     return factor;
   }
   return attach_alias(p, std::move(factor), parts);
