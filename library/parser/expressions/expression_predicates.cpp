@@ -569,6 +569,43 @@ ExprPtr sqlite_not_in(const Parser& p, ExprPtr node) {
   }
 }
 
+// The comparisons, the pattern predicates and the infix operators; null when none is here,
+// `left` then untouched.
+Result<ExprPtr> parse_operator_predicate(Parser& p, ExprPtr& left) {
+  // An operator run such as <^ or ~= begins with a comparison's or a match's token (the others
+  // reach parse_infix_operator, which reads runs first).
+  if (const Comparison* cmp = comparison_at(p)) {
+    if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return parse_infix_operator(p, left);
+    return parse_comparison(p, std::move(left), *cmp);
+  }
+  if (p.at(TT::Tilde) && may_start_binary_operator_run(p) && binary_operator_run_at(p)) return parse_infix_operator(p, left);
+  if (at_sounds_like(p)) {
+    p.index += 2;
+    return parse_sounds_like_rest(p, std::move(left));
+  }
+  if (at_like(p)) {
+    const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
+    ++p.index;
+    return parse_like_rest(p, std::move(left), kind, true, p.index - 1);
+  }
+  if (at_similar_to(p)) {
+    p.index += 2;
+    return parse_similar_to_rest(p, std::move(left), false, p.index - 2);
+  }
+  if (p.at(TT::Tilde) || p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
+    ++p.index;
+    return parse_regexp_like_rest(p, std::move(left));
+  }
+  if (p.at(TT::Glob) || (p.at(TT::Match) && !p.is(DialectType::Vertica))) {  // Vertica's MATCH is a clause
+    const Kind kind = p.at(TT::Glob) ? Kind::Glob : Kind::Match;
+    ++p.index;
+    ExprPtr right = TRY(parse_bitwise_operand(p));
+    return make_binary(kind, std::move(left), std::move(right));
+  }
+  if (p.at_end()) return ExprPtr{};
+  return parse_infix_operator(p, left);
+}
+
 }  // namespace
 
 // The words that open a predicate: a literal before one keeps the comment after it, which no
@@ -597,54 +634,42 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
     }
     if (kKeywordPredicates.contains(p.current_type())) left = with_unheld_trailing_comments(p, std::move(left));
     ExprPtr node;
-    // An operator run such as <^ or ~= begins with a comparison's or a match's token (the others
-    // reach parse_infix_operator, which reads runs first).
-    if (const Comparison* cmp = comparison_at(p)) {
-      if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) node = TRY(parse_infix_operator(p, left));
-      else node = TRY(parse_comparison(p, std::move(left), *cmp));
-    } else if (p.at(TT::Tilde) && may_start_binary_operator_run(p) && binary_operator_run_at(p)) {
-      node = TRY(parse_infix_operator(p, left));
-    } else if (at_sounds_like(p)) {
-      p.index += 2;
-      node = TRY(parse_sounds_like_rest(p, std::move(left)));
-    } else if (at_like(p)) {
-      const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
-      ++p.index;
-      node = TRY(parse_like_rest(p, std::move(left), kind, true, p.index - 1));
-    } else if (at_similar_to(p)) {
-      p.index += 2;
-      node = TRY(parse_similar_to_rest(p, std::move(left), false, p.index - 2));
-    } else if (p.at(TT::Tilde) || p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
-      ++p.index;
-      node = TRY(parse_regexp_like_rest(p, std::move(left)));
-    } else if (p.at(TT::Glob) || (p.at(TT::Match) && !p.is(DialectType::Vertica))) {  // Vertica's MATCH is a clause
-      const Kind kind = p.at(TT::Glob) ? Kind::Glob : Kind::Match;
-      ++p.index;
-      ExprPtr right = TRY(parse_bitwise_operand(p));
-      node = make_binary(kind, std::move(left), std::move(right));
-    } else if (p.at_end()) {
-      return left;
-    } else if (p.at(TT::Not)) {
-      node = TRY(parse_not_predicate(p, left, global));
-      if (!node) return left;
-    } else if (p.consume(TT::Between)) {
-      node = TRY(parse_between_rest(p, std::move(left), false));
-    } else if (p.consume(TT::In)) {
-      node = TRY(parse_in_rest(p, std::move(left), false, global));
-    } else if (p.at(TT::Is)) {
-      if (next_token_ends_expression(p)) return left;
-      node = TRY(parse_is_rest(p, std::move(left)));
-    } else if (p.at(TT::IsNull) || p.at(TT::NotNull)) {
-      const bool negated = p.at(TT::NotNull);
-      ++p.index;
-      node = make_is_null(std::move(left), negated, true);
-    } else if (p.at(TT::NotLike) || p.at(TT::NotILike)) {
-      const Kind kind = p.at(TT::NotLike) ? Kind::Like : Kind::ILike;
-      ++p.index;
-      node = make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, false, p.index - 1)));
-    } else {
-      node = TRY(parse_infix_operator(p, left));
-      if (!node) return left;
+    // The predicates that a keyword opens come first: none of the word and pattern tests
+    // below acts on their tokens.
+    switch (p.current_type()) {
+      case TT::Not:
+        node = TRY(parse_not_predicate(p, left, global));
+        if (!node) return left;
+        break;
+      case TT::Between:
+        ++p.index;
+        node = TRY(parse_between_rest(p, std::move(left), false));
+        break;
+      case TT::In:
+        ++p.index;
+        node = TRY(parse_in_rest(p, std::move(left), false, global));
+        break;
+      case TT::Is:
+        if (next_token_ends_expression(p)) return left;
+        node = TRY(parse_is_rest(p, std::move(left)));
+        break;
+      case TT::IsNull:
+      case TT::NotNull: {
+        const bool negated = p.at(TT::NotNull);
+        ++p.index;
+        node = make_is_null(std::move(left), negated, true);
+        break;
+      }
+      case TT::NotLike:
+      case TT::NotILike: {
+        const Kind kind = p.at(TT::NotLike) ? Kind::Like : Kind::ILike;
+        ++p.index;
+        node = make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, false, p.index - 1)));
+        break;
+      }
+      default:
+        node = TRY(parse_operator_predicate(p, left));
+        if (!node) return left;
     }
     left = p.is(DialectType::SQLite) ? sqlite_not_in(p, std::move(node)) : std::move(node);
   }
