@@ -256,9 +256,9 @@ Result<ExprPtr> parse_between_bound(Parser& p) {
 
 Result<ExprPtr> parse_between_rest(Parser& p, ExprPtr left, bool negated) {
   ast::Between b;
-  if (match_any_keyword_text(p, {"SYMMETRIC"})) {
+  if (match_token_text(p, "SYMMETRIC")) {
     b.symmetric = true;
-  } else if (match_any_keyword_text(p, {"ASYMMETRIC"})) {
+  } else if (match_token_text(p, "ASYMMETRIC")) {
     b.symmetric = false;
   }
   b.low = TRY(parse_between_bound(p));
