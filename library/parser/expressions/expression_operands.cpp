@@ -812,10 +812,31 @@ std::size_t plain_column_extent(const Parser& p) noexcept {
   return is_name_kind(p.tokens[i + 2].token_type) && ends_plain_name(p, i + 3) ? i + 3 : 0;
 }
 
-// Whether the name at the cursor stands as a column in the dialects where the primary operand
-// reads it so.
+// Which simple operands the primary level reads as the plain node, by dialect (the last entry
+// for the template parser, which has none): BigQuery, Vertica and HANA try forms of their own
+// on any operand first, and Oracle and the template parser on any name. One load answers for
+// every operand, where a test per dialect would cost a compare each.
+struct SimpleOperands {
+  bool literals;
+  bool names;
+};
+constexpr auto kSimpleOperands = [] {
+  std::array<SimpleOperands, kDialectCount + 1> rules{};
+  rules.fill({true, true});
+  for (DialectType d : {DialectType::BigQuery, DialectType::Vertica, DialectType::HANA})
+    rules[static_cast<std::size_t>(d)] = {false, false};
+  rules[static_cast<std::size_t>(DialectType::Oracle)].names = false;
+  rules[kDialectCount].names = false;
+  return rules;
+}();
+
+const SimpleOperands& simple_operands(const Parser& p) noexcept {
+  const std::optional<DialectType> d = p.options.dialect;
+  return kSimpleOperands[d ? static_cast<std::size_t>(*d) : kDialectCount];
+}
+
+// Whether the name at the cursor stands as a column where the dialect reads names so.
 bool reads_as_plain_column(const Parser& p) noexcept {
-  if (p.is(DialectType::Oracle) || !p.options.dialect) return false;
   const SourceToken& first = p.tokens[p.index];
   return !(first.token_type == TT::Var && may_begin_prefix_operand(p)) && is_plain_name(first);
 }
@@ -847,7 +868,7 @@ std::size_t simple_operand_end(const Parser& p) noexcept {
   } else if ((t == TT::String || t == TT::Number) && ends_plain_name(p, p.index + 1)) {
     end = p.index + 1;
   }
-  if (!end || p.is_any(DialectType::BigQuery, DialectType::Vertica, DialectType::HANA) || !depth_guard_admits(p, 1)) return 0;
+  if (!end || !(name ? simple_operands(p).names : simple_operands(p).literals) || !depth_guard_admits(p, 1)) return 0;
   return !name || reads_as_plain_column(p) ? end : 0;
 }
 
