@@ -632,7 +632,9 @@ Result<ExprPtr> parse_predicate_operators(Parser& p, ExprPtr left, std::vector<s
       if (auto* f = left->try_as<ast::RegexpFunc>(); f && f->options) left->as<ast::RegexpFunc>().options->negated = negated;
       continue;
     }
-    if (kKeywordPredicates.contains(p.current_type())) left = with_unheld_trailing_comments(p, std::move(left));
+    // A text without comments has none to keep.
+    if (p.text_has_comments && kKeywordPredicates.contains(p.current_type()))
+      left = with_unheld_trailing_comments(p, std::move(left));
     ExprPtr node;
     // The predicates that a keyword opens come first: none of the word and pattern tests
     // below acts on their tokens.
