@@ -43,47 +43,6 @@ void place_operator_comments(const Parser& p, ast::BinaryOp& node, ExprPtr& left
 // rebalance_boolean_chain; `may_hold_comments` false spares the comment tests of a text without any.
 ExprPtr rebalance_chain(ExprPtr expression, bool is_and, bool may_hold_comments);
 
-// The right operand of AND; of OR, with the AND and XOR levels below it.
-Result<ExprPtr> parse_boolean_right(Parser& p, bool is_and) {
-  ExprPtr right = TRY(parse_operator_expression(p));
-  if (is_and) return right;
-  right = TRY(parse_and_operators(p, std::move(right)));
-  return parse_xor_operators(p, std::move(right));
-}
-
-// The same where comments may wait. Those still waiting are the left operand's first token's:
-// the reader around the chain places them, the right operand only its own.
-Result<ExprPtr> parse_boolean_right_placing_comments(Parser& p, bool is_and) {
-  std::vector<std::string> waiting = std::exchange(p.pending_comments, {});
-  ExprPtr right = TRY(parse_boolean_right(p, is_and));
-  if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
-  p.pending_comments = std::move(waiting);
-  return right;
-}
-
-// The AND and OR levels share one loop; they differ in the token, the node and the right
-// operand's levels.
-Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
-  const Kind kind = is_and ? Kind::And : Kind::Or;
-  auto at_operator = [&] {
-    if (is_and) return p.at(TT::And);
-    return p.at(TT::Or) || (p.at(TT::DPipe) && p.is_any(DialectType::MySQL, DialectType::Solr));
-  };
-  while (at_operator()) {
-    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
-    ast::BinaryOp& op = node->as<ast::BinaryOp>();
-    if (operator_has_comments(p)) place_operator_comments(p, op, left);
-    ++p.index;
-    // A text without comments has none waiting.
-    ExprPtr right = p.text_has_comments ? TRY(parse_boolean_right_placing_comments(p, is_and))
-                                        : TRY(parse_boolean_right(p, is_and));
-    op.left = std::move(left);
-    op.right = std::move(right);
-    left = std::move(node);
-  }
-  return rebalance_chain(std::move(left), is_and, p.text_has_comments);
-}
-
 class SpeculationScope {
  public:
   explicit SpeculationScope(Parser& p) : p_(p) { ++p_.speculation; }
@@ -488,6 +447,47 @@ constexpr std::size_t kEndNotKnown = std::numeric_limits<std::size_t>::max();
   Result<ExprPtr> e = operand_through(p, OperandLevel::BitwiseOr, known_end);
   if (e && may_continue_predicate(p)) e = parse_predicate_operators(p, std::move(*e), {});
   return e;
+}
+
+// The right operand of AND; of OR, with the AND and XOR levels below it.
+[[gnu::always_inline]] inline Result<ExprPtr> parse_boolean_right(Parser& p, bool is_and) {
+  ExprPtr right = TRY(operator_expression(p));
+  if (is_and) return right;
+  right = TRY(parse_and_operators(p, std::move(right)));
+  return parse_xor_operators(p, std::move(right));
+}
+
+// The same where comments may wait. Those still waiting are the left operand's first token's:
+// the reader around the chain places them, the right operand only its own.
+Result<ExprPtr> parse_boolean_right_placing_comments(Parser& p, bool is_and) {
+  std::vector<std::string> waiting = std::exchange(p.pending_comments, {});
+  ExprPtr right = TRY(parse_boolean_right(p, is_and));
+  if (!p.pending_comments.empty()) right = make_annotated(std::move(right), std::exchange(p.pending_comments, {}));
+  p.pending_comments = std::move(waiting);
+  return right;
+}
+
+// The AND and OR levels share one loop; they differ in the token, the node and the right
+// operand's levels.
+Result<ExprPtr> parse_boolean_level(Parser& p, ExprPtr left, bool is_and) {
+  const Kind kind = is_and ? Kind::And : Kind::Or;
+  auto at_operator = [&] {
+    if (is_and) return p.at(TT::And);
+    return p.at(TT::Or) || (p.at(TT::DPipe) && p.is_any(DialectType::MySQL, DialectType::Solr));
+  };
+  while (at_operator()) {
+    ExprPtr node = ast::emplace_node<ast::BinaryOp>(kind);
+    ast::BinaryOp& op = node->as<ast::BinaryOp>();
+    if (operator_has_comments(p)) place_operator_comments(p, op, left);
+    ++p.index;
+    // A text without comments has none waiting.
+    ExprPtr right = p.text_has_comments ? TRY(parse_boolean_right_placing_comments(p, is_and))
+                                        : TRY(parse_boolean_right(p, is_and));
+    op.left = std::move(left);
+    op.right = std::move(right);
+    left = std::move(node);
+  }
+  return rebalance_chain(std::move(left), is_and, p.text_has_comments);
 }
 
 // The tokens that continue one of the AND, XOR and OR levels.
