@@ -545,12 +545,18 @@ bool simple_operand_closes(const Parser& p, std::size_t end) noexcept {
          !p.is(DialectType::ClickHouse) && p.current()->comments().empty();
 }
 
-// `end`: simple_operand_end at the cursor.
-Result<ExprPtr> parse_ternary_leaving_comments(Parser& p, std::size_t end) {
-  if (simple_operand_closes(p, end)) return parse_simple_operand(p, end);
+// The levels from the ternary down; out of line, so that the simple operand's way below
+// sets up none of their large frame.
+[[gnu::noinline]] Result<ExprPtr> parse_ternary_levels(Parser& p, std::size_t end) {
   Result<ExprPtr> left = parse_boolean_chain(p, end);
   if (left && (p.at(TT::ColonEq) || p.is(DialectType::ClickHouse))) left = parse_ternary_rest(p, std::move(*left));
   return left;
+}
+
+// `end`: simple_operand_end at the cursor.
+Result<ExprPtr> parse_ternary_leaving_comments(Parser& p, std::size_t end) {
+  if (simple_operand_closes(p, end)) return parse_simple_operand(p, end);
+  return parse_ternary_levels(p, end);
 }
 
 }  // namespace
