@@ -226,8 +226,9 @@ bool all_hex(std::string_view s) noexcept {
   return std::ranges::all_of(s, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-// MySQL: 0x followed by something that is not a hex digit is a name.
-bool is_mysql_hex_like_name(const Parser& p, std::string_view text) noexcept {
+// MySQL: 0x followed by something that is not a hex digit is a name. Inline: every number
+// asks, and outside MySQL the answer is one compare.
+[[gnu::always_inline]] inline bool is_mysql_hex_like_name(const Parser& p, std::string_view text) noexcept {
   return p.is(DialectType::MySQL) && text.size() >= 3 && (text.starts_with("0x") || text.starts_with("0X")) && !all_hex(text.substr(2));
 }
 
@@ -279,7 +280,8 @@ ExprPtr parse_number_token(Parser& p) {
 
 ExprPtr string_literal_with_comments(const SourceToken& t) {
   ExprPtr literal = token_literal<ast::Literal::String>(t.text_view());
-  return t.trailing_comments().empty() ? std::move(literal) : make_annotated(std::move(literal), t.trailing_comments());
+  if (!t.trailing_comments().empty()) literal = make_annotated(std::move(literal), t.trailing_comments());
+  return literal;
 }
 
 Result<ExprPtr> parse_literal_token(Parser& p) {
