@@ -1,6 +1,6 @@
 #include "parser/expressions/infix_operators.h"
 
-#include <algorithm>
+#include <array>
 
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -62,11 +62,24 @@ ExprPtr build(const InfixOperator& op, ExprPtr left, ExprPtr right) {
   return ExprPtr{};
 }
 
+// Entry t: 1 + the index in kInfixOperators of token kind t's operator, 0 for none. Every
+// token after an operand that no other predicate takes (an alias word, most often) asks, so
+// the answer is one load rather than a walk of the list.
+constexpr auto kInfixOperatorSlots = [] {
+  std::array<std::uint8_t, tokens::kTokenTypeCount> slots{};
+  for (std::size_t i = 0; i < std::size(kInfixOperators); ++i) {
+    std::uint8_t& slot = slots[static_cast<std::size_t>(kInfixOperators[i].token)];
+    if (slot != 0) throw "a token has two infix operators";
+    slot = static_cast<std::uint8_t>(i + 1);
+  }
+  return slots;
+}();
+
 const InfixOperator* operator_at(const Parser& p) {
   const TT t = p.current_type();
   if (t == TT::Parameter && p.is(DialectType::ClickHouse)) return nullptr;  // the ternary's "?" there
-  const auto* op = std::ranges::find(kInfixOperators, t, &InfixOperator::token);
-  return op == std::end(kInfixOperators) ? nullptr : op;
+  const std::uint8_t slot = kInfixOperatorSlots[static_cast<std::size_t>(t)];
+  return slot ? &kInfixOperators[slot - 1] : nullptr;
 }
 
 // OPERATOR(schema.op) b; the cursor on OPERATOR.
