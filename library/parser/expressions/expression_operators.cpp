@@ -258,10 +258,16 @@ constexpr tokens::TokenTypeSet kOperandContinuations = [] {
   return all;
 }();
 
+// The words on which a level acts (MOD, DIV, AT). Any other word after an operand, most
+// often an alias, passes no level, so it is turned away here rather than level by level.
+bool at_operand_level_word(const Parser& p) noexcept {
+  return check_word(p, "MOD") || check_word(p, "DIV") || check_word(p, "AT");
+}
+
 // Whether the current token may begin an operator of the arithmetic and bitwise levels.
 [[gnu::always_inline]] inline bool may_continue_operand(const Parser& p) noexcept {
   const TT t = p.current_type();
-  return kOperandContinuations.contains(t) || is_word_kind(t);  // words: MOD, DIV, AT
+  return kOperandContinuations.contains(t) || (is_word_kind(t) && at_operand_level_word(p));
 }
 
 bool level_may_act(int level, TT t) noexcept {
