@@ -13,6 +13,7 @@
 #include "core/node_builders.h"
 #include "parser/core/parser.h"
 #include "parser/core/token_cursor.h"
+#include "parser/expressions/postgres_operators.h"
 
 namespace trelvane::parser {
 
@@ -85,6 +86,19 @@ inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
     if (kOperatorRunStarters.contains(static_cast<TT>(i))) all.insert(static_cast<TT>(i));
   return all;
 }();
+// The words on which the predicate level acts (SOUNDS LIKE, SIMILAR TO, MEMBER OF, ClickHouse's
+// GLOBAL IN, HANA's LIKE_REGEXPR, Exasol's REGEXP_LIKE, Vertica's INTERPOLATE).
+inline constexpr std::string_view kPredicateWords[] = {
+    "SOUNDS", "SIMILAR", "MEMBER", "GLOBAL", "LIKE_REGEXPR", "REGEXP_LIKE", "INTERPOLATE",
+};
+// Any other word after an operand, most often an alias, passes no predicate; an operator run
+// is tested too, as the level would.
+inline bool at_predicate_word(const Parser& p) noexcept {
+  const std::string_view text = p.current_text();
+  for (std::string_view word : kPredicateWords)
+    if (word_equals(text, word)) return true;
+  return may_start_binary_operator_run(p);
+}
 // Whether the current token may begin a comparison or predicate; without leading comments to
 // place, an operand before any other token (a comma, AS, FROM) skips the predicate level.
 [[gnu::always_inline]] inline bool may_continue_predicate(const Parser& p) noexcept {
@@ -92,7 +106,8 @@ inline constexpr tokens::TokenTypeSet kPredicateOrRunTokens = [] {
   if (p.at_end()) return p.is(DialectType::HANA);
   const TT t = p.current_type();
   // Drill writes ILIKE as a quoted word.
-  return kPredicateOrRunTokens.contains(t) || is_word_kind(t) || (t == TT::QuotedIdentifier && p.is(DialectType::Drill));
+  return kPredicateOrRunTokens.contains(t) || (is_word_kind(t) && at_predicate_word(p)) ||
+         (t == TT::QuotedIdentifier && p.is(DialectType::Drill));
 }
 
 // --- operands ---
