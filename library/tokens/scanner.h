@@ -56,6 +56,15 @@ inline constexpr std::array<bool, 128> kPlainWordUnits = [] {
   return units;
 }();
 
+// The units after a word that may join it into one token: the "=" of NOT= and the quotes and
+// "&" of prefixed strings. Most words are followed by none of them, which one load tells; a
+// byte indexes the table without a range test.
+inline constexpr std::array<bool, 256> kWordSequelUnits = [] {
+  std::array<bool, 256> units{};
+  for (const char c : {'=', '\'', '"', '&'}) units[c] = true;
+  return units;
+}();
+
 // How the dispatch may treat an ASCII first unit without walking its rules in order.
 enum class FastStart : std::uint8_t {
   General,      // walk the rules
@@ -228,6 +237,7 @@ class Scanner {
   bool scan_dot_number();
   [[gnu::always_inline]] inline bool scan_word();
   [[gnu::always_inline]] inline bool scan_word_from(char32_t first);
+  std::optional<bool> scan_word_sequel(char32_t first, char32_t after);
   [[gnu::noinline]] bool fail_unexpected_character();  // at a unit that starts no token
   [[gnu::always_inline]] inline TokenType keyword_or_var(std::size_t begin, std::size_t end) const;
   bool scan_hash_variable();

@@ -149,10 +149,8 @@ void Scanner<kChars, kParser>::skip_word_units() noexcept {
     // The parser's text is a std::string: its terminating NUL, no word unit, ends the run at
     // the end of the text. Most words are short, where a byte loop beats the vector steps.
     while (kPlainWordUnits[units_[i]]) ++i;
-    if (units_[i] != '#') {
-      pos_ = i;
-      return;
-    }
+    pos_ = i;
+    if (units_[i] != '#') return;
   }
 #if defined(__SSE2__)
   if constexpr (!kChars && !kParser) {

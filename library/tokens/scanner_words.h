@@ -167,20 +167,13 @@ bool Scanner<kChars, kParser>::scan_word() {
 // `first`, the unit at the position, is known to start a word.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
+  advance_plain(1);  // `first` is a word unit: the run goes on after it
   skip_word_units();
+  const char32_t after = unit_here();
+  if (after < kWordSequelUnits.size() && kWordSequelUnits[after]) [[unlikely]] {
+    if (const auto done = scan_word_sequel(first, after)) return *done;
+  }
   const std::size_t begin = token_start_;
-  const std::size_t length = pos_ - begin;
-  if (length == 3 && peek() == '=' && ascii_upper(units_[begin]) == 'N' && ascii_upper(units_[begin + 1]) == 'O' &&
-      ascii_upper(units_[begin + 2]) == 'T') {
-    advance_plain(1);
-    push_range(TokenType::Neq, begin, pos_);
-    return true;
-  }
-  // A prefixed string needs a quote (or the "&" of U&) right after its letter; one-letter
-  // aliases are common and seldom followed by one.
-  if (length == 1 && is_ascii_alpha(first) && (peek() == '\'' || peek() == '"' || peek() == '&')) {
-    if (const auto done = scan_prefixed_string(first, begin)) return *done;
-  }
   const TokenType type = keyword_or_var(begin, pos_);
   // Most words are names: their push, with the kind known, drops the per-kind tests.
   if (type == TokenType::Var) {
@@ -189,6 +182,26 @@ bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
     push_range(type, begin, pos_);
   }
   return true;
+}
+
+// The word just read and the unit `after` it that may make both one token: NOT= and the
+// prefixed strings. Nothing when they do not; the word is then an ordinary word.
+template <bool kChars, bool kParser>
+std::optional<bool> Scanner<kChars, kParser>::scan_word_sequel(char32_t first, char32_t after) {
+  const std::size_t begin = token_start_;
+  const std::size_t length = pos_ - begin;
+  if (after == '=') {
+    if (length != 3 || ascii_upper(units_[begin]) != 'N' || ascii_upper(units_[begin + 1]) != 'O' ||
+        ascii_upper(units_[begin + 2]) != 'T') {
+      return std::nullopt;
+    }
+    advance_plain(1);
+    push_range(TokenType::Neq, begin, pos_);
+    return true;
+  }
+  // A prefixed string needs a quote (or the "&" of U&) right after its letter.
+  if (length != 1 || !is_ascii_alpha(first)) return std::nullopt;
+  return scan_prefixed_string(first, begin);
 }
 
 template <bool kChars, bool kParser>
