@@ -255,7 +255,7 @@ class Scanner {
   std::size_t token_start_ = 0;
   std::uint64_t line_ = 1;
   std::size_t line_start_ = 0;  // offset of the current line's first unit; the column follows from it
-  bool newline_ = false;  // a newline was read since the last token
+  bool newline_ = false;  // a newline was read in the gap being skipped
 
   std::vector<OutToken> tokens_;
   std::vector<std::string> pending_comments_;

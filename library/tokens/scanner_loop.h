@@ -125,7 +125,6 @@ bool Scanner<kChars, kParser>::run_tokens() {
     }
     token_start_ = pos_;
     if (!scan_token(c, start)) return false;
-    newline_ = false;
     if constexpr (kRawData) apply_raw_data_rule();
   }
   finish();
@@ -157,9 +156,12 @@ StartClass Scanner<kChars, kParser>::start_class(char32_t c) const noexcept {
   return {FastStart::General, true, TokenType::Eof};
 }
 
-// True when a token starts at the new position; false at the end of the text.
+// True when a token starts at the new position; false at the end of the text. One call takes a
+// whole gap between tokens, and only its comments ask for its newlines: the flag starts here
+// rather than after every token.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
+  newline_ = false;
   for (;;) {
     if constexpr (kParser && !kChars) {
       // Laid-out text has runs of newlines, tabs and spaces between tokens: one tight run takes
