@@ -46,6 +46,17 @@ class ParenthesisNesting {
     }
   }
 
+  // `open` for a parenthesis at a depth reached before and within the bits, as most are: it then
+  // needs no span and calls nothing. False, with nothing changed, for the others.
+  [[gnu::always_inline]] bool open_at_reached_depth(TokenType previous) {
+    const TokenNestingStats& stats = *stats_;
+    const std::uint64_t depth = stats.paren_depth + 1;
+    if (depth > kBitDepths || depth > stats.paren_depth_spans.size()) return false;
+    if (kFunctionNameKinds.contains(previous) && stats.function_depth >= stats.function_depth_spans.size()) return false;
+    open(previous, []() -> Span { __builtin_unreachable(); });  // the tests above rule out every span
+    return true;
+  }
+
   // An RParen; one without an open parenthesis changes nothing.
   [[gnu::always_inline]] void close() {
     TokenNestingStats& stats = *stats_;

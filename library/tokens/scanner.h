@@ -161,6 +161,8 @@ class Scanner {
     return noted;
   }();
   [[gnu::noinline]] void note_parenthesis_or_eof(TokenType type, std::uint64_t column_after);
+  [[gnu::noinline]] void note_new_depth_or_eof(TokenType type, std::uint64_t column_after);
+  TokenType previous_type() const noexcept;
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
   void note_commented_token() noexcept;
   bool make_room();
@@ -267,7 +269,7 @@ class Scanner {
   // list's end, which is cheaper than its size.
   const OutToken* store_end_ = nullptr;
   std::uint64_t token_count_ = 0;
-  TokenType previous_type_ = TokenType::Eof;  // of the last token pushed; Eof: none yet
+  std::optional<TokenType> dropped_type_;  // of the last token dropped past the budget
 
   // INSERT ... FORMAT name context, kept incrementally so it works on uncounted tokens too.
   std::optional<std::uint64_t> last_insert_index_;

@@ -242,11 +242,13 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
     // (only a custom configuration makes one) and the operators written back as calls are
     // noted, so the parser looks for them only then.
     if (kNotedTypes[static_cast<std::size_t>(type)]) [[unlikely]] note_parenthesis_or_eof(type, column_after);
-    previous_type_ = type;
   }
   ++token_count_;
   if (std::to_address(tokens_.end()) >= store_end_) [[unlikely]] {
-    if (!make_room()) return;
+    if (!make_room()) {
+      if constexpr (kParser) dropped_type_ = type;
+      return;
+    }
   }
   // The room was made above: telling the compiler drops the list's own growth path and the
   // spills it forces on every push.
@@ -265,18 +267,34 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
   if (has_pending_comments_) [[unlikely]] attach_pending_comments(*token);
 }
 
+// The parentheses that change only the depths come first: on them this makes no call, and the
+// rest go on to a call of their own.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::note_parenthesis_or_eof(TokenType type, std::uint64_t column_after) {
+  if (type == TokenType::RParen) return nesting_.close();
+  if (type == TokenType::LParen && nesting_.open_at_reached_depth(previous_type())) return;
+  note_new_depth_or_eof(type, column_after);
+}
+
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::note_new_depth_or_eof(TokenType type, std::uint64_t column_after) {
   if (type == TokenType::Eof) {
     stats_->has_eof_token = true;
     return;
   }
-  if (type == TokenType::RParen) return nesting_.close();
   if (type != TokenType::LParen) {
     stats_->has_call_written_operator = true;
     return;
   }
-  nesting_.open(previous_type_, [&] { return Span{token_start_, pos_, line_, column_after}; });
+  nesting_.open(previous_type(), [&] { return Span{token_start_, pos_, line_, column_after}; });
+}
+
+// The kind of the token before the one being pushed (Eof: none). Stored tokens keep their kinds,
+// so only a dropped one needs remembering, and the push of a stored one writes nothing for it.
+template <bool kChars, bool kParser>
+TokenType Scanner<kChars, kParser>::previous_type() const noexcept {
+  if (dropped_type_) return *dropped_type_;  // past the budget every token is dropped
+  return tokens_.empty() ? TokenType::Eof : tokens_.back().token_type;
 }
 
 template <bool kChars, bool kParser>

@@ -310,6 +310,25 @@ TEST(ParserTokens, BudgetKeepsOnlyWhatTheGuardReads) {
   for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(bounded->tokens[i].span, full->tokens[i].span);
 }
 
+TEST(ParserTokens, NestingPastTheBudgetFollowsTheDroppedTokens) {
+  // Whether a parenthesis opens a call depends on the token before it, which past the budget is
+  // no longer stored.
+  for (std::string_view sql : {"SELECT f(g(1), (2), h((3)))", "SELECT a, f(x, (y, g(", "SELECT (f)(1) + COUNT(((x"}) {
+    auto full = tokenize_for_parser(*builtin_tokenizer_config(D::Generic), shared(std::string(sql)));
+    ASSERT_TRUE(full);
+    for (std::uint64_t budget = 0; budget < 12; ++budget) {
+      SCOPED_TRACE(std::string(sql) + " / " + std::to_string(budget));
+      TokenizeLimits limits{.max_tokens = budget, .max_paren_depth = {}, .max_function_depth = {}};
+      auto bounded = tokenize_for_parser(*builtin_tokenizer_config(D::Generic), shared(std::string(sql)), limits);
+      ASSERT_TRUE(bounded);
+      EXPECT_EQ(bounded->stats.paren_depth_spans, full->stats.paren_depth_spans);
+      EXPECT_EQ(bounded->stats.function_depth_spans, full->stats.function_depth_spans);
+      EXPECT_EQ(bounded->stats.open_paren_kinds, full->stats.open_paren_kinds);
+      EXPECT_EQ(bounded->stats.function_depth, full->stats.function_depth);
+    }
+  }
+}
+
 TEST(ParserTokens, RawDataRuleSurvivesTheBudget) {
   // The INSERT ... FORMAT context lies past the budget; the unterminated quote in the data must
   // still be read as raw data, not as a string.
