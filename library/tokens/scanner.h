@@ -253,8 +253,9 @@ class Scanner {
   std::size_t n_;
   std::string_view source_;
 
-  std::size_t pos_ = 0;
+  // In a span's order (start, end, line): a push copies them together.
   std::size_t token_start_ = 0;
+  std::size_t pos_ = 0;
   std::uint64_t line_ = 1;
   std::size_t line_start_ = 0;  // offset of the current line's first unit; the column follows from it
   bool newline_ = false;  // a newline was read in the gap being skipped
