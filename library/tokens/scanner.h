@@ -165,6 +165,8 @@ class Scanner {
   TokenType previous_type() const noexcept;
   [[gnu::noinline]] void attach_pending_comments(OutToken& token);
   void note_commented_token() noexcept;
+  // Tokens pushed so far, stored or not.
+  std::uint64_t token_count() const noexcept { return tokens_.size() + dropped_count_; }
   bool make_room();
   void note_raw_data_context(TokenType type, std::string_view text) noexcept;
   void attach_comment(std::string text, bool trailing);
@@ -269,8 +271,9 @@ class Scanner {
   // Where the tokens that fit without growing or reaching the budget end; compared with the
   // list's end, which is cheaper than its size.
   const OutToken* store_end_ = nullptr;
-  std::uint64_t token_count_ = 0;
-  std::optional<TokenType> dropped_type_;  // of the last token dropped past the budget
+  // Past the budget every token is dropped: counted here, with the kind of the last one.
+  std::uint64_t dropped_count_ = 0;
+  TokenType dropped_type_ = TokenType::Eof;
 
   // INSERT ... FORMAT name context, kept incrementally so it works on uncounted tokens too.
   std::optional<std::uint64_t> last_insert_index_;

@@ -243,10 +243,10 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
     // noted, so the parser looks for them only then.
     if (kNotedTypes[static_cast<std::size_t>(type)]) [[unlikely]] note_parenthesis_or_eof(type, column_after);
   }
-  ++token_count_;
   if (std::to_address(tokens_.end()) >= store_end_) [[unlikely]] {
     if (!make_room()) {
-      if constexpr (kParser) dropped_type_ = type;
+      ++dropped_count_;
+      dropped_type_ = type;
       return;
     }
   }
@@ -293,7 +293,7 @@ void Scanner<kChars, kParser>::note_new_depth_or_eof(TokenType type, std::uint64
 // so only a dropped one needs remembering, and the push of a stored one writes nothing for it.
 template <bool kChars, bool kParser>
 TokenType Scanner<kChars, kParser>::previous_type() const noexcept {
-  if (dropped_type_) return *dropped_type_;  // past the budget every token is dropped
+  if (dropped_count_ != 0) return dropped_type_;
   return tokens_.empty() ? TokenType::Eof : tokens_.back().token_type;
 }
 
@@ -336,15 +336,15 @@ void Scanner<kChars, kParser>::note_raw_data_context(TokenType type, std::string
   last_is_format_ = equals_ci(text, "format");
   last_is_values_ = equals_ci(text, "values");
   last_type_ = type;
-  if (type == TokenType::Insert) last_insert_index_ = token_count_;
+  if (type == TokenType::Insert) last_insert_index_ = token_count();
 }
 
 // `trailing`: the comment belongs to the previous token, if there is one.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
   if constexpr (kParser) stats_->has_comments = true;
-  if (trailing && token_count_ > 0) {
-    if (token_count_ == tokens_.size()) {
+  if (trailing && token_count() > 0) {
+    if (dropped_count_ == 0) {
       tokens_.back().add_trailing_comment(std::move(text));
       note_commented_token();
     }
@@ -357,10 +357,10 @@ void Scanner<kChars, kParser>::attach_comment(std::string text, bool trailing) {
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::finish() {
   if constexpr (kParser) {
-    stats_->token_count = token_count_;
+    stats_->token_count = token_count();
     nesting_.finish();
   }
-  if (token_count_ == 0 || token_count_ != tokens_.size()) return;
+  if (tokens_.empty() || dropped_count_ != 0) return;
   auto& last = tokens_.back();
   for (auto& comment : pending_comments_) last.add_trailing_comment(std::move(comment));
   if (!pending_comments_.empty()) note_commented_token();

@@ -397,12 +397,14 @@ bool Scanner<kChars, kParser>::scan_non_ascii_punctuation() {
 // After INSERT ... FORMAT name (not VALUES), the data up to an empty line is one Var token.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::apply_raw_data_rule() {
-  if (token_count_ < 3 || last_is_values_) return;
+  // The rarest condition first: this runs after every token.
+  if (!previous_is_format_ || last_is_values_) return;
   if (last_type_ != TokenType::Var && last_type_ != TokenType::Identifier) return;
-  if (!previous_is_format_) return;
+  const std::uint64_t token_count = this->token_count();
+  if (token_count < 3) return;
   // The nearest INSERT among the 20 tokens before FORMAT. The two newest tokens (FORMAT and the
   // name) are never Insert, so the last Insert seen is the nearest candidate.
-  if (!last_insert_index_ || *last_insert_index_ + 22 < token_count_) return;
+  if (!last_insert_index_ || *last_insert_index_ + 22 < token_count) return;
 
   const std::size_t data_begin = pos_;
   std::size_t data_end = n_;
