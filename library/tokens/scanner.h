@@ -56,12 +56,13 @@ inline constexpr std::array<bool, 128> kPlainWordUnits = [] {
   return units;
 }();
 
-// The units after a word that may join it into one token: the "=" of NOT= and the quotes and
-// "&" of prefixed strings. Most words are followed by none of them, which one load tells; a
-// byte indexes the table without a range test.
+// The units that may stop a word's run of plain units with more to do: "#", over which the word
+// may go on, and the units that may join it into one token, the "=" of NOT= and the quotes and
+// "&" of prefixed strings. Most words stop at none of them, which one load tells; a byte indexes
+// the table without a range test.
 inline constexpr std::array<bool, 256> kWordSequelUnits = [] {
   std::array<bool, 256> units{};
-  for (const char c : {'=', '\'', '"', '&'}) units[c] = true;
+  for (const char c : {'#', '=', '\'', '"', '&'}) units[c] = true;
   return units;
 }();
 
@@ -142,6 +143,7 @@ class Scanner {
   static bool is_word_unit(char32_t c) noexcept {
     return c < 128 ? kWordUnits[c] : (kChars && is_alnum(c));
   }
+  [[gnu::always_inline]] inline void skip_plain_word_units() noexcept;
   [[gnu::always_inline]] inline void skip_word_units() noexcept;
 
   // --- texts and tokens

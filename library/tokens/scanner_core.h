@@ -140,39 +140,40 @@ bool Scanner<kChars, kParser>::is_numeric(char32_t c) noexcept {
 }
 #endif
 
-// Word units, stopping before a "#" that begins the #- or #> operator. On the byte path the
-// leading run without "#" is found first.
+// The run of word units other than "#".
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::skip_word_units() noexcept {
+void Scanner<kChars, kParser>::skip_plain_word_units() noexcept {
   std::size_t i = pos_;
   if constexpr (kParser && !kChars) {
     // The parser's text is a std::string: its terminating NUL, no word unit, ends the run at
     // the end of the text. Most words are short, where a byte loop beats the vector steps.
     while (kPlainWordUnits[units_[i]]) ++i;
-    pos_ = i;
-    if (units_[i] != '#') return;
-  }
+  } else {
 #if defined(__SSE2__)
-  if constexpr (!kChars && !kParser) {
-    while (i + 16 <= n_) {
-      const unsigned run = plain_word_run16(units_ + i);
-      i += run;
-      if (run < 16) {
-        // Of the word units (all ASCII here) only "#" stops the run; anything else ends the word.
-        if (units_[i] == '#') break;
-        pos_ = i;
-        return;
+    if constexpr (!kChars) {
+      while (i + 16 <= n_) {
+        const unsigned run = plain_word_run16(units_ + i);
+        i += run;
+        if (run < 16) {
+          pos_ = i;
+          return;
+        }
       }
     }
-  }
 #endif
-  for (; i < n_; ++i) {
-    const char32_t c = units_[i];
-    if (c < 128 && kPlainWordUnits[c]) continue;
-    if (!is_word_unit(c)) break;
-    if (c == '#' && i + 1 < n_ && (units_[i + 1] == '-' || units_[i + 1] == '>')) break;
+    while (i < n_ && units_[i] != '#' && is_word_unit(units_[i])) ++i;
   }
   pos_ = i;
+}
+
+// Word units, stopping before a "#" that begins the #- or #> operator.
+template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::skip_word_units() noexcept {
+  skip_plain_word_units();
+  while (unit_here() == '#' && peek(1) != '-' && peek(1) != '>') {
+    advance_plain(1);
+    skip_plain_word_units();
+  }
 }
 
 template <bool kChars, bool kParser>

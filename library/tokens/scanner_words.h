@@ -168,7 +168,7 @@ bool Scanner<kChars, kParser>::scan_word() {
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
   advance_plain(1);  // `first` is a word unit: the run goes on after it
-  skip_word_units();
+  skip_plain_word_units();
   const char32_t after = unit_here();
   if (after < kWordSequelUnits.size() && kWordSequelUnits[after]) [[unlikely]] {
     if (const auto done = scan_word_sequel(first, after)) return *done;
@@ -184,10 +184,15 @@ bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
   return true;
 }
 
-// The word just read and the unit `after` it that may make both one token: NOT= and the
-// prefixed strings. Nothing when they do not; the word is then an ordinary word.
+// The word's plain run just read and the unit `after` it: the rest of the word, or NOT= or a
+// prefixed string. Nothing when they make no token of their own; the word is then an ordinary
+// word.
 template <bool kChars, bool kParser>
 std::optional<bool> Scanner<kChars, kParser>::scan_word_sequel(char32_t first, char32_t after) {
+  if (after == '#') {  // no form below has a "#"
+    skip_word_units();
+    return std::nullopt;
+  }
   const std::size_t begin = token_start_;
   const std::size_t length = pos_ - begin;
   if (after == '=') {

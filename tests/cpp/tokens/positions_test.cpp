@@ -175,6 +175,8 @@ TEST(ParserTokens, SameTokensAsTokenizeSqlWithSharedRanges) {
       "INSERT INTO t FORMAT CSV\n1,2\n\nSELECT 1",
       // Units that may open a comment but here begin tokens, after each kind of blank.
       "a\t-\tb / c\r\n#d\n- 1 -> x //y",
+      // Words that stop where they may go on or join the next units.
+      "a#b a#-b x#>c n#'s' N'x' x'1F' U&'a' E'\\n' r'y' b\"z\" not=1 NoT= nota=1 no= o'' o",
   };
   for (D dialect : {D::Generic, D::ClickHouse, D::MySQL}) {
     const auto& config = *builtin_tokenizer_config(dialect);
