@@ -235,7 +235,8 @@ class Scanner {
   [[gnu::always_inline]] inline void scan_digit_run() noexcept;
   void scan_hex_digit_run() noexcept;
   [[gnu::always_inline]] inline void scan_exponent() noexcept;
-  bool scan_number();
+  // Flattened for the same reason as scan_simple_string.
+  [[gnu::flatten]] bool scan_number();
   bool scan_hex_literal();
   std::optional<std::size_t> numeric_suffix_length() const;
   // Inlined into the number scanners: the call's frame cost about as much as the push.
