@@ -253,7 +253,7 @@ class Scanner {
 
   const TokenizerConfig& config_;
   const ScanSettings& settings_;
-  const bool raw_data_;  // settings_.format_raw_data, tested on every token
+  const bool raw_data_;  // settings_.format_raw_data
   const Unit* units_;
   std::size_t n_;
   std::string_view source_;

@@ -18,6 +18,10 @@ namespace trelvane::tokens::detail {
 
 inline constexpr std::size_t kPrefetchTokens = 32;
 
+// A pushed token's text, whichever form it is pushed in.
+inline std::string_view text_view_of(std::string_view text) noexcept { return text; }
+inline std::string_view text_view_of(const TokenText& text) noexcept { return text.view(); }
+
 inline std::array<bool, 128> numeric_suffix_starts(const TokenizerConfig& config) {
   std::array<bool, 128> starts{};
   for (char32_t c = 0; c < 128; ++c) {
@@ -69,7 +73,8 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::reserve_tokens(std::size_t count) {
   tokens_.reserve(count);
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(OutToken));
-  store_end_ = tokens_.data() + std::min<std::uint64_t>(tokens_.capacity(), max_stored_);
+  // The raw data dialect notes its context on every push, past the one test the others take.
+  store_end_ = raw_data_ ? tokens_.data() : tokens_.data() + std::min<std::uint64_t>(tokens_.capacity(), max_stored_);
 }
 
 template <bool kChars, bool kParser>
@@ -200,9 +205,7 @@ void Scanner<kChars, kParser>::put(std::string& out, char32_t c) const {
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_range(TokenType type, std::size_t text_begin, std::size_t text_end) {
   if constexpr (kParser && !kChars) {
-    const std::string_view text(source_.data() + text_begin, text_end - text_begin);
-    if (raw_data_) note_raw_data_context(type, text);
-    push_token(type, text);
+    push_token(type, std::string_view(source_.data() + text_begin, text_end - text_begin));
   } else {
     push_owned(type, piece(text_begin, text_end));
   }
@@ -214,9 +217,7 @@ template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_single_unit(TokenType type) {
   advance_plain(1);
   if constexpr (kParser && !kChars) {
-    const std::string_view text(source_.data() + token_start_, 1);
-    if (raw_data_) note_raw_data_context(type, text);
-    push_token(type, text);
+    push_token(type, std::string_view(source_.data() + token_start_, 1));
   } else {
     push_range(type, token_start_, pos_);
   }
@@ -224,7 +225,6 @@ void Scanner<kChars, kParser>::push_single_unit(TokenType type) {
 
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::push_owned(TokenType type, std::string text) {
-  if (raw_data_) note_raw_data_context(type, text);
   if constexpr (kParser) {
     push_token(type, TokenText::owned(text));
   } else {
@@ -244,7 +244,10 @@ void Scanner<kChars, kParser>::push_token(TokenType type, Text&& text) {
     // noted, so the parser looks for them only then.
     if (kNotedTypes[static_cast<std::size_t>(type)]) [[unlikely]] note_parenthesis_or_eof(type, column_after);
   }
+  // Every push of the raw data dialect comes here (see reserve_tokens), stored or not; of the
+  // others only those that fill the list or pass the budget.
   if (std::to_address(tokens_.end()) >= store_end_) [[unlikely]] {
+    if (raw_data_) note_raw_data_context(type, text_view_of(text));
     if (!make_room()) {
       ++dropped_count_;
       dropped_type_ = type;
@@ -323,7 +326,7 @@ bool Scanner<kChars, kParser>::make_room() {
     has_pending_comments_ = false;
     return false;
   }
-  reserve_tokens(tokens_.capacity() * 2 + 16);
+  if (tokens_.size() == tokens_.capacity()) reserve_tokens(tokens_.capacity() * 2 + 16);
   return true;
 }
 
