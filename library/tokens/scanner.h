@@ -24,6 +24,9 @@
 
 namespace trelvane::tokens::detail {
 
+// Longer words are never keywords.
+inline constexpr std::size_t kMaxKeywordBytes = 128;
+
 // What a missing unit (past the end of the text) reads as; no unit has this value.
 inline constexpr char32_t kNone = 0x110000;
 
@@ -101,6 +104,7 @@ struct ScanSettings {
   bool format_raw_data;
   std::array<StartClass, 128> fast_start;
   std::array<bool, 128> numeric_suffix_start;  // units whose upper case begins a numeric_literals key
+  std::size_t longest_keyword;  // in bytes: the longest key, or kMaxKeywordBytes if that is less
 
   explicit ScanSettings(const TokenizerConfig& config);
 };

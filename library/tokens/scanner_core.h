@@ -44,7 +44,8 @@ inline ScanSettings::ScanSettings(const TokenizerConfig& config)
       unicode_escapes(follow_chars_include_u(config.escape_follow_chars)),
       format_raw_data(config.format_raw_data),
       fast_start(fast_starts(config)),
-      numeric_suffix_start(numeric_suffix_starts(config)) {}
+      numeric_suffix_start(numeric_suffix_starts(config)),
+      longest_keyword(std::min(config.keywords.max_key_length(), kMaxKeywordBytes)) {}
 
 template <bool kChars, bool kParser>
 Scanner<kChars, kParser>::Scanner(const TokenizerConfig& config, const ScanSettings& settings,

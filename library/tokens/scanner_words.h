@@ -216,18 +216,18 @@ bool Scanner<kChars, kParser>::fail_unexpected_character() {
   return fail("Unexpected character: '" + utf8_of(c) + "'");
 }
 
-// Words of more than 128 bytes are never keywords; shorter ones are looked up with their ASCII
-// letters upper-cased (other bytes as they are).
+// Words of more than kMaxKeywordBytes are never keywords; shorter ones are looked up with their
+// ASCII letters upper-cased (other bytes as they are).
 template <bool kChars, bool kParser>
 TokenType Scanner<kChars, kParser>::keyword_or_var(std::size_t begin, std::size_t end) const {
-  constexpr std::size_t kMaxKeywordBytes = 128;
   if constexpr (kChars) {
     const std::string utf8 = piece(begin, end);
     if (utf8.size() > kMaxKeywordBytes) return TokenType::Var;
     return config_.keywords.find_word(utf8).value_or(TokenType::Var);
   } else {
-    if (end - begin > kMaxKeywordBytes) return TokenType::Var;
-    return config_.keywords.find_word_in(source_, begin, end).value_or(TokenType::Var);
+    // One test against both bounds, worked out once per configuration; a word is never empty.
+    if (end - begin > settings_.longest_keyword) return TokenType::Var;
+    return config_.keywords.find_sized_word_in(source_, begin, end).value_or(TokenType::Var);
   }
 }
 

@@ -36,10 +36,16 @@ class KeywordMap {
                                                                 std::size_t end) const noexcept {
     // One unsigned test rules out the empty word too, and every word of a map without keys.
     if (end - begin - 1 >= max_key_length_) return std::nullopt;
+    return find_sized_word_in(text, begin, end);
+  }
+  // The same for a word known to be no longer than the longest key, and not empty.
+  [[gnu::always_inline]] std::optional<TokenType> find_sized_word_in(std::string_view text, std::size_t begin,
+                                                                      std::size_t end) const noexcept {
     const Head& head = heads_[slot_of(text, begin, end)];
     if (head.length == 0) return std::nullopt;
     return head.type;
   }
+  std::size_t max_key_length() const noexcept { return max_key_length_; }
   // An upper-case key exactly (a text with lower-case letters is no key).
   std::optional<TokenType> find(std::string_view upper_key) const noexcept {
     if (upper_key.empty() || upper_key.size() > max_key_length_) return std::nullopt;
