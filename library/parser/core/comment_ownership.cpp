@@ -315,8 +315,7 @@ void keep_comments_of_name_from(const Parser& p, std::size_t first, ast::Express
   if (auto* own = own_trailing_comments(name)) *own = comments_of_name_from(p, first);
 }
 
-ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
-  if (!p.text_has_comments) return value;
+ExprPtr wrap_with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
   std::vector<std::string> comments = previous_token_trailing_comments(p);
   if (comments.empty()) return value;
   drop_comments_held_by(*value, comments, *p.previous());

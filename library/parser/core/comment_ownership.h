@@ -79,7 +79,12 @@ void keep_comments_of_name_from(const Parser& p, std::size_t first, ast::Express
 
 // `value`, wrapped with the comments after the token just read that no node on its right edge
 // holds (a literal keeps none of its own).
-ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value);
+ExprPtr wrap_with_unheld_trailing_comments(const Parser& p, ExprPtr value);
+// Inline so that text without comments, the common case, pays no call per argument.
+inline ExprPtr with_unheld_trailing_comments(const Parser& p, ExprPtr value) {
+  if (!p.text_has_comments) return value;
+  return wrap_with_unheld_trailing_comments(p, std::move(value));
+}
 
 // A construct read by a reader of its own, from the token at `first` to the one just read (a
 // call with keyword separators, a table function, a table's hints), keeps the comments among its
