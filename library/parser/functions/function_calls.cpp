@@ -201,24 +201,6 @@ std::optional<bool> parse_trailing_null_treatment(Parser& p) {
   return ignore;
 }
 
-struct SharedAggregate {
-  std::string_view name;  // the canonical name
-  Kind kind;
-};
-
-constexpr SharedAggregate kSharedAggregates[] = {
-    {"SUM", Kind::Sum},           {"AVG", Kind::Avg},             {"MIN", Kind::Min},
-    {"MAX", Kind::Max},           {"MODE", Kind::Mode},           {"FIRST", Kind::First},
-    {"LAST", Kind::Last},         {"ANY_VALUE", Kind::AnyValue},  {"STDDEV", Kind::Stddev},
-    {"STDDEV_POP", Kind::StddevPop}, {"STDDEV_SAMP", Kind::StddevSamp}, {"VARIANCE", Kind::Variance},
-    {"VAR_POP", Kind::VarPop},    {"VAR_SAMP", Kind::VarSamp},    {"MEDIAN", Kind::Median},
-    {"ARRAY_AGG", Kind::ArrayAgg}, {"ARRAY_CONCAT_AGG", Kind::ArrayConcatAgg}, {"BOOL_AND", Kind::LogicalAnd},
-    {"BOOL_OR", Kind::LogicalOr}, {"BIT_AND", Kind::BitwiseAndAgg}, {"BIT_OR", Kind::BitwiseOrAgg},
-    {"BIT_XOR", Kind::BitwiseXorAgg}, {"APPROX_DISTINCT", Kind::ApproxDistinct},
-    {"APPROX_COUNT_DISTINCT", Kind::ApproxCountDistinct},
-};
-constexpr NameIndex kSharedAggregateIndex(kSharedAggregates);
-
 ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter,
                                 std::vector<ast::Ordered> order_by = {}, ExprPtr limit = {}) {
   ExprPtr node = make_aggregate_function_node(name, std::move(args), distinct, std::move(filter));
@@ -516,17 +498,39 @@ Result<ExprPtr> parse_array_form(Parser& p, std::string_view name) {
   return make_function_expr(std::string(name), std::move(args));
 }
 
+// How each member of the aggregate family is read: by a reader of its own, or else as the
+// shared node of `kind`. One lookup of the canonical name finds either.
+struct AggregateForm {
+  std::string_view name;  // the canonical name
+  Kind kind;              // unused with a reader
+  Result<ExprPtr> (*read)(Parser&, std::string_view name) = nullptr;
+};
+
+constexpr AggregateForm kAggregateForms[] = {
+    {"COUNT", {}, parse_count},
+    {"STRING_AGG", {}, [](Parser& p, std::string_view) { return parse_string_agg(p); }},
+    {"GROUP_CONCAT", {}, [](Parser& p, std::string_view) { return parse_group_concat(p); }},
+    {"LISTAGG", {}, [](Parser& p, std::string_view) { return parse_listagg(p); }},
+    {"LIST", {}, parse_list_form},
+    {"MAP", {}, parse_map_form},
+    {"ARRAY", {}, parse_array_form},
+    {"SUM", Kind::Sum},           {"AVG", Kind::Avg},             {"MIN", Kind::Min},
+    {"MAX", Kind::Max},           {"MODE", Kind::Mode},           {"FIRST", Kind::First},
+    {"LAST", Kind::Last},         {"ANY_VALUE", Kind::AnyValue},  {"STDDEV", Kind::Stddev},
+    {"STDDEV_POP", Kind::StddevPop}, {"STDDEV_SAMP", Kind::StddevSamp}, {"VARIANCE", Kind::Variance},
+    {"VAR_POP", Kind::VarPop},    {"VAR_SAMP", Kind::VarSamp},    {"MEDIAN", Kind::Median},
+    {"ARRAY_AGG", Kind::ArrayAgg}, {"ARRAY_CONCAT_AGG", Kind::ArrayConcatAgg}, {"BOOL_AND", Kind::LogicalAnd},
+    {"BOOL_OR", Kind::LogicalOr}, {"BIT_AND", Kind::BitwiseAndAgg}, {"BIT_OR", Kind::BitwiseOrAgg},
+    {"BIT_XOR", Kind::BitwiseXorAgg}, {"APPROX_DISTINCT", Kind::ApproxDistinct},
+    {"APPROX_COUNT_DISTINCT", Kind::ApproxCountDistinct},
+};
+constexpr NameIndex kAggregateFormIndex(kAggregateForms);
+
 }  // namespace
 
 Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical) {
-  if (canonical == "COUNT") return parse_count(p, name);
-  if (canonical == "STRING_AGG") return parse_string_agg(p);
-  if (canonical == "GROUP_CONCAT") return parse_group_concat(p);
-  if (canonical == "LISTAGG") return parse_listagg(p);
-  if (canonical == "LIST") return parse_list_form(p, name);
-  if (canonical == "MAP") return parse_map_form(p, name);
-  if (canonical == "ARRAY") return parse_array_form(p, name);
-  return parse_shared_aggregate(p, name, upper, canonical, kSharedAggregateIndex.find(canonical)->kind);
+  const AggregateForm& form = *kAggregateFormIndex.find(canonical);
+  return form.read ? form.read(p, name) : parse_shared_aggregate(p, name, upper, canonical, form.kind);
 }
 
 // --- generic calls ---
