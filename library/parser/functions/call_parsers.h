@@ -36,8 +36,9 @@ Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, st
                                             const CanonicalFunctionSpec& spec, bool quoted);
 
 // The one-argument fast path (LN, LOWER, YEAR ...) read before the families: the unary node,
-// or null for any other name (nothing consumed).
-Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view canonical);
+// or null for any other call (nothing consumed). Its rows are reached through one-argument
+// specs only, so the calls of other specs and of names without one skip the lookup.
+Result<ExprPtr> try_parse_one_argument_function(Parser& p, const CanonicalFunctionSpec* spec);
 // One expression at the ternary level, on a fresh stack segment when this one runs low.
 Result<ExprPtr> parse_ternary_argument(Parser& p);
 

@@ -222,7 +222,7 @@ Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::stri
   if (quoted) return parse_generic_function_call(p, name, true);
   const CanonicalFunctionSpec* spec = canonical_function_spec(upper);
   const std::string_view canonical = spec ? spec->name : upper;
-  if (ExprPtr call = TRY(try_parse_one_argument_function(p, canonical))) return call;
+  if (ExprPtr call = TRY(try_parse_one_argument_function(p, spec))) return call;
   if (canonical == "TIME_TO_TIME_STR") return parse_time_to_time_str(p);
   if (spec)
     if (ExprPtr call = TRY(parse_typed_function_family(p, name, upper, *spec, quoted))) return call;

@@ -270,8 +270,9 @@ Result<ExprPtr> parse_ternary_argument(Parser& p) {
   return with_stack_growth([&] { return parse_ternary_expression(p); });
 }
 
-Result<ExprPtr> try_parse_one_argument_function(Parser& p, std::string_view canonical) {
-  const UnarySpec* spec = kUnaryIndex.find(canonical);
+Result<ExprPtr> try_parse_one_argument_function(Parser& p, const CanonicalFunctionSpec* canonical) {
+  if (!canonical || canonical->kind != TypedParseKind::SimpleUnary) return ExprPtr{};
+  const UnarySpec* spec = kUnaryIndex.find(canonical->name);
   if (!spec || !fast_path_row(*spec)) return ExprPtr{};
   ExprPtr argument = with_unheld_trailing_comments(p, TRY(parse_ternary_argument(p)));
   TRY(expect_token(p, TT::RParen));
