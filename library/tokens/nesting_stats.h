@@ -53,7 +53,7 @@ class ParenthesisNesting {
     const std::uint64_t depth = stats.paren_depth + 1;
     if (depth > kBitDepths || depth > stats.paren_depth_spans.size()) return false;
     if (kFunctionNameKinds.contains(previous) && stats.function_depth >= stats.function_depth_spans.size()) return false;
-    open(previous, []() -> Span { __builtin_unreachable(); });  // the tests above rule out every span
+    open(previous, [] { return Span{}; });  // the tests above rule out every span: none is asked for
     return true;
   }
 
