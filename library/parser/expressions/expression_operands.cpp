@@ -744,12 +744,17 @@ bool at_plain_call(const Parser& p) noexcept {
          !word_equals(text, "TIMESTAMPTZ") && !word_equals(text, "TIMESTAMP_TZ");
 }
 
+// Tokens that begin neither a prefix form nor a typed literal of the word tables: IF, and DATE
+// and TIME, whose literals the primary level reads (DATE '2020-01-01' would try both tables).
+constexpr tokens::TokenTypeSet kNoTypedLiteralWords = {TT::If, TT::Date, TT::Time};
+
 }  // namespace
 
 Result<ExprPtr> parse_unary_operand(Parser& p) {
   if (at_plain_call(p)) return guarded_operand_and_casts(p, [&] { return parse_function_call(p); });
-  // IF begins neither a prefix form nor a typed literal, and most operands begin neither.
-  if (!p.at(TT::If) && (may_begin_prefix_operand(p) || may_begin_typed_literal(p))) return parse_typed_literal_or_type_call(p);
+  // Most operands begin neither form.
+  if (!kNoTypedLiteralWords.contains(p.current_type()) && (may_begin_prefix_operand(p) || may_begin_typed_literal(p)))
+    return parse_typed_literal_or_type_call(p);
   return parse_guarded_operand_and_casts(p);
 }
 
