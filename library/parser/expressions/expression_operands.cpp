@@ -744,9 +744,10 @@ bool at_plain_call(const Parser& p) noexcept {
          !word_equals(text, "TIMESTAMPTZ") && !word_equals(text, "TIMESTAMP_TZ");
 }
 
-// Tokens that begin neither a prefix form nor a typed literal of the word tables: IF, and DATE
-// and TIME, whose literals the primary level reads (DATE '2020-01-01' would try both tables).
-constexpr tokens::TokenTypeSet kNoTypedLiteralWords = {TT::If, TT::Date, TT::Time};
+// Tokens that begin neither a prefix form nor a typed literal of the word tables: IF, DATE and
+// TIME, whose literals the primary level reads (DATE '2020-01-01' would try both tables), and
+// "(" before a list of literals.
+constexpr tokens::TokenTypeSet kNoTypedLiteralWords = {TT::If, TT::Date, TT::Time, TT::LParen};
 
 }  // namespace
 
