@@ -529,8 +529,10 @@ constexpr NameIndex kAggregateFormIndex(kAggregateForms);
 }  // namespace
 
 Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical) {
-  const AggregateForm& form = *kAggregateFormIndex.find(canonical);
-  return form.read ? form.read(p, name) : parse_shared_aggregate(p, name, upper, canonical, form.kind);
+  // A family member missing from the table is read as a plain call, never dereferenced.
+  const AggregateForm* form = kAggregateFormIndex.find(canonical);
+  if (!form) return ExprPtr{};
+  return form->read ? form->read(p, name) : parse_shared_aggregate(p, name, upper, canonical, form->kind);
 }
 
 // --- generic calls ---
