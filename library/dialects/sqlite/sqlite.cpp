@@ -379,10 +379,11 @@ ExprPtr plain_query(ast::Expression& operand) {
   return std::move(s.this_);
 }
 
-// SQLite has no ANY or ALL: over a list they are IN or comparisons, and = ANY and <> ALL of a
-// query are IN and NOT IN of it; other comparisons with a query are noted.
+// SQLite's DELETE has no USING.
 Result<ExprPtr> delete_using_node(ExprPtr node) { return delete_using_as_exists(std::move(node), false); }
 
+// SQLite has no ANY or ALL: over a list they are IN or comparisons, and = ANY and <> ALL of a
+// query are IN and NOT IN of it; other comparisons with a query are noted.
 Result<ExprPtr> quantified_comparison(ExprPtr node) {
   node = quantified_list_as_tests(std::move(node));
   if (node->kind() != Kind::Any && node->kind() != Kind::All) return node;

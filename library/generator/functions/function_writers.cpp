@@ -360,9 +360,10 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
   // COUNT(DISTINCT a, b) holds its values as a tuple; any other tuple is one value, written in
   // its parentheses (COUNT(a, b) reads as another call).
   const bool tuple = c.distinct && c.this_ && c.this_->kind() == Kind::Tuple;
-  const bool filter_as_case = c.filter && g.target_in(kFilterAsCase);
+  // Several values take no CASE: Vertica refuses them, the others keep FILTER, noted.
+  const bool filter_as_case = c.filter && g.target_in(kFilterAsCase) && (!tuple || g.target_is(D::Vertica));
   if (filter_as_case) {
-    if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", target_dialect_name(g)));
+    if (tuple) return std::unexpected(SqlError::unsupported("multi-argument COUNT FILTER", "vertica"));
     if (auto s = write_filter_as_case(g, *c.filter, c.star ? nullptr : c.this_.get()); !s) return s;
   } else if (c.star) {
     if (c.this_ && c.this_->kind() == Kind::Star) {

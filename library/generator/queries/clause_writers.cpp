@@ -1,5 +1,6 @@
 // Small clause-level kinds: PIVOT/UNPIVOT, GROUPING SETS, table samples and hints, pipe
-// operators, pseudocolumns and the single-purpose forms the dispatcher routes here.
+// operators, pseudocolumns and the single-purpose forms the dispatcher routes here; the notes
+// for Hive's row distribution clauses.
 #include "generator/queries/clause_writers.h"
 
 #include "generator/queries/query_parts.h"
@@ -24,6 +25,16 @@ Status write_alias_part(Generator& g, const ast::OptionalBox<ast::Identifier>& a
 }
 
 }  // namespace
+
+Status note_row_distribution(Generator& g, bool distribute, bool sort, bool cluster) {
+  if (!(distribute || sort || cluster) || g.target_generic() || g.target_in(dialects({D::Hive, D::Spark, D::Databricks})))
+    return {};
+  const std::pair<bool, std::string_view> clauses[] = {{distribute, "DISTRIBUTE BY"}, {sort, "SORT BY"}, {cluster, "CLUSTER BY"}};
+  for (const auto& [present, clause] : clauses)
+    if (present)
+      if (auto r = report_unsupported(g, std::string(clause) + " is not supported in " + target_dialect_name(g)); !r) return r;
+  return {};
+}
 
 Status generate_pivot(Generator& g, const ast::Pivot& p) {
   const std::string_view keyword = p.unpivot ? "UNPIVOT" : "PIVOT";

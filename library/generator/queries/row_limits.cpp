@@ -114,18 +114,25 @@ bool is_limit_all(const Expression& e) {
   }
 }
 
-Status note_row_distribution(Generator& g, bool distribute, bool sort, bool cluster) {
-  if (g.target_generic() || g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) return {};
-  const std::pair<bool, std::string_view> clauses[] = {{distribute, "DISTRIBUTE BY"}, {sort, "SORT BY"}, {cluster, "CLUSTER BY"}};
-  for (const auto& [present, clause] : clauses)
-    if (present)
-      if (auto r = report_unsupported(g, std::string(clause) + " is not supported in " + target_dialect_name(g)); !r) return r;
-  return {};
+namespace {
+
+// The comments a row count's nodes hold, written where the count would have stood.
+void write_comments_held_by(Generator& g, const Expression& count) {
+  write_trailing_comments(g, traversal::comments_in_tree(count));
 }
+
+// LIMIT n where the target needs a LIMIT for its OFFSET but the source limited nothing.
+void write_unlimited_limit(Generator& g, std::string_view count) {
+  g.write_keyword("LIMIT");
+  g.write_space();
+  g.write(count);
+}
+
+}  // namespace
 
 // LIMIT ALL limits nothing: left out where the target has no such clause, its comments stay.
 void write_comments_of_dropped_limit(Generator& g, const ast::Limit& l) {
-  if (l.this_) write_trailing_comments(g, traversal::comments_in_tree(*l.this_));
+  if (l.this_) write_comments_held_by(g, *l.this_);
   write_trailing_comments(g, l.comments);
 }
 
@@ -211,7 +218,7 @@ Status write_limit_count(Generator& g, const Expression& count) {
   const auto unlimited = unlimited_count(g);
   if (!unlimited || !is_limit_all(count)) return generate_limit_count(g, count);
   g.write(*unlimited);
-  write_trailing_comments(g, traversal::comments_in_tree(count));
+  write_comments_held_by(g, count);
   return {};
 }
 
@@ -505,9 +512,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
   if (s.offset && !s.limit && !s.fetch && !p.fetch_as_limit && !p.fetch_style)
     if (const auto unlimited = unlimited_count(g)) {
       g.write_separator();
-      g.write_keyword("LIMIT");
-      g.write_space();
-      g.write(*unlimited);
+      write_unlimited_limit(g, *unlimited);
     }
   if (s.offset) {
     g.write_separator();
@@ -629,15 +634,13 @@ Status generate_set_operation_tail(Generator& g, const Expression* limit, const 
     if (auto r = generate_offset_rows(g, offset_count, rows); !r) return r;
   if (const auto unlimited = unlimited_count(g); unlimited && offset && !limit && !fetch) {
     g.write_break();
-    g.write_keyword("LIMIT");
-    g.write_space();
-    g.write(*unlimited);
+    write_unlimited_limit(g, *unlimited);
   }
   if (limit) {
     const Expression* count = limit->kind() == Kind::Limit ? limit->as<ast::Limit>().this_.get() : limit;
     const bool dropped = fetch && limit->kind() != Kind::Fetch && count && is_limit_all(*count);
     if (dropped) {
-      write_trailing_comments(g, traversal::comments_in_tree(*limit));
+      write_comments_held_by(g, *limit);
     } else {
       g.write_break();
       if (limit->kind() == Kind::Limit) {

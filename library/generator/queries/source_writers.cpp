@@ -397,8 +397,7 @@ struct SampleMethods {
   std::optional<M> fallback;  // none: the sample without a method
 };
 constexpr SampleMethods kSampleMethods[] = {
-    {dialects({D::PostgreSQL, D::Redshift, D::Trino, D::Presto, D::Athena}), method_bit(M::Bernoulli) | method_bit(M::System),
-     std::nullopt, std::nullopt},
+    {kBarePercentSamples, method_bit(M::Bernoulli) | method_bit(M::System), std::nullopt, std::nullopt},
     {dialects({D::TSQL, D::Fabric}), method_bit(M::System), M::System, std::nullopt},
     {dialects({D::BigQuery}), method_bit(M::System), std::nullopt, M::System},
     {dialects({D::Snowflake}), method_bit(M::Bernoulli) | method_bit(M::System) | method_bit(M::Block) | method_bit(M::Row),

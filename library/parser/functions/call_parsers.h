@@ -30,14 +30,15 @@ Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bo
 // HANA built-ins that every dialect models the same way and so take the common path.
 bool is_hana_common_path_name(std::string_view upper) noexcept;
 
-// A call's dedicated node for a name the registry knows (`spec`, its entry, found by the
+// A call's dedicated node for a name the registry knows (its registry entry found by the
 // caller); null for a name this reader does not take, in which case nothing has been consumed.
 Result<ExprPtr> parse_typed_function_family(Parser& p, std::string_view name, std::string_view upper,
                                             const CanonicalFunctionSpec& spec, bool quoted);
 
 // The one-argument fast path (LN, LOWER, YEAR ...) read before the families: the unary node,
-// or null for any other call (nothing consumed). Its rows are reached through one-argument
-// specs only, so the calls of other specs and of names without one skip the lookup.
+// or null for any other call (nothing consumed). Its rows are reached through registry entries
+// of the one-argument kind only, so the calls of other entries and of names without one skip
+// the lookup.
 Result<ExprPtr> try_parse_one_argument_function(Parser& p, const CanonicalFunctionSpec* spec);
 // One expression at the ternary level, on a fresh stack segment when this one runs low.
 Result<ExprPtr> parse_ternary_argument(Parser& p);

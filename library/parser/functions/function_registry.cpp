@@ -393,8 +393,8 @@ constexpr auto specs_with_families() {
 }
 constexpr NameIndex kSpecs(specs_with_families());
 
-// Every name a call may spell, canonical or alias, with its spec: a call asks one table. A name
-// that is both an alias and a canonical name, or the alias of two specs, fails the build here.
+// Every name a call may spell, canonical or alias, with its entry: a call asks one table. A name
+// that is both an alias and a canonical name, or the alias of two entries, fails the build here.
 struct SpecByName {
   std::string_view name;
   const CanonicalFunctionSpec* spec = nullptr;
@@ -417,7 +417,7 @@ static_assert(std::size(kTypedDispatchGroups) == 57 && std::size(kParserDispatch
               count_aliases() == 40);
 static_assert(std::size(kHanaFunctionNames) == 266 && std::size(kHanaLongFunctionNames) == 17);
 
-// A family is reached through its name's spec: a name without one would never be asked for.
+// A family is reached through its name's entry: a name without one would never be asked for.
 constexpr bool families_are_canonical() {
   for (const auto& group : kGroups.rows())
     if (!kSpecs.contains(group.name)) return false;

@@ -49,7 +49,7 @@ inline constexpr std::string_view kNiladicNames[] = {
 bool is_niladic_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
 bool is_aggregate_function_name(std::string_view name, NameCase match = NameCase::Exact) noexcept;
 bool is_duckdb_extra_aggregate(std::string_view name, NameCase match = NameCase::Exact) noexcept;
-// The canonical spec name of an alias or canonical name; any other name comes back unchanged.
+// The canonical name of an alias or canonical name; any other name comes back unchanged.
 std::string_view canonical_function_name(std::string_view name) noexcept;
 // The registry entry of an alias or canonical name (its name is canonical_function_name's).
 const CanonicalFunctionSpec* canonical_function_spec(std::string_view name) noexcept;
