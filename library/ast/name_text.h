@@ -5,6 +5,7 @@
 // characters rebuild the text.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,14 @@ class NameText {
     return *this;
   }
   NameText& operator=(std::string_view text) {
+    if (text.size() <= kSmallCapacity) {
+      // The words are made before the old text is released: `text` may lie in it.
+      const Words next = small_words(text.data(), text.size());
+      release();
+      words_[0] = next[0];
+      words_[1] = next[1];
+      return *this;
+    }
     NameText next(text);
     return *this = std::move(next);
   }
@@ -170,15 +179,12 @@ class NameText {
     words_[0] = 0;
     words_[1] = std::uint64_t{kSmallCapacity} << 56;
   }
-  void set_small_size(size_type n) noexcept {
-    bytes()[n] = '\0';
-    bytes()[kSmallCapacity] = static_cast<char>(kSmallCapacity - n);
-  }
+  using Words = std::array<std::uint64_t, 2>;
   void assign_new(std::string_view text) {
     if (text.size() <= kSmallCapacity) {
-      words_[0] = words_[1] = 0;
-      copy_short(bytes(), text.data(), text.size());
-      set_small_size(text.size());
+      const Words words = small_words(text.data(), text.size());
+      words_[0] = words[0];
+      words_[1] = words[1];
       return;
     }
     char* block = new char[text.size() + 1];
@@ -187,26 +193,31 @@ class NameText {
     words_[0] = reinterpret_cast<std::uint64_t>(block);
     words_[1] = kLarge | text.size();
   }
-  // Up to 15 bytes in fixed-size moves, two overlapping ones at most: most names are short, and
-  // a memcpy of a variable size is a call.
-  static void copy_short(char* to, const char* from, size_type n) noexcept {
+  // The two words of an in-place text of up to 15 bytes, put together in registers from at most
+  // two overlapping loads: most names are short, a memcpy of a variable size is a call, and words
+  // stored a byte at a time and then read whole (as a move does) stall the store buffer.
+  static Words small_words(const char* from, size_type n) noexcept {
+    const std::uint64_t tag = std::uint64_t{kSmallCapacity - n} << 56;
     if (n >= 8) {
-      copy_fixed<8>(to, from);
-      copy_fixed<8>(to + n - 8, from + n - 8);
-    } else if (n >= 4) {
-      copy_fixed<4>(to, from);
-      copy_fixed<4>(to + n - 4, from + n - 4);
-    } else if (n > 0) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
+      // The last eight bytes, shifted down past the ones the first word holds.
+      const std::uint64_t last = load<std::uint64_t>(from + n - 8);
+      return {load<std::uint64_t>(from), (n > 8 ? last >> (8 * (16 - n)) : 0) | tag};
     }
+    std::uint64_t word = 0;
+    if (n >= 4) {
+      // Overlapping bytes are the same in both loads.
+      word = load<std::uint32_t>(from) | std::uint64_t{load<std::uint32_t>(from + n - 4)} << (8 * (n - 4));
+    } else if (n > 0) {
+      const auto byte = [&](size_type i) { return std::uint64_t{static_cast<unsigned char>(from[i])} << (8 * i); };
+      word = byte(0) | byte(n / 2) | byte(n - 1);
+    }
+    return {word, tag};
   }
-  template <size_type kBytes>
-  static void copy_fixed(char* to, const char* from) noexcept {
-    char word[kBytes];
-    std::memcpy(word, from, kBytes);
-    std::memcpy(to, word, kBytes);
+  template <class Word>
+  static Word load(const char* from) noexcept {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
   }
   void release() noexcept {
     if (is_large()) delete[] large_data();

@@ -81,6 +81,14 @@ TEST(NameText, NamesOfAnyLengthReadChangeAndWriteBackExactly) {
     EXPECT_EQ(name <=> moved, std::strong_ordering::less);
     moved.resize(text.size());
     EXPECT_EQ(moved, name);
+    // Assigned a piece of its own text, and a short text over a long one.
+    NameText self(text);
+    self = self.view().substr(text.size() / 3);
+    EXPECT_EQ(self, text.substr(text.size() / 3));
+    NameText over(std::string(40, 'w'));
+    over = std::string_view(text).substr(0, 15);
+    EXPECT_EQ(over, text.substr(0, 15));
+    EXPECT_EQ(over.c_str()[over.size()], '\0');
     Identifier id = ident("x");
     id.name = text;
     const InterchangeValue written = encode_expression(*make_node(Kind::Identifier, id));
