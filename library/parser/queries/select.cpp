@@ -543,7 +543,7 @@ bool is_columns_selection(const ExprPtr& item) {
 ast::Hint parse_hint_comment(Parser& p) {
   const SourceToken& token = p.tokens[p.index++];
   ast::Hint hint;
-  if (!token.text_view().empty()) hint.expressions.push_back(ast::HintExpression{ast::HintExpression::Raw{std::string(token.text_view())}});
+  if (!token.text_view().empty()) hint.expressions.emplace_back(ast::HintExpression::Raw{std::string(token.text_view())});
   return hint;
 }
 
