@@ -1,10 +1,14 @@
 #include "transforms/boolean_conditions.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 
@@ -18,7 +22,17 @@ constexpr KindSet kPredicateKinds{
     Kind::Gte,      Kind::Like,       Kind::ILike,       Kind::Not,    Kind::In,     Kind::Between,  Kind::IsNull,
     Kind::IsTrue,   Kind::IsFalse,    Kind::Is,          Kind::Exists, Kind::RegexpLike, Kind::StartsWith,
     Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Glob,     Kind::SimilarTo, Kind::Any, Kind::All,      Kind::EqualNull,
+    Kind::IsJson,
 };
+
+// Calls read by name that are conditions themselves (Oracle's condition functions).
+constexpr std::string_view kConditionCalls[] = {"JSON_EXISTS", "JSON_TEXTCONTAINS", "LNNVL", "XMLEXISTS"};
+
+bool is_condition_call(const Expression& node) noexcept {
+  if (node.kind() != Kind::Function) return false;
+  const std::string_view name = node.as<Function>().name;
+  return std::ranges::any_of(kConditionCalls, [&](std::string_view call) { return ascii_iequals(name, call); });
+}
 
 ExprPtr one_compared(Kind kind) { return make_paren(make_binary(kind, make_number_literal(1), make_number_literal(1))); }
 
@@ -118,7 +132,7 @@ bool holds_condition_to_repair(const Expression& node) {
 
 bool is_boolean_predicate(const Expression& node) noexcept {
   const Expression* inner = without_parens_and_comments(&node);
-  return inner && kPredicateKinds.contains(inner->kind());
+  return inner && (kPredicateKinds.contains(inner->kind()) || is_condition_call(*inner));
 }
 
 ExprPtr ensure_boolean_condition(ExprPtr expression) {

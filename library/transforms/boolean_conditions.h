@@ -1,4 +1,4 @@
-// T-SQL and Fabric have no boolean values: a condition must be a predicate. These repair the
+// T-SQL, Fabric and Oracle have no boolean values: a condition must be a predicate. These repair the
 // condition positions of a query (WHERE, HAVING, QUALIFY, ON, a searched WHEN) so that a bare
 // value there is compared with 0 and a boolean literal becomes a comparison that is always
 // true or always false.

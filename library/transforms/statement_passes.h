@@ -50,7 +50,7 @@ Result<ast::ExprPtr> walk_with_kinds(ast::ExprPtr statement) {
 
 // DuckDB: LIKE ANY / LIKE ALL as OR / AND chains of plain LIKEs.
 Result<ast::ExprPtr> duckdb_like_any_all_passes(ast::ExprPtr statement);
-// T-SQL and Fabric: a non-boolean value in a condition becomes value <> 0.
+// T-SQL, Fabric and Oracle: a non-boolean value in a condition becomes value <> 0.
 Result<ast::ExprPtr> ensure_bools(ast::ExprPtr statement);
 
 

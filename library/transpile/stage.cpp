@@ -406,6 +406,9 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
      [](const Ctx&, ExprPtr s) { return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step); }},
+    // Oracle has no boolean values: its conditions must be predicates, as T-SQL's must.
+    {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
+     [](const Ctx&, ExprPtr s) { return transforms::ensure_bools(std::move(s)); }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
