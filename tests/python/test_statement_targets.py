@@ -159,6 +159,22 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "SELECT a FROM t FOR UPDATE", "sqlite", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR SHARE SKIP LOCKED", "fabric", "warn", "SELECT a FROM t", True),
+        # SQLite has no lateral sources, whichever way they are spelled.
+        ("postgres", "SELECT * FROM t, LATERAL (SELECT t.a) AS x", "sqlite", "warn",
+         "SELECT * FROM t, LATERAL (SELECT t.a) AS x", True),
+        ("postgres", "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", "sqlite", "warn",
+         "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", True),
+        ("tsql", "SELECT * FROM t CROSS APPLY (SELECT t.a) AS x", "sqlite", "warn",
+         "SELECT * FROM t INNER JOIN LATERAL (SELECT t.a AS a) AS x", True),
+        ("postgres", "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", "duckdb", "raise",
+         "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", False),
+        # Oracle has no boolean values: conditions become predicates, other values numbers.
+        ("postgres", "SELECT CASE WHEN TRUE THEN 1 END, TRUE FROM t LEFT JOIN u ON TRUE WHERE a AND NOT FALSE",
+         "oracle", "raise",
+         "SELECT CASE WHEN (1 = 1) THEN 1 END, 1 FROM t LEFT JOIN u ON (1 = 1) WHERE a <> 0 AND NOT (1 = 0)", False),
+        # Its condition functions are conditions already.
+        ("postgres", "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag", "oracle", "raise",
+         "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag <> 0", False),
         # T-SQL pages with one OFFSET ... FETCH after its ORDER BY.
         ("tsql", "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", "tsql", "raise",
          "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", False),

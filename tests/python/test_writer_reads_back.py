@@ -964,6 +964,12 @@ METHOD = "the table sample method {} is not supported in {}"
      "SELECT * FROM t TABLESAMPLE SYSTEM (10) REPEATABLE (1)", []),
     ("snowflake", "SELECT * FROM t SAMPLE BLOCK (10)", "duckdb", "SELECT * FROM t TABLESAMPLE SYSTEM (10 PERCENT)", []),
     ("snowflake", "SELECT * FROM t SAMPLE ROW (10 ROWS)", "duckdb", "SELECT * FROM t TABLESAMPLE RESERVOIR (10 ROWS)", []),
+    # Snowflake's ROW before a bare size is its BERNOULLI: a percent, not a count.
+    ("snowflake", "SELECT * FROM t SAMPLE ROW (10)", "duckdb", "SELECT * FROM t TABLESAMPLE BERNOULLI (10 PERCENT)", []),
+    ("snowflake", "SELECT * FROM t SAMPLE ROW (10)", "spark", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", []),
+    # Hive, like Spark, names no method and always writes the unit.
+    ("snowflake", "SELECT * FROM t SAMPLE ROW (10)", "hive", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", []),
+    ("postgres", "SELECT * FROM t TABLESAMPLE SYSTEM (10)", "hive", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", []),
     ("duckdb", "SELECT * FROM t TABLESAMPLE BERNOULLI (10) REPEATABLE (3)", "trino", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)",
      ["a table sample's seed is not supported in trino"]),
 ])

@@ -38,6 +38,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::multi_argument_distinct,
      dialect_set({D::PostgreSQL, D::DuckDB, D::TSQL, D::Dremio, D::DataFusion})},
     {&GeneratorConfig::write_locking_clauses, dialect_set({D::Redshift, D::TSQL, D::Fabric, D::SQLite})},
+    {&GeneratorConfig::lateral_sources, dialect_set({D::SQLite})},
     {&GeneratorConfig::supports_table_alias_columns, dialect_set({D::MySQL, D::BigQuery, D::SQLite, D::StarRocks})},
     {&GeneratorConfig::join_hints,
      dialect_set({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::DataFusion})},

@@ -74,6 +74,8 @@ struct GeneratorConfig {
   bool table_sample_before_alias = false;
   bool multi_argument_distinct = true;
   bool write_locking_clauses = true;
+  // Subqueries and joins that read the columns of the sources before them (LATERAL, APPLY).
+  bool lateral_sources = true;
   bool supports_table_alias_columns = true;
   bool join_hints = true;
   bool write_join_marks = false;

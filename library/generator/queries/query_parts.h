@@ -48,6 +48,9 @@ Status generate_bare_sample(Generator& g, const ast::Sample& s);
 std::string_view sample_method_word(ast::SampleMethod method);
 // "<what> is not supported in <target>", for a sample clause or a part of one left out.
 Status note_sample_loss(Generator& g, std::string_view what);
+// A target without lateral sources cannot run the query as written: says so; the source is still
+// written as read.
+Status note_lateral_source(Generator& g);
 // The sample as a target whose size carries a unit reads it: a bare ClickHouse or Teradata
 // number becomes its percent or count of rows, and the method and seed are the ones the target
 // has; none when the target cannot say it (each loss noted).

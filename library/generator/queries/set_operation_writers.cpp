@@ -354,6 +354,7 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   if (has_outer_modifiers(s) && (s.alias || !s.column_aliases.empty()))
     return std::unexpected(SqlError::generate("a parenthesized query with ORDER BY, LIMIT or OFFSET after it cannot take an alias"));
   if (s.lateral) {
+    if (auto r = note_lateral_source(g); !r) return r;
     g.write_keyword("LATERAL");
     g.write_space();
   }

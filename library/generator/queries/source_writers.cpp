@@ -16,6 +16,7 @@
 namespace trelvane::gen {
 
 using D = DialectType;
+using JK = ast::JoinKind;
 
 // Hive's ( BUCKET x OUT OF y [ON col] ).
 Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
@@ -75,7 +76,8 @@ enum class SampleUnit : std::uint8_t { ClickHouseNumber, TeradataNumber, Percent
 // written for ClickHouse, which keeps that round trip; elsewhere it is the percent.
 SampleUnit sample_unit(const Generator& g, const ast::Sample& s) {
   if (s.is_percent) return SampleUnit::Percent;
-  if (s.unit_after_size || s.method == M::Row || s.method == M::Reservoir) return SampleUnit::Rows;
+  // ROWS after the size counts rows; ROW before it is Snowflake's word for BERNOULLI, a percent.
+  if (s.unit_after_size || s.method == M::Reservoir) return SampleUnit::Rows;
   if (s.explicit_method) return SampleUnit::Percent;
   // SAMPLE n read in Teradata; T-SQL's TABLESAMPLE (n PERCENT) has the method too, its unit
   // cleared for targets whose size is a bare percent.
@@ -326,7 +328,8 @@ UnitedSample teradata_number_with_unit(Generator& g, const ast::Sample& s) {
 
 Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   if (s.method == M::Bucket) return generate_bucket_sample(g, s);
-  const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
+  // Hive, Spark and Databricks name no method and always write the unit.
+  const bool spark = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
   const bool method_word = !spark && !s.suppress_method_output &&
                            (g.target_is(D::Snowflake) || s.explicit_method || g.target_in(kBarePercentSamples));
   if (method_word) {
@@ -351,9 +354,8 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   else unit = s.unit_after_size || s.explicit_method;
   if (unit) {
     // A unit that was written keeps its word: BERNOULLI (10 ROWS) stays ROWS.
-    const bool percent = s.unit_after_size ? s.is_percent
-                                           : s.is_percent || s.method == M::Bernoulli || s.method == M::System ||
-                                                 s.method == M::Block || s.method == M::Percent;
+    // Without one, only RESERVOIR counts rows: Snowflake's ROW (10) is BERNOULLI's 10 percent.
+    const bool percent = s.unit_after_size ? s.is_percent : s.is_percent || s.method != M::Reservoir;
     g.write_space_keyword(percent ? "PERCENT" : "ROWS");
   }
   if (auto r = write_sample_offset(g, s); !r) return r;
@@ -698,7 +700,22 @@ Status generate_values(Generator& g, const ast::Values& v) {
   return {};
 }
 
+Status note_lateral_source(Generator& g) {
+  if (g.cfg().lateral_sources) return {};
+  return report_unsupported(g, "LATERAL subqueries and APPLY joins are not supported in this target");
+}
+
+namespace {
+
+bool is_lateral_join(JK kind) {
+  return kind == JK::CrossApply || kind == JK::OuterApply || kind == JK::Lateral || kind == JK::LeftLateral;
+}
+
+}  // namespace
+
 Status generate_lateral(Generator& g, const ast::Lateral& l) {
+  if (!l.view)
+    if (auto s = note_lateral_source(g); !s) return s;
   if (l.view) {
     g.write_keyword("LATERAL VIEW");
     if (l.outer) g.write_space_keyword("OUTER");
@@ -936,7 +953,6 @@ Status generate_joined_table(Generator& g, const ast::JoinedTable& j) {
 
 namespace {
 
-using JK = ast::JoinKind;
 
 struct ClickHouseJoinWords {
   std::string_view strictness;
@@ -1092,6 +1108,8 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
 }  // namespace
 
 Status generate_join(Generator& g, const ast::Join& j) {
+  if (is_lateral_join(j.kind))
+    if (auto s = note_lateral_source(g); !s) return s;
   if (j.kind == JK::Implicit) {
     g.write(',');
     g.write_separator();
