@@ -406,7 +406,10 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
      [](const Ctx&, ExprPtr s) { return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step); }},
-    // Oracle has no boolean values: its conditions must be predicates, as T-SQL's must.
+    // Oracle has no boolean values: as in T-SQL, a predicate standing for a value becomes a
+    // number and its conditions must be predicates.
+    {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
+     [](const Ctx& c, ExprPtr s) { return predicate_to_bit_value_in_statement(std::move(s), c.options.complexity_guard); }},
     {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
      [](const Ctx&, ExprPtr s) { return transforms::ensure_bools(std::move(s)); }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range

@@ -414,8 +414,8 @@ FROM_FIXES = [
 # LIKE's backslash escapes the next character in PostgreSQL, MySQL, Spark, BigQuery and
 # ClickHouse, and is itself in SQLite, Oracle, Trino and T-SQL: named as the escape, or doubled.
 LIKE_ESCAPES = [
-    ("postgres", "oracle", "SELECT x LIKE 'a\\%', x LIKE 'a%', x LIKE y, x LIKE 'a!_' ESCAPE '!'",
-     "SELECT x LIKE 'a\\%' ESCAPE '\\', x LIKE 'a%', x LIKE y ESCAPE '\\', x LIKE 'a!_' ESCAPE '!'"),
+    ("postgres", "oracle", "SELECT * FROM t WHERE x LIKE 'a\\%' OR x LIKE 'a%' OR x LIKE y OR x LIKE 'a!_' ESCAPE '!'",
+     "SELECT * FROM t WHERE x LIKE 'a\\%' ESCAPE '\\' OR x LIKE 'a%' OR x LIKE y ESCAPE '\\' OR x LIKE 'a!_' ESCAPE '!'"),
     # SQLite's LIKE ignores the case of ASCII letters: GLOB matches it, with its own wildcards.
     ("postgres", "sqlite", "SELECT x LIKE 'A\\_*%', x LIKE '%1_', x NOT LIKE 'a![%' ESCAPE '!', x ILIKE 'A%'",
      "SELECT x GLOB 'A_[*]*', x LIKE '%1_', NOT x GLOB 'a[[]*', LOWER(x) LIKE LOWER('A%')"),

@@ -168,10 +168,12 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "SELECT * FROM t INNER JOIN LATERAL (SELECT t.a AS a) AS x", True),
         ("postgres", "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", "duckdb", "raise",
          "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", False),
-        # Oracle has no boolean values: conditions become predicates, other values numbers.
-        ("postgres", "SELECT CASE WHEN TRUE THEN 1 END, TRUE FROM t LEFT JOIN u ON TRUE WHERE a AND NOT FALSE",
+        # Oracle has no boolean values: conditions become predicates, values numbers.
+        ("postgres", "SELECT CASE WHEN TRUE THEN 1 END, TRUE, a > 1 FROM t LEFT JOIN u ON TRUE WHERE a AND NOT FALSE",
          "oracle", "raise",
-         "SELECT CASE WHEN (1 = 1) THEN 1 END, 1 FROM t LEFT JOIN u ON (1 = 1) WHERE a <> 0 AND NOT (1 = 0)", False),
+         "SELECT CASE WHEN (1 = 1) THEN 1 END, CAST(1 AS NUMBER(1)), "
+         "CAST(CASE WHEN a > 1 THEN 1 WHEN NOT a > 1 THEN 0 ELSE NULL END AS NUMBER(1)) "
+         "FROM t LEFT JOIN u ON (1 = 1) WHERE a <> 0 AND NOT (1 = 0)", False),
         # Its condition functions are conditions already.
         ("postgres", "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag", "oracle", "raise",
          "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag <> 0", False),

@@ -213,7 +213,8 @@ ORACLE = [
      "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP('3'), CHARINDEX('a', s, 2, 9), POSITION('a', s), STRPOS(s, 'a'), "
      "a ILIKE 'x%'",
      "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP('3'), INSTR(s, 'a', 2), INSTR(s, 'a'), INSTR(s, 'a'), "
-     "LOWER(a) LIKE LOWER('x%')"),
+     "CAST(CASE WHEN LOWER(a) LIKE LOWER('x%') THEN 1 WHEN LOWER(a) NOT LIKE LOWER('x%') THEN 0 ELSE NULL END "
+     "AS NUMBER(1))"),
     ("generic", "oracle", "SELECT STRFTIME(d, '%Y-%m-%d %H:%M'), LEN(s), SUBSTRING(s, 1, 2)",
      "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), LENGTH(s), SUBSTR(s, 1, 2)"),
     ("mysql", "oracle", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), GROUP_CONCAT(x SEPARATOR ';'), GROUP_CONCAT(DISTINCT x ORDER BY y)",
