@@ -1,5 +1,6 @@
 #include "ast/expression.h"
 
+#include "ast/ast_records.h"
 #include "ast/freed_node_watch.h"
 #include "ast/nodes_freed.h"
 
@@ -88,6 +89,58 @@ bool FreedNodeWatch::any() noexcept { return watching_list != nullptr; }
   waiting = reinterpret_cast<std::uintptr_t>(node);
 }
 
+namespace {
+
+template <class P>
+P& payload_of(Expression* node) noexcept {
+  return *static_cast<P*>(const_cast<void*>(node->payload()));
+}
+
+template <class P>
+[[gnu::always_inline]] inline void free_as(Expression* node) noexcept {
+  payload_of<P>(node).~P();
+  node_memory::release(node, Expression::kPayloadOffset + sizeof(P));
+}
+
+// Keeps back the child that the payload's destructor would put aside last, the one freed next
+// either way: it is then freed without being put aside and taken back, in the same order.
+template <class P>
+[[gnu::always_inline]] inline Expression* free_as_keeping(Expression* node, ExprPtr P::*first) noexcept {
+  Expression* next = (payload_of<P>(node).*first).release();
+  free_as<P>(node);
+  return next;
+}
+
+void free_through_ops(Expression* node) noexcept {
+  const PayloadOps& ops = node->ops();
+  const std::size_t bytes = Expression::kPayloadOffset + ops.size;
+  ops.destroy(const_cast<void*>(node->payload()));
+  node_memory::release(node, bytes);
+}
+
+// Frees one node and returns the node to free next when it knows it, else null. The payloads
+// most nodes of a tree have are destroyed inline: through their ops they cost an indirect call
+// each, which the mix of kinds in a tree keeps mispredicting.
+[[gnu::always_inline]] inline Expression* free_one(Expression* node) noexcept {
+  switch (node->ops().type_id) {
+    case PayloadTypeId<Column>::value:
+      free_as<Column>(node);
+      return nullptr;
+    case PayloadTypeId<Literal>::value:
+      free_as<Literal>(node);
+      return nullptr;
+    case PayloadTypeId<BinaryOp>::value:
+      return free_as_keeping(node, &BinaryOp::left);
+    case PayloadTypeId<Alias>::value:
+      return free_as_keeping(node, &Alias::this_);
+    default:
+      free_through_ops(node);
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 // Frees `node` and the nodes put aside while it is freed, on a list of its own. A free is under
 // way already only for a node whose link a header cannot keep (see destroy): that node is freed
 // at once while the stack allows, else left unfreed rather than end the process.
@@ -103,9 +156,7 @@ void ExprPtr::free_node(Expression* node) noexcept {
     std::uint64_t freed = 0;
     for (;;) {
       FreedNodeWatch::tell(*node);
-      const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-      node->~Expression();
-      node_memory::release(node, bytes);
+      free_through_ops(node);
       ++freed;
       if (waiting == kListEnd) return freed;
       node = take_node_put_aside();
@@ -116,12 +167,14 @@ void ExprPtr::free_node(Expression* node) noexcept {
     freed = free_listed_watched(node);
   } else {
     for (;;) {
-      const std::size_t bytes = Expression::kPayloadOffset + node->ops().size;
-      node->~Expression();
-      node_memory::release(node, bytes);
+      Expression* next = free_one(node);
       ++freed;
-      if (waiting == kListEnd) break;
-      node = take_node_put_aside();
+      if (next)
+        node = next;
+      else if (waiting == kListEnd)
+        break;
+      else
+        node = take_node_put_aside();
     }
   }
   waiting = outer;
