@@ -58,6 +58,18 @@ ExprPtr nested_calls(int depth) {
   return tree;
 }
 
+// ((a + 1 AS x) AS x) ...: each level nests one node deeper in an alias's value.
+ExprPtr nested_aliases(int depth) {
+  ExprPtr tree = binary(Kind::Add, column("a"), number("1"));
+  for (int i = 0; i < depth; ++i) {
+    Alias alias;
+    alias.this_ = std::move(tree);
+    alias.alias = ident("x");
+    tree = make_node(Kind::Alias, std::move(alias));
+  }
+  return tree;
+}
+
 // Freeing a tree frees every node it holds, however the nodes nest: none is lost while it waits
 // for its turn, and the count that walks rely on sees each one.
 TEST(DeepTrees, FreeingATreeFreesEveryNodeOnce) {
@@ -69,6 +81,7 @@ TEST(DeepTrees, FreeingATreeFreesEveryNodeOnce) {
       {"left-deep", left_deep_or_chain, 200000},
       {"right-deep", right_deep_or_chain, 200000},
       {"nested calls", nested_calls, 50000},
+      {"nested aliases", nested_aliases, 200000},
   };
   for (const auto& c : cases) {
     const std::uint64_t built_before = nodes_built;
