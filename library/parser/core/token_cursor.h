@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -102,7 +103,9 @@ bool is_dash_name_continuation(const Parser& p) noexcept;
 // The identifier a name token spells; fill_identifier writes it into an empty identifier in
 // place (as the column builders do inside their nodes).
 inline void fill_identifier(ast::Identifier& id, const SourceToken& token, bool quoted) {
-  id.name = token.text_view();
+  // Built over the empty text without reading it first: it was just stored, and reading it back
+  // at once would wait on that store.
+  std::construct_at(&id.name, token.text_view());
   id.quoted = quoted;
   id.span = token.span;
 }
