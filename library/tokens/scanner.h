@@ -147,7 +147,7 @@ class Scanner {
   static bool is_word_unit(char32_t c) noexcept {
     return c < 128 ? kWordUnits[c] : (kChars && is_alnum(c));
   }
-  [[gnu::always_inline]] inline void skip_plain_word_units() noexcept;
+  [[gnu::always_inline]] inline void skip_plain_word_units(std::size_t from) noexcept;
   [[gnu::always_inline]] inline void skip_word_units() noexcept;
 
   // --- texts and tokens

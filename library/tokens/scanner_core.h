@@ -146,10 +146,11 @@ bool Scanner<kChars, kParser>::is_numeric(char32_t c) noexcept {
 }
 #endif
 
-// The run of word units other than "#".
+// The run of word units other than "#" from `from`, which the callers pass past a unit already
+// known: moving the position there first would store it before the run's loads.
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::skip_plain_word_units() noexcept {
-  std::size_t i = pos_;
+void Scanner<kChars, kParser>::skip_plain_word_units(std::size_t from) noexcept {
+  std::size_t i = from;
   if constexpr (kParser && !kChars) {
     // The parser's text is a std::string: its terminating NUL, no word unit, ends the run at
     // the end of the text. Most words are short, where a byte loop beats the vector steps.
@@ -175,11 +176,8 @@ void Scanner<kChars, kParser>::skip_plain_word_units() noexcept {
 // Word units, stopping before a "#" that begins the #- or #> operator.
 template <bool kChars, bool kParser>
 void Scanner<kChars, kParser>::skip_word_units() noexcept {
-  skip_plain_word_units();
-  while (unit_here() == '#' && peek(1) != '-' && peek(1) != '>') {
-    advance_plain(1);
-    skip_plain_word_units();
-  }
+  skip_plain_word_units(pos_);
+  while (unit_here() == '#' && peek(1) != '-' && peek(1) != '>') skip_plain_word_units(pos_ + 1);
 }
 
 template <bool kChars, bool kParser>

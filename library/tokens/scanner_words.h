@@ -167,13 +167,12 @@ bool Scanner<kChars, kParser>::scan_word() {
 // `first`, the unit at the position, is known to start a word.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
-  advance_plain(1);  // `first` is a word unit: the run goes on after it
-  skip_plain_word_units();
+  const std::size_t begin = token_start_;  // read before the run's byte loads, which may alias it
+  skip_plain_word_units(pos_ + 1);  // `first` is a word unit: the run goes on after it
   const char32_t after = unit_here();
   if (after < kWordSequelUnits.size() && kWordSequelUnits[after]) [[unlikely]] {
     if (const auto done = scan_word_sequel(first, after)) return *done;
   }
-  const std::size_t begin = token_start_;
   const TokenType type = keyword_or_var(begin, pos_);
   // Most words are names: their push, with the kind known, drops the per-kind tests.
   if (type == TokenType::Var) {
