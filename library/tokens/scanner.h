@@ -181,15 +181,17 @@ class Scanner {
   // SQL a call costs about as much as the step itself.
   template <bool kRawData>
   bool run_tokens();
-  [[gnu::always_inline]] inline void skip_spaces() noexcept;
-  // The unit at the position, kNone at the end, and its dispatch.
-  [[gnu::always_inline]] inline char32_t unit_here() const noexcept;
+  // The end of the run of spaces at the position.
+  [[gnu::always_inline]] inline std::size_t spaces_end() const noexcept;
+  // The unit at `i` (or at the position), kNone at the end, and its dispatch.
+  [[gnu::always_inline]] inline char32_t unit_at(std::size_t i) const noexcept;
+  char32_t unit_here() const noexcept { return unit_at(pos_); }
   [[gnu::always_inline]] inline StartClass start_class(char32_t c) const noexcept;
   // False at the end of the text, or with the error set after an unterminated comment.
   // Out of the loop: most gaps are one space, which the loop takes itself.
   [[gnu::noinline]] bool skip_blanks_and_comments();
   bool slashes_start_comment() const noexcept;
-  [[gnu::always_inline]] inline bool scan_token(char32_t c, StartClass start);
+  [[gnu::always_inline]] inline bool scan_token(char32_t c, StartClass start, std::size_t at);
   [[gnu::noinline]] bool scan_other_token(char32_t c);
   bool dot_may_start_number() const noexcept;
   [[gnu::always_inline]] inline bool may_start_operator(char32_t first) const noexcept;  // `first` is ASCII
@@ -247,7 +249,7 @@ class Scanner {
   [[gnu::always_inline]] inline void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
   [[gnu::always_inline]] inline bool scan_word();
-  [[gnu::always_inline]] inline bool scan_word_from(char32_t first);
+  [[gnu::always_inline]] inline bool scan_word_from(char32_t first, std::size_t at);
   std::optional<bool> scan_word_sequel(char32_t first, char32_t after);
   [[gnu::noinline]] bool fail_unexpected_character();  // at a unit that starts no token
   [[gnu::always_inline]] inline TokenType keyword_or_var(std::size_t begin, std::size_t end) const;

@@ -111,20 +111,23 @@ template <bool kRawData>
 bool Scanner<kChars, kParser>::run_tokens() {
   for (;;) {
     // Single spaces are most of the gaps between tokens; the one dispatch on the next unit tells
-    // the rest (other blanks, comments, the end) from a token's start.
-    skip_spaces();
-    char32_t c = unit_here();
+    // the rest (other blanks, comments, the end) from a token's start. The token's start stays
+    // in a register: the word rule stores the position only at the word's end.
+    std::size_t at = spaces_end();
+    char32_t c = unit_at(at);
     StartClass start = start_class(c);
     if (start.kind != FastStart::Word && start.gap) [[unlikely]] {  // words, the commonest, are never gaps
+      pos_ = at;
       if (!skip_blanks_and_comments()) {
         if (error_) [[unlikely]] return false;
         break;
       }
-      c = unit_here();
+      at = pos_;
+      c = unit_at(at);
       start = start_class(c);
     }
-    token_start_ = pos_;
-    if (!scan_token(c, start)) return false;
+    token_start_ = at;
+    if (!scan_token(c, start, at)) return false;
     if constexpr (kRawData) apply_raw_data_rule();
   }
   finish();
@@ -132,20 +135,20 @@ bool Scanner<kChars, kParser>::run_tokens() {
 }
 
 template <bool kChars, bool kParser>
-void Scanner<kChars, kParser>::skip_spaces() noexcept {
+std::size_t Scanner<kChars, kParser>::spaces_end() const noexcept {
+  std::size_t i = pos_;
   if constexpr (kParser && !kChars) {
     // The text's terminating NUL ends the run.
-    std::size_t i = pos_;
     while (units_[i] == ' ') ++i;
-    pos_ = i;
   }
+  return i;
 }
 
 template <bool kChars, bool kParser>
-char32_t Scanner<kChars, kParser>::unit_here() const noexcept {
+char32_t Scanner<kChars, kParser>::unit_at(std::size_t i) const noexcept {
   // The parser's text is a std::string: at the end its terminating NUL is read.
-  if constexpr (kParser && !kChars) return units_[pos_];
-  return peek();
+  if constexpr (kParser && !kChars) return units_[i];
+  return i < n_ ? static_cast<char32_t>(units_[i]) : kNone;
 }
 
 // Units outside the table (all of them past ASCII, and the end's kNone) take the rules in
@@ -176,8 +179,6 @@ bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
         newline_ = true;
       }
       pos_ = i;
-    } else {
-      skip_spaces();
     }
     if (at_end()) break;
     const char32_t c = units_[pos_];
@@ -241,11 +242,13 @@ bool Scanner<kChars, kParser>::slashes_start_comment() const noexcept {
   return units_[i] != '/' && units_[i] != ':';
 }
 
-// `c` is the unit at the position, `start` its dispatch.
+// `c` is the unit at `at`, where the token starts, and `start` its dispatch; the position is
+// stored by the rules.
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_token(char32_t c, StartClass start) {
+bool Scanner<kChars, kParser>::scan_token(char32_t c, StartClass start, std::size_t at) {
   // Words are the most common tokens.
-  if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c);
+  if (start.kind == FastStart::Word) [[likely]] return scan_word_from(c, at);
+  pos_ = at;
   if (start.kind == FastStart::SingleToken) {  // the next commonest: commas and parentheses
     push_single_unit(start.single);
     return true;

@@ -161,14 +161,14 @@ template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_word() {
   const char32_t first = peek();
   if (!(is_alnum(first) || first == '_')) [[unlikely]] return fail_unexpected_character();
-  return scan_word_from(first);
+  return scan_word_from(first, pos_);
 }
 
-// `first`, the unit at the position, is known to start a word.
+// `first`, the unit at `at` (the position, which may not be stored yet), is known to start a word.
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::scan_word_from(char32_t first) {
+bool Scanner<kChars, kParser>::scan_word_from(char32_t first, std::size_t at) {
   const std::size_t begin = token_start_;  // read before the run's byte loads, which may alias it
-  skip_plain_word_units(pos_ + 1);  // `first` is a word unit: the run goes on after it
+  skip_plain_word_units(at + 1);  // `first` is a word unit: the run goes on after it
   const char32_t after = unit_here();
   if (after < kWordSequelUnits.size() && kWordSequelUnits[after]) [[unlikely]] {
     if (const auto done = scan_word_sequel(first, after)) return *done;
