@@ -714,8 +714,6 @@ bool is_lateral_join(JK kind) {
 }  // namespace
 
 Status generate_lateral(Generator& g, const ast::Lateral& l) {
-  if (!l.view)
-    if (auto s = note_lateral_source(g); !s) return s;
   if (l.view) {
     g.write_keyword("LATERAL VIEW");
     if (l.outer) g.write_space_keyword("OUTER");
@@ -728,6 +726,7 @@ Status generate_lateral(Generator& g, const ast::Lateral& l) {
     }
     return {};
   }
+  if (auto s = note_lateral_source(g); !s) return s;
   g.write_keyword("LATERAL");
   g.write_space();
   if (l.this_)
@@ -952,7 +951,6 @@ Status generate_joined_table(Generator& g, const ast::JoinedTable& j) {
 // ---- Joins ----
 
 namespace {
-
 
 struct ClickHouseJoinWords {
   std::string_view strictness;
