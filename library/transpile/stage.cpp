@@ -128,6 +128,12 @@ bool is_datetimeoffset(const ast::DataType& type) {
 }
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
+bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
+// IS [NOT] TRUE and IS [NOT] FALSE as plain predicates, as T-SQL writes them.
+template <bool Value>
+ExprPtr is_true_false_as_predicate(ExprPtr node) {
+  return dialects::tsql::rewrite_is_true_false(std::move(node->as<ast::IsTrueFalse>()), Value);
+}
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
@@ -404,14 +410,17 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
                                       c.nodes_bound());
      }},
-    {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
-     [](const Ctx&, ExprPtr s) { return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step); }},
+    {into_oracle, [](const Ctx&, ExprPtr s) { return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step); }},
     // Oracle has no boolean values: as in T-SQL, a predicate standing for a value becomes a
-    // number and its conditions must be predicates.
-    {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
+    // number, conditions must be predicates, and the IS tests of truth become plain predicates
+    // (last: a test standing for a value is never NULL, which its plain predicate may be).
+    {into_oracle,
      [](const Ctx& c, ExprPtr s) { return predicate_to_bit_value_in_statement(std::move(s), c.options.complexity_guard); }},
-    {[](const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; },
-     [](const Ctx&, ExprPtr s) { return transforms::ensure_bools(std::move(s)); }},
+    {into_oracle, [](const Ctx&, ExprPtr s) { return transforms::ensure_bools(std::move(s)); }},
+    {into_oracle,
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsTrue>(std::move(s), is_true_false_as_predicate<true>); }},
+    {into_oracle,
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsFalse>(std::move(s), is_true_false_as_predicate<false>); }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },

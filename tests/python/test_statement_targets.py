@@ -174,6 +174,11 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "SELECT CASE WHEN (1 = 1) THEN 1 END, CAST(1 AS NUMBER(1)), "
          "CAST(CASE WHEN a > 1 THEN 1 WHEN NOT a > 1 THEN 0 ELSE NULL END AS NUMBER(1)) "
          "FROM t LEFT JOIN u ON (1 = 1) WHERE a <> 0 AND NOT (1 = 0)", False),
+        # IS TRUE and IS NOT FALSE, which Oracle lacks, as plain predicates; a test standing for a
+        # value is never NULL.
+        ("postgres", "SELECT flag IS TRUE FROM t WHERE (a > 1) IS TRUE AND flag IS NOT FALSE", "oracle", "raise",
+         "SELECT CAST(CASE WHEN flag = 1 THEN 1 ELSE 0 END AS NUMBER(1)) FROM t WHERE (a > 1) AND (flag = 1 OR flag IS NULL)",
+         False),
         # Its condition functions are conditions already.
         ("postgres", "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag", "oracle", "raise",
          "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag <> 0", False),
