@@ -179,6 +179,9 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "SELECT flag IS TRUE FROM t WHERE (a > 1) IS TRUE AND flag IS NOT FALSE", "oracle", "raise",
          "SELECT CAST(CASE WHEN flag = 1 THEN 1 ELSE 0 END AS NUMBER(1)) FROM t WHERE (a > 1) AND (flag = 1 OR flag IS NULL)",
          False),
+        # An aggregate's FILTER becomes a CASE condition, repaired as the others are.
+        ("postgres", "SELECT COUNT(*) FILTER (WHERE flag), SUM(a) FILTER (WHERE flag AND b > 1) FROM t", "oracle", "warn",
+         "SELECT COUNT(CASE WHEN flag <> 0 THEN 1 END), SUM(CASE WHEN flag <> 0 AND b > 1 THEN a END) FROM t", False),
         # Its condition functions are conditions already.
         ("postgres", "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag", "oracle", "raise",
          "SELECT * FROM t WHERE JSON_EXISTS(j, '$.a') AND LNNVL(a > 1) AND flag <> 0", False),

@@ -7,6 +7,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 #include "generator/core/stored_text.h"
+#include "transforms/boolean_conditions.h"
 
 namespace trelvane::gen {
 
@@ -223,11 +224,19 @@ Status write_aggregate_filter(Generator& g, const Expression& filter) {
 
 namespace {
 
+// The filter as a WHEN condition: Oracle has no boolean values, so a bare value there is
+// compared with 0 (and TRUE is 1 = 1), as its WHERE conditions are.
+Status write_filter_condition(Generator& g, const Expression& filter) {
+  if (!g.target_is(D::Oracle)) return generate_child(g, filter);
+  const ExprPtr condition = transforms::ensure_boolean_condition(copy_node(filter));
+  return generate_child(g, *condition);
+}
+
 // CASE WHEN filter THEN value END: Vertica has no FILTER clause.
 Status write_filter_as_case(Generator& g, const Expression& filter, const Expression* value) {
   g.write_keyword("CASE WHEN");
   g.write_space();
-  if (auto s = generate_child(g, filter); !s) return s;
+  if (auto s = write_filter_condition(g, filter); !s) return s;
   g.write_space_keyword("THEN");
   g.write_space();
   if (value) {
