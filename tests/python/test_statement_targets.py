@@ -159,6 +159,10 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "SELECT a FROM t FOR UPDATE", "sqlite", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR UPDATE", "tsql", "warn", "SELECT a FROM t", True),
         ("postgres", "SELECT a FROM t FOR SHARE SKIP LOCKED", "fabric", "warn", "SELECT a FROM t", True),
+        # A number's TO_CHAR model has no call to write it by in SQLite, MySQL or T-SQL.
+        ("postgres", "SELECT TO_CHAR(12, 'FM999.00')", "sqlite", "warn", "SELECT TO_CHAR(12, 'FM999.00')", True),
+        ("oracle", "SELECT TO_CHAR(x, '9990.00') FROM t", "mysql", "warn", "SELECT TO_CHAR(x, '9990.00') FROM t", True),
+        ("postgres", "SELECT TO_CHAR(12, '999')", "tsql", "warn", "SELECT TO_CHAR(12, '999')", True),
         # SQLite has no lateral sources, whichever way they are spelled.
         ("postgres", "SELECT * FROM t, LATERAL (SELECT t.a) AS x", "sqlite", "warn",
          "SELECT * FROM t, LATERAL (SELECT t.a) AS x", True),

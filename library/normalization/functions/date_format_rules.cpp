@@ -823,6 +823,13 @@ Result<ExprPtr> oracle_to_char_formatted(Call& c) {
 }
 constexpr DialectSet kOracleModelTargets{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::DuckDB};
 
+// A number's model, which these targets have no call to write a number by.
+bool number_model(const Call& c) {
+  const auto text = c.n() == 2 && c.source() != c.target() ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && oracle_model_to_strftime(*text).numeric;
+}
+constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric};
+
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
@@ -839,6 +846,7 @@ constexpr CallRule kRules[] = {
     kept_noted("TO_CHAR", kOracleModelTargets, postgres_model_unread,
                "a TO_CHAR format with SSSS, or with FM before other than one element"),
     row("TO_CHAR", kOracleModelTargets, postgres_date_model, postgres_to_char_formatted),
+    kept_noted("TO_CHAR", kNoNumberModel, number_model, "TO_CHAR of a number format model"),
 
     row("STRPTIME", {D::BigQuery}, n_is<2>, strptime_bigquery),
     row("STRPTIME", {D::Hive}, literal_second, strptime_hive),
