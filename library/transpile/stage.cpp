@@ -129,11 +129,6 @@ bool is_datetimeoffset(const ast::DataType& type) {
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
-// IS [NOT] TRUE and IS [NOT] FALSE as plain predicates, as T-SQL writes them.
-template <bool Value>
-ExprPtr is_true_false_as_predicate(ExprPtr node) {
-  return dialects::tsql::rewrite_is_true_false(std::move(node->as<ast::IsTrueFalse>()), Value);
-}
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
@@ -418,9 +413,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) { return predicate_to_bit_value_in_statement(std::move(s), c.options.complexity_guard); }},
     {into_oracle, [](const Ctx&, ExprPtr s) { return transforms::ensure_bools(std::move(s)); }},
     {into_oracle,
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsTrue>(std::move(s), is_true_false_as_predicate<true>); }},
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsTrue>(std::move(s), dialects::tsql::is_true_false<true>); }},
     {into_oracle,
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsFalse>(std::move(s), is_true_false_as_predicate<false>); }},
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsFalse>(std::move(s), dialects::tsql::is_true_false<false>); }},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },

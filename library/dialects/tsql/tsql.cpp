@@ -309,11 +309,6 @@ ExprPtr cte_projections(ExprPtr node) {
   return node;
 }
 
-template <bool Value>
-ExprPtr is_true_false(ExprPtr node) {
-  return rewrite_is_true_false(std::move(payload<ast::IsTrueFalse>(node)), Value);
-}
-
 constexpr std::string_view kLen = "LEN", kLog = "LOG", kChar = "CHAR", kOpenJson = "OPENJSON", kStdev = "STDEV",
                            kStdevp = "STDEVP", kVar = "VAR", kVarp = "VARP", kMin = "MIN", kMax = "MAX";
 

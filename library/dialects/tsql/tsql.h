@@ -96,6 +96,11 @@ ast::ExprPtr to_number_to_try_convert(ast::ToNumber to_number);
 
 // x IS [NOT] TRUE / FALSE, for the test value given, as a T-SQL predicate.
 ast::ExprPtr rewrite_is_true_false(ast::IsTrueFalse test, bool value);
+// The same for an IsTrue (Value true) or IsFalse node: also Oracle's, which has no such test.
+template <bool Value>
+ast::ExprPtr is_true_false(ast::ExprPtr node) {
+  return rewrite_is_true_false(std::move(node->as<ast::IsTrueFalse>()), Value);
+}
 
 // Builders shared by the rewrites.
 ast::ExprPtr getdate_call();
