@@ -220,7 +220,7 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
   // Built in its node: most calls end as this node, and it is not moved there at the end.
   ExprPtr node = ast::emplace_node<ast::AggFunc>(kind);
   ast::AggFunc& agg = node->as<ast::AggFunc>();
-  agg.name = std::string(name);
+  agg.name.emplace(name);  // made in its box, not moved there
   if (!p.consume(TT::All)) agg.distinct = p.consume(TT::Distinct);
   if (p.consume(TT::RParen)) {
     ExprPtr filter = TRY(parse_filter_clause(p));
@@ -304,7 +304,7 @@ ExprPtr commented_count_star(const Parser& p) {
 
 Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
   ast::CountFunc count;
-  count.original_name = std::string(name);
+  count.original_name.emplace(name);
   if (p.at(TT::RParen)) {
   } else if (p.consume(TT::Star)) {
     count.star = true;
