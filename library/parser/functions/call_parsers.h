@@ -22,8 +22,9 @@ inline Result<ExprPtr> parse_filter_clause(Parser& p) {
 Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item);
 // ClickHouse: `argument AS name` inside the parentheses; the argument unchanged elsewhere.
 ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument);
-// The aggregate family (COUNT, SUM, STRING_AGG, LISTAGG, LIST, MAP, ARRAY ...).
-Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical);
+// The aggregate family (COUNT, SUM, STRING_AGG, LISTAGG, LIST, MAP, ARRAY ...), for a member's
+// registry entry.
+Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, const CanonicalFunctionSpec& spec);
 // Any call by name: a `Function`, or an `AggregateFunction` for aggregate names, FILTER or
 // null treatment.
 Result<ExprPtr> parse_generic_function_call(Parser& p, std::string_view name, bool quoted);

@@ -499,7 +499,8 @@ Result<ExprPtr> parse_array_form(Parser& p, std::string_view name) {
 }
 
 // How each member of the aggregate family is read: by a reader of its own, or else as the
-// shared node of `kind`. One lookup of the canonical name finds either.
+// shared node of `kind`. The rows follow kAggregateFamilyNames, whose row a call's registry
+// entry holds.
 struct AggregateForm {
   std::string_view name;  // the canonical name
   Kind kind;              // unused with a reader
@@ -524,15 +525,14 @@ constexpr AggregateForm kAggregateForms[] = {
     {"BIT_XOR", Kind::BitwiseXorAgg}, {"APPROX_DISTINCT", Kind::ApproxDistinct},
     {"APPROX_COUNT_DISTINCT", Kind::ApproxCountDistinct},
 };
-constexpr NameIndex kAggregateFormIndex(kAggregateForms);
+static_assert(std::ranges::equal(kAggregateForms, kAggregateFamilyNames, {}, &AggregateForm::name),
+              "the forms are not in the family's order");
 
 }  // namespace
 
-Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical) {
-  // A family member missing from the table is read as a plain call, never dereferenced.
-  const AggregateForm* form = kAggregateFormIndex.find(canonical);
-  if (!form) return ExprPtr{};
-  return form->read ? form->read(p, name) : parse_shared_aggregate(p, name, upper, canonical, form->kind);
+Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, const CanonicalFunctionSpec& spec) {
+  const AggregateForm& form = kAggregateForms[spec.family_row];
+  return form.read ? form.read(p, name) : parse_shared_aggregate(p, name, upper, spec.name, form.kind);
 }
 
 // --- generic calls ---

@@ -36,39 +36,9 @@ constexpr std::string_view kDuckDbExtraAggregates[] = {
     "RESERVOIR_QUANTILE", "KURTOSIS_POP", "MAD", "QUANTILE_CONT", "QUANTILE_DISC", "QUANTILE", "SEM",
 };
 
+// The families other than the aggregates (kAggregateFamilyNames).
 using F = TypedFunctionFamily;
 constexpr Entry<TypedFunctionFamily> kTypedDispatchGroups[] = {
-    {"COUNT", F::Aggregate},
-    {"LIST", F::Aggregate},
-    {"MAP", F::Aggregate},
-    {"ARRAY", F::Aggregate},
-    {"SUM", F::Aggregate},
-    {"AVG", F::Aggregate},
-    {"MIN", F::Aggregate},
-    {"MAX", F::Aggregate},
-    {"ARRAY_AGG", F::Aggregate},
-    {"ARRAY_CONCAT_AGG", F::Aggregate},
-    {"STDDEV", F::Aggregate},
-    {"STDDEV_POP", F::Aggregate},
-    {"STDDEV_SAMP", F::Aggregate},
-    {"VARIANCE", F::Aggregate},
-    {"VAR_POP", F::Aggregate},
-    {"VAR_SAMP", F::Aggregate},
-    {"BOOL_AND", F::Aggregate},
-    {"BOOL_OR", F::Aggregate},
-    {"MEDIAN", F::Aggregate},
-    {"MODE", F::Aggregate},
-    {"FIRST", F::Aggregate},
-    {"LAST", F::Aggregate},
-    {"ANY_VALUE", F::Aggregate},
-    {"APPROX_DISTINCT", F::Aggregate},
-    {"APPROX_COUNT_DISTINCT", F::Aggregate},
-    {"BIT_AND", F::Aggregate},
-    {"BIT_OR", F::Aggregate},
-    {"BIT_XOR", F::Aggregate},
-    {"STRING_AGG", F::Aggregate},
-    {"GROUP_CONCAT", F::Aggregate},
-    {"LISTAGG", F::Aggregate},
     {"ROW_NUMBER", F::Window},
     {"RANK", F::Window},
     {"DENSE_RANK", F::Window},
@@ -383,11 +353,20 @@ constexpr NameIndex kAggregates(kAggregateNames);
 constexpr NameIndex kDuckDbAggregates(kDuckDbExtraAggregates);
 constexpr NameIndex kGroups(kTypedDispatchGroups);
 constexpr NameIndex kDispatch(kParserDispatchSpecs);
+constexpr NameIndex kAggregateFamily(kAggregateFamilyNames);
+constexpr void set_family(CanonicalFunctionSpec& spec) {
+  if (const std::string_view* member = kAggregateFamily.find(spec.name)) {
+    spec.family = F::Aggregate;
+    spec.family_row = static_cast<std::uint8_t>(member - kAggregateFamily.rows().data());
+  } else if (const auto* group = kGroups.find(spec.name)) {
+    spec.family = group->value;
+  }
+}
 constexpr auto specs_with_families() {
   std::array<CanonicalFunctionSpec, std::size(kCanonicalSpecs)> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
     out[i] = kCanonicalSpecs[i];
-    if (const auto* group = kGroups.find(out[i].name)) out[i].family = group->value;
+    set_family(out[i]);
   }
   return out;
 }
@@ -413,17 +392,17 @@ constexpr NameIndex kHanaNames(kHanaFunctionNames);
 constexpr NameIndex kHanaLongNames(kHanaLongFunctionNames);
 
 static_assert(std::size(kNiladicNames) == 22 && std::size(kAggregateNames) == 81 && std::size(kDuckDbExtraAggregates) == 19);
-static_assert(std::size(kTypedDispatchGroups) == 57 && std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 166 &&
-              count_aliases() == 40);
+static_assert(std::size(kTypedDispatchGroups) == 26 && std::size(kAggregateFamilyNames) == 31 &&
+              std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 166 && count_aliases() == 40);
 static_assert(std::size(kHanaFunctionNames) == 266 && std::size(kHanaLongFunctionNames) == 17);
 
 // A family is reached through its name's entry: a name without one would never be asked for.
 constexpr bool families_are_canonical() {
   for (const auto& group : kGroups.rows())
-    if (!kSpecs.contains(group.name)) return false;
-  return true;
+    if (!kSpecs.contains(group.name) || kAggregateFamily.contains(group.name)) return false;
+  return std::ranges::all_of(kAggregateFamilyNames, [](std::string_view name) { return kSpecs.contains(name); });
 }
-static_assert(families_are_canonical(), "a family name is no canonical name");
+static_assert(families_are_canonical(), "a family name is no canonical name, or is in two families");
 
 }  // namespace
 

@@ -30,12 +30,23 @@ struct CanonicalFunctionSpec {
   // The family reader that takes the name, set by the registry when it builds its index, so
   // that a call asks one table.
   std::optional<TypedFunctionFamily> family{};
+  // An aggregate's row in kAggregateFamilyNames, and so in its reader's table of forms.
+  std::uint8_t family_row{};
 
   constexpr std::span<const std::string_view> aliases() const noexcept {
     std::size_t n = 0;
     while (n < alias_slots.size() && !alias_slots[n].empty()) ++n;
     return {alias_slots.data(), n};
   }
+};
+
+// The aggregate family, in the order of the table of forms its reader keeps (which checks it):
+// a call's registry entry holds its row, so that its name is looked up once.
+inline constexpr std::string_view kAggregateFamilyNames[] = {
+    "COUNT", "STRING_AGG", "GROUP_CONCAT", "LISTAGG", "LIST", "MAP", "ARRAY", "SUM", "AVG", "MIN", "MAX",
+    "MODE", "FIRST", "LAST", "ANY_VALUE", "STDDEV", "STDDEV_POP", "STDDEV_SAMP", "VARIANCE", "VAR_POP",
+    "VAR_SAMP", "MEDIAN", "ARRAY_AGG", "ARRAY_CONCAT_AGG", "BOOL_AND", "BOOL_OR", "BIT_AND", "BIT_OR",
+    "BIT_XOR", "APPROX_DISTINCT", "APPROX_COUNT_DISTINCT",
 };
 
 // The 22 functions callable without parentheses.

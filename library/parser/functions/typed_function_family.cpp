@@ -252,7 +252,7 @@ Result<ExprPtr> parse_family_member(Parser& p, std::string_view name, std::strin
   const std::string_view canonical = spec.name;
   switch (*spec.family) {
     case TypedFunctionFamily::Aggregate:
-      return parse_aggregate_function(p, name, upper, canonical);
+      return parse_aggregate_function(p, name, upper, spec);
     case TypedFunctionFamily::Translate:
       if (!p.is(DialectType::Teradata)) return ExprPtr{};
       return parse_teradata_translate(p, name);

@@ -261,6 +261,13 @@ TEST(FunctionRegistry, CanonicalNamesSpecsAndSets) {
   EXPECT_EQ(parser_dispatch_kind("CURRENT_ROLE"), ParserDispatchKind::NoArguments);
   EXPECT_EQ(canonical_function_spec("TRANSLATE")->family, TypedFunctionFamily::Translate);
   EXPECT_EQ(canonical_function_spec("EVERY")->family, TypedFunctionFamily::Aggregate);  // an alias takes its name's family
+  EXPECT_EQ(kAggregateFamilyNames[canonical_function_spec("EVERY")->family_row], "BOOL_AND");  // and its row
+  for (std::string_view name : kAggregateFamilyNames) {
+    const CanonicalFunctionSpec* member = canonical_function_spec(name);
+    ASSERT_NE(member, nullptr) << name;
+    EXPECT_EQ(member->family, TypedFunctionFamily::Aggregate) << name;
+    EXPECT_EQ(kAggregateFamilyNames[member->family_row], name);
+  }
   EXPECT_EQ(parser_dispatch_kind("TRANSLATE"), ParserDispatchKind::Translate);
   EXPECT_TRUE(is_aggregate_function_name("KURTOSIS"));
   EXPECT_EQ(parser_dispatch_kind("SKEW"), ParserDispatchKind::SingleArgumentAggregate);
