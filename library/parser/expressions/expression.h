@@ -152,7 +152,20 @@ ast::DataType numeric_suffix_type(std::string_view name);
 Result<std::vector<ExprPtr>> parse_argument_expressions(Parser& p, std::size_t expected_count);
 Result<ExprPtr> parse_function_call(Parser& p);
 Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::string_view upper, bool quoted);
-Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call);
+// `set` with the words that begin a call's suffix outside Oracle: WITHIN GROUP, FILTER, a null
+// treatment, KEEP, OVER.
+constexpr tokens::TokenTypeSet with_call_suffix_starts(tokens::TokenTypeSet set) {
+  for (TT t : {TT::Within, TT::Filter, TT::Respect, TT::Ignore, TT::Keep, TT::Over}) set.insert(t);
+  return set;
+}
+inline constexpr tokens::TokenTypeSet kCallSuffixStarts = with_call_suffix_starts({});
+inline constexpr tokens::TokenTypeSet kCallFollowUps = with_call_suffix_starts(kPostfixTokens);
+Result<ExprPtr> parse_call_suffix_chain(Parser& p, ExprPtr call);
+// Postfix operators, then the call suffixes. Inline: most calls are followed by neither.
+[[gnu::always_inline]] inline Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
+  if (!p.is(DialectType::Oracle) && !kCallFollowUps.contains(p.current_type())) return call;
+  return parse_call_suffix_chain(p, std::move(call));
+}
 Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p);
 Result<ExprPtr> parse_function_argument(Parser& p);
 // What an opening parenthesis in operand position begins; the "(" is consumed.

@@ -21,7 +21,12 @@ inline Result<ExprPtr> parse_filter_clause(Parser& p) {
 // ClickHouse `x APPLY(f) APPLY g ...` after a projection item or a star.
 Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item);
 // ClickHouse: `argument AS name` inside the parentheses; the argument unchanged elsewhere.
-ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument);
+ExprPtr parse_clickhouse_argument_alias(Parser& p, ExprPtr argument);
+// Inline: most arguments are read outside ClickHouse.
+inline ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument) {
+  if (!p.is(DialectType::ClickHouse)) return argument;
+  return parse_clickhouse_argument_alias(p, std::move(argument));
+}
 // The aggregate family (COUNT, SUM, STRING_AGG, LISTAGG, LIST, MAP, ARRAY ...), for a member's
 // registry entry.
 Result<ExprPtr> parse_aggregate_function(Parser& p, std::string_view name, std::string_view upper, const CanonicalFunctionSpec& spec);

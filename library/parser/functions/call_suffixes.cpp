@@ -107,11 +107,9 @@ Result<std::optional<ast::Keep>> parse_keep(Parser& p) {
 
 }  // namespace
 
-Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
+Result<ExprPtr> parse_call_suffix_chain(Parser& p, ExprPtr call) {
   call = TRY(parse_postfix_operators(p, std::move(call)));
-  // Most calls end here: outside Oracle, every suffix below starts with one of these tokens.
-  static constexpr tokens::TokenTypeSet kSuffixStarts = {TT::Within, TT::Filter, TT::Respect, TT::Ignore, TT::Keep, TT::Over};
-  if (!p.is(DialectType::Oracle) && !kSuffixStarts.contains(p.current_type())) return call;
+  if (!p.is(DialectType::Oracle) && !kCallSuffixStarts.contains(p.current_type())) return call;
   call = TRY(parse_oracle_interval_qualifier(p, std::move(call)));
   call = TRY(parse_within_group(p, std::move(call)));
   call = TRY(parse_filter_suffix(p, std::move(call)));

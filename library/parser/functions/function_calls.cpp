@@ -167,8 +167,8 @@ Result<ExprPtr> parse_filter_condition(Parser& p) {
   return condition;
 }
 
-ExprPtr parse_optional_argument_alias(Parser& p, ExprPtr argument) {
-  if (!p.is(DialectType::ClickHouse) || !p.at(TT::As) || !p.peek() || !is_name_kind(p.peek()->token_type)) return argument;
+ExprPtr parse_clickhouse_argument_alias(Parser& p, ExprPtr argument) {
+  if (!p.at(TT::As) || !p.peek() || !is_name_kind(p.peek()->token_type)) return argument;
   ++p.index;
   const SourceToken& name = p.tokens[p.index++];
   return make_alias(std::move(argument), identifier_from_token(name));
@@ -186,14 +186,16 @@ std::optional<bool> read_null_treatment_inside(Parser& p) {
   return std::nullopt;
 }
 
-std::optional<bool> parse_null_treatment_inside(Parser& p) {
+// Inline, as is the trailing form below: every aggregate asks, and few have one.
+[[gnu::always_inline]] inline std::optional<bool> parse_null_treatment_inside(Parser& p) {
+  if (!p.at(TT::Ignore) && !p.at(TT::Respect)) return std::nullopt;
   const std::size_t first = p.index;
   const std::optional<bool> ignore = read_null_treatment_inside(p);
   carry_comments_of_words_inside(p, first);
   return ignore;
 }
 
-std::optional<bool> parse_trailing_null_treatment(Parser& p) {
+[[gnu::always_inline]] inline std::optional<bool> parse_trailing_null_treatment(Parser& p) {
   if (!(p.at(TT::Respect) || p.at(TT::Ignore)) || !p.peek_is(1, TT::Nulls)) return std::nullopt;
   const bool ignore = p.at(TT::Ignore);
   p.index += 2;
@@ -213,6 +215,34 @@ ExprPtr make_aggregate_function(std::string name, std::vector<ExprPtr> args, boo
 Result<std::vector<ExprPtr>> parse_comma_separated_ternaries(Parser& p, std::vector<ExprPtr> args) {
   while (p.consume(TT::Comma)) args.push_back(with_unheld_trailing_comments(p, TRY(parse_argument(p))));
   return args;
+}
+
+// What may follow an aggregate's argument before its ")"; most calls have none of it.
+constexpr tokens::TokenTypeSet kAggregateClauseStarts = {TT::Ignore, TT::Respect, TT::Having, TT::Order, TT::Limit};
+
+// A null treatment, HAVING MAX or MIN, ORDER BY and LIMIT, in that order.
+Result<void> parse_aggregate_clauses(Parser& p, ast::AggFunc& agg) {
+  agg.ignore_nulls = parse_null_treatment_inside(p);
+  if (p.consume(TT::Having)) {
+    const bool max = check_token_text(p, "MAX");
+    if (!max && !check_token_text(p, "MIN")) return std::unexpected(make_parse_error(p, "Expected MAX or MIN after HAVING in aggregate"));
+    ++p.index;
+    agg.having_max.emplace(TRY(parse_ternary_grown(p)), max);
+  }
+  if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+    p.index += 2;
+    agg.order_by = TRY(parse_ordered_expressions(p));
+  }
+  if (p.consume(TT::Limit)) {
+    agg.limit = TRY(parse_ternary_grown(p));
+    if (p.consume(TT::Comma)) {
+      ast::Tuple pair;
+      pair.expressions.push_back(std::move(agg.limit));
+      pair.expressions.push_back(TRY(parse_expression(p)));
+      agg.limit = ast::make_node(Kind::Tuple, std::move(pair));
+    }
+  }
+  return {};
 }
 
 Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::string_view upper, std::string_view canonical,
@@ -261,26 +291,7 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
     TRY(expect_token(p, TT::RParen));
     return make_function_expr(std::string(name), std::move(args));
   }
-  agg.ignore_nulls = parse_null_treatment_inside(p);
-  if (p.consume(TT::Having)) {
-    const bool max = check_token_text(p, "MAX");
-    if (!max && !check_token_text(p, "MIN")) return std::unexpected(make_parse_error(p, "Expected MAX or MIN after HAVING in aggregate"));
-    ++p.index;
-    agg.having_max.emplace(TRY(parse_ternary_grown(p)), max);
-  }
-  if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
-    p.index += 2;
-    agg.order_by = TRY(parse_ordered_expressions(p));
-  }
-  if (p.consume(TT::Limit)) {
-    agg.limit = TRY(parse_ternary_grown(p));
-    if (p.consume(TT::Comma)) {
-      ast::Tuple pair;
-      pair.expressions.push_back(std::move(agg.limit));
-      pair.expressions.push_back(TRY(parse_expression(p)));
-      agg.limit = ast::make_node(Kind::Tuple, std::move(pair));
-    }
-  }
+  if (kAggregateClauseStarts.contains(p.current_type())) TRY_VOID(parse_aggregate_clauses(p, agg));
   TRY(expect_token(p, TT::RParen));
   agg.filter = TRY(parse_filter_clause(p));
   if (!agg.ignore_nulls) agg.ignore_nulls = parse_trailing_null_treatment(p);
