@@ -221,6 +221,10 @@ Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::stri
   // written bare and read back as another call.
   if (quoted) return parse_generic_function_call(p, name, true);
   const CanonicalFunctionSpec* spec = canonical_function_spec(upper);
+  // The aggregate family's reader takes every call of its members, the most frequent calls:
+  // they skip the steps below, none of which takes them.
+  if (spec && spec->kind == TypedParseKind::Aggregate && spec->family == TypedFunctionFamily::Aggregate)
+    return parse_aggregate_function(p, name, upper, *spec);
   const std::string_view canonical = spec ? spec->name : upper;
   if (ExprPtr call = TRY(try_parse_one_argument_function(p, spec))) return call;
   if (canonical == "TIME_TO_TIME_STR") return parse_time_to_time_str(p);
