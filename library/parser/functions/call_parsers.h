@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parser/core/parser.h"
+#include "parser/expressions/expression.h"
 
 namespace trelvane::parser {
 
@@ -57,7 +58,12 @@ Result<ExprPtr> parse_clickhouse_combinator_call(Parser& p, ExprPtr call);
 // A call whose "(" is consumed: the typed function of the name, and in ClickHouse the
 // parametric form name(params)(args), whose first list is read as plain parameters even where
 // the name alone would give a typed node (count()(x), sum(1)(x)).
-Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted);
+Result<ExprPtr> parse_clickhouse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted);
+// Inline: outside ClickHouse it is the typed call, returned where it is built.
+inline Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
+  if (!p.is(DialectType::ClickHouse)) return parse_typed_function(p, name, upper, quoted);
+  return parse_clickhouse_typed_or_parametric_call(p, name, upper, quoted);
+}
 
 ExprPtr make_aggregate_function_node(std::string_view name, std::vector<ExprPtr> args, bool distinct, ExprPtr filter);
 

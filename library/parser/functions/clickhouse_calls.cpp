@@ -28,12 +28,10 @@ Result<ExprPtr> parse_keyword_argument(Parser& p) { return with_unheld_trailing_
 
 }  // namespace
 
-Result<ExprPtr> parse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
-  // Only a second "(" in ClickHouse makes the call parametric; elsewhere the call's result is
-  // returned where it is built.
-  if (!p.is(DialectType::ClickHouse)) return parse_typed_function(p, name, upper, quoted);
+Result<ExprPtr> parse_clickhouse_typed_or_parametric_call(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
   const std::size_t start = p.index;
   ExprPtr call = TRY(parse_typed_function(p, name, upper, quoted));
+  // Only a second "(" makes the call parametric.
   if (!p.at(TT::LParen)) return call;
   if (call->kind() == Kind::Function || call->kind() == Kind::AggregateFunction) return parse_clickhouse_combinator_call(p, std::move(call));
   // A typed first call (count()(x), sum(1)(x)): its arguments are read again as plain parameters.
