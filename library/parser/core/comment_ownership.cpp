@@ -285,8 +285,8 @@ void carry_comments_past_call_name(Parser& p, std::size_t name_index) {
   if (!p.tokens[name_index].trailing_comments().empty()) carry_trailing_comments_forward(p, name_index);
 }
 
-void carry_comments_past_dot(Parser& p, bool after_qualifier) {
-  if (!p.text_has_comments || p.index + 1 >= p.token_count) return;
+void carry_comments_past_commented_dot(Parser& p, bool after_qualifier) {
+  if (p.index + 1 >= p.token_count) return;
   SourceToken& dot = p.tokens[p.index];
   SourceToken& name = p.tokens[p.index + 1];
   std::vector<std::string> carried;

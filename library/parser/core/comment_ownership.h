@@ -67,7 +67,11 @@ void carry_comments_past_call_name(Parser& p, std::size_t name_index);
 
 // At a "." that builds no node: its comments and those before the name after it (and with
 // `after_qualifier` those after the name before it) go after that name, which keeps them.
-void carry_comments_past_dot(Parser& p, bool after_qualifier);
+// Inline: every qualified name passes, and in a text without comments it is one test.
+void carry_comments_past_commented_dot(Parser& p, bool after_qualifier);
+inline void carry_comments_past_dot(Parser& p, bool after_qualifier) {
+  if (p.text_has_comments) carry_comments_past_commented_dot(p, after_qualifier);
+}
 
 // The comments before the token at `first` and after the token just read: those of a name read
 // between them, which keeps them all after it.
