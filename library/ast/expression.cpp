@@ -5,7 +5,9 @@
 #include "ast/nodes_freed.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
+#include <variant>
 
 namespace trelvane::ast {
 
@@ -118,6 +120,22 @@ void free_through_ops(Expression* node) noexcept {
   node_memory::release(node, bytes);
 }
 
+// A literal's value is one text in nearly every literal. A string's or a number's is destroyed
+// here by one test, not through the variant's table, whose call target changes from literal to
+// literal.
+[[gnu::always_inline]] inline void free_literal(Expression* node) noexcept {
+  static_assert(sizeof(Literal) == sizeof(Literal::v) && sizeof(Literal::String) == sizeof(std::string) &&
+                sizeof(Literal::Number) == sizeof(std::string), "a literal holds its value only, and these their text");
+  auto& value = payload_of<Literal>(node).v;
+  auto* string = std::get_if<Literal::String>(&value);
+  auto* number = std::get_if<Literal::Number>(&value);
+  if (string || number)
+    std::destroy_at(string ? &string->value : &number->value);
+  else
+    std::destroy_at(&value);
+  node_memory::release(node, Expression::kPayloadOffset + sizeof(Literal));
+}
+
 // Frees one node and returns the node to free next when it knows it, else null. The payloads
 // most nodes of a tree have are destroyed inline: through their ops they cost an indirect call
 // each, which the mix of kinds in a tree keeps mispredicting.
@@ -127,7 +145,7 @@ void free_through_ops(Expression* node) noexcept {
       free_as<Column>(node);
       return nullptr;
     case PayloadTypeId<Literal>::value:
-      free_as<Literal>(node);
+      free_literal(node);
       return nullptr;
     case PayloadTypeId<BinaryOp>::value:
       return free_as_keeping(node, &BinaryOp::left);

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -68,6 +71,27 @@ TEST(NodeMemory, FreedTreesGiveTheirMemoryBack) {
   }
   // What stays is the thread's cache of freed blocks (a few MB), not the trees.
   EXPECT_LT(resident_bytes(), before + (std::size_t{32} << 20));
+}
+
+// Freeing destroys some literals' values apart from the rest: each alternative's text must
+// still go back, long texts included (a leak of 4 KB per literal shows within a few rounds).
+TEST(NodeMemory, FreedLiteralsGiveTheirTextBack) {
+  const std::string text(4096, 'x');
+  const std::vector<std::pair<const char*, Literal (*)(const std::string&)>> alternatives = {
+      {"string", [](const std::string& t) { return Literal{Literal::String{t}}; }},
+      {"number", [](const std::string& t) { return Literal{Literal::Number{t}}; }},
+      {"hex string", [](const std::string& t) { return Literal{Literal::HexString{t}}; }},
+      {"date", [](const std::string& t) { return Literal{Literal::Date{t}}; }},
+      {"triple-quoted", [](const std::string& t) { return Literal{Literal::TripleQuotedString{std::tuple{t, t}}}; }},
+  };
+  for (const auto& [name, make] : alternatives) {
+    const std::size_t before = resident_bytes();
+    for (int round = 0; round < 8; ++round) {
+      std::vector<ExprPtr> literals;
+      for (int i = 0; i < 2000; ++i) literals.push_back(make_node(Kind::Literal, make(text)));
+    }
+    EXPECT_LT(resident_bytes(), before + (std::size_t{32} << 20)) << name;
+  }
 }
 
 }  // namespace
