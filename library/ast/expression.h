@@ -279,8 +279,8 @@ class Expression {
     return kind_ == other.kind_ && ops().equal(payload(), other.payload());
   }
 
-  template <class P, class... Args>
-  friend ExprPtr emplace_node(Kind kind, Args&&... args);
+  template <class P, class Construct>
+  friend ExprPtr build_node(Kind kind, Construct&& construct);
   friend class ExprPtr;
 
  private:
@@ -299,30 +299,44 @@ class Expression {
 };
 static_assert(sizeof(Expression) == Expression::kPayloadOffset);
 
-// Builds a node of `kind` whose payload is constructed from `args` straight in the node's own
-// allocation; the payload type must be the kind's.
-template <class P, class... Args>
-ExprPtr emplace_node(Kind kind, Args&&... args) {
+// Builds a node of `kind` whose payload `construct(slot)` makes in the node's own allocation;
+// the payload type must be the kind's.
+template <class P, class Construct>
+[[gnu::always_inline]] inline ExprPtr build_node(Kind kind, Construct&& construct) {
   static_assert(alignof(P) <= Expression::kPayloadOffset && alignof(P) <= node_memory::kAlignment);
   if (kind_payload_ops[static_cast<std::size_t>(kind)]->type_id != PayloadTypeId<P>::value)
     [[unlikely]] throw_payload_mismatch(kind);
   void* memory = node_memory::allocate(Expression::kPayloadOffset + sizeof(P));
-  P* p;
   try {
-    void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
-    // Without arguments the payload is default-initialised: every generated field has its own
-    // initialiser, and value-initialisation would first clear the whole record.
-    if constexpr (sizeof...(Args) == 0)
-      p = ::new (slot) P;
-    else
-      p = ::new (slot) P(std::forward<Args>(args)...);
+    construct(static_cast<char*>(memory) + Expression::kPayloadOffset);
   } catch (...) {
     node_memory::release(memory, Expression::kPayloadOffset + sizeof(P));
     throw;
   }
   ++nodes_built;
-  static_cast<void>(p);
   return ExprPtr(::new (memory) Expression(kind));
+}
+
+// Builds a node of `kind` whose payload is constructed from `args` straight in the node's own
+// allocation; the payload type must be the kind's.
+template <class P, class... Args>
+ExprPtr emplace_node(Kind kind, Args&&... args) {
+  return build_node<P>(kind, [&](void* slot) {
+    // Without arguments the payload is default-initialised: every generated field has its own
+    // initialiser, and value-initialisation would first clear the whole record.
+    if constexpr (sizeof...(Args) == 0)
+      ::new (slot) P;
+    else
+      ::new (slot) P(std::forward<Args>(args)...);
+  });
+}
+
+// Builds a node of `kind` whose payload is the one `make()` returns, made straight in the node:
+// a payload that no constructor makes from arguments (a literal holding a given alternative) is
+// then neither built apart and moved in nor built twice.
+template <class P, class Make>
+ExprPtr make_node_from(Kind kind, Make&& make) {
+  return build_node<P>(kind, [&](void* slot) { ::new (slot) P(std::forward<Make>(make)()); });
 }
 
 // Builds a node of `kind` carrying `payload`, moved once into the node.

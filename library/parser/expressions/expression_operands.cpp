@@ -250,9 +250,11 @@ namespace {
 // moved in with its text, and nearly every statement has literals.
 template <class Alternative>
 ExprPtr token_literal(std::string_view text) {
-  ExprPtr node = ast::emplace_node<ast::Literal>(Kind::Literal);
-  node->as<ast::Literal>().v.emplace<Alternative>().value.append(text);
-  return node;
+  return ast::make_node_from<ast::Literal>(Kind::Literal, [text] {
+    ast::Literal literal{.v = decltype(ast::Literal::v)(std::in_place_type<Alternative>)};
+    std::get_if<Alternative>(&literal.v)->value.append(text);
+    return literal;
+  });
 }
 
 ExprPtr parse_number_token(Parser& p) {
