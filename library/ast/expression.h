@@ -37,7 +37,9 @@ class ExprPtr {
   ExprPtr(const ExprPtr& other);
   ExprPtr(ExprPtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
   ExprPtr& operator=(const ExprPtr& other);
-  ExprPtr& operator=(ExprPtr&& other) noexcept {
+  // Forced inline: the large parser units reach GCC's inline growth limit, and an out-of-line
+  // copy hides that most targets are empty and most sources just moved from.
+  [[gnu::always_inline]] ExprPtr& operator=(ExprPtr&& other) noexcept {
     if (this != &other) {
       Expression* old = std::exchange(node_, std::exchange(other.node_, nullptr));
       if (old) destroy(old);
