@@ -25,6 +25,18 @@ ExprPtr or_chain(int terms) {
   return tree;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
@@ -76,6 +88,8 @@ TEST(NodeMemory, FreedTreesGiveTheirMemoryBack) {
 // Freeing destroys some literals' values apart from the rest: each alternative's text must
 // still go back, long texts included (a leak of 4 KB per literal shows within a few rounds).
 TEST(NodeMemory, FreedLiteralsGiveTheirTextBack) {
+  // The texts are heap memory, which AddressSanitizer keeps in quarantine after it is freed.
+  if (kAddressSanitizer) GTEST_SKIP() << "freed heap memory stays resident under AddressSanitizer";
   const std::string text(4096, 'x');
   const std::vector<std::pair<const char*, Literal (*)(const std::string&)>> alternatives = {
       {"string", [](const std::string& t) { return Literal{Literal::String{t}}; }},
