@@ -128,7 +128,8 @@ bool is_bigquery_parameter_name(std::string_view name) {
 Result<ExprPtr> parse_bigquery_parameter(Parser& p) {
   ast::Parameter param;
   param.style = ast::ParameterStyle::At;
-  if (p.consume(TT::DAt)) {
+  const bool separate_at = p.consume(TT::DAt);  // "@" as a token of its own, the name after it
+  if (separate_at) {
     if (p.at(TT::QuotedIdentifier)) {
       param.name = std::string(p.tokens[p.index++].text_view());
       param.quoted = true;
@@ -136,11 +137,11 @@ Result<ExprPtr> parse_bigquery_parameter(Parser& p) {
     }
     if (!(p.at(TT::Identifier) || p.at(TT::Var) || current_token_is_keyword(p)))
       return std::unexpected(make_parse_error(p, "Expected parameter name after @"));
-    param.name = std::string(p.tokens[p.index++].text_view());
-  } else {
-    param.name = std::string(p.tokens[p.index++].text_view().substr(1));
   }
-  if (!is_bigquery_parameter_name(*param.name)) return std::unexpected(make_parse_error(p, "Invalid BigQuery parameter name"));
+  const std::string_view text = p.tokens[p.index++].text_view();
+  const std::string_view name = separate_at ? text : text.substr(1);
+  if (!is_bigquery_parameter_name(name)) return std::unexpected(make_parse_error(p, "Invalid BigQuery parameter name"));
+  param.name = std::string(name);
   return parse_postfix_operators(p, make_parameter(std::move(param)));
 }
 
