@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parser/core/comment_ownership.h"
 #include "parser/core/parser.h"
 #include "parser/expressions/expression.h"
 
@@ -18,6 +19,17 @@ Result<ExprPtr> parse_filter_condition(Parser& p);
 inline Result<ExprPtr> parse_filter_clause(Parser& p) {
   if (!p.at(TT::Filter)) return ExprPtr{};
   return parse_filter_condition(p);
+}
+// IGNORE NULLS or RESPECT NULLS inside a call's parentheses, read a word at a time (a lone
+// IGNORE is consumed and means nothing), with the words' comments carried. Inline: every
+// aggregate and value window function asks, and few have one.
+std::optional<bool> read_null_treatment_inside(Parser& p);
+[[gnu::always_inline]] inline std::optional<bool> parse_null_treatment_inside(Parser& p) {
+  if (!p.at(TT::Ignore) && !p.at(TT::Respect)) return std::nullopt;
+  const std::size_t first = p.index;
+  const std::optional<bool> ignore = read_null_treatment_inside(p);
+  carry_comments_of_words_inside(p, first);
+  return ignore;
 }
 // ClickHouse `x APPLY(f) APPLY g ...` after a projection item or a star.
 Result<ExprPtr> parse_apply_chain(Parser& p, ExprPtr item);

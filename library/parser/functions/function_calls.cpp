@@ -174,27 +174,15 @@ ExprPtr parse_clickhouse_argument_alias(Parser& p, ExprPtr argument) {
   return make_alias(std::move(argument), identifier_from_token(name));
 }
 
-namespace {
-
 std::optional<bool> read_null_treatment_inside(Parser& p) {
-  if (p.consume(TT::Ignore)) {
-    if (p.consume(TT::Nulls)) return true;
-  }
-  if (p.consume(TT::Respect)) {
-    if (p.consume(TT::Nulls)) return false;
-  }
+  if (p.consume(TT::Ignore) && p.consume(TT::Nulls)) return true;
+  if (p.consume(TT::Respect) && p.consume(TT::Nulls)) return false;
   return std::nullopt;
 }
 
-// Inline, as is the trailing form below: every aggregate asks, and few have one.
-[[gnu::always_inline]] inline std::optional<bool> parse_null_treatment_inside(Parser& p) {
-  if (!p.at(TT::Ignore) && !p.at(TT::Respect)) return std::nullopt;
-  const std::size_t first = p.index;
-  const std::optional<bool> ignore = read_null_treatment_inside(p);
-  carry_comments_of_words_inside(p, first);
-  return ignore;
-}
+namespace {
 
+// Inline, as is the null treatment inside the parentheses: every aggregate asks, and few have one.
 [[gnu::always_inline]] inline std::optional<bool> parse_trailing_null_treatment(Parser& p) {
   if (!(p.at(TT::Respect) || p.at(TT::Ignore)) || !p.peek_is(1, TT::Nulls)) return std::nullopt;
   const bool ignore = p.at(TT::Ignore);

@@ -4,6 +4,7 @@
 #include "parser/functions/window_functions.h"
 
 #include "parser/functions/aliased_arguments.h"
+#include "parser/functions/call_parsers.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/ordering.h"
 #include "parser/core/comment_ownership.h"
@@ -14,19 +15,6 @@ namespace {
 
 Result<ExprPtr> parse_guarded_argument(Parser& p) {
   return with_stack_growth([&] { return parse_ternary_expression(p); });
-}
-
-std::optional<bool> read_null_treatment_inside(Parser& p) {
-  if (p.consume(TT::Ignore) && p.consume(TT::Nulls)) return true;
-  if (p.consume(TT::Respect) && p.consume(TT::Nulls)) return false;
-  return std::nullopt;
-}
-
-std::optional<bool> parse_null_treatment_inside(Parser& p) {
-  const std::size_t first = p.index;
-  const std::optional<bool> ignore = read_null_treatment_inside(p);
-  carry_comments_of_words_inside(p, first);
-  return ignore;
 }
 
 std::optional<bool> parse_null_treatment_after(Parser& p) {
