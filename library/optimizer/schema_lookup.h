@@ -1,0 +1,75 @@
+// The one question that qualification and type annotation keep asking: which columns a named
+// source has and what type each holds. The user's schema answers it, and so does each query
+// level's layered scope during type annotation; both implement this interface.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/dialect_type.h"
+#include "core/resolution_errors.h"
+#include "core/sql_error.h"
+
+namespace trelvane::semantic {
+class SchemaIndex;
+}
+
+namespace trelvane::optimizer {
+
+using SchemaError = SchemaLookupError;
+
+template <typename T>
+using SchemaResult = std::expected<T, SchemaError>;
+
+// One output column of a query: its name (empty when it has none) and its type.
+struct TypedColumn {
+  std::string name;
+  ast::DataType data_type;
+};
+
+// Names handed in and out are identifier SQL text: the bare name when unquoted, else the name
+// in double quotes with inner double quotes doubled.
+class SchemaLookup {
+ public:
+  virtual ~SchemaLookup() = default;
+
+  virtual std::optional<DialectType> dialect() const = 0;
+  virtual SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) = 0;
+  virtual SchemaResult<std::vector<std::string>> column_names(std::string_view table) const = 0;
+  // An empty table name asks for an unqualified column.
+  virtual SchemaResult<ast::DataType> column_type(std::string_view table, std::string_view column) const = 0;
+  virtual bool has_column(std::string_view table, std::string_view column) const = 0;
+  // "this", "db", "catalog": the keys of a table reference's name parts, innermost first.
+  virtual std::vector<std::string> table_name_parts() const = 0;
+  virtual bool is_empty() const = 0;
+  virtual std::size_t depth() const = 0;
+  virtual std::vector<std::string> tables_with_column(std::string_view column) const = 0;
+};
+
+// The user's schema seen through the interface. It reads the index it is given; add_table
+// writes into it, so it holds a mutable reference.
+class SchemaIndexLookup final : public SchemaLookup {
+ public:
+  explicit SchemaIndexLookup(semantic::SchemaIndex& index) : index_(index) {}
+
+  std::optional<DialectType> dialect() const override;
+  SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) override;
+  SchemaResult<std::vector<std::string>> column_names(std::string_view table) const override;
+  SchemaResult<ast::DataType> column_type(std::string_view table, std::string_view column) const override;
+  bool has_column(std::string_view table, std::string_view column) const override;
+  std::vector<std::string> table_name_parts() const override;
+  bool is_empty() const override;
+  std::size_t depth() const override;
+  std::vector<std::string> tables_with_column(std::string_view column) const override;
+
+  const semantic::SchemaIndex& index() const noexcept { return index_; }
+
+ private:
+  semantic::SchemaIndex& index_;
+};
+
+}  // namespace trelvane::optimizer
