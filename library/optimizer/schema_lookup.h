@@ -16,6 +16,7 @@
 
 namespace trelvane::semantic {
 class SchemaIndex;
+struct IndexedTable;
 }
 
 namespace trelvane::optimizer {
@@ -69,6 +70,9 @@ class SchemaIndexLookup final : public SchemaLookup {
   const semantic::SchemaIndex& index() const noexcept { return index_; }
 
  private:
+  // The table a (possibly partial) dotted name denotes, or why none does.
+  SchemaResult<const semantic::IndexedTable*> find(std::string_view table) const;
+
   semantic::SchemaIndex& index_;
 };
 

@@ -192,7 +192,8 @@ std::vector<std::string> SchemaIndex::split_name(std::string_view dotted) const 
 }
 
 Result<void> SchemaIndex::add_table(std::string_view name,
-                                    const std::vector<std::pair<std::string, ast::DataType>>& columns) {
+                                    const std::vector<std::pair<std::string, ast::DataType>>& columns,
+                                    bool another_name) {
   if (name.empty()) return std::unexpected(SqlError::invalid_input("Table name cannot be empty"));
   std::vector<std::string> parts = split_name(name);
   for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -205,6 +206,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
     return std::unexpected(SqlError::invalid_input("Expected table at " + path + " but found namespace"));
   auto table = std::make_unique<IndexedTable>();
   table->path = path;
+  table->origin = another_name && origins_ > 0 ? origins_ - 1 : origins_++;
   for (const auto& [column, type] : columns) {
     std::string key = normalize_name_part(column, false);
     if (!table->column_types.contains(key)) table->column_names.push_back(key);
@@ -325,8 +327,9 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
     if (table.schema) keys.push_back(*table.schema + "." + table.name);
     for (const std::string& alias : table.aliases) keys.push_back(alias);
     TextSet used;
+    bool stored = false;
     for (const std::string& key : keys)
-      if (used.insert(unicode_lower(key)).second) static_cast<void>(index.add_table(key, columns));
+      if (used.insert(unicode_lower(key)).second) stored = index.add_table(key, columns, stored).has_value() || stored;
   }
   return index;
 }

@@ -85,6 +85,8 @@ struct IndexedTable {
   std::string path;                       // the dotted normalized name it is stored under
   std::vector<std::string> column_names;  // normalized, declaration order
   TextMap<ast::DataType> column_types;
+  // Tables stored under several names (schema-qualified, aliases) share one origin.
+  std::uint32_t origin = 0;
 };
 
 class SchemaIndex {
@@ -104,8 +106,10 @@ class SchemaIndex {
   std::vector<std::string> split_name(std::string_view dotted) const;
 
   // Stores a table under its (dotted) name; fails when a prefix of the path is a table, the
-  // path is a namespace, or the name is empty.
-  Result<void> add_table(std::string_view name, const std::vector<std::pair<std::string, ast::DataType>>& columns);
+  // path is a namespace, or the name is empty. `another_name` stores the table last added
+  // under one more name.
+  Result<void> add_table(std::string_view name, const std::vector<std::pair<std::string, ast::DataType>>& columns,
+                         bool another_name = false);
 
   // The table a (possibly partial) dotted name denotes: not found, ambiguous ("multiple
   // matches"), or a table found too early.
@@ -131,6 +135,7 @@ class SchemaIndex {
   TextSet namespaces_;                             // dotted prefixes of stored paths
   std::vector<std::string> reversed_names_;        // stored paths, characters reversed, sorted
   std::size_t depth_ = 0;
+  std::uint32_t origins_ = 0;
 };
 
 // The index of a schema document under the dialect's rules. Never fails: unparsable type
