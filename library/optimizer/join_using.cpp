@@ -1,0 +1,163 @@
+#include "optimizer/join_using.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/node_builders.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+using K = ast::Kind;
+using JK = ast::JoinKind;
+
+struct NaturalKind {
+  JK natural;
+  JK plain;
+};
+constexpr std::array kNaturalKinds = {NaturalKind{JK::Natural, JK::Inner}, NaturalKind{JK::NaturalLeft, JK::Left},
+                                      NaturalKind{JK::NaturalRight, JK::Right}, NaturalKind{JK::NaturalFull, JK::Full}};
+
+constexpr std::array kSemiAntiJoins = {JK::Semi, JK::Anti, JK::LeftSemi, JK::LeftAnti, JK::RightSemi, JK::RightAnti};
+// After these the shared column may come from the right side only.
+constexpr std::array kRightPreservingJoins = {JK::Right, JK::Full, JK::Outer, JK::NaturalRight, JK::NaturalFull};
+
+template <std::size_t N>
+bool one_of(JK kind, const std::array<JK, N>& kinds) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+std::optional<JK> plain_kind_of_natural(JK kind) {
+  for (const NaturalKind& entry : kNaturalKinds)
+    if (entry.natural == kind) return entry.plain;
+  return std::nullopt;
+}
+
+ast::ExprPtr binary(K kind, ast::ExprPtr left, ast::ExprPtr right) {
+  ast::BinaryOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return ast::make_node(kind, std::move(op));
+}
+
+void append_once(std::vector<std::string>& list, const std::string& name) {
+  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+
+// The join's columns are known: a non-empty list with no star.
+bool join_columns_known(const std::string& source, semantic::Resolver& resolver, const std::string& star) {
+  auto columns = resolver.get_source_columns(source);
+  if (!columns || columns->empty()) return false;
+  return std::none_of(columns->begin(), columns->end(), [&](const std::string& c) { return resolver.column_form(c) == star; });
+}
+
+// The common columns of a NATURAL join, in the order the earlier sources list them.
+std::vector<std::string> natural_columns(const std::string& source, const std::vector<std::string>& ordered,
+                                         semantic::Resolver& resolver) {
+  auto columns = resolver.get_source_columns(source);
+  if (!columns) return {};
+  TextSet own;
+  for (const std::string& c : *columns) own.insert(resolver.column_form(c));
+  std::vector<std::string> common;
+  for (const std::string& c : ordered)
+    if (own.contains(resolver.column_form(c))) common.push_back(c);
+  return common;
+}
+
+}  // namespace
+
+bool merge_source_columns(const std::string& source, TextMap<std::string>& join_columns,
+                          std::vector<std::string>& ordered, semantic::Resolver& resolver) {
+  auto columns = resolver.get_source_columns(source);
+  if (!columns) return false;
+  for (const std::string& c : *columns)
+    if (join_columns.try_emplace(resolver.column_form(c), source).second) ordered.push_back(c);
+  return !columns->empty() &&
+         std::none_of(columns->begin(), columns->end(), [](const std::string& c) { return c.empty() || c == "*"; });
+}
+
+std::vector<std::string> sources_providing_column(const std::vector<std::string>& sources, semantic::Resolver& resolver,
+                                                  std::string_view normalized_column) {
+  std::vector<std::string> found;
+  for (const std::string& source : sources) {
+    auto columns = resolver.get_source_columns(source);
+    if (columns && std::any_of(columns->begin(), columns->end(),
+                               [&](const std::string& c) { return resolver.column_form(c) == normalized_column; }))
+      found.push_back(source);
+  }
+  return found;
+}
+
+UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver, bool rewrite_joins) {
+  UsingTables using_tables;
+  TextSet join_names;
+  for (const ast::Join& join : select.joins)
+    if (auto name = join.this_ ? from_item_source_name(*join.this_) : std::nullopt) join_names.insert(std::move(*name));
+  if (join_names.empty()) return using_tables;
+
+  std::vector<std::string> sources;
+  for (std::string& name : selected_source_names(select))
+    if (!join_names.contains(name)) sources.push_back(std::move(name));
+  TextMap<std::string> join_columns;
+  std::vector<std::string> ordered;
+  bool all_known = true;
+  for (const std::string& name : sources) all_known = merge_source_columns(name, join_columns, ordered, resolver) && all_known;
+
+  const std::string star = resolver.column_form("*");
+  bool right_side_kept = false;  // an earlier RIGHT or FULL join keeps rows only its right side has
+  for (std::size_t i = 0; i < select.joins.size(); ++i) {
+    ast::Join& join = select.joins[i];
+    std::string left;
+    if (!sources.empty() && !sources.back().empty()) {
+      left = sources.back();
+      all_known = merge_source_columns(left, join_columns, ordered, resolver) && all_known;
+    }
+    const std::string jt = join.this_ ? from_item_source_name(*join.this_).value_or("") : "";
+    sources.push_back(jt);
+    const bool known = join_columns_known(jt, resolver, star);
+
+    std::vector<std::string> names;
+    for (const ast::Identifier& id : join.using_) names.push_back(id.name.str());
+    JK kind = join.kind;
+    if (const std::optional<JK> plain = plain_kind_of_natural(join.kind);
+        plain && names.empty() && all_known && !join_columns.empty() && !join_columns.contains(star) && known) {
+      names = natural_columns(jt, ordered, resolver);
+      if (!names.empty()) kind = *plain;
+    }
+
+    if (!names.empty()) {
+      const bool semi_or_anti = one_of(kind, kSemiAntiJoins);
+      const bool simple = i == 0 || (names.size() == 1 && !right_side_kept);
+      const std::vector<std::string> earlier(sources.begin(), sources.end() - 1);
+      ast::ExprPtr condition;
+      for (const std::string& u : names) {
+        const std::string n = resolver.column_form(u);
+        auto first = join_columns.find(n);
+        const std::string table = first != join_columns.end() ? first->second : left;
+        ast::ExprPtr left_operand;
+        if (!simple) {
+          std::vector<std::string> providers = sources_providing_column(earlier, resolver, n);
+          if (providers.size() >= 2) left_operand = coalesce_qualified_columns(u, providers);
+        }
+        if (!left_operand) left_operand = make_qualified_column(table, u);
+        ast::ExprPtr equality = binary(K::Eq, std::move(left_operand), make_qualified_column(jt, u));
+        condition = condition ? binary(K::And, std::move(condition), std::move(equality)) : std::move(equality);
+        if (!semi_or_anti) {
+          std::vector<std::string>& tables = using_tables[n];
+          append_once(tables, table);
+          append_once(tables, jt);
+        }
+      }
+      if (rewrite_joins) {
+        join.kind = kind;
+        join.on = std::move(condition);
+        join.using_.clear();
+      }
+    }
+    right_side_kept = right_side_kept || one_of(kind, kRightPreservingJoins);
+    all_known = all_known && known;
+  }
+  return using_tables;
+}
+
+}  // namespace trelvane::optimizer

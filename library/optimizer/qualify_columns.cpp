@@ -1,0 +1,283 @@
+#include "optimizer/qualify_columns.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/stack_growth.h"
+#include "optimizer/join_using.h"
+#include "optimizer/qualify_columns_scope.h"
+#include "optimizer/star_expansion.h"
+#include "semantic/names.h"
+#include "semantic/resolver.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+using K = ast::Kind;
+using JK = ast::JoinKind;
+
+bool is_query(const ast::Expression& node) {
+  const K kind = node.kind();
+  return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except;
+}
+
+template <class F>
+decltype(auto) visit_set_operation_mut(ast::Expression& node, F&& f) {
+  switch (node.kind()) {
+    case K::Intersect: return f(node.as<ast::Intersect>());
+    case K::Except: return f(node.as<ast::Except>());
+    default: return f(node.as<ast::Union>());
+  }
+}
+
+ast::OptionalBox<ast::With>& with_of(ast::Expression& query) {
+  if (query.kind() == K::Select) return query.as<ast::Select>().with;
+  return visit_set_operation_mut(query, [](auto& op) -> ast::OptionalBox<ast::With>& { return op.with; });
+}
+
+// The projections of a CTE body take the names of the CTE's column list, by position.
+void apply_cte_column_list(ast::Cte& cte) {
+  if (cte.columns.empty() || !cte.this_ || cte.this_->kind() != K::Select) return;
+  std::vector<ast::ExprPtr>& projections = cte.this_->as<ast::Select>().expressions;
+  const std::size_t named = std::min(projections.size(), cte.columns.size());
+  for (std::size_t k = 0; k < named; ++k) {
+    ast::ExprPtr& projection = projections[k];
+    if (projection->kind() != K::Alias) projection = alias_with_name(std::move(projection), cte.columns[k].name.str());
+    ast::Identifier& alias = projection->as<ast::Alias>().alias;
+    alias = cte.columns[k];
+  }
+}
+
+// A CTE hides every visible entry of the same normalized name.
+void enter_cte(CteMap& ctes, const ast::Cte& cte, DialectType dialect) {
+  const std::string name = cte.alias.name.str();
+  const std::string key = semantic::normalize_identifier_name(name, dialect, true);
+  std::erase_if(ctes, [&](const auto& entry) { return semantic::normalize_identifier_name(entry.first, dialect, true) == key; });
+  ctes.emplace_back(name, semantic::ScopeSource{.expression = cte.this_.get(), .cte = &cte, .is_scope = true,
+                                                .kind = semantic::SourceKind::Cte});
+}
+
+QualifyStatus qualify_ctes(ast::With& with, CteMap& ctes, DialectType dialect, const QualifyContext& context) {
+  for (ast::Cte& cte : with.ctes) apply_cte_column_list(cte);
+  for (ast::Cte& cte : with.ctes) {
+    // In a recursive WITH the body sees the CTE as written.
+    std::unique_ptr<ast::Cte> as_written;
+    if (with.recursive) {
+      as_written = std::make_unique<ast::Cte>(cte);
+      enter_cte(ctes, *as_written, dialect);
+    }
+    QualifyResult body = qualify_columns_in_scope(std::move(cte.this_), {context.schema, context.options, ctes, context.enclosing});
+    if (!body) return std::unexpected(std::move(body.error()));
+    cte.this_ = std::move(*body);
+    enter_cte(ctes, cte, dialect);
+  }
+  return {};
+}
+
+// The sources of a SELECT as it stands: its FROM items and joins, and the CTEs it names.
+semantic::Scope select_scope(const ast::Expression& select, const CteMap& ctes) {
+  semantic::Scope level;
+  level.expression = &select;
+  level.level_only = true;
+  for (const auto& [name, source] : ctes) level.cte_sources.insert(name, source);
+  semantic::walk_scope_node(select, level);
+  return semantic::build_query_scope(level);
+}
+
+bool is_lateral_item(const ast::Expression* item) {
+  while (item && (item->kind() == K::Alias || item->kind() == K::Paren))
+    item = item->kind() == K::Alias ? item->as<ast::Alias>().this_.get() : item->as<ast::Paren>().this_.get();
+  if (!item) return false;
+  return item->kind() == K::Lateral || (item->kind() == K::Subquery && item->as<ast::Subquery>().lateral);
+}
+
+constexpr std::array kLateralJoins = {JK::CrossApply, JK::OuterApply, JK::Lateral, JK::LeftLateral};
+
+// A FROM or JOIN item; a lateral one also sees the SELECT's sources before it.
+QualifyResult qualify_item(ast::ExprPtr item, bool lateral, const ast::Expression& select, const QualifyContext& context) {
+  if (!lateral) return qualify_columns_in_scope(std::move(item), context);
+  const semantic::Scope before = select_scope(select, context.ctes);
+  const EnclosingScope link{before, context.enclosing};
+  return qualify_columns_in_scope(std::move(item), {context.schema, context.options, context.ctes, &link});
+}
+
+QualifyStatus qualify_sources(ast::Expression& node, const QualifyContext& context) {
+  ast::Select& select = node.as<ast::Select>();
+  std::vector<ast::Join> joins = std::move(select.joins);
+  select.joins.clear();
+  if (select.from) {
+    std::vector<ast::ExprPtr> items = std::move(select.from->expressions);
+    select.from->expressions.clear();
+    select.from->expressions.reserve(items.size());
+    for (ast::ExprPtr& item : items) {
+      const bool lateral = is_lateral_item(item.get());
+      QualifyResult done = qualify_item(std::move(item), lateral, node, context);
+      if (!done) return std::unexpected(std::move(done.error()));
+      select.from->expressions.push_back(std::move(*done));
+    }
+  }
+  select.joins.reserve(joins.size());
+  for (ast::Join& join : joins) {
+    const bool lateral = is_lateral_item(join.this_.get()) ||
+                         std::find(kLateralJoins.begin(), kLateralJoins.end(), join.kind) != kLateralJoins.end();
+    QualifyResult done = qualify_item(std::move(join.this_), lateral, node, context);
+    if (!done) return std::unexpected(std::move(done.error()));
+    join.this_ = std::move(*done);
+    select.joins.push_back(std::move(join));
+  }
+  return {};
+}
+
+// The queries in the other clauses and in the join conditions, which see the SELECT's scope.
+QualifyStatus qualify_nested_clauses(ast::Expression& node, const QualifyContext& inner) {
+  ast::Select& select = node.as<ast::Select>();
+  std::optional<ast::From> from = std::move(select.from);
+  select.from.reset();
+  std::vector<ast::Join> joins = std::move(select.joins);
+  select.joins.clear();
+  QualifyStatus status = qualify_children_in_scope(node, inner);
+  for (ast::Join& join : joins) {
+    if (!status || !join.on) continue;
+    QualifyResult on = qualify_columns_in_scope(std::move(join.on), inner);
+    if (on)
+      join.on = std::move(*on);
+    else
+      status = std::unexpected(std::move(on.error()));
+  }
+  select.from = std::move(from);
+  select.joins = std::move(joins);
+  return status;
+}
+
+void expand_using_references(ast::Select& select, const UsingTables& using_tables, DialectType dialect) {
+  if (using_tables.empty()) return;
+  for (ast::ExprPtr& projection : select.expressions) {
+    if (projection->kind() != K::Column || projection->as<ast::Column>().table) {
+      expand_using_column_references(projection, using_tables, dialect);
+      continue;
+    }
+    const ast::Identifier name = projection->as<ast::Column>().name;
+    auto shared = using_tables.find(semantic::normalize_identifier_name(name.name, dialect, false));
+    if (shared == using_tables.end()) continue;
+    projection = alias_with_name(coalesce_qualified_columns(name.name, shared->second), name.name.str());
+    projection->as<ast::Alias>().alias = name;
+  }
+  for_each_select_clause(select, [&](ast::ExprPtr& slot) { expand_using_column_references(slot, using_tables, dialect); });
+}
+
+// A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
+// that source's column, not an alias.
+void expand_aliases(ast::Select& select, semantic::Resolver& resolver) {
+  AliasMap aliases;
+  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
+    ast::ExprPtr& projection = select.expressions[i];
+    expand_alias_references(projection, aliases, false, &resolver);
+    if (projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
+      const auto& alias = projection->as<ast::Alias>();
+      aliases.insert_or_assign(alias.alias.name.str(), AliasTarget{alias.this_, static_cast<std::int64_t>(i + 1)});
+    }
+  }
+  if (select.where_clause && select.where_clause->this_) expand_alias_references(select.where_clause->this_, aliases, false, &resolver);
+  if (select.group_by)
+    for (ast::ExprPtr& item : select.group_by->expressions)
+      if (item) expand_alias_references(item, aliases, true, &resolver);
+  if (select.having && select.having->this_) expand_alias_references(select.having->this_, aliases, false, &resolver);
+  if (select.qualify && select.qualify->this_) expand_alias_references(select.qualify->this_, aliases, false, &resolver);
+  if (select.order_by)
+    for (ast::Ordered& item : select.order_by->expressions)
+      if (item.this_) expand_alias_references(item.this_, aliases, false);
+}
+
+QualifyStatus qualify_references(ast::Select& select, const ScopeResolution& at, bool allow_unresolved) {
+  QualifyStatus status;
+  auto run = [&](ast::ExprPtr& slot) {
+    if (status && slot) status = qualify_columns_in_expression(slot, at, allow_unresolved);
+  };
+  for (ast::ExprPtr& projection : select.expressions) run(projection);
+  for_each_select_clause(select, run);
+  for (ast::Join& join : select.joins) {
+    run(join.this_);
+    run(join.on);
+  }
+  return status;
+}
+
+QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, bool infer) {
+  if (QualifyStatus done = qualify_sources(*node, context); !done) return std::unexpected(std::move(done.error()));
+  const semantic::Scope scope = select_scope(*node, context.ctes);
+  const EnclosingScope link{scope, context.enclosing};
+  const QualifyContext inner{context.schema, context.options, context.ctes, &link};
+  if (QualifyStatus done = qualify_nested_clauses(*node, inner); !done) return std::unexpected(std::move(done.error()));
+
+  ast::Select& select = node->as<ast::Select>();
+  const semantic::SchemaIndex& schema = context.schema.index();
+  semantic::Resolver resolver(scope, schema, infer);
+  const ScopeResolution at{scope, resolver, schema, infer, context.enclosing};
+  const QualifyColumnsOptions& options = context.options;
+
+  // While a star stays unexpanded over a USING or NATURAL join, the join must keep merging
+  // the shared columns, or the star would list them twice.
+  const bool keep_joins = has_star_projection(select) && (!options.expand_wildcards || !stars_expandable(select, resolver));
+  const UsingTables using_tables = rewrite_join_using(select, resolver, !keep_joins);
+  expand_using_references(select, using_tables, resolver.dialect());
+  if (options.replace_alias_references) expand_aliases(select, resolver);
+  if (QualifyStatus done = resolve_struct_fields_in_select(select, at); !done) return std::unexpected(std::move(done.error()));
+  if (QualifyStatus done = qualify_references(select, at, options.allow_unresolved); !done)
+    return std::unexpected(std::move(done.error()));
+  if (options.expand_wildcards)
+    if (QualifyStatus done = expand_star_projections(select, resolver, using_tables); !done)
+      return std::unexpected(std::move(done.error()));
+  alias_output_columns(select);
+  if (QualifyStatus done = expand_positional_group_by(select); !done) return std::unexpected(std::move(done.error()));
+  return node;
+}
+
+QualifyResult qualify_set_operation(ast::ExprPtr node, const QualifyContext& context) {
+  QualifyStatus status = visit_set_operation_mut(*node, [&](auto& op) -> QualifyStatus {
+    for (ast::ExprPtr* side : {&op.left, &op.right}) {
+      if (!*side) continue;
+      QualifyResult done = qualify_columns_in_scope(std::move(*side), context);
+      if (!done) return std::unexpected(std::move(done.error()));
+      *side = std::move(*done);
+    }
+    return {};
+  });
+  if (!status) return std::unexpected(std::move(status.error()));
+  return node;
+}
+
+}  // namespace
+
+QualifyResult qualify_columns_guarded(ast::ExprPtr expression, const QualifyContext& context) {
+  return with_stack_growth([&]() -> QualifyResult { return qualify_columns(std::move(expression), context); });
+}
+
+QualifyResult qualify_columns(ast::ExprPtr expression, const QualifyContext& context) {
+  if (!expression || !is_query(*expression)) return qualify_columns_in_scope(std::move(expression), context);
+  const SchemaIndexLookup& schema = context.schema;
+  const bool infer = context.options.infer_unknown_source.value_or(schema.is_empty());
+  const DialectType cte_dialect = context.options.dialect.value_or(schema.dialect().value_or(DialectType::Generic));
+
+  ast::OptionalBox<ast::With> with = std::move(with_of(*expression));
+  CteMap ctes;
+  const CteMap* visible = &context.ctes;
+  if (with) {
+    ctes = context.ctes;
+    visible = &ctes;
+    if (QualifyStatus done = qualify_ctes(*with, ctes, cte_dialect, context); !done)
+      return std::unexpected(std::move(done.error()));
+  }
+  const QualifyContext here{schema, context.options, *visible, context.enclosing};
+  QualifyResult result = expression->kind() == K::Select ? qualify_select(std::move(expression), here, infer)
+                                                         : qualify_set_operation(std::move(expression), here);
+  if (result) with_of(**result) = std::move(with);
+  return result;
+}
+
+QualifyResult qualify_columns(ast::ExprPtr expression, const SchemaIndexLookup& schema,
+                              const QualifyColumnsOptions& options) {
+  const CteMap none;
+  return qualify_columns_guarded(std::move(expression), {schema, options, none, nullptr});
+}
+
+}  // namespace trelvane::optimizer

@@ -1,0 +1,62 @@
+// Column qualification: every column reference of a query names the source it comes from,
+// join conditions are written out, stars listed and every output column named. One query
+// scope (a SELECT or set operation) at a time; every query nested in it is qualified by its
+// own call, which sees the scopes of the queries around it and the CTEs visible to it.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/resolution_errors.h"
+#include "optimizer/schema_lookup.h"
+#include "semantic/scope.h"
+
+namespace trelvane::optimizer {
+
+struct QualifyColumnsOptions {
+  bool replace_alias_references = false;  // references to projection aliases become the aliased expressions
+  bool expand_wildcards = false;          // stars become the columns of their sources
+  bool allow_unresolved = false;          // unresolvable or ambiguous references pass without error
+  // Lets an unresolved column go to the only source whose columns are unknown; absent: the
+  // schema's is_empty answer.
+  std::optional<bool> infer_unknown_source{};
+  std::optional<DialectType> dialect{};  // for CTE names; absent: the schema's dialect
+};
+
+// The CTEs visible to a query, by name. Entries point into the WITH clauses of the queries
+// being qualified, which the calls that qualify them hold until they return.
+using CteMap = std::vector<std::pair<std::string, semantic::ScopeSource>>;
+
+// The scopes of the queries around the one being qualified, innermost first. Each lives in
+// the frame of the call that qualifies its query, so a nested call only reads it.
+struct EnclosingScope {
+  const semantic::Scope& scope;
+  const EnclosingScope* outer = nullptr;
+};
+
+// What a nested qualification receives besides its query.
+struct QualifyContext {
+  const SchemaIndexLookup& schema;
+  QualifyColumnsOptions options;
+  const CteMap& ctes;
+  const EnclosingScope* enclosing = nullptr;
+};
+
+using QualifyResult = std::expected<ast::ExprPtr, QualifyColumnsError>;
+
+// Qualifies one expression: a SELECT or set operation as a whole, anything else by
+// qualifying every query inside it. Consumes the expression. Continues on a fresh stack
+// segment when the stack runs low, so nested queries of any depth are safe.
+QualifyResult qualify_columns_guarded(ast::ExprPtr expression, const QualifyContext& context);
+QualifyResult qualify_columns(ast::ExprPtr expression, const QualifyContext& context);
+
+// A whole statement: no CTEs from outside, no enclosing queries.
+QualifyResult qualify_columns(ast::ExprPtr expression, const SchemaIndexLookup& schema,
+                              const QualifyColumnsOptions& options);
+
+}  // namespace trelvane::optimizer

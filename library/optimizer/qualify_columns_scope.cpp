@@ -1,0 +1,253 @@
+#include "optimizer/qualify_columns_scope.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/node_builders.h"
+#include "semantic/names.h"
+#include "traversal/children.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+using K = ast::Kind;
+
+bool is_query(const ast::Expression& node) {
+  const K kind = node.kind();
+  return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except;
+}
+
+enum class Step : std::uint8_t { Enter, Skip, Stop };
+
+// Hands every node slot of `root` to visit(ast::ExprPtr&) -> Step in pre-order, children in
+// field order. Queries below the root are handed over but never entered; a slot the visit
+// replaces is not entered either.
+template <class Visit>
+void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
+  std::vector<ast::ExprPtr*> stack{&root};
+  std::vector<ast::ExprPtr*> children;
+  while (!stack.empty()) {
+    ast::ExprPtr* slot = stack.back();
+    stack.pop_back();
+    if (!*slot) continue;
+    const Step step = visit(*slot);
+    if (step == Step::Stop) return;
+    if (step == Step::Skip || is_query(**slot)) continue;
+    children.clear();
+    traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { children.push_back(&child); });
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+}
+
+ast::Identifier plain_identifier(std::string name) { return make_identifier(std::move(name)); }
+
+bool any_normalized_identifier_equals(const std::vector<std::string>& names, std::string_view normalized,
+                                      const semantic::Resolver& resolver) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return resolver.column_form(n) == normalized; });
+}
+
+const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
+                                      const semantic::Resolver& resolver) {
+  const std::string wanted = resolver.source_form(qualifier);
+  for (const auto& [name, _] : scope.sources)
+    if (resolver.source_form(name) == wanted) return &name;
+  return nullptr;
+}
+
+// The source of an enclosing scope that provides an unqualified column; each scope's sources
+// hide those of the same name further out.
+std::optional<std::string> enclosing_source_for(const ScopeResolution& at, std::string_view column) {
+  const semantic::Resolver& own = at.resolver;
+  TextSet taken;
+  for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
+  for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
+    semantic::Scope visible = outer->scope;
+    visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) {
+      return !taken.insert(own.source_form(name)).second;
+    });
+    semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
+    if (resolver.is_column_ambiguous(column)) return std::nullopt;
+    if (auto table = resolver.get_table_for_column(column)) return table;
+  }
+  return std::nullopt;
+}
+
+struct ColumnQualifier {
+  const ScopeResolution& at;
+  bool allow_unresolved;
+  std::vector<ast::Column*> qualified{};  // to undo on error
+  std::optional<QualifyColumnsError> error{};
+
+  void fail(QualifyColumnsError e) { error = std::move(e); }
+
+  void unqualified(ast::Column& column) {
+    const std::string name = column.name.name.str();
+    semantic::Resolver& resolver = at.resolver;
+    if (resolver.is_column_ambiguous(name)) {
+      if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{name}});
+      return;
+    }
+    std::optional<std::string> table = resolver.get_table_for_column(name);
+    if (!table) table = enclosing_source_for(at, name);
+    if (!table) {
+      if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{name}});
+      return;
+    }
+    column.table = plain_identifier(std::move(*table));
+    qualified.push_back(&column);
+  }
+
+  void qualified_column(const ast::Column& column) {
+    semantic::Resolver& resolver = at.resolver;
+    const std::string qualifier = column.table->name.str();
+    const std::string* source = scope_source_named(at.scope, qualifier, resolver);
+    if (!source) {
+      if (!enclosing_has_source(at.enclosing, qualifier, resolver))
+        fail({QualifyColumnsError::UnknownTable{qualifier}});
+      return;
+    }
+    auto columns = resolver.get_source_columns(*source);
+    if (!columns || allow_unresolved || columns->empty()) return;
+    if (std::find(columns->begin(), columns->end(), "*") != columns->end()) return;
+    if (!any_normalized_identifier_equals(*columns, resolver.column_form(column.name.name), resolver))
+      fail({QualifyColumnsError::UnknownColumn{column.name.name.str()}});
+  }
+
+  Step visit(ast::ExprPtr& slot) {
+    if (slot->kind() != K::Column) return Step::Enter;
+    ast::Column& column = slot->as<ast::Column>();
+    if (column.name.name == "*") return Step::Skip;
+    if (column.table)
+      qualified_column(column);
+    else
+      unqualified(column);
+    return error ? Step::Stop : Step::Skip;
+  }
+};
+
+ast::ExprPtr paren_of(const ast::ExprPtr& expression) {
+  ast::Paren paren;
+  paren.this_ = expression;
+  return ast::make_node(K::Paren, std::move(paren));
+}
+
+bool is_unqualified_column(const ast::Expression& node) {
+  return node.kind() == K::Column && !node.as<ast::Column>().table;
+}
+
+}  // namespace
+
+QualifyResult qualify_columns_in_scope(ast::ExprPtr expression, const QualifyContext& context) {
+  std::optional<QualifyColumnsError> error;
+  walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
+    if (!is_query(*slot)) return Step::Enter;
+    QualifyResult qualified = qualify_columns_guarded(std::move(slot), context);
+    if (!qualified) {
+      error = std::move(qualified.error());
+      return Step::Stop;
+    }
+    slot = std::move(*qualified);
+    return Step::Skip;
+  });
+  if (error) return std::unexpected(std::move(*error));
+  return expression;
+}
+
+QualifyStatus qualify_children_in_scope(ast::Expression& node, const QualifyContext& context) {
+  std::optional<QualifyColumnsError> error;
+  traversal::for_each_child(node, [&](ast::ExprPtr& child) {
+    if (error) return;
+    QualifyResult qualified = qualify_columns_in_scope(std::move(child), context);
+    if (qualified)
+      child = std::move(*qualified);
+    else
+      error = std::move(qualified.error());
+  });
+  if (error) return std::unexpected(std::move(*error));
+  return {};
+}
+
+bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name, const semantic::Resolver& resolver) {
+  const std::string wanted = resolver.source_form(name);
+  for (; enclosing; enclosing = enclosing->outer)
+    for (const auto& [source, _] : enclosing->scope.sources)
+      if (resolver.source_form(source) == wanted) return true;
+  return false;
+}
+
+QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved) {
+  ColumnQualifier qualifier{at, allow_unresolved};
+  walk_scope_slots(expression, [&](ast::ExprPtr& slot) { return qualifier.visit(slot); });
+  if (!qualifier.error) return {};
+  for (ast::Column* column : qualifier.qualified) column->table.reset();
+  return std::unexpected(std::move(*qualifier.error));
+}
+
+void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, bool literal_to_number,
+                             semantic::Resolver* inputs) {
+  if (aliases.empty()) return;
+  walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
+    if (!is_unqualified_column(*slot)) return Step::Enter;
+    const std::string_view name = slot->as<ast::Column>().name.name.view();
+    auto target = aliases.find(name);
+    if (target == aliases.end()) return Step::Skip;
+    if (inputs && !inputs->find_sources_with_column(name).empty()) return Step::Skip;
+    if (literal_to_number && target->second.expression->kind() == K::Literal)
+      slot = make_number_literal(target->second.position);
+    else
+      slot = paren_of(target->second.expression);
+    return Step::Skip;
+  });
+}
+
+void expand_using_column_references(ast::ExprPtr& expression, const UsingTables& using_tables, DialectType dialect) {
+  if (using_tables.empty()) return;
+  walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
+    if (!is_unqualified_column(*slot)) return Step::Enter;
+    const std::string name = slot->as<ast::Column>().name.name.str();
+    auto shared = using_tables.find(semantic::normalize_identifier_name(name, dialect, false));
+    if (shared != using_tables.end()) slot = coalesce_qualified_columns(name, shared->second);
+    return Step::Skip;
+  });
+}
+
+QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const ScopeResolution& at) {
+  walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
+    if (slot->kind() != K::Column || !slot->as<ast::Column>().table) return Step::Enter;
+    ast::Column& column = slot->as<ast::Column>();
+    const std::string qualifier = column.table->name.str();
+    for (const auto& [name, _] : at.scope.sources)
+      if (ascii_iequals(name, qualifier)) return Step::Skip;
+    if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return Step::Skip;
+    std::optional<std::string> source = at.resolver.get_table_for_column(qualifier);
+    if (!source) return Step::Skip;
+    ast::Column inner;
+    inner.name = *column.table;
+    inner.table = plain_identifier(std::move(*source));
+    inner.join_mark = column.join_mark;
+    inner.trailing_comments = column.trailing_comments;
+    inner.span = column.span;
+    ast::DotAccess dot;
+    dot.this_ = ast::make_node(K::Column, std::move(inner));
+    dot.field = column.name;
+    slot = ast::make_node(K::Dot, std::move(dot));
+    return Step::Skip;
+  });
+  return {};
+}
+
+QualifyStatus resolve_struct_fields_in_select(ast::Select& select, const ScopeResolution& at) {
+  QualifyStatus status;
+  auto run = [&](ast::ExprPtr& slot) {
+    if (status && slot) status = resolve_struct_field_references(slot, at);
+  };
+  for (ast::ExprPtr& projection : select.expressions) run(projection);
+  for_each_select_clause(select, run);
+  for (ast::Join& join : select.joins) {
+    run(join.this_);
+    run(join.on);
+  }
+  return status;
+}
+
+}  // namespace trelvane::optimizer

@@ -1,0 +1,54 @@
+// The output side of a qualified SELECT: stars listed as the columns of their sources, every
+// projection named, positional GROUP BY items replaced by the projections they point at; and
+// the small helpers the USING rewrite shares with them.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/resolution_errors.h"
+#include "core/text_map.h"
+#include "semantic/resolver.h"
+
+namespace trelvane::optimizer {
+
+using QualifyStatus = std::expected<void, QualifyColumnsError>;
+
+// Normalized column name -> the tables a USING join makes share it, in join order.
+using UsingTables = TextMap<std::vector<std::string>>;
+
+// The name a FROM or JOIN item is selected under: a table's alias or name, a subquery's alias,
+// a pivot's alias or input name; nothing for other kinds.
+std::optional<std::string> from_item_source_name(const ast::Expression& item);
+// FROM items, then JOIN items other than semi and anti joins, each by its name; unnamed items
+// are left out, duplicates kept.
+std::vector<std::string> selected_source_names(const ast::Select& select);
+
+ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string name);
+// COALESCE(t1.c, t2.c, ...) over the listed tables.
+ast::ExprPtr coalesce_qualified_columns(std::string_view column, const std::vector<std::string>& tables);
+
+// Whether expand_star_projections would list every star of the SELECT: no star covers a
+// source whose columns are unknown or open, and no star carries EXCEPT, REPLACE or RENAME.
+// True when the SELECT has no star.
+bool stars_expandable(const ast::Select& select, semantic::Resolver& resolver);
+bool has_star_projection(const ast::Select& select);
+
+// Replaces `*` and `t.*` by the qualified columns of their sources; a USING column is listed
+// once, as the COALESCE over the tables that share it. Fails with "Unknown table: t" for a
+// table star naming no selected source. When any covered source's columns are unknown the
+// projections stay as they are.
+QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables);
+
+// Every projection that is neither a star nor an alias gets an output name.
+void alias_output_columns(ast::Select& select);
+
+// GROUP BY 2 becomes a copy of the second projection; "Unknown output column: 7" past the end.
+QualifyStatus expand_positional_group_by(ast::Select& select);
+
+}  // namespace trelvane::optimizer

@@ -1,0 +1,222 @@
+// Column qualification against a schema: sources found for every reference, USING and
+// NATURAL joins written out, stars listed, output names and positions, and the errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
+#include "optimizer/qualify_columns.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/level_walk.h"
+#include "semantic/schema_index.h"
+#include "tpch_schema.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+semantic::ValidationSchema small_schema() {
+  semantic::ValidationSchema schema;
+  schema.tables.push_back({.name = "t", .columns = {{.name = "id", .type = "INT"}, {.name = "a", .type = "INT"}}});
+  schema.tables.push_back({.name = "u", .columns = {{.name = "id", .type = "INT"}, {.name = "b", .type = "INT"}}});
+  schema.tables.push_back({.name = "v", .columns = {{.name = "id", .type = "INT"}, {.name = "k", .type = "INT"}}});
+  schema.tables.push_back({.name = "w", .columns = {{.name = "b", .type = "INT"}, {.name = "id", .type = "INT"},
+                                                     {.name = "c", .type = "INT"}}});
+  return schema;
+}
+
+constexpr QualifyColumnsOptions kPass{};
+constexpr QualifyColumnsOptions kAnalysis{.replace_alias_references = true, .expand_wildcards = true,
+                                          .allow_unresolved = true};
+constexpr QualifyColumnsOptions kStrict{.replace_alias_references = true, .expand_wildcards = true};
+
+// The qualified statement in the dialect, or "error: " and the message.
+std::string qualify(std::string_view sql, const QualifyColumnsOptions& options,
+                    const semantic::ValidationSchema& schema = small_schema(), DialectType dialect = DialectType::Generic) {
+  semantic::SchemaIndex index = semantic::build_schema_index(schema, dialect);
+  SchemaIndexLookup lookup(index);
+  auto parsed = parse_one_statement(sql, dialect);
+  EXPECT_TRUE(parsed) << sql;
+  if (!parsed) return "";
+  QualifyResult result = qualify_columns(std::move(*parsed), lookup, options);
+  if (!result) return "error: " + result.error().display();
+  auto text = generate_with_dialect(builtin_dialect(dialect), **result);
+  EXPECT_TRUE(text) << sql;
+  return text ? *text : "";
+}
+
+struct Case {
+  const char* sql;
+  QualifyColumnsOptions options;
+  const char* expected;
+};
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(qualify(c.sql, c.options), c.expected) << c.sql;
+}
+
+TEST(QualifyColumns, GivesEveryReferenceItsSource) {
+  expect_cases({
+      {"SELECT a FROM t", kPass, "SELECT t.a AS a FROM t"},
+      {"SELECT a + 1, b FROM t JOIN u ON t.id = u.id WHERE a > b", kPass,
+       "SELECT t.a + 1 AS _col_0, u.b AS b FROM t JOIN u ON t.id = u.id WHERE t.a > u.b"},
+      // A correlated reference resolves through the enclosing query.
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.b = a)", kPass,
+       "SELECT t.a AS a FROM t WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE u.b = t.a)"},
+      // The inner source of the same name hides the outer one.
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u AS t)", kPass,
+       "SELECT t.a AS a FROM t WHERE t.a IN (SELECT t.b AS b FROM u AS t)"},
+      {"SELECT x.a FROM (SELECT a FROM t) AS x", kPass, "SELECT x.a AS a FROM (SELECT t.a AS a FROM t) AS x"},
+      {"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1", kPass,
+       "SELECT t.a AS a FROM t UNION SELECT u.b AS b FROM u ORDER BY 1"},
+      {"INSERT INTO u SELECT a, id FROM t", kPass, "INSERT INTO u SELECT t.a AS a, t.id AS id FROM t"},
+      // A lateral derived table sees the items before it.
+      {"SELECT s.x FROM t, LATERAL (SELECT t.a AS x) AS s", kPass,
+       "SELECT s.x AS x FROM t, LATERAL (SELECT t.a AS x) AS s"},
+  });
+}
+
+TEST(QualifyColumns, PushesCteColumnListsAndSeesEarlierCtes) {
+  expect_cases({
+      {"WITH c(x, y) AS (SELECT a, id AS z FROM t) SELECT x FROM c", kPass,
+       "WITH c(x, y) AS (SELECT t.a AS x, t.id AS y FROM t) SELECT c.x AS x FROM c"},
+      {"WITH c(x) AS (SELECT a, id FROM t) SELECT x FROM c", kPass,
+       "WITH c(x) AS (SELECT t.a AS x, t.id AS id FROM t) SELECT c.x AS x FROM c"},
+      // Without RECURSIVE the body's t is the table; with it, the CTE itself.
+      {"WITH t AS (SELECT a AS z FROM t) SELECT z FROM t", kPass,
+       "WITH t AS (SELECT t.a AS z FROM t) SELECT t.z AS z FROM t"},
+      {"WITH c AS (SELECT a FROM t), d AS (SELECT a FROM c) SELECT * FROM d", kAnalysis,
+       "WITH c AS (SELECT t.a AS a FROM t), d AS (SELECT c.a AS a FROM c) SELECT d.a AS a FROM d"},
+      {"WITH RECURSIVE r AS (SELECT id FROM t UNION ALL SELECT id + 1 FROM r WHERE id < 3) SELECT id FROM r", kPass,
+       "WITH RECURSIVE r AS (SELECT t.id AS id FROM t UNION ALL SELECT r.id + 1 AS _col_0 FROM r WHERE r.id < 3) "
+       "SELECT r.id AS id FROM r"},
+  });
+}
+
+TEST(QualifyColumns, WritesUsingAndNaturalJoinsOut) {
+  expect_cases({
+      {"SELECT id FROM t JOIN u USING (id)", kPass, "SELECT COALESCE(t.id, u.id) AS id FROM t JOIN u ON t.id = u.id"},
+      {"SELECT * FROM t JOIN u USING (id)", kAnalysis,
+       "SELECT COALESCE(t.id, u.id) AS id, t.a AS a, u.b AS b FROM t JOIN u ON t.id = u.id"},
+      {"SELECT t.*, u.* FROM t JOIN u USING (id)", kAnalysis,
+       "SELECT COALESCE(t.id, u.id) AS id, t.a AS a, u.b AS b FROM t JOIN u ON t.id = u.id"},
+      // The star stays, so the join must keep merging id into one column.
+      {"SELECT * FROM t JOIN u USING (id) WHERE id > 1", kPass,
+       "SELECT * FROM t JOIN u USING (id) WHERE COALESCE(t.id, u.id) > 1"},
+      {"SELECT * FROM t NATURAL JOIN u", kPass, "SELECT * FROM t NATURAL JOIN u"},
+      {"SELECT * FROM t NATURAL JOIN u", kAnalysis,
+       "SELECT COALESCE(t.id, u.id) AS id, t.a AS a, u.b AS b FROM t JOIN u ON t.id = u.id"},
+      {"SELECT c FROM u NATURAL LEFT JOIN w", kPass,
+       "SELECT w.c AS c FROM u LEFT JOIN w ON u.id = w.id AND u.b = w.b"},
+      {"SELECT k FROM t JOIN u USING (id) JOIN v USING (id)", kPass,
+       "SELECT v.k AS k FROM t JOIN u ON t.id = u.id JOIN v ON t.id = v.id"},
+      // After a RIGHT join the shared column may come from u alone.
+      {"SELECT k FROM t RIGHT JOIN u USING (id) JOIN v USING (id)", kPass,
+       "SELECT v.k AS k FROM t RIGHT JOIN u ON t.id = u.id JOIN v ON COALESCE(t.id, u.id) = v.id"},
+      {"SELECT id FROM t FULL JOIN u USING (id) FULL JOIN v USING (id)", kPass,
+       "SELECT COALESCE(t.id, u.id, v.id) AS id FROM t FULL JOIN u ON t.id = u.id FULL JOIN v ON COALESCE(t.id, u.id) = v.id"},
+  });
+}
+
+TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
+  expect_cases({
+      {"SELECT a, id FROM t GROUP BY 2", kPass, "SELECT t.a AS a, t.id AS id FROM t GROUP BY t.id"},
+      {"SELECT a AS x, id FROM t GROUP BY +1", kPass, "SELECT t.a AS x, t.id AS id FROM t GROUP BY t.a"},
+      {"SELECT a FROM t GROUP BY '1'", kPass, "SELECT t.a AS a FROM t GROUP BY '1'"},
+      // A literal projection would be read as a position again: the position stays.
+      {"SELECT 5, a FROM t GROUP BY 1, 2", kPass, "SELECT 5 AS _col_0, t.a AS a FROM t GROUP BY 1, t.a"},
+      {"SELECT 'x' AS k, COUNT(*) FROM t GROUP BY k", kAnalysis,
+       "SELECT 'x' AS k, COUNT(*) AS _col_1 FROM t GROUP BY 1"},
+      {"SELECT a + 1 AS x FROM t ORDER BY x", kAnalysis, "SELECT t.a + 1 AS x FROM t ORDER BY (t.a + 1)"},
+      // Outside ORDER BY a name the sources provide is their column, not the alias.
+      {"SELECT id AS a FROM t WHERE a > 1", kAnalysis, "SELECT t.id AS a FROM t WHERE t.a > 1"},
+      {"SELECT * FROM t GROUP BY 2", kPass, "SELECT * FROM t GROUP BY 2"},
+  });
+}
+
+TEST(QualifyColumns, ReportsWhatItCannotResolve) {
+  expect_cases({
+      {"SELECT x.a FROM t", kPass, "error: Unknown table: x"},
+      {"SELECT x.a FROM t", kAnalysis, "error: Unknown table: x"},
+      {"SELECT id FROM t, u", kPass, "error: Ambiguous column: id"},
+      {"SELECT id FROM t, u", kAnalysis, "SELECT id AS id FROM t, u"},
+      {"SELECT zz FROM t", kPass, "error: Unknown column: zz"},
+      {"SELECT t.zz FROM t", kPass, "error: Unknown column: zz"},
+      {"SELECT a FROM t GROUP BY 7", kPass, "error: Unknown output column: 7"},
+      {"SELECT a FROM t GROUP BY 007", kPass, "error: Unknown output column: 7"},
+      {"SELECT a FROM t GROUP BY 0", kPass, "error: Unknown output column: 0"},
+      {"SELECT x.* FROM t", kAnalysis, "error: Unknown table: x"},
+      // A plain derived table does not see the items before it.
+      {"SELECT s.x FROM t, (SELECT t.a AS x) AS s", kPass, "error: Unknown table: t"},
+      {"WITH RECURSIVE t AS (SELECT a AS z FROM t) SELECT z FROM t", kPass, "error: Unknown column: a"},
+      {"SELECT a FROM t WHERE a IN (SELECT zz FROM u)", kPass, "error: Unknown column: zz"},
+  });
+}
+
+TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
+  const semantic::ValidationSchema none;
+  EXPECT_EQ(qualify("SELECT a FROM x", kPass, none), "SELECT x.a AS a FROM x");
+  EXPECT_EQ(qualify("SELECT a FROM x, y", kPass, none), "error: Unknown column: a");
+  EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(QualifyColumns, EveryTpchColumnGetsItsTable) {
+  const semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Generic);
+  SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
+  const std::filesystem::path dir = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+  for (int q = 1; q <= 22; ++q) {
+    const std::string name = (q < 10 ? "q0" : "q") + std::to_string(q) + ".sql";
+    auto parsed = parse_one_statement(read_file(dir / name), DialectType::Generic);
+    ASSERT_TRUE(parsed) << name;
+    QualifyResult result = qualify_columns(std::move(*parsed), lookup, kStrict);
+    ASSERT_TRUE(result) << name << ": " << result.error().display();
+    semantic::TreeWalk walk(**result);
+    std::size_t columns = 0;
+    while (const ast::Expression* node = walk.next()) {
+      if (node->kind() != ast::Kind::Column) continue;
+      const auto& column = node->as<ast::Column>();
+      ++columns;
+      EXPECT_TRUE(column.table) << name << ": " << column.name.name.str();
+    }
+    EXPECT_GT(columns, 0u) << name;
+  }
+}
+
+TEST(QualifyColumns, DeepNestingQualifiesWithoutTheGuard) {
+  constexpr int kDepth = 100000;
+  std::string derived;
+  for (int i = 0; i < kDepth; ++i) derived += "SELECT * FROM (";
+  derived += "SELECT a FROM t";
+  for (int i = 0; i < kDepth; ++i) derived += ") AS s" + std::to_string(i);
+  std::string in_lists = "SELECT a FROM t WHERE a IN (";
+  for (int i = 1; i < kDepth; ++i) in_lists += "SELECT b FROM u WHERE b IN (";
+  in_lists += "SELECT zz FROM u";
+  for (int i = 0; i < kDepth; ++i) in_lists += ")";
+  const semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::Generic);
+  SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
+  for (const std::string* sql : {&derived, &in_lists}) {
+    auto parsed = parse_sql(*sql, DialectType::Generic, ComplexityGuardOptions{});
+    ASSERT_TRUE(parsed && parsed->size() == 1);
+    EXPECT_TRUE(qualify_columns(std::move(parsed->front()), lookup, kAnalysis));
+  }
+  // The innermost unknown column fails the whole statement, cleanly.
+  auto parsed = parse_sql(in_lists, DialectType::Generic, ComplexityGuardOptions{});
+  QualifyResult result = qualify_columns(std::move(parsed->front()), lookup, kPass);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().display(), "Unknown column: zz");
+}
+
+}  // namespace
+}  // namespace trelvane::optimizer
