@@ -1,0 +1,72 @@
+// Prints the qualified form of SQL files against the TPC-H schema, for the engine tests that
+// run it beside the unqualified query: each file's statement is read in Spark, its tables and
+// columns qualified with the analysis settings, and written in the target dialect.
+//
+//   qualify_columns_print TARGET FILE...   (TARGET: spark, postgres, sqlite, mysql, ...)
+//
+// Output: per file a line "-- NAME", then the SQL on one line, or "-- error: MESSAGE".
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
+#include "optimizer/qualify_columns.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/schema_index.h"
+#include "tpch_schema.h"
+#include "transpile/transpile.h"
+
+namespace {
+
+using namespace trelvane;
+
+std::string read_file(const char* path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The qualified statement in the target dialect, or the error's message after "error: ".
+std::string qualified_text(const std::string& sql, optimizer::SchemaIndexLookup& schema, const Dialect& target) {
+  const Dialect spark = builtin_dialect(DialectType::Spark);
+  auto parsed = parse_one_statement(sql, DialectType::Spark);
+  if (!parsed) return "error: " + parsed.error().message;
+  constexpr optimizer::QualifyColumnsOptions kOptions{.replace_alias_references = true, .expand_wildcards = true,
+                                                      .allow_unresolved = true};
+  optimizer::QualifyResult qualified = optimizer::qualify_columns(std::move(*parsed), schema, kOptions);
+  if (!qualified) return "error: " + qualified.error().display();
+  auto text = generate_with_dialect(spark, **qualified);
+  if (!text) return "error: " + text.error().message;
+  if (target.dialect_type == DialectType::Spark) return *text;
+  auto written = transpile::transpile_sql(*text, spark, target, transpile::TranspileOptions{});
+  if (!written) return "error: " + written.error().message;
+  return written->texts.size() == 1 ? written->texts.front() : "error: not one statement";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: qualify_columns_print TARGET FILE...\n");
+    return 2;
+  }
+  auto target = resolve_dialect(argv[1]);
+  if (!target) {
+    std::fprintf(stderr, "unknown dialect: %s\n", argv[1]);
+    return 2;
+  }
+  semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
+  optimizer::SchemaIndexLookup schema(index);
+  for (int i = 2; i < argc; ++i) {
+    const std::string text = qualified_text(read_file(argv[i]), schema, *target);
+    if (text.starts_with("error: "))
+      std::printf("-- %s\n-- %s\n", argv[i], text.c_str());
+    else
+      std::printf("-- %s\n%s\n", argv[i], text.c_str());
+  }
+  return 0;
+}

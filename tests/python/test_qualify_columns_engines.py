@@ -1,0 +1,83 @@
+"""The 22 TPC-H queries (Spark SQL) with every table and column qualified against the TPC-H
+schema, written in each engine's dialect by the core's qualification, run beside the
+unqualified query on SQLite, PostgreSQL and MariaDB: the rows must be the same. The number of
+queries qualification changed is asserted, so that untouched queries do not count as evidence."""
+
+import glob
+import os
+import subprocess
+
+import pytest
+
+from engines import compare, query_shape, session, tpch_fixture
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus", "tpch")
+QUERIES = sorted(glob.glob(os.path.join(CORPUS, "q*.sql")))
+TARGETS = ("sqlite", "postgres", "mysql")
+
+
+def _printer(m):
+    build = os.path.dirname(os.path.dirname(os.path.abspath(m.__file__)))
+    path = os.path.join(build, "tests", "cpp", "optimizer", "qualify_columns_print")
+    if not os.path.exists(path):
+        pytest.skip("the qualification printer is not built")
+    return path
+
+
+def _qualified(printer, target):
+    """The printer's text per query file, for the target dialect."""
+    output = subprocess.run([printer, target, *QUERIES], check=True, capture_output=True, text=True).stdout
+    texts, name = {}, None
+    for line in output.splitlines():
+        if line.startswith("-- ") and line[3:] in QUERIES:
+            name = line[3:]
+        elif name is not None:
+            texts[name] = line
+            name = None
+    return texts
+
+
+@pytest.fixture(scope="module")
+def tpch():
+    try:
+        return session.databases(tpch_fixture)
+    except Exception as reason:  # an engine that cannot start here
+        pytest.skip(str(reason))
+
+
+@pytest.fixture(scope="module")
+def qualified(m):
+    printer = _printer(m)
+    return {target: _qualified(printer, target) for target in ("spark",) + TARGETS}
+
+
+@pytest.mark.skipif(not QUERIES, reason="the TPC-H corpus is not beside the repository")
+def test_every_query_qualifies_in_every_dialect_and_reads_back(m, qualified):
+    for target, texts in qualified.items():
+        assert sorted(texts) == QUERIES, target
+        for path, text in texts.items():
+            assert not text.startswith("-- error"), f"{target} {os.path.basename(path)}: {text}"
+            m.parse(text, dialect=target)
+
+
+@pytest.mark.skipif(not QUERIES, reason="the TPC-H corpus is not beside the repository")
+@pytest.mark.parametrize("target", TARGETS)
+def test_qualified_queries_give_the_same_rows(m, tpch, qualified, target):
+    database = tpch[target]
+    changed = 0
+    for path in QUERIES:
+        sql = open(path).read()
+        [original] = m.transpile(sql, read="spark", write=target)
+        text = qualified[target][path]
+        changed += text != original
+        shape = query_shape.shape_of(m, sql, "spark")
+        expected = compare.normal_rows(database.execute(original))
+        try:
+            rows = compare.normal_rows(database.execute(text))
+        except Exception as error:
+            pytest.fail(f"{target} could not run the qualified {os.path.basename(path)}: {error}\n{text}")
+        difference = compare.first_difference(expected, rows, shape)
+        assert difference is None, f"{target} {os.path.basename(path)}: {difference}\n{original}\n{text}"
+        assert expected, f"{os.path.basename(path)} gives no rows"
+    # Every query names columns without their tables, so qualification changes all of them.
+    assert changed == len(QUERIES)
