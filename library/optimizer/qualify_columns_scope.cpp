@@ -41,11 +41,6 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
 
 ast::Identifier plain_identifier(std::string name) { return make_identifier(std::move(name)); }
 
-bool any_normalized_identifier_equals(const std::vector<std::string>& names, std::string_view normalized,
-                                      const semantic::Resolver& resolver) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return resolver.column_form(n) == normalized; });
-}
-
 const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
                                       const semantic::Resolver& resolver) {
   const std::string wanted = resolver.source_form(qualifier);
@@ -106,10 +101,12 @@ struct ColumnQualifier {
         fail({QualifyColumnsError::UnknownTable{qualifier}});
       return;
     }
-    auto columns = resolver.get_source_columns(*source);
-    if (!columns || allow_unresolved || columns->empty()) return;
-    if (std::find(columns->begin(), columns->end(), "*") != columns->end()) return;
-    if (!any_normalized_identifier_equals(*columns, resolver.column_form(column.name.name), resolver))
+    auto columns = resolver.source_columns(*source);
+    if (!columns || allow_unresolved || (*columns)->empty()) return;
+    if (std::any_of((*columns)->begin(), (*columns)->end(), [](const semantic::SourceColumn& c) { return c.name == "*"; }))
+      return;
+    const std::vector<std::string>& providers = resolver.sources_with_column(column.name.name);
+    if (std::find(providers.begin(), providers.end(), *source) == providers.end())
       fail({QualifyColumnsError::UnknownColumn{column.name.name.str()}});
   }
 
@@ -191,7 +188,7 @@ void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, 
     const std::string_view name = slot->as<ast::Column>().name.name.view();
     auto target = aliases.find(name);
     if (target == aliases.end()) return Step::Skip;
-    if (inputs && !inputs->find_sources_with_column(name).empty()) return Step::Skip;
+    if (inputs && !inputs->sources_with_column(name).empty()) return Step::Skip;
     if (literal_to_number && target->second.expression->kind() == K::Literal)
       slot = make_number_literal(target->second.position);
     else

@@ -32,17 +32,41 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Resolver::collect_
   return all;
 }
 
-std::vector<std::string> Resolver::find_sources_with_column(std::string_view column) {
-  const std::string wanted = column_form(column);
-  std::vector<std::string> found;
-  for (const auto& [name, columns] : collect_all_source_columns()) {
-    if (std::any_of(columns.begin(), columns.end(), [&](const std::string& c) { return column_form(c) == wanted; }))
-      found.push_back(name);
+const Resolver::Providers& Resolver::providers_of(std::string_view column) {
+  std::string wanted = column_form(column);
+  if (auto found = asked_.find(wanted); found != asked_.end()) return found->second;
+  if (!forms_) {
+    // Each source's names in column form, once; sources whose columns fail are left out.
+    forms_.emplace();
+    for (const auto& [name, _] : scope_.sources) {
+      auto columns = source_columns(name);
+      if (!columns) continue;
+      std::vector<std::string> forms;
+      forms.reserve((*columns)->size());
+      for (const SourceColumn& c : **columns) forms.push_back(column_form(c.name));
+      forms_->emplace_back(name, std::move(forms));
+    }
   }
-  return found;
+  Providers providers;
+  for (const auto& [name, forms] : *forms_) {
+    // A (source, column) pair is counted as often as the source lists the name.
+    const auto listed = static_cast<std::size_t>(std::count(forms.begin(), forms.end(), wanted));
+    if (listed == 0) continue;
+    providers.sources.push_back(name);
+    providers.listed += listed;
+  }
+  return asked_.emplace(std::move(wanted), std::move(providers)).first->second;
 }
 
-bool Resolver::is_column_ambiguous(std::string_view column) { return find_sources_with_column(column).size() >= 2; }
+const std::vector<std::string>& Resolver::sources_with_column(std::string_view column) {
+  return providers_of(column).sources;
+}
+
+std::vector<std::string> Resolver::find_sources_with_column(std::string_view column) {
+  return sources_with_column(column);
+}
+
+bool Resolver::is_column_ambiguous(std::string_view column) { return sources_with_column(column).size() >= 2; }
 
 bool Resolver::has_source_named(std::string_view name) const {
   const std::string wanted = source_form(name);
@@ -53,17 +77,7 @@ bool Resolver::has_source_named(std::string_view name) const {
 }
 
 std::optional<std::string> Resolver::get_table_for_column(std::string_view column) {
-  const std::string wanted = column_form(column);
-  if (!unambiguous_) {
-    // A (source, column) pair is counted as often as the source lists the name.
-    TextMap<std::vector<std::string>> tally;
-    for (const auto& [name, columns] : collect_all_source_columns())
-      for (const std::string& c : columns) tally[column_form(c)].push_back(name);
-    unambiguous_.emplace();
-    for (auto& [c, sources] : tally)
-      if (sources.size() == 1) unambiguous_->emplace(c, sources.front());
-  }
-  if (auto it = unambiguous_->find(wanted); it != unambiguous_->end()) return it->second;
+  if (const Providers& providers = providers_of(column); providers.listed == 1) return providers.sources.front();
   if (!attribute_to_open_source_) return std::nullopt;
   std::optional<std::string> open;
   std::size_t open_count = 0;

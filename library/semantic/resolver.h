@@ -39,16 +39,27 @@ class Resolver {
   // The one source that provides the unqualified column (or the single open source).
   std::optional<std::string> get_table_for_column(std::string_view column);
 
+  // The sources that provide the column, without copying them.
+  const std::vector<std::string>& sources_with_column(std::string_view column);
+
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
   std::string source_form(std::string_view name) const;
 
  private:
+  struct Providers {
+    std::vector<std::string> sources;  // in source order
+    std::size_t listed = 0;            // how often the sources list the name in all
+  };
+  // What the sources hold of a column, asked once per column form.
+  const Providers& providers_of(std::string_view column);
+
   std::vector<const Scope*> scopes_;
   const Scope& scope_;
   const SchemaIndex& schema_;
   TextMap<SourceColumns> cache_;
-  std::optional<TextMap<std::string>> unambiguous_;
+  std::optional<std::vector<std::pair<std::string, std::vector<std::string>>>> forms_;  // per source
+  TextMap<Providers> asked_;
   bool attribute_to_open_source_;
   DialectType dialect_;
 };

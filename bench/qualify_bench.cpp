@@ -1,0 +1,94 @@
+// Column qualification against the TPC-H schema beside parsing, in the same run: microseconds
+// for the 22 TPC-H queries of the shared corpus (Spark dialect) parsed, and for the same trees
+// qualified with the analysis settings (sources for every column, stars listed, aliases
+// replaced). Qualification works on copies of the parsed trees, made outside the timing.
+// Target: qualifying takes at most twice as long as parsing.
+//
+//   qualify_bench [rounds]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "optimizer/qualify_columns.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/schema_index.h"
+#include "tpch_schema.h"
+
+namespace {
+
+using namespace trelvane;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> tpch_queries() {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+  if (!std::filesystem::exists(folder)) return {};
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+std::vector<ast::ExprPtr> parse_all(const std::vector<std::string>& queries) {
+  std::vector<ast::ExprPtr> trees;
+  for (const std::string& q : queries) {
+    auto parsed = parse_one_statement(q, DialectType::Spark);
+    if (!parsed) {
+      std::fprintf(stderr, "a query does not parse: %s\n", parsed.error().display().c_str());
+      std::exit(1);
+    }
+    trees.push_back(std::move(*parsed));
+  }
+  return trees;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+  const std::vector<std::string> queries = tpch_queries();
+  if (queries.empty()) {
+    std::printf("TPC-H: no corpus beside the repository\n");
+    return 0;
+  }
+  semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
+  const optimizer::SchemaIndexLookup schema(index);
+  constexpr optimizer::QualifyColumnsOptions kOptions{.replace_alias_references = true, .expand_wildcards = true,
+                                                      .allow_unresolved = true};
+  const std::vector<ast::ExprPtr> parsed = parse_all(queries);
+  double parse_best = 1e300;
+  double qualify_best = 1e300;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = Clock::now();
+    std::vector<ast::ExprPtr> trees = parse_all(queries);
+    parse_best = std::min(parse_best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    std::vector<ast::ExprPtr> copies = parsed;
+    start = Clock::now();
+    for (ast::ExprPtr& tree : copies) {
+      optimizer::QualifyResult result = optimizer::qualify_columns(std::move(tree), schema, kOptions);
+      if (!result) {
+        std::fprintf(stderr, "a query does not qualify: %s\n", result.error().display().c_str());
+        return 1;
+      }
+      tree = std::move(*result);
+    }
+    qualify_best = std::min(qualify_best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::printf("%-48s %8.1f us  (the 22 queries, Spark)\n", "TPC-H parse", parse_best);
+  std::printf("%-48s %8.1f us  (%.2fx parse; target <= 2x)\n", "TPC-H qualify columns (TPC-H schema)", qualify_best,
+              qualify_best / parse_best);
+  return 0;
+}
