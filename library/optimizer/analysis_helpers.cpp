@@ -1,0 +1,144 @@
+#include "optimizer/analysis_helpers.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "semantic/level_walk.h"
+#include "semantic/names.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+using K = ast::Kind;
+using JK = ast::JoinKind;
+
+constexpr std::array kNaturalJoins = {JK::Natural, JK::NaturalLeft, JK::NaturalRight, JK::NaturalFull};
+
+bool is_natural(JK kind) { return std::find(kNaturalJoins.begin(), kNaturalJoins.end(), kind) != kNaturalJoins.end(); }
+
+bool columns_unknown(const std::vector<std::string>& columns) {
+  return columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end();
+}
+
+std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {
+  if (!span) return std::nullopt;
+  const ast::Span s = *span;
+  return ReferencePosition{s.start, s.end};
+}
+
+std::optional<std::string> join_target_name(const ast::Expression& target) {
+  switch (target.kind()) {
+    case K::Alias: return target.as<ast::Alias>().alias.name.str();
+    case K::Cte: return target.as<ast::Cte>().alias.name.str();
+    case K::Table: {
+      const auto& table = target.as<ast::TableRef>();
+      return table.alias ? table.alias->name.str() : table.name.name.str();
+    }
+    case K::Subquery: {
+      const auto& subquery = target.as<ast::Subquery>();
+      if (!subquery.alias) return std::nullopt;
+      return subquery.alias->name.str();
+    }
+    default: return std::nullopt;
+  }
+}
+
+void record_scope_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
+  const semantic::Scope fresh = semantic::build_query_scope(scope);
+  semantic::Resolver resolver(fresh, schema, false);
+  std::vector<std::string> unknown;
+  SourceWithUnknownColumnsSteps steps(resolver);
+  while (auto name = steps.next()) unknown.push_back(std::move(*name));
+  if (!fresh.expression) return;
+  semantic::LevelWalk walk(*fresh.expression);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Column || node->as<ast::Column>().table) continue;
+    const std::optional<ReferencePosition> position = reference_position(*node);
+    if (!position) continue;
+    const std::string name = node->as<ast::Column>().name.name.str();
+    const std::vector<std::string>& providers = resolver.sources_with_column(name);
+    if (providers.size() >= 2 && !joins_share_column(*fresh.expression, name))
+      out.insert_or_assign(*position, ColumnConfidence::Ambiguous);
+    else if (unknown.size() >= 2 ||
+             (providers.size() == 1 && unknown.size() == 1 && unknown.front() != providers.front()))
+      out.insert_or_assign(*position, ColumnConfidence::Unknown);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> filter_names_not_in_set(std::vector<std::string> names, const TextSet& normalized,
+                                                 const semantic::Resolver& resolver) {
+  std::erase_if(names, [&](const std::string& name) { return normalized.contains(resolver.column_form(name)); });
+  return names;
+}
+
+std::optional<std::string> SourceWithColumnSteps::next() {
+  while (at_ < sources_.size()) {
+    const auto& [name, columns] = sources_[at_++];
+    if (std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
+          return semantic::normalize_identifier_name(c, dialect_, false) == column_;
+        }))
+      return name;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SourceWithUnknownColumnsSteps::next() {
+  const semantic::SourceMap& sources = resolver_.scope().sources;
+  while (at_ < sources.size()) {
+    const std::string& name = (sources.begin() + static_cast<std::ptrdiff_t>(at_++))->first;
+    auto columns = resolver_.get_source_columns(name);
+    if (!columns || columns_unknown(*columns)) return name;
+  }
+  return std::nullopt;
+}
+
+bool joins_share_column(const ast::Expression& query, std::string_view column) {
+  if (query.kind() != K::Select) return false;
+  const auto& select = query.as<ast::Select>();
+  if (select.joins.empty() || !select.from || select.from->expressions.size() != 1) return false;
+  return std::all_of(select.joins.begin(), select.joins.end(), [&](const ast::Join& join) {
+    return is_natural(join.kind) || std::any_of(join.using_.begin(), join.using_.end(), [&](const ast::Identifier& id) {
+             return ascii_iequals(id.name.view(), column);
+           });
+  });
+}
+
+std::vector<std::string> later_join_source_names(const std::vector<ast::Join>& joins, std::size_t position) {
+  std::vector<std::string> names;
+  for (std::size_t i = position + 1; i < joins.size(); ++i)
+    if (auto name = joins[i].this_ ? join_target_name(*joins[i].this_) : std::nullopt) names.push_back(std::move(*name));
+  return names;
+}
+
+std::string_view column_confidence_text(ColumnConfidence confidence) noexcept {
+  static constexpr std::array<std::string_view, 3> kTexts = {"resolved", "ambiguous", "unknown"};
+  return kTexts[static_cast<std::size_t>(confidence)];
+}
+
+std::optional<ReferencePosition> reference_position(const ast::Expression& node) {
+  switch (node.kind()) {
+    case K::Column: {
+      const auto& column = node.as<ast::Column>();
+      if (auto own = position_of(column.span)) return own;
+      return position_of(column.name.span);
+    }
+    case K::Identifier: return position_of(node.as<ast::Identifier>().span);
+    case K::Star: return position_of(node.as<ast::Star>().span);
+    default: return std::nullopt;
+  }
+}
+
+void collect_column_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
+  record_scope_confidence(scope, schema, out);
+  with_stack_growth([&] {
+    for (const auto* children : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes,
+                                 &scope.branch_scopes})
+      for (const semantic::Scope& child : *children) collect_column_confidence(child, schema, out);
+  });
+}
+
+}  // namespace trelvane::optimizer
