@@ -24,12 +24,12 @@ def _printer(m):
     return path
 
 
-def _qualified(printer, target):
+def _qualified(printer, target, paths=QUERIES, flags=()):
     """The printer's text per query file, for the target dialect."""
-    output = subprocess.run([printer, target, *QUERIES], check=True, capture_output=True, text=True).stdout
+    output = subprocess.run([printer, *flags, target, *paths], check=True, capture_output=True, text=True).stdout
     texts, name = {}, None
     for line in output.splitlines():
-        if line.startswith("-- ") and line[3:] in QUERIES:
+        if line.startswith("-- ") and line[3:] in paths:
             name = line[3:]
         elif name is not None:
             texts[name] = line
@@ -81,3 +81,44 @@ def test_qualified_queries_give_the_same_rows(m, tpch, qualified, target):
         assert expected, f"{os.path.basename(path)} gives no rows"
     # Every query names columns without their tables, so qualification changes all of them.
     assert changed == len(QUERIES)
+
+
+# Joins that merge a column and positions that point at a literal, over the TPC-H tables: each
+# rewritten the way that keeps its rows (a USING join under a star that stays, the COALESCE of
+# both sides after a RIGHT join, a position kept where the projection is a literal).
+MERGING = [
+    ("star over USING, stars kept", ("--keep-stars",),
+     "SELECT * FROM (SELECT n_nationkey AS k, n_name FROM nation) AS a "
+     "JOIN (SELECT r_regionkey AS k, r_name FROM region) AS b USING (k)", "USING (k)"),
+    ("star over USING, stars listed", (),
+     "SELECT * FROM (SELECT n_nationkey AS k, n_name FROM nation) AS a "
+     "JOIN (SELECT r_regionkey AS k, r_name FROM region) AS b USING (k)", "COALESCE(a.k, b.k) AS k"),
+    ("USING after a RIGHT join", (),
+     "SELECT k FROM (SELECT n_nationkey AS k FROM nation WHERE n_nationkey < 5) AS a "
+     "RIGHT JOIN (SELECT n_nationkey AS k FROM nation WHERE n_nationkey < 10) AS b USING (k) "
+     "JOIN (SELECT n_nationkey AS k FROM nation) AS c USING (k)", "ON COALESCE(a.k, b.k) = c.k"),
+    ("NATURAL join", (),
+     "SELECT * FROM (SELECT n_nationkey AS k, n_regionkey AS r FROM nation) AS a "
+     "NATURAL LEFT JOIN (SELECT r_regionkey AS r, r_regionkey AS k FROM region) AS b", "ON a.k = b.k AND a.r = b.r"),
+    ("positions of a literal and a column", (),
+     "SELECT 5 AS five, n_regionkey, COUNT(*) AS n FROM nation GROUP BY 1, 2", "GROUP BY 1, nation.n_regionkey"),
+]
+
+
+@pytest.mark.parametrize("target", TARGETS)
+def test_merged_columns_and_positions_keep_their_rows(m, tpch, tmp_path, target):
+    printer = _printer(m)
+    database = tpch[target]
+    for label, flags, sql, expected_text in MERGING:
+        path = str(tmp_path / "query.sql")
+        with open(path, "w") as out:
+            out.write(sql)
+        text = _qualified(printer, target, [path], flags)[path]
+        assert expected_text in text, f"{label}: {text}"
+        [original] = m.transpile(sql, read="spark", write=target)
+        assert text != original, label
+        expected = compare.normal_rows(database.execute(original))
+        rows = compare.normal_rows(database.execute(text))
+        assert expected, label
+        difference = compare.first_difference(expected, rows, query_shape.shape_of(m, sql, "spark"))
+        assert difference is None, f"{target} {label}: {difference}\n{original}\n{text}"

@@ -2,13 +2,16 @@
 // run it beside the unqualified query: each file's statement is read in Spark, its tables and
 // columns qualified with the analysis settings, and written in the target dialect.
 //
-//   qualify_columns_print TARGET FILE...   (TARGET: spark, postgres, sqlite, mysql, ...)
+//   qualify_columns_print [--keep-stars] TARGET FILE...   (TARGET: spark, postgres, sqlite, mysql, ...)
+//
+// With --keep-stars, stars are not expanded (the optimizer pass's setting).
 //
 // Output: per file a line "-- NAME", then the SQL on one line, or "-- error: MESSAGE".
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "dialects/dialect.h"
 #include "generator/core/generate_entries.h"
@@ -31,13 +34,14 @@ std::string read_file(const char* path) {
 }
 
 // The qualified statement in the target dialect, or the error's message after "error: ".
-std::string qualified_text(const std::string& sql, optimizer::SchemaIndexLookup& schema, const Dialect& target) {
+std::string qualified_text(const std::string& sql, optimizer::SchemaIndexLookup& schema, const Dialect& target,
+                           bool expand_stars) {
   const Dialect spark = builtin_dialect(DialectType::Spark);
   auto parsed = parse_one_statement(sql, DialectType::Spark);
   if (!parsed) return "error: " + parsed.error().message;
-  constexpr optimizer::QualifyColumnsOptions kOptions{.replace_alias_references = true, .expand_wildcards = true,
-                                                      .allow_unresolved = true};
-  optimizer::QualifyResult qualified = optimizer::qualify_columns(std::move(*parsed), schema, kOptions);
+  const optimizer::QualifyColumnsOptions options{.replace_alias_references = true, .expand_wildcards = expand_stars,
+                                                 .allow_unresolved = true};
+  optimizer::QualifyResult qualified = optimizer::qualify_columns(std::move(*parsed), schema, options);
   if (!qualified) return "error: " + qualified.error().display();
   auto text = generate_with_dialect(spark, **qualified);
   if (!text) return "error: " + text.error().message;
@@ -50,19 +54,21 @@ std::string qualified_text(const std::string& sql, optimizer::SchemaIndexLookup&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: qualify_columns_print TARGET FILE...\n");
+  const bool keep_stars = argc > 1 && std::string_view(argv[1]) == "--keep-stars";
+  const int first = keep_stars ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: qualify_columns_print [--keep-stars] TARGET FILE...\n");
     return 2;
   }
-  auto target = resolve_dialect(argv[1]);
+  auto target = resolve_dialect(argv[first]);
   if (!target) {
-    std::fprintf(stderr, "unknown dialect: %s\n", argv[1]);
+    std::fprintf(stderr, "unknown dialect: %s\n", argv[first]);
     return 2;
   }
   semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
   optimizer::SchemaIndexLookup schema(index);
-  for (int i = 2; i < argc; ++i) {
-    const std::string text = qualified_text(read_file(argv[i]), schema, *target);
+  for (int i = first + 1; i < argc; ++i) {
+    const std::string text = qualified_text(read_file(argv[i]), schema, *target, !keep_stars);
     if (text.starts_with("error: "))
       std::printf("-- %s\n-- %s\n", argv[i], text.c_str());
     else
