@@ -193,12 +193,7 @@ QualifyStatus qualify_references(ast::Select& select, const ScopeResolution& at,
   auto run = [&](ast::ExprPtr& slot) {
     if (status && slot) status = qualify_columns_in_expression(slot, at, allow_unresolved);
   };
-  for (ast::ExprPtr& projection : select.expressions) run(projection);
-  for_each_select_clause(select, run);
-  for (ast::Join& join : select.joins) {
-    run(join.this_);
-    run(join.on);
-  }
+  for_each_select_expression(select, run);
   return status;
 }
 

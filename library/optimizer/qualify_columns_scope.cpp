@@ -238,12 +238,7 @@ QualifyStatus resolve_struct_fields_in_select(ast::Select& select, const ScopeRe
   auto run = [&](ast::ExprPtr& slot) {
     if (status && slot) status = resolve_struct_field_references(slot, at);
   };
-  for (ast::ExprPtr& projection : select.expressions) run(projection);
-  for_each_select_clause(select, run);
-  for (ast::Join& join : select.joins) {
-    run(join.this_);
-    run(join.on);
-  }
+  for_each_select_expression(select, run);
   return status;
 }
 

@@ -78,4 +78,15 @@ void for_each_select_clause(ast::Select& select, F&& f) {
       if (item.this_) f(item.this_);
 }
 
+// The same, after the projections and before, for each join, its table and its ON condition.
+template <class F>
+void for_each_select_expression(ast::Select& select, F&& f) {
+  for (ast::ExprPtr& projection : select.expressions) f(projection);
+  for_each_select_clause(select, f);
+  for (ast::Join& join : select.joins) {
+    f(join.this_);
+    f(join.on);
+  }
+}
+
 }  // namespace trelvane::optimizer

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "core/node_builders.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
+#include "semantic/u32_list.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -62,19 +62,12 @@ std::vector<std::string> covered_sources(const StarShape& shape, const std::vect
   return selected;
 }
 
-// A positional GROUP BY item: "+"? digits, fitting 64 bits.
+// A positional GROUP BY item: a number literal "+"? digits, fitting 64 bits.
 std::optional<std::uint64_t> output_position(const ast::Expression& item) {
   if (item.kind() != K::Literal) return std::nullopt;
   const auto* number = std::get_if<ast::Literal::Number>(&item.as<ast::Literal>().v);
   if (!number) return std::nullopt;
-  std::string_view text = number->value;
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return semantic::parse_unsigned_decimal(number->value);
 }
 
 const ast::ExprPtr& aliased_expression(const ast::ExprPtr& projection) {

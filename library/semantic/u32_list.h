@@ -9,6 +9,9 @@
 
 namespace trelvane::semantic {
 
+// An optional "+" and one or more decimal digits, the value fitting 64 bits; otherwise nothing.
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text);
+
 // Every piece between separators must be an optional "+" and one or more digits, at most
 // 4294967295; otherwise nothing.
 std::optional<std::vector<std::uint32_t>> parse_u32_list(std::string_view text, char separator);

@@ -139,6 +139,17 @@ TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
   });
 }
 
+TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
+  // A quoted name keeps its quotes as an output name, so the outer query still finds it.
+  EXPECT_EQ(qualify("SELECT \"A\" FROM (SELECT a AS \"A\" FROM t) AS s", kPass, small_schema(), DialectType::PostgreSQL),
+            "SELECT s.\"A\" AS \"A\" FROM (SELECT t.a AS \"A\" FROM t) AS s");
+  EXPECT_EQ(qualify("WITH c(\"X\") AS (SELECT a FROM t) SELECT \"X\" FROM c", kPass, small_schema(), DialectType::PostgreSQL),
+            "WITH c(\"X\") AS (SELECT t.a AS \"X\" FROM t) SELECT c.\"X\" AS \"X\" FROM c");
+  // A star that leaves columns out is not listed, and the USING join under it stays.
+  EXPECT_EQ(qualify("SELECT * EXCEPT (a) FROM t JOIN u USING (id)", kAnalysis, small_schema(), DialectType::BigQuery),
+            "SELECT * EXCEPT (a) FROM t JOIN u USING (id)");
+}
+
 TEST(QualifyColumns, ReportsWhatItCannotResolve) {
   expect_cases({
       {"SELECT x.a FROM t", kPass, "error: Unknown table: x"},
