@@ -78,11 +78,14 @@ struct ColumnQualifier {
   void unqualified(ast::Column& column) {
     const std::string name = column.name.name.str();
     semantic::Resolver& resolver = at.resolver;
-    if (resolver.is_column_ambiguous(name)) {
+    const semantic::Resolver::Providers& providers = resolver.providers_of(name);
+    if (providers.sources.size() >= 2) {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{name}});
       return;
     }
-    std::optional<std::string> table = resolver.get_table_for_column(name);
+    // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
+    std::optional<std::string> table =
+        providers.listed == 1 ? std::optional(providers.sources.front()) : resolver.get_table_for_column(name);
     if (!table) table = enclosing_source_for(at, name);
     if (!table) {
       if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{name}});

@@ -39,6 +39,12 @@ class Resolver {
   // The one source that provides the unqualified column (or the single open source).
   std::optional<std::string> get_table_for_column(std::string_view column);
 
+  struct Providers {
+    std::vector<std::string> sources;  // in source order
+    std::size_t listed = 0;            // how often the sources list the name in all
+  };
+  // What the sources hold of a column, worked out once per column form.
+  const Providers& providers_of(std::string_view column);
   // The sources that provide the column, without copying them.
   const std::vector<std::string>& sources_with_column(std::string_view column);
 
@@ -47,12 +53,6 @@ class Resolver {
   std::string source_form(std::string_view name) const;
 
  private:
-  struct Providers {
-    std::vector<std::string> sources;  // in source order
-    std::size_t listed = 0;            // how often the sources list the name in all
-  };
-  // What the sources hold of a column, asked once per column form.
-  const Providers& providers_of(std::string_view column);
 
   std::vector<const Scope*> scopes_;
   const Scope& scope_;

@@ -27,6 +27,7 @@ semantic::ValidationSchema small_schema() {
   schema.tables.push_back({.name = "v", .columns = {{.name = "id", .type = "INT"}, {.name = "k", .type = "INT"}}});
   schema.tables.push_back({.name = "w", .columns = {{.name = "b", .type = "INT"}, {.name = "id", .type = "INT"},
                                                      {.name = "c", .type = "INT"}}});
+  schema.tables.push_back({.name = "z", .columns = {{.name = "q", .type = "INT"}}});
   return schema;
 }
 
@@ -166,6 +167,12 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
       {"SELECT s.x FROM t, (SELECT t.a AS x) AS s", kPass, "error: Unknown table: t"},
       {"WITH RECURSIVE t AS (SELECT a AS z FROM t) SELECT z FROM t", kPass, "error: Unknown column: a"},
       {"SELECT a FROM t WHERE a IN (SELECT zz FROM u)", kPass, "error: Unknown column: zz"},
+      // Two sources of the enclosing query hold id: the search stops there.
+      {"SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z WHERE z.q = id)", kPass, "error: Unknown column: id"},
+      {"SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z WHERE z.q = id)", kAnalysis,
+       "SELECT 1 AS _col_0 FROM t, u WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = id)"},
+      // A source whose columns are unknown accepts any name.
+      {"SELECT x.anything FROM missing AS x", kPass, "SELECT x.anything AS anything FROM missing AS x"},
   });
 }
 
