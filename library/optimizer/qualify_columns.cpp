@@ -7,6 +7,8 @@
 #include "optimizer/join_using.h"
 #include "optimizer/qualify_columns_scope.h"
 #include "optimizer/star_expansion.h"
+#include "core/text_case.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/resolver.h"
 
@@ -48,15 +50,6 @@ void apply_cte_column_list(ast::Cte& cte) {
   }
 }
 
-// A CTE hides every visible entry of the same normalized name.
-void enter_cte(CteMap& ctes, const ast::Cte& cte, DialectType dialect) {
-  const std::string name = cte.alias.name.str();
-  const std::string key = semantic::normalize_identifier_name(name, dialect, true);
-  std::erase_if(ctes, [&](const auto& entry) { return semantic::normalize_identifier_name(entry.first, dialect, true) == key; });
-  ctes.emplace_back(name, semantic::ScopeSource{.expression = cte.this_.get(), .cte = &cte, .is_scope = true,
-                                                .kind = semantic::SourceKind::Cte});
-}
-
 QualifyStatus qualify_ctes(ast::With& with, CteMap& ctes, DialectType dialect, const QualifyContext& context) {
   for (ast::Cte& cte : with.ctes) apply_cte_column_list(cte);
   for (ast::Cte& cte : with.ctes) {
@@ -64,14 +57,35 @@ QualifyStatus qualify_ctes(ast::With& with, CteMap& ctes, DialectType dialect, c
     std::unique_ptr<ast::Cte> as_written;
     if (with.recursive) {
       as_written = std::make_unique<ast::Cte>(cte);
-      enter_cte(ctes, *as_written, dialect);
+      ctes.enter(*as_written, dialect);
     }
     QualifyResult body = qualify_columns_in_scope(std::move(cte.this_), {context.schema, context.options, ctes, context.enclosing});
     if (!body) return std::unexpected(std::move(body.error()));
     cte.this_ = std::move(*body);
-    enter_cte(ctes, cte, dialect);
+    ctes.enter(cte, dialect);
   }
   return {};
+}
+
+// The CTEs the tables of a SELECT's FROM items and joins may name.
+semantic::CteSources named_ctes(const ast::Select& select, const CteMap& ctes) {
+  semantic::CteSources sources;
+  if (ctes.empty()) return sources;
+  TextSet seen;
+  auto add_tables = [&](const ast::ExprPtr& item) {
+    if (!item) return;
+    semantic::LevelWalk walk(*item);
+    while (const ast::Expression* node = walk.next()) {
+      if (node->kind() != K::Table) continue;
+      const auto& table = node->as<ast::TableRef>();
+      if (!table.schema && !table.catalog && seen.insert(ascii_lowercase(table.name.name)).second)
+        ctes.add_named(table.name.name.view(), sources);
+    }
+  };
+  if (select.from)
+    for (const ast::ExprPtr& item : select.from->expressions) add_tables(item);
+  for (const ast::Join& join : select.joins) add_tables(join.this_);
+  return sources;
 }
 
 // The sources of a SELECT as it stands: its FROM items and joins, and the CTEs it names.
@@ -79,7 +93,7 @@ semantic::Scope select_scope(const ast::Expression& select, const CteMap& ctes) 
   semantic::Scope level;
   level.expression = &select;
   level.level_only = true;
-  for (const auto& [name, source] : ctes) level.cte_sources.insert(name, source);
+  level.cte_sources = named_ctes(select.as<ast::Select>(), ctes);
   semantic::walk_scope_node(select, level);
   return semantic::build_query_scope(level);
 }
@@ -242,6 +256,25 @@ QualifyResult qualify_set_operation(ast::ExprPtr node, const QualifyContext& con
 }
 
 }  // namespace
+
+void CteMap::enter(const ast::Cte& cte, DialectType dialect) {
+  std::string name = cte.alias.name.str();
+  std::vector<std::size_t>& same = by_key_[semantic::normalize_identifier_name(name, dialect, true)];
+  for (std::size_t index : same)
+    if (!std::exchange(entries_[index].hidden, true)) --visible_;
+  same.push_back(entries_.size());
+  by_folded_[ascii_lowercase(name)].push_back(entries_.size());
+  entries_.push_back({std::move(name), semantic::ScopeSource{.expression = cte.this_.get(), .cte = &cte, .is_scope = true,
+                                                             .kind = semantic::SourceKind::Cte}});
+  ++visible_;
+}
+
+void CteMap::add_named(std::string_view table, semantic::CteSources& sources) const {
+  auto found = by_folded_.find(ascii_lowercase(table));
+  if (found == by_folded_.end()) return;
+  for (std::size_t index : found->second)
+    if (!entries_[index].hidden) sources.insert(entries_[index].name, entries_[index].source);
+}
 
 QualifyResult qualify_columns_guarded(ast::ExprPtr expression, const QualifyContext& context) {
   return with_stack_growth([&]() -> QualifyResult { return qualify_columns(std::move(expression), context); });

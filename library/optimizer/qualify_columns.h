@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/resolution_errors.h"
+#include "core/text_map.h"
 #include "optimizer/schema_lookup.h"
 #include "semantic/scope.h"
 
@@ -30,7 +32,26 @@ struct QualifyColumnsOptions {
 
 // The CTEs visible to a query, by name. Entries point into the WITH clauses of the queries
 // being qualified, which the calls that qualify them hold until they return.
-using CteMap = std::vector<std::pair<std::string, semantic::ScopeSource>>;
+class CteMap {
+ public:
+  // The CTE hides every visible entry whose name normalizes alike (keep-case on).
+  void enter(const ast::Cte& cte, DialectType dialect);
+  // Adds the visible CTEs a table of that name may stand for (ASCII case ignored, as scopes
+  // look them up), in the order they were entered.
+  void add_named(std::string_view table, semantic::CteSources& sources) const;
+  bool empty() const noexcept { return visible_ == 0; }
+
+ private:
+  struct Entry {
+    std::string name;
+    semantic::ScopeSource source;
+    bool hidden = false;
+  };
+  std::vector<Entry> entries_;
+  TextMap<std::vector<std::size_t>> by_key_;     // normalized name -> entries
+  TextMap<std::vector<std::size_t>> by_folded_;  // ASCII-lowercased name -> entries
+  std::size_t visible_ = 0;
+};
 
 // The scopes of the queries around the one being qualified, innermost first. Each lives in
 // the frame of the call that qualifies its query, so a nested call only reads it.

@@ -222,9 +222,11 @@ TEST(QualifyColumns, DeepNestingQualifiesWithoutTheGuard) {
   for (int i = 1; i < kDepth; ++i) in_lists += "SELECT b FROM u WHERE b IN (";
   in_lists += "SELECT zz FROM u";
   for (int i = 0; i < kDepth; ++i) in_lists += ")";
+  std::string branches = "SELECT a FROM t";
+  for (int i = 1; i < kDepth; ++i) branches += " UNION ALL SELECT b FROM u";
   const semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::Generic);
   SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
-  for (const std::string* sql : {&derived, &in_lists}) {
+  for (const std::string* sql : {&derived, &in_lists, &branches}) {
     auto parsed = parse_sql(*sql, DialectType::Generic, ComplexityGuardOptions{});
     ASSERT_TRUE(parsed && parsed->size() == 1);
     EXPECT_TRUE(qualify_columns(std::move(parsed->front()), lookup, kAnalysis));
