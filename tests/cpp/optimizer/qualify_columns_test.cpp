@@ -224,9 +224,13 @@ TEST(QualifyColumns, DeepNestingQualifiesWithoutTheGuard) {
   for (int i = 0; i < kDepth; ++i) in_lists += ")";
   std::string branches = "SELECT a FROM t";
   for (int i = 1; i < kDepth; ++i) branches += " UNION ALL SELECT b FROM u";
+  // Deep expressions in the clauses an alias is carried into.
+  std::string expressions = "SELECT " + std::string(kDepth, '(') + "a" + std::string(kDepth, ')') + " AS x FROM t WHERE a = 0";
+  for (int i = 1; i < kDepth; ++i) expressions += " OR a = " + std::to_string(i);
+  expressions += " ORDER BY x";
   const semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::Generic);
   SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
-  for (const std::string* sql : {&derived, &in_lists, &branches}) {
+  for (const std::string* sql : {&derived, &in_lists, &branches, &expressions}) {
     auto parsed = parse_sql(*sql, DialectType::Generic, ComplexityGuardOptions{});
     ASSERT_TRUE(parsed && parsed->size() == 1);
     EXPECT_TRUE(qualify_columns(std::move(parsed->front()), lookup, kAnalysis));
