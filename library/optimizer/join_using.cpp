@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/node_builders.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -40,8 +39,9 @@ ast::ExprPtr binary(K kind, ast::ExprPtr left, ast::ExprPtr right) {
   return ast::make_node(kind, std::move(op));
 }
 
-void append_once(std::vector<std::string>& list, const std::string& name) {
-  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+void append_once(std::vector<ast::Identifier>& list, const ast::Identifier& name) {
+  if (std::none_of(list.begin(), list.end(), [&](const ast::Identifier& id) { return id.name == name.name; }))
+    list.push_back(name);
 }
 
 // The join's columns are known: a non-empty list with no star.
@@ -52,38 +52,40 @@ bool join_columns_known(const std::string& source, semantic::Resolver& resolver,
 }
 
 // The common columns of a NATURAL join, in the order the earlier sources list them.
-std::vector<std::string> natural_columns(const std::string& source, const std::vector<std::string>& ordered,
-                                         semantic::Resolver& resolver) {
+std::vector<ast::Identifier> natural_columns(const std::string& source, const std::vector<ast::Identifier>& ordered,
+                                             semantic::Resolver& resolver) {
   auto columns = resolver.get_source_columns(source);
   if (!columns) return {};
   TextSet own;
   for (const std::string& c : *columns) own.insert(resolver.column_form(c));
-  std::vector<std::string> common;
-  for (const std::string& c : ordered)
-    if (own.contains(resolver.column_form(c))) common.push_back(c);
+  std::vector<ast::Identifier> common;
+  for (const ast::Identifier& c : ordered)
+    if (own.contains(resolver.column_form(c.name))) common.push_back(c);
   return common;
 }
 
 }  // namespace
 
 bool merge_source_columns(const std::string& source, TextMap<std::string>& join_columns,
-                          std::vector<std::string>& ordered, semantic::Resolver& resolver) {
-  auto columns = resolver.get_source_columns(source);
+                          std::vector<ast::Identifier>& ordered, semantic::Resolver& resolver) {
+  auto columns = resolver.source_columns(source);
   if (!columns) return false;
-  for (const std::string& c : *columns)
-    if (join_columns.try_emplace(resolver.column_form(c), source).second) ordered.push_back(c);
-  return !columns->empty() &&
-         std::none_of(columns->begin(), columns->end(), [](const std::string& c) { return c.empty() || c == "*"; });
+  for (const semantic::SourceColumn& c : **columns)
+    if (join_columns.try_emplace(resolver.column_form(c.name), source).second)
+      ordered.push_back(source_column_identifier(c, resolver));
+  return !(*columns)->empty() && std::none_of((*columns)->begin(), (*columns)->end(), [](const semantic::SourceColumn& c) {
+    return c.name.empty() || c.name == "*";
+  });
 }
 
-std::vector<std::string> sources_providing_column(const std::vector<std::string>& sources, semantic::Resolver& resolver,
-                                                  std::string_view normalized_column) {
-  std::vector<std::string> found;
+std::vector<ast::Identifier> sources_providing_column(const std::vector<std::string>& sources,
+                                                      semantic::Resolver& resolver, std::string_view normalized_column) {
+  std::vector<ast::Identifier> found;
   for (const std::string& source : sources) {
     auto columns = resolver.get_source_columns(source);
     if (columns && std::any_of(columns->begin(), columns->end(),
                                [&](const std::string& c) { return resolver.column_form(c) == normalized_column; }))
-      found.push_back(source);
+      found.push_back(source_identifier(resolver.scope(), source));
   }
   return found;
 }
@@ -99,7 +101,7 @@ UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver
   for (std::string& name : selected_source_names(select))
     if (!join_names.contains(name)) sources.push_back(std::move(name));
   TextMap<std::string> join_columns;
-  std::vector<std::string> ordered;
+  std::vector<ast::Identifier> ordered;
   bool all_known = true;
   for (const std::string& name : sources) all_known = merge_source_columns(name, join_columns, ordered, resolver) && all_known;
 
@@ -116,8 +118,7 @@ UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver
     sources.push_back(jt);
     const bool known = join_columns_known(jt, resolver, star);
 
-    std::vector<std::string> names;
-    for (const ast::Identifier& id : join.using_) names.push_back(id.name.str());
+    std::vector<ast::Identifier> names = join.using_;
     JK kind = join.kind;
     if (const std::optional<JK> plain = plain_kind_of_natural(join.kind);
         plain && names.empty() && all_known && !join_columns.empty() && !join_columns.contains(star) && known) {
@@ -129,23 +130,24 @@ UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver
       const bool semi_or_anti = one_of(kind, kSemiAntiJoins);
       const bool simple = i == 0 || (names.size() == 1 && !right_side_kept);
       const std::vector<std::string> earlier(sources.begin(), sources.end() - 1);
+      const ast::Identifier right = source_identifier(resolver.scope(), jt);
       ast::ExprPtr condition;
-      for (const std::string& u : names) {
-        const std::string n = resolver.column_form(u);
+      for (const ast::Identifier& u : names) {
+        const std::string n = resolver.column_form(u.name);
         auto first = join_columns.find(n);
-        const std::string table = first != join_columns.end() ? first->second : left;
+        const ast::Identifier table = source_identifier(resolver.scope(), first != join_columns.end() ? first->second : left);
         ast::ExprPtr left_operand;
         if (!simple) {
-          std::vector<std::string> providers = sources_providing_column(earlier, resolver, n);
+          std::vector<ast::Identifier> providers = sources_providing_column(earlier, resolver, n);
           if (providers.size() >= 2) left_operand = coalesce_qualified_columns(u, providers);
         }
-        if (!left_operand) left_operand = make_qualified_column(table, u);
-        ast::ExprPtr equality = binary(K::Eq, std::move(left_operand), make_qualified_column(jt, u));
+        if (!left_operand) left_operand = qualified_column(table, u);
+        ast::ExprPtr equality = binary(K::Eq, std::move(left_operand), qualified_column(right, u));
         condition = condition ? binary(K::And, std::move(condition), std::move(equality)) : std::move(equality);
         if (!semi_or_anti) {
-          std::vector<std::string>& tables = using_tables[n];
+          std::vector<ast::Identifier>& tables = using_tables[n];
           append_once(tables, table);
-          append_once(tables, jt);
+          append_once(tables, right);
         }
       }
       if (rewrite_joins) {

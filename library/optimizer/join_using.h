@@ -18,12 +18,14 @@ namespace trelvane::optimizer {
 UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver, bool rewrite_joins = true);
 
 // Adds the source's columns not yet in the join column map (normalized name -> first source)
-// to it and to `ordered`; false when the source's columns are unknown, empty or open.
+// to it and to `ordered`, named as the source writes them; false when the source's columns
+// are unknown, empty or open.
 bool merge_source_columns(const std::string& source, TextMap<std::string>& join_columns,
-                          std::vector<std::string>& ordered, semantic::Resolver& resolver);
+                          std::vector<ast::Identifier>& ordered, semantic::Resolver& resolver);
 
-// The sources of the list whose columns hold the normalized column name, in list order.
-std::vector<std::string> sources_providing_column(const std::vector<std::string>& sources, semantic::Resolver& resolver,
-                                                  std::string_view normalized_column);
+// The sources of the list whose columns hold the normalized column name, in list order, each
+// named as its FROM item writes it.
+std::vector<ast::Identifier> sources_providing_column(const std::vector<std::string>& sources,
+                                                      semantic::Resolver& resolver, std::string_view normalized_column);
 
 }  // namespace trelvane::optimizer

@@ -173,7 +173,7 @@ void expand_using_references(ast::Select& select, const UsingTables& using_table
     const ast::Identifier name = projection->as<ast::Column>().name;
     auto shared = using_tables.find(semantic::normalize_identifier_name(name.name, dialect, false));
     if (shared == using_tables.end()) continue;
-    projection = alias_with_name(coalesce_qualified_columns(name.name, shared->second), name.name.str());
+    projection = alias_with_name(coalesce_qualified_columns(name, shared->second), name.name.str());
     projection->as<ast::Alias>().alias = name;
   }
   for_each_select_clause(select, [&](ast::ExprPtr& slot) { expand_using_column_references(slot, using_tables, dialect); });

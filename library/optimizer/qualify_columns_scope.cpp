@@ -39,8 +39,6 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
   }
 }
 
-ast::Identifier plain_identifier(std::string name) { return make_identifier(std::move(name)); }
-
 const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
                                       const semantic::Resolver& resolver) {
   const std::string wanted = resolver.source_form(qualifier);
@@ -49,9 +47,9 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
   return nullptr;
 }
 
-// The source of an enclosing scope that provides an unqualified column; each scope's sources
-// hide those of the same name further out.
-std::optional<std::string> enclosing_source_for(const ScopeResolution& at, std::string_view column) {
+// The source of an enclosing scope that provides an unqualified column, as that scope names
+// it; each scope's sources hide those of the same name further out.
+std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, std::string_view column) {
   const semantic::Resolver& own = at.resolver;
   TextSet taken;
   for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
@@ -62,7 +60,7 @@ std::optional<std::string> enclosing_source_for(const ScopeResolution& at, std::
     });
     semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
     if (resolver.is_column_ambiguous(column)) return std::nullopt;
-    if (auto table = resolver.get_table_for_column(column)) return table;
+    if (auto table = resolver.get_table_for_column(column)) return source_identifier(visible, *table);
   }
   return std::nullopt;
 }
@@ -84,14 +82,14 @@ struct ColumnQualifier {
       return;
     }
     // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
-    std::optional<std::string> table =
+    std::optional<std::string> own =
         providers.listed == 1 ? std::optional(providers.sources.front()) : resolver.get_table_for_column(name);
-    if (!table) table = enclosing_source_for(at, name);
+    std::optional<ast::Identifier> table = own ? source_identifier(at.scope, *own) : enclosing_source_for(at, name);
     if (!table) {
       if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{name}});
       return;
     }
-    column.table = plain_identifier(std::move(*table));
+    column.table = std::move(*table);
     qualified.push_back(&column);
   }
 
@@ -204,8 +202,8 @@ void expand_using_column_references(ast::ExprPtr& expression, const UsingTables&
   if (using_tables.empty()) return;
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
     if (!is_unqualified_column(*slot)) return Step::Enter;
-    const std::string name = slot->as<ast::Column>().name.name.str();
-    auto shared = using_tables.find(semantic::normalize_identifier_name(name, dialect, false));
+    const ast::Identifier& name = slot->as<ast::Column>().name;
+    auto shared = using_tables.find(semantic::normalize_identifier_name(name.name, dialect, false));
     if (shared != using_tables.end()) slot = coalesce_qualified_columns(name, shared->second);
     return Step::Skip;
   });
@@ -223,7 +221,7 @@ QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const Sc
     if (!source) return Step::Skip;
     ast::Column inner;
     inner.name = *column.table;
-    inner.table = plain_identifier(std::move(*source));
+    inner.table = source_identifier(at.scope, *source);
     inner.join_mark = column.join_mark;
     inner.trailing_comments = column.trailing_comments;
     inner.span = column.span;

@@ -109,10 +109,80 @@ ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string name) {
   return make_alias(std::move(expression), std::move(name));
 }
 
-ast::ExprPtr coalesce_qualified_columns(std::string_view column, const std::vector<std::string>& tables) {
+namespace {
+
+ast::Identifier bare_identifier(std::string_view name, bool quoted) {
+  ast::Identifier id = make_identifier(std::string(name));
+  id.quoted = quoted;
+  return id;
+}
+
+template <class T>
+bool alias_quoted(const ast::OptionalBox<T>& alias) {
+  return alias && alias->quoted;
+}
+
+// Whether the FROM item a source stands for writes its name in quotes.
+bool source_name_quoted(const semantic::ScopeSource& source, std::string_view name) {
+  if (source.cte) return source.cte->alias.name == name && source.cte->alias.quoted;
+  if (source.lateral_view) {
+    const ast::LateralView& view = *source.lateral_view;
+    if (view.table_alias) return view.table_alias->quoted;
+    return !view.column_aliases.empty() && view.column_aliases.front().quoted;
+  }
+  if (!source.expression) return false;
+  const ast::Expression& item = *source.expression;
+  switch (item.kind()) {
+    case K::Table: {
+      const auto& table = item.as<ast::TableRef>();
+      return table.alias ? table.alias->quoted : table.name.quoted;
+    }
+    case K::Subquery: return alias_quoted(item.as<ast::Subquery>().alias);
+    case K::Alias: return item.as<ast::Alias>().alias.quoted;
+    case K::Values: return alias_quoted(item.as<ast::Values>().alias);
+    case K::Unnest: return alias_quoted(item.as<ast::UnnestFunc>().alias);
+    case K::Lateral: return item.as<ast::Lateral>().alias_quoted;
+    case K::Pivot: return alias_quoted(item.as<ast::Pivot>().alias);
+    case K::Unpivot: return alias_quoted(item.as<ast::Unpivot>().alias);
+    default: return false;
+  }
+}
+
+// The quoting of the projection a column comes from, when it still carries the column's name.
+std::optional<bool> origin_quoted(const semantic::SourceColumn& column) {
+  if (!column.origin || !*column.origin) return std::nullopt;
+  const ast::Expression& origin = **column.origin;
+  const ast::Identifier* name = nullptr;
+  if (origin.kind() == K::Alias) name = &origin.as<ast::Alias>().alias;
+  else if (origin.kind() == K::Column) name = &origin.as<ast::Column>().name;
+  else if (origin.kind() == K::Identifier) name = &origin.as<ast::Identifier>();
+  if (!name || name->name != column.name) return std::nullopt;
+  return name->quoted;
+}
+
+}  // namespace
+
+ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name) {
+  const semantic::ScopeSource* source = scope.sources.find(name);
+  return bare_identifier(name, source && source_name_quoted(*source, name));
+}
+
+ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver) {
+  const bool quoted = origin_quoted(column).value_or(resolver.column_form(column.name) != column.name);
+  return bare_identifier(column.name, quoted);
+}
+
+ast::ExprPtr qualified_column(const ast::Identifier& table, const ast::Identifier& column) {
+  ast::Column node;
+  node.name = bare_identifier(column.name.view(), column.quoted);
+  node.table = bare_identifier(table.name.view(), table.quoted);
+  return ast::make_node(K::Column, std::move(node));
+}
+
+ast::ExprPtr coalesce_qualified_columns(const ast::Identifier& column, const std::vector<ast::Identifier>& tables) {
   ast::VarArgFunc coalesce;
   coalesce.expressions.reserve(tables.size());
-  for (const std::string& table : tables) coalesce.expressions.push_back(make_qualified_column(table, std::string(column)));
+  for (const ast::Identifier& table : tables) coalesce.expressions.push_back(qualified_column(table, column));
   return ast::make_node(K::Coalesce, std::move(coalesce));
 }
 
@@ -157,19 +227,23 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
   TextSet handled;
   std::vector<ast::ExprPtr> expanded;
   auto expand_source = [&](const std::string& source) {
-    auto columns = resolver.get_source_columns(source);
+    auto columns = resolver.source_columns(source);
     if (!columns) return;
-    for (const std::string& column : *columns) {
-      std::string normalized = resolver.column_form(column);
+    const ast::Identifier table = source_identifier(resolver.scope(), source);
+    for (const semantic::SourceColumn& column : **columns) {
+      std::string normalized = resolver.column_form(column.name);
       if (handled.contains(normalized)) continue;
+      const ast::Identifier name = source_column_identifier(column, resolver);
       auto shared = using_tables.find(normalized);
       if (shared != using_tables.end() &&
-          std::find(shared->second.begin(), shared->second.end(), source) != shared->second.end()) {
-        expanded.push_back(alias_with_name(coalesce_qualified_columns(column, shared->second), column));
+          std::any_of(shared->second.begin(), shared->second.end(), [&](const ast::Identifier& t) { return t.name == source; })) {
+        ast::ExprPtr merged = alias_with_name(coalesce_qualified_columns(name, shared->second), column.name);
+        merged->as<ast::Alias>().alias.quoted = name.quoted;
+        expanded.push_back(std::move(merged));
         handled.insert(std::move(normalized));
         continue;
       }
-      expanded.push_back(make_qualified_column(source, column));
+      expanded.push_back(qualified_column(table, name));
     }
   };
   for (ast::ExprPtr& projection : select.expressions) {

@@ -19,8 +19,9 @@ namespace trelvane::optimizer {
 
 using QualifyStatus = std::expected<void, QualifyColumnsError>;
 
-// Normalized column name -> the tables a USING join makes share it, in join order.
-using UsingTables = TextMap<std::vector<std::string>>;
+// Normalized column name -> the tables a USING join makes share it, in join order, each named
+// as its FROM item writes it.
+using UsingTables = TextMap<std::vector<ast::Identifier>>;
 
 // The name a FROM or JOIN item is selected under: a table's alias or name, a subquery's alias,
 // a pivot's alias or input name; nothing for other kinds.
@@ -30,8 +31,16 @@ std::optional<std::string> from_item_source_name(const ast::Expression& item);
 std::vector<std::string> selected_source_names(const ast::Select& select);
 
 ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string name);
+// A source of the scope, named as its FROM item writes it: quoted where its alias (or its
+// table name) is, so that the engine reads the same name.
+ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name);
+// A source column's name as its source writes it: the quoting of the projection it comes
+// from, else quoted where the dialect would read the bare name as another.
+ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver);
+// table.column from the two names (their texts and quoting only).
+ast::ExprPtr qualified_column(const ast::Identifier& table, const ast::Identifier& column);
 // COALESCE(t1.c, t2.c, ...) over the listed tables.
-ast::ExprPtr coalesce_qualified_columns(std::string_view column, const std::vector<std::string>& tables);
+ast::ExprPtr coalesce_qualified_columns(const ast::Identifier& column, const std::vector<ast::Identifier>& tables);
 
 // Whether expand_star_projections would list every star of the SELECT: no star covers a
 // source whose columns are unknown or open, and no star carries EXCEPT, REPLACE or RENAME.

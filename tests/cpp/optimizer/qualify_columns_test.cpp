@@ -146,6 +146,18 @@ TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
             "SELECT s.\"A\" AS \"A\" FROM (SELECT t.a AS \"A\" FROM t) AS s");
   EXPECT_EQ(qualify("WITH c(\"X\") AS (SELECT a FROM t) SELECT \"X\" FROM c", kPass, small_schema(), DialectType::PostgreSQL),
             "WITH c(\"X\") AS (SELECT t.a AS \"X\" FROM t) SELECT c.\"X\" AS \"X\" FROM c");
+  // Qualifiers and listed columns are quoted where their sources write them quoted.
+  for (const auto& [sql, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"SELECT a FROM t AS \"X\"", "SELECT \"X\".a AS a FROM t AS \"X\""},
+           {"SELECT a FROM t AS X", "SELECT X.a AS a FROM t AS X"},
+           {"SELECT * FROM (SELECT a AS \"A\" FROM t) AS s", "SELECT s.\"A\" AS \"A\" FROM (SELECT t.a AS \"A\" FROM t) AS s"},
+           {"SELECT * FROM (SELECT a AS \"K\", id FROM t) AS \"L\" JOIN (SELECT a AS \"K\" FROM t) AS r USING (\"K\")",
+            "SELECT COALESCE(\"L\".\"K\", r.\"K\") AS \"K\", \"L\".id AS id FROM (SELECT t.a AS \"K\", t.id AS id FROM t) AS "
+            "\"L\" JOIN (SELECT t.a AS \"K\" FROM t) AS r ON \"L\".\"K\" = r.\"K\""},
+           {"SELECT 1 FROM t AS \"Q\" WHERE EXISTS (SELECT 1 FROM (SELECT 1 AS z) AS w WHERE w.z = a)",
+            "SELECT 1 AS _col_0 FROM t AS \"Q\" WHERE EXISTS(SELECT 1 AS _col_0 FROM (SELECT 1 AS z) AS w WHERE w.z = \"Q\".a)"},
+       })
+    EXPECT_EQ(qualify(sql, kAnalysis, small_schema(), DialectType::PostgreSQL), expected) << sql;
   // A star that leaves columns out is not listed, and the USING join under it stays.
   EXPECT_EQ(qualify("SELECT * EXCEPT (a) FROM t JOIN u USING (id)", kAnalysis, small_schema(), DialectType::BigQuery),
             "SELECT * EXCEPT (a) FROM t JOIN u USING (id)");
