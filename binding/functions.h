@@ -24,6 +24,7 @@ extern const ModuleFunction format_sql_function;  // generate.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp
 extern const ModuleFunction validate_function;              // validate.cpp
 extern const ModuleFunction validate_with_schema_function;  // validate.cpp
+extern const ModuleFunction optimize_function;              // optimize.cpp
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();
