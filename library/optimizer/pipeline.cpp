@@ -7,7 +7,9 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "optimizer/canonicalize.h"
+#include "optimizer/eliminate_subqueries.h"
 #include "optimizer/normal_form.h"
+#include "optimizer/optimize_joins.h"
 #include "optimizer/passthrough_passes.h"
 #include "optimizer/simplify.h"
 #include "traversal/children.h"
@@ -53,8 +55,9 @@ constexpr std::array<PassRow, 14> kPasses = {{
     {OptimizerPass::Passthrough, "passthrough", keep},
     {OptimizerPass::PushdownPredicates, "pushdown_predicates",
      [](ExprPtr t, const OptimizeOptions& o) { return pushdown_predicates(std::move(t), o.dialect); }},
-    {OptimizerPass::OptimizeJoins, "optimize_joins", keep},
-    {OptimizerPass::EliminateSubqueries, "eliminate_subqueries", keep},
+    {OptimizerPass::OptimizeJoins, "optimize_joins", [](ExprPtr t, const OptimizeOptions&) { return optimize_joins(std::move(t)); }},
+    {OptimizerPass::EliminateSubqueries, "eliminate_subqueries",
+     [](ExprPtr t, const OptimizeOptions&) { return eliminate_subqueries(std::move(t)); }},
     {OptimizerPass::MergeSubqueries, "merge_subqueries", keep},
     {OptimizerPass::EliminateJoins, "eliminate_joins", keep},
     {OptimizerPass::EliminateCtes, "eliminate_ctes", [](ExprPtr t, const OptimizeOptions&) { return eliminate_ctes(std::move(t)); }},

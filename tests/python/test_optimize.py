@@ -87,6 +87,42 @@ CASES = [
     ("CASE WHEN 1 THEN 'a' ELSE 'b' END", "generic", "'a'"),
     ("CASE WHEN 0 THEN 'a' END", "generic", "NULL"),
     ("CASE x WHEN 1 THEN 'a' END", "generic", "CASE x WHEN 1 THEN 'a' END"),
+    # joins: ordered after the sources their conditions read, in one normal form
+    ("SELECT a.x FROM a JOIN c ON c.x = b.x JOIN b ON b.y = a.y", "generic",
+     "SELECT a.x FROM a JOIN b ON b.y = a.y JOIN c ON c.x = b.x"),
+    ("SELECT 1 FROM a CROSS JOIN z CROSS JOIN y", "generic", "SELECT 1 FROM a CROSS JOIN y CROSS JOIN z"),
+    ("SELECT 1 FROM a JOIN b", "generic", "SELECT 1 FROM a JOIN b ON TRUE"),
+    ("SELECT 1 FROM a LEFT OUTER JOIN b ON a.x = b.x", "generic", "SELECT 1 FROM a LEFT JOIN b ON a.x = b.x"),
+    # a NATURAL join takes no ON; MySQL's CROSS JOIN ... ON keeps its condition as an inner join
+    ("SELECT 1 FROM a NATURAL JOIN b", "generic", "SELECT 1 FROM a NATURAL JOIN b"),
+    ("SELECT 1 FROM a CROSS JOIN b ON a.x = b.x", "mysql", "SELECT 1 FROM a JOIN b ON a.x = b.x"),
+    # no reordering where a dependency is not seen, a LEFT join or USING stands, or a star
+    # lists the columns in join order
+    ("SELECT 1 FROM a JOIN c ON c.x = y JOIN b ON b.y = a.y", "generic",
+     "SELECT 1 FROM a JOIN c ON c.x = y JOIN b ON b.y = a.y"),
+    ("SELECT 1 FROM a LEFT JOIN c ON c.x = b.x JOIN b ON b.y = a.y", "generic",
+     "SELECT 1 FROM a LEFT JOIN c ON c.x = b.x JOIN b ON b.y = a.y"),
+    ("SELECT 1 FROM a JOIN c USING (x) JOIN b ON b.y = a.y", "generic",
+     "SELECT 1 FROM a JOIN c USING (x) JOIN b ON b.y = a.y"),
+    ("SELECT * FROM a JOIN c ON c.x = b.x JOIN b ON b.y = a.y", "generic",
+     "SELECT * FROM a JOIN c ON c.x = b.x JOIN b ON b.y = a.y"),
+    # derived tables of the root SELECT become CTEs, equal ones shared
+    ("SELECT * FROM (SELECT 1 AS x) AS a", "generic", "WITH _cte AS (SELECT 1 AS x) SELECT * FROM _cte AS a"),
+    ("SELECT * FROM (SELECT x FROM t) AS a JOIN (SELECT x FROM t) AS b ON a.x = b.x", "generic",
+     "WITH _cte AS (SELECT x FROM t) SELECT * FROM _cte AS a JOIN _cte AS b ON a.x = b.x"),
+    ("SELECT 1 FROM (SELECT x FROM t)", "generic", "WITH _cte AS (SELECT x FROM t) SELECT 1 FROM _cte"),
+    ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "generic", "WITH _cte(a, b) AS (SELECT 1, 2) SELECT * FROM _cte AS t"),
+    # ... but not when their column aliases differ, which a reference could not carry
+    ("SELECT 1 FROM (SELECT 1, 2) AS t(a, b) JOIN (SELECT 1, 2) AS u(c, d) ON t.a = u.c", "generic",
+     "WITH _cte(a, b) AS (SELECT 1, 2), _cte_2(c, d) AS (SELECT 1, 2) SELECT 1 FROM _cte AS t JOIN _cte_2 AS u ON t.a = u.c"),
+    # new CTEs come after those they may read; taken names are not reused in any case
+    ("WITH w AS (SELECT 1 AS q) SELECT * FROM (SELECT q FROM w) AS a", "generic",
+     "WITH w AS (SELECT 1 AS q), _cte AS (SELECT q FROM w) SELECT * FROM _cte AS a"),
+    ("SELECT * FROM _CTE, (SELECT 1) AS s", "generic", "WITH _cte_2 AS (SELECT 1) SELECT * FROM _CTE, _cte_2 AS s"),
+    ("SELECT * FROM (SELECT x FROM _cte) AS s", "generic", "WITH _cte_2 AS (SELECT x FROM _cte) SELECT * FROM _cte_2 AS s"),
+    # a LATERAL derived table reads the sources before it: it stays
+    ("SELECT * FROM t, LATERAL (SELECT t.a) AS s", "generic", "SELECT * FROM t, LATERAL (SELECT t.a) AS s"),
+    ("SELECT * FROM t CROSS JOIN (SELECT t.a) AS s", "generic", "SELECT * FROM t CROSS JOIN (SELECT t.a) AS s"),
     # queries pass through the simplifier untouched
     ("SELECT 1 + 2 FROM t", "generic", "SELECT 1 + 2 FROM t"),
 ]
@@ -299,3 +335,27 @@ def test_optimized_tpcds_query_gives_the_same_rows(m, tpcds, path):
     name = os.path.basename(path)[:-4]
     databases = {engine: db for engine, db in tpcds.items() if engine not in TOO_SLOW.get(name, {})}
     same_rows(m, path, databases, REFUSED.get(name))
+
+
+# Hand-written queries aimed at the rewrites, over the TPC-H data.
+AIMED = [
+    ("spark", "SELECT n.n_name, r.r_name, s.s_name FROM nation n JOIN supplier s ON s.s_nationkey = n.n_nationkey "
+              "JOIN region r ON r.r_regionkey = n.n_regionkey ORDER BY 1, 2, 3"),
+    ("mysql", "SELECT n.n_name FROM nation n CROSS JOIN region r ON r.r_regionkey = n.n_regionkey ORDER BY 1"),
+    ("spark", "SELECT a.n_name, b.n_name FROM (SELECT n_name, n_regionkey FROM nation) AS a "
+              "JOIN (SELECT n_name, n_regionkey FROM nation) AS b ON a.n_regionkey = b.n_regionkey ORDER BY 1, 2"),
+    ("spark", "SELECT x.k, x.c FROM (SELECT n_regionkey AS k, COUNT(*) AS c FROM nation GROUP BY n_regionkey) AS x "
+              "ORDER BY 1"),
+    ("spark", "SELECT t.n_name FROM (SELECT n_name FROM nation ORDER BY n_name LIMIT 3) AS t ORDER BY 1"),
+]
+
+
+@pytest.mark.parametrize("read, sql", AIMED, ids=[str(i) for i in range(len(AIMED))])
+def test_aimed_queries_give_the_same_rows(m, tpch, read, sql):
+    optimized = m.optimize(sql, read=read)
+    assert optimized != m.transpile(sql, read=read, write=read)[0]
+    # Only MySQL runs its CROSS JOIN ... ON as written.
+    databases = {"mysql": tpch["mysql"]} if read == "mysql" else tpch
+    before = differential.agreed_rows(m, sql, read, databases)
+    after = differential.agreed_rows(m, optimized, read, databases)
+    assert before == after, optimized
