@@ -8,6 +8,7 @@
 #include "core/compound_builders.h"
 #include "optimizer/canonicalize.h"
 #include "optimizer/eliminate_subqueries.h"
+#include "optimizer/merge_subqueries.h"
 #include "optimizer/normal_form.h"
 #include "optimizer/optimize_joins.h"
 #include "optimizer/passthrough_passes.h"
@@ -58,7 +59,8 @@ constexpr std::array<PassRow, 14> kPasses = {{
     {OptimizerPass::OptimizeJoins, "optimize_joins", [](ExprPtr t, const OptimizeOptions&) { return optimize_joins(std::move(t)); }},
     {OptimizerPass::EliminateSubqueries, "eliminate_subqueries",
      [](ExprPtr t, const OptimizeOptions&) { return eliminate_subqueries(std::move(t)); }},
-    {OptimizerPass::MergeSubqueries, "merge_subqueries", keep},
+    {OptimizerPass::MergeSubqueries, "merge_subqueries",
+     [](ExprPtr t, const OptimizeOptions& o) { return merge_subqueries(std::move(t), o.isolate_tables); }},
     {OptimizerPass::EliminateJoins, "eliminate_joins", keep},
     {OptimizerPass::EliminateCtes, "eliminate_ctes", [](ExprPtr t, const OptimizeOptions&) { return eliminate_ctes(std::move(t)); }},
     {OptimizerPass::QuoteIdentifiers, "quote_identifiers", keep},
