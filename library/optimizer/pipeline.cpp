@@ -7,6 +7,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "optimizer/canonicalize.h"
+#include "optimizer/eliminate_joins.h"
 #include "optimizer/eliminate_subqueries.h"
 #include "optimizer/merge_subqueries.h"
 #include "optimizer/normal_form.h"
@@ -61,7 +62,7 @@ constexpr std::array<PassRow, 14> kPasses = {{
      [](ExprPtr t, const OptimizeOptions&) { return eliminate_subqueries(std::move(t)); }},
     {OptimizerPass::MergeSubqueries, "merge_subqueries",
      [](ExprPtr t, const OptimizeOptions& o) { return merge_subqueries(std::move(t), o.isolate_tables); }},
-    {OptimizerPass::EliminateJoins, "eliminate_joins", keep},
+    {OptimizerPass::EliminateJoins, "eliminate_joins", [](ExprPtr t, const OptimizeOptions&) { return eliminate_joins(std::move(t)); }},
     {OptimizerPass::EliminateCtes, "eliminate_ctes", [](ExprPtr t, const OptimizeOptions&) { return eliminate_ctes(std::move(t)); }},
     {OptimizerPass::QuoteIdentifiers, "quote_identifiers", keep},
     {OptimizerPass::AnnotateTypes, "annotate_types", keep},

@@ -145,6 +145,21 @@ CASES = [
      "SELECT x.a AS k FROM (SELECT a FROM t) AS x ORDER BY k"),
     ("WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)", "generic",
      "WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)"),
+    # a LEFT join goes only when nothing else reads its source and the source is unique on
+    # the columns its condition equates: each row before it then stays exactly one row
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT id, MAX(x) AS m FROM u GROUP BY id) AS v ON t.id = v.id AND t.b > 0",
+     "generic", "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t"),
+    ("SELECT o.k FROM o LEFT JOIN l ON o.k = l.k", "generic", "SELECT o.k FROM o LEFT JOIN l ON o.k = l.k"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id, k FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT DISTINCT id, k FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT * FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT * FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id QUALIFY v.id > 1", "generic",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id QUALIFY v.id > 1"),
     # queries pass through the simplifier untouched
     ("SELECT 1 + 2 FROM t", "generic", "SELECT 1 + 2 FROM t"),
 ]
@@ -370,6 +385,11 @@ AIMED = [
               "ORDER BY 1"),
     ("spark", "SELECT t.n_name FROM (SELECT n_name FROM nation ORDER BY n_name LIMIT 3) AS t ORDER BY 1"),
     ("spark", "SELECT 1 FROM (SELECT COUNT(*) AS c FROM nation) AS x"),
+    ("spark", "SELECT n.n_name FROM nation n LEFT JOIN (SELECT DISTINCT r_regionkey FROM region) AS r "
+              "ON n.n_regionkey = r.r_regionkey ORDER BY 1"),
+    ("spark", "SELECT c.c_custkey FROM customer c LEFT JOIN (SELECT o_custkey, COUNT(*) AS n FROM orders "
+              "GROUP BY o_custkey) AS o ON c.c_custkey = o.o_custkey ORDER BY 1"),
+    ("spark", "SELECT o.o_orderkey FROM orders o LEFT JOIN lineitem l ON o.o_orderkey = l.l_orderkey ORDER BY 1"),
     ("spark", "SELECT SUM(x.v), COUNT(*) FROM (SELECT n_nationkey * 2 AS v FROM nation WHERE n_regionkey > 1) AS x"),
     ("spark", "SELECT x.n_name FROM (SELECT n_name, n_regionkey FROM nation WHERE n_regionkey = 1) AS x "
               "WHERE x.n_name LIKE '%A%' ORDER BY 1"),
