@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
 #include "diff/diff_children.h"
 
 namespace trelvane::diff {
@@ -18,12 +20,51 @@ struct Pending {
   std::optional<NodeNumber> parent;
 };
 
+template <class P>
+ExprPtr negated_copy(const ast::Expression& predicate) {
+  if (predicate.as<P>().not_) return nullptr;
+  ExprPtr copy = copy_node(predicate);
+  copy->as<P>().not_ = true;
+  return copy;
+}
+
+struct NegationRow {
+  Kind kind;
+  ExprPtr (*negated)(const ast::Expression&);
+};
+
+// The predicates that carry their own negation. The writer spells `x IS NOT NULL` and
+// `NOT x IS NULL` alike, and reading that text back gives the NOT node around the plain
+// predicate: both shapes are one statement.
+constexpr NegationRow kNegationRows[] = {
+    {Kind::IsNull, negated_copy<ast::IsNull>},
+    {Kind::In, negated_copy<ast::In>},
+    {Kind::Between, negated_copy<ast::Between>},
+    {Kind::Exists, negated_copy<ast::Exists>},
+};
+
+// A NOT around a plain predicate of that kind becomes the negated predicate, made and kept by
+// the tree; any other node enters as it is.
+const ast::Expression* folded_negation(const ast::Expression& node, DiffTree& tree) {
+  if (node.kind() != Kind::Not) return &node;
+  const ExprPtr& operand = node.as<ast::UnaryOp>().this_;
+  if (!operand) return &node;
+  for (const NegationRow& row : kNegationRows) {
+    if (row.kind != operand->kind()) continue;
+    ExprPtr negated = row.negated(*operand);
+    if (!negated) return &node;
+    tree.made_nodes.push_back(std::move(negated));
+    return tree.made_nodes.back().get();
+  }
+  return &node;
+}
+
 // Collects a node's diff children; the clause records become nodes of their own kind, kept by
 // the tree.
 class ChildCollector final : public DiffChildVisitor {
  public:
   explicit ChildCollector(DiffTree& tree) : tree_(tree) {}
-  void child(ExprPtr& slot) override { found.push_back(slot.get()); }
+  void child(ExprPtr& slot) override { found.push_back(folded_negation(*slot, tree_)); }
   void cte(ast::Cte& cte) override { keep(ast::make_node(Kind::Cte, cte)); }
   void join(ast::Join& join) override { keep(ast::make_node(Kind::Join, join)); }
   void ordered(ast::Ordered& item) override { keep(ast::make_node(Kind::Ordered, item)); }
@@ -33,7 +74,7 @@ class ChildCollector final : public DiffChildVisitor {
  private:
   void keep(ExprPtr node) {
     found.push_back(node.get());
-    tree_.clause_nodes.push_back(std::move(node));
+    tree_.made_nodes.push_back(std::move(node));
   }
   DiffTree& tree_;
 };
@@ -43,7 +84,7 @@ class ChildCollector final : public DiffChildVisitor {
 DiffTree build_diff_tree(const ast::Expression& statement) {
   DiffTree tree;
   std::vector<Pending> stack;
-  if (statement.kind() != Kind::Identifier) stack.push_back({&statement, std::nullopt});
+  if (statement.kind() != Kind::Identifier) stack.push_back({folded_negation(statement, tree), std::nullopt});
   ChildCollector collector(tree);
   while (!stack.empty()) {
     const Pending next = stack.back();

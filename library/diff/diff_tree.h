@@ -13,14 +13,15 @@ using NodeNumber = std::uint32_t;
 
 // Pre-order numbering keeps every subtree in one run of numbers: node v's subtree is
 // [v, subtree_end[v]). The tree refers into the statement it was built from, which must
-// outlive it, and owns the clause records it entered as nodes of their own.
+// outlive it, and owns the nodes it made: the clause records entered as nodes of their own,
+// and the negated predicates that stand for a NOT around a plain one.
 struct DiffTree {
   std::vector<const ast::Expression*> nodes;
   std::vector<std::vector<NodeNumber>> children;
   std::vector<NodeNumber> subtree_end;
   // leaves_before[v]: the leaves numbered below v; one more entry than nodes.
   std::vector<NodeNumber> leaves_before;
-  std::vector<ast::ExprPtr> clause_nodes;
+  std::vector<ast::ExprPtr> made_nodes;
 
   std::size_t size() const noexcept { return nodes.size(); }
   bool is_leaf(NodeNumber v) const noexcept { return children[v].empty(); }
