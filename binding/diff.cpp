@@ -29,7 +29,7 @@ std::expected<std::vector<diff::DiffEdit>, SingleStatementFailure> diff_texts(st
   if (!source) return std::unexpected(std::move(source.error()));
   auto target = parse_single_statement(sql2, dialect);
   if (!target) return std::unexpected(std::move(target.error()));
-  return diff::diff_statements(**source, **target, /*delta_only=*/true, kPythonDiffOptions);
+  return diff::diff_statements(std::move(*source), std::move(*target), /*delta_only=*/true, kPythonDiffOptions);
 }
 
 bool set_node(PyObject* dict, const char* key, const ast::Expression& node) {

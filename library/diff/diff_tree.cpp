@@ -16,7 +16,7 @@ using ast::Kind;
 
 // A node waiting to be numbered, and the number of the node that added it.
 struct Pending {
-  const ast::Expression* node;
+  ast::Expression* node;
   std::optional<NodeNumber> parent;
 };
 
@@ -45,7 +45,7 @@ constexpr NegationRow kNegationRows[] = {
 
 // A NOT around a plain predicate of that kind becomes the negated predicate, made and kept by
 // the tree; any other node enters as it is.
-const ast::Expression* folded_negation(const ast::Expression& node, DiffTree& tree) {
+ast::Expression* folded_negation(ast::Expression& node, DiffTree& tree) {
   if (node.kind() != Kind::Not) return &node;
   const ExprPtr& operand = node.as<ast::UnaryOp>().this_;
   if (!operand) return &node;
@@ -69,7 +69,7 @@ class ChildCollector final : public DiffChildVisitor {
   void join(ast::Join& join) override { keep(ast::make_node(Kind::Join, join)); }
   void ordered(ast::Ordered& item) override { keep(ast::make_node(Kind::Ordered, item)); }
 
-  std::vector<const ast::Expression*> found;
+  std::vector<ast::Expression*> found;
 
  private:
   void keep(ExprPtr node) {
@@ -81,7 +81,7 @@ class ChildCollector final : public DiffChildVisitor {
 
 }  // namespace
 
-DiffTree build_diff_tree(const ast::Expression& statement) {
+DiffTree build_diff_tree(ast::Expression& statement) {
   DiffTree tree;
   std::vector<Pending> stack;
   if (statement.kind() != Kind::Identifier) stack.push_back({folded_negation(statement, tree), std::nullopt});
@@ -94,8 +94,7 @@ DiffTree build_diff_tree(const ast::Expression& statement) {
     tree.children.emplace_back();
     if (next.parent) tree.children[*next.parent].push_back(n);
     collector.found.clear();
-    // Only read: the collector copies the clause records and keeps pointers to the rest.
-    visit_diff_children(const_cast<ast::Expression&>(*next.node), collector);
+    visit_diff_children(*next.node, collector);
     // The first child is taken next, so that numbers follow pre-order.
     for (auto it = collector.found.rbegin(); it != collector.found.rend(); ++it) stack.push_back({*it, n});
   }

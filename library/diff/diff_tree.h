@@ -13,10 +13,11 @@ using NodeNumber = std::uint32_t;
 
 // Pre-order numbering keeps every subtree in one run of numbers: node v's subtree is
 // [v, subtree_end[v]). The tree refers into the statement it was built from, which must
-// outlive it, and owns the nodes it made: the clause records entered as nodes of their own,
+// outlive it (the edit script blanks a node's children there for a moment), and owns the
+// nodes it made: the clause records entered as nodes of their own,
 // and the negated predicates that stand for a NOT around a plain one.
 struct DiffTree {
-  std::vector<const ast::Expression*> nodes;
+  std::vector<ast::Expression*> nodes;
   std::vector<std::vector<NodeNumber>> children;
   std::vector<NodeNumber> subtree_end;
   // leaves_before[v]: the leaves numbered below v; one more entry than nodes.
@@ -32,7 +33,7 @@ struct DiffTree {
 
 // Flattens `statement` with an explicit stack, so no depth of tree costs native stack. A
 // statement that is itself an identifier gives an empty tree.
-DiffTree build_diff_tree(const ast::Expression& statement);
+DiffTree build_diff_tree(ast::Expression& statement);
 
 // The numbers of all leaves, ascending.
 std::vector<NodeNumber> diff_tree_leaves(const DiffTree& tree);

@@ -28,7 +28,7 @@ struct DiffEdit {
 // node number; then, in ascending source number, one edit per matched pair: an update when the
 // two differ in what is their own (their text with their diff children blanked), else a move
 // when the source left its place, else, unless `delta_only`, a keep. Never fails.
-std::vector<DiffEdit> diff_statements(const ast::Expression& source, const ast::Expression& target, bool delta_only,
+std::vector<DiffEdit> diff_statements(ast::ExprPtr source, ast::ExprPtr target, bool delta_only,
                                       const DiffOptions& options);
 
 }  // namespace trelvane::diff

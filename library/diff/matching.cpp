@@ -14,6 +14,25 @@ struct CandidateSearch {
   void add(double score, std::size_t row, std::size_t column) { heap.push_back({score, row * columns + column}); }
 };
 
+// The positions in a list of nodes, by the nodes' kinds, ascending within each kind: only
+// nodes of one kind can be of one type.
+class KindGroups {
+ public:
+  KindGroups(const DiffTree& tree, const std::vector<NodeNumber>& nodes) {
+    positions_.reserve(nodes.size());
+    for (std::size_t j = 0; j < nodes.size(); ++j) positions_.push_back({tree.nodes[nodes[j]]->kind(), j});
+    std::sort(positions_.begin(), positions_.end());
+  }
+  template <class Visit>
+  void for_each_of(ast::Kind kind, Visit&& visit) const {
+    auto it = std::lower_bound(positions_.begin(), positions_.end(), std::pair<ast::Kind, std::size_t>{kind, 0});
+    for (; it != positions_.end() && it->first == kind; ++it) visit(it->second);
+  }
+
+ private:
+  std::vector<std::pair<ast::Kind, std::size_t>> positions_;
+};
+
 // Takes the candidates best first and matches every pair whose two nodes are still free.
 void take_candidates(CandidateSearch& search, const std::vector<NodeNumber>& sources,
                      const std::vector<NodeNumber>& targets, Matching& matching) {
@@ -114,18 +133,19 @@ void match_leaves(DiffMatcher& m) {
   const std::vector<NodeNumber> sources = diff_tree_leaves(m.source);
   const std::vector<NodeNumber> targets = diff_tree_leaves(m.target);
   const double threshold = m.options.match_threshold;
+  const KindGroups groups(m.target, targets);
   CandidateSearch search{{}, targets.size()};
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const ast::Expression& s = *m.source.nodes[sources[i]];
     const NodeText& ts = m.source_texts.at(sources[i]);
-    for (std::size_t j = 0; j < targets.size(); ++j) {
+    groups.for_each_of(s.kind(), [&](std::size_t j) {
       const ast::Expression& t = *m.target.nodes[targets[j]];
-      if (!same_diff_node_type(s, t)) continue;
+      if (!same_diff_node_type(s, t)) return;
       const NodeText& tt = m.target_texts.at(targets[j]);
-      if (!may_reach(ts, tt, threshold)) continue;
+      if (!may_reach(ts, tt, threshold)) return;
       const double similarity = node_similarity(s, ts, t, tt);
       if (similarity >= threshold) search.add(similarity, i, j);
-    }
+    });
   }
   take_candidates(search, sources, targets, m.matching);
 }
@@ -133,15 +153,16 @@ void match_leaves(DiffMatcher& m) {
 void match_inner_nodes(DiffMatcher& m) {
   const std::vector<NodeNumber> sources = inner_nodes_descending(m.source, &m.matching.target_of);
   const std::vector<NodeNumber> targets = inner_nodes_descending(m.target, nullptr);
+  const KindGroups groups(m.target, targets);
   CandidateSearch search{{}, targets.size()};
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const NodeNumber s = sources[i];
     const ast::Expression& s_node = *m.source.nodes[s];
     const std::vector<NodeNumber> shared_with = matched_leaf_targets(m, s);
     const std::size_t s_leaves = m.source.leaf_count_under(s);
-    for (std::size_t j = 0; j < targets.size(); ++j) {
+    groups.for_each_of(s_node.kind(), [&](std::size_t j) {
       const NodeNumber t = targets[j];
-      if (!same_diff_node_type(s_node, *m.target.nodes[t])) continue;
+      if (!same_diff_node_type(s_node, *m.target.nodes[t])) return;
       const std::size_t t_leaves = m.target.leaf_count_under(t);
       const double threshold = std::min(s_leaves, t_leaves) < 5 ? 0.4 : m.options.match_threshold;
       const double ratio = static_cast<double>(shared_leaves(shared_with, m.target, t)) /
@@ -151,7 +172,7 @@ void match_inner_nodes(DiffMatcher& m) {
           (ratio >= threshold && node_similarity(s_node, m.source_texts.at(s), *m.target.nodes[t],
                                                  m.target_texts.at(t)) >= m.options.text_threshold))
         search.add(ratio, i, j);
-    }
+    });
   }
   take_candidates(search, sources, targets, m.matching);
 }

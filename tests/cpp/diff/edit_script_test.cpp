@@ -72,27 +72,35 @@ std::vector<std::string> edit_names(const std::vector<DiffEdit>& edits) {
 }
 
 TEST(EditScript, IdenticalStatementsKeepEveryNodeUnlessOnlyTheDeltaIsAsked) {
-  const ast::ExprPtr a = parse("SELECT a, SUM(b) FROM t WHERE c > 1 GROUP BY a");
-  const ast::ExprPtr b = parse("SELECT a, SUM(b) FROM t WHERE c > 1 GROUP BY a");
-  EXPECT_TRUE(diff_statements(*a, *b, true, DiffOptions{}).empty());
-  const std::vector<DiffEdit> all = diff_statements(*a, *b, false, DiffOptions{});
-  EXPECT_EQ(edit_names(all), std::vector<std::string>(build_diff_tree(*a).size(), "keep"));
+  const char* sql = "SELECT a, SUM(b) FROM t WHERE c > 1 GROUP BY a";
+  EXPECT_TRUE(diff_statements(parse(sql), parse(sql), true, DiffOptions{}).empty());
+  const std::vector<DiffEdit> all = diff_statements(parse(sql), parse(sql), false, DiffOptions{});
+  EXPECT_EQ(edit_names(all), std::vector<std::string>(build_diff_tree(*parse(sql)).size(), "keep"));
   for (const DiffEdit& edit : all) EXPECT_TRUE(*edit.source == *edit.target);
 }
 
 TEST(EditScript, AnUpdateWinsOverAMove) {
-  const ast::ExprPtr a = parse("SELECT col_a, b FROM t");
-  const ast::ExprPtr b = parse("SELECT b, col_b FROM t");
-  const std::vector<DiffEdit> edits = diff_statements(*a, *b, true, DiffOptions{});
+  const std::vector<DiffEdit> edits =
+      diff_statements(parse("SELECT col_a, b FROM t"), parse("SELECT b, col_b FROM t"), true, DiffOptions{});
   ASSERT_EQ(edit_names(edits), std::vector<std::string>{"update"});
   EXPECT_EQ(edits[0].source->as<ast::Column>().name.name, "col_a");
   EXPECT_EQ(edits[0].target->as<ast::Column>().name.name, "col_b");
 }
 
+// The own parts are compared with the children blanked in place: the edits still carry the
+// whole nodes.
+TEST(EditScript, AnUpdatedNodeKeepsItsChildrenInTheEdit) {
+  const char* plain = "SELECT a, b + 1 FROM t JOIN u ON t.x = u.x ORDER BY a";
+  const char* distinct = "SELECT DISTINCT a, b + 1 FROM t JOIN u ON t.x = u.x ORDER BY a";
+  const std::vector<DiffEdit> edits = diff_statements(parse(plain), parse(distinct), true, DiffOptions{});
+  ASSERT_EQ(edit_names(edits), std::vector<std::string>{"update"});
+  EXPECT_TRUE(*edits[0].source == *parse(plain));
+  EXPECT_TRUE(*edits[0].target == *parse(distinct));
+}
+
 TEST(EditScript, RemovesComeBeforeInsertsEachInNodeOrder) {
-  const ast::ExprPtr a = parse("SELECT a FROM t WHERE b = 1");
-  const ast::ExprPtr b = parse("SELECT a FROM t");
-  const std::vector<DiffEdit> edits = diff_statements(*a, *b, true, DiffOptions{});
+  const std::vector<DiffEdit> edits =
+      diff_statements(parse("SELECT a FROM t WHERE b = 1"), parse("SELECT a FROM t"), true, DiffOptions{});
   // The WHERE condition goes, node by node; the select lost a clause of its own.
   ASSERT_EQ(edit_names(edits), (std::vector<std::string>{"remove", "remove", "remove", "update"}));
   EXPECT_EQ(edits[0].source->kind(), ast::Kind::Eq);
