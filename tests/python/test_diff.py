@@ -64,6 +64,32 @@ def test_scripts_of_small_statements(m, sql1, sql2, edits):
     assert script(m, sql1, sql2) == edits
 
 
+# Two leaves match when the Dice coefficient of their character bigrams reaches 0.6; a renamed
+# column then is one update, else the old one goes and the new one comes.
+@pytest.mark.parametrize(
+    "old, new, similarity",
+    [
+        ("ab", "ab", 1.0),
+        ("ab", "ba", 0.0),
+        ("aa", "aaa", 2 / 3),
+        ("a", "ab", 0.0),
+        ("col_a", "col_b", 0.75),
+        ("abcd", "abce", 2 / 3),
+        ("abc", "abd", 0.5),
+        ("é", "ü", 0.0),
+        ("éé", "éü", 0.0),
+    ],
+)
+def test_leaves_match_when_their_texts_are_similar_enough(m, old, new, similarity):
+    edits = script(m, f"SELECT {old} FROM t", f"SELECT {new} FROM t")
+    if old == new:
+        assert edits == []
+    elif similarity >= 0.6:
+        assert edits == [("update", new)]
+    else:
+        assert edits == [("remove", old), ("insert", new)]
+
+
 def test_nodes_are_removed_and_inserted_in_pre_order(m):
     # Nothing of the query matches a DELETE: every node goes, in the order of the diff tree.
     edits = script(m, "SELECT a FROM t WHERE b = 1", "DELETE FROM u")
