@@ -8,16 +8,10 @@
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
 #include "diff/diff_tree.h"
-#include "parser/core/parse_entry.h"
+#include "parsed_statement.h"
 
 namespace trelvane::diff {
 namespace {
-
-ast::ExprPtr parse(std::string_view sql) {
-  auto statement = parse_one_statement(sql, DialectType::Generic);
-  EXPECT_TRUE(statement.has_value()) << sql;
-  return statement ? std::move(*statement) : nullptr;
-}
 
 std::vector<std::string> kinds_of(const DiffTree& tree) {
   std::vector<std::string> kinds;

@@ -8,16 +8,10 @@
 
 #include "diff/edit_script.h"
 #include "diff/matching.h"
-#include "parser/core/parse_entry.h"
+#include "parsed_statement.h"
 
 namespace trelvane::diff {
 namespace {
-
-ast::ExprPtr parse(std::string_view sql) {
-  auto statement = parse_one_statement(sql, DialectType::Generic);
-  EXPECT_TRUE(statement.has_value()) << sql;
-  return statement ? std::move(*statement) : nullptr;
-}
 
 TEST(Candidates, TheBestScoreComesFirstAndAmongEqualScoresTheOneFoundLater) {
   std::vector<DiffCandidate> heap = {{0.5, 0}, {1.0, 1}, {1.0, 3}, {0.7, 2}, {1.0, 2}};

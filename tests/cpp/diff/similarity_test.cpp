@@ -7,7 +7,7 @@
 #include "ast/ast_records.h"
 #include "core/node_builders.h"
 #include "diff/similarity.h"
-#include "parser/core/parse_entry.h"
+#include "parsed_statement.h"
 
 namespace trelvane::diff {
 namespace {
@@ -70,16 +70,13 @@ TEST(NodeSimilarity, ATreeDeeperThanTheWriterAllowsHasNoText) {
 }
 
 TEST(NodeTextWriter, WritesForTheGivenDialect) {
-  auto statement = parse_one_statement("SELECT a FROM t LIMIT 1", DialectType::Generic);
-  ASSERT_TRUE(statement);
-  EXPECT_EQ(NodeTextWriter(std::nullopt).text_of(**statement), "SELECT a FROM t LIMIT 1");
-  EXPECT_EQ(NodeTextWriter(DialectType::TSQL).text_of(**statement), "SELECT TOP 1 a FROM t");
+  const ast::ExprPtr statement = parse("SELECT a FROM t LIMIT 1");
+  EXPECT_EQ(NodeTextWriter(std::nullopt).text_of(*statement), "SELECT a FROM t LIMIT 1");
+  EXPECT_EQ(NodeTextWriter(DialectType::TSQL).text_of(*statement), "SELECT TOP 1 a FROM t");
 }
 
 ast::ExprPtr first_projection(std::string_view sql) {
-  auto statement = parse_one_statement(sql, DialectType::Generic);
-  EXPECT_TRUE(statement);
-  return std::move((*statement)->as<ast::Select>().expressions.front());
+  return std::move(parse(sql)->as<ast::Select>().expressions.front());
 }
 
 ast::ExprPtr anonymous_call(std::string name) {
@@ -90,9 +87,7 @@ ast::ExprPtr anonymous_call(std::string name) {
 }
 
 ast::ExprPtr first_join(std::string_view sql) {
-  auto statement = parse_one_statement(sql, DialectType::Generic);
-  EXPECT_TRUE(statement);
-  return ast::make_node(ast::Kind::Join, (*statement)->as<ast::Select>().joins.front());
+  return ast::make_node(ast::Kind::Join, parse(sql)->as<ast::Select>().joins.front());
 }
 
 TEST(SameDiffNodeType, KindsAnonymousNamesAndJoinKinds) {
