@@ -1,17 +1,25 @@
 #include "diff/matching.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace trelvane::diff {
 namespace {
+
+// The most candidates one phase keeps (1 GiB of them): pairs of huge statements whose leaves
+// are nearly all alike end in a MemoryError, not in exhausting the machine.
+constexpr std::size_t kMostCandidates = std::size_t{1} << 26;
 
 // A heap of candidates whose `found` counts the pairs of a source list and a target list in
 // search order: row i, column j is found at i * columns + j.
 struct CandidateSearch {
   std::vector<DiffCandidate> heap;
   std::uint64_t columns;
-  void add(double score, std::size_t row, std::size_t column) { heap.push_back({score, row * columns + column}); }
+  void add(double score, std::size_t row, std::size_t column) {
+    if (heap.size() == kMostCandidates) throw std::bad_alloc();
+    heap.push_back({score, row * columns + column});
+  }
 };
 
 // The positions in a list of nodes, by the nodes' kinds, ascending within each kind: only
