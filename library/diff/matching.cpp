@@ -41,14 +41,16 @@ class KindGroups {
   std::vector<std::pair<ast::Kind, std::size_t>> positions_;
 };
 
-// Takes the candidates best first and matches every pair whose two nodes are still free.
+// Takes the candidates best first and matches every pair whose two nodes are still free and
+// that `accept(s, t, score)` lets through.
+template <class Accept>
 void take_candidates(CandidateSearch& search, const std::vector<NodeNumber>& sources,
-                     const std::vector<NodeNumber>& targets, Matching& matching) {
+                     const std::vector<NodeNumber>& targets, Matching& matching, Accept&& accept) {
   std::make_heap(search.heap.begin(), search.heap.end());
   while (auto best = pop_best_candidate(search.heap)) {
     const NodeNumber s = sources[best->found / search.columns];
     const NodeNumber t = targets[best->found % search.columns];
-    if (matching.source_matched(s) || matching.target_matched(t)) continue;
+    if (matching.source_matched(s) || matching.target_matched(t) || !accept(s, t, best->score)) continue;
     matching.target_of[s] = t;
     matching.source_of[t] = s;
   }
@@ -155,7 +157,7 @@ void match_leaves(DiffMatcher& m) {
       if (similarity >= threshold) search.add(similarity, i, j);
     });
   }
-  take_candidates(search, sources, targets, m.matching);
+  take_candidates(search, sources, targets, m.matching, [](NodeNumber, NodeNumber, double) { return true; });
 }
 
 void match_inner_nodes(DiffMatcher& m) {
@@ -175,14 +177,16 @@ void match_inner_nodes(DiffMatcher& m) {
       const double threshold = std::min(s_leaves, t_leaves) < 5 ? 0.4 : m.options.match_threshold;
       const double ratio = static_cast<double>(shared_leaves(shared_with, m.target, t)) /
                            static_cast<double>(std::max(s_leaves, t_leaves));
-      // The text is written only for pairs whose ratio leaves the decision to it.
-      if (ratio >= 0.8 ||
-          (ratio >= threshold && node_similarity(s_node, m.source_texts.at(s), *m.target.nodes[t],
-                                                 m.target_texts.at(t)) >= m.options.text_threshold))
-        search.add(ratio, i, j);
+      // A ratio of 0.8 matches alone; from the threshold up the texts decide, when the pair comes out.
+      if (ratio >= std::min(0.8, threshold)) search.add(ratio, i, j);
     });
   }
-  take_candidates(search, sources, targets, m.matching);
+  // Below a ratio of 0.8 the texts must be alike too. That is asked only of the pairs that come
+  // out with both nodes free: most lose a node to a better pair first, and spare their texts.
+  take_candidates(search, sources, targets, m.matching, [&](NodeNumber s, NodeNumber t, double ratio) {
+    return ratio >= 0.8 || node_similarity(*m.source.nodes[s], m.source_texts.at(s), *m.target.nodes[t],
+                                           m.target_texts.at(t)) >= m.options.text_threshold;
+  });
 }
 
 std::vector<bool> find_moved_nodes(const DiffMatcher& m) {
