@@ -7,16 +7,17 @@
 //
 //   diff_bench [rounds] [corpus|sizes]   (with a part: that part only, for perf)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
+#include "best_time.h"
 #include "core/compound_builders.h"
 #include "diff/diff_tree.h"
 #include "diff/edit_script.h"
@@ -27,30 +28,18 @@
 namespace {
 
 using namespace trelvane;
-using Clock = std::chrono::steady_clock;
+using bench::best_us;
 
-// The best time of diffing copies of the two trees, made apart from the timing: the diff
-// takes its trees.
+// The best time of diffing the two trees; the diff takes its trees, so each round has copies
+// of its own, made beforehand.
 double best_diff_us(int rounds, const ast::Expression& a, const ast::Expression& b) {
-  double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
-    ast::ExprPtr source = copy_node(a), target = copy_node(b);
-    const auto start = Clock::now();
+  std::vector<std::pair<ast::ExprPtr, ast::ExprPtr>> copies;
+  for (int r = 0; r < rounds; ++r) copies.emplace_back(copy_node(a), copy_node(b));
+  std::size_t round = 0;
+  return best_us(rounds, [&] {
+    auto& [source, target] = copies[round++];
     if (diff::diff_statements(std::move(source), std::move(target), true, diff::DiffOptions{}).empty()) std::exit(1);
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-template <class F>
-double best_us(int rounds, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = Clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  return best;
+  });
 }
 
 ast::ExprPtr parse_or_exit(const std::string& sql) {
