@@ -81,7 +81,7 @@ bool align(ExactNumber& a, ExactNumber& b) {
 // Integers keep to the width the engines give them: two values of 32 bits whose result needs
 // more overflow in several engines, so such a sum is left to the engine.
 std::optional<std::string> fold_integers(Arithmetic op, __int128 a, __int128 b) {
-  __int128 result;
+  __int128 result = 0;
   switch (op) {
     case Arithmetic::Add: result = a + b; break;
     case Arithmetic::Sub: result = a - b; break;
@@ -133,7 +133,7 @@ std::optional<std::string> fold_exact(Arithmetic op, ExactNumber a, ExactNumber 
 // Shortest positional text that reads back as the same double, with a point kept so that it
 // stays a floating-point literal.
 std::optional<std::string> fold_doubles(Arithmetic op, double a, double b) {
-  double result;
+  double result = 0;
   switch (op) {
     case Arithmetic::Add: result = a + b; break;
     case Arithmetic::Sub: result = a - b; break;
