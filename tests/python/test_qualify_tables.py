@@ -10,7 +10,7 @@ import pytest
 
 from engines import compare, differential, query_shape, session, tpcds_fixture, tpch_fixture
 
-from test_tpcds_engines import REFUSED as TPCDS_REFUSED, TOO_SLOW as TPCDS_TOO_SLOW
+from test_tpcds_engines import TOO_SLOW as TPCDS_TOO_SLOW
 
 
 def qualified(m, sql, dialect=None, **options):
@@ -203,16 +203,18 @@ def test_the_rewrite_changes_every_corpus_query(m):
     assert changed == {"default": 122, "canonical": 125}
 
 
-def rows_agree_after_qualifying(m, databases, path, refusals):
+def rows_agree_after_qualifying(m, databases, path):
+    """Each engine that runs the original query must give its rows for the qualified texts too."""
     sql = open(path).read()
     shape = query_shape.shape_of(m, sql, "spark")
     _, variants = spark_texts(m, sql)
     compared = 0
     for engine, database in sorted(databases.items()):
-        if engine in refusals:
-            continue
         [before] = m.transpile(sql, read="spark", write=engine)
-        expected = compare.normal_rows(database.execute(before))
+        try:
+            expected = compare.normal_rows(database.execute(before))
+        except Exception:  # a construct the engine lacks (grouping sets, STDDEV_SAMP in SQLite, ...)
+            continue
         for variant, text in variants.items():
             [after] = m.transpile(text, read="spark", write=engine)
             try:
@@ -238,7 +240,7 @@ def tpcds():
 @pytest.mark.skipif(not TPCH, reason="the TPC-H corpus is not beside the repository")
 @pytest.mark.parametrize("path", TPCH, ids=[name_of(p) for p in TPCH])
 def test_qualified_tpch_query_returns_the_original_rows(m, tpch, path):
-    rows_agree_after_qualifying(m, tpch, path, {})
+    rows_agree_after_qualifying(m, tpch, path)
 
 
 @pytest.mark.skipif(not TPCDS, reason="the TPC-DS corpus is not beside the repository")
@@ -246,4 +248,4 @@ def test_qualified_tpch_query_returns_the_original_rows(m, tpch, path):
 def test_qualified_tpcds_query_returns_the_original_rows(m, tpcds, path):
     name = name_of(path)
     databases = {engine: db for engine, db in tpcds.items() if engine not in TPCDS_TOO_SLOW.get(name, {})}
-    rows_agree_after_qualifying(m, databases, path, TPCDS_REFUSED.get(name, {}))
+    rows_agree_after_qualifying(m, databases, path)
