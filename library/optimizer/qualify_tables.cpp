@@ -119,7 +119,9 @@ ast::ExprPtr star_from(ast::ExprPtr source) {
   return ast::make_node(K::Select, std::move(select));
 }
 
-// Old source name (in comparison form) to the generated alias that replaces it.
+// Old source name (in comparison form) to the alias that replaces it. A table that had none but
+// was named with its schema (s.t, c.s.t) is also entered under its name parts joined by NUL
+// bytes: a column written s.t.a must then name the alias.
 using AliasMap = std::unordered_map<std::string, std::string>;
 
 // The CTE names a query level sees, with how many definitions of each are in view; an entry
@@ -259,7 +261,7 @@ class TableQualifier {
     if (select.from)
       for (ast::ExprPtr& item : select.from->expressions) qualify_source(item, aliases);
     for (ast::Join& join : select.joins) qualify_source(join.this_, aliases);
-    if (options_.canonicalize_table_aliases && !aliases.empty()) rewrite_select_qualifiers(node, aliases);
+    if (!aliases.empty()) rewrite_select_qualifiers(node, aliases);
   }
 
   void qualify_source(ast::ExprPtr& item, AliasMap& aliases) {
@@ -282,8 +284,18 @@ class TableQualifier {
     }
   }
 
+  // s.t and c.s.t of a table as written, in comparison form; none without a schema.
+  std::vector<std::string> name_paths(const ast::TableRef& table) const {
+    if (!table.schema) return {};
+    std::string path = key(*table.schema) + '\0' + key(table.name);
+    if (!table.catalog) return {std::move(path)};
+    return {path, key(*table.catalog) + '\0' + path};
+  }
+
   void qualify_table(ast::TableRef& table, AliasMap& aliases) {
     const bool names_cte = !table.schema && cte_names_.contains(key(table.name));
+    // Once aliased, a table can no longer be named by its schema-qualified name.
+    const std::vector<std::string> paths = table.alias ? std::vector<std::string>() : name_paths(table);
     if (!names_cte) {
       if (options_.db && !table.schema) table.schema = new_identifier(*options_.db);
       if (options_.catalog && table.schema && !table.catalog) table.catalog = new_identifier(*options_.catalog);
@@ -296,6 +308,8 @@ class TableQualifier {
       table.alias = alias_for_table_name(table.name);
       table.alias_explicit_as = true;
     }
+    if (table.alias)
+      for (const std::string& path : paths) aliases[path] = table.alias->name;
   }
 
   void alias_subquery(ast::Subquery& subquery, AliasMap& aliases) {
@@ -376,6 +390,8 @@ class TableQualifier {
       if (source->kind() == K::Table) {
         const auto& table = source->as<ast::TableRef>();
         out.push_back(key(table.alias ? *table.alias : table.name));
+        if (!table.alias)
+          for (std::string& path : name_paths(table)) out.push_back(std::move(path));
       } else if (source->kind() == K::Subquery && source->as<ast::Subquery>().alias) {
         out.push_back(key(*source->as<ast::Subquery>().alias));
       } else {
@@ -387,6 +403,28 @@ class TableQualifier {
     for (const ast::Join& join : select.joins) add(join.this_);
   }
 
+  // s.t.a (a dot over the column s.t) or c.s.t.a naming a table that now has an alias
+  // becomes the column a of that alias.
+  bool replace_table_path(ast::ExprPtr& node, const AliasMap& aliases) const {
+    auto& dot = node->as<ast::DotAccess>();
+    if (!dot.this_) return false;
+    std::string path;
+    const ast::Expression* head = dot.this_.get();
+    if (head->kind() == K::Dot && head->as<ast::DotAccess>().this_) {
+      path = '\0' + key(head->as<ast::DotAccess>().field);
+      head = head->as<ast::DotAccess>().this_.get();
+    }
+    if (head->kind() != K::Column || !head->as<ast::Column>().table) return false;
+    const auto& column = head->as<ast::Column>();
+    auto it = aliases.find(key(*column.table) + '\0' + key(column.name) + path);
+    if (it == aliases.end()) return false;
+    ast::Column replaced;
+    replaced.name = std::move(dot.field);
+    replaced.table = made_identifier(it->second);
+    node = ast::make_node(K::Column, std::move(replaced));
+    return true;
+  }
+
   void rewrite_qualifiers(ast::ExprPtr& node, const AliasMap& aliases) {
     with_stack_growth([&] {
       switch (node->kind()) {
@@ -395,6 +433,9 @@ class TableQualifier {
           return;
         case K::Star:
           rename_qualifier(node->as<ast::Star>().table, aliases);
+          break;
+        case K::Dot:
+          if (replace_table_path(node, aliases)) return;
           break;
         case K::Select:
         case K::Union:

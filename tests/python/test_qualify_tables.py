@@ -40,6 +40,9 @@ CASES = [
     ("SELECT a FROM s.t", None, {"catalog": "c"}, "SELECT a FROM c.s.t AS t"),
     ("SELECT a FROM t", "snowflake", {"db": "d"}, "SELECT a FROM D.t AS T"),
     ("SELECT a FROM t", None, {"db": "a.b"}, 'SELECT a FROM "a.b".t AS t'),
+    # an aliased table is no longer named by its schema: s.t.a follows it to its alias
+    ("SELECT s.t.a, c.s.u.b, t.d FROM s.t, c.s.u", None, {}, "SELECT t.a, u.b, t.d FROM s.t AS t, c.s.u AS u"),
+    ("SELECT s.t.a FROM s.t AS x", None, {}, "SELECT s.t.a FROM s.t AS x"),
     # CTE names stay CTE names, in nested FROM clauses and set-operation branches too
     ("WITH w AS (SELECT 1) SELECT * FROM w", None, {"db": "d"}, "WITH w AS (SELECT 1) SELECT * FROM w AS w"),
     ("WITH w AS (SELECT 1) SELECT * FROM (SELECT * FROM w)", None, {"db": "d"},
@@ -249,3 +252,67 @@ def test_qualified_tpcds_query_returns_the_original_rows(m, tpcds, path):
     name = name_of(path)
     databases = {engine: db for engine, db in tpcds.items() if engine not in TPCDS_TOO_SLOW.get(name, {})}
     rows_agree_after_qualifying(m, databases, path)
+
+
+# ---- the mended shapes on PostgreSQL ------------------------------------------------------
+
+POSTGRES_SETUP = [
+    "DROP SCHEMA IF EXISTS qs CASCADE",
+    "CREATE SCHEMA qs",
+    "CREATE TABLE qs.t (a INT, b INT)",
+    "INSERT INTO qs.t VALUES (1, 10), (2, 20), (3, 30)",
+    # a base table of a CTE's name in the default schema: naming it instead of the CTE changes the rows
+    "CREATE TABLE qs.w (a INT)",
+    "INSERT INTO qs.w VALUES (100)",
+    'CREATE TABLE qs."Foo" (a INT)',
+    'INSERT INTO qs."Foo" VALUES (7)',
+    "CREATE TABLE qs.foo (a INT)",
+    "INSERT INTO qs.foo VALUES (8)",
+]
+
+POSTGRES_QUERIES = [
+    "SELECT qs.t.a, qs.t.b FROM qs.t ORDER BY 1",
+    "SELECT x.a FROM qs.t AS x WHERE EXISTS(SELECT 1 FROM qs.t AS y WHERE y.a = x.a + 1) ORDER BY 1",
+    "SELECT X.a + 1, CAST(x.b AS TEXT) FROM qs.t AS x WHERE x.a BETWEEN 1 AND 2 ORDER BY 1",
+    "SELECT x.a, y.c FROM qs.t AS x CROSS JOIN LATERAL (SELECT x.b * 2 AS c) AS y ORDER BY 1",
+    "SELECT t.a FROM qs.t WHERE t.a IN (SELECT u.a FROM qs.t AS u WHERE u.b > t.b - 15) ORDER BY 1",
+    'SELECT "Foo".a FROM qs."Foo"',
+    "SELECT Foo.a FROM qs.Foo",
+    "WITH w AS (SELECT 1 AS a) SELECT * FROM (SELECT * FROM w) AS s",
+    "WITH w AS (SELECT 1 AS a) SELECT a FROM w UNION ALL SELECT a FROM w",
+    "SELECT * FROM (SELECT a FROM qs.t UNION SELECT a FROM qs.w) AS s ORDER BY 1",
+    "SELECT 2 INTERSECT SELECT * FROM (SELECT a FROM qs.t UNION ALL SELECT a FROM qs.w) AS s",
+]
+
+
+@pytest.fixture(scope="module")
+def postgres_schema(postgres):
+    cursor = postgres.cursor()
+    for statement in POSTGRES_SETUP:
+        cursor.execute(statement)
+    return postgres
+
+
+def postgres_rows(connection, sql):
+    cursor = connection.cursor()
+    cursor.execute("SET search_path TO qs")
+    cursor.execute(sql)
+    return cursor.fetchall()
+
+
+POSTGRES_OPTIONS = {"default": {}, "canonical": CANONICAL, "db": {"db": "qs"}, "db-canonical": {"db": "qs", **CANONICAL}}
+
+
+@pytest.mark.parametrize("variant", POSTGRES_OPTIONS)
+@pytest.mark.parametrize("sql", POSTGRES_QUERIES)
+def test_mended_shapes_keep_their_rows_on_postgres(m, postgres_schema, sql, variant):
+    text = qualified(m, sql, "postgres", **POSTGRES_OPTIONS[variant])
+    assert postgres_rows(postgres_schema, text) == postgres_rows(postgres_schema, sql), text
+
+
+def test_the_postgres_shapes_are_rewritten(m):
+    """All are changed but, without canonical aliases, the three queries whose tables all have a
+    schema and an alias already: the row comparisons above are evidence for 38 rewrites of 44."""
+    unchanged = [(sql, variant) for sql in POSTGRES_QUERIES for variant, options in POSTGRES_OPTIONS.items()
+                 if qualified(m, sql, "postgres", **options) == sql]
+    assert unchanged == [(POSTGRES_QUERIES[i], variant) for i in (1, 2, 3) for variant in ("default", "db")]
