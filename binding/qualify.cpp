@@ -7,6 +7,7 @@
 
 #include "args.h"
 #include "call_helpers.h"
+#include "core/tree_copy.h"
 #include "expression_object.h"
 #include "functions.h"
 #include "guard.h"
@@ -19,16 +20,6 @@ using QualifyTablesSignature = FunctionSignature<
     "qualify_tables(ast, *, db=None, catalog=None, dialect=None, canonicalize_table_aliases=False, "
     "alias_unaliased_tables=True, alias_unaliased_subqueries=True, alias_prefix=\"_\", "
     "normalize_set_operation_subqueries=True)">;
-
-// An independent copy of a tree that node objects share; the qualification consumes it.
-ast::ExprPtr copy_of(const ast::Expression& node) {
-  ast::ExprPtr borrowed(const_cast<ast::Expression*>(&node));
-  struct Release {
-    ast::ExprPtr& held;
-    ~Release() { static_cast<void>(held.release()); }
-  } release{borrowed};
-  return ast::ExprPtr(borrowed);
-}
 
 PyObject* trees_to_python(std::vector<ast::ExprPtr>& trees, bool as_list) {
   if (!as_list) return tree_to_python(std::move(trees.front()));

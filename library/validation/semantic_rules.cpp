@@ -9,6 +9,7 @@
 #include "core/kind_set.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "core/tree_copy.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
@@ -77,16 +78,6 @@ std::optional<std::string_view> any_literal_text(const ast::Expression& node) {
 std::string identifier_key(std::string_view text, DT dialect) {
   auto [bare, quoted] = semantic::strip_identifier_quotes(text);
   return normalize_identifier_text(ast::Identifier{.name = std::move(bare), .quoted = quoted}, dialect);
-}
-
-// A copy of a node's subtree.
-ast::ExprPtr copy_of(const ast::Expression& node) {
-  ast::ExprPtr borrowed(const_cast<ast::Expression*>(&node));
-  struct Release {
-    ast::ExprPtr& held;
-    ~Release() { static_cast<void>(held.release()); }
-  } release{borrowed};
-  return ast::ExprPtr(borrowed);
 }
 
 struct GroupingKey {
