@@ -241,6 +241,9 @@ class TableQualifier {
     subquery.this_ = qualify(std::move(subquery.this_));
     AliasMap unused;
     alias_subquery(subquery, unused);
+    // A derived table needs an alias in most engines: one left without stays a branch in
+    // parentheses.
+    if (!subquery.alias) return branch;
     return star_from(std::move(branch));
   }
 

@@ -70,6 +70,8 @@ CASES = [
      "SELECT DISTINCT * FROM (SELECT a FROM x AS x UNION SELECT a FROM y AS y) AS _1"),
     ("(SELECT a FROM x) UNION (SELECT a FROM y)", "postgres", {},
      "SELECT * FROM (SELECT a FROM x AS x) AS _0 UNION SELECT * FROM (SELECT a FROM y AS y) AS _1"),
+    ("(SELECT a FROM x) UNION (SELECT a FROM y)", "postgres", {"alias_unaliased_subqueries": False},
+     "(SELECT a FROM x AS x) UNION (SELECT a FROM y AS y)"),
     # a branch that reads a set operation keeps its own SELECT: unwrapped, it would bind anew
     ("SELECT 1 INTERSECT SELECT * FROM (SELECT a FROM x UNION SELECT a FROM y)", None, {},
      "SELECT 1 INTERSECT SELECT * FROM (SELECT a FROM x AS x UNION SELECT a FROM y AS y) AS _1"),
