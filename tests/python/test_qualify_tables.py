@@ -140,7 +140,7 @@ def test_results_follow_the_shape_of_the_ast_argument(m):
     (lambda m: m.qualify_tables(m.parse_one("SELECT 1"), normalize_set_operation_subqueries=None), "TypeError",
      "normalize_set_operation_subqueries"),
     (lambda m: m.qualify_tables(m.parse_one("SELECT 1"), db=5), "TypeError", "db"),
-    (lambda m: m.qualify_tables(m.parse_one("SELECT 1"), "d"), "TypeError", ""),
+    (lambda m: m.qualify_tables(m.parse_one("SELECT 1"), "d"), "TypeError", "positional"),
 ])
 def test_argument_errors(m, call, error, text):
     with pytest.raises(getattr(m, error, None) or getattr(builtins, error)) as raised:
