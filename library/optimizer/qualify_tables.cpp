@@ -10,6 +10,7 @@
 #include "ast/ast_records.h"
 #include "core/node_text.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 #include "optimizer/quote_identifiers.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
@@ -200,11 +201,17 @@ class TableQualifier {
 
   ast::Identifier new_identifier(std::string_view text) const { return made_identifier(apply_case_rule(rule_, text)); }
 
-  // The table's own name as its alias: a quoted name stays exactly as written, since casing
-  // it would name another table; an unquoted one takes the case the dialect gives it anyway.
+  // The table's own name as its alias. A quoted name stays exactly as written, since casing
+  // it would name another table. An unquoted one stays unquoted and changes the case of its
+  // ASCII letters only: engines that fold names fold those (PostgreSQL and SQLite fold no others),
+  // so the qualifiers written like the table name still name the alias.
   ast::Identifier alias_for_table_name(const ast::Identifier& name) const {
     if (name.quoted) return ast::Identifier{.name = name.name, .quoted = true};
-    return new_identifier(name.name);
+    switch (rule_) {
+      case CaseRule::UpperCase: return ast::Identifier{.name = ascii_uppercase(name.name), .quoted = false};
+      case CaseRule::AsWritten: return ast::Identifier{.name = name.name, .quoted = false};
+      default: return ast::Identifier{.name = ascii_lowercase(name.name), .quoted = false};
+    }
   }
 
   // Generated names are handed out in case-ruled form, so the alias and the qualifiers

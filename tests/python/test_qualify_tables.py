@@ -5,6 +5,7 @@ qualified text must return the rows of the original."""
 import builtins
 import glob
 import os
+import sqlite3
 
 import pytest
 
@@ -40,6 +41,9 @@ CASES = [
     ("SELECT a FROM s.t", None, {"catalog": "c"}, "SELECT a FROM c.s.t AS t"),
     ("SELECT a FROM t", "snowflake", {"db": "d"}, "SELECT a FROM D.t AS T"),
     ("SELECT a FROM t", None, {"db": "a.b"}, 'SELECT a FROM "a.b".t AS t'),
+    # an unquoted name keeps its other letters as written: SQLite and PostgreSQL fold ASCII only
+    ("SELECT ÄB.a FROM ÄB", "sqlite", {}, "SELECT ÄB.a FROM ÄB AS Äb"),
+    ("SELECT äb.a FROM äb", "snowflake", {}, "SELECT äb.a FROM äb AS äB"),
     # an aliased table is no longer named by its schema: s.t.a follows it to its alias
     ("SELECT s.t.a, c.s.u.b, t.d FROM s.t, c.s.u", None, {}, "SELECT t.a, u.b, t.d FROM s.t AS t, c.s.u AS u"),
     ("SELECT s.t.a FROM s.t AS x", None, {}, "SELECT s.t.a FROM s.t AS x"),
@@ -150,6 +154,16 @@ def test_argument_errors(m, call, error, text):
         assert str(raised.value).startswith(text)
     elif error != "TypeError":
         assert str(raised.value) == text
+
+
+def test_a_non_ascii_table_name_keeps_its_rows_on_sqlite(m):
+    connection = sqlite3.connect(":memory:")
+    connection.execute('CREATE TABLE "ÄB" (a INT)')
+    connection.execute('INSERT INTO "ÄB" VALUES (1)')
+    sql = "SELECT ÄB.a FROM ÄB"
+    for options in ({}, CANONICAL):
+        text = qualified(m, sql, "sqlite", **options)
+        assert text != sql and connection.execute(text).fetchall() == [(1,)], text
 
 
 def test_none_counts_as_absent_for_the_optional_texts(m):
@@ -270,6 +284,9 @@ POSTGRES_SETUP = [
     'INSERT INTO qs."Foo" VALUES (7)',
     "CREATE TABLE qs.foo (a INT)",
     "INSERT INTO qs.foo VALUES (8)",
+    # PostgreSQL folds the ASCII letters of an unquoted name only: this is "Äb"
+    "CREATE TABLE qs.ÄB (a INT)",
+    "INSERT INTO qs.ÄB VALUES (9)",
 ]
 
 POSTGRES_QUERIES = [
@@ -280,6 +297,7 @@ POSTGRES_QUERIES = [
     "SELECT t.a FROM qs.t WHERE t.a IN (SELECT u.a FROM qs.t AS u WHERE u.b > t.b - 15) ORDER BY 1",
     'SELECT "Foo".a FROM qs."Foo"',
     "SELECT Foo.a FROM qs.Foo",
+    "SELECT ÄB.a FROM qs.ÄB",
     "WITH w AS (SELECT 1 AS a) SELECT * FROM (SELECT * FROM w) AS s",
     "WITH w AS (SELECT 1 AS a) SELECT a FROM w UNION ALL SELECT a FROM w",
     "SELECT * FROM (SELECT a FROM qs.t UNION SELECT a FROM qs.w) AS s ORDER BY 1",
@@ -314,7 +332,7 @@ def test_mended_shapes_keep_their_rows_on_postgres(m, postgres_schema, sql, vari
 
 def test_the_postgres_shapes_are_rewritten(m):
     """All are changed but, without canonical aliases, the three queries whose tables all have a
-    schema and an alias already: the row comparisons above are evidence for 38 rewrites of 44."""
+    schema and an alias already: the row comparisons above are evidence for 42 rewrites of 48."""
     unchanged = [(sql, variant) for sql in POSTGRES_QUERIES for variant, options in POSTGRES_OPTIONS.items()
                  if qualified(m, sql, "postgres", **options) == sql]
     assert unchanged == [(POSTGRES_QUERIES[i], variant) for i in (1, 2, 3) for variant in ("default", "db")]
