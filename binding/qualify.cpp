@@ -7,7 +7,7 @@
 
 #include "args.h"
 #include "call_helpers.h"
-#include "core/tree_copy.h"
+#include "core/compound_builders.h"
 #include "expression_object.h"
 #include "functions.h"
 #include "guard.h"
@@ -64,7 +64,7 @@ PyObject* fn_qualify_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
           std::vector<ast::ExprPtr> out;
           out.reserve(shared->size());
           for (SharedTree& tree : *shared) {
-            out.push_back(optimizer::qualify_tables_in_tree(copy_of(*tree), options));
+            out.push_back(optimizer::qualify_tables_in_tree(copy_node(*tree), options));
             tree = nullptr;
           }
           return out;

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
-#include "core/tree_copy.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
@@ -542,7 +542,7 @@ std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression
   std::vector<ValidationErrorInfo> out;
   // Lambda parameters are not columns: the rules inspect a copy with them bound.
   if (census.lambda) {
-    ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_of(statement), dialect);
+    ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_node(statement), dialect);
     SourceFactsCache own(facts.index(), facts.tables(), dialect);
     StatementCensus census_of_bound;
     take_census(*bound, census_of_bound);
