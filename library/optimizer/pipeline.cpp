@@ -13,6 +13,7 @@
 #include "optimizer/normal_form.h"
 #include "optimizer/optimize_joins.h"
 #include "optimizer/passthrough_passes.h"
+#include "optimizer/quote_identifiers.h"
 #include "optimizer/simplify.h"
 #include "traversal/children.h"
 
@@ -64,7 +65,10 @@ constexpr std::array<PassRow, 14> kPasses = {{
      [](ExprPtr t, const OptimizeOptions& o) { return merge_subqueries(std::move(t), o.isolate_tables); }},
     {OptimizerPass::EliminateJoins, "eliminate_joins", [](ExprPtr t, const OptimizeOptions&) { return eliminate_joins(std::move(t)); }},
     {OptimizerPass::EliminateCtes, "eliminate_ctes", [](ExprPtr t, const OptimizeOptions&) { return eliminate_ctes(std::move(t)); }},
-    {OptimizerPass::QuoteIdentifiers, "quote_identifiers", keep},
+    {OptimizerPass::QuoteIdentifiers, "quote_identifiers",
+     [](ExprPtr t, const OptimizeOptions& o) {
+       return o.run_quote_identifiers ? quote_identifiers(std::move(t), o.dialect) : std::move(t);
+     }},
     {OptimizerPass::AnnotateTypes, "annotate_types", keep},
     {OptimizerPass::Canonicalize, "canonicalize",
      [](ExprPtr t, const OptimizeOptions& o) { return canonicalize_expression(std::move(t), o.dialect); }},
