@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "expression_object.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane::py {
 namespace {
@@ -209,6 +210,18 @@ std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast) {
     trees.push_back(std::move(*tree));
   }
   return trees;
+}
+
+std::expected<ast::ExprPtr, SingleStatementFailure> parse_single_statement(std::string_view sql, const Dialect& dialect) {
+  auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(dialect.dialect_type));
+  if (!statements) return std::unexpected(SingleStatementFailure(std::move(statements.error())));
+  if (statements->size() != 1) return std::unexpected(SingleStatementFailure(statements->size()));
+  return std::move(statements->front());
+}
+
+PyObject* raise_single_statement_failure(const SingleStatementFailure& failure) {
+  if (const SqlError* error = std::get_if<SqlError>(&failure)) return python_error_for_parse(*error);
+  return raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(std::get<std::size_t>(failure)));
 }
 
 }  // namespace trelvane::py

@@ -12,10 +12,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ast/expression.h"
 #include "core/guard.h"
+#include "core/sql_error.h"
 #include "dialects/dialect.h"
 #include "lock_handover.h"
 #include "tree_release.h"
@@ -74,6 +76,17 @@ std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast);
 // text of the conversion or read failure, with no Python exception left set. Defined by the
 // dict reader; called with the interpreter lock held.
 std::expected<ast::ExprPtr, std::string> read_expression_from_python(PyObject* value);
+
+// Why a text that must hold one statement did not: the parse's error, or the statements found.
+using SingleStatementFailure = std::variant<SqlError, std::size_t>;
+
+// The one statement of `sql`, parsed with the default limits of the dialect (ClickHouse's
+// deeper ones for ClickHouse). Touches no Python object: callers run it without the lock.
+std::expected<ast::ExprPtr, SingleStatementFailure> parse_single_statement(std::string_view sql, const Dialect& dialect);
+
+// Raises the failure as the parse errors are raised, or as ParseError "Expected 1 statement,
+// found {}"; returns null.
+PyObject* raise_single_statement_failure(const SingleStatementFailure& failure);
 
 // Releases the interpreter lock for its lifetime; the lock is held again when it ends, also
 // when an exception leaves the region. No Python object may be touched inside.

@@ -21,9 +21,12 @@ extern const ModuleFunction parse_one_function;   // parse.cpp
 extern const ModuleFunction parse_data_type_function;  // parse.cpp
 extern const ModuleFunction generate_function;    // generate.cpp
 extern const ModuleFunction format_sql_function;  // generate.cpp
+extern const ModuleFunction diff_function;  // diff.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp
+extern const ModuleFunction qualify_tables_function;  // qualify.cpp
 extern const ModuleFunction validate_function;              // validate.cpp
 extern const ModuleFunction validate_with_schema_function;  // validate.cpp
+extern const ModuleFunction optimize_function;              // optimize.cpp
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -77,16 +78,6 @@ std::optional<std::string_view> any_literal_text(const ast::Expression& node) {
 std::string identifier_key(std::string_view text, DT dialect) {
   auto [bare, quoted] = semantic::strip_identifier_quotes(text);
   return normalize_identifier_text(ast::Identifier{.name = std::move(bare), .quoted = quoted}, dialect);
-}
-
-// A copy of a node's subtree.
-ast::ExprPtr copy_of(const ast::Expression& node) {
-  ast::ExprPtr borrowed(const_cast<ast::Expression*>(&node));
-  struct Release {
-    ast::ExprPtr& held;
-    ~Release() { static_cast<void>(held.release()); }
-  } release{borrowed};
-  return ast::ExprPtr(borrowed);
 }
 
 struct GroupingKey {
@@ -551,7 +542,7 @@ std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression
   std::vector<ValidationErrorInfo> out;
   // Lambda parameters are not columns: the rules inspect a copy with them bound.
   if (census.lambda) {
-    ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_of(statement), dialect);
+    ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_node(statement), dialect);
     SourceFactsCache own(facts.index(), facts.tables(), dialect);
     StatementCensus census_of_bound;
     take_census(*bound, census_of_bound);

@@ -1,0 +1,139 @@
+// Structural diff speed. First each TPC-H query of the shared corpus (Spark dialect) against a
+// variant with one column renamed: microseconds to parse both texts, to diff the two trees,
+// and the ratio of the two (the target is at most 10). Then pairs of generated statements of
+// 500, 1,000 and 2,000 leaves, one item in a hundred changed: the diff's time, and that time
+// per square of the leaf count, which stays level or falls while the work grows no faster
+// than quadratically.
+//
+//   diff_bench [rounds] [corpus|sizes]   (with a part: that part only, for perf)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "best_time.h"
+#include "core/compound_builders.h"
+#include "diff/diff_tree.h"
+#include "diff/edit_script.h"
+#include "generator/core/generate_entries.h"
+#include "parser/core/parse_entry.h"
+#include "traversal/walks.h"
+
+namespace {
+
+using namespace trelvane;
+using bench::best_us;
+
+// The best time of diffing the two trees; the diff takes its trees, so each round has copies
+// of its own, made beforehand.
+double best_diff_us(int rounds, const ast::Expression& a, const ast::Expression& b) {
+  std::vector<std::pair<ast::ExprPtr, ast::ExprPtr>> copies;
+  for (int r = 0; r < rounds; ++r) copies.emplace_back(copy_node(a), copy_node(b));
+  std::size_t round = 0;
+  return best_us(rounds, [&] {
+    auto& [source, target] = copies[round++];
+    if (diff::diff_statements(std::move(source), std::move(target), true, diff::DiffOptions{}).empty()) std::exit(1);
+  });
+}
+
+ast::ExprPtr parse_or_exit(const std::string& sql) {
+  auto statement = parse_one_statement(sql, DialectType::Spark);
+  if (!statement) {
+    std::fprintf(stderr, "does not parse: %.80s...\n", sql.c_str());
+    std::exit(1);
+  }
+  return std::move(*statement);
+}
+
+// The query with its first column renamed, as SQL text.
+std::string one_edit_variant(const std::string& sql) {
+  ast::ExprPtr tree = parse_or_exit(sql);
+  traversal::PreOrderWalk walk(*tree);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != ast::Kind::Column) continue;
+    // The walk is over; the tree is this function's own.
+    auto& name = const_cast<ast::Expression*>(node)->as<ast::Column>().name.name;
+    name = std::string(name) + "_renamed";
+    break;
+  }
+  auto text = generate_with_dialect(builtin_dialect(DialectType::Spark), *tree);
+  if (!text) std::exit(1);
+  return *text;
+}
+
+std::vector<std::string> tpch_queries() {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+  if (!std::filesystem::exists(folder)) return {};
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> texts;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    texts.push_back(text.str());
+  }
+  return texts;
+}
+
+void corpus_rows(int rounds) {
+  const std::vector<std::string> queries = tpch_queries();
+  if (queries.empty()) {
+    std::printf("TPC-H: no corpus beside the repository\n");
+    return;
+  }
+  std::printf("%-6s %14s %12s %8s\n", "query", "parse both us", "diff us", "ratio");
+  double parse_total = 0, diff_total = 0;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    const std::string variant = one_edit_variant(queries[i]);
+    const double parse = best_us(rounds, [&] {
+      static_cast<void>(parse_or_exit(queries[i]));
+      static_cast<void>(parse_or_exit(variant));
+    });
+    const ast::ExprPtr a = parse_or_exit(queries[i]), b = parse_or_exit(variant);
+    const double diff = best_diff_us(rounds, *a, *b);
+    parse_total += parse;
+    diff_total += diff;
+    std::printf("q%02zu    %14.1f %12.1f %8.2f\n", i + 1, parse, diff, diff / parse);
+  }
+  std::printf("%-6s %14.1f %12.1f %8.2f\n", "all", parse_total, diff_total, diff_total / parse_total);
+}
+
+// A select list of n / 2 items of two leaves each; `changed` renames one item in a hundred.
+std::string wide_select(int leaves, bool changed) {
+  std::string sql = "SELECT ";
+  for (int i = 0; i < leaves / 2; ++i) {
+    if (i > 0) sql += ", ";
+    const bool renamed = changed && i % 100 == 50;
+    sql += "col_" + std::to_string(i) + (renamed ? "_new" : "") + " * " + std::to_string(i);
+  }
+  return sql + " FROM t";
+}
+
+void size_rows(int rounds) {
+  std::printf("\n%-8s %12s %22s\n", "leaves", "diff ms", "ns per leaf squared");
+  for (int leaves : {500, 1000, 2000}) {
+    const ast::ExprPtr a = parse_or_exit(wide_select(leaves, false)), b = parse_or_exit(wide_select(leaves, true));
+    if (diff::diff_tree_leaves(diff::build_diff_tree(*a)).size() != static_cast<std::size_t>(leaves) + 1)
+      std::exit(1);  // the items' leaves and the table
+    const double us = best_diff_us(std::max(1, rounds / 4), *a, *b);
+    std::printf("%-8d %12.2f %22.3f\n", leaves, us / 1000, us * 1000 / (double(leaves) * leaves));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
+  const std::string part = argc > 2 ? argv[2] : "";
+  if (part != "sizes") corpus_rows(rounds);
+  if (part != "corpus") size_rows(rounds);
+  return 0;
+}

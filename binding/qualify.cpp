@@ -1,0 +1,81 @@
+// qualify_tables(ast, *, db=None, catalog=None, dialect=None, ...): the table qualification of
+// the optimizer over trees handed in from Python.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "args.h"
+#include "call_helpers.h"
+#include "core/compound_builders.h"
+#include "expression_object.h"
+#include "functions.h"
+#include "guard.h"
+#include "optimizer/qualify_tables.h"
+
+namespace trelvane::py {
+namespace {
+
+using QualifyTablesSignature = FunctionSignature<
+    "qualify_tables(ast, *, db=None, catalog=None, dialect=None, canonicalize_table_aliases=False, "
+    "alias_unaliased_tables=True, alias_unaliased_subqueries=True, alias_prefix=\"_\", "
+    "normalize_set_operation_subqueries=True)">;
+
+PyObject* trees_to_python(std::vector<ast::ExprPtr>& trees, bool as_list) {
+  if (!as_list) return tree_to_python(std::move(trees.front()));
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(trees.size())));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    PyObject* node = tree_to_python(std::move(trees[i]));
+    if (!node) return nullptr;
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
+  }
+  return list.release();
+}
+
+PyObject* fn_qualify_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(QualifyTablesSignature::parameters, args, nargs, kwnames);
+        PyObject* ast = nullptr;
+        std::optional<std::string_view> db, catalog, dialect_name;
+        std::string_view alias_prefix = "_";
+        optimizer::QualifyTablesOptions options;
+        if (!in.bound() || !in.object("ast", ast) || !in.text("db", db) || !in.text("catalog", catalog) ||
+            !in.text("dialect", dialect_name) ||
+            !in.flag("canonicalize_table_aliases", options.canonicalize_table_aliases) ||
+            !in.flag("alias_unaliased_tables", options.alias_unaliased_tables) ||
+            !in.flag("alias_unaliased_subqueries", options.alias_unaliased_subqueries) ||
+            !in.text("alias_prefix", alias_prefix) ||
+            !in.flag("normalize_set_operation_subqueries", options.normalize_set_operation_subqueries))
+          return nullptr;
+        std::optional<std::vector<SharedTree>> shared = decode_ast_argument(ast);
+        if (!shared) return nullptr;
+        if (dialect_name) {
+          DialectArgument dialect = resolve_dialect_argument(*dialect_name);
+          if (!dialect) return nullptr;
+          options.dialect = dialect->dialect_type;
+        }
+        if (db) options.db.emplace(*db);
+        if (catalog) options.catalog.emplace(*catalog);
+        options.alias_prefix = alias_prefix.empty() ? "_" : std::string(alias_prefix);
+        const bool as_list = PyList_Check(ast);
+        std::vector<ast::ExprPtr> trees = without_lock([&] {
+          std::vector<ast::ExprPtr> out;
+          out.reserve(shared->size());
+          for (SharedTree& tree : *shared) {
+            out.push_back(optimizer::qualify_tables_in_tree(copy_node(*tree), options));
+            tree = nullptr;
+          }
+          return out;
+        });
+        return trees_to_python(trees, as_list);
+      },
+      nullptr);
+}
+
+}  // namespace
+
+constinit const ModuleFunction qualify_tables_function{fn_qualify_tables, QualifyTablesSignature::doc.data()};
+
+}  // namespace trelvane::py

@@ -1,0 +1,215 @@
+#include "diff/matching.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace trelvane::diff {
+namespace {
+
+// The most candidates one phase keeps (1 GiB of them): pairs of huge statements whose leaves
+// are nearly all alike end in a MemoryError, not in exhausting the machine.
+constexpr std::size_t kMostCandidates = std::size_t{1} << 26;
+
+// A heap of candidates whose `found` counts the pairs of a source list and a target list in
+// search order: row i, column j is found at i * columns + j.
+struct CandidateSearch {
+  std::vector<DiffCandidate> heap;
+  std::uint64_t columns;
+  void add(double score, std::size_t row, std::size_t column) {
+    if (heap.size() == kMostCandidates) throw std::bad_alloc();
+    heap.push_back({score, row * columns + column});
+  }
+};
+
+// The positions in a list of nodes, by the nodes' kinds, ascending within each kind: only
+// nodes of one kind can be of one type.
+class KindGroups {
+ public:
+  KindGroups(const DiffTree& tree, const std::vector<NodeNumber>& nodes) {
+    positions_.reserve(nodes.size());
+    for (std::size_t j = 0; j < nodes.size(); ++j) positions_.push_back({tree.nodes[nodes[j]]->kind(), j});
+    std::sort(positions_.begin(), positions_.end());
+  }
+  template <class Visit>
+  void for_each_of(ast::Kind kind, Visit&& visit) const {
+    auto it = std::lower_bound(positions_.begin(), positions_.end(), std::pair<ast::Kind, std::size_t>{kind, 0});
+    for (; it != positions_.end() && it->first == kind; ++it) visit(it->second);
+  }
+
+ private:
+  std::vector<std::pair<ast::Kind, std::size_t>> positions_;
+};
+
+// Takes the candidates best first and matches every pair whose two nodes are still free and
+// that `accept(s, t, score)` lets through.
+template <class Accept>
+void take_candidates(CandidateSearch& search, const std::vector<NodeNumber>& sources,
+                     const std::vector<NodeNumber>& targets, Matching& matching, Accept&& accept) {
+  std::make_heap(search.heap.begin(), search.heap.end());
+  while (auto best = pop_best_candidate(search.heap)) {
+    const NodeNumber s = sources[best->found / search.columns];
+    const NodeNumber t = targets[best->found % search.columns];
+    if (matching.source_matched(s) || matching.target_matched(t) || !accept(s, t, best->score)) continue;
+    matching.target_of[s] = t;
+    matching.source_of[t] = s;
+  }
+}
+
+// Whether two texts could reach `threshold` if every bigram of the shorter one were shared:
+// spares the merge for most pairs of unlike leaves.
+bool may_reach(const NodeText& a, const NodeText& b, double threshold) {
+  if (!a.text || !b.text || a.bigrams.empty() || b.bigrams.empty()) return true;
+  const std::size_t most = std::min(a.bigrams.size(), b.bigrams.size());
+  return 2.0 * static_cast<double>(most) / static_cast<double>(a.bigrams.size() + b.bigrams.size()) >= threshold;
+}
+
+// Inner nodes in descending number, the source side leaving out those already matched.
+std::vector<NodeNumber> inner_nodes_descending(const DiffTree& tree, const std::vector<NodeNumber>* matched_to) {
+  std::vector<NodeNumber> inner;
+  for (NodeNumber v = static_cast<NodeNumber>(tree.size()); v-- > 0;)
+    if (!tree.is_leaf(v) && (!matched_to || (*matched_to)[v] == kUnmatched)) inner.push_back(v);
+  return inner;
+}
+
+// The targets of the matched leaves under source node s, sorted: the matched leaves it shares
+// with a target node t are those that fall in t's run of numbers.
+std::vector<NodeNumber> matched_leaf_targets(const DiffMatcher& m, NodeNumber s) {
+  std::vector<NodeNumber> targets;
+  for (NodeNumber v = s; v < m.source.subtree_end[s]; ++v)
+    if (m.source.is_leaf(v) && m.matching.source_matched(v)) targets.push_back(m.matching.target_of[v]);
+  std::sort(targets.begin(), targets.end());
+  return targets;
+}
+
+std::size_t shared_leaves(const std::vector<NodeNumber>& sorted_targets, const DiffTree& target, NodeNumber t) {
+  const auto from = std::lower_bound(sorted_targets.begin(), sorted_targets.end(), t);
+  const auto to = std::lower_bound(from, sorted_targets.end(), target.subtree_end[t]);
+  return static_cast<std::size_t>(to - from);
+}
+
+// Positions in `a` of the elements of one longest common subsequence of a and b; on a tie the
+// walk back steps back in b.
+std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, const std::vector<NodeNumber>& b) {
+  const std::size_t n = a.size(), m = b.size(), width = m + 1;
+  std::vector<std::uint32_t> length((n + 1) * width, 0);
+  for (std::size_t i = 1; i <= n; ++i)
+    for (std::size_t j = 1; j <= m; ++j)
+      length[i * width + j] = a[i - 1] == b[j - 1] ? length[(i - 1) * width + j - 1] + 1
+                                                   : std::max(length[(i - 1) * width + j], length[i * width + j - 1]);
+  std::vector<bool> kept(n, false);
+  for (std::size_t i = n, j = m; i > 0 && j > 0;) {
+    if (a[i - 1] == b[j - 1]) {
+      kept[--i] = true;
+      --j;
+    } else if (length[(i - 1) * width + j] > length[i * width + j - 1]) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+TreeTexts::TreeTexts(const DiffTree& tree, const NodeTextWriter& writer)
+    : tree_(tree), writer_(writer), texts_(tree.size()) {}
+
+const NodeText& TreeTexts::at(NodeNumber v) {
+  if (!texts_[v]) texts_[v] = writer_.node_text(*tree_.nodes[v]);
+  return *texts_[v];
+}
+
+DiffMatcher::DiffMatcher(const DiffTree& source_tree, const DiffTree& target_tree, const DiffOptions& diff_options,
+                         const NodeTextWriter& writer)
+    : source(source_tree),
+      target(target_tree),
+      options(diff_options),
+      source_texts(source_tree, writer),
+      target_texts(target_tree, writer),
+      matching{std::vector<NodeNumber>(source_tree.size(), kUnmatched),
+               std::vector<NodeNumber>(target_tree.size(), kUnmatched)} {}
+
+std::optional<DiffCandidate> pop_best_candidate(std::vector<DiffCandidate>& heap) {
+  if (heap.empty()) return std::nullopt;
+  std::pop_heap(heap.begin(), heap.end());
+  const DiffCandidate best = heap.back();
+  heap.pop_back();
+  return best;
+}
+
+void match_leaves(DiffMatcher& m) {
+  const std::vector<NodeNumber> sources = diff_tree_leaves(m.source);
+  const std::vector<NodeNumber> targets = diff_tree_leaves(m.target);
+  const double threshold = m.options.match_threshold;
+  const KindGroups groups(m.target, targets);
+  CandidateSearch search{{}, targets.size()};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const ast::Expression& s = *m.source.nodes[sources[i]];
+    const NodeText& ts = m.source_texts.at(sources[i]);
+    groups.for_each_of(s.kind(), [&](std::size_t j) {
+      const ast::Expression& t = *m.target.nodes[targets[j]];
+      if (!same_diff_node_type(s, t)) return;
+      const NodeText& tt = m.target_texts.at(targets[j]);
+      if (!may_reach(ts, tt, threshold)) return;
+      const double similarity = node_similarity(s, ts, t, tt);
+      if (similarity >= threshold) search.add(similarity, i, j);
+    });
+  }
+  take_candidates(search, sources, targets, m.matching, [](NodeNumber, NodeNumber, double) { return true; });
+}
+
+void match_inner_nodes(DiffMatcher& m) {
+  const std::vector<NodeNumber> sources = inner_nodes_descending(m.source, &m.matching.target_of);
+  const std::vector<NodeNumber> targets = inner_nodes_descending(m.target, nullptr);
+  const KindGroups groups(m.target, targets);
+  CandidateSearch search{{}, targets.size()};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const NodeNumber s = sources[i];
+    const ast::Expression& s_node = *m.source.nodes[s];
+    const std::vector<NodeNumber> shared_with = matched_leaf_targets(m, s);
+    const std::size_t s_leaves = m.source.leaf_count_under(s);
+    groups.for_each_of(s_node.kind(), [&](std::size_t j) {
+      const NodeNumber t = targets[j];
+      if (!same_diff_node_type(s_node, *m.target.nodes[t])) return;
+      const std::size_t t_leaves = m.target.leaf_count_under(t);
+      const double threshold = std::min(s_leaves, t_leaves) < 5 ? 0.4 : m.options.match_threshold;
+      const double ratio = static_cast<double>(shared_leaves(shared_with, m.target, t)) /
+                           static_cast<double>(std::max(s_leaves, t_leaves));
+      // A ratio of 0.8 matches alone; from the threshold up the texts decide, when the pair comes out.
+      if (ratio >= std::min(0.8, threshold)) search.add(ratio, i, j);
+    });
+  }
+  // Below a ratio of 0.8 the texts must be alike too. That is asked only of the pairs that come
+  // out with both nodes free: most lose a node to a better pair first, and spare their texts.
+  take_candidates(search, sources, targets, m.matching, [&](NodeNumber s, NodeNumber t, double ratio) {
+    return ratio >= 0.8 || node_similarity(*m.source.nodes[s], m.source_texts.at(s), *m.target.nodes[t],
+                                           m.target_texts.at(t)) >= m.options.text_threshold;
+  });
+}
+
+std::vector<bool> find_moved_nodes(const DiffMatcher& m) {
+  std::vector<bool> moved(m.source.size(), false);
+  std::vector<NodeNumber> matched_children, a, b;
+  for (NodeNumber s = 0; s < m.source.size(); ++s) {
+    if (m.source.is_leaf(s) || !m.matching.source_matched(s)) continue;
+    matched_children.clear();
+    a.clear();
+    b.clear();
+    for (NodeNumber c : m.source.children[s])
+      if (m.matching.source_matched(c)) {
+        matched_children.push_back(c);
+        a.push_back(m.matching.target_of[c]);
+      }
+    for (NodeNumber d : m.target.children[m.matching.target_of[s]])
+      if (m.matching.target_matched(d)) b.push_back(d);
+    if (a == b) continue;
+    const std::vector<bool> kept = longest_common_subsequence(a, b);
+    for (std::size_t k = 0; k < a.size(); ++k)
+      if (!kept[k]) moved[matched_children[k]] = true;
+  }
+  return moved;
+}
+
+}  // namespace trelvane::diff
