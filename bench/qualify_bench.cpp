@@ -1,7 +1,7 @@
-// Column qualification against the TPC-H schema beside parsing, in the same run: microseconds
-// for the 22 TPC-H queries of the shared corpus (Spark dialect) parsed, and for the same trees
-// qualified with the analysis settings (sources for every column, stars listed, aliases
-// replaced). Qualification works on copies of the parsed trees, made outside the timing.
+// Qualification against the TPC-H schema beside parsing, in the same run: microseconds for the
+// 22 TPC-H queries of the shared corpus (Spark dialect) parsed, and for the same trees
+// qualified as analysis qualifies them (tables, then sources for every column, stars listed,
+// aliases replaced). Qualification works on copies of the parsed trees, made outside the timing.
 // Target: qualifying takes at most twice as long as parsing.
 //
 //   qualify_bench [rounds]
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "optimizer/qualify_columns.h"
+#include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/schema_index.h"
@@ -66,8 +66,6 @@ int main(int argc, char** argv) {
   }
   semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
   const optimizer::SchemaIndexLookup schema(index);
-  constexpr optimizer::QualifyColumnsOptions kOptions{.replace_alias_references = true, .expand_wildcards = true,
-                                                      .allow_unresolved = true};
   const std::vector<ast::ExprPtr> parsed = parse_all(queries);
   double parse_best = 1e300;
   double qualify_best = 1e300;
@@ -78,7 +76,7 @@ int main(int argc, char** argv) {
     std::vector<ast::ExprPtr> copies = parsed;
     start = Clock::now();
     for (ast::ExprPtr& tree : copies) {
-      optimizer::QualifyResult result = optimizer::qualify_columns(std::move(tree), schema, kOptions);
+      optimizer::QualifyResult result = optimizer::qualify_for_analysis(std::move(tree), schema);
       if (!result) {
         std::fprintf(stderr, "a query does not qualify: %s\n", result.error().display().c_str());
         return 1;
@@ -88,7 +86,7 @@ int main(int argc, char** argv) {
     qualify_best = std::min(qualify_best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   std::printf("%-48s %8.1f us  (the 22 queries, Spark)\n", "TPC-H parse", parse_best);
-  std::printf("%-48s %8.1f us  (%.2fx parse; target <= 2x)\n", "TPC-H qualify columns (TPC-H schema)", qualify_best,
+  std::printf("%-48s %8.1f us  (%.2fx parse; target <= 2x)\n", "TPC-H qualify tables and columns (TPC-H schema)", qualify_best,
               qualify_best / parse_best);
   return 0;
 }

@@ -1,10 +1,10 @@
 // Prints the qualified form of SQL files against the TPC-H schema, for the engine tests that
 // run it beside the unqualified query: each file's statement is read in Spark, its tables and
-// columns qualified with the analysis settings, and written in the target dialect.
+// columns qualified as analysis qualifies them, and written in the target dialect.
 //
 //   qualify_columns_print [--keep-stars] TARGET FILE...   (TARGET: spark, postgres, sqlite, mysql, ...)
 //
-// With --keep-stars, stars are not expanded (the optimizer pass's setting).
+// With --keep-stars, only the columns are qualified, and stars are not expanded.
 //
 // Output: per file a line "-- NAME", then the SQL on one line, or "-- error: MESSAGE".
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "dialects/dialect.h"
 #include "generator/core/generate_entries.h"
 #include "optimizer/qualify_columns.h"
+#include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/schema_index.h"
@@ -39,9 +40,9 @@ std::string qualified_text(const std::string& sql, optimizer::SchemaIndexLookup&
   const Dialect spark = builtin_dialect(DialectType::Spark);
   auto parsed = parse_one_statement(sql, DialectType::Spark);
   if (!parsed) return "error: " + parsed.error().message;
-  const optimizer::QualifyColumnsOptions options{.replace_alias_references = true, .expand_wildcards = expand_stars,
-                                                 .allow_unresolved = true};
-  optimizer::QualifyResult qualified = optimizer::qualify_columns(std::move(*parsed), schema, options);
+  constexpr optimizer::QualifyColumnsOptions kKeepStars{.replace_alias_references = true, .allow_unresolved = true};
+  optimizer::QualifyResult qualified = expand_stars ? optimizer::qualify_for_analysis(std::move(*parsed), schema)
+                                                    : optimizer::qualify_columns(std::move(*parsed), schema, kKeepStars);
   if (!qualified) return "error: " + qualified.error().display();
   auto text = generate_with_dialect(spark, **qualified);
   if (!text) return "error: " + text.error().message;

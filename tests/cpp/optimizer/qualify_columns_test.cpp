@@ -11,6 +11,7 @@
 #include "dialects/dialect.h"
 #include "generator/core/generate_entries.h"
 #include "optimizer/qualify_columns.h"
+#include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/level_walk.h"
@@ -193,6 +194,20 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT a FROM x", kPass, none), "SELECT x.a AS a FROM x");
   EXPECT_EQ(qualify("SELECT a FROM x, y", kPass, none), "error: Unknown column: a");
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
+}
+
+TEST(QualifyForAnalysis, NamesUnaliasedSubqueriesAndKeepsTablesAsWritten) {
+  const semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::PostgreSQL);
+  SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
+  auto qualified = [&](std::string_view sql) {
+    QualifyResult result = qualify_for_analysis(*parse_one_statement(sql, DialectType::PostgreSQL), lookup);
+    if (!result) return "error: " + result.error().display();
+    return *generate_with_dialect(builtin_dialect(DialectType::PostgreSQL), **result);
+  };
+  EXPECT_EQ(qualified("SELECT * FROM (SELECT a FROM t) JOIN u ON TRUE"),
+            "SELECT _1.a AS a, u.id AS id, u.b AS b FROM (SELECT t.a AS a FROM t) AS _1 JOIN u ON TRUE");
+  EXPECT_EQ(qualified("SELECT zz, x + 1 AS y FROM t ORDER BY y"), "SELECT zz AS zz, x + 1 AS y FROM t ORDER BY (x + 1)");
+  EXPECT_EQ(qualified("SELECT q.a FROM t"), "error: Unknown table: q");
 }
 
 std::string read_file(const std::filesystem::path& path) {
