@@ -22,6 +22,7 @@ extern const ModuleFunction parse_data_type_function;  // parse.cpp
 extern const ModuleFunction generate_function;    // generate.cpp
 extern const ModuleFunction format_sql_function;  // generate.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp
+extern const ModuleFunction annotate_types_function;  // annotate.cpp
 extern const ModuleFunction validate_function;              // validate.cpp
 extern const ModuleFunction validate_with_schema_function;  // validate.cpp
 

@@ -59,6 +59,7 @@ PyMethodDef module_functions[] = {
     fast_method("validate", validate_function),
     fast_method("validate_with_schema", validate_with_schema_function),
     fast_method("tokenize", tokenize_function),
+    fast_method("annotate_types", annotate_types_function),
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
     {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},
     {nullptr, nullptr, 0, nullptr},
