@@ -46,8 +46,11 @@ class StepContext final : public traversal::TypeAnnotationContext {
 
   std::optional<DT> infer_type(const Expression& node) override {
     std::optional<DT> type = infer_expression_type(types_, node);
+    const bool wrapper = node.kind() == K::Paren || node.kind() == K::Annotated;
     types_.known_types.insert_or_assign(&node, type);
-    return type;
+    // A wrapper's type is its inner node's, which that node holds already; storing it again
+    // would look through every wrapper below, once per level.
+    return wrapper ? std::nullopt : type;
   }
 
  private:
