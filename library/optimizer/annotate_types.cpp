@@ -132,15 +132,7 @@ std::string table_lookup_name(const ast::TableRef& table) {
 // ---- FROM items ----
 
 void register_table(AnnotationScope& scope, const ast::TableRef& table) {
-  const std::string lookup = table_lookup_name(table);
-  Columns columns;
-  if (auto names = scope.column_names(lookup)) {
-    for (std::string& name : *names) {
-      auto type = scope.column_type(lookup, name);
-      columns.push_back({std::move(name), type ? std::move(*type) : DT{DT::Unknown{}}});
-    }
-  }
-  columns = rename_columns_by_aliases(std::move(columns), table.column_aliases);
+  Columns columns = rename_columns_by_aliases(scope.table_columns(table_lookup_name(table)), table.column_aliases);
   static_cast<void>(scope.add_table(identifier_sql_text(table.alias ? *table.alias : table.name), columns));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "semantic/names.h"
+#include "semantic/schema_index.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -16,6 +17,9 @@ std::string double_quoted(std::string_view name) {
   return out + "\"";
 }
 
+// Sources up to this many columns are searched in order rather than indexed.
+constexpr std::size_t kIndexedColumns = 16;
+
 SchemaError column_not_found(std::string_view table, std::string_view column) {
   return SchemaError{SchemaError::ColumnNotFound{std::string(table), std::string(column)}};
 }
@@ -24,6 +28,16 @@ SchemaError column_not_found(std::string_view table, std::string_view column) {
 
 std::string identifier_sql_text(const ast::Identifier& identifier) {
   return identifier.quoted ? double_quoted(identifier.name) : identifier.name.str();
+}
+
+const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
+  if (!positions.empty()) {
+    auto found = positions.find(key);
+    return found == positions.end() ? nullptr : &columns[found->second].second;
+  }
+  for (const auto& [name, type] : columns)
+    if (name == key) return &type;
+  return nullptr;
 }
 
 AnnotationScope AnnotationScope::lateral_snapshot() const {
@@ -47,26 +61,72 @@ std::optional<DialectType> AnnotationScope::dialect() const {
 
 SchemaResult<void> AnnotationScope::add_table(std::string_view name, const std::vector<TypedColumn>& columns) {
   Source source;
+  source.columns.reserve(columns.size());
   for (const TypedColumn& column : columns) {
     if (column.name.empty()) continue;
     std::string key = column_key(column.name);
-    if (auto known = source.positions.find(key); known != source.positions.end()) {
-      source.columns[known->second].second = column.data_type;
+    if (const ast::DataType* known = source.find(key)) {
+      *const_cast<ast::DataType*>(known) = column.data_type;
       continue;
     }
-    source.positions.emplace(key, source.columns.size());
+    if (source.columns.size() == kIndexedColumns)
+      for (std::size_t i = 0; i < source.columns.size(); ++i) source.positions.emplace(source.columns[i].first, i);
+    if (!source.positions.empty()) source.positions.emplace(key, source.columns.size());
     source.columns.emplace_back(std::move(key), column.data_type);
   }
   sources_.insert_or_assign(table_key(name), std::move(source));
   return {};
 }
 
+std::string AnnotationScope::column_text(const std::string& key) const {
+  return column_key(key) == key ? key : double_quoted(key);
+}
+
+std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) const {
+  const AnnotationScope* scope = this;
+  while (true) {
+    if (auto found = scope->sources_.find(scope->table_key(table)); found != scope->sources_.end()) {
+      std::vector<TypedColumn> columns;
+      columns.reserve(found->second.columns.size());
+      for (const auto& [key, type] : found->second.columns) columns.push_back({scope->column_text(key), type});
+      return columns;
+    }
+    const SchemaLookup* parent = scope->parent_;
+    if (!parent) return {};
+    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+      scope = next;
+      continue;
+    }
+    // The user's schema gives a table it knows in one lookup, not one per column.
+    if (const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent))
+      if (const semantic::IndexedTable* known = schema->index().find_table(table)) {
+        std::vector<TypedColumn> columns;
+        columns.reserve(known->column_names.size());
+        for (const std::string& key : known->column_names) {
+          auto type = known->column_types.find(key);
+          columns.push_back({scope->column_text(key), type == known->column_types.end()
+                                                          ? ast::DataType{ast::DataType::Unknown{}}
+                                                          : type->second});
+        }
+        return columns;
+      }
+    auto names = parent->column_names(table);
+    if (!names) return {};
+    std::vector<TypedColumn> columns;
+    columns.reserve(names->size());
+    for (std::string& name : *names) {
+      auto type = parent->column_type(table, name);
+      columns.push_back({std::move(name), type ? std::move(*type) : ast::DataType{ast::DataType::Unknown{}}});
+    }
+    return columns;
+  }
+}
+
 SchemaResult<std::vector<std::string>> AnnotationScope::column_names(std::string_view table) const {
   if (auto found = sources_.find(table_key(table)); found != sources_.end()) {
     std::vector<std::string> names;
     names.reserve(found->second.columns.size());
-    for (const auto& [key, type] : found->second.columns)
-      names.push_back(column_key(key) == key ? key : double_quoted(key));
+    for (const auto& [key, type] : found->second.columns) names.push_back(column_text(key));
     return names;
   }
   if (parent_) return parent_->column_names(table);
@@ -83,20 +143,23 @@ SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table,
   if (!table.empty()) {
     auto found = sources_.find(table_key(table));
     if (found == sources_.end()) return delegated(table, column);
-    const Source& source = found->second;
-    auto position = source.positions.find(column_key(column));
-    if (position == source.positions.end()) return std::unexpected(column_not_found(table, column));
-    return source.columns[position->second].second;
+    const ast::DataType* type = found->second.find(column_key(column));
+    if (!type) return std::unexpected(column_not_found(table, column));
+    return *type;
   }
-  std::vector<std::string> candidates = sources_with_column(column);
-  if (candidates.empty()) return delegated(table, column);
-  if (candidates.size() > 1) {
-    std::string joined;
-    for (const std::string& name : candidates) joined += (joined.empty() ? "" : ", ") + name;
-    return std::unexpected(SchemaError{SchemaError::AmbiguousTable{"", std::move(joined)}});
-  }
-  const Source& source = sources_.find(candidates.front())->second;
-  return source.columns[source.positions.find(column_key(column))->second].second;
+  const std::string key = column_key(column);
+  const ast::DataType* type = nullptr;
+  std::size_t holders = 0;
+  for (const auto& [name, source] : sources_)
+    if (const ast::DataType* held = source.find(key)) {
+      type = held;
+      ++holders;
+    }
+  if (holders == 0) return delegated(table, column);
+  if (holders == 1) return *type;
+  std::string joined;
+  for (const std::string& name : sources_with_column(column)) joined += (joined.empty() ? "" : ", ") + name;
+  return std::unexpected(SchemaError{SchemaError::AmbiguousTable{"", std::move(joined)}});
 }
 
 bool AnnotationScope::has_column(std::string_view table, std::string_view column) const {
@@ -116,7 +179,7 @@ std::vector<std::string> AnnotationScope::sources_with_column(std::string_view c
   const std::string key = column_key(column);
   std::vector<std::string> names;
   for (const auto& [name, source] : sources_)
-    if (source.positions.contains(key)) names.push_back(name);
+    if (source.find(key)) names.push_back(name);
   return names;
 }
 

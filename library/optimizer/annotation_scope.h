@@ -33,6 +33,10 @@ class AnnotationScope final : public SchemaLookup {
   // query's scope, no parent.
   AnnotationScope lateral_snapshot() const;
   const SchemaLookup* parent() const noexcept { return parent_; }
+  // The columns and types of a table as a FROM item registers them: what `column_names` and
+  // `column_type` of this scope would give, asked of the scope or schema that holds the table
+  // and not again at every level between; empty when none knows the table.
+  std::vector<TypedColumn> table_columns(std::string_view table) const;
   const SchemaLookup* outer() const noexcept { return outer_; }
 
   std::optional<DialectType> dialect() const override;
@@ -46,14 +50,17 @@ class AnnotationScope final : public SchemaLookup {
   std::vector<std::string> tables_with_column(std::string_view column) const override;
 
  private:
+  // Normalized names in registration order; a wide source also indexes them by name.
   struct Source {
-    std::vector<std::pair<std::string, ast::DataType>> columns;  // normalized names, registration order
+    std::vector<std::pair<std::string, ast::DataType>> columns;
     TextMap<std::size_t> positions;
+    const ast::DataType* find(std::string_view key) const;
   };
 
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
   std::string table_key(std::string_view name) const;
   std::string column_key(std::string_view name) const;
+  std::string column_text(const std::string& key) const;
   std::vector<std::string> sources_with_column(std::string_view column) const;
   SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;
 
