@@ -29,15 +29,6 @@ constexpr DialectSet kDecimalLiteralDialects{D::PostgreSQL, D::MySQL,       D::T
                                              D::Athena,     D::Materialize, D::RisingWave,  D::SingleStore,
                                              D::CockroachDB, D::TiDB,       D::Dune,        D::Fabric};
 
-const Expression* through_wrappers(const Expression* node) {
-  while (node) {
-    if (const auto* paren = node->try_as<ast::Paren>()) node = paren->this_.get();
-    else if (const auto* annotated = node->try_as<ast::Annotated>()) node = annotated->this_.get();
-    else break;
-  }
-  return node;
-}
-
 std::string projection_name(const Expression& projection) {
   switch (projection.kind()) {
     case K::Alias: return identifier_sql_text(projection.as<ast::Alias>().alias);

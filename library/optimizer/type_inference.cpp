@@ -505,11 +505,6 @@ MaybeType function_types_lookup(const TypeContext& c, std::string_view upper) {
   return std::nullopt;
 }
 
-const Expression* through_wrappers(const Expression* node) {
-  while (node && (node->kind() == K::Paren || node->kind() == K::Annotated)) node = this_of(*node);
-  return node;
-}
-
 bool is_string_literal(const ast::Literal& literal) {
   using L = ast::Literal;
   return std::holds_alternative<L::String>(literal.v) || std::holds_alternative<L::NationalString>(literal.v) ||
@@ -604,6 +599,11 @@ bool parses_as_int32(std::string_view text) {
 }
 
 }  // namespace
+
+const Expression* through_wrappers(const Expression* node) {
+  while (node && (node->kind() == K::Paren || node->kind() == K::Annotated)) node = this_of(*node);
+  return node;
+}
 
 TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectType> dialect) {
   TypeContext context;

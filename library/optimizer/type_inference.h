@@ -28,6 +28,9 @@ struct TypeContext {
   std::unordered_map<const ast::Expression*, std::vector<TypedColumn>> query_columns;
 };
 
+// The node below any parentheses and annotations around it.
+const ast::Expression* through_wrappers(const ast::Expression* node);
+
 TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectType> dialect);
 
 std::optional<ast::DataType> infer_expression_type(TypeContext& context, const ast::Expression& expression);
