@@ -37,28 +37,45 @@ const Expression* this_of(const Expression& node) {
       node, [](const auto& p) -> const Expression* { return p.this_.get(); }, static_cast<const Expression*>(nullptr));
 }
 
-// The type of a child: the one this step worked out already, or worked out now.
-const MaybeType& type_of(TypeContext& c, const Expression* node) {
-  static const MaybeType kNone;
-  if (!node) return kNone;
-  if (auto known = c.known_types.find(node); known != c.known_types.end()) return known->second;
+// A child's type, held by the node's slot or by the step's table; null for none.
+class TypeRef {
+ public:
+  TypeRef(const DT* type = nullptr) noexcept : type_(type) {}
+  explicit operator bool() const noexcept { return type_ != nullptr; }
+  const DT& operator*() const noexcept { return *type_; }
+  const DT* operator->() const noexcept { return type_; }
+  operator MaybeType() const { return type_ ? MaybeType(*type_) : std::nullopt; }
+
+ private:
+  const DT* type_;
+};
+
+TypeRef held(const MaybeType& type) { return type ? &*type : nullptr; }
+
+// The type of a child: the one this step worked out already (in the step's table, or in the
+// node's slot, which the walk fills children first), or worked out now.
+TypeRef type_of(TypeContext& c, const Expression* node) {
+  if (!node) return {};
+  if (auto known = c.known_types.find(node); known != c.known_types.end()) return held(known->second);
+  if (const DT* stored = inferred_type_of(*node)) return stored;
   MaybeType type = with_stack_growth([&] { return infer_expression_type(c, *node); });
-  return c.known_types.insert_or_assign(node, std::move(type)).first->second;
+  return held(c.known_types.insert_or_assign(node, std::move(type)).first->second);
 }
 
-const MaybeType& type_of(TypeContext& c, const ExprPtr& node) { return type_of(c, node.get()); }
+TypeRef type_of(TypeContext& c, const ExprPtr& node) { return type_of(c, node.get()); }
 
 template <class T>
-const T* get(const MaybeType& type) {
+const T* get(TypeRef type) {
   return type ? std::get_if<T>(&type->v) : nullptr;
 }
 
 DT array_of(DT element) { return DT{DT::Array{.element_type = std::move(element), .dimension = std::nullopt}}; }
-DT unknown_or(const MaybeType& type) { return type ? *type : DT{DT::Unknown{}}; }
+DT unknown_or(TypeRef type) { return type ? *type : DT{DT::Unknown{}}; }
+DT unknown_or(const MaybeType& type) { return unknown_or(held(type)); }
 
 // ---- folds ----
 
-MaybeType combine(const TypeContext& c, MaybeType result, const MaybeType& next) {
+MaybeType combine(const TypeContext& c, MaybeType result, TypeRef next) {
   if (!next) return result;
   if (!result) return next;
   return coerce_types(c, *result, *next);
@@ -144,8 +161,8 @@ constexpr auto kUnsigned = variant_table<bool, DT::UInt8, DT::UInt16, DT::UInt32
 
 MaybeType arithmetic_type(TypeContext& c, const Expression& node, bool division) {
   const auto& op = node.as<ast::BinaryOp>();
-  const MaybeType& left = type_of(c, op.left);
-  const MaybeType& right = type_of(c, op.right);
+  const TypeRef left = type_of(c, op.left);
+  const TypeRef right = type_of(c, op.right);
   if (!left || !right) return left ? left : right;
   if (!is_duckdb(c)) return coerce_types(c, *left, *right);
   if (division && (kUnsigned[left->v.index()] || kUnsigned[right->v.index()])) return DT{DT::Double{}};
@@ -176,7 +193,7 @@ MaybeType nvl2_rule(TypeContext& c, const Expression& node) {
   return combine_two(c, f.true_value, f.false_value);
 }
 
-MaybeType sum_result_type(const TypeContext& c, const MaybeType& t) {
+MaybeType sum_result_type(const TypeContext& c, TypeRef t) {
   const bool duck = is_duckdb(c);
   if (!t) return duck ? MaybeType() : DT{DT::Decimal{}};
   if (const auto* decimal = std::get_if<DT::Decimal>(&t->v)) {
@@ -196,12 +213,12 @@ MaybeType sum_result_type(const TypeContext& c, const MaybeType& t) {
 MaybeType sum_rule(TypeContext& c, const Expression& node) { return sum_result_type(c, type_of(c, this_of(node))); }
 
 MaybeType floor_rule(TypeContext& c, const Expression& node) {
-  const MaybeType& t = type_of(c, this_of(node));
+  const TypeRef t = type_of(c, this_of(node));
   if (t && holds_any<DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt>(*t)) return DT{DT::Double{}};
   return t;
 }
 
-MaybeType median_type(const MaybeType& t) {
+MaybeType median_type(TypeRef t) {
   if (!t || holds_any<DT::Unknown>(*t)) return std::nullopt;
   if (holds_any<DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt, DT::Int128, DT::UInt8, DT::UInt16, DT::UInt32,
                 DT::UInt64, DT::UInt128>(*t))
@@ -277,7 +294,7 @@ MaybeType field_access_rule(TypeContext& c, const Expression& node) {
 }
 
 MaybeType subscript_rule(TypeContext& c, const Expression& node) {
-  const MaybeType& t = type_of(c, this_of(node));
+  const TypeRef t = type_of(c, this_of(node));
   if (!t) return std::nullopt;
   if (holds_any<DT::VarChar, DT::Text>(*t)) return DT{DT::VarChar{.length = 1, .parenthesized_length = false}};
   if (holds_any<DT::Json, DT::JsonB>(*t)) return DT{DT::Json{}};
@@ -286,7 +303,7 @@ MaybeType subscript_rule(TypeContext& c, const Expression& node) {
   return std::nullopt;
 }
 
-MaybeType element_type(const MaybeType& t, bool with_maps) {
+MaybeType element_type(TypeRef t, bool with_maps) {
   if (const auto* array = get<DT::Array>(t)) return *array->element_type;
   const auto* map = with_maps ? get<DT::Map>(t) : nullptr;
   if (!map) return std::nullopt;
@@ -354,7 +371,7 @@ MaybeType aggregate_call_type(TypeContext& c, std::string_view name, std::span<c
   if (among({"ANY", "SOME", "EVERY", "BOOL_OR", "BOOL_AND"})) return DT{DT::Boolean{}};
   if (among({"LISTAGG", "STRING_AGG", "GROUP_CONCAT", "ARRAY_AGG"})) return DT{DT::VarChar{}};
   if (name == "MEDIAN") {
-    MaybeType first = first_argument_type(c, args);
+    const TypeRef first = args.empty() ? TypeRef() : type_of(c, args.front());
     return is_duckdb(c) ? median_type(first) : first;
   }
   if (among({"PERCENTILE_CONT", "PERCENTILE_DISC"})) return first_argument_type(c, args);
@@ -549,14 +566,14 @@ MaybeType duckdb_regexp_type(TypeContext& c, std::span<const ExprPtr> args) {
   if (group->kind() == K::Null) return array_of(DT{DT::VarChar{}});
   if (const auto* array = group->try_as<ast::Array>()) return named_groups_type(array->expressions);
   if (const auto* array = group->try_as<ast::ArrayConstructor>()) return named_groups_type(array->expressions);
-  const MaybeType& t = type_of(c, group);
+  const TypeRef t = type_of(c, group);
   if (t && holds_any<DT::TinyInt, DT::SmallInt, DT::Int>(*t)) return array_of(DT{DT::VarChar{}});
   return std::nullopt;
 }
 
 MaybeType duckdb_date_trunc_type(TypeContext& c, std::span<const ExprPtr> args) {
   if (args.size() != 2) return std::nullopt;
-  const MaybeType& t = type_of(c, args[1]);
+  const TypeRef t = type_of(c, args[1]);
   if (!t) return std::nullopt;
   if (holds_any<DT::Date>(*t)) return DT{DT::Timestamp{}};
   if (const auto* ts = std::get_if<DT::Timestamp>(&t->v))
@@ -567,7 +584,7 @@ MaybeType duckdb_date_trunc_type(TypeContext& c, std::span<const ExprPtr> args) 
 
 MaybeType first_typed_argument(TypeContext& c, std::span<const ExprPtr> args) {
   for (const ExprPtr& arg : args)
-    if (const MaybeType& t = type_of(c, arg)) return t;
+    if (const TypeRef t = type_of(c, arg)) return t;
   return std::nullopt;
 }
 
