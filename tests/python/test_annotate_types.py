@@ -76,6 +76,9 @@ CASES = [
     # Snowflake reads a CTE whose union reads itself as recursive without the keyword.
     ("WITH r AS (SELECT 1 AS n UNION ALL SELECT CAST(n AS DOUBLE) FROM r) SELECT n AS x FROM r", "snowflake",
      {"data_type": "unknown"}),
+    # PostgreSQL does not: the self-reference reads no table, and the branches unify.
+    ("WITH r AS (SELECT 1 AS n UNION ALL SELECT CAST(n AS DOUBLE) FROM r) SELECT n AS x FROM r", "postgres",
+     t("double")),
     # Set operations: each dialect's common type of the branches.
     (union_column("SELECT CAST(1 AS INT) AS x UNION SELECT 2.5"), "trino", t("decimal", precision=11, scale=1)),
     (union_column("SELECT NULL AS x UNION SELECT NULL"), "postgres", {"data_type": "text"}),
@@ -91,6 +94,8 @@ CASES = [
      {"data_type": "unknown"}),
     (union_column("SELECT '2023-02-29' AS x UNION SELECT CAST('2024-01-01' AS DATE)"), "postgres", t("date")),
     (union_column("SELECT 1 AS x, 2 AS y UNION SELECT 1"), "generic", {"data_type": "unknown"}),
+    # By name, a column only the left branch has keeps its type.
+    (union_column("SELECT 1 AS x, 2 AS y UNION BY NAME SELECT 3 AS y"), "duckdb", t("int")),
 ]
 
 
