@@ -12,7 +12,6 @@
 #include "optimizer/type_inference.h"
 #include "semantic/dml_select.h"
 #include "semantic/names.h"
-#include "semantic/scope.h"
 #include "traversal/children.h"
 #include "traversal/type_annotation.h"
 
@@ -241,12 +240,12 @@ Columns recursive_cte_columns(ast::Cte& cte, AnnotationScope& ctes, const std::s
   return full;
 }
 
-void register_ctes(const ast::OptionalBox<ast::With>& with, AnnotationScope& ctes, std::optional<DialectType> dialect,
+void register_ctes(ast::OptionalBox<ast::With>& with, AnnotationScope& ctes, std::optional<DialectType> dialect,
                    const SchemaLookup* outer) {
   if (!with) return;
   const DialectType rules = dialect.value_or(DialectType::Generic);
   const bool may_recurse = with->recursive || (dialect && kImplicitRecursion.contains(*dialect));
-  for (ast::Cte& cte : const_cast<ast::With&>(*with).ctes) {
+  for (ast::Cte& cte : with->ctes) {
     if (!cte.this_) continue;
     const std::string name = identifier_sql_text(cte.alias);
     const bool recursive = may_recurse && cte.this_->kind() == K::Union && cte.this_->as<ast::Union>().right &&
@@ -344,11 +343,16 @@ Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::option
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
                            const SchemaLookup* outer, bool left_done) {
   AnnotationScope ctes(parent, nullptr, dialect, true);
-  semantic::visit_set_operation(node, [&](const auto& op) {
+  const auto walk_branches = [&](auto& op) {
     register_ctes(op.with, ctes, dialect, outer);
     if (op.left && !left_done) annotate_types_walk(*op.left, &ctes, dialect, outer);
     if (op.right) annotate_types_walk(*op.right, &ctes, dialect, outer);
-  });
+  };
+  switch (node.kind()) {
+    case K::Intersect: walk_branches(node.as<ast::Intersect>()); break;
+    case K::Except: walk_branches(node.as<ast::Except>()); break;
+    default: walk_branches(node.as<ast::Union>());
+  }
   Columns columns;
   for (auto& [name, type] : set_operation_column_types(node, dialect)) columns.push_back({std::move(name), std::move(type)});
   return columns;

@@ -65,8 +65,8 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, const std::
   for (const TypedColumn& column : columns) {
     if (column.name.empty()) continue;
     std::string key = column_key(column.name);
-    if (const ast::DataType* known = source.find(key)) {
-      *const_cast<ast::DataType*>(known) = column.data_type;
+    if (ast::DataType* known = source.find(key)) {
+      *known = column.data_type;
       continue;
     }
     if (source.columns.size() == kIndexedColumns)

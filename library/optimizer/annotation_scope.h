@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -55,6 +56,9 @@ class AnnotationScope final : public SchemaLookup {
     std::vector<std::pair<std::string, ast::DataType>> columns;
     TextMap<std::size_t> positions;
     const ast::DataType* find(std::string_view key) const;
+    ast::DataType* find(std::string_view key) {
+      return const_cast<ast::DataType*>(std::as_const(*this).find(key));
+    }
   };
 
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
