@@ -265,13 +265,13 @@ MaybeType struct_rule(TypeContext& c, const Expression& node) {
   return DT{std::move(out)};
 }
 
-MaybeType first_type_or_unknown(TypeContext& c, const std::vector<ExprPtr>& list) {
+DT first_type_or_unknown(TypeContext& c, const std::vector<ExprPtr>& list) {
   return list.empty() ? DT{DT::Unknown{}} : unknown_or(type_of(c, list.front()));
 }
 
 MaybeType map_rule(TypeContext& c, const Expression& node) {
   const auto& map = node.as<ast::Map>();
-  return DT{DT::Map{.key_type = *first_type_or_unknown(c, map.keys), .value_type = *first_type_or_unknown(c, map.values)}};
+  return DT{DT::Map{.key_type = first_type_or_unknown(c, map.keys), .value_type = first_type_or_unknown(c, map.values)}};
 }
 
 DT unknown_map() { return DT{DT::Map{.key_type = DT{DT::Unknown{}}, .value_type = DT{DT::Unknown{}}}}; }
