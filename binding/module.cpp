@@ -61,6 +61,7 @@ PyMethodDef module_functions[] = {
     fast_method("optimize", optimize_function),
     fast_method("diff", diff_function),
     fast_method("tokenize", tokenize_function),
+    fast_method("annotate_types", annotate_types_function),
     fast_method("qualify_tables", qualify_tables_function),
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
     {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},
