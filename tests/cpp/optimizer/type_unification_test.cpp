@@ -1,10 +1,13 @@
-// The common type of two data types per dialect, and DuckDB's mixed-sign integer rule.
+// The common type of two data types per dialect, DuckDB's mixed-sign integer rule, and the
+// output columns of queries as set-operation typing sees them.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "core/guard.h"
 #include "dialects/dialect.h"
+#include "optimizer/annotate_types.h"
 #include "optimizer/integer_coercion.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/type_unification.h"
@@ -126,6 +129,48 @@ TEST(SetOperationTexts, ReadDatesTimesAndNumberLists) {
   EXPECT_EQ(parse_u32_list("2024--15", '-'), std::nullopt);
   EXPECT_EQ(parse_u32_list("+7", '-'), (std::vector<std::uint32_t>{7}));
   EXPECT_EQ(parse_u32_list("4294967296", '-'), std::nullopt);
+}
+
+}  // namespace
+}  // namespace trelvane::optimizer
+
+namespace trelvane::optimizer {
+namespace {
+
+ast::ExprPtr annotated(std::string_view sql, D dialect) {
+  auto statements = parse_sql_with_guard(builtin_dialect(dialect), sql, default_guard_options());
+  EXPECT_TRUE(statements);
+  ast::ExprPtr tree = std::move(statements->front());
+  annotate_types_in_tree(*tree, nullptr, dialect);
+  return tree;
+}
+
+TEST(QueryOutputColumnTypes, KeepsACastTypeBothBranchesShareInCanonicalForm) {
+  ast::ExprPtr tree = annotated("SELECT CAST(1 AS INT) AS a UNION ALL SELECT CAST(2 AS BIGINT)", D::BigQuery);
+  SetOperationTypeContext context{.dialect = D::BigQuery, .columns = {}};
+  const std::vector<OutputColumnType> columns = query_output_column_types(context, *tree, 0);
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_EQ(columns[0].name, "a");
+  EXPECT_EQ(columns[0].info.type, DT{DT::Custom{"INT64"}});
+  EXPECT_EQ(columns[0].cast_type, DT{DT::Int{}});
+  // The branches' columns are kept by node: asking again computes nothing new.
+  const std::size_t kept = context.columns.size();
+  query_output_column_types(context, *tree, 0);
+  EXPECT_EQ(context.columns.size(), kept);
+}
+
+TEST(QueryOutputColumnTypes, NamesDerivedColumnsByTheirAliasesAsWritten) {
+  ast::ExprPtr tree = annotated("SELECT * FROM (SELECT 1, 'a', 2.5) AS d(\"X\", y)", D::PostgreSQL);
+  const ast::Expression& derived = *tree->as<ast::Select>().from->expressions.front();
+  SetOperationTypeContext context{.dialect = D::PostgreSQL, .columns = {}};
+  const std::vector<OutputColumnType> columns = query_output_column_types(context, derived, 0);
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(columns[0].name, "\"X\"");
+  EXPECT_EQ(columns[1].name, "y");
+  EXPECT_EQ(columns[1].info.kind, ColumnTypeInfo::Kind::TextLiteral);
+  EXPECT_EQ(columns[2].name, "");
+  // PostgreSQL reads a number with a point as a decimal of no given precision.
+  EXPECT_EQ(columns[2].info.type, DT{DT::Decimal{}});
 }
 
 }  // namespace
