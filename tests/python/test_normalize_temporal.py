@@ -17,7 +17,7 @@ CURRENT_TIME_AND_ZONES = [
     ("snowflake", "clickhouse", "SELECT LOCALTIME", "SELECT toTime64(now64(9), 9)"),
     ("snowflake", "clickhouse", "SELECT CURRENT_TIME(6)", "SELECT toTime64(now64(6), 6)"),
     ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP, LOCALTIMESTAMP(3)", "SELECT now64(9), now64(3)"),
-    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', ts)"),
+    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', 'UTC', ts)"),
     ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
      "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)"),
     ("postgres", "snowflake", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT CONVERT_TIMEZONE('Asia/Tokyo', x)"),

@@ -331,6 +331,20 @@ Result<ExprPtr> rewrite_postgres_function(ExprPtr call) {
   return apply_named_rules(rules, std::move(call));
 }
 
+// As a source PostgreSQL's calls are read only where another dialect has a kind of its own for
+// them: its UUID generators are the neutral UUID node, which every target writes its way.
+constexpr NamedRule kSourceFunctionRules[] = {
+    exactly("GEN_RANDOM_UUID", 0, uuid_node),
+    exactly("UUIDV4", 0, uuid_node),
+    exactly("UUID_GENERATE_V4", 0, uuid_node),
+};
+
+Result<ExprPtr> transform_postgres_source_node(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
+  static const NamedRules rules(kSourceFunctionRules);
+  return apply_named_rules(rules, std::move(node));
+}
+
 Result<ExprPtr> rewrite_postgres_aggregate(ExprPtr call) {
   static const NamedRules rules(kAggregateRules);
   return apply_named_rules(rules, std::move(call));
