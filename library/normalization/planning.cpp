@@ -1030,6 +1030,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
           may_divide_integers(d, p))
         return op(9);
+      // Generic SQL divides integers as fractions; SQLite truncates them.
+      if (p.s == D::Generic && p.t == D::SQLite && may_divide_integers(d, p)) return op(9);
       // BigQuery's and Snowflake's `/` yield a fraction of integers too.
       if (p.source({D::BigQuery, D::Snowflake}) && p.t != p.s && kDivisionTargets.contains(p.t) &&
           may_divide_integers(d, p))
