@@ -1,0 +1,90 @@
+"""Translations that must keep a query's value, run on the real engines: each row's value is
+the source engine's own (checked there too where the source is one of the engines), and every
+target gives it or refuses the case with the unsupported note its transpile records. Families:
+forms read and written back in their own dialect, and the cross-dialect rewrites that need
+operand types or a function the target lacks."""
+
+import types
+from decimal import Decimal
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.loading import insert_rows, engine_value
+
+VALUES = [
+    (1, "abc", 7, Decimal("2.5")),
+    (2, "", -7, Decimal("-2.5")),
+    (3, None, None, None),
+    (4, "ab  ", 0, Decimal("0.5")),
+    (5, "Hello World", 3, Decimal("-1.5")),
+]
+
+
+def _load(engine, connection, rows):
+    text, number = {"sqlite": ("TEXT", "REAL"), "postgres": ("VARCHAR(20)", "NUMERIC(6, 2)"),
+                    "mysql": ("VARCHAR(20)", "DECIMAL(6, 2)")}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER, x {number})")
+    cursor.close()
+    insert_rows(engine, connection, "vals", 4, [tuple(engine_value(engine, v) for v in row) for row in rows])
+
+
+VALUE_TABLE = types.SimpleNamespace(NAME="fidelity", load=_load, build_rows=lambda: VALUES)
+
+# The engine a source dialect runs on, where it is one of the test engines.
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, expected value, or the column or rows of values over `vals`).
+CASES = [
+    # SQLite's second argument of group_concat is its separator: 3 + 0 + 4 + 11 characters and
+    # three separators of two.
+    ("sqlite", "SELECT length(group_concat(s, '::')) FROM vals", 24),
+    ("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4", None),
+    ("sqlite", "SELECT length(group_concat(s)) FROM vals", 21),
+    ("sqlite", "SELECT length(group_concat(DISTINCT n)) FROM vals", 8),
+]
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {}
+
+# Cases whose value depends on the order rows reach an aggregate: checked as a set of parts.
+SPLIT = {("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4"): (" & ", {"abc", "ab  "})}
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+def _split_outcomes(m, databases):
+    wrong = []
+    for (source, sql), (separator, parts) in SPLIT.items():
+        for target in known_values.TARGETS:
+            [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+            [(found,)] = databases[target].execute(text)
+            if set(found.split(separator)) != parts:
+                wrong.append(f"{target}: {sql}: gives {found!r}")
+    return wrong
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+    cases = [case for case in CASES if case[0] == source and (case[0], case[1]) not in SPLIT]
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True)
+    if source == "sqlite":
+        wrong += _split_outcomes(m, value_table)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    engine = value_table[SOURCE_ENGINE[source]]
+    wrong = []
+    for case_source, sql, expected in CASES:
+        if case_source != source or (case_source, sql) in SPLIT:
+            continue
+        found = known_values.normal_rows(engine.execute(sql), exact_text=True)
+        if found != known_values.expected_rows(expected, exact_text=True):
+            wrong.append(f"{sql}: {found!r}")
+    assert not wrong, "\n".join(wrong)
