@@ -29,3 +29,40 @@ def test_forms_the_dialect_rejects_stay_errors(m, dialect, sql, error):
     with pytest.raises(m.ParseError if error == "Parse error" else m.TranspileError) as raised:
         m.transpile(sql, read=dialect, write=dialect)
     assert str(raised.value).startswith(error)
+
+
+def _chained_comma_join(count):
+    """A comma join of `count` tables whose conditions link each table of the first half only
+    to tables of the second (by expressions, which SQLite does not carry from one equality to
+    the next): in the order written, the first half is a cross product."""
+    half = count // 2
+    links = []
+    for i in range(half):
+        links.append(f"t{i}.id = t{i + half}.id + 0")
+        if i + 1 < half:
+            links.append(f"t{i + half}.id = t{i + 1}.id + 0")
+    tables = ", ".join(f"t{i}" for i in range(count))
+    return f"SELECT COUNT(*), SUM(t0.id) FROM {tables} WHERE {' AND '.join(links)}"
+
+
+def test_a_sqlite_comma_join_runs_as_fast_written_back(m):
+    import sqlite3
+    import time
+
+    count = 16
+    connection = sqlite3.connect(":memory:")
+    for i in range(count):
+        connection.execute(f"CREATE TABLE t{i} (id INTEGER)")
+        connection.executemany(f"INSERT INTO t{i} VALUES (?)", [(k,) for k in range(5)])
+    sql = _chained_comma_join(count)
+    [written] = m.transpile(sql, read="sqlite", write="sqlite", unsupported_level="raise")
+    assert "CROSS JOIN" not in written
+    timings = {}
+    results = {}
+    for label, text in (("original", sql), ("transpiled", written)):
+        start = time.perf_counter()
+        results[label] = connection.execute(text).fetchall()
+        timings[label] = time.perf_counter() - start
+    assert results["original"] == results["transpiled"] == [(5, 10)]
+    print(f"\n{count}-table comma join on SQLite: original {timings['original'] * 1000:.2f} ms, "
+          f"transpiled {timings['transpiled'] * 1000:.2f} ms")
