@@ -17,6 +17,41 @@ REJECTED = [
 ]
 
 
+# (dialect, SQL of several statements, how many statements it holds): a block's ";"s are its
+# own, so that a client running the statements one by one runs the block whole.
+BLOCKS = [
+    ("tsql", "BEGIN SELECT 1; SELECT 2; END; SELECT 3", 2),
+    ("tsql", "BEGIN SELECT CASE WHEN a = 1 THEN 1 END; BEGIN SELECT 2; END; END; SELECT 3", 2),
+    ("tsql", "WHILE @i < 3 BEGIN SET @i = @i + 1; SELECT @i; END; SELECT 1", 2),
+    ("tsql", "WHILE @i < 3 SET @i = @i + 1; SELECT 1", 2),
+    ("tsql", "CREATE TRIGGER tr ON t AFTER INSERT AS BEGIN UPDATE t SET a = 1; SELECT 1; END; SELECT 2", 2),
+    ("tsql", "BEGIN TRAN; SELECT 1; COMMIT", 3),
+    ("tsql", "BEGIN TRY SELECT 1; END TRY BEGIN CATCH SELECT 2; END CATCH; SELECT 3", 2),
+    ("fabric", "BEGIN SELECT 1; SELECT 2; END", 1),
+    ("bigquery", "BEGIN SELECT 1; SELECT 2; EXCEPTION WHEN ERROR THEN SELECT 3; END; SELECT 4", 2),
+    ("bigquery", "BEGIN IF x THEN SELECT 1; END IF; SELECT 2; END", 1),
+    ("bigquery", "BEGIN TRANSACTION; SELECT 1; COMMIT TRANSACTION", 3),
+    ("snowflake", "BEGIN SELECT 1; SELECT 2; END; SELECT 3", 2),
+    ("oracle", "BEGIN NULL; NULL; END; SELECT 1 FROM dual", 2),
+    ("databricks", "BEGIN SELECT 1; SELECT 2; END", 1),
+    ("sqlite", "CREATE TRIGGER tr INSERT ON t BEGIN UPDATE t SET a = 1; SELECT 1; END; SELECT 2", 2),
+    ("sqlite", "CREATE TRIGGER tr UPDATE OF a ON t BEGIN SELECT CASE WHEN 1 THEN 1 END; END; SELECT 9", 2),
+    ("sqlite", "BEGIN IMMEDIATE; SELECT 1; END", 3),
+    ("postgresql", "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT 1; COMMIT", 3),
+    # A BEGIN that no END closes still ends at its ";".
+    ("tsql", "BEGIN SELECT 1; SELECT 2", 2),
+    ("snowflake", "BEGIN NAME t; SELECT 1; COMMIT", 3),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, count", BLOCKS)
+def test_blocks_are_one_statement(m, dialect, sql, count):
+    written = m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise")
+    assert len(written) == count
+    assert len(m.parse(sql, read=dialect)) == count
+    assert m.transpile(";\n".join(written), read=dialect, write=dialect) == written
+
+
 @pytest.mark.parametrize("dialect, sql, written", KEPT)
 def test_forms_are_written_back_as_read(m, dialect, sql, written):
     assert m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise") == [written]
