@@ -43,6 +43,16 @@ CASES = [
     ("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4", None),
     ("sqlite", "SELECT length(group_concat(s)) FROM vals", 21),
     ("sqlite", "SELECT length(group_concat(DISTINCT n)) FROM vals", 8),
+    # PostgreSQL's FLOAT and FLOAT(25) and more are double precision, MySQL's REAL a DOUBLE:
+    # 2^24 + 1 needs more than a single precision float's mantissa.
+    ("postgres", "SELECT CAST(16777217 AS FLOAT)", 16777217),
+    ("postgres", "SELECT CAST(16777217 AS FLOAT(53))", 16777217),
+    ("postgres", "SELECT CAST(16777217 AS DOUBLE PRECISION)", 16777217),
+    ("mysql", "SELECT CAST(16777217 AS DOUBLE)", 16777217),
+    # Every SQLite integer is 64 bits.
+    ("sqlite", "SELECT CAST('9000000000' AS INTEGER) + 1", 9000000001),
+    ("sqlite", "SELECT CAST(4000000000 AS INT) * 2", 8000000000),
+    ("sqlite", "SELECT CAST(n AS INTEGER) * 1000000000 FROM vals ORDER BY id", [7000000000, -7000000000, None, 0, 3000000000]),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
