@@ -12,6 +12,26 @@ KEPT = [
      "CREATE TABLE t (a DOUBLE PRECISION, b DOUBLE PRECISION, c REAL, d REAL)"),
     ("postgresql", "SELECT CAST(x AS FLOAT), CAST(x AS FLOAT(24))", "SELECT CAST(x AS DOUBLE PRECISION), CAST(x AS REAL)"),
     ("mysql", "CREATE TABLE t (a REAL, b FLOAT, c FLOAT(53))", "CREATE TABLE t (a DOUBLE, b FLOAT, c DOUBLE)"),
+    # A definer's quoted names keep their quotes.
+    ("mysql", "CREATE DEFINER=`root`@`%` VIEW v AS SELECT 1", "CREATE DEFINER=`root`@`%` VIEW v AS SELECT 1"),
+    ("mysql", "CREATE DEFINER='root'@'localhost' VIEW v AS SELECT 1", "CREATE DEFINER='root'@'localhost' VIEW v AS SELECT 1"),
+    ("mysql", "ALTER DEFINER=`my user`@`%` VIEW v AS SELECT 1", "ALTER DEFINER = `my user`@`%` VIEW v AS SELECT 1"),
+    # T-SQL's $123.45 is a MONEY constant, no parameter.
+    ("tsql", "SELECT $123.45, $5 / 3", "SELECT CAST(123.45 AS MONEY), CAST(5 AS MONEY) / 3"),
+    # An exclusion constraint's timing is kept.
+    ("postgresql", "CREATE TABLE t (a INT, EXCLUDE USING btree (a WITH =) DEFERRABLE INITIALLY DEFERRED)",
+     "CREATE TABLE t (a INT, EXCLUDE USING btree(a WITH =) DEFERRABLE INITIALLY DEFERRED)"),
+    ("postgresql", "ALTER TABLE t ADD CONSTRAINT c EXCLUDE USING gist (a WITH &&) WHERE (a > 0) NOT DEFERRABLE",
+     "ALTER TABLE t ADD CONSTRAINT c EXCLUDE USING gist(a WITH &&) WHERE (a > 0) NOT DEFERRABLE"),
+    # A bare INTERPOLATE fills every column, as INTERPOLATE () does.
+    ("clickhouse", "SELECT n FROM t ORDER BY n WITH FILL INTERPOLATE", "SELECT n FROM t ORDER BY n WITH FILL INTERPOLATE ()"),
+    ("clickhouse", "SELECT n FROM t ORDER BY n WITH FILL FROM 1 TO 9 INTERPOLATE LIMIT 3",
+     "SELECT n FROM t ORDER BY n WITH FILL FROM 1 TO 9 INTERPOLATE () LIMIT 3"),
+    # MySQL's multi-valued index key is no cast to JSON.
+    ("mysql", "SELECT CAST(x AS SIGNED ARRAY)", "SELECT CAST(x AS SIGNED ARRAY)"),
+    ("mysql", "CREATE INDEX i ON t ((CAST(j->'$.z' AS CHAR(10) ARRAY)))",
+     "CREATE INDEX i ON t((CAST(j -> '$.z' AS CHAR(10) ARRAY)))"),
+    ("snowflake", "SHOW TABLES STARTS WITH 'a'", "SHOW TABLES STARTS WITH 'a'"),
     # SQLite keeps its own names: INTEGER PRIMARY KEY is the rowid.
     ("sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c REAL)", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER, c REAL)"),
 ]
@@ -40,7 +60,27 @@ REJECTED = [
     # SQLite: "DISTINCT aggregates must have exactly one argument".
     ("sqlite", "SELECT group_concat(DISTINCT x, ':') FROM t", "Parse error"),
     ("sqlite", "SELECT group_concat(x, ':', 'y') FROM t", "Parse error"),
+    ("postgresql", "SELECT ALL DISTINCT name FROM t", "Parse error"),
+    # A clause the target cannot say is refused, not left out.
+    ("postgresql", "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (x+) DEFINE x AS b > 0)",
+     "Unsupported: MATCH_RECOGNIZE is not supported in postgresql"),
+    ("databricks", "SHOW TABLES STARTS WITH 'a'", "Unsupported: SHOW ... STARTS WITH is not supported in databricks"),
 ]
+
+# (source, target, SQL, the refusal): across dialects too.
+REFUSED_ACROSS = [
+    ("snowflake", "mysql", "SHOW TABLES STARTS WITH 'a'", "Unsupported: SHOW ... STARTS WITH is not supported in mysql"),
+    ("oracle", "duckdb", "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (x+) DEFINE x AS b > 0)",
+     "Unsupported: MATCH_RECOGNIZE is not supported in duckdb"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, error", REFUSED_ACROSS)
+def test_clauses_the_target_cannot_say_are_refused(m, source, target, sql, error):
+    for level in ("ignore", "warn"):
+        with pytest.raises(m.TranspileError) as raised:
+            m.transpile(sql, read=source, write=target, unsupported_level=level)
+        assert str(raised.value) == error
 
 
 # (dialect, SQL of several statements, how many statements it holds): a block's ";"s are its
