@@ -98,3 +98,32 @@ def test_the_expected_values_are_the_source_engines_own(value_table, source):
         if found != known_values.expected_rows(expected, exact_text=True):
             wrong.append(f"{sql}: {found!r}")
     assert not wrong, "\n".join(wrong)
+
+
+# Statements read and written back in their own dialect, each still one statement that its
+# engine runs.
+OWN_ENGINE_STATEMENTS = {
+    "mysql": ["CREATE TABLE fid_a (a INT)", "ALTER TABLE fid_a ALGORITHM = COPY", "ALTER TABLE fid_a LOCK = SHARED",
+              "ALTER TABLE fid_a ALGORITHM = INPLACE, LOCK = NONE", "DROP TABLE fid_a"],
+    "postgres": ["CREATE TABLE fid_b (a INT, f FLOAT, g FLOAT(53), EXCLUDE USING btree (a WITH =) DEFERRABLE INITIALLY DEFERRED)",
+                 "INSERT INTO fid_b VALUES (1, 16777217, 16777217)", "SELECT f, g FROM fid_b", "DROP TABLE fid_b"],
+    "sqlite": ["CREATE TABLE fid_c (a INT)", "CREATE TABLE fid_d (a INT)",
+               "CREATE TRIGGER fid_t INSERT ON fid_c BEGIN INSERT INTO fid_d VALUES (1); INSERT INTO fid_d VALUES (2); END",
+               "INSERT INTO fid_c VALUES (0)", "SELECT COUNT(*) FROM fid_d", "DROP TABLE fid_c", "DROP TABLE fid_d"],
+}
+OWN_ENGINE_ROWS = {"postgres": [(16777217.0, 16777217.0)], "sqlite": [(2,)]}
+
+
+@pytest.mark.parametrize("engine", sorted(OWN_ENGINE_STATEMENTS))
+def test_statements_written_back_run_on_their_own_engine(m, value_table, engine):
+    rows = None
+    for sql in OWN_ENGINE_STATEMENTS[engine]:
+        [text] = m.transpile(sql, read=engine, write=engine, unsupported_level="raise")
+        if sql.startswith("SELECT"):
+            rows = known_values.normal_rows(value_table[engine].execute(text))
+            continue
+        cursor = value_table[engine].connection.cursor()
+        cursor.execute(text)
+        cursor.close()
+    if engine in OWN_ENGINE_ROWS:
+        assert rows == known_values.normal_rows(OWN_ENGINE_ROWS[engine])

@@ -32,6 +32,12 @@ KEPT = [
     ("mysql", "CREATE INDEX i ON t ((CAST(j->'$.z' AS CHAR(10) ARRAY)))",
      "CREATE INDEX i ON t((CAST(j -> '$.z' AS CHAR(10) ARRAY)))"),
     ("snowflake", "SHOW TABLES STARTS WITH 'a'", "SHOW TABLES STARTS WITH 'a'"),
+    # ALGORITHM and LOCK alone need no comma; LIKE with options only reads in parentheses.
+    ("mysql", "ALTER TABLE t ALGORITHM = COPY", "ALTER TABLE t ALGORITHM=COPY"),
+    ("mysql", "ALTER TABLE t LOCK = NONE, ALGORITHM = INPLACE", "ALTER TABLE t ALGORITHM=INPLACE, LOCK=NONE"),
+    ("mysql", "ALTER TABLE t ADD COLUMN c INT, LOCK = NONE", "ALTER TABLE t ADD COLUMN c INT, LOCK=NONE"),
+    ("mysql", "CREATE TABLE n (LIKE o INCLUDING DEFAULTS)", "CREATE TABLE n (LIKE o INCLUDING DEFAULTS)"),
+    ("mysql", "CREATE TABLE n (LIKE o)", "CREATE TABLE n LIKE o"),
     # SQLite keeps its own names: INTEGER PRIMARY KEY is the rowid.
     ("sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c REAL)", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER, c REAL)"),
 ]
