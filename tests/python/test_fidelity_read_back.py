@@ -38,6 +38,9 @@ KEPT = [
     ("mysql", "ALTER TABLE t ADD COLUMN c INT, LOCK = NONE", "ALTER TABLE t ADD COLUMN c INT, LOCK=NONE"),
     ("mysql", "CREATE TABLE n (LIKE o INCLUDING DEFAULTS)", "CREATE TABLE n (LIKE o INCLUDING DEFAULTS)"),
     ("mysql", "CREATE TABLE n (LIKE o)", "CREATE TABLE n LIKE o"),
+    # Digits after a "." that follows no name stay apart from it.
+    ("clickhouse", "CREATE TABLE t (a m(x / N  -. 666y b))", "CREATE TABLE t (a m(x / N-. 666y b))"),
+    ("clickhouse", "CREATE TABLE t (a m(x.5y))", "CREATE TABLE t (a m(x.5y))"),
     # SQLite keeps its own names: INTEGER PRIMARY KEY is the rowid.
     ("sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c REAL)", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER, c REAL)"),
 ]
