@@ -781,6 +781,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
     }
     return std::nullopt;
   }
+  // SQLite reads its own names by affinity: they are its widths already.
+  if (!(p.s == D::SQLite && p.t == D::SQLite) && types::numeric_width_in_tree(type, p.s)) return type_action(21);
   // Snowflake's columns write another dialect's FLOAT as DOUBLE themselves.
   if (p.s != D::Snowflake && p.t == D::Snowflake && !p.column_type && std::holds_alternative<DT::Float>(type.v))
     return type_action(12);

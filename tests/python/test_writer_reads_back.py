@@ -2661,7 +2661,8 @@ def test_a_comment_after_a_semicolon_stays_with_the_statement_it_follows(m, dial
 def test_comments_between_the_statements_of_a_tsql_block_are_kept(m):
     sql = "BEGIN\n  SELECT 1; -- b\n  SELECT 2; /* c */\nEND"
     written = [s.sql(dialect="tsql") for s in m.parse(sql, read="tsql")]
-    assert written == ["BEGIN SELECT 1 /* b */", "SELECT 2 /* c */", "END"]
+    # The block is one statement: its ";"s are its own.
+    assert written == ["BEGIN SELECT 1 /* b */ ; SELECT 2 /* c */ ; END"]
     assert [s.sql(dialect="tsql") for s in m.parse(";\n".join(written), read="tsql")] == written
 
 
