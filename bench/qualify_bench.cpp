@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "optimizer/qualify_columns.h"
 #include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
@@ -67,26 +68,37 @@ int main(int argc, char** argv) {
   semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
   const optimizer::SchemaIndexLookup schema(index);
   const std::vector<ast::ExprPtr> parsed = parse_all(queries);
+  constexpr optimizer::QualifyColumnsOptions kColumns{.replace_alias_references = true, .expand_wildcards = true,
+                                                      .allow_unresolved = true};
+  // The best time of one pass over copies of the parsed trees.
+  auto best_qualify = [&](auto&& qualify) {
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+      std::vector<ast::ExprPtr> copies = parsed;
+      const auto start = Clock::now();
+      for (ast::ExprPtr& tree : copies) {
+        optimizer::QualifyResult result = qualify(std::move(tree));
+        if (!result) {
+          std::fprintf(stderr, "a query does not qualify: %s\n", result.error().display().c_str());
+          std::exit(1);
+        }
+        tree = std::move(*result);
+      }
+      best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return best;
+  };
   double parse_best = 1e300;
-  double qualify_best = 1e300;
   for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
+    const auto start = Clock::now();
     std::vector<ast::ExprPtr> trees = parse_all(queries);
     parse_best = std::min(parse_best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    std::vector<ast::ExprPtr> copies = parsed;
-    start = Clock::now();
-    for (ast::ExprPtr& tree : copies) {
-      optimizer::QualifyResult result = optimizer::qualify_for_analysis(std::move(tree), schema);
-      if (!result) {
-        std::fprintf(stderr, "a query does not qualify: %s\n", result.error().display().c_str());
-        return 1;
-      }
-      tree = std::move(*result);
-    }
-    qualify_best = std::min(qualify_best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
+  const double columns = best_qualify([&](ast::ExprPtr tree) { return optimizer::qualify_columns(std::move(tree), schema, kColumns); });
+  const double both = best_qualify([&](ast::ExprPtr tree) { return optimizer::qualify_for_analysis(std::move(tree), schema); });
   std::printf("%-48s %8.1f us  (the 22 queries, Spark)\n", "TPC-H parse", parse_best);
-  std::printf("%-48s %8.1f us  (%.2fx parse; target <= 2x)\n", "TPC-H qualify tables and columns (TPC-H schema)", qualify_best,
-              qualify_best / parse_best);
+  std::printf("%-48s %8.1f us  (%.2fx parse)\n", "TPC-H qualify columns (TPC-H schema)", columns, columns / parse_best);
+  std::printf("%-48s %8.1f us  (%.2fx parse; target <= 2x)\n", "TPC-H qualify tables and columns (TPC-H schema)", both,
+              both / parse_best);
   return 0;
 }

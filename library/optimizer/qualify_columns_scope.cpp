@@ -25,17 +25,17 @@ enum class Step : std::uint8_t { Enter, Skip, Stop };
 template <class Visit>
 void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
   std::vector<ast::ExprPtr*> stack{&root};
-  std::vector<ast::ExprPtr*> children;
   while (!stack.empty()) {
     ast::ExprPtr* slot = stack.back();
     stack.pop_back();
     if (!*slot) continue;
     const Step step = visit(*slot);
     if (step == Step::Stop) return;
-    if (step == Step::Skip || is_query(**slot)) continue;
-    children.clear();
-    traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { children.push_back(&child); });
-    stack.insert(stack.end(), children.rbegin(), children.rend());
+    if (step == Step::Skip || is_query(**slot) || !traversal::kind_can_have_children((*slot)->kind())) continue;
+    // Pushed in order, then turned, so that the first child is met first.
+    const std::size_t first = stack.size();
+    traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
   }
 }
 
