@@ -289,7 +289,18 @@ Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
 template <std::uint8_t to_duckdb>
 Plan snowflake_regexp_to_duckdb(const Function&, const Pair& p) { return snowflake_to_duckdb(p) ? op(to_duckdb) : std::nullopt; }
 
+// Exasol's REGEXP_LIKE matches the whole string, as Snowflake's does; the others match a part.
+bool regexp_like_unanchored_into_exasol(const Pair& p) {
+  return p.t == D::Exasol && p.s != D::Exasol && p.s != D::Snowflake;
+}
+
 constexpr NameRule kFirstStageRules[] = {
+    {"REGEXP_LIKE",
+     [](const Function& f, const Pair& p) {
+       if (f.args.size() < 2 || f.args.size() > 3) return Plan{};
+       if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
+       return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
+     }},
     {"TO_ISO8601", [](const Function& f, const Pair& p) { return !f.quoted && trino_to_duckdb(p) ? temporal(0) : std::nullopt; }},
     {"DATEPART", date_part_call},
     {"DATE_PART", date_part_call},
@@ -689,7 +700,7 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
-  if (is_fraction_cast_across_rounding(c, p.s, p.t)) return type_action(1);
+  if (is_fraction_cast_across_rounding(c, p.s, p.t, false)) return type_action(1);
   if (p.s == D::ClickHouse && types::clickhouse_digits_widened(to, p.t)) return type_action(20);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
@@ -727,7 +738,9 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore}) &&
       std::holds_alternative<DT::Char>(to.v))
     return type_action(15);
-  if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && p.s != p.t && contains_char_type(to))
+  // Within one dialect a plain CHAR or VARCHAR cast keeps its type; its STRUCT fields are STRING.
+  if (kHiveFamily.contains(p.s) && kHiveFamily.contains(p.t) && contains_char_type(to) &&
+      (p.s != p.t || std::holds_alternative<DT::Struct>(to.v)))
     return type_action(16);
   return std::nullopt;
 }
@@ -1101,7 +1114,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.t == D::DuckDB) return op(26);
       if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
       if (p.s != D::DuckDB && p.s != D::Snowflake && p.t == D::DuckDB) return op(6);
-      return p.t == D::Exasol ? op(28) : std::nullopt;
+      return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
     case Kind::RegexpILike: return tsql_target ? op(7) : std::nullopt;
     case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
     case Kind::Cbrt: return kPostgresDescendants.contains(p.s) && tsql_target ? scalar(18) : std::nullopt;
@@ -1141,12 +1154,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? scalar(20) : std::nullopt;
     case Kind::TryCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
-      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t)) return type_action(1);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true)) return type_action(1);
       return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
                  ? json(8) : std::nullopt;
     case Kind::SafeCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
-      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t)) return type_action(1);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true)) return type_action(1);
       return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
     case Kind::Count: {
       const auto& c = node.as<CountFunc>();

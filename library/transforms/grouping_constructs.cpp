@@ -29,12 +29,13 @@ Construct construct_of(const Expression& item) {
 }
 
 // The elements of a construct, as node or as call.
-const std::vector<ExprPtr>& construct_elements(const Expression& item) {
+template <class Node>
+auto& construct_elements(Node& item) {
   switch (item.kind()) {
-    case Kind::Cube: return item.as<Cube>().expressions;
-    case Kind::Rollup: return item.as<Rollup>().expressions;
-    case Kind::GroupingSets: return item.as<GroupingSets>().expressions;
-    default: return item.as<Function>().args;
+    case Kind::Cube: return item.template as<Cube>().expressions;
+    case Kind::Rollup: return item.template as<Rollup>().expressions;
+    case Kind::GroupingSets: return item.template as<GroupingSets>().expressions;
+    default: return item.template as<Function>().args;
   }
 }
 
@@ -114,10 +115,6 @@ ExprPtr construct_node(Kind kind, Function call) {
   return make_node(kind, std::move(record));
 }
 
-std::vector<ExprPtr>& construct_elements_of(Expression& item) {
-  return const_cast<std::vector<ExprPtr>&>(construct_elements(item));
-}
-
 // The leaves of a member, through tuples and parentheses, each once.
 void collect_distinct_grouping_members(ExprPtr e, std::vector<ExprPtr>& members) {
   with_stack_growth([&] {
@@ -144,7 +141,7 @@ std::vector<ExprPtr> normalize_grouping_sets_list(std::vector<ExprPtr> list) {
   for (ExprPtr& e : list) {
     if (construct_of(*e) == Construct::GroupingSets) {
       // A GROUPING SETS inside another is spliced into it where it stood.
-      for (ExprPtr& inner : with_stack_growth([&] { return normalize_grouping_sets_list(std::move(construct_elements_of(*e))); }))
+      for (ExprPtr& inner : with_stack_growth([&] { return normalize_grouping_sets_list(std::move(construct_elements(*e))); }))
         out.push_back(std::move(inner));
     } else {
       out.push_back(normalize_grouping_tuple(normalize_grouping_element(std::move(e))));
@@ -161,10 +158,10 @@ ExprPtr normalize_grouping_element(ExprPtr item) {
   switch (construct_of(*item)) {
     case Construct::Cube:
     case Construct::Rollup:
-      for (ExprPtr& member : construct_elements_of(*item)) member = normalize_grouping_tuple(std::move(member));
+      for (ExprPtr& member : construct_elements(*item)) member = normalize_grouping_tuple(std::move(member));
       break;
     case Construct::GroupingSets: {
-      std::vector<ExprPtr>& sets = construct_elements_of(*item);
+      std::vector<ExprPtr>& sets = construct_elements(*item);
       sets = normalize_grouping_sets_list(std::move(sets));
       break;
     }

@@ -680,7 +680,7 @@ WRITTEN = [
     ("snowflake", "trino", "SELECT DATE_PART(second, d), DATE_PART(millisecond, d)", "SELECT SECOND(d), MILLISECOND(d)", "raise"),
     ("snowflake", "trino", "SELECT DATE_PART(nanosecond, d)",
      "!Unsupported: Snowflake's microsecond or nanosecond date part is not supported in trino", "raise"),
-    ("snowflake", "tsql", "SELECT DATE_PART(millisecond, d)", "SELECT DATEPART(MILLISECOND, d)", "raise"),
+    ("snowflake", "tsql", "SELECT DATE_PART(millisecond, d)", "SELECT DATEPART(millisecond, d)", "raise"),
     # Its EXTRACT counts the same.
     ("snowflake", "postgres", "SELECT EXTRACT(second FROM d), EXTRACT(millisecond FROM d), EXTRACT(microsecond FROM d)",
      "SELECT FLOOR(EXTRACT(SECOND FROM d)), MOD(FLOOR(EXTRACT(MILLISECOND FROM d)), 1000), "

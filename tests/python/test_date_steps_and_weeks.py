@@ -149,7 +149,7 @@ def test_iso_weekdays_and_weeks_on_bigquery():
 # opening the next (DATEFIRST at its default), is counted from January 1's weekday.
 SNOWFLAKE_WEEKS = [
     ("redshift", "snowflake", "SELECT DATEPART(week, d), DATE_PART('w', d), EXTRACT(WEEK FROM d), DATEPART(day, d)",
-     "SELECT WEEKISO(d), WEEKISO(d), WEEKISO(d), DATE_PART(DAY, d)"),
+     "SELECT WEEKISO(d), WEEKISO(d), WEEKISO(d), DATE_PART(day, d)"),
     ("postgres", "snowflake", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT WEEKISO(d), WEEKISO(d)"),
     ("tsql", "snowflake", "SELECT DATEPART(wk, d), DATEPART(iso_week, d)",
      "SELECT CAST(FLOOR((DAYOFYEAR(d) + DAYOFWEEKISO(DATE_TRUNC('YEAR', d)) % 7 - 1) / 7) AS INT) + 1, "

@@ -49,9 +49,10 @@ SERIES_AND_LENGTHS = [
      "EXPLODE(SEQUENCE(a, b, '-1 day')), EXPLODE(SEQUENCE(a, b, '5 fortnights')), EXPLODE(SEQUENCE(a, b, s)) FROM t"),
     # Trino unnests the series as a row source: the projection's UNNEST joins a position series.
     ("postgres", "trino", "SELECT GENERATE_SERIES(1, n) AS i FROM t",
-     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.i) AS i FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(SEQUENCE(1, n)), 0)))) "
-     "AS _u(pos) LEFT JOIN UNNEST(SEQUENCE(1, n)) WITH ORDINALITY AS _u_2(i, pos_2) ON TRUE WHERE _u.pos = _u_2.pos_2 OR "
-     "(_u.pos > CARDINALITY(SEQUENCE(1, n)) AND _u_2.pos_2 = CARDINALITY(SEQUENCE(1, n))) OR _u_2.pos_2 IS NULL"),
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.i) AS i FROM t CROSS JOIN UNNEST(SEQUENCE(1, "
+     "GREATEST(CARDINALITY(SEQUENCE(1, n))))) AS _u(pos) CROSS JOIN UNNEST(SEQUENCE(1, n)) WITH "
+     "ORDINALITY AS _u_2(i, pos_2) WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(SEQUENCE(1, n)) AND "
+     "_u_2.pos_2 = CARDINALITY(SEQUENCE(1, n)))"),
 ]
 
 CONSTRUCTORS_AND_ACCESS = [
@@ -191,24 +192,24 @@ PROJECTION_UNNESTS = [
      "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL) "
      "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b)) OR _u_3.pos_3 IS NULL))"),
     ("postgres", "bigquery", "SELECT UNNEST(a) FROM t",
-     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, GREATEST(COALESCE(ARRAY_LENGTH(a), 0)) - 1)) "
-     "AS pos LEFT JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 ON TRUE "
-     "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1)) OR pos_2 IS NULL"),
+     "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, "
+     "GREATEST(ARRAY_LENGTH(a)) - 1)) AS pos CROSS JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 WHERE pos = "
+     "pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1))"),
     ("duckdb", "snowflake", "SELECT UNNEST(a) FROM t",
      "SELECT IFF(_u.pos = _u_2.pos_2, _u_2.col, NULL) AS col FROM t CROSS JOIN TABLE(FLATTEN(INPUT => "
-     "ARRAY_GENERATE_RANGE(0, (GREATEST(COALESCE(ARRAY_SIZE(a), 0)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) "
-     "CROSS JOIN TABLE(FLATTEN(INPUT => a, OUTER => TRUE)) AS _u_2(seq, key, path, pos_2, col, this) "
-     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(a) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(a) - 1)) OR _u_2.pos_2 IS NULL"),
+     "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(a)) - 1) + 1))) AS _u(seq, key, path, index, pos, "
+     "this) CROSS JOIN TABLE(FLATTEN(INPUT => a)) AS _u_2(seq, key, path, pos_2, col, this) WHERE _u.pos "
+     "= _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(a) - 1) AND _u_2.pos_2 = (ARRAY_SIZE(a) - 1))"),
     # The other projections stay; an existing WHERE is kept before the added filter; the
     # arithmetic around the call stays; without FROM the series is the FROM.
     ("postgres", "presto", "SELECT id, unnest(a) + 1 AS n FROM t WHERE c > 0",
-     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.n) + 1 AS n FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(a), 0)))) "
-     "AS _u(pos) LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(n, pos_2) ON TRUE "
-     "WHERE c > 0 AND (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL)"),
+     "SELECT id, IF(_u.pos = _u_2.pos_2, _u_2.n) + 1 AS n FROM t CROSS JOIN UNNEST(SEQUENCE(1, "
+     "GREATEST(CARDINALITY(a)))) AS _u(pos) CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(n, pos_2) WHERE "
+     "c > 0 AND (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)))"),
     ("postgres", "trino", "SELECT UNNEST(a)",
-     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, GREATEST(COALESCE(CARDINALITY(a), 0)))) AS _u(pos) "
-     "LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) ON TRUE "
-     "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL"),
+     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a)))) "
+     "AS _u(pos) CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) WHERE _u.pos = _u_2.pos_2 OR "
+     "(_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a))"),
     ("duckdb", "duckdb", "SELECT UNNEST(a) AS x FROM t", "SELECT UNNEST(a) AS x FROM t"),
 ]
 

@@ -41,7 +41,7 @@ DATE_PARTS = [
      "SELECT DATEDIFF(SECOND, CAST('00:00:00' AS TIME(6)), CAST(t AS TIME)) + "
      "DATEPART(MICROSECOND, CAST(t AS TIME)) / 1000000.0"),
     ("postgres", "tsql", "SELECT DATE_PART('year', ts)", "SELECT CAST(DATEPART(year, ts) AS FLOAT)"),
-    ("postgres", "snowflake", "SELECT DATE_PART('DAY', x)", "SELECT DATE_PART(DAY, x)"),
+    ("postgres", "snowflake", "SELECT DATE_PART('DAY', x)", "SELECT DATE_PART(day, x)"),
     ("oracle", "trino", "SELECT TRUNC(d, 'mm')", "SELECT DATE_TRUNC('mm', d)"),
     # Only the full unit names map to ClickHouse's fields; others are kept as written.
     ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),

@@ -25,7 +25,7 @@ CASTS = [
     ("spark", "trino", "SELECT CAST(x AS INT)", "SELECT CAST(TRUNCATE(x) AS INTEGER)"),
     ("spark", "duckdb", "SELECT CAST(1.5 AS INT)", "SELECT CAST(TRUNC(1.5) AS INT)"),
     ("bigquery", "spark", "SELECT CAST(x AS INT64), SAFE_CAST(x AS INT64)",
-     "SELECT CAST(ROUND(x, 0) AS BIGINT), TRY_CAST(ROUND(x, 0) AS BIGINT)"),
+     "SELECT CAST(ROUND(x, 0) AS BIGINT), TRY_CAST(x AS BIGINT)"),
     # Known integers, text, truth values and values already whole are cast as written.
     ("tsql", "postgres",
      "SELECT CAST(1 AS INT), CAST(COUNT(*) AS INT), CAST('12' AS INT), CAST(a > b AS INT), CAST(CAST(x AS INT) + 1 AS INT)",

@@ -504,7 +504,7 @@ NOTED = [
                                       ("snowflake", "redshift", "SELECT CAST(x AS INTEGER)"),
                                       ("snowflake", "mysql", "SELECT CAST(x AS SIGNED)"),
                                       ("snowflake", "tidb", "SELECT CAST(x AS INT)"),
-                                      ("snowflake", "sqlite", "SELECT CAST(ROUND(x, 0) AS INTEGER)")]),
+                                      ("snowflake", "sqlite", "SELECT CAST(x AS INTEGER)")]),
     ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",

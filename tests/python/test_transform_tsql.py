@@ -46,7 +46,7 @@ NODE_KINDS = [
      "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a /* c */, "
      "CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a /* d */ /* e */"),
     ("oracle", "SELECT NVL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
-    ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(ROUND(x, 0) AS BIGINT) FROM t"),
+    ("bigquery", "SELECT SAFE_CAST(x AS INT64) FROM t", "SELECT TRY_CAST(x AS BIGINT) FROM t"),
     ("postgres", "SELECT STDDEV(DISTINCT x), STDDEV_POP(x), VARIANCE(DISTINCT x), VAR_POP(x) FROM t",
      "SELECT STDEV(DISTINCT x), STDEVP(x), VAR(DISTINCT x), VARP(x) FROM t"),
     ("mysql", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t", "SELECT STRING_AGG(x, ',') FROM t"),

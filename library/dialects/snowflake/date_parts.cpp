@@ -100,6 +100,12 @@ ExprPtr date_part_to_identifier(ExprPtr part) {
   return canonical_or_same(std::move(part));
 }
 
-ExprPtr date_part_name_to_identifier(ExprPtr part) { return canonical_or_same(std::move(part)); }
+// DATE_PART's part: an alias as its canonical word; a word that is no alias (day, DAY) stays as
+// written, which DATE_PART reads back alike.
+ExprPtr date_part_name_to_identifier(ExprPtr part) {
+  auto word = date_part_word(*part);
+  auto canonical = word ? canonical_snowflake_date_part(*word) : std::nullopt;
+  return canonical ? identifier_node(std::string(*canonical)) : std::move(part);
+}
 
 }  // namespace trelvane::dialects::snowflake

@@ -14,9 +14,17 @@ using functions::fn;
 
 namespace {
 
+// The aggregate under the target's name; DISTINCT and FILTER stay, as they change its value.
 Rewrite unary_call_of(ExprPtr node, Kind kind, const char* name) {
   if (node->kind() != kind) return node;
-  return fn(name, std::move(node->as<AggFunc>().this_));
+  auto& agg = node->as<AggFunc>();
+  if (!agg.distinct && !agg.filter) return fn(name, std::move(agg.this_));
+  AggregateFunction call;
+  call.name = name;
+  call.args.push_back(std::move(agg.this_));
+  call.distinct = agg.distinct;
+  call.filter = std::move(agg.filter);
+  return make_node(Kind::AggregateFunction, std::move(call));
 }
 
 Rewrite renamed_call(ExprPtr node, const char* name) {

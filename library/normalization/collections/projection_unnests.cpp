@@ -210,8 +210,13 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
   if (found.empty()) return false;
   const bool q = settings->qualified;
   auto length_of = [&](const Projection& p) { return fn(settings->length, copy_node(*p.array)); };
-  // A NULL array counts no elements, as PostgreSQL's UNNEST gives it no rows.
-  auto count_of = [&](const Projection& p) { return fn("COALESCE", length_of(p), make_number_literal(0)); };
+  // With several arrays a NULL or empty one gives NULLs beside the others' elements: it counts
+  // no elements and joins as a row of NULLs. A lone array gives such a row no rows, as the
+  // plain series and cross join do.
+  const bool several = found.size() > 1;
+  auto count_of = [&](const Projection& p) {
+    return several ? fn("COALESCE", length_of(p), make_number_literal(0)) : length_of(p);
+  };
   auto series_position = [&] { return make_column_reference("pos", "_u", q); };
   auto own_position = [&](const Projection& p) { return make_column_reference(p.pos, p.source, q); };
   auto last_position = [&](const Projection& p) {
@@ -253,9 +258,9 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       break;
   }
 
-  // One source per array, numbered by position, joined so that an empty or NULL array gives
-  // one row of NULLs: a cross join would lose the other arrays' rows.
+  // One source per array, numbered by position.
   std::vector<Join> sources;
+  auto joined = [&](ExprPtr source) { return several ? outer_join(std::move(source)) : cross_join(std::move(source)); };
   for (const Projection& p : found) {
     ExprPtr source;
     if (target == D::BigQuery) {
@@ -264,13 +269,13 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       u.alias = make_identifier(p.result);
       u.offset_alias = make_identifier(p.pos);
       u.with_ordinality = true;
-      sources.push_back(outer_join(make_node(Kind::Unnest, std::move(u))));
+      sources.push_back(joined(make_node(Kind::Unnest, std::move(u))));
     } else if (target == D::Snowflake) {
-      source = aliased_source(flatten_table(copy_node(*p.array), true), p.source, {"seq", "key", "path", p.pos, p.result, "this"});
+      source = aliased_source(flatten_table(copy_node(*p.array), several), p.source, {"seq", "key", "path", p.pos, p.result, "this"});
       sources.push_back(cross_join(std::move(source)));
     } else {
       source = aliased_source(unnest_of(copy_node(*p.array), true), p.source, {p.result, p.pos});
-      sources.push_back(outer_join(std::move(source)));
+      sources.push_back(joined(std::move(source)));
     }
   }
 
@@ -282,7 +287,7 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
     ExprPtr past_end = make_paren(make_binary(Kind::And, make_binary(Kind::Gt, series_position(), last_position(p)),
                                               make_binary(Kind::Eq, own_position(p), last_position(p))));
     ExprPtr condition = make_binary(Kind::Or, make_binary(Kind::Eq, series_position(), own_position(p)), std::move(past_end));
-    condition = make_binary(Kind::Or, std::move(condition), functions::is_null(own_position(p)));
+    if (several) condition = make_binary(Kind::Or, std::move(condition), functions::is_null(own_position(p)));
     if (k == 0) combined = std::move(condition);
     else if (k == 1)
       combined = make_paren(make_binary(Kind::And, make_paren(std::move(combined)), make_paren(std::move(condition))));

@@ -419,7 +419,8 @@ Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& conte
       pipe.expression = std::move(pieces[i]);
       pattern = make_node(Kind::DPipe, std::move(pipe));
     }
-    return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_boolean(true));
+    // The bare word TRUE: Oracle's writer spells a boolean literal as 1.
+    return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_node(Kind::Var, Var{"TRUE"}));
   }
   if (kTsqlFamily.contains(t)) {
     Literal pattern;

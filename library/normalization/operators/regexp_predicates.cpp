@@ -82,17 +82,32 @@ Rewrite regexp_full_match(ExprPtr node, const Ctx& context) {
 
 // The target matches the whole string. The pattern is grouped so that an alternation a|b
 // stays inside the wildcards: '.*a|b.*' would match only strings ending in a or starting with b.
+ExprPtr unanchored_pattern(ExprPtr pattern) {
+  if (auto text = plain_string_text(pattern.get())) {
+    const bool alternation = text->find('|') != std::string_view::npos;
+    return make_string_literal(alternation ? ".*(?:" + std::string(*text) + ").*" : ".*" + std::string(*text) + ".*");
+  }
+  return make_paren(make_binary(Kind::Concat, make_binary(Kind::Concat, make_string_literal(".*(?:"), std::move(pattern)),
+                                make_string_literal(").*")));
+}
+
+// A REGEXP_LIKE(s, pattern[, flags]) call as the predicate; any other node unchanged.
+ExprPtr regexp_call_as_predicate(ExprPtr node) {
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2) return node;
+  auto& args = node->as<Function>().args;
+  RegexpFunc r;
+  r.this_ = std::move(args[0]);
+  r.pattern = std::move(args[1]);
+  if (args.size() > 2) r.flags = std::move(args[2]);
+  return make_node(Kind::RegexpLike, std::move(r));
+}
+
+// The predicate, or a REGEXP_LIKE call, which becomes the predicate.
 Rewrite unanchored_regexp_like(ExprPtr node, const Ctx&) {
+  node = regexp_call_as_predicate(std::move(node));
   if (node->kind() != Kind::RegexpLike) return node;
   auto& r = node->as<RegexpFunc>();
-  if (auto text = plain_string_text(r.pattern.get())) {
-    const bool alternation = text->find('|') != std::string_view::npos;
-    r.pattern = make_string_literal(alternation ? ".*(?:" + std::string(*text) + ").*" : ".*" + std::string(*text) + ".*");
-    return node;
-  }
-  r.pattern = make_paren(
-      make_binary(Kind::Concat, make_binary(Kind::Concat, make_string_literal(".*(?:"), std::move(r.pattern)),
-                  make_string_literal(").*")));
+  r.pattern = unanchored_pattern(std::move(r.pattern));
   return node;
 }
 
@@ -127,6 +142,8 @@ InlineFlags snowflake_inline_flags(const Expression* flags) {
 
 // Snowflake's REGEXP_LIKE matches the whole string with its parameters as flags.
 Rewrite snowflake_regexp_like(ExprPtr node, const Ctx& context) {
+  node = regexp_call_as_predicate(std::move(node));
+  if (node->kind() != Kind::RegexpLike) return node;
   auto& r = node->as<RegexpFunc>();
   InlineFlags flags = snowflake_inline_flags(r.flags.get());
   if (!flags.problem.empty()) return unkept(context, "Snowflake REGEXP_LIKE " + flags.problem + " cannot be preserved", std::move(node));

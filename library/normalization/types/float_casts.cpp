@@ -100,6 +100,17 @@ bool may_hold_fraction(const Expression* operand) {
   return numeric_class_of(*operand) != NumericClass::Integer;
 }
 
+// A value known to be a number: of a fractional type, or computed by arithmetic (a text there is
+// read as a number or refused alike).
+bool holds_fraction_type(const Expression& operand) {
+  switch (operand.kind()) {
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::Neg: return true;
+    default: break;
+  }
+  const NumericClass c = numeric_class_of(operand);
+  return c == NumericClass::Float || c == NumericClass::Decimal;
+}
+
 ExprPtr truncation_in(FractionCut cut, ExprPtr x) {
   if (cut == FractionCut::RoundsTrunc) return functions::fn("TRUNC", std::move(x));
   if (cut == FractionCut::RoundsTruncate) return functions::fn("TRUNCATE", std::move(x));
@@ -438,13 +449,19 @@ ExprPtr integer_cut_toward_zero(ExprPtr x, DialectType target) {
   return make_cast(std::move(x), DataType{DT::BigInt{}});
 }
 
-bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target) {
+bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target, bool lenient) {
   if (float_ties_cut_as_numeric(cast, source, target) || float_literal_read_as_numeric(cast, source, target)) return true;
   const FractionCut from = fraction_cut(source);
   const FractionCut to = fraction_cut(target);
   if (from == FractionCut::Unknown || to == FractionCut::Unknown) return false;
   if ((from == FractionCut::Truncates) == (to == FractionCut::Truncates)) return false;
-  return is_integer_type(cast.to) && may_hold_fraction(without_parens(cast.this_.get()));
+  if (!is_integer_type(cast.to)) return false;
+  const Expression* operand = without_parens(cast.this_.get());
+  if (!may_hold_fraction(operand)) return false;
+  // A cast that gives NULL for what it cannot convert is rounded only where its value is known
+  // to be a number: ROUND would read a text as one ('2.7' is NULL to BigQuery's SAFE_CAST). A
+  // plain cast refuses such a text in the rounding dialects, so only numbers reach it.
+  return from == FractionCut::Truncates || !lenient || holds_fraction_type(*operand);
 }
 
 ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectType target) {
@@ -457,7 +474,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Double{}});
     return node;
   }
-  if (!is_fraction_cast_across_rounding(cast, source, target)) return node;
+  if (!is_fraction_cast_across_rounding(cast, source, target, node->kind() != Kind::Cast)) return node;
   Expression* operand = cast.this_.get();
   while (operand->kind() == Kind::Paren) operand = operand->as<Paren>().this_.get();
   if (is_cast_like(*operand)) name_float_type(operand->as<Cast>().to);

@@ -12,7 +12,8 @@ namespace trelvane::normalization::types {
 bool is_float_type(const ast::DataType& type);
 // A cast to an integer type whose operand may hold a fraction, from a dialect whose cast
 // truncates it to one that rounds it, or back.
-bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source, DialectType target);
+// `lenient`: a TRY_CAST or SAFE_CAST, which gives NULL for a value it cannot convert.
+bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source, DialectType target, bool lenient);
 // The cast with its operand first cut the way the source's cast cuts it: the target's
 // truncation where the source truncates, ROUND(x, 0) where it rounds.
 ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
