@@ -304,6 +304,7 @@ QualifyStatus expand_positional_group_by(ast::Select& select) {
     if (*position > known && known < projections.size()) continue;
     if (*position == 0 || *position > projections.size())
       return std::unexpected(QualifyColumnsError{QualifyColumnsError::UnknownOutputColumn{std::to_string(*position)}});
+    if (!projections[*position - 1]) continue;
     const ast::ExprPtr& target = aliased_expression(projections[*position - 1]);
     // A literal there would be read as a position again, or refused: the position stays.
     if (target->kind() == K::Literal) continue;
