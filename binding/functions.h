@@ -24,6 +24,7 @@ extern const ModuleFunction format_sql_function;  // generate.cpp
 extern const ModuleFunction diff_function;  // diff.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp
 extern const ModuleFunction qualify_tables_function;  // qualify.cpp
+extern const ModuleFunction annotate_types_function;  // annotate.cpp
 extern const ModuleFunction validate_function;              // validate.cpp
 extern const ModuleFunction validate_with_schema_function;  // validate.cpp
 extern const ModuleFunction optimize_function;              // optimize.cpp

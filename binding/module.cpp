@@ -1,5 +1,6 @@
 // The extension module: multi-phase initialisation; the execution step fills the module in
 // a fixed order that `__all__` records.
+#include <algorithm>
 #include <string_view>
 
 #include "errors.h"
@@ -61,6 +62,7 @@ PyMethodDef module_functions[] = {
     fast_method("optimize", optimize_function),
     fast_method("diff", diff_function),
     fast_method("tokenize", tokenize_function),
+    fast_method("annotate_types", annotate_types_function),
     fast_method("qualify_tables", qualify_tables_function),
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
     {"version", fn_version, METH_NOARGS, "version()\n--\n\n"},
@@ -86,6 +88,29 @@ int module_add(PyObject* module, const char* name, PyObject* value) {
   return PyObject_SetAttr(module, key.get(), owned.get());
 }
 
+// The node-kind classes go into `__all__` in kind order, except these two, which are listed
+// last, after ReturnStmt.
+constexpr ast::Kind kRegisteredLast[] = {ast::Kind::CreateSynonym, ast::Kind::CreateTask};
+
+int add_node_kind_class(PyObject* module, ast::Kind kind) {
+  PyTypeObject* cls = node_kind_type(kind);
+  if (!cls) return -1;
+  Py_INCREF(cls);
+  const std::string name(ast::kind_names[static_cast<std::size_t>(kind)]);
+  return module_add(module, name.c_str(), reinterpret_cast<PyObject*>(cls));
+}
+
+int add_node_kind_classes(PyObject* module) {
+  for (std::size_t i = 0; i < ast::kKindCount; ++i) {
+    const auto kind = static_cast<ast::Kind>(i);
+    if (std::ranges::find(kRegisteredLast, kind) != std::end(kRegisteredLast)) continue;
+    if (add_node_kind_class(module, kind) < 0) return -1;
+  }
+  for (ast::Kind kind : kRegisteredLast)
+    if (add_node_kind_class(module, kind) < 0) return -1;
+  return 0;
+}
+
 int module_exec(PyObject* module) {
   return guarded(
       [&]() -> int {
@@ -102,13 +127,7 @@ int module_exec(PyObject* module) {
         if (!expr) return -1;
         Py_INCREF(expr);
         if (module_add(module, "Expression", reinterpret_cast<PyObject*>(expr)) < 0) return -1;
-        for (std::size_t i = 0; i < ast::kKindCount; ++i) {
-          PyTypeObject* cls = node_kind_type(static_cast<ast::Kind>(i));
-          if (!cls) return -1;
-          Py_INCREF(cls);
-          std::string name(ast::kind_names[i]);
-          if (module_add(module, name.c_str(), reinterpret_cast<PyObject*>(cls)) < 0) return -1;
-        }
+        if (add_node_kind_classes(module) < 0) return -1;
         if (module_add(module, "ValidationResult", validation_result_class()) < 0) return -1;
         if (module_add(module, "ValidationErrorInfo", validation_error_info_class()) < 0) return -1;
         return module_add(module, "__version__", PyUnicode_FromString(kVersion));

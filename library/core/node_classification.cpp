@@ -147,6 +147,8 @@ const DataType* inferred_type_of(const Expression& node) {
   return slot && *slot ? &**slot : nullptr;
 }
 
+bool has_inferred_type_slot(const Expression& node) { return inferred_slot(node) != nullptr; }
+
 void set_inferred_type(Expression& node, DataType type) {
   if (auto* slot = inferred_slot(node)) *slot = std::move(type);
 }

@@ -18,6 +18,8 @@ bool is_statement_kind(const ast::Expression& node);
 // The node's inferred type, looking through paren and annotated; null when the kind has no
 // slot or the slot is empty.
 const ast::DataType* inferred_type_of(const ast::Expression& node);
+// Whether the node (looking through paren and annotated) has an inferred-type slot.
+bool has_inferred_type_slot(const ast::Expression& node);
 // Stores the type in the node's slot (looking through paren and annotated); a kind without
 // a slot is left unchanged.
 void set_inferred_type(ast::Expression& node, ast::DataType type);

@@ -27,6 +27,7 @@
 #include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
+#include "dialects/postgres/postgres_functions.h"
 #include "dialects/presto/presto.h"
 #include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
@@ -87,7 +88,7 @@ constexpr TransformRow kTransforms[] = {
      dialects::snowflake::transform_snowflake_source_node},
     {DialectType::TSQL, dialects::tsql::transform_tsql_node, dialects::tsql::transform_tsql_source_node},
     {DialectType::Fabric, dialects::fabric::transform_fabric_node, dialects::fabric::transform_fabric_source_node},
-    {DialectType::PostgreSQL, dialects::transform_postgres_node, identity},
+    {DialectType::PostgreSQL, dialects::transform_postgres_node, dialects::transform_postgres_source_node},
     {DialectType::MySQL, dialects::transform_mysql_node, identity},
     {DialectType::SQLite, dialects::transform_sqlite_node, identity},
     {DialectType::RisingWave, dialects::transform_risingwave_node, identity},

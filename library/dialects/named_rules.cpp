@@ -1,5 +1,6 @@
 #include "dialects/named_rules.h"
 
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
 #include "dialects/transform_helpers.h"
@@ -51,6 +52,12 @@ Result<ast::ExprPtr> word_date_part_to_extract(ast::ExprPtr call) {
   extract.this_ = std::move(args[1]);
   extract.field = std::move(*field);
   return make_node(Kind::Extract, std::move(extract));
+}
+
+Result<ast::ExprPtr> bare_word_date_part_to_extract(ast::ExprPtr call) {
+  const auto& args = args_of(call);
+  if (args.size() == 2 && plain_string_literal_text(*args[0])) return call;
+  return word_date_part_to_extract(std::move(call));
 }
 
 }  // namespace trelvane::dialects

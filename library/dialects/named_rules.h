@@ -70,5 +70,8 @@ Result<ast::ExprPtr> random_call(ast::ExprPtr call);
 // every EXTRACT counts alike (year, quarter, month, day, hour, minute); other parts keep the
 // call.
 Result<ast::ExprPtr> word_date_part_to_extract(ast::ExprPtr call);
+// The same for a part given as a word only: PostgreSQL's writer turns DATE_PART('Year', d)
+// into EXTRACT(year FROM d) itself.
+Result<ast::ExprPtr> bare_word_date_part_to_extract(ast::ExprPtr call);
 
 }  // namespace trelvane::dialects

@@ -781,6 +781,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
     }
     return std::nullopt;
   }
+  // SQLite reads its own names by affinity: they are its widths already.
+  if (!(p.s == D::SQLite && p.t == D::SQLite) && types::numeric_width_in_tree(type, p.s)) return type_action(21);
   // Snowflake's columns write another dialect's FLOAT as DOUBLE themselves.
   if (p.s != D::Snowflake && p.t == D::Snowflake && !p.column_type && std::holds_alternative<DT::Float>(type.v))
     return type_action(12);
@@ -1030,6 +1032,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
           may_divide_integers(d, p))
         return op(9);
+      // Generic SQL divides integers as fractions; SQLite truncates them.
+      if (p.s == D::Generic && p.t == D::SQLite && may_divide_integers(d, p)) return op(9);
       // BigQuery's and Snowflake's `/` yield a fraction of integers too.
       if (p.source({D::BigQuery, D::Snowflake}) && p.t != p.s && kDivisionTargets.contains(p.t) &&
           may_divide_integers(d, p))

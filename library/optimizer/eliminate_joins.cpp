@@ -126,7 +126,7 @@ class JoinEliminator {
           if (removable(*node, i)) select.joins.erase(select.joins.begin() + static_cast<std::ptrdiff_t>(i));
       }
       if (scoped) visible_.pop_back();
-      return node;
+      return std::move(node);
     });
   }
 

@@ -299,13 +299,13 @@ ExprPtr merge_walk(ExprPtr node, bool isolate_tables) {
         for (ExprPtr& item : select.expressions) walk(item);
         if (select.where_clause) walk(select.where_clause->this_);
         merge_from_derived_table(select, isolate_tables);
-        return node;
+        return std::move(node);
       }
-      case Kind::Union: walk(node->as<Union>().left); walk(node->as<Union>().right); return node;
-      case Kind::Intersect: walk(node->as<Intersect>().left); walk(node->as<Intersect>().right); return node;
-      case Kind::Except: walk(node->as<Except>().left); walk(node->as<Except>().right); return node;
-      case Kind::Subquery: walk(node->as<Subquery>().this_); return node;
-      default: return node;
+      case Kind::Union: walk(node->as<Union>().left); walk(node->as<Union>().right); return std::move(node);
+      case Kind::Intersect: walk(node->as<Intersect>().left); walk(node->as<Intersect>().right); return std::move(node);
+      case Kind::Except: walk(node->as<Except>().left); walk(node->as<Except>().right); return std::move(node);
+      case Kind::Subquery: walk(node->as<Subquery>().this_); return std::move(node);
+      default: return std::move(node);
     }
   });
 }

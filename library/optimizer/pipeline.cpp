@@ -6,6 +6,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "optimizer/annotate_types.h"
 #include "optimizer/canonicalize.h"
 #include "optimizer/eliminate_joins.h"
 #include "optimizer/eliminate_subqueries.h"
@@ -13,6 +14,7 @@
 #include "optimizer/normal_form.h"
 #include "optimizer/optimize_joins.h"
 #include "optimizer/passthrough_passes.h"
+#include "optimizer/qualify_columns.h"
 #include "optimizer/quote_identifiers.h"
 #include "optimizer/simplify.h"
 #include "traversal/children.h"
@@ -36,6 +38,21 @@ using PassFn = ExprPtr (*)(ExprPtr, const OptimizeOptions&);
 
 ExprPtr keep(ExprPtr tree, const OptimizeOptions&) { return tree; }
 
+// Columns are qualified only against a schema; a failure leaves the tree as it was.
+ExprPtr run_qualify(ExprPtr tree, const OptimizeOptions& options) {
+  if (!options.schema) return tree;
+  ExprPtr kept = ExprPtr(tree);
+  QualifyColumnsOptions qualify;
+  qualify.dialect = options.dialect;
+  auto result = qualify_columns(std::move(tree), *options.schema, qualify);
+  return result ? std::move(*result) : std::move(kept);
+}
+
+ExprPtr run_annotate(ExprPtr tree, const OptimizeOptions& options) {
+  annotate_types_in_tree(*tree, options.schema, options.dialect);
+  return tree;
+}
+
 ExprPtr run_normal_form(ExprPtr tree, const OptimizeOptions&) {
   ExprPtr kept = ExprPtr(tree);
   auto result = normalize_to_cnf(std::move(tree), false, kNormalFormLimit);
@@ -50,8 +67,7 @@ struct PassRow {
 
 // One row per pass id, in id order.
 constexpr std::array<PassRow, 14> kPasses = {{
-    // Columns are qualified only against a schema; without one the tree goes on as it is.
-    {OptimizerPass::Qualify, "qualify", keep},
+    {OptimizerPass::Qualify, "qualify", run_qualify},
     {OptimizerPass::PushdownProjections, "pushdown_projections",
      [](ExprPtr t, const OptimizeOptions&) { return pushdown_projections(std::move(t), true); }},
     {OptimizerPass::NormalizeToCnf, "normalize_to_cnf", run_normal_form},
@@ -69,7 +85,7 @@ constexpr std::array<PassRow, 14> kPasses = {{
      [](ExprPtr t, const OptimizeOptions& o) {
        return o.run_quote_identifiers ? quote_identifiers(std::move(t), o.dialect) : std::move(t);
      }},
-    {OptimizerPass::AnnotateTypes, "annotate_types", keep},
+    {OptimizerPass::AnnotateTypes, "annotate_types", run_annotate},
     {OptimizerPass::Canonicalize, "canonicalize",
      [](ExprPtr t, const OptimizeOptions& o) { return canonicalize_expression(std::move(t), o.dialect); }},
     {OptimizerPass::Simplify, "simplify",

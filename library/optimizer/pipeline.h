@@ -38,7 +38,7 @@ inline constexpr OptimizerPass DEFAULT_PASSES[] = {
 inline constexpr OptimizerPass LARGE_TREE_PASSES[] = {OptimizerPass::Simplify, OptimizerPass::Canonicalize};
 
 struct OptimizeOptions {
-  const SchemaLookup* schema = nullptr;
+  const SchemaIndexLookup* schema = nullptr;  // the user's schema; none qualifies nothing
   bool isolate_tables = true;
   bool run_quote_identifiers = false;
   DialectType dialect = DialectType::Generic;

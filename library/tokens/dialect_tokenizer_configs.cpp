@@ -187,6 +187,9 @@ TokenizerConfig postgres_tokenizer_config() {
       {"TIMELINE_HISTORY", Command},
   };
   add_keywords(config, kKeywords);
+  // PostgreSQL has no QUALIFY clause and does not reserve the word: a column qualify is written
+  // bare for it and must read back.
+  config.keywords.erase("QUALIFY");
   return config;
 }
 

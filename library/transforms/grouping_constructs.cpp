@@ -1,9 +1,11 @@
 #include "transforms/grouping_constructs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -112,7 +114,64 @@ ExprPtr construct_node(Kind kind, Function call) {
   return make_node(kind, std::move(record));
 }
 
+std::vector<ExprPtr>& construct_elements_of(Expression& item) {
+  return const_cast<std::vector<ExprPtr>&>(construct_elements(item));
+}
+
+// The leaves of a member, through tuples and parentheses, each once.
+void collect_distinct_grouping_members(ExprPtr e, std::vector<ExprPtr>& members) {
+  with_stack_growth([&] {
+    if (e->kind() == Kind::Tuple) {
+      for (ExprPtr& x : e->as<Tuple>().expressions) collect_distinct_grouping_members(std::move(x), members);
+    } else if (e->kind() == Kind::Paren) {
+      collect_distinct_grouping_members(std::move(e->as<Paren>().this_), members);
+    } else if (std::ranges::none_of(members, [&](const ExprPtr& m) { return m == e; })) {
+      members.push_back(std::move(e));
+    }
+  });
+}
+
+// A tuple member as one flat tuple of distinct expressions; any other member unchanged.
+ExprPtr normalize_grouping_tuple(ExprPtr e) {
+  if (e->kind() != Kind::Tuple) return e;
+  Tuple flat;
+  for (ExprPtr& x : e->as<Tuple>().expressions) collect_distinct_grouping_members(std::move(x), flat.expressions);
+  return make_node(Kind::Tuple, std::move(flat));
+}
+
+std::vector<ExprPtr> normalize_grouping_sets_list(std::vector<ExprPtr> list) {
+  std::vector<ExprPtr> out;
+  for (ExprPtr& e : list) {
+    if (construct_of(*e) == Construct::GroupingSets) {
+      // A GROUPING SETS inside another is spliced into it where it stood.
+      for (ExprPtr& inner : with_stack_growth([&] { return normalize_grouping_sets_list(std::move(construct_elements_of(*e))); }))
+        out.push_back(std::move(inner));
+    } else {
+      out.push_back(normalize_grouping_tuple(normalize_grouping_element(std::move(e))));
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+bool is_grouping_construct(const Expression& item) noexcept { return construct_of(item) != Construct::None; }
+
+ExprPtr normalize_grouping_element(ExprPtr item) {
+  switch (construct_of(*item)) {
+    case Construct::Cube:
+    case Construct::Rollup:
+      for (ExprPtr& member : construct_elements_of(*item)) member = normalize_grouping_tuple(std::move(member));
+      break;
+    case Construct::GroupingSets: {
+      std::vector<ExprPtr>& sets = construct_elements_of(*item);
+      sets = normalize_grouping_sets_list(std::move(sets));
+      break;
+    }
+    case Construct::None: break;
+  }
+  return item;
+}
 
 SqlError grouping_sets_limit_error(DialectType dialect) {
   return SqlError::unsupported("GROUP BY DISTINCT expansion beyond " + std::to_string(kMaxGroupingSets) +

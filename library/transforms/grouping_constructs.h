@@ -23,6 +23,13 @@ SqlError grouping_sets_limit_error(DialectType dialect);
 ast::ExprPtr rewrite_grouping_construct(ast::ExprPtr item);
 bool rewrite_grouping_construct_applies(const ast::Expression& item) noexcept;
 
+// A GROUP BY item in the plain shape T-SQL reads: each tuple of a CUBE, ROLLUP or GROUPING SETS
+// flat and without repeated members, and a GROUPING SETS inside another spliced into it. Any
+// other item unchanged.
+ast::ExprPtr normalize_grouping_element(ast::ExprPtr item);
+// A CUBE, ROLLUP or GROUPING SETS, as node or as unquoted call.
+bool is_grouping_construct(const ast::Expression& item) noexcept;
+
 using GroupingSet = std::vector<ast::ExprPtr>;
 
 // None for a plain expression; the grouping sets (copies) of a CUBE, ROLLUP or GROUPING SETS

@@ -57,6 +57,11 @@ Result<ExprPtr> group_by_items(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_rows, rewrite_group_by_items);
 }
 
+// T-SQL reads a grouping set only as a flat list, and no GROUPING SETS inside another.
+Result<ExprPtr> plain_grouping_sets(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kSelectKind, groups_by_constructs, normalize_group_by_grouping_sets);
+}
+
 // Most statements have no derived table without a name: the census spares the walk.
 Result<ExprPtr> name_unaliased(ExprPtr s) {
   if (!s || !traversal::any_node_of(*s, kSelectKind, holds_unaliased_derived_table)) return s;
@@ -118,7 +123,8 @@ constexpr StatementPass kPresto[] = {rewrite_qualify_as_subquery, inline_named_w
 constexpr StatementPass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows,
                                        date_series_to_recursive_cte};
 constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_joins_to_exists,
-                                   group_by_items,                      group_by_distinct<D::TSQL>,
+                                   group_by_items,                      plain_grouping_sets,
+                                   group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    clear_cte_materialization, hoist_nested_ctes,
                                    name_unaliased, name_derived_table_columns};
@@ -126,7 +132,7 @@ constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
-constexpr StatementPass kFabric[] = {group_by_items, group_by_distinct<D::Fabric>, ensure_bools,
+constexpr StatementPass kFabric[] = {group_by_items, plain_grouping_sets, group_by_distinct<D::Fabric>, ensure_bools,
                                      clear_cte_materialization, hoist_nested_ctes,
                                      name_unaliased};
 constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};

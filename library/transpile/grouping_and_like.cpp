@@ -57,6 +57,19 @@ bool groups_rows(const Expression& node) noexcept {
   });
 }
 
+bool groups_by_constructs(const Expression& node) noexcept {
+  if (node.kind() != Kind::Select || !node.as<Select>().group_by) return false;
+  return std::ranges::any_of(node.as<Select>().group_by->expressions,
+                             [](const ExprPtr& item) { return transforms::is_grouping_construct(*item); });
+}
+
+ExprPtr normalize_group_by_grouping_sets(ExprPtr node) {
+  if (!groups_by_constructs(*node)) return node;
+  for (ExprPtr& item : node->as<Select>().group_by->expressions)
+    item = transforms::normalize_grouping_element(std::move(item));
+  return node;
+}
+
 bool groups_distinct_rows(const Expression& node) noexcept {
   return node.kind() == Kind::Select && node.as<Select>().group_by && node.as<Select>().group_by->all == false;
 }

@@ -13,6 +13,10 @@ namespace trelvane::transpile {
 ast::ExprPtr rewrite_group_by_items(ast::ExprPtr node);
 // A select grouping by a CUBE, ROLLUP or GROUPING SETS call.
 bool groups_rows(const ast::Expression& node) noexcept;
+// A select grouping by a CUBE, ROLLUP or GROUPING SETS, as node or as call.
+bool groups_by_constructs(const ast::Expression& node) noexcept;
+// Every GROUP BY item of a select in the plain grouping-set shape T-SQL reads.
+ast::ExprPtr normalize_group_by_grouping_sets(ast::ExprPtr node);
 // A select with GROUP BY DISTINCT.
 bool groups_distinct_rows(const ast::Expression& node) noexcept;
 

@@ -81,7 +81,9 @@ bool is_row_number_minus_one(const Expression& e) {
   const auto& sub = inner->as<BinaryOp>();
   if (!sub.left || sub.left->kind() != Kind::WindowFunction || !sub.right) return false;
   const Expression* call = sub.left->as<WindowFunction>().this_.get();
-  return call && is_call_named(*call, "ROW_NUMBER") && number_literal_text(*sub.right) == "1";
+  // ROW_NUMBER() is read as its own kind; a quoted or qualified name stays a generic call.
+  return call && (call->kind() == Kind::RowNumber || is_call_named(*call, "ROW_NUMBER")) &&
+         number_literal_text(*sub.right) == "1";
 }
 
 void rewrite_in_place(ExprPtr& slot) {

@@ -145,8 +145,8 @@ CASTS = [
      "SELECT DATE_ADD(CAST(d AS DATETIME), INTERVAL 1 DAY), DATE_ADD(CURRENT_TIMESTAMP(), INTERVAL 2 DAY), "
      "DATE_ADD(CAST(d AS DATETIME), INTERVAL -2 DAY), DATE_ADD(CAST(d AS DATETIME), INTERVAL 43200 SECOND), n + 1 FROM t"),
     ("oracle", "duckdb", ORACLE_STEPS,
-     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' DAY, CURRENT_TIMESTAMP AT TIME ZONE 'UTC' + INTERVAL '2' DAY, "
-     "CAST(d AS TIMESTAMP) + INTERVAL (-2) DAY, CAST(d AS TIMESTAMP) + INTERVAL '43200' SECOND, n + 1 FROM t"),
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL 1 DAY, CURRENT_TIMESTAMP AT TIME ZONE 'UTC' + INTERVAL 2 DAY, "
+     "CAST(d AS TIMESTAMP) + INTERVAL (-2) DAY, CAST(d AS TIMESTAMP) + INTERVAL 43200 SECOND, n + 1 FROM t"),
     ("oracle", "tsql", ORACLE_STEPS,
      "SELECT DATEADD(DAY, 1, CAST(d AS DATETIME2(0))), DATEADD(DAY, 2, GETDATE()), "
      "DATEADD(DAY, -2, CAST(d AS DATETIME2(0))), DATEADD(SECOND, 43200, CAST(d AS DATETIME2(0))), n + 1 FROM t"),
@@ -744,18 +744,20 @@ def test_an_oracle_number_without_bounds_warns_in_mysql(m):
         assert m.transpile("SELECT CAST(x AS NUMBER)", "oracle", "mysql") == ["SELECT CAST(x AS DECIMAL(65, 30))"]
 
 
-@pytest.mark.parametrize("target, written", [
-    ("tsql", "SELECT CAST(x AS NUMERIC(38, 10)), CAST(ROUND(y, 0) AS NUMERIC(20, 0)), CAST(z AS NUMERIC(10, 2))"),
-    ("fabric", "SELECT CAST(x AS DECIMAL(38, 10)), CAST(ROUND(y, 0) AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
-    ("snowflake", "SELECT CAST(x AS DECIMAL(38, 0)), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
-    ("postgres", "SELECT CAST(x AS DECIMAL), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
+# PostgreSQL's bare NUMERIC, its own name for an unbounded DECIMAL, reads back as that DECIMAL.
+@pytest.mark.parametrize("target, written, again", [
+    ("tsql", "SELECT CAST(x AS NUMERIC(38, 10)), CAST(ROUND(y, 0) AS NUMERIC(20, 0)), CAST(z AS NUMERIC(10, 2))", None),
+    ("fabric", "SELECT CAST(x AS DECIMAL(38, 10)), CAST(ROUND(y, 0) AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))", None),
+    ("snowflake", "SELECT CAST(x AS DECIMAL(38, 0)), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))", None),
+    ("postgres", "SELECT CAST(x AS NUMERIC), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))",
+     "SELECT CAST(x AS DECIMAL), CAST(y AS DECIMAL(20, 0)), CAST(z AS DECIMAL(10, 2))"),
 ])
-def test_an_oracle_number_is_written_as_the_target_reads_back_its_own_type(m, target, written):
+def test_an_oracle_number_is_written_as_the_target_reads_back_its_own_type(m, target, written, again):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile("SELECT CAST(x AS NUMBER), CAST(y AS NUMBER(20)), CAST(z AS NUMBER(10, 2))",
                            "oracle", target) == [written]
-    assert m.transpile(written, target, target) == [written]
+    assert m.transpile(written, target, target) == [again or written]
     # A bare DECIMAL of a fixed scale cuts the fractions Oracle's NUMBER keeps.
     assert bool(caught) == (target != "postgres")
 

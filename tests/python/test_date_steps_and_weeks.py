@@ -18,7 +18,7 @@ DATE_STEPS = [
      "SELECT DATE_ADD('DAY', 2, d), DATE_ADD('MONTH', -3, d), DATE_ADD('HOUR', 2, CAST(d AS TIMESTAMP)) FROM t"),
     ("mysql", "bigquery", STEPS,
      "SELECT DATE_ADD(d, INTERVAL '2' DAY), DATE_SUB(d, INTERVAL '3' MONTH), "
-     "DATETIME_ADD(CAST(d AS DATETIME), INTERVAL '2' HOUR) FROM t"),
+     "DATETIME_ADD(CAST(d AS DATETIME), INTERVAL 2 HOUR) FROM t"),
     # A value already cast to a date and time is not cast again; a column amount is a BIGINT.
     ("mysql", "bigquery", "SELECT DATE_SUB(CAST(d AS DATETIME), INTERVAL n MINUTE)",
      "SELECT DATETIME_SUB(CAST(d AS DATETIME), INTERVAL n MINUTE)"),

@@ -26,8 +26,12 @@ def test_all_lists_registrations_in_order(m):
     assert all_[-1] == "__version__"
     e = all_.index("Expression")
     classes = all_[e + 1 : e + 1 + 932]
-    assert classes[0] == "Vertica" and classes[7] == "Star" and classes[931] == "ReturnStmt"
-    assert classes[412] == "CreateSynonym" and classes[425] == "CreateTask"
+    assert all_[e + 1 + 932] == "ValidationResult"
+    # Kind order, with CreateSynonym (kind 412) and CreateTask (kind 425) moved to the end.
+    positions = {0: "Vertica", 7: "Star", 411: "CreateSequence", 412: "DropSequence", 423: "Execute", 424: "Raw",
+                 929: "ReturnStmt", 930: "CreateSynonym", 931: "CreateTask"}
+    assert {i: classes[i] for i in positions} == positions
+    assert classes[-5:] == ["Whens", "NextValueFor", "ReturnStmt", "CreateSynonym", "CreateTask"]
     assert len(set(classes)) == 932
     for name in all_:
         assert hasattr(m, name)

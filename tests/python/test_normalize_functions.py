@@ -214,11 +214,11 @@ DATE_ARITHMETIC = [
      "SELECT d + INTERVAL '1 DAY' * n, d + INTERVAL '2 MONTH'"),
     ("mysql", "postgres", "SELECT DATE_SUB(d, INTERVAL 2 HOUR)", "SELECT d + INTERVAL '-2 HOUR'"),
     ("snowflake", "duckdb", "SELECT DATEADD(day, n, d), DATE_ADD(month, 2, d)",
-     "SELECT d + INTERVAL (n) DAY, d + INTERVAL '2' MONTH"),
+     "SELECT d + INTERVAL (n) DAY, d + INTERVAL 2 MONTH"),
     ("tsql", "spark", "SELECT DATEADD(yy, 2, d), DATEADD(wk, n, d), DATEADD(hh, 1, d)",
      "SELECT ADD_MONTHS(d, 24), DATE_ADD(d, n * 7), DATE_ADD(HOUR, 1, d)"),
     # Short unit words step their unit (HR and YR once stepped a day).
-    ("tsql", "duckdb", "SELECT DATEADD(hr, 1, d), DATEADD(yr, n, d)", "SELECT d + INTERVAL '1' HOUR, d + INTERVAL (n) YEAR"),
+    ("tsql", "duckdb", "SELECT DATEADD(hr, 1, d), DATEADD(yr, n, d)", "SELECT d + INTERVAL 1 HOUR, d + INTERVAL (n) YEAR"),
     # Hive's DATE_ADD counts days only: the unit survives as months, scaled days or an interval.
     ("snowflake", "hive", "SELECT DATEADD(month, 1, d), DATEADD(day, 1, d), DATEADD(hour, 1, d), DATEADD(week, n, d)",
      "SELECT ADD_MONTHS(d, 1), DATE_ADD(d, 1), d + INTERVAL '1' HOUR, DATE_ADD(d, n * 7)"),
@@ -231,10 +231,10 @@ DATE_ARITHMETIC = [
      "!Unsupported: date arithmetic in MILLISECOND units is not supported in hive", "raise"),
     ("snowflake", "spark", "SELECT DATEADD(ms, 5, d)", "SELECT DATE_ADD(MILLISECOND, 5, d)"),
     ("tsql", "mysql", "SELECT DATEADD(day, 1, d)", "SELECT DATE_ADD(d, INTERVAL 1 DAY)"),
-    ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL '5' DAY)"),
+    ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL 5 DAY)"),
     ("snowflake", "trino", "SELECT DATE_ADD(month, 2, d)", "SELECT DATE_ADD('MONTH', 2, d)"),
     ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5), DATE_SUB(d, 3)",
-     "SELECT CAST('2024-01-01' AS DATE) + INTERVAL '5' DAY, d + INTERVAL (3 * -1) DAY"),
+     "SELECT CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY, d + INTERVAL (3 * -1) DAY"),
     ("spark", "trino", "SELECT DATE_SUB('2024-01-31', 3)",
      "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
@@ -363,8 +363,8 @@ DATE_DIFFERENCES = [
     ("fabric", "postgres", "SELECT DATEDIFF(wk, s, e)",
      "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', e + INTERVAL '1 DAY') - DATE_TRUNC('WEEK', s + INTERVAL '1 DAY'))) / 7 AS BIGINT)"),
     ("tsql", "duckdb", "SELECT DATEDIFF(week, s, e)",
-     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', CAST(s AS TIMESTAMP) + INTERVAL '1' DAY), "
-     "DATE_TRUNC('WEEK', CAST(e AS TIMESTAMP) + INTERVAL '1' DAY))"),
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', CAST(s AS TIMESTAMP) + INTERVAL 1 DAY), "
+     "DATE_TRUNC('WEEK', CAST(e AS TIMESTAMP) + INTERVAL 1 DAY))"),
     ("tsql", "snowflake", "SELECT DATEDIFF(ww, s, e)", "SELECT DATEDIFF(WEEK, DATEADD(DAY, 1, s), DATEADD(DAY, 1, e))"),
     # Trino's DATE_DIFF and Spark's DATEDIFF count whole units elapsed: between the values cut
     # to the unit those are the boundaries crossed.

@@ -17,7 +17,7 @@ CURRENT_TIME_AND_ZONES = [
     ("snowflake", "clickhouse", "SELECT LOCALTIME", "SELECT toTime64(now64(9), 9)"),
     ("snowflake", "clickhouse", "SELECT CURRENT_TIME(6)", "SELECT toTime64(now64(6), 6)"),
     ("snowflake", "clickhouse", "SELECT CURRENT_TIMESTAMP, LOCALTIMESTAMP(3)", "SELECT now64(9), now64(3)"),
-    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', ts)"),
+    ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', ts)", "SELECT CONVERT_TIMEZONE('UTC', 'UTC', ts)"),
     ("snowflake", "redshift", "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)",
      "SELECT CONVERT_TIMEZONE('UTC', 'Europe/Paris', ts)"),
     ("postgres", "snowflake", "SELECT x AT TIME ZONE 'Asia/Tokyo'", "SELECT CONVERT_TIMEZONE('Asia/Tokyo', x)"),
@@ -46,7 +46,7 @@ DATE_PARTS = [
     # Only the full unit names map to ClickHouse's fields; others are kept as written.
     ("oracle", "clickhouse", "SELECT TRUNC(d, 'mm'), TRUNC(d, 'month')", "SELECT dateTrunc('MM', d), dateTrunc('MONTH', d)"),
     # A unit spelled as a string cast to text is still the unit.
-    ("snowflake", "duckdb", "SELECT DATEADD(CAST('hour' AS VARCHAR), 1, x)", "SELECT x + INTERVAL '1' HOUR"),
+    ("snowflake", "duckdb", "SELECT DATEADD(CAST('hour' AS VARCHAR), 1, x)", "SELECT x + INTERVAL 1 HOUR"),
     # Weekday numbers keep the source's count: MySQL and BigQuery from Sunday 1, DuckDB,
     # Snowflake and PostgreSQL from Sunday 0, Trino and ClickHouse from Monday 1 (ISO).
     ("mysql", "duckdb", "SELECT DAYOFWEEK(x)", "SELECT (DAYOFWEEK(x) + 1)"),
@@ -101,17 +101,17 @@ MONTHS = [
     # Snowflake keeps a month end a month end, with its time of day (from the next day's month,
     # back a day); fractions round to whole months.
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1.5)",
-     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL '1' DAY) + TO_MONTHS(CAST(ROUND(1.5) AS INT)) "
-     "- INTERVAL '1' DAY ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + TO_MONTHS(CAST(ROUND(1.5) AS INT)) "
+     "- INTERVAL 1 DAY ELSE d + TO_MONTHS(CAST(ROUND(1.5) AS INT)) END"),
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, -1)",
-     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL '1' DAY) + INTERVAL (-1) MONTH - INTERVAL '1' DAY "
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL (-1) MONTH - INTERVAL 1 DAY "
      "ELSE d + INTERVAL (-1) MONTH END"),
     ("snowflake", "duckdb", "SELECT ADD_MONTHS(CAST(s AS DATE), 1)",
-     "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL '1' MONTH) "
-     "ELSE CAST(s AS DATE) + INTERVAL '1' MONTH END AS DATE)"),
+     "SELECT CAST(CASE WHEN LAST_DAY(CAST(s AS DATE)) = CAST(s AS DATE) THEN LAST_DAY(CAST(s AS DATE) + INTERVAL 1 MONTH) "
+     "ELSE CAST(s AS DATE) + INTERVAL 1 MONTH END AS DATE)"),
     # Spark's ADD_MONTHS gives a DATE, where the targets' month steps of a timestamp keep one.
     ("spark", "duckdb", "SELECT ADD_MONTHS('2024-01-31', 1)",
-     "SELECT CAST(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1' MONTH AS DATE)"),
+     "SELECT CAST(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH AS DATE)"),
     # MySQL and PostgreSQL have no ADD_MONTHS: a month step, and for Oracle's, Snowflake's and
     # Hive's a month's last day kept one, Oracle's and Snowflake's with its time of day; Spark's
     # gives a DATE.
@@ -139,7 +139,7 @@ MONTHS = [
     ("spark", "postgres", "SELECT ADD_MONTHS(d, n + 1), ADD_MONTHS(d, 12)",
      "SELECT CAST(d + INTERVAL '1 MONTH' * (n + 1) AS DATE), CAST(d + INTERVAL '12 MONTH' AS DATE)"),
     ("spark", "bigquery", "SELECT ADD_MONTHS('2024-01-31', 1)",
-     "SELECT CAST(DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL '1' MONTH) AS DATE)"),
+     "SELECT CAST(DATE_ADD(CAST('2024-01-31' AS DATETIME), INTERVAL 1 MONTH) AS DATE)"),
     ("spark", "tsql", "SELECT ADD_MONTHS('2024-01-31', 1)",
      "SELECT CAST(DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2)) AS DATE)"),
     ("spark", "snowflake", "SELECT ADD_MONTHS(d, 1)", "SELECT CAST(DATEADD(MONTH, 1, d) AS DATE)"),
@@ -149,8 +149,8 @@ MONTHS = [
     # Oracle's and Hive's ADD_MONTHS keep a month's last day one where the target's month step
     # stops at the shorter month's end: its last-day call over the step, or Snowflake's own.
     ("oracle", "duckdb", "SELECT ADD_MONTHS(d, 1)",
-     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL '1' DAY) + INTERVAL '1' MONTH - INTERVAL '1' DAY "
-     "ELSE d + INTERVAL '1' MONTH END"),
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL 1 MONTH - INTERVAL 1 DAY "
+     "ELSE d + INTERVAL 1 MONTH END"),
     ("hive", "spark", "SELECT ADD_MONTHS('2024-02-29', 1)",
      "SELECT CASE WHEN LAST_DAY(CAST('2024-02-29' AS DATE)) = CAST('2024-02-29' AS DATE) "
      "THEN LAST_DAY(ADD_MONTHS('2024-02-29', 1)) ELSE ADD_MONTHS('2024-02-29', 1) END"),
@@ -161,8 +161,8 @@ MONTHS = [
      "SELECT CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, 1, DATEADD(DAY, 1, d))) "
      "ELSE DATEADD(MONTH, 1, d) END"),
     ("snowflake", "bigquery", "SELECT ADD_MONTHS(ts, 1)",
-     "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATE_SUB(DATE_ADD(DATE_ADD(ts, INTERVAL '1' DAY), INTERVAL '1' MONTH), "
-     "INTERVAL '1' DAY) ELSE DATE_ADD(ts, INTERVAL '1' MONTH) END"),
+     "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATE_SUB(DATE_ADD(DATE_ADD(ts, INTERVAL 1 DAY), INTERVAL 1 MONTH), "
+     "INTERVAL 1 DAY) ELSE DATE_ADD(ts, INTERVAL 1 MONTH) END"),
     ("oracle", "redshift", "SELECT ADD_MONTHS(ts, -2)",
      "SELECT CASE WHEN LAST_DAY(ts) = CAST(ts AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, -2, DATEADD(DAY, 1, ts))) "
      "ELSE DATEADD(MONTH, -2, ts) END"),
@@ -221,7 +221,7 @@ GENERIC_TRUNCATION_AND_ADDITION = [
     ("generic", "trino", "SELECT TIMESTAMP_TRUNC(ts, 'hour', 'UTC')", "SELECT DATE_TRUNC('HOUR', ts AT TIME ZONE 'UTC')"),
     ("generic", "mysql", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, INTERVAL 1 DAY)"),
     ("generic", "hive", "SELECT TS_OR_DS_ADD(x, 1, 'fortnight')", "SELECT DATE_ADD(x, 1)"),
-    ("generic", "duckdb", "SELECT TS_OR_DS_ADD(x, 2, 'month')", "SELECT CAST(x AS DATE) + INTERVAL '2' MONTH"),
+    ("generic", "duckdb", "SELECT TS_OR_DS_ADD(x, 2, 'month')", "SELECT CAST(x AS DATE) + INTERVAL 2 MONTH"),
     ("generic", "presto", "SELECT TS_OR_DS_ADD(x, 2, 'week')",
      "SELECT DATE_ADD('WEEK', 2, CAST(CAST(x AS TIMESTAMP) AS DATE))"),
 ]

@@ -68,7 +68,7 @@ AGGREGATE_ARGUMENTS = [
     # Bitwise aggregates of fractions round to integers first.
     ("postgres", "duckdb",
      "SELECT BIT_AND(CAST(x AS FLOAT(10))), BIT_OR(CAST(y AS DECIMAL(10, 2))), BIT_XOR(CAST(z AS DOUBLE PRECISION)), BIT_AND(w)",
-     "SELECT BIT_AND(CAST(ROUND(CAST(x AS REAL(10))) AS INT)), BIT_OR(CAST(CAST(y AS DECIMAL(10, 2)) AS INT)), "
+     "SELECT BIT_AND(CAST(ROUND(CAST(x AS REAL)) AS INT)), BIT_OR(CAST(CAST(y AS DECIMAL(10, 2)) AS INT)), "
      "BIT_XOR(CAST(ROUND(CAST(z AS DOUBLE)) AS INT)), BIT_AND(w)"),
 ]
 

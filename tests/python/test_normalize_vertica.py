@@ -27,7 +27,7 @@ FUNCTIONS = [
     ("vertica", "postgres", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(SQL_TSI_MONTH, 3, ts) FROM t",
      "SELECT ts + INTERVAL '3 DAY', ts + INTERVAL '3 MONTH' FROM t"),
     ("vertica", "postgres", "SELECT TIMESTAMPADD(hour, n, ts) FROM t", "SELECT ts + INTERVAL '1 HOUR' * n FROM t"),
-    ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL '3' DAY FROM t"),
+    ("vertica", "duckdb", "SELECT TIMESTAMPADD(day, 3, ts) FROM t", "SELECT ts + INTERVAL 3 DAY FROM t"),
     ("vertica", "postgres", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t", "SELECT TIMESTAMPADD(fortnight, 3, ts) FROM t"),
     # Teradata adds an interval its default two digits hold; the Trino family takes the unit first.
     # TIMESTAMPADD gives a timestamp, so a step finer than a day adds to the value cast to one,
@@ -59,9 +59,9 @@ FUNCTIONS = [
     ("vertica", "bigquery",
      "SELECT TIMESTAMPADD(day, 3, CAST(ts AS DATE)), TIMESTAMPADD(hour, 2, CAST(ts AS TIMESTAMP)), "
      "TIMESTAMPADD(minute, n, CAST(ts AS TIMESTAMPTZ)) FROM t",
-     "SELECT DATE_ADD(CAST(ts AS DATE), INTERVAL '3' DAY), DATETIME_ADD(CAST(ts AS DATETIME), INTERVAL '2' HOUR), "
+     "SELECT DATE_ADD(CAST(ts AS DATE), INTERVAL 3 DAY), DATETIME_ADD(CAST(ts AS DATETIME), INTERVAL 2 HOUR), "
      "TIMESTAMP_ADD(CAST(ts AS TIMESTAMP), INTERVAL n MINUTE) FROM t"),
-    ("vertica", "bigquery", "SELECT TIMESTAMPADD(hour, 2, d)", "SELECT DATETIME_ADD(CAST(d AS DATETIME), INTERVAL '2' HOUR)"),
+    ("vertica", "bigquery", "SELECT TIMESTAMPADD(hour, 2, d)", "SELECT DATETIME_ADD(CAST(d AS DATETIME), INTERVAL 2 HOUR)"),
     ("vertica", "athena", "SELECT TIMESTAMPADD(day, 3, ts), TIMESTAMPADD(hour, n, ts) FROM t",
      "SELECT DATE_ADD('DAY', 3, ts), DATE_ADD('HOUR', CAST(n AS BIGINT), CAST(ts AS TIMESTAMP)) FROM t"),
     # DATEDIFF counts the unit boundaries crossed, over known DATE or TIMESTAMP operands.

@@ -194,6 +194,12 @@ def test_size_limits(m):
     ones = lambda n: " + ".join(["1"] * n)
     assert m.optimize(ones(768), read="clickhouse") == "768"
     assert m.optimize(ones(769), read="clickhouse") == ones(769)
+    # From 20,000 nodes on, the normal form is skipped: (a AND b) OR f(...) has n + 6 nodes.
+    wide = lambda n: "(a AND b) OR f(" + ", ".join(["1"] * n) + ")"
+    assert m.optimize(wide(19993)).startswith("(a OR F(")
+    assert m.optimize(wide(19994)).startswith("(a AND b) OR F(")
+    # From 50,000 nodes on only simplify and canonicalize run, and still fold.
+    assert m.optimize("f(" + ", ".join(["1 + 2"] * 17000) + ")").startswith("F(3, 3")
 
 
 def test_forty_ored_ands_are_estimated_without_building_their_clauses(m):
@@ -385,6 +391,8 @@ AIMED = [
               "ORDER BY 1"),
     ("spark", "SELECT t.n_name FROM (SELECT n_name FROM nation ORDER BY n_name LIMIT 3) AS t ORDER BY 1"),
     ("spark", "SELECT 1 FROM (SELECT COUNT(*) AS c FROM nation) AS x"),
+    ("spark", "SELECT n.n_name, r.r_name FROM nation n NATURAL JOIN (SELECT r_regionkey AS n_regionkey, r_name FROM region) r "
+              "JOIN supplier s ON s.s_nationkey = n.n_nationkey ORDER BY 1, 2"),
     ("spark", "SELECT n.n_name FROM nation n LEFT JOIN (SELECT DISTINCT r_regionkey FROM region) AS r "
               "ON n.n_regionkey = r.r_regionkey ORDER BY 1"),
     ("spark", "SELECT c.c_custkey FROM customer c LEFT JOIN (SELECT o_custkey, COUNT(*) AS n FROM orders "

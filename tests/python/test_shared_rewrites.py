@@ -58,8 +58,9 @@ QUALIFY = [
      "FROM t) AS _t WHERE _w <= 2 ORDER BY _o0 NULLS LAST"),
     ("snowflake", "postgres", "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
      "SELECT * FROM (SELECT *, ROW_NUMBER() OVER (ORDER BY a) AS _w FROM t) AS _t WHERE _w = 1"),
-    # only the root query: a QUALIFY in a subquery stays; Snowflake keeps QUALIFY
-    ("snowflake", "postgres", "SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS s",
+    # only the root query: a QUALIFY in a subquery stays (Redshift reads it; PostgreSQL has no
+    # QUALIFY to read back); Snowflake keeps QUALIFY
+    ("snowflake", "redshift", "SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS s",
      "SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS s"),
     ("snowflake", "snowflake", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
      "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1"),

@@ -390,7 +390,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "CREATE TABLE t (a TEXT NOT NULL DEFAULT 'x', b INT CHECK (b > 0) DEFAULT 1)", "oracle", "raise",
          "CREATE TABLE t (a CLOB DEFAULT 'x' NOT NULL, b INT DEFAULT 1 CHECK (b > 0))", False),
         ("sqlite", "CREATE TABLE t (d INT DEFAULT 0 NOT NULL)", "clickhouse", "raise",
-         "CREATE TABLE t (d Int32 NOT NULL DEFAULT 0)", False),
+         "CREATE TABLE t (d Int64 NOT NULL DEFAULT 0)", False),
         # EXPLAIN options other targets lack are noted, ANALYZE is kept.
         ("postgres", "EXPLAIN (ANALYZE, VERBOSE) SELECT 1", "trino", "warn",
          "EXPLAIN /* EXPLAIN options (VERBOSE) are not supported in trino */ ANALYZE SELECT 1", True),

@@ -153,7 +153,7 @@ def test_sqlite_target(m, source, sql, expected):
 # as a string; other engines read it as a column, so it leaves SQLite as the string.
 SQLITE_DEFAULTS = [
     ("postgres", "CREATE TABLE t (a TEXT DEFAULT \"abc\", b TEXT DEFAULT t.\"abc\", c INT DEFAULT 1)",
-     "CREATE TABLE t (a TEXT DEFAULT 'abc', b TEXT DEFAULT t.\"abc\", c INT DEFAULT 1)"),
+     "CREATE TABLE t (a TEXT DEFAULT 'abc', b TEXT DEFAULT t.\"abc\", c BIGINT DEFAULT 1)"),
     ("mysql", "CREATE TABLE t (a TEXT DEFAULT (\"a\" || \"b\"))", "CREATE TABLE t (a TEXT DEFAULT (CONCAT('a', 'b')))"),
     # an added column's default too
     ("postgres", "ALTER TABLE t ADD COLUMN d TEXT NOT NULL DEFAULT \"x y\"",

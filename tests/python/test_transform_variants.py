@@ -13,7 +13,7 @@ CASES = [
     ("generic", "cockroachdb", "SELECT INSTR(s, 'a'), LOCATE('b', s), RLIKE(s, 'p')",
      "SELECT STRPOS(s, 'a'), STRPOS(s, 'b'), REGEXP_LIKE(s, 'p')"),
     ("generic", "tidb", "SELECT NVL(a, b), ISNULL(a, b), LEN(s), CHARINDEX('x', s), TO_DATE(s, f)",
-     "SELECT IFNULL(a, b), IFNULL(a, b), CHAR_LENGTH(s), LOCATE('x', s), STR_TO_DATE(s, f)"),
+     "SELECT IFNULL(a, b), IFNULL(a, b), CHAR_LENGTH(s), INSTR(s, 'x'), STR_TO_DATE(s, f)"),
     ("generic", "tidb", "SELECT GET_JSON_OBJECT(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a')"),
     ("snowflake", "tidb", "SELECT COUNT_IF(x > 0)", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"),
     # Doris counts days in DATE_ADD(d, n); an INTERVAL argument names its own unit.
@@ -41,7 +41,7 @@ CASES = [
      "SELECT DATE_FORMAT(ts :> TIME(6), '%k') :> INT, DATE_FORMAT(ts :> TIME(6), '%i') :> INT, "
      "DATE_FORMAT(ts :> TIME(6), '%s') :> INT"),
     ("generic", "singlestore", "SELECT NVL(a, b), MICROSECOND(ts), DAYNAME(d), WEEKDAY(d), TIME_FORMAT(t, '%H')",
-     "SELECT COALESCE(a, b), DATE_FORMAT(ts :> TIME(6), '%f') :> INT, DATE_FORMAT(d, '%W'), (DAYOFWEEK(d) + 5) % 7, "
+     "SELECT IFNULL(a, b), DATE_FORMAT(ts :> TIME(6), '%f') :> INT, DATE_FORMAT(d, '%W'), (DAYOFWEEK(d) + 5) % 7, "
      "DATE_FORMAT(t :> TIME(6), '%H')"),
     ("generic", "singlestore", "SELECT DATE_BIN(i, ts), REGEXP_LIKE(s, p), CURTIME(3)",
      "SELECT TIME_BUCKET(i, ts), s RLIKE p, CURRENT_TIME()"),

@@ -153,7 +153,7 @@ def test_date_strings_become_dates():
 def test_date_arithmetic_and_differences():
     add = node("date_add", this=x, interval=num(5), unit="Day")
     check(forms(add, ("postgresql", "x + INTERVAL '5 DAY'"), ("trino presto", "DATE_ADD('DAY', 5, x)"),
-                ("bigquery generic", "DATE_ADD(x, INTERVAL '5' DAY)"), ("mysql", "DATE_ADD(x, INTERVAL 5 DAY)"))
+                ("bigquery generic mysql", "DATE_ADD(x, INTERVAL 5 DAY)"))
           + forms(node("date_sub", this=x, interval=num(5), unit="Day"), ("postgresql", "x - INTERVAL '5 DAY'"),
                   # Presto and Trino have no DATE_SUB: the amount is negated.
                   ("presto trino", "DATE_ADD('DAY', -5, x)"))

@@ -735,16 +735,22 @@ ExprPtr timestamp_tz_from_parts(Args& a) {
   return at_zone(fn_list("MAKE_TIMESTAMP", std::move(a)), std::move(zone));
 }
 
+constexpr char kLevenshtein[] = "LEVENSHTEIN";
 ExprPtr edit_distance_capped(Args& a) {
-  ExprPtr distance = fn("LEVENSHTEIN", std::move(a[0]), std::move(a[1]));
+  ExprPtr distance = fn(kLevenshtein, std::move(a[0]), std::move(a[1]));
   ExprPtr either_null = bin(Kind::Or, is_null(copy(distance)), is_null(copy(a[2])));
   VarArgFunc least;
   least.expressions.push_back(std::move(distance));
   least.expressions.push_back(std::move(a[2]));
   return case_when(std::move(either_null), make_null(), node_of(Kind::Least, std::move(least)));
 }
+// Snowflake's EDITDISTANCE with a limit caps the distance; without one it is DuckDB's.
+Result<ExprPtr> edit_distance_or_capped(Function& call) {
+  if (call.args.size() == 3) return edit_distance_capped(call.args);
+  return renamed(kLevenshtein, call);
+}
 Result<ExprPtr> edit_distance(Function& call) {
-  return call.args.size() >= 2 ? fn("LEVENSHTEIN", std::move(call.args[0]), std::move(call.args[1])) : nullptr;
+  return call.args.size() >= 2 ? fn(kLevenshtein, std::move(call.args[0]), std::move(call.args[1])) : nullptr;
 }
 // REGEXP_EXTRACT(s, p, 0): group 0 is the whole match, DuckDB's default.
 template <const char* Name>
@@ -1074,7 +1080,6 @@ constexpr char kArrayLength[] = "ARRAY_LENGTH";
 constexpr char kJson[] = "JSON";
 constexpr char kAnyValue[] = "ANY_VALUE";
 constexpr char kEndsWith[] = "ENDS_WITH";
-constexpr char kLevenshtein[] = "LEVENSHTEIN";
 constexpr char kDecode[] = "DECODE";
 constexpr char kRegexpMatches[] = "REGEXP_MATCHES";
 constexpr char kBoolOr[] = "BOOL_OR";
@@ -1261,7 +1266,7 @@ constexpr FunctionRow kRows[] = {
     {"TIMESTAMP_NTZ_FROM_PARTS", with<2, arithmetic<Kind::Add>>},
     {"TIMESTAMP_LTZ_FROM_PARTS", with<6, timestamp_ltz_from_parts>},
     {"TIMESTAMP_TZ_FROM_PARTS", with<8, timestamp_tz_from_parts>},
-    {"EDITDISTANCE", with<3, edit_distance_capped>},
+    {"EDITDISTANCE", edit_distance_or_capped},
     {"EDIT_DISTANCE", edit_distance},
     {"REGEXP_EXTRACT", whole_match<kRegexpExtract>},
     {"REGEXP_EXTRACT_ALL", whole_match<kRegexpExtractAll>},

@@ -186,6 +186,8 @@ ExprPtr to_char_call(ast::Function& call, const CallRow&) {
   if (call.args.size() >= 2) {
     if (auto format = plain_string_literal_text(*call.args[1])) {
       std::string text(*format);
+      // DATE_FORMAT's %M is MySQL's month name, STRFTIME's the minutes.
+      if (upper_name(call.name) == "DATE_FORMAT") text = mysql_format_as_strftime(text);
       call.args[1] = make_string_literal(strftime_to_format_model(text));
     } else if (upper_name(call.name) != "TO_CHAR") {
       note_unsupported(call.name + " with a format that is not a literal");
@@ -429,9 +431,7 @@ ExprPtr replace_local_alias_references(ExprPtr condition, const AliasReferenceMa
   }
 }
 
-std::string strftime_to_format_model(std::string_view format) {
-  return gen::convert_format_to_exasol(mysql_format_as_strftime(format));
-}
+std::string strftime_to_format_model(std::string_view format) { return gen::convert_format_to_exasol(format); }
 
 Result<ExprPtr> transform_exasol_node(ExprPtr node) {
   static const KindTable table{kExasolKinds};

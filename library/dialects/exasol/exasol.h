@@ -23,8 +23,8 @@ using AliasReferenceMap = std::unordered_map<std::string, ast::Identifier>;
 ast::ExprPtr replace_local_alias_references(ast::ExprPtr condition, const AliasReferenceMap& aliases);
 
 // A strftime format ('%Y-%m-%d %H:%M:%S') as an Exasol format model ('YYYY-MM-DD HH:MI:SS'),
-// MySQL's %i, %s and %T read as minutes, seconds and HH:MI:SS; unknown directives are copied
-// with their character.
+// %i and %s read as minutes and seconds as well; unknown directives are copied with their
+// character.
 std::string strftime_to_format_model(std::string_view format);
 
 }  // namespace trelvane::dialects

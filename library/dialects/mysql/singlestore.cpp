@@ -27,6 +27,7 @@ ExprPtr time_part(ExprPtr x, const char* format) {
                    DataType{DT::Int{}});
 }
 
+constexpr char kIfNull[] = "IFNULL";
 constexpr char kInstr[] = "INSTR";
 constexpr char kNow[] = "NOW";
 constexpr char kGroupConcat[] = "GROUP_CONCAT";
@@ -79,7 +80,7 @@ Result<ExprPtr> time_format(ExprPtr n) {
 constexpr NamedRule kFunctionRules[] = {
     exactly("DATE_PART", 2, word_date_part_to_extract),
     exactly("DATEPART", 2, word_date_part_to_extract),
-    exactly("NVL", 2, coalesce_call),
+    exactly("NVL", 2, rename<kIfNull>),
     exactly("HOUR", 1, time_part_call<kHourFormat>),
     exactly("MINUTE", 1, time_part_call<kMinuteFormat>),
     exactly("SECOND", 1, time_part_call<kSecondFormat>),
@@ -185,12 +186,8 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::Function: return apply_named_rules(functions, std::move(node));
     case Kind::AggregateFunction: return apply_named_rules(aggregates, std::move(node));
     case Kind::DateDiff: return mysql_date_diff(std::move(node));
-    // COALESCE rather than IFNULL: this target reads IFNULL back as COALESCE.
     case Kind::IfNull:
-    case Kind::Nvl: {
-      auto& f = node->as<BinaryFunc>();
-      return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
-    }
+    case Kind::Nvl: return make_node(Kind::IfNull, std::move(node->as<BinaryFunc>()));
     case Kind::TryCast:
     case Kind::SafeCast: return make_node(Kind::TryCast, std::move(node->as<Cast>()));
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");

@@ -254,8 +254,8 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("ISNULL", 2, coalesce_call),
     exactly("STUFF", 4, stuff_to_overlay),
     exactly("LEN", 1, length),
-    exactly("DATE_PART", 2, word_date_part_to_extract),
-    exactly("DATEPART", 2, word_date_part_to_extract),
+    exactly("DATE_PART", 2, bare_word_date_part_to_extract),
+    exactly("DATEPART", 2, bare_word_date_part_to_extract),
     exactly("CHAR_LENGTH", 1, length),
     exactly("CHARACTER_LENGTH", 1, length),
     exactly("STRLEN", 1, rename<kOctetLength>),
@@ -329,6 +329,20 @@ ExprPtr numeric_for_places(ExprPtr value) {
 Result<ExprPtr> rewrite_postgres_function(ExprPtr call) {
   static const NamedRules rules(kFunctionRules);
   return apply_named_rules(rules, std::move(call));
+}
+
+// As a source PostgreSQL's calls are read only where another dialect has a kind of its own for
+// them: its UUID generators are the neutral UUID node, which every target writes its way.
+constexpr NamedRule kSourceFunctionRules[] = {
+    exactly("GEN_RANDOM_UUID", 0, uuid_node),
+    exactly("UUIDV4", 0, uuid_node),
+    exactly("UUID_GENERATE_V4", 0, uuid_node),
+};
+
+Result<ExprPtr> transform_postgres_source_node(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
+  static const NamedRules rules(kSourceFunctionRules);
+  return apply_named_rules(rules, std::move(node));
 }
 
 Result<ExprPtr> rewrite_postgres_aggregate(ExprPtr call) {

@@ -259,6 +259,13 @@ ExprPtr count_if_to_sum(ExprPtr node) {
   return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
+// Redshift's two-argument form reads the timestamp as UTC: the source zone is written out.
+ExprPtr convert_timezone_from_utc(ExprPtr node) {
+  auto& convert = node->as<ast::ConvertTimezone>();
+  if (!convert.source_tz) convert.source_tz = make_string_literal("UTC");
+  return node;
+}
+
 ExprPtr date_add_call(ExprPtr node) { return unit_first_date_add("DATEADD", node->as<ast::DateAddFunc>()); }
 
 // LEN and LENGTH are one function in Redshift; LEN is what reads back as written.
@@ -284,6 +291,7 @@ constexpr KindRow kRedshiftKinds[] = {
     {Kind::Convert, convert_to_cast},
     {Kind::CountIf, count_if_to_sum},
     {Kind::DateAdd, date_add_call},
+    {Kind::ConvertTimezone, convert_timezone_from_utc},
     {Kind::DateSub, [](ExprPtr node) { return date_add_call(date_sub_as_add(std::move(node))); }},
     {Kind::Rand, random_without_seed},
     {Kind::Length, length_as_len},

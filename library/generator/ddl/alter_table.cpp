@@ -2,6 +2,7 @@
 // MODIFY / ALTER / CHANGE COLUMN, RENAME, the Spark column change, the Trino SET PROPERTIES),
 // and the column alteration and SET nodes that trees read from dicts may hold.
 #include <algorithm>
+#include <utility>
 
 #include "core/dialect_families.h"
 #include "generator/core/text_util.h"
@@ -492,9 +493,11 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
       if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
     }
   }
+  // ALTER TABLE t ALGORITHM=COPY: no comma before the first item of the list.
+  bool first = t.actions.empty();
   for (const auto& [keyword, value] : {std::pair{"ALGORITHM", &t.algorithm}, std::pair{"LOCK", &t.lock}}) {
     if (!*value) continue;
-    g.write(", ");
+    g.write(std::exchange(first, false) ? " " : ", ");
     g.write_keyword(keyword);
     g.write('=');
     if (auto s = write_stored_keyword(g, **value, keyword); !s) return s;

@@ -218,8 +218,13 @@ Status write_table_elements(Generator& g, const ast::CreateTable& c) {
   }
   const std::vector<Element> elements = elements_of(g, c, !c.columns.empty());
   if (!c.columns.empty()) return write_element_list(g, elements, true);
-  // CREATE TABLE t LIKE s: parenthesized only where the target reads it so.
-  if (all_constraints_are<TC::Like>(c)) return write_element_list(g, elements, g.target_in(kParenthesizedLike));
+  // CREATE TABLE t LIKE s: parenthesized only where the target reads it so, or where INCLUDING
+  // and EXCLUDING options follow, which only the parenthesized form reads.
+  if (all_constraints_are<TC::Like>(c)) {
+    const bool options = std::any_of(c.constraints.begin(), c.constraints.end(),
+                                     [](const TC& k) { return !std::get<TC::Like>(k.v).options.empty(); });
+    return write_element_list(g, elements, options || g.target_in(kParenthesizedLike));
+  }
   return write_element_list(g, elements, !all_constraints_are<TC::Tags>(c));
 }
 

@@ -359,12 +359,14 @@ Status write_exclude(Generator& g, const TC::Exclude& x) {
     g.write_space();
     if (auto s = write_stored_name(g, *x.using_index_tablespace); !s) return s;
   }
-  if (!x.where_clause) return {};
-  g.write_space_keyword("WHERE");
-  g.write(" (");
-  if (auto s = generate_child(g, *x.where_clause); !s) return s;
-  g.write(')');
-  return {};
+  if (x.where_clause) {
+    g.write_space_keyword("WHERE");
+    g.write(" (");
+    if (auto s = generate_child(g, *x.where_clause); !s) return s;
+    g.write(')');
+  }
+  // DEFERRABLE and INITIALLY DEFERRED decide when the constraint is checked.
+  return generate_constraint_options(g, x.modifiers);
 }
 
 Status write_keyword_parenthesized(Generator& g, std::string_view keyword, const ExprPtr& e) {

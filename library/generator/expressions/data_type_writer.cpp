@@ -350,9 +350,14 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
       if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
       return decimal(38u, 10u);
     }
+    // PostgreSQL's bare NUMERIC keeps any precision and scale, as Oracle's NUMBER does.
+    if (group == OracleGroup::PostgresLike) {
+      g.write_keyword("NUMERIC");
+      return {};
+    }
     // The other targets' bare DECIMAL has a fixed scale (Snowflake's 0, DuckDB's 3): fractions
     // would be cut where Oracle keeps them.
-    if (group != OracleGroup::PostgresLike && !g.target_in(dialects({D::CockroachDB, D::RisingWave, D::SQLite, D::HANA})))
+    if (!g.target_in(dialects({D::CockroachDB, D::RisingWave, D::SQLite, D::HANA})))
       if (auto r = note("Oracle NUMBER without precision or scale has no exact target mapping"); !r) return r;
     return decimal(std::nullopt, std::nullopt);
   }

@@ -644,8 +644,13 @@ Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& sp
   return {};
 }
 
+// Targets whose INTERVAL reads a number amount (INTERVAL 5 DAY); the others (Trino, Oracle,
+// PostgreSQL's single text) read only a text, which a number amount is written as.
+constexpr DialectSet kNumberIntervalAmounts = dialects({D::Generic, D::BigQuery, D::DuckDB, D::MySQL, D::SingleStore,
+                                                      D::TiDB, D::Doris, D::StarRocks});
+
 const std::string* interval_number_as_text(const Generator& g, const Expression* amount) {
-  if (!amount || !is_number_literal(*amount) || (g.has_target() && kMySqlFamily.contains(*g.cfg().target_dialect)))
+  if (!amount || !is_number_literal(*amount) || !g.has_target() || g.target_in(kNumberIntervalAmounts))
     return nullptr;
   return &std::get<ast::Literal::Number>(amount->as<ast::Literal>().v).value;
 }

@@ -93,7 +93,9 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {
-  if (!bare_column_reads_as_keyword(g, c)) return generate_name(g, c.name);
+  // A reserved word is quoted by the name writer anyway, in the target's case (Exasol's capitals).
+  if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
+    return generate_name(g, c.name);
   ast::Identifier quoted = c.name;
   quoted.quoted = true;
   return generate_name(g, quoted);

@@ -258,9 +258,15 @@ Status write_extract_of_unit(Generator& g, const ast::Function& f) {
   if (!text && unit && (unit->kind() == Kind::Column || !argument_unit_text(*unit))) return write_renamed(g, "DATE_PART", f.args);
   g.write_keyword("EXTRACT");
   g.write('(');
-  // The unit as the keyword EXTRACT reads back (MINUTE), whatever case or quotes it came in.
   std::vector<std::string> comments;
-  if (auto s = f.args[0] ? write_unit_keyword_deferring_comments(g, *f.args[0], comments) : Status{}; !s) return s;
+  if (text) {
+    // A unit given as text is PostgreSQL's field name: its own word, in small letters.
+    g.write(ascii_lowered(*text));
+    if (const auto* held = f.args[0]->try_as<ast::Annotated>())
+      comments.assign(held->trailing_comments.begin(), held->trailing_comments.end());
+  } else if (auto s = f.args[0] ? write_unit_keyword_deferring_comments(g, *f.args[0], comments) : Status{}; !s) {
+    return s;
+  }
   g.write_space_keyword("FROM");
   g.write_space();
   if (auto s = generate_optional_child(g, f.args[1]); !s) return s;

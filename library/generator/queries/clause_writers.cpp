@@ -557,8 +557,10 @@ Status generate_match_recognize_measure(Generator& g, const ast::MatchRecognizeM
 Status generate_match_recognize(Generator& g, const ast::MatchRecognize& m) {
   if (m.this_)
     if (auto s = generate_child(g, *m.this_); !s) return s;
-  if (!g.target_in(dialects({DialectType::Snowflake, DialectType::Trino, DialectType::Presto, DialectType::Oracle})))
-    return write_unsupported_comment(g, "MATCH_RECOGNIZE not supported in this dialect");
+  // Left out, the clause would leave every row of the relation: refused instead.
+  if (!g.target_generic() &&
+      !g.target_in(dialects({DialectType::Snowflake, DialectType::Trino, DialectType::Presto, DialectType::Oracle})))
+    return std::unexpected(unsupported_in_target(g, "MATCH_RECOGNIZE"));
   g.write_break();
   g.write_keyword("MATCH_RECOGNIZE");
   g.write(" (");

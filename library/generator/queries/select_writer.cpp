@@ -146,8 +146,8 @@ const std::vector<std::string>* from_item_trailing_comments(const Expression& it
 }
 
 Status write_from_list(Generator& g, const ast::From& f) {
-  constexpr DialectSet kCrossJoinCommas =
-      dialects({D::BigQuery, D::SQLite, D::Hive, D::Spark, D::ClickHouse, D::Databricks});
+  // Not SQLite: its planner keeps a CROSS JOIN in the order written, a comma join it reorders.
+  constexpr DialectSet kCrossJoinCommas = dialects({D::BigQuery, D::Hive, D::Spark, D::ClickHouse, D::Databricks});
   bool cross_join_commas = g.target_in(kCrossJoinCommas) &&
                            (!g.cfg().source_dialect || ((kCrossJoinCommas >> static_cast<unsigned>(*g.cfg().source_dialect)) & 1u));
   for (const ExprPtr& item : f.expressions)

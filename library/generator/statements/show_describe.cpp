@@ -75,9 +75,9 @@ Status generate_show(Generator& g, const ast::Show& s) {
     if (auto r = write_keyword_and_child(g, "FOR", *s.for_target); !r) return r;
   if (auto r = write_show_middle(g, s); !r) return r;
   const bool snowflake = g.target_is(D::Snowflake) || g.target_generic();
+  // Left out, the filter would list every object.
   if (s.starts_with && !snowflake) {
-    g.write_space();
-    if (auto r = write_unsupported_comment(g, "SHOW ... STARTS WITH is not supported in " + target_dialect_name(g)); !r) return r;
+    return std::unexpected(unsupported_in_target(g, "SHOW ... STARTS WITH"));
   } else if (s.starts_with) {
     if (auto r = write_keyword_and_child(g, "STARTS WITH", *s.starts_with); !r) return r;
   }

@@ -83,9 +83,9 @@ constexpr TokenTable kSnowflake = table(
     {{'d', "dd"}, {'m', "mm"}}, Unlisted::PercentAlone, false, LiteralText::QuotedLetters);
 
 constexpr TokenTable kExasol = table(
-    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"}, {'S', "SS"},
-     {'a', "DY"}, {'A', "DAY"}, {'b', "MON"}, {'B', "MONTH"}, {'G', "IYYY"}, {'U', "UW"}, {'W', "UW"}, {'V', "IW"},
-     {'u', "ID"}, {'z', "Z"}},
+    {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"}, {'i', "MI"},
+     {'S', "SS"}, {'s', "SS"}, {'T', "HH:MI:SS"}, {'a', "DY"}, {'A', "DAY"}, {'b', "MON"}, {'B', "MONTH"},
+     {'G', "IYYY"}, {'U', "UW"}, {'W', "UW"}, {'V', "IW"}, {'u', "ID"}, {'z', "Z"}},
     {}, Unlisted::PercentWithNext);
 
 // MySQL's specifiers, also read by the DATE_FORMAT of the Presto family, Doris and StarRocks:

@@ -44,8 +44,14 @@ Result<void> note_missing(const Call& c, std::string_view what, const std::optio
 
 // ---- STRFTIME / STRPTIME (strftime tokens) ----------------------------------------------
 
-std::size_t strftime_value(const Call& c) { return c.source() == D::SQLite ? 2 : 1; }
-std::size_t strftime_format(const Call& c) { return c.source() == D::SQLite ? 1 : 2; }
+// SQLite writes the format first, DuckDB the value; the generic dialect takes either order, the
+// format being the argument that is a text literal.
+bool strftime_format_first(const Call& c) {
+  if (c.source() == D::SQLite) return true;
+  return c.source() == D::Generic && c.n() == 2 && plain_string_text(c.arg(1)) && !plain_string_text(c.arg(2));
+}
+std::size_t strftime_value(const Call& c) { return strftime_format_first(c) ? 2 : 1; }
+std::size_t strftime_format(const Call& c) { return strftime_format_first(c) ? 1 : 2; }
 
 // A format built by CONCAT keeps its literal pieces converted.
 using TextConversion = std::string (*)(std::string_view);
@@ -67,12 +73,14 @@ Result<ExprPtr> strftime_postgres(Call& c) {
   if (const auto missing = text ? gen::directive_without_postgres_form(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
+  const std::size_t value = strftime_value(c);
   ExprPtr f = text ? str(convert_format(quote_literal_letters(*text), kStrftimeToPostgres)) : c.take(strftime_format(c));
-  return fn("TO_CHAR", c.take(strftime_value(c)), std::move(f));
+  return fn("TO_CHAR", c.take(value), std::move(f));
 }
 Result<ExprPtr> strftime_bigquery(Call& c) {
+  const std::size_t value = strftime_value(c);
   ExprPtr f = c.take(strftime_format(c));
-  return fn("FORMAT_DATE", converted(std::move(f), kStrftimeToBigQuery), c.take(strftime_value(c)));
+  return fn("FORMAT_DATE", converted(std::move(f), kStrftimeToBigQuery), c.take(value));
 }
 bool from_sqlite(const Call& c) { return c.n() == 2 && c.source() == D::SQLite; }
 Result<ExprPtr> strftime_duckdb_from_sqlite(Call& c) {
@@ -831,7 +839,8 @@ bool number_model(const Call& c) {
 constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric};
 
 constexpr CallRule kRules[] = {
-    row("STRFTIME", {D::PostgreSQL, D::Redshift}, n_is<2>, strftime_postgres),
+    // RisingWave's TO_CHAR reads PostgreSQL's patterns.
+    row("STRFTIME", {D::PostgreSQL, D::Redshift, D::RisingWave}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
     row("STRFTIME", {D::DuckDB}, from_sqlite, strftime_duckdb_from_sqlite),
     row("STRFTIME", kHive, n_is<2>, strftime_hive),

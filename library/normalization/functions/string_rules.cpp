@@ -411,6 +411,9 @@ constexpr CallRule kRules[] = {
     row("LOCATE", {D::DuckDB}, n_is<3>, locate_case),
     row("LOCATE", kPrestoFamily, n_is<3>, locate_if),
     row("CHARINDEX", {D::TSQL, D::Fabric, D::Snowflake}, nullptr, keep_call),
+    // SingleStore and TiDB write CHARINDEX(sub, s) as INSTR(s, sub); with a start position it
+    // is LOCATE's, which INSTR has none of.
+    row("CHARINDEX", {D::SingleStore, D::TiDB}, n_is<2>, keep_call),
     others("CHARINDEX", two_or_three, charindex_as_position),
     row("STRPOS", {D::BigQuery, D::Oracle, D::Teradata}, n_is<3>, strpos_occurrence),
 

@@ -81,6 +81,9 @@ DataType source_type_name(DataType type, const NormalizationContext& context) {
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   return normalize_tsql_type_name(std::move(type), context.target);
 }
+DataType numeric_width(DataType type, const NormalizationContext& context) {
+  return numeric_width_in_tree(type, context.source).value_or(std::move(type));
+}
 constexpr DialectSet kUnsigned64Targets{D::MySQL, D::SingleStore, D::TiDB, D::DuckDB, D::ClickHouse};
 // Elsewhere UNSIGNED is BIGINT, which keeps a negative value (MySQL's wraps) and cannot hold
 // one above 2^63 - 1.
@@ -299,6 +302,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     timestamp_function_call,                     // 18
     sqlite_date_time_value,                      // 19
     clickhouse_timestamp_digits,                 // 20
+    retype_data_type<numeric_width>,             // 21
 };
 
 }  // namespace

@@ -171,6 +171,42 @@ DataType normalize_postgres_type_name(DataType type) {
   return DataType{DT::Text{}};
 }
 
+namespace {
+
+// Which of a source's float names are double precision, and whether its integers are 64 bits.
+struct NumericWidths {
+  DialectSet sources;
+  bool float_is_double;
+  bool real_is_double;
+  bool integers_64_bit;
+};
+
+constexpr NumericWidths kNumericWidths[] = {
+    {kPostgresDescendants, true, false, false},
+    {kMysqlSources, false, true, false},
+    {DialectSet{D::SQLite}, true, true, true},
+    {DialectSet{D::Generic}, false, false, false},
+};
+
+}  // namespace
+
+std::optional<DataType> numeric_width_in_tree(const DataType& type, D source) {
+  const auto* widths = std::ranges::find_if(kNumericWidths, [&](const NumericWidths& w) { return w.sources.contains(source); });
+  if (widths == std::end(kNumericWidths)) return std::nullopt;
+  if (const auto* f = std::get_if<DT::Float>(&type.v)) {
+    const bool is_double = f->precision ? *f->precision > 24 : f->real_spelling ? widths->real_is_double : widths->float_is_double;
+    if (is_double) return DataType{DT::Double{}};
+    // REAL is single precision wherever FLOAT is read otherwise.
+    if (f->precision) return DataType{DT::Float{std::nullopt, std::nullopt, true}};
+    return std::nullopt;
+  }
+  if (!widths->integers_64_bit) return std::nullopt;
+  if (std::holds_alternative<DT::Int>(type.v) || std::holds_alternative<DT::SmallInt>(type.v) ||
+      std::holds_alternative<DT::TinyInt>(type.v))
+    return DataType{DT::BigInt{}};
+  return std::nullopt;
+}
+
 DataType varchar2_to_varchar(DataType type) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return type;

@@ -2,6 +2,8 @@
 // mapped onto the built-in types every generator prints.
 #pragma once
 
+#include <optional>
+
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
 #include "core/dialect_type.h"
@@ -21,6 +23,11 @@ ast::DataType normalize_mysql_type_name(ast::DataType type);
 // BPCHAR keeps any length, as a text does.
 bool is_postgres_short_type_name(const ast::DataType& type);
 ast::DataType normalize_postgres_type_name(ast::DataType type);
+// A float or integer type as the width the source's name stands for, in the tree's own names
+// (FLOAT single precision, DOUBLE double, INT 32 bits); nothing when the name already says it.
+// PostgreSQL's FLOAT is double precision, MySQL's REAL a DOUBLE, FLOAT(p) single up to 24 bits
+// of mantissa, and every SQLite integer 64 bits, every SQLite float 8 bytes.
+std::optional<ast::DataType> numeric_width_in_tree(const ast::DataType& type, DialectType source);
 // The targets that know these names (SQLite reads them by affinity).
 inline constexpr DialectSet kPostgresNameTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
                                                  DialectType::Redshift, DialectType::Materialize,

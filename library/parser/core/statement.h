@@ -29,6 +29,21 @@ Result<ExprPtr> parse_expression_statement(Parser& p);
 
 // The statement from `start` to the next ";" as a `Command` holding its source text.
 ExprPtr collect_raw_statement(Parser& p, std::size_t start);
+// The same, with the ";"s inside its BEGIN ... END blocks its own (a trigger kept as text).
+ExprPtr collect_raw_block_statement(Parser& p, std::size_t start);
+
+// --- BEGIN ... END blocks ---
+// The index of the END that closes a block whose body starts at `first` (just after its
+// BEGIN), or the end of the statement's tokens when none does. Blocks and CASE inside the body
+// are its own; BEGIN TRAN[SACTION] starts a transaction; where the dialect closes its control
+// statements with END IF, END LOOP and the like, those ENDs close their statement.
+std::size_t block_closing_end(const Parser& p, std::size_t first);
+// Where the statement from `from` ends: at its ";" or the end of input, past the ";"s of the
+// BEGIN ... END blocks in it.
+std::size_t statement_end_over_blocks(const Parser& p, std::size_t from);
+// Whether `dialect` runs a BEGIN ... END block as a statement of its own (T-SQL, BigQuery
+// scripts), so that a command in it ends past its blocks.
+bool has_block_statements(const Parser& p) noexcept;
 // The tokens up to a ";", an unbalanced ")" or the end, as a raw Command.
 ExprPtr parse_raw_command(Parser& p);
 // Commands kept verbatim up to the next ";" (the Databricks pipeline forms, USING).

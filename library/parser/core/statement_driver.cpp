@@ -654,6 +654,69 @@ ExprPtr collect_raw_statement(Parser& p, std::size_t start) {
   return raw_command_of(p, start, end);
 }
 
+ExprPtr collect_raw_block_statement(Parser& p, std::size_t start) {
+  p.index = statement_end_over_blocks(p, p.index);
+  return raw_command_of(p, start, p.index);
+}
+
+namespace {
+
+bool word_at(const Parser& p, std::size_t i, std::string_view word) noexcept {
+  return i < p.token_count && word_equals(p.tokens[i].text_view(), word);
+}
+
+// A BEGIN that opens a block: BEGIN TRAN[SACTION], WORK and DISTRIBUTED start a transaction.
+bool opens_block(const Parser& p, std::size_t i) noexcept {
+  return p.tokens[i].token_type == TT::Begin && !word_at(p, i + 1, "TRAN") && !word_at(p, i + 1, "TRANSACTION") &&
+         !word_at(p, i + 1, "DISTRIBUTED") && !word_at(p, i + 1, "WORK");
+}
+
+}  // namespace
+
+std::size_t block_closing_end(const Parser& p, std::size_t first) {
+  // T-SQL has no END IF: there IF after an END starts the next statement.
+  const bool control_ends = !p.is_any(DialectType::TSQL, DialectType::Fabric);
+  std::size_t depth = 1;
+  std::size_t i = first;
+  for (; i < p.token_count && p.tokens[i].token_type != TT::Eof; ++i) {
+    const TT type = p.tokens[i].token_type;
+    if (opens_block(p, i) || type == TT::Case) {
+      ++depth;
+    } else if (type == TT::End) {
+      if (control_ends && (word_at(p, i + 1, "IF") || word_at(p, i + 1, "LOOP") || word_at(p, i + 1, "WHILE") ||
+                           word_at(p, i + 1, "REPEAT") || word_at(p, i + 1, "FOR"))) {
+        ++i;
+        continue;
+      }
+      if (--depth == 0) return i;
+      // END CASE, END TRY and END CATCH: the word names the block that closed.
+      if (word_at(p, i + 1, "CASE") || word_at(p, i + 1, "TRY") || word_at(p, i + 1, "CATCH")) ++i;
+    }
+  }
+  return std::min(i, p.token_count);
+}
+
+std::size_t statement_end_over_blocks(const Parser& p, std::size_t from) {
+  const auto at_end = [&](std::size_t i) { return i >= p.token_count || p.tokens[i].token_type == TT::Eof; };
+  const auto semicolon_from = [&](std::size_t i) {
+    while (!at_end(i) && p.tokens[i].token_type != TT::Semicolon) ++i;
+    return std::min(i, p.token_count);
+  };
+  std::size_t i = from;
+  for (; !at_end(i) && p.tokens[i].token_type != TT::Semicolon; ++i) {
+    if (!opens_block(p, i)) continue;
+    i = block_closing_end(p, i + 1);
+    // A BEGIN that no END closes opens no block: the statement ends at its first ";".
+    if (at_end(i)) return semicolon_from(from);
+  }
+  return std::min(i, p.token_count);
+}
+
+bool has_block_statements(const Parser& p) noexcept {
+  return p.is_any(DialectType::TSQL, DialectType::Fabric, DialectType::BigQuery, DialectType::Snowflake,
+                  DialectType::Oracle, DialectType::Databricks);
+}
+
 ExprPtr parse_raw_command(Parser& p) {
   const std::size_t start = p.index;
   std::size_t depth = 0;

@@ -133,15 +133,17 @@ struct ViewOptions {
 
 // DEFINER = 'user'@'host' rendered without blanks.
 Result<std::string> parse_definer(Parser& p) {
+  // Strings and quoted names keep their quotes.
+  auto quoted = [&] { return p.at(TT::String) || p.at(TT::QuotedIdentifier); };
   auto part = [&]() -> Result<std::string> {
-    if (p.at(TT::String)) return single_quoted(p.tokens[p.index++].text_view());
+    if (quoted()) return render_quoted_token(p, p.tokens[p.index++]);
     return parse_name(p);
   };
   std::string user = TRY(part());
   if (!p.at_end() && p.current_text() == "@") {
     ++p.index;
     user += "@";
-    user += p.at(TT::String) ? single_quoted(p.tokens[p.index++].text_view()) : TRY(consume_token_text(p));
+    user += quoted() ? render_quoted_token(p, p.tokens[p.index++]) : TRY(consume_token_text(p));
   } else if (!p.at_end() && p.current_text().starts_with('@') && p.current_text().size() > 1) {
     user += TRY(consume_token_text(p));
   }

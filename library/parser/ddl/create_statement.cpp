@@ -52,13 +52,11 @@ bool ends_definer(const Parser& p) {
          check_word(p, "SECURITY");
 }
 
-// DEFINER = user@host: the tokens up to the object or the next view option, strings re-quoted.
+// DEFINER = user@host: the tokens up to the object or the next view option, strings and quoted
+// names in their quotes (`root`@`%` is no name unquoted).
 std::string read_definer(Parser& p) {
   std::string text;
-  while (!ends_definer(p)) {
-    const SourceToken& t = p.tokens[p.index++];
-    text += t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
-  }
+  while (!ends_definer(p)) text += render_quoted_token(p, p.tokens[p.index++]);
   return text;
 }
 

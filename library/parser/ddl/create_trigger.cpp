@@ -43,7 +43,7 @@ ExprPtr with_comments_outside(const Parser& p, std::size_t first, const std::vec
 
 ExprPtr raw_trigger(Parser& p, std::size_t statement_start) {
   p.index = statement_start;
-  return collect_raw_statement(p, statement_start);
+  return collect_raw_block_statement(p, statement_start);
 }
 
 std::optional<ast::TriggerTiming> parse_timing(Parser& p) {

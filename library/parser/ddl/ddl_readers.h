@@ -48,11 +48,7 @@ Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_com
 Result<ExprPtr> parse_drop_index(Parser& p);
 
 // --- BEGIN ... END bodies ---
-// The index of the END that closes a block whose body starts at `first` (just after its
-// BEGIN), or the end of the statement's tokens when none does. Blocks and CASE inside the body
-// are its own; BEGIN TRAN[SACTION] starts a transaction; where the dialect closes its control
-// statements with END IF, END LOOP and the like, those ENDs close their statement.
-std::size_t block_closing_end(const Parser& p, std::size_t first);
+// block_closing_end: parser/core/statement.h.
 // The body text of tokens [first, end): their source text when kept, else the joined token
 // texts, trimmed.
 std::string block_body_text(const Parser& p, std::size_t first, std::size_t end);

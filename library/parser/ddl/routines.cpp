@@ -92,34 +92,6 @@ Result<ExprPtr> parse_query_or_expression(Parser& p) {
 // BEGIN ... END as its inner text; only BEGIN and END count for nesting.
 }  // namespace
 
-std::size_t block_closing_end(const Parser& p, std::size_t first) {
-  // T-SQL has no END IF: there IF after an END starts the next statement.
-  const bool control_ends = !p.is_any(DialectType::TSQL, DialectType::Fabric);
-  const auto word_at = [&](std::size_t i, std::string_view word) {
-    return i < p.token_count && word_equals(p.tokens[i].text_view(), word);
-  };
-  std::size_t depth = 1;
-  std::size_t i = first;
-  for (; i < p.token_count && p.tokens[i].token_type != TT::Eof; ++i) {
-    const TT type = p.tokens[i].token_type;
-    if (type == TT::Begin) {
-      if (!word_at(i + 1, "TRAN") && !word_at(i + 1, "TRANSACTION") && !word_at(i + 1, "DISTRIBUTED") && !word_at(i + 1, "WORK")) ++depth;
-    } else if (type == TT::Case) {
-      ++depth;
-    } else if (type == TT::End) {
-      if (control_ends && (word_at(i + 1, "IF") || word_at(i + 1, "LOOP") || word_at(i + 1, "WHILE") || word_at(i + 1, "REPEAT") ||
-                           word_at(i + 1, "FOR"))) {
-        ++i;
-        continue;
-      }
-      if (--depth == 0) return i;
-      // END CASE, END TRY and END CATCH: the word names the block that closed.
-      if (word_at(i + 1, "CASE") || word_at(i + 1, "TRY") || word_at(i + 1, "CATCH")) ++i;
-    }
-  }
-  return std::min(i, p.token_count);
-}
-
 std::string block_body_text(const Parser& p, std::size_t first, std::size_t end) {
   if (end <= first) return {};
   if (!p.source) return trim_white_space(join_token_texts(p, first, end));

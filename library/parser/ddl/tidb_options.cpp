@@ -12,18 +12,16 @@ namespace {
 
 using Kind_ = ast::TiDBTableOptionKind;
 
-// The word starts the text and ends at white space, "(" or "=", ASCII case ignored.
-bool text_starts_with_word(std::string_view text, std::string_view word) {
+// TiDB matches the option word as a plain prefix, ASCII case ignored: AUTO_RANDOMX is taken and
+// then refused by the option's reader.
+bool text_starts_with(std::string_view text, std::string_view word) {
   const std::string trimmed = trim_white_space(text);
-  if (trimmed.size() < word.size() || !word_equals(std::string_view(trimmed).substr(0, word.size()), word)) return false;
-  if (trimmed.size() == word.size()) return true;
-  const char next = trimmed[word.size()];
-  return next == '\t' || next == '\n' || next == '\f' || next == '\r' || next == ' ' || next == '(' || next == '=';
+  return trimmed.size() >= word.size() && word_equals(std::string_view(trimmed).substr(0, word.size()), word);
 }
 
 bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words)
-    if (text_starts_with_word(text, w)) return true;
+    if (text_starts_with(text, w)) return true;
   return false;
 }
 
@@ -61,7 +59,7 @@ std::optional<std::string> parse_tidb_executable_comment(std::string_view commen
     const std::string_view feature = std::string_view(content).substr(1, close - 1);
     std::string body = trim_white_space(std::string_view(content).substr(close + 1));
     for (const TaggedOption& row : kTaggedOptions)
-      if (tagged_accepted(row, context) && word_equals(feature, row.feature) && text_starts_with_word(body, row.word))
+      if (tagged_accepted(row, context) && word_equals(feature, row.feature) && text_starts_with(body, row.word))
         return body;
     return std::nullopt;
   }

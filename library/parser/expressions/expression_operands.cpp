@@ -4,6 +4,7 @@
 #include <charconv>
 #include <span>
 
+#include "core/compound_builders.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/case_cast.h"
 #include "parser/expressions/collection_literals.h"
@@ -530,7 +531,23 @@ Result<ExprPtr> parse_dollar_parameter(Parser& p) {
   return parse_postfix_operators(p, make_parameter(std::move(param)));
 }
 
+// T-SQL's $123.45 is a MONEY constant (it has no $n parameters): the cast keeps MONEY's
+// arithmetic, $1 / 3 being 0.3333, not 0. The cursor is on the digits after $.
+ExprPtr parse_money_constant(Parser& p) {
+  std::string digits(p.tokens[p.index++].text_view());
+  const bool fraction = p.at(TT::Dot) && p.peek_is(1, TT::Number) && p.tokens[p.index].span.start == p.tokens[p.index - 1].span.end &&
+                        p.tokens[p.index + 1].span.start == p.tokens[p.index].span.end;
+  if (fraction) {
+    digits += '.';
+    digits += p.tokens[p.index + 1].text_view();
+    p.index += 2;
+  }
+  return make_cast(make_number_literal(std::move(digits)), ast::DataType{ast::DataType::Custom{"MONEY"}});
+}
+
 Result<ExprPtr> parse_positional_parameter(Parser& p) {
+  if (p.is_any(DialectType::TSQL, DialectType::Fabric) && p.current_text() != "?")
+    return parse_postfix_operators(p, parse_money_constant(p));
   const std::string_view text = p.tokens[p.index++].text_view();
   ast::Parameter param;
   param.index = parse_u32_decimal(text);

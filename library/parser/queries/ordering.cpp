@@ -70,9 +70,10 @@ Result<std::vector<ExprPtr>> parse_interpolate_names(Parser& p) {
   return items;
 }
 
-// After the word INTERPOLATE; without "(" the word alone leaves nothing.
+// After the word INTERPOLATE. The word alone, as INTERPOLATE (), fills every column: an empty
+// list.
 Result<ExprPtr> parse_interpolate(Parser& p, InterpolateForm form) {
-  if (!p.consume(TT::LParen)) return ExprPtr{};
+  if (!p.consume(TT::LParen)) return tuple_unless_single({});
   std::vector<ExprPtr> items =
       form == InterpolateForm::Names ? TRY(parse_interpolate_names(p)) : TRY(parse_argument_expressions(p, 0));
   TRY(expect_token(p, TT::RParen));

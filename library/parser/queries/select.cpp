@@ -203,6 +203,8 @@ Result<void> parse_select_head(Parser& p, ast::Select& head) {
     head.distinct = true;
   } else if (p.at(TT::All) && !p.peek_is(1, TT::Dot)) {
     ++p.index;
+    // DISTINCT is no column name: SELECT ALL DISTINCT x says two opposite things.
+    if (p.at(TT::Distinct)) return std::unexpected(make_parse_error(p, "Expected expression after SELECT ALL, not DISTINCT"));
   }
   if (!head.top && at_top_clause(p)) head.top = TRY(parse_top(p));
   parse_operation_modifiers(p, head.operation_modifiers);

@@ -5,41 +5,16 @@
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
-#include "parser/expressions/expression.h"
-#include "parser/functions/function_registry.h"
+#include "parser/ddl/ddl.h"
 
 namespace trelvane::parser {
 namespace {
 
 ExprPtr word_identifier(std::string text) { return ast::make_node(Kind::Identifier, make_identifier(std::move(text))); }
 
-// A call inside WITH ( ... ), optionally in an ODBC {fn ...} escape: INDEX(ix), or a niladic
-// function name. Null for a plain word.
-Result<ExprPtr> parse_hint_call(Parser& p) {
-  const bool escaped = p.at(TT::LBrace) && check_next_word(p, "fn");
-  if (escaped) p.index += 2;
-  const bool name = !p.at_end() && (is_name_kind(p.current_type()) || current_token_is_keyword(p));
-  ExprPtr call;
-  if (name && p.peek_is(1, TT::LParen)) {
-    std::string function(p.tokens[p.index].text_view());
-    p.index += 2;
-    std::vector<ExprPtr> args;
-    if (!p.at(TT::RParen)) args = TRY(parse_function_arguments(p));
-    TRY(expect_token(p, TT::RParen));
-    call = make_function_expr(std::move(function), std::move(args));
-  } else if (name && is_niladic_function_name(p.current_text(), NameCase::AnyAscii)) {
-    call = make_function_expr(std::string(p.tokens[p.index++].text_view()), {});
-    call->as<ast::Function>().no_parens = true;
-  } else if (escaped) {
-    return std::unexpected(make_parse_error(p, "Expected function call after {fn"));
-  }
-  if (escaped) TRY(expect_token(p, TT::RBrace));
-  return call;
-}
-
 // One item inside WITH ( ... ): a call such as INDEX(ix) or a word such as NOLOCK.
 Result<ExprPtr> parse_with_hint_item(Parser& p) {
-  if (ExprPtr call = TRY(parse_hint_call(p))) return call;
+  if (ExprPtr call = TRY(parse_odbc_fn_escape(p))) return call;
   if (p.at(TT::Var)) return ast::make_node(Kind::Var, ast::Var{std::string(p.tokens[p.index++].text_view())});
   return ExprPtr{};
 }

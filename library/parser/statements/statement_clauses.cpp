@@ -2,6 +2,7 @@
 
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
+#include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/query_clauses.h"
@@ -141,7 +142,10 @@ Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
   const SourceToken* previous = p.previous();
   // ClickHouse's text ends at the ")" closing the parenthesis it is read in, = ALL (RENAME x).
   const bool clickhouse = p.is(DialectType::ClickHouse);
-  for (std::size_t depth = 0; !at_statement_end(p);) {
+  // BEGIN ...; END and WHILE x BEGIN ...; END are one statement each; the head word read
+  // last may be the BEGIN.
+  const std::size_t end = has_block_statements(p) && p.index > 0 ? statement_end_over_blocks(p, p.index - 1) : p.index;
+  for (std::size_t depth = 0; p.index < end || !at_statement_end(p);) {
     if (clickhouse && p.at(TT::LParen)) ++depth;
     if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
     const SourceToken* t = TRY(advance_token(p));

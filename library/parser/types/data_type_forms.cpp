@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -267,6 +268,17 @@ std::string normalize_skip_words(std::string_view text) {
   return out;
 }
 
+// Digits against a "." that follows no name read as a number: "-. 5x" would come back as
+// "-", ".5" and "x".
+bool dot_would_start_number(std::string_view out, std::string_view next) {
+  if (out.empty() || out.back() != '.' || next.empty() || next.front() < '0' || next.front() > '9') return false;
+  if (out.size() < 2) return true;
+  const char before = out[out.size() - 2];
+  const bool name_end = std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == ')' ||
+                        before == ']' || before == '"' || before == '`' || before == '.';
+  return !name_end;
+}
+
 void append_separated(std::string& out, bool separator, std::string_view text) {
   if (separator) out += ' ';
   out += text;
@@ -290,6 +302,7 @@ Result<std::string> parse_type_argument_list(Parser& p) {
     const TT type = t->token_type;
     // A "-" is written against what follows, but "->" and "--" read as other tokens.
     if (!out.empty() && out.back() == '-' && (t->text_view().starts_with('-') || t->text_view().starts_with('>'))) out += ' ';
+    if (dot_would_start_number(out, t->text_view())) out += ' ';
     bool next_separator = false;
     switch (type) {
       case TT::LParen: out += '('; ++depth; break;

@@ -220,6 +220,9 @@ Result<DataType> parse_array_type_brackets(Parser& p, DataType type) {
   // INT ARRAY[5]: ARRAY only as a plain word.
   if (check_word(p, "ARRAY")) {
     ++p.index;
+    // MySQL's CAST(x AS SIGNED ARRAY) of a multi-valued index is no array type of its own.
+    if (p.is_any(DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB) && !p.at(TT::LBracket))
+      return custom_type(data_type_to_sql(type) + " ARRAY");
     Length dimension;
     if (p.consume(TT::LBracket)) dimension = TRY(parse_bracket_dimension(p));
     type = wrap_array(std::move(type), dimension);

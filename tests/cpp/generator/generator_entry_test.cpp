@@ -10,9 +10,9 @@ namespace {
 using D = DialectType;
 
 // A construct the target cannot express: each one becomes one unsupported report.
-ExprPtr unsupported_node() { return ast::make_node(Kind::MatchRecognize, ast::MatchRecognize{}); }
+ExprPtr unsupported_node() { return ast::make_node(Kind::EndsWith, ast::BinaryFunc{}); }
 
-const std::string kReport = "MATCH_RECOGNIZE not supported in this dialect";
+const std::string kReport = "unsupported expression";
 
 ExprPtr list_of_unsupported(int n) {
   ast::Tuple t;

@@ -205,10 +205,8 @@ constexpr TargetCase kTargetCases[] = {
     // Snowflake's STARTS WITH and FROM 'name' page through names; MySQL's FROM names the table.
     {D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA s STARTS WITH 'a' LIMIT 10 FROM 'x'", D::Snowflake,
      "SHOW TABLES LIKE 'a%' IN SCHEMA s STARTS WITH 'a' LIMIT 10 FROM 'x'"},
-    {D::Snowflake, "SHOW TABLES LIKE 'a%' STARTS WITH 'a' LIMIT 10 FROM 'x'", D::MySQL,
-     "SHOW TABLES LIKE 'a%' /* SHOW ... STARTS WITH is not supported in mysql */ LIMIT 10 "
-     "/* SHOW ... FROM 'name' is not supported in mysql */",
-     Check::Noted},
+    {D::Snowflake, "SHOW TABLES LIKE 'a%' LIMIT 10 FROM 'x'", D::MySQL,
+     "SHOW TABLES LIKE 'a%' LIMIT 10 /* SHOW ... FROM 'name' is not supported in mysql */", Check::Noted},
     {D::MySQL, "SHOW COLUMNS FROM t FROM db LIKE 'c%'", D::MySQL, "SHOW COLUMNS FROM t FROM db LIKE 'c%'"},
     // Words of a statement are never quoted as names.
     {D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS", D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS"},

@@ -240,10 +240,10 @@ TEST(DateArithmetic, AddSubAndDifferences) {
   };
   expect_forms(*add(Kind::DateAdd, number("5")), {{D::PostgreSQL, "x + INTERVAL '5 DAY'"},
                                                   {D::Trino, "DATE_ADD('DAY', 5, x)"},
-                                                  // A number amount is written as the text
-                                                  // that every reader but MySQL's keeps of it.
-                                                  {D::BigQuery, "DATE_ADD(x, INTERVAL '5' DAY)"},
-                                                  {D::Generic, "DATE_ADD(x, INTERVAL '5' DAY)"},
+                                                  // A number amount stays a number where
+                                                  // INTERVAL reads one.
+                                                  {D::BigQuery, "DATE_ADD(x, INTERVAL 5 DAY)"},
+                                                  {D::Generic, "DATE_ADD(x, INTERVAL 5 DAY)"},
                                                   {D::MySQL, "DATE_ADD(x, INTERVAL 5 DAY)"}});
   expect_forms(*add(Kind::DateSub, number("5")), {{D::PostgreSQL, "x - INTERVAL '5 DAY'"}, {D::Presto, "DATE_ADD('DAY', -5, x)"}});
   expect_forms(*add(Kind::DateAdd, column("n")), {{D::Trino, "DATE_ADD('DAY', CAST(n AS BIGINT), x)"}});

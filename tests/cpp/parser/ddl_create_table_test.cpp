@@ -253,7 +253,7 @@ TEST(CreateTableColumns, TiDBAutoRandom) {
       {TIDB, "CREATE TABLE t (id BIGINT /*T! AUTO_RANDOM(5) */ NOT NULL)",
        "create_table(columns=[{constraint_order=[NotNull], data_type={data_type=big_int}, name=id}], name={name=t})"},
       {TIDB, "CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOMX */)",
-       "create_table(columns=[{data_type={data_type=big_int}, name=id}], name={name=t})"},
+       "Parse error at line 1, column 13: Expected AUTO_RANDOM in executable comment"},
       {MY, "CREATE TABLE t (id BIGINT AUTO_RANDOM)",
        "Parse error at line 1, column 38: Expected RParen, got Var ('AUTO_RANDOM') near [(id BIGINT AUTO_RANDOM)]"},
       {TIDB, "CREATE TABLE t (id BIGINT AUTO_RANDOM(-1))",

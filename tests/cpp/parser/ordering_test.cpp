@@ -78,7 +78,7 @@ constexpr ParseCase kWithFill[] = {
      "select([a], order_by={[{d, with_fill={interpolate=tuple([alias(add(x, 1), alias=x), y])}}]})"},
     {CH, "SELECT a ORDER BY d WITH FILL INTERPOLATE ()", "select([a], order_by={[{d, with_fill={interpolate=tuple()}}]})"},
     {CH, "SELECT a ORDER BY d WITH FILL INTERPOLATE (x,)", "select([a], order_by={[{d, with_fill={interpolate=x}}]})"},
-    {CH, "SELECT a ORDER BY d WITH FILL INTERPOLATE LIMIT 1", "select([a], limit={1}, order_by={[{d, with_fill={}}]})"},
+    {CH, "SELECT a ORDER BY d WITH FILL INTERPOLATE LIMIT 1", "select([a], limit={1}, order_by={[{d, with_fill={interpolate=tuple()}}]})"},
     // Bounds stop at the OR level, and the parts come only in their fixed order.
     {G, "SELECT a ORDER BY d WITH FILL TO 1 OR 2", "select([a], order_by={[{d, with_fill={to=or(1, 2)}}]})"},
     {G, "SELECT a ORDER BY d WITH FILL STEP 1 TO 10", "Parse error at line 1, column 40: Invalid expression / Unexpected token"},

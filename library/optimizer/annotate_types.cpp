@@ -1,0 +1,424 @@
+#include "optimizer/annotate_types.h"
+
+#include <string>
+#include <utility>
+
+#include "core/dialect_families.h"
+#include "core/node_classification.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "optimizer/annotation_scope.h"
+#include "optimizer/set_operation_types.h"
+#include "optimizer/type_inference.h"
+#include "semantic/dml_select.h"
+#include "semantic/names.h"
+#include "traversal/children.h"
+#include "traversal/type_annotation.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+using DT = ast::DataType;
+using K = ast::Kind;
+using ast::Expression;
+using ast::ExprPtr;
+using Columns = std::vector<TypedColumn>;
+
+// Dialects that let a CTE read itself without the RECURSIVE keyword.
+constexpr DialectSet kImplicitRecursion{DialectType::Snowflake, DialectType::SQLite, DialectType::TSQL,
+                                        DialectType::Oracle};
+
+// The annotation visitor's view of one step: nested queries go back to the walk with this
+// step's scopes, and every node's type comes from the inference rules, children first.
+class StepContext final : public traversal::TypeAnnotationContext {
+ public:
+  explicit StepContext(TypeContext& types) : types_(types) {}
+
+  std::vector<std::pair<std::string, DT>> annotate_query(Expression& query) override {
+    Columns columns = with_stack_growth([&] { return annotate_types_walk(query, types_.parent, types_.dialect, types_.schema); });
+    std::vector<std::pair<std::string, DT>> pairs;
+    pairs.reserve(columns.size());
+    for (const TypedColumn& column : columns) pairs.emplace_back(column.name, column.data_type);
+    types_.query_columns.insert_or_assign(&query, std::move(columns));
+    return pairs;
+  }
+
+  std::optional<DT> infer_type(const Expression& node) override {
+    std::optional<DT> type = infer_expression_type(types_, node);
+    // A wrapper's type is its inner node's, which that node holds already; storing it again
+    // would look through every wrapper below, once per level.
+    if (node.kind() == K::Paren || node.kind() == K::Annotated) {
+      types_.known_types.insert_or_assign(&node, std::move(type));
+      return std::nullopt;
+    }
+    // A type the node's slot will hold is read from there; the table keeps the rest.
+    if (!type || !has_inferred_type_slot(node)) types_.known_types.insert_or_assign(&node, type);
+    return type;
+  }
+
+ private:
+  TypeContext& types_;
+};
+
+void annotate(TypeContext& types, ExprPtr& node) {
+  if (!node) return;
+  StepContext step(types);
+  with_stack_growth([&] { traversal::annotate_subquery_types(step, *node); });
+}
+
+void annotate_in(const SchemaLookup& scope, std::optional<DialectType> dialect, ExprPtr& node) {
+  TypeContext types = new_type_context(&scope, dialect);
+  annotate(types, node);
+}
+
+std::vector<std::string> identifier_texts(const std::vector<ast::Identifier>& identifiers) {
+  std::vector<std::string> texts;
+  texts.reserve(identifiers.size());
+  for (const ast::Identifier& identifier : identifiers) texts.push_back(identifier_sql_text(identifier));
+  return texts;
+}
+
+Columns renamed(Columns columns, const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < std::min(columns.size(), names.size()); ++i) columns[i].name = names[i];
+  return columns;
+}
+
+Columns rename_columns_by_aliases(Columns columns, const std::vector<ast::Identifier>& aliases) {
+  return renamed(std::move(columns), identifier_texts(aliases));
+}
+
+DT element_of(const DT* type) {
+  if (const auto* array = type ? std::get_if<DT::Array>(&type->v) : nullptr) return *array->element_type;
+  return DT{DT::Unknown{}};
+}
+
+DT element_of(const ExprPtr& node) { return element_of(node ? inferred_type_of(*node) : nullptr); }
+
+std::vector<DT> unnest_element_types(const ast::UnnestFunc& unnest) {
+  std::vector<DT> types{element_of(unnest.this_)};
+  for (const ExprPtr& expression : unnest.expressions) types.push_back(element_of(expression));
+  if (unnest.with_ordinality || unnest.offset_alias) types.push_back(DT{DT::BigInt{}});
+  return types;
+}
+
+Columns aliased_source_columns(const Expression& source, const std::string& alias,
+                               const std::vector<std::string>& column_aliases) {
+  std::vector<DT> types;
+  const ast::Identifier* offset_alias = nullptr;
+  if (source.kind() == K::Explode || source.kind() == K::ExplodeOuter) {
+    types.push_back(element_of(source.as<ast::UnaryFunc>().this_));
+  } else if (source.kind() == K::Function && ascii_iequals(source.as<ast::Function>().name, "unnest")) {
+    for (const ExprPtr& arg : source.as<ast::Function>().args) types.push_back(element_of(arg));
+  } else if (source.kind() == K::Unnest) {
+    const auto& unnest = source.as<ast::UnnestFunc>();
+    types = unnest_element_types(unnest);
+    if (unnest.offset_alias) offset_alias = &*unnest.offset_alias;
+  }
+  Columns columns;
+  if (!column_aliases.empty()) {
+    for (std::size_t i = 0; i < std::min(types.size(), column_aliases.size()); ++i)
+      columns.push_back({column_aliases[i], types[i]});
+    return columns;
+  }
+  if (!types.empty()) columns.push_back({alias, types.front()});
+  if (offset_alias) columns.push_back({identifier_sql_text(*offset_alias), DT{DT::BigInt{}}});
+  return columns;
+}
+
+std::string table_lookup_name(const ast::TableRef& table) {
+  std::string name;
+  for (const ast::OptionalBox<ast::Identifier>* part : {&table.catalog, &table.schema})
+    if (*part) name += identifier_sql_text(**part) + ".";
+  return name + identifier_sql_text(table.name);
+}
+
+// ---- FROM items ----
+
+void register_table(AnnotationScope& scope, const ast::TableRef& table) {
+  Columns columns = rename_columns_by_aliases(scope.table_columns(table_lookup_name(table)), table.column_aliases);
+  static_cast<void>(scope.add_table(identifier_sql_text(table.alias ? *table.alias : table.name), columns));
+}
+
+// A derived table's columns; a LATERAL one sees the sources registered before it.
+Columns derived_table_columns(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect) {
+  if (!subquery.this_) return {};
+  if (!subquery.lateral) return annotate_types_walk(*subquery.this_, scope.parent(), dialect, scope.outer());
+  AnnotationScope snapshot = scope.lateral_snapshot();
+  return annotate_types_walk(*subquery.this_, scope.parent(), dialect, &snapshot);
+}
+
+void register_subquery(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect) {
+  Columns columns = rename_columns_by_aliases(derived_table_columns(scope, subquery, dialect), subquery.column_aliases);
+  if (!columns.empty()) subquery.inferred_type = columns.front().data_type;
+  if (subquery.alias) static_cast<void>(scope.add_table(identifier_sql_text(*subquery.alias), columns));
+}
+
+void register_alias(AnnotationScope& scope, ast::Alias& alias, std::optional<DialectType> dialect) {
+  const std::string name = identifier_sql_text(alias.alias);
+  Columns columns;
+  if (alias.this_ && alias.this_->kind() == K::Subquery) {
+    columns = rename_columns_by_aliases(derived_table_columns(scope, alias.this_->as<ast::Subquery>(), dialect),
+                                        alias.column_aliases);
+    static_cast<void>(scope.add_table(name, columns));
+    return;
+  }
+  annotate_in(scope, dialect, alias.this_);
+  if (alias.this_) columns = aliased_source_columns(*alias.this_, name, identifier_texts(alias.column_aliases));
+  if (!columns.empty()) static_cast<void>(scope.add_table(name, columns));
+}
+
+void register_unnest(AnnotationScope& scope, ExprPtr& node, std::optional<DialectType> dialect) {
+  annotate_in(scope, dialect, node);
+  const auto& unnest = node->as<ast::UnnestFunc>();
+  if (!unnest.alias) return;
+  const std::string name = identifier_sql_text(*unnest.alias);
+  static_cast<void>(scope.add_table(name, {{name, unnest_element_types(unnest).front()}}));
+}
+
+void register_lateral(AnnotationScope& scope, ast::Lateral& lateral, std::optional<DialectType> dialect) {
+  annotate_in(scope, dialect, lateral.this_);
+  if (!lateral.alias || !lateral.this_) return;
+  Columns columns = aliased_source_columns(*lateral.this_, *lateral.alias, lateral.column_aliases);
+  if (!columns.empty()) static_cast<void>(scope.add_table(*lateral.alias, columns));
+}
+
+void register_from_source(ExprPtr& item, AnnotationScope& scope, std::optional<DialectType> dialect) {
+  ExprPtr* source = &item;
+  while (*source && (*source)->kind() == K::Paren) source = &(*source)->as<ast::Paren>().this_;
+  if (!*source) return;
+  Expression& node = **source;
+  switch (node.kind()) {
+    case K::Table: return register_table(scope, node.as<ast::TableRef>());
+    case K::Subquery: return register_subquery(scope, node.as<ast::Subquery>(), dialect);
+    case K::Alias: return register_alias(scope, node.as<ast::Alias>(), dialect);
+    case K::Unnest: return register_unnest(scope, *source, dialect);
+    case K::Lateral: return register_lateral(scope, node.as<ast::Lateral>(), dialect);
+    default: return annotate_in(scope, dialect, *source);
+  }
+}
+
+void register_sources(AnnotationScope& scope, ast::Select& select, std::optional<DialectType> dialect) {
+  if (select.from)
+    for (ExprPtr& item : select.from->expressions) register_from_source(item, scope, dialect);
+  for (ast::Join& join : select.joins) register_from_source(join.this_, scope, dialect);
+}
+
+// ---- CTEs ----
+
+// Whether the subtree reads a table named like the CTE, without schema or catalog.
+bool reads_table_named(const Expression& root, const std::string& cte_key, DialectType rules) {
+  std::vector<const Expression*> stack{&root};
+  while (!stack.empty()) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (const auto* table = node->try_as<ast::TableRef>(); table && node->kind() == K::Table && !table->schema &&
+                                                           !table->catalog &&
+        semantic::normalize_identifier_name(identifier_sql_text(table->name), rules) == cte_key)
+      return true;
+    const std::size_t first = stack.size();
+    traversal::push_child_refs(*node, stack);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+  return false;
+}
+
+Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                           const SchemaLookup* outer, bool left_done);
+
+// A recursive CTE: the anchor's columns are registered so that the self-reference resolves;
+// a column whose recursive step changes its type becomes Unknown.
+Columns recursive_cte_columns(ast::Cte& cte, AnnotationScope& ctes, const std::string& name,
+                              std::optional<DialectType> dialect, const SchemaLookup* outer) {
+  auto& union_node = cte.this_->as<ast::Union>();
+  Columns anchor = union_node.left ? annotate_types_walk(*union_node.left, &ctes, dialect, outer) : Columns{};
+  anchor = rename_columns_by_aliases(std::move(anchor), cte.columns);
+  static_cast<void>(ctes.add_table(name, anchor));
+  // The anchor was annotated just now; only the recursive step is walked again.
+  Columns full = walk_set_operation(*cte.this_, &ctes, dialect, outer, true);
+  for (std::size_t i = 0; i < std::min(full.size(), anchor.size()); ++i)
+    if (!(full[i].data_type == anchor[i].data_type)) full[i].data_type = DT{DT::Unknown{}};
+  return full;
+}
+
+void register_ctes(ast::OptionalBox<ast::With>& with, AnnotationScope& ctes, std::optional<DialectType> dialect,
+                   const SchemaLookup* outer) {
+  if (!with) return;
+  const DialectType rules = dialect.value_or(DialectType::Generic);
+  const bool may_recurse = with->recursive || (dialect && kImplicitRecursion.contains(*dialect));
+  for (ast::Cte& cte : with->ctes) {
+    if (!cte.this_) continue;
+    const std::string name = identifier_sql_text(cte.alias);
+    const bool recursive = may_recurse && cte.this_->kind() == K::Union && cte.this_->as<ast::Union>().right &&
+                           reads_table_named(*cte.this_->as<ast::Union>().right,
+                                             semantic::normalize_identifier_name(name, rules), rules);
+    Columns columns = recursive ? recursive_cte_columns(cte, ctes, name, dialect, outer)
+                                : annotate_types_walk(*cte.this_, &ctes, dialect, outer);
+    static_cast<void>(ctes.add_table(name, rename_columns_by_aliases(std::move(columns), cte.columns)));
+  }
+}
+
+// ---- output columns ----
+
+std::optional<std::string> projection_output_name(const Expression& node) {
+  switch (node.kind()) {
+    case K::Identifier: return identifier_sql_text(node.as<ast::Identifier>());
+    case K::Column: return identifier_sql_text(node.as<ast::Column>().name);
+    case K::Alias: return identifier_sql_text(node.as<ast::Alias>().alias);
+    default: return std::nullopt;
+  }
+}
+
+const Expression* through_alias_and_wrappers(const Expression* node) {
+  while (node) {
+    if (node->kind() == K::Alias) node = node->as<ast::Alias>().this_.get();
+    else if (node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
+    else if (node->kind() == K::Annotated) node = node->as<ast::Annotated>().this_.get();
+    else break;
+  }
+  return node;
+}
+
+DT projection_type(const Expression& projection) {
+  if (projection.kind() == K::Boolean) return DT{DT::Boolean{}};
+  if (projection.kind() == K::Literal) return literal_type(projection.as<ast::Literal>()).value_or(DT{DT::Unknown{}});
+  if (const DT* stored = inferred_type_of(projection)) return *stored;
+  if (projection.kind() == K::Alias)
+    if (const auto& inner = projection.as<ast::Alias>().this_; inner)
+      if (const DT* stored = inferred_type_of(*inner)) return *stored;
+  return DT{DT::Unknown{}};
+}
+
+Columns output_columns(const ast::Select& select, std::optional<DialectType> dialect) {
+  Columns columns;
+  columns.reserve(select.expressions.size());
+  for (const ExprPtr& projection : select.expressions) {
+    if (!projection) continue;
+    std::string name = projection_output_name(*projection).value_or("");
+    const Expression* called = through_alias_and_wrappers(projection.get());
+    if (called && called->kind() == K::Function && !function_name_has_rule(called->as<ast::Function>(), dialect)) {
+      columns.push_back({std::move(name), DT{DT::Unknown{}}});
+      continue;
+    }
+    columns.push_back({std::move(name), projection_type(*projection)});
+  }
+  return columns;
+}
+
+// ---- query levels ----
+
+template <class Clause>
+void annotate_clause(TypeContext& types, Clause& clause) {
+  if (clause) annotate(types, clause->this_);
+}
+
+void annotate_select_clauses(TypeContext& types, ast::Select& select) {
+  for (ExprPtr& projection : select.expressions) annotate(types, projection);
+  annotate(types, select.prewhere);
+  annotate_clause(types, select.qualify);
+  annotate_clause(types, select.where_clause);
+  annotate_clause(types, select.having);
+  if (select.group_by)
+    for (ExprPtr& expression : select.group_by->expressions) annotate(types, expression);
+  if (select.order_by)
+    for (ast::Ordered& item : select.order_by->expressions) annotate(types, item.this_);
+  for (ast::Join& join : select.joins) {
+    annotate(types, join.on);
+    annotate(types, join.match_condition);
+  }
+}
+
+Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                    const SchemaLookup* outer) {
+  AnnotationScope ctes(parent, nullptr, dialect, true);
+  register_ctes(select.with, ctes, dialect, outer);
+  AnnotationScope sources(&ctes, outer, dialect, true);
+  register_sources(sources, select, dialect);
+  sources.end_registration();
+  TypeContext types = new_type_context(&sources, dialect);
+  types.parent = &ctes;
+  annotate_select_clauses(types, select);
+  return output_columns(select, dialect);
+}
+
+Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                           const SchemaLookup* outer, bool left_done) {
+  AnnotationScope ctes(parent, nullptr, dialect, true);
+  const auto walk_branches = [&](auto& op) {
+    register_ctes(op.with, ctes, dialect, outer);
+    if (op.left && !left_done) annotate_types_walk(*op.left, &ctes, dialect, outer);
+    if (op.right) annotate_types_walk(*op.right, &ctes, dialect, outer);
+  };
+  switch (node.kind()) {
+    case K::Intersect: walk_branches(node.as<ast::Intersect>()); break;
+    case K::Except: walk_branches(node.as<ast::Except>()); break;
+    default: walk_branches(node.as<ast::Union>());
+  }
+  Columns columns;
+  for (auto& [name, type] : set_operation_column_types(node, dialect)) columns.push_back({std::move(name), std::move(type)});
+  return columns;
+}
+
+Columns walk_subquery(ast::Subquery& subquery, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                      const SchemaLookup* outer) {
+  if (!subquery.this_) return {};
+  Columns columns = annotate_types_walk(*subquery.this_, parent, dialect, outer);
+  if (!columns.empty()) subquery.inferred_type = columns.front().data_type;
+  return columns;
+}
+
+// INSERT, UPDATE, DELETE and MERGE are typed in the scopes of the SELECT that reads what
+// they read; any other statement in its parent's scope.
+void walk_statement(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect) {
+  std::optional<ast::Select> select = semantic::dml_as_select(node);
+  if (!select) {
+    TypeContext types = new_type_context(parent, dialect);
+    StepContext step(types);
+    traversal::annotate_subquery_types(step, node);
+    return;
+  }
+  AnnotationScope ctes(parent, nullptr, dialect, true);
+  register_ctes(select->with, ctes, dialect, nullptr);
+  AnnotationScope sources(&ctes, nullptr, dialect, true);
+  register_sources(sources, *select, dialect);
+  sources.end_registration();
+  TypeContext types = new_type_context(&sources, dialect);
+  types.parent = &ctes;
+  StepContext step(types);
+  traversal::visit_children_for_annotation(node, [&](Expression& child) {
+    with_stack_growth([&] { traversal::annotate_subquery_types(step, child); });
+  });
+}
+
+Expression& through_query_wrappers(Expression& node) {
+  Expression* current = &node;
+  while (true) {
+    ExprPtr* inner = nullptr;
+    if (current->kind() == K::Cte) inner = &current->as<ast::Cte>().this_;
+    else if (current->kind() == K::Paren) inner = &current->as<ast::Paren>().this_;
+    if (!inner || !*inner) return *current;
+    current = inner->get();
+  }
+}
+
+}  // namespace
+
+Columns annotate_types_walk(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                            const SchemaLookup* outer) {
+  return with_stack_growth([&]() -> Columns {
+    Expression& query = through_query_wrappers(node);
+    switch (query.kind()) {
+      case K::Select: return walk_select(query.as<ast::Select>(), parent, dialect, outer);
+      case K::Union:
+      case K::Intersect:
+      case K::Except: return walk_set_operation(query, parent, dialect, outer, false);
+      case K::Subquery: return walk_subquery(query.as<ast::Subquery>(), parent, dialect, outer);
+      default: walk_statement(query, parent, dialect); return {};
+    }
+  });
+}
+
+void annotate_types_in_tree(Expression& tree, const SchemaLookup* schema, std::optional<DialectType> dialect) {
+  annotate_types_walk(tree, schema, dialect, nullptr);
+}
+
+}  // namespace trelvane::optimizer

@@ -1,0 +1,194 @@
+#include "optimizer/annotation_scope.h"
+
+#include <algorithm>
+
+#include "semantic/names.h"
+#include "semantic/schema_index.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+std::string double_quoted(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// Sources up to this many columns are searched in order rather than indexed.
+constexpr std::size_t kIndexedColumns = 16;
+
+SchemaError column_not_found(std::string_view table, std::string_view column) {
+  return SchemaError{SchemaError::ColumnNotFound{std::string(table), std::string(column)}};
+}
+
+}  // namespace
+
+std::string identifier_sql_text(const ast::Identifier& identifier) {
+  return identifier.quoted ? double_quoted(identifier.name) : identifier.name.str();
+}
+
+const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
+  if (!positions.empty()) {
+    auto found = positions.find(key);
+    return found == positions.end() ? nullptr : &columns[found->second].second;
+  }
+  for (const auto& [name, type] : columns)
+    if (name == key) return &type;
+  return nullptr;
+}
+
+AnnotationScope AnnotationScope::lateral_snapshot() const {
+  AnnotationScope snapshot(nullptr, outer_, dialect_, false);
+  snapshot.sources_ = sources_;
+  return snapshot;
+}
+
+std::string AnnotationScope::table_key(std::string_view name) const {
+  return semantic::normalize_identifier_name(name, rules(), true);
+}
+
+std::string AnnotationScope::column_key(std::string_view name) const {
+  return semantic::normalize_identifier_name(name, rules(), false);
+}
+
+std::optional<DialectType> AnnotationScope::dialect() const {
+  if (dialect_) return dialect_;
+  return parent_ ? parent_->dialect() : std::nullopt;
+}
+
+SchemaResult<void> AnnotationScope::add_table(std::string_view name, const std::vector<TypedColumn>& columns) {
+  Source source;
+  source.columns.reserve(columns.size());
+  for (const TypedColumn& column : columns) {
+    if (column.name.empty()) continue;
+    std::string key = column_key(column.name);
+    if (ast::DataType* known = source.find(key)) {
+      *known = column.data_type;
+      continue;
+    }
+    if (source.columns.size() == kIndexedColumns)
+      for (std::size_t i = 0; i < source.columns.size(); ++i) source.positions.emplace(source.columns[i].first, i);
+    if (!source.positions.empty()) source.positions.emplace(key, source.columns.size());
+    source.columns.emplace_back(std::move(key), column.data_type);
+  }
+  sources_.insert_or_assign(table_key(name), std::move(source));
+  return {};
+}
+
+std::string AnnotationScope::column_text(const std::string& key) const {
+  return column_key(key) == key ? key : double_quoted(key);
+}
+
+std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) const {
+  const AnnotationScope* scope = this;
+  while (true) {
+    if (auto found = scope->sources_.find(scope->table_key(table)); found != scope->sources_.end()) {
+      std::vector<TypedColumn> columns;
+      columns.reserve(found->second.columns.size());
+      for (const auto& [key, type] : found->second.columns) columns.push_back({scope->column_text(key), type});
+      return columns;
+    }
+    const SchemaLookup* parent = scope->parent_;
+    if (!parent) return {};
+    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+      scope = next;
+      continue;
+    }
+    // The user's schema gives a table it knows in one lookup, not one per column.
+    if (const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent))
+      if (const semantic::IndexedTable* known = schema->index().find_table(table)) {
+        std::vector<TypedColumn> columns;
+        columns.reserve(known->column_names.size());
+        for (const std::string& key : known->column_names) {
+          auto type = known->column_types.find(key);
+          columns.push_back({scope->column_text(key), type == known->column_types.end()
+                                                          ? ast::DataType{ast::DataType::Unknown{}}
+                                                          : type->second});
+        }
+        return columns;
+      }
+    auto names = parent->column_names(table);
+    if (!names) return {};
+    std::vector<TypedColumn> columns;
+    columns.reserve(names->size());
+    for (std::string& name : *names) {
+      auto type = parent->column_type(table, name);
+      columns.push_back({std::move(name), type ? std::move(*type) : ast::DataType{ast::DataType::Unknown{}}});
+    }
+    return columns;
+  }
+}
+
+SchemaResult<std::vector<std::string>> AnnotationScope::column_names(std::string_view table) const {
+  if (auto found = sources_.find(table_key(table)); found != sources_.end()) {
+    std::vector<std::string> names;
+    names.reserve(found->second.columns.size());
+    for (const auto& [key, type] : found->second.columns) names.push_back(column_text(key));
+    return names;
+  }
+  if (parent_) return parent_->column_names(table);
+  return std::unexpected(SchemaError{SchemaError::TableNotFound{std::string(table)}});
+}
+
+SchemaResult<ast::DataType> AnnotationScope::delegated(std::string_view table, std::string_view column) const {
+  const SchemaLookup* delegate = registering_sources_ ? parent_ : outer_;
+  if (delegate) return delegate->column_type(table, column);
+  return std::unexpected(column_not_found(table, column));
+}
+
+SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table, std::string_view column) const {
+  if (!table.empty()) {
+    auto found = sources_.find(table_key(table));
+    if (found == sources_.end()) return delegated(table, column);
+    const ast::DataType* type = found->second.find(column_key(column));
+    if (!type) return std::unexpected(column_not_found(table, column));
+    return *type;
+  }
+  const std::string key = column_key(column);
+  const ast::DataType* type = nullptr;
+  std::size_t holders = 0;
+  for (const auto& [name, source] : sources_)
+    if (const ast::DataType* held = source.find(key)) {
+      type = held;
+      ++holders;
+    }
+  if (holders == 0) return delegated(table, column);
+  if (holders == 1) return *type;
+  std::string joined;
+  for (const std::string& name : sources_with_column(column)) joined += (joined.empty() ? "" : ", ") + name;
+  return std::unexpected(SchemaError{SchemaError::AmbiguousTable{"", std::move(joined)}});
+}
+
+bool AnnotationScope::has_column(std::string_view table, std::string_view column) const {
+  return column_type(table, column).has_value();
+}
+
+std::vector<std::string> AnnotationScope::table_name_parts() const { return {"this", "db", "catalog"}; }
+
+bool AnnotationScope::is_empty() const {
+  if (!sources_.empty()) return false;
+  return parent_ ? parent_->is_empty() : true;
+}
+
+std::size_t AnnotationScope::depth() const { return parent_ ? std::max<std::size_t>(parent_->depth(), 1) : 1; }
+
+std::vector<std::string> AnnotationScope::sources_with_column(std::string_view column) const {
+  const std::string key = column_key(column);
+  std::vector<std::string> names;
+  for (const auto& [name, source] : sources_)
+    if (source.find(key)) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> AnnotationScope::tables_with_column(std::string_view column) const {
+  std::vector<std::string> names = sources_with_column(column);
+  if (parent_)
+    for (std::string& name : parent_->tables_with_column(column))
+      if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
+  return names;
+}
+
+}  // namespace trelvane::optimizer

@@ -1,0 +1,78 @@
+// The layered schema that type annotation builds for each query level: the tables, CTEs and
+// derived tables a level can read, with their column types, chained to the scope or schema
+// that knows the rest. Unknown tables asked while sources are registered go to the parent
+// (the CTE scope, then the user's schema); afterwards unresolved references go to the
+// enclosing query's scope, never to the schema.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/dialect_type.h"
+#include "core/text_map.h"
+#include "optimizer/schema_lookup.h"
+
+namespace trelvane::optimizer {
+
+// The name as SQL text: bare when unquoted, else in double quotes with inner ones doubled.
+std::string identifier_sql_text(const ast::Identifier& identifier);
+
+class AnnotationScope final : public SchemaLookup {
+ public:
+  AnnotationScope(const SchemaLookup* parent, const SchemaLookup* outer, std::optional<DialectType> dialect,
+                  bool registering_sources)
+      : parent_(parent), outer_(outer), dialect_(dialect), registering_sources_(registering_sources) {}
+
+  // Ends the registration of FROM and JOIN items: missed lookups go to `outer` from now on.
+  void end_registration() noexcept { registering_sources_ = false; }
+  // What a LATERAL derived table sees: the sources registered so far and the enclosing
+  // query's scope, no parent.
+  AnnotationScope lateral_snapshot() const;
+  const SchemaLookup* parent() const noexcept { return parent_; }
+  // The columns and types of a table as a FROM item registers them: what `column_names` and
+  // `column_type` of this scope would give, asked of the scope or schema that holds the table
+  // and not again at every level between; empty when none knows the table.
+  std::vector<TypedColumn> table_columns(std::string_view table) const;
+  const SchemaLookup* outer() const noexcept { return outer_; }
+
+  std::optional<DialectType> dialect() const override;
+  SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) override;
+  SchemaResult<std::vector<std::string>> column_names(std::string_view table) const override;
+  SchemaResult<ast::DataType> column_type(std::string_view table, std::string_view column) const override;
+  bool has_column(std::string_view table, std::string_view column) const override;
+  std::vector<std::string> table_name_parts() const override;
+  bool is_empty() const override;
+  std::size_t depth() const override;
+  std::vector<std::string> tables_with_column(std::string_view column) const override;
+
+ private:
+  // Normalized names in registration order; a wide source also indexes them by name.
+  struct Source {
+    std::vector<std::pair<std::string, ast::DataType>> columns;
+    TextMap<std::size_t> positions;
+    const ast::DataType* find(std::string_view key) const;
+    ast::DataType* find(std::string_view key) {
+      return const_cast<ast::DataType*>(std::as_const(*this).find(key));
+    }
+  };
+
+  DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
+  std::string table_key(std::string_view name) const;
+  std::string column_key(std::string_view name) const;
+  std::string column_text(const std::string& key) const;
+  std::vector<std::string> sources_with_column(std::string_view column) const;
+  SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;
+
+  const SchemaLookup* parent_;
+  const SchemaLookup* outer_;
+  std::optional<DialectType> dialect_;
+  bool registering_sources_;
+  TextMap<Source> sources_;
+};
+
+}  // namespace trelvane::optimizer

@@ -1,0 +1,45 @@
+// The data type of one expression node, from its kind, its children's types, the schema for
+// column references and the dialect. None means no type (the node stays untyped), which is
+// not the `Unknown` type some rules give.
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "optimizer/schema_lookup.h"
+
+namespace trelvane::optimizer {
+
+// The state of one inference step.
+struct TypeContext {
+  const SchemaLookup* schema = nullptr;  // asked for column types; absent: columns stay untyped
+  const SchemaLookup* parent = nullptr;  // the parent scope handed to nested queries
+  std::optional<DialectType> dialect;
+  bool unknown_function = false;  // set when a function name has no rule of its own
+  // Types already worked out in this step, by node. The annotation walk types children
+  // before parents, so a parent reads its children's types here instead of working them out
+  // again; a node not seen yet is typed on the spot.
+  std::unordered_map<const ast::Expression*, std::optional<ast::DataType>> known_types;
+  // Output columns of the queries annotated in this step, by query node.
+  std::unordered_map<const ast::Expression*, std::vector<TypedColumn>> query_columns;
+};
+
+// The node below any parentheses and annotations around it.
+const ast::Expression* through_wrappers(const ast::Expression* node);
+
+TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectType> dialect);
+
+std::optional<ast::DataType> infer_expression_type(TypeContext& context, const ast::Expression& expression);
+std::optional<ast::DataType> literal_type(const ast::Literal& literal);
+std::optional<ast::DataType> function_call_type(TypeContext& context, const ast::Function& function);
+std::optional<ast::DataType> coerce_types(const TypeContext& context, const ast::DataType& a, const ast::DataType& b);
+
+// Whether a call's name has a return-type rule of its own: the call without its arguments,
+// typed in a fresh context without a schema, does not fall to the first-argument default.
+bool function_name_has_rule(const ast::Function& function, std::optional<DialectType> dialect);
+
+}  // namespace trelvane::optimizer

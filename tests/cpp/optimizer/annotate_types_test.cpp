@@ -1,0 +1,148 @@
+// Type annotation over parsed statements: scopes, the walk's query levels, and inputs deep
+// or wide enough to need the stack grown.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/guard.h"
+#include "core/node_classification.h"
+#include "dialects/dialect.h"
+#include "optimizer/annotate_types.h"
+#include "optimizer/annotation_scope.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/schema_index.h"
+
+namespace trelvane::optimizer {
+namespace {
+
+using DT = ast::DataType;
+using D = DialectType;
+
+TypedColumn column(std::string name, DT type) { return {std::move(name), std::move(type)}; }
+
+std::string error_text(const SchemaResult<DT>& result) { return result ? "" : result.error().display(); }
+
+TEST(AnnotationScope, AnswersFromItsSourcesAndReportsWhatItCannot) {
+  AnnotationScope scope(nullptr, nullptr, D::PostgreSQL, false);
+  EXPECT_EQ(error_text(scope.column_type("t", "a")), "Column not found: a in table t");
+  ASSERT_TRUE(scope.add_table("t", {column("a", DT{DT::Int{}}), column("\"Big\"", DT{DT::Text{}})}));
+  ASSERT_TRUE(scope.add_table("u", {column("a", DT{DT::BigInt{}})}));
+  EXPECT_EQ(error_text(scope.column_type("", "a")).rfind("Ambiguous table:  matches multiple tables: ", 0), 0u);
+  EXPECT_EQ(*scope.column_names("T"), (std::vector<std::string>{"a", "\"Big\""}));
+  EXPECT_TRUE(scope.has_column("t", "\"Big\""));
+  EXPECT_FALSE(scope.has_column("t", "big"));
+  EXPECT_EQ(scope.column_names("nowhere").error().display(), "Table not found: nowhere");
+  // Registered again under a name that normalizes alike: replaced whole.
+  ASSERT_TRUE(scope.add_table("T", {column("b", DT{DT::Date{}})}));
+  EXPECT_EQ(*scope.column_type("t", "B"), DT{DT::Date{}});
+  EXPECT_EQ(scope.depth(), 1u);
+  EXPECT_EQ(scope.table_name_parts(), (std::vector<std::string>{"this", "db", "catalog"}));
+}
+
+TEST(AnnotationScope, SendsMissesToTheParentWhileRegisteringAndToTheOuterScopeAfter) {
+  AnnotationScope schema(nullptr, nullptr, D::Snowflake, false);
+  ASSERT_TRUE(schema.add_table("base", {column("x", DT{DT::Int{}})}));
+  AnnotationScope outer(nullptr, nullptr, D::Snowflake, false);
+  ASSERT_TRUE(outer.add_table("o", {column("y", DT{DT::Date{}})}));
+  AnnotationScope scope(&schema, &outer, D::Snowflake, true);
+  ASSERT_TRUE(scope.add_table("known", {column("z", DT{DT::Text{}})}));
+  EXPECT_EQ(*scope.column_type("BASE", "x"), DT{DT::Int{}});
+  EXPECT_EQ(*scope.column_type("Known", "z"), DT{DT::Text{}});
+  EXPECT_FALSE(scope.has_column("\"known\"", "z"));
+  scope.end_registration();
+  EXPECT_FALSE(scope.has_column("base", "x"));
+  EXPECT_EQ(*scope.column_type("o", "y"), DT{DT::Date{}});
+  // A known source missing the column is not passed on.
+  EXPECT_EQ(error_text(scope.column_type("known", "y")), "Column not found: y in table known");
+  ASSERT_TRUE(schema.add_table("known", {column("z", DT{DT::Text{}})}));
+  EXPECT_EQ(scope.tables_with_column("z"), (std::vector<std::string>{"KNOWN"}));
+}
+
+TEST(AnnotationScope, KeepsBigQueryTableCaseButNotColumnCase) {
+  AnnotationScope scope(nullptr, nullptr, D::BigQuery, false);
+  ASSERT_TRUE(scope.add_table("Orders", {column("Id", DT{DT::Int{}})}));
+  EXPECT_TRUE(scope.has_column("Orders", "ID"));
+  EXPECT_FALSE(scope.has_column("orders", "id"));
+}
+
+ast::ExprPtr parsed(std::string_view sql, D dialect, const ComplexityGuardOptions& guard) {
+  auto statements = parse_sql_with_guard(builtin_dialect(dialect), sql, guard);
+  EXPECT_TRUE(statements) << (statements ? "" : statements.error().display());
+  if (!statements || statements->empty()) return nullptr;
+  return std::move(statements->front());
+}
+
+// The type of the first projection's expression after annotation.
+std::optional<DT> first_projection_type(ast::Expression& tree) {
+  const auto& select = tree.as<ast::Select>();
+  const DT* type = inferred_type_of(*select.expressions.front());
+  return type ? std::optional<DT>(*type) : std::nullopt;
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+DT nested_arrays(std::size_t depth) {
+  DT type{DT::Int{}};
+  for (std::size_t i = 0; i < depth; ++i) type = DT{DT::Array{.element_type = std::move(type)}};
+  return type;
+}
+
+struct DeepCase {
+  std::string name;
+  std::string sql;
+  D dialect;
+  DT expected;
+};
+
+// Parsed with the guard off and annotated on a thread of its own: every level must grow the
+// stack, and each nested single-query array must be typed once, not once per enclosing level
+// (which doubled the work per level).
+TEST(AnnotateTypes, TypesDeepAndWideInputWithoutOverflowingTheStack) {
+  constexpr std::size_t kDepth = 600;
+  const DeepCase cases[] = {
+      {"parentheses", "SELECT " + repeated("(", 100000) + "1" + repeated(")", 100000) + " + 1.5", D::Generic, DT{DT::Double{}}},
+      {"scalar subqueries", "SELECT " + repeated("(SELECT ", kDepth) + "1" + repeated(")", kDepth), D::Generic, DT{DT::Int{}}},
+      {"arrays of subqueries", "SELECT " + repeated("[(SELECT ", kDepth) + "1" + repeated(")]", kDepth), D::ClickHouse,
+       nested_arrays(kDepth)},
+      {"sums", "SELECT 1" + repeated(" + 1", 200000), D::Generic, DT{DT::Int{}}},
+      {"case", "SELECT CASE" + repeated(" WHEN x THEN 1", 20000) + " ELSE 2.5 END", D::Generic, DT{DT::Double{}}},
+  };
+  for (const DeepCase& c : cases) {
+    ast::ExprPtr tree = parsed(c.sql, c.dialect, ComplexityGuardOptions{});
+    ASSERT_TRUE(tree) << c.name;
+    std::optional<DT> type;
+    std::thread worker([&] {
+      annotate_types_in_tree(*tree, nullptr, c.dialect);
+      type = first_projection_type(*tree);
+    });
+    worker.join();
+    EXPECT_EQ(type, c.expected) << c.name;
+  }
+}
+
+TEST(AnnotateTypes, EndsOnCteThatReadThemselves) {
+  semantic::ValidationSchema schema;
+  schema.tables.push_back({.name = "a", .columns = {{.name = "x", .type = "INT"}}});
+  semantic::SchemaIndex index = semantic::build_schema_index(schema, D::PostgreSQL);
+  SchemaIndexLookup lookup(index);
+  for (std::string_view sql : {"WITH a AS (SELECT x FROM a) SELECT x FROM a",
+                               "WITH RECURSIVE a AS (SELECT x FROM a UNION ALL SELECT x + 1 FROM a) SELECT x FROM a",
+                               "WITH RECURSIVE a AS (SELECT x FROM (WITH RECURSIVE a AS (SELECT 1 AS x UNION SELECT x FROM a) "
+                               "SELECT x FROM a) AS d UNION SELECT x FROM a) SELECT x FROM a"}) {
+    ast::ExprPtr tree = parsed(sql, D::PostgreSQL, default_guard_options());
+    ASSERT_TRUE(tree);
+    annotate_types_in_tree(*tree, &lookup, D::PostgreSQL);
+    EXPECT_EQ(first_projection_type(*tree), DT{DT::Int{}}) << sql;
+  }
+}
+
+}  // namespace
+}  // namespace trelvane::optimizer

@@ -1,0 +1,129 @@
+"""Translations that must keep a query's value, run on the real engines: each row's value is
+the source engine's own (checked there too where the source is one of the engines), and every
+target gives it or refuses the case with the unsupported note its transpile records. Families:
+forms read and written back in their own dialect, and the cross-dialect rewrites that need
+operand types or a function the target lacks."""
+
+import types
+from decimal import Decimal
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.loading import insert_rows, engine_value
+
+VALUES = [
+    (1, "abc", 7, Decimal("2.5")),
+    (2, "", -7, Decimal("-2.5")),
+    (3, None, None, None),
+    (4, "ab  ", 0, Decimal("0.5")),
+    (5, "Hello World", 3, Decimal("-1.5")),
+]
+
+
+def _load(engine, connection, rows):
+    text, number = {"sqlite": ("TEXT", "REAL"), "postgres": ("VARCHAR(20)", "NUMERIC(6, 2)"),
+                    "mysql": ("VARCHAR(20)", "DECIMAL(6, 2)")}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER, x {number})")
+    cursor.close()
+    insert_rows(engine, connection, "vals", 4, [tuple(engine_value(engine, v) for v in row) for row in rows])
+
+
+VALUE_TABLE = types.SimpleNamespace(NAME="fidelity", load=_load, build_rows=lambda: VALUES)
+
+# The engine a source dialect runs on, where it is one of the test engines.
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, expected value, or the column or rows of values over `vals`).
+CASES = [
+    # SQLite's second argument of group_concat is its separator: 3 + 0 + 4 + 11 characters and
+    # three separators of two.
+    ("sqlite", "SELECT length(group_concat(s, '::')) FROM vals", 24),
+    ("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4", None),
+    ("sqlite", "SELECT length(group_concat(s)) FROM vals", 21),
+    ("sqlite", "SELECT length(group_concat(DISTINCT n)) FROM vals", 8),
+    # PostgreSQL's FLOAT and FLOAT(25) and more are double precision, MySQL's REAL a DOUBLE:
+    # 2^24 + 1 needs more than a single precision float's mantissa.
+    ("postgres", "SELECT CAST(16777217 AS FLOAT)", 16777217),
+    ("postgres", "SELECT CAST(16777217 AS FLOAT(53))", 16777217),
+    ("postgres", "SELECT CAST(16777217 AS DOUBLE PRECISION)", 16777217),
+    ("mysql", "SELECT CAST(16777217 AS DOUBLE)", 16777217),
+    # Every SQLite integer is 64 bits.
+    ("sqlite", "SELECT CAST('9000000000' AS INTEGER) + 1", 9000000001),
+    ("sqlite", "SELECT CAST(4000000000 AS INT) * 2", 8000000000),
+    ("sqlite", "SELECT CAST(n AS INTEGER) * 1000000000 FROM vals ORDER BY id", [7000000000, -7000000000, None, 0, 3000000000]),
+]
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {}
+
+# Cases whose value depends on the order rows reach an aggregate: checked as a set of parts.
+SPLIT = {("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4"): (" & ", {"abc", "ab  "})}
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+def _split_outcomes(m, databases):
+    wrong = []
+    for (source, sql), (separator, parts) in SPLIT.items():
+        for target in known_values.TARGETS:
+            [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+            [(found,)] = databases[target].execute(text)
+            if set(found.split(separator)) != parts:
+                wrong.append(f"{target}: {sql}: gives {found!r}")
+    return wrong
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+    cases = [case for case in CASES if case[0] == source and (case[0], case[1]) not in SPLIT]
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True)
+    if source == "sqlite":
+        wrong += _split_outcomes(m, value_table)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    engine = value_table[SOURCE_ENGINE[source]]
+    wrong = []
+    for case_source, sql, expected in CASES:
+        if case_source != source or (case_source, sql) in SPLIT:
+            continue
+        found = known_values.normal_rows(engine.execute(sql), exact_text=True)
+        if found != known_values.expected_rows(expected, exact_text=True):
+            wrong.append(f"{sql}: {found!r}")
+    assert not wrong, "\n".join(wrong)
+
+
+# Statements read and written back in their own dialect, each still one statement that its
+# engine runs.
+OWN_ENGINE_STATEMENTS = {
+    "mysql": ["CREATE TABLE fid_a (a INT)", "ALTER TABLE fid_a ALGORITHM = COPY", "ALTER TABLE fid_a LOCK = SHARED",
+              "ALTER TABLE fid_a ALGORITHM = INPLACE, LOCK = NONE", "DROP TABLE fid_a"],
+    "postgres": ["CREATE TABLE fid_b (a INT, f FLOAT, g FLOAT(53), EXCLUDE USING btree (a WITH =) DEFERRABLE INITIALLY DEFERRED)",
+                 "INSERT INTO fid_b VALUES (1, 16777217, 16777217)", "SELECT f, g FROM fid_b", "DROP TABLE fid_b"],
+    "sqlite": ["CREATE TABLE fid_c (a INT)", "CREATE TABLE fid_d (a INT)",
+               "CREATE TRIGGER fid_t INSERT ON fid_c BEGIN INSERT INTO fid_d VALUES (1); INSERT INTO fid_d VALUES (2); END",
+               "INSERT INTO fid_c VALUES (0)", "SELECT COUNT(*) FROM fid_d", "DROP TABLE fid_c", "DROP TABLE fid_d"],
+}
+OWN_ENGINE_ROWS = {"postgres": [(16777217.0, 16777217.0)], "sqlite": [(2,)]}
+
+
+@pytest.mark.parametrize("engine", sorted(OWN_ENGINE_STATEMENTS))
+def test_statements_written_back_run_on_their_own_engine(m, value_table, engine):
+    rows = None
+    for sql in OWN_ENGINE_STATEMENTS[engine]:
+        [text] = m.transpile(sql, read=engine, write=engine, unsupported_level="raise")
+        if sql.startswith("SELECT"):
+            rows = known_values.normal_rows(value_table[engine].execute(text))
+            continue
+        cursor = value_table[engine].connection.cursor()
+        cursor.execute(text)
+        cursor.close()
+    if engine in OWN_ENGINE_ROWS:
+        assert rows == known_values.normal_rows(OWN_ENGINE_ROWS[engine])

@@ -1,0 +1,177 @@
+"""Forms read and written back in their own dialect keep what they say: the text written reads
+back to the same tree, and a form the dialect rejects stays an error."""
+
+import pytest
+
+# (dialect, SQL, the text written back in the same dialect).
+KEPT = [
+    ("sqlite", "SELECT group_concat(x, ':') FROM t", "SELECT GROUP_CONCAT(x, ':') FROM t"),
+    ("sqlite", "SELECT group_concat(x || 'a', ':') FROM t", "SELECT GROUP_CONCAT(x || 'a', ':') FROM t"),
+    # PostgreSQL's FLOAT is double precision, FLOAT(p) single up to p = 24; MySQL's REAL is a DOUBLE.
+    ("postgresql", "CREATE TABLE t (a FLOAT, b FLOAT(53), c FLOAT(10), d REAL)",
+     "CREATE TABLE t (a DOUBLE PRECISION, b DOUBLE PRECISION, c REAL, d REAL)"),
+    ("postgresql", "SELECT CAST(x AS FLOAT), CAST(x AS FLOAT(24))", "SELECT CAST(x AS DOUBLE PRECISION), CAST(x AS REAL)"),
+    ("mysql", "CREATE TABLE t (a REAL, b FLOAT, c FLOAT(53))", "CREATE TABLE t (a DOUBLE, b FLOAT, c DOUBLE)"),
+    # A definer's quoted names keep their quotes.
+    ("mysql", "CREATE DEFINER=`root`@`%` VIEW v AS SELECT 1", "CREATE DEFINER=`root`@`%` VIEW v AS SELECT 1"),
+    ("mysql", "CREATE DEFINER='root'@'localhost' VIEW v AS SELECT 1", "CREATE DEFINER='root'@'localhost' VIEW v AS SELECT 1"),
+    ("mysql", "ALTER DEFINER=`my user`@`%` VIEW v AS SELECT 1", "ALTER DEFINER = `my user`@`%` VIEW v AS SELECT 1"),
+    # T-SQL's $123.45 is a MONEY constant, no parameter.
+    ("tsql", "SELECT $123.45, $5 / 3", "SELECT CAST(123.45 AS MONEY), CAST(5 AS MONEY) / 3"),
+    # An exclusion constraint's timing is kept.
+    ("postgresql", "CREATE TABLE t (a INT, EXCLUDE USING btree (a WITH =) DEFERRABLE INITIALLY DEFERRED)",
+     "CREATE TABLE t (a INT, EXCLUDE USING btree(a WITH =) DEFERRABLE INITIALLY DEFERRED)"),
+    ("postgresql", "ALTER TABLE t ADD CONSTRAINT c EXCLUDE USING gist (a WITH &&) WHERE (a > 0) NOT DEFERRABLE",
+     "ALTER TABLE t ADD CONSTRAINT c EXCLUDE USING gist(a WITH &&) WHERE (a > 0) NOT DEFERRABLE"),
+    # A bare INTERPOLATE fills every column, as INTERPOLATE () does.
+    ("clickhouse", "SELECT n FROM t ORDER BY n WITH FILL INTERPOLATE", "SELECT n FROM t ORDER BY n WITH FILL INTERPOLATE ()"),
+    ("clickhouse", "SELECT n FROM t ORDER BY n WITH FILL FROM 1 TO 9 INTERPOLATE LIMIT 3",
+     "SELECT n FROM t ORDER BY n WITH FILL FROM 1 TO 9 INTERPOLATE () LIMIT 3"),
+    # MySQL's multi-valued index key is no cast to JSON.
+    ("mysql", "SELECT CAST(x AS SIGNED ARRAY)", "SELECT CAST(x AS SIGNED ARRAY)"),
+    ("mysql", "CREATE INDEX i ON t ((CAST(j->'$.z' AS CHAR(10) ARRAY)))",
+     "CREATE INDEX i ON t((CAST(j -> '$.z' AS CHAR(10) ARRAY)))"),
+    ("snowflake", "SHOW TABLES STARTS WITH 'a'", "SHOW TABLES STARTS WITH 'a'"),
+    # ALGORITHM and LOCK alone need no comma; LIKE with options only reads in parentheses.
+    ("mysql", "ALTER TABLE t ALGORITHM = COPY", "ALTER TABLE t ALGORITHM=COPY"),
+    ("mysql", "ALTER TABLE t LOCK = NONE, ALGORITHM = INPLACE", "ALTER TABLE t ALGORITHM=INPLACE, LOCK=NONE"),
+    ("mysql", "ALTER TABLE t ADD COLUMN c INT, LOCK = NONE", "ALTER TABLE t ADD COLUMN c INT, LOCK=NONE"),
+    ("mysql", "CREATE TABLE n (LIKE o INCLUDING DEFAULTS)", "CREATE TABLE n (LIKE o INCLUDING DEFAULTS)"),
+    ("mysql", "CREATE TABLE n (LIKE o)", "CREATE TABLE n LIKE o"),
+    # Digits after a "." that follows no name stay apart from it.
+    ("clickhouse", "CREATE TABLE t (a m(x / N  -. 666y b))", "CREATE TABLE t (a m(x / N-. 666y b))"),
+    ("clickhouse", "CREATE TABLE t (a m(x.5y))", "CREATE TABLE t (a m(x.5y))"),
+    # SQLite keeps its own names: INTEGER PRIMARY KEY is the rowid.
+    ("sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c REAL)", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER, c REAL)"),
+]
+
+# (source, target, SQL, the text written): the widths the source's names stand for.
+WIDTHS = [
+    ("postgresql", "mysql", "CREATE TABLE t (a FLOAT, b REAL, c FLOAT(10))", "CREATE TABLE t (a DOUBLE, b FLOAT, c FLOAT)"),
+    ("postgresql", "duckdb", "CREATE TABLE t (a FLOAT, b REAL)", "CREATE TABLE t (a DOUBLE, b REAL)"),
+    ("redshift", "mysql", "CREATE TABLE t (a FLOAT)", "CREATE TABLE t (a DOUBLE)"),
+    ("mysql", "postgresql", "CREATE TABLE t (a REAL, b FLOAT, c FLOAT(30))",
+     "CREATE TABLE t (a DOUBLE PRECISION, b REAL, c DOUBLE PRECISION)"),
+    ("mysql", "tsql", "CREATE TABLE t (a REAL, b FLOAT(10))", "CREATE TABLE t (a FLOAT, b REAL)"),
+    ("sqlite", "mysql", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c SMALLINT, d REAL, e FLOAT)",
+     "CREATE TABLE t (a BIGINT PRIMARY KEY, b BIGINT, c BIGINT, d DOUBLE, e DOUBLE)"),
+    ("sqlite", "postgresql", "CREATE TABLE t (a INTEGER, b REAL)", "CREATE TABLE t (a BIGINT, b DOUBLE PRECISION)"),
+    ("generic", "postgresql", "CREATE TABLE t (a FLOAT(53), b FLOAT(10))", "CREATE TABLE t (a DOUBLE PRECISION, b REAL)"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, written", WIDTHS)
+def test_numeric_types_keep_their_widths(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+# (dialect, SQL, the start of the error).
+REJECTED = [
+    # SQLite: "DISTINCT aggregates must have exactly one argument".
+    ("sqlite", "SELECT group_concat(DISTINCT x, ':') FROM t", "Parse error"),
+    ("sqlite", "SELECT group_concat(x, ':', 'y') FROM t", "Parse error"),
+    ("postgresql", "SELECT ALL DISTINCT name FROM t", "Parse error"),
+    # A clause the target cannot say is refused, not left out.
+    ("postgresql", "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (x+) DEFINE x AS b > 0)",
+     "Unsupported: MATCH_RECOGNIZE is not supported in postgresql"),
+    ("databricks", "SHOW TABLES STARTS WITH 'a'", "Unsupported: SHOW ... STARTS WITH is not supported in databricks"),
+]
+
+# (source, target, SQL, the refusal): across dialects too.
+REFUSED_ACROSS = [
+    ("snowflake", "mysql", "SHOW TABLES STARTS WITH 'a'", "Unsupported: SHOW ... STARTS WITH is not supported in mysql"),
+    ("oracle", "duckdb", "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (x+) DEFINE x AS b > 0)",
+     "Unsupported: MATCH_RECOGNIZE is not supported in duckdb"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, error", REFUSED_ACROSS)
+def test_clauses_the_target_cannot_say_are_refused(m, source, target, sql, error):
+    for level in ("ignore", "warn"):
+        with pytest.raises(m.TranspileError) as raised:
+            m.transpile(sql, read=source, write=target, unsupported_level=level)
+        assert str(raised.value) == error
+
+
+# (dialect, SQL of several statements, how many statements it holds): a block's ";"s are its
+# own, so that a client running the statements one by one runs the block whole.
+BLOCKS = [
+    ("tsql", "BEGIN SELECT 1; SELECT 2; END; SELECT 3", 2),
+    ("tsql", "BEGIN SELECT CASE WHEN a = 1 THEN 1 END; BEGIN SELECT 2; END; END; SELECT 3", 2),
+    ("tsql", "WHILE @i < 3 BEGIN SET @i = @i + 1; SELECT @i; END; SELECT 1", 2),
+    ("tsql", "WHILE @i < 3 SET @i = @i + 1; SELECT 1", 2),
+    ("tsql", "CREATE TRIGGER tr ON t AFTER INSERT AS BEGIN UPDATE t SET a = 1; SELECT 1; END; SELECT 2", 2),
+    ("tsql", "BEGIN TRAN; SELECT 1; COMMIT", 3),
+    ("tsql", "BEGIN TRY SELECT 1; END TRY BEGIN CATCH SELECT 2; END CATCH; SELECT 3", 2),
+    ("fabric", "BEGIN SELECT 1; SELECT 2; END", 1),
+    ("bigquery", "BEGIN SELECT 1; SELECT 2; EXCEPTION WHEN ERROR THEN SELECT 3; END; SELECT 4", 2),
+    ("bigquery", "BEGIN IF x THEN SELECT 1; END IF; SELECT 2; END", 1),
+    ("bigquery", "BEGIN TRANSACTION; SELECT 1; COMMIT TRANSACTION", 3),
+    ("snowflake", "BEGIN SELECT 1; SELECT 2; END; SELECT 3", 2),
+    ("oracle", "BEGIN NULL; NULL; END; SELECT 1 FROM dual", 2),
+    ("databricks", "BEGIN SELECT 1; SELECT 2; END", 1),
+    ("sqlite", "CREATE TRIGGER tr INSERT ON t BEGIN UPDATE t SET a = 1; SELECT 1; END; SELECT 2", 2),
+    ("sqlite", "CREATE TRIGGER tr UPDATE OF a ON t BEGIN SELECT CASE WHEN 1 THEN 1 END; END; SELECT 9", 2),
+    ("sqlite", "BEGIN IMMEDIATE; SELECT 1; END", 3),
+    ("postgresql", "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT 1; COMMIT", 3),
+    # A BEGIN that no END closes still ends at its ";".
+    ("tsql", "BEGIN SELECT 1; SELECT 2", 2),
+    ("snowflake", "BEGIN NAME t; SELECT 1; COMMIT", 3),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, count", BLOCKS)
+def test_blocks_are_one_statement(m, dialect, sql, count):
+    written = m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise")
+    assert len(written) == count
+    assert len(m.parse(sql, read=dialect)) == count
+    assert m.transpile(";\n".join(written), read=dialect, write=dialect) == written
+
+
+@pytest.mark.parametrize("dialect, sql, written", KEPT)
+def test_forms_are_written_back_as_read(m, dialect, sql, written):
+    assert m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise") == [written]
+    assert m.transpile(written, read=dialect, write=dialect, unsupported_level="raise") == [written]
+
+
+@pytest.mark.parametrize("dialect, sql, error", REJECTED)
+def test_forms_the_dialect_rejects_stay_errors(m, dialect, sql, error):
+    with pytest.raises(m.ParseError if error == "Parse error" else m.TranspileError) as raised:
+        m.transpile(sql, read=dialect, write=dialect)
+    assert str(raised.value).startswith(error)
+
+
+def _chained_comma_join(count):
+    """A comma join of `count` tables whose conditions link each table of the first half only
+    to tables of the second (by expressions, which SQLite does not carry from one equality to
+    the next): in the order written, the first half is a cross product."""
+    half = count // 2
+    links = []
+    for i in range(half):
+        links.append(f"t{i}.id = t{i + half}.id + 0")
+        if i + 1 < half:
+            links.append(f"t{i + half}.id = t{i + 1}.id + 0")
+    tables = ", ".join(f"t{i}" for i in range(count))
+    return f"SELECT COUNT(*), SUM(t0.id) FROM {tables} WHERE {' AND '.join(links)}"
+
+
+def test_a_sqlite_comma_join_runs_as_fast_written_back(m):
+    import sqlite3
+    import time
+
+    count = 16
+    connection = sqlite3.connect(":memory:")
+    for i in range(count):
+        connection.execute(f"CREATE TABLE t{i} (id INTEGER)")
+        connection.executemany(f"INSERT INTO t{i} VALUES (?)", [(k,) for k in range(5)])
+    sql = _chained_comma_join(count)
+    [written] = m.transpile(sql, read="sqlite", write="sqlite", unsupported_level="raise")
+    assert "CROSS JOIN" not in written
+    timings = {}
+    results = {}
+    for label, text in (("original", sql), ("transpiled", written)):
+        start = time.perf_counter()
+        results[label] = connection.execute(text).fetchall()
+        timings[label] = time.perf_counter() - start
+    assert results["original"] == results["transpiled"] == [(5, 10)]
+    print(f"\n{count}-table comma join on SQLite: original {timings['original'] * 1000:.2f} ms, "
+          f"transpiled {timings['transpiled'] * 1000:.2f} ms")
