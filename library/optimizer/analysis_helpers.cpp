@@ -49,8 +49,8 @@ void record_scope_confidence(const semantic::Scope& scope, const semantic::Schem
   const semantic::Scope fresh = semantic::build_query_scope(scope);
   semantic::Resolver resolver(fresh, schema, false);
   std::vector<std::string> unknown;
-  SourceWithUnknownColumnsSteps steps(resolver);
-  while (auto name = steps.next()) unknown.push_back(std::move(*name));
+  SourceWithUnknownColumnsSteps steps{resolver};
+  while (auto name = next_source_with_unknown_columns(steps)) unknown.push_back(std::move(*name));
   if (!fresh.expression) return;
   semantic::LevelWalk walk(*fresh.expression);
   while (const ast::Expression* node = walk.next()) {
@@ -75,22 +75,22 @@ std::vector<std::string> filter_names_not_in_set(std::vector<std::string> names,
   return names;
 }
 
-std::optional<std::string> SourceWithColumnSteps::next() {
-  while (at_ < sources_.size()) {
-    const auto& [name, columns] = sources_[at_++];
+std::optional<std::string> next_source_with_column(SourceWithColumnSteps& steps) {
+  while (steps.at < steps.sources.size()) {
+    const auto& [name, columns] = steps.sources[steps.at++];
     if (std::any_of(columns.begin(), columns.end(), [&](const std::string& c) {
-          return semantic::normalize_identifier_name(c, dialect_, false) == column_;
+          return semantic::normalize_identifier_name(c, steps.dialect, false) == steps.normalized_column;
         }))
       return name;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> SourceWithUnknownColumnsSteps::next() {
-  const semantic::SourceMap& sources = resolver_.scope().sources;
-  while (at_ < sources.size()) {
-    const std::string& name = (sources.begin() + static_cast<std::ptrdiff_t>(at_++))->first;
-    auto columns = resolver_.get_source_columns(name);
+std::optional<std::string> next_source_with_unknown_columns(SourceWithUnknownColumnsSteps& steps) {
+  const semantic::SourceMap& sources = steps.resolver.scope().sources;
+  while (steps.at < sources.size()) {
+    const std::string& name = (sources.begin() + static_cast<std::ptrdiff_t>(steps.at++))->first;
+    auto columns = steps.resolver.get_source_columns(name);
     if (!columns || columns_unknown(*columns)) return name;
   }
   return std::nullopt;

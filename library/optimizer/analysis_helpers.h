@@ -28,32 +28,24 @@ std::vector<std::string> filter_names_not_in_set(std::vector<std::string> names,
 
 using SourceColumnLists = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-// Steps through the sources of a source-to-columns list whose columns hold a name (given in
-// column form).
-class SourceWithColumnSteps {
- public:
-  SourceWithColumnSteps(const SourceColumnLists& sources, DialectType dialect, std::string normalized_column)
-      : sources_(sources), dialect_(dialect), column_(std::move(normalized_column)) {}
-  std::optional<std::string> next();
-
- private:
-  const SourceColumnLists& sources_;
-  DialectType dialect_;
-  std::string column_;
-  std::size_t at_ = 0;
+// Where a step through the sources of a source-to-columns list stands, looking for those
+// whose columns hold a name (given in column form).
+struct SourceWithColumnSteps {
+  const SourceColumnLists& sources;
+  DialectType dialect;
+  std::string normalized_column;
+  std::size_t at = 0;
 };
+// The next such source, or nothing at the end.
+std::optional<std::string> next_source_with_column(SourceWithColumnSteps& steps);
 
-// Steps through the sources of the resolver's scope whose columns are not known: they cannot
-// be computed, are empty, or hold "*".
-class SourceWithUnknownColumnsSteps {
- public:
-  explicit SourceWithUnknownColumnsSteps(semantic::Resolver& resolver) : resolver_(resolver) {}
-  std::optional<std::string> next();
-
- private:
-  semantic::Resolver& resolver_;
-  std::size_t at_ = 0;
+// Where a step through the sources of the resolver's scope stands, looking for those whose
+// columns are not known: they cannot be computed, are empty, or hold "*".
+struct SourceWithUnknownColumnsSteps {
+  semantic::Resolver& resolver;
+  std::size_t at = 0;
 };
+std::optional<std::string> next_source_with_unknown_columns(SourceWithUnknownColumnsSteps& steps);
 
 // True for a SELECT with one FROM item and joins that are all NATURAL or USING the column
 // (ASCII case ignored): the joins merge the column into one.

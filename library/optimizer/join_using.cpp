@@ -17,7 +17,6 @@ struct NaturalKind {
 constexpr std::array kNaturalKinds = {NaturalKind{JK::Natural, JK::Inner}, NaturalKind{JK::NaturalLeft, JK::Left},
                                       NaturalKind{JK::NaturalRight, JK::Right}, NaturalKind{JK::NaturalFull, JK::Full}};
 
-constexpr std::array kSemiAntiJoins = {JK::Semi, JK::Anti, JK::LeftSemi, JK::LeftAnti, JK::RightSemi, JK::RightAnti};
 // After these the shared column may come from the right side only.
 constexpr std::array kRightPreservingJoins = {JK::Right, JK::Full, JK::Outer, JK::NaturalRight, JK::NaturalFull};
 
@@ -127,7 +126,7 @@ UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver
     }
 
     if (!names.empty()) {
-      const bool semi_or_anti = one_of(kind, kSemiAntiJoins);
+      const bool semi_or_anti = is_semi_or_anti_join(kind);
       const bool simple = i == 0 || (names.size() == 1 && !right_side_kept);
       const std::vector<std::string> earlier(sources.begin(), sources.end() - 1);
       const ast::Identifier right = source_identifier(resolver.scope(), jt);

@@ -44,6 +44,7 @@ void apply_cte_column_list(ast::Cte& cte) {
   const std::size_t named = std::min(projections.size(), cte.columns.size());
   for (std::size_t k = 0; k < named; ++k) {
     ast::ExprPtr& projection = projections[k];
+    if (!projection) continue;
     if (projection->kind() != K::Alias) projection = alias_with_name(std::move(projection), cte.columns[k].name.str());
     ast::Identifier& alias = projection->as<ast::Alias>().alias;
     alias = cte.columns[k];
@@ -166,6 +167,7 @@ QualifyStatus qualify_nested_clauses(ast::Expression& node, const QualifyContext
 void expand_using_references(ast::Select& select, const UsingTables& using_tables, DialectType dialect) {
   if (using_tables.empty()) return;
   for (ast::ExprPtr& projection : select.expressions) {
+    if (!projection) continue;
     if (projection->kind() != K::Column || projection->as<ast::Column>().table) {
       expand_using_column_references(projection, using_tables, dialect);
       continue;
@@ -185,6 +187,7 @@ void expand_aliases(ast::Select& select, semantic::Resolver& resolver) {
   AliasMap aliases;
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     ast::ExprPtr& projection = select.expressions[i];
+    if (!projection) continue;
     expand_alias_references(projection, aliases, false, &resolver);
     if (projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();

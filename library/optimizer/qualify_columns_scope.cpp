@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/node_builders.h"
+#include "core/text_case.h"
 #include "semantic/names.h"
 #include "traversal/children.h"
 

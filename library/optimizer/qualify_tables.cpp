@@ -156,8 +156,7 @@ class TableQualifier {
       : options_(options),
         dialect_(options.dialect.value_or(DialectType::Generic)),
         rule_(case_rule_for(options.dialect)),
-        prefix_(options.alias_prefix.empty() ? "_" : options.alias_prefix),
-        reserved_(build_optimizer_reserved_words(dialect_)) {
+        prefix_(options.alias_prefix.empty() ? "_" : options.alias_prefix) {
     // An unaliased subquery is known as "_0", the name source_name_of gives it.
     const semantic::Scope root = semantic::build_scope(tree);
     for (const semantic::Scope* scope : semantic::traverse_scopes(root))
@@ -195,7 +194,9 @@ class TableQualifier {
   // A name this pass makes up or takes from an option is written as one plain name: quoted
   // only when it could not be read bare (a dot in a db name, a prefix starting with a digit).
   ast::Identifier made_identifier(std::string name) const {
-    const bool quoted = name_needs_quotes(name, reserved_);
+    // Most statements make no name: the words are gathered for the first one.
+    if (!reserved_) reserved_ = build_optimizer_reserved_words(dialect_);
+    const bool quoted = name_needs_quotes(name, *reserved_);
     return ast::Identifier{.name = std::move(name), .quoted = quoted};
   }
 
@@ -472,7 +473,7 @@ class TableQualifier {
   DialectType dialect_;
   CaseRule rule_;
   std::string prefix_;
-  ReservedWords reserved_;
+  mutable std::optional<ReservedWords> reserved_;
   std::uint64_t counter_ = 0;
   std::unordered_set<std::string> taken_;  // case-ruled names generated names must avoid
   CteNameCounts cte_names_;

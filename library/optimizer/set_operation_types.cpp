@@ -1,7 +1,6 @@
 #include "optimizer/set_operation_types.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
@@ -11,6 +10,7 @@
 #include "optimizer/type_unification.h"
 #include "semantic/output_names.h"
 #include "semantic/scope.h"
+#include "semantic/u32_list.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -221,13 +221,6 @@ std::vector<OutputColumnType> compute_columns(SetOperationTypeContext& context, 
   }
 }
 
-bool parse_u32(std::string_view piece, std::uint32_t& out) {
-  if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-  if (piece.empty() || !std::ranges::all_of(piece, [](char c) { return c >= '0' && c <= '9'; })) return false;
-  auto [ptr, error] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
-  return error == std::errc() && ptr == piece.data() + piece.size();
-}
-
 unsigned days_in_month(std::uint32_t year, std::uint32_t month) {
   static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -309,7 +302,7 @@ void fold_set_operation_branch_types(std::span<const ast::ExprPtr> projections, 
 
 bool is_valid_date_text(std::string_view text) {
   if (text.size() != 10) return false;
-  auto parts = parse_u32_list(text, '-');
+  auto parts = semantic::parse_u32_list(text, '-');
   if (!parts || parts->size() != 3) return false;
   const auto [year, month, day] = std::tuple{(*parts)[0], (*parts)[1], (*parts)[2]};
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
@@ -319,21 +312,11 @@ bool is_valid_time_text(std::string_view text) {
   const auto point = text.find('.');
   const std::string_view clock = text.substr(0, point);
   if (clock.size() != 8) return false;
-  auto parts = parse_u32_list(clock, ':');
+  auto parts = semantic::parse_u32_list(clock, ':');
   if (!parts || parts->size() != 3 || (*parts)[0] > 23 || (*parts)[1] > 59 || (*parts)[2] > 59) return false;
   if (point == std::string_view::npos) return true;
   const std::string_view fraction = text.substr(point + 1);
   return fraction.size() <= 6 && std::ranges::all_of(fraction, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::optional<std::vector<std::uint32_t>> parse_u32_list(std::string_view text, char separator) {
-  std::vector<std::uint32_t> values;
-  while (true) {
-    const auto end = text.find(separator);
-    if (!parse_u32(text.substr(0, end), values.emplace_back())) return std::nullopt;
-    if (end == std::string_view::npos) return values;
-    text.remove_prefix(end + 1);
-  }
 }
 
 }  // namespace trelvane::optimizer

@@ -62,8 +62,5 @@ void fold_set_operation_branch_types(std::span<const ast::ExprPtr> projections, 
 
 bool is_valid_date_text(std::string_view text);
 bool is_valid_time_text(std::string_view text);
-// Decimal numbers between separators; none when any piece is empty, signed with "-", not
-// digits or above 4294967295.
-std::optional<std::vector<std::uint32_t>> parse_u32_list(std::string_view text, char separator);
 
 }  // namespace trelvane::optimizer

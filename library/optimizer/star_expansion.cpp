@@ -16,10 +16,6 @@ using JK = ast::JoinKind;
 
 constexpr std::array kSemiAntiJoins = {JK::Semi, JK::Anti, JK::LeftSemi, JK::LeftAnti, JK::RightSemi, JK::RightAnti};
 
-bool is_semi_or_anti(JK kind) {
-  return std::find(kSemiAntiJoins.begin(), kSemiAntiJoins.end(), kind) != kSemiAntiJoins.end();
-}
-
 template <class PivotLike>
 std::string pivot_source_name(const PivotLike& pivot) {
   std::optional<std::string_view> alias;
@@ -77,6 +73,10 @@ const ast::ExprPtr& aliased_expression(const ast::ExprPtr& projection) {
 
 }  // namespace
 
+bool is_semi_or_anti_join(JK kind) noexcept {
+  return std::find(kSemiAntiJoins.begin(), kSemiAntiJoins.end(), kind) != kSemiAntiJoins.end();
+}
+
 std::optional<std::string> from_item_source_name(const ast::Expression& item) {
   switch (item.kind()) {
     case K::Table: {
@@ -100,7 +100,7 @@ std::vector<std::string> selected_source_names(const ast::Select& select) {
     for (const ast::ExprPtr& item : select.from->expressions)
       if (auto name = item ? from_item_source_name(*item) : std::nullopt) names.push_back(std::move(*name));
   for (const ast::Join& join : select.joins)
-    if (!is_semi_or_anti(join.kind) && join.this_)
+    if (!is_semi_or_anti_join(join.kind) && join.this_)
       if (auto name = from_item_source_name(*join.this_)) names.push_back(std::move(*name));
   return names;
 }
@@ -304,6 +304,7 @@ QualifyStatus expand_positional_group_by(ast::Select& select) {
     if (*position > known && known < projections.size()) continue;
     if (*position == 0 || *position > projections.size())
       return std::unexpected(QualifyColumnsError{QualifyColumnsError::UnknownOutputColumn{std::to_string(*position)}});
+    if (!projections[*position - 1]) continue;
     const ast::ExprPtr& target = aliased_expression(projections[*position - 1]);
     // A literal there would be read as a position again, or refused: the position stays.
     if (target->kind() == K::Literal) continue;

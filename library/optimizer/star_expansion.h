@@ -23,6 +23,9 @@ using QualifyStatus = std::expected<void, QualifyColumnsError>;
 // as its FROM item writes it.
 using UsingTables = TextMap<std::vector<ast::Identifier>>;
 
+// SEMI and ANTI joins, whose tables add no columns to the output.
+bool is_semi_or_anti_join(ast::JoinKind kind) noexcept;
+
 // The name a FROM or JOIN item is selected under: a table's alias or name, a subquery's alias,
 // a pivot's alias or input name; nothing for other kinds.
 std::optional<std::string> from_item_source_name(const ast::Expression& item);

@@ -90,15 +90,15 @@ TEST(AnalysisHelpers, StepsThroughSourcesAndFiltersNames) {
   ast::ExprPtr tree = parse("SELECT 1 FROM a, b, missing, (SELECT *) AS d");
   const semantic::Scope scope = semantic::build_query_scope(semantic::build_scope(*tree));
   semantic::Resolver resolver(scope, schema, false);
-  SourceWithUnknownColumnsSteps unknown(resolver);
+  SourceWithUnknownColumnsSteps unknown{resolver};
   Names open;
-  while (auto name = unknown.next()) open.push_back(*name);
+  while (auto name = next_source_with_unknown_columns(unknown)) open.push_back(*name);
   EXPECT_EQ(open, (Names{"missing", "d"}));
 
   const SourceColumnLists lists = {{"a", {"x"}}, {"b", {"X", "y"}}, {"c", {"z"}}};
-  SourceWithColumnSteps with_x(lists, DialectType::Generic, "x");
+  SourceWithColumnSteps with_x{lists, DialectType::Generic, "x"};
   Names holding;
-  while (auto name = with_x.next()) holding.push_back(*name);
+  while (auto name = next_source_with_column(with_x)) holding.push_back(*name);
   EXPECT_EQ(holding, (Names{"a", "b"}));
 
   EXPECT_EQ(filter_names_not_in_set({"A", "b", "C"}, TextSet{"a", "c"}, resolver), Names{"b"});

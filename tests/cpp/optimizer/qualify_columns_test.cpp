@@ -197,8 +197,8 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
 }
 
 TEST(QualifyForAnalysis, NamesUnaliasedSubqueriesAndKeepsTablesAsWritten) {
-  const semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::PostgreSQL);
-  SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
+  semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::PostgreSQL);
+  SchemaIndexLookup lookup(index);
   auto qualified = [&](std::string_view sql) {
     QualifyResult result = qualify_for_analysis(*parse_one_statement(sql, DialectType::PostgreSQL), lookup);
     if (!result) return "error: " + result.error().display();
@@ -218,8 +218,8 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(QualifyColumns, EveryTpchColumnGetsItsTable) {
-  const semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Generic);
-  SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
+  semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Generic);
+  SchemaIndexLookup lookup(index);
   const std::filesystem::path dir = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
   for (int q = 1; q <= 22; ++q) {
     const std::string name = (q < 10 ? "q0" : "q") + std::to_string(q) + ".sql";
@@ -255,8 +255,8 @@ TEST(QualifyColumns, DeepNestingQualifiesWithoutTheGuard) {
   std::string expressions = "SELECT " + std::string(kDepth, '(') + "a" + std::string(kDepth, ')') + " AS x FROM t WHERE a = 0";
   for (int i = 1; i < kDepth; ++i) expressions += " OR a = " + std::to_string(i);
   expressions += " ORDER BY x";
-  const semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::Generic);
-  SchemaIndexLookup lookup(const_cast<semantic::SchemaIndex&>(index));
+  semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::Generic);
+  SchemaIndexLookup lookup(index);
   for (const std::string* sql : {&derived, &in_lists, &branches, &expressions}) {
     auto parsed = parse_sql(*sql, DialectType::Generic, ComplexityGuardOptions{});
     ASSERT_TRUE(parsed && parsed->size() == 1);

@@ -12,6 +12,7 @@
 #include "optimizer/set_operation_types.h"
 #include "optimizer/type_unification.h"
 #include "parser/core/parse_entry.h"
+#include "semantic/u32_list.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -125,10 +126,10 @@ TEST(SetOperationTexts, ReadDatesTimesAndNumberLists) {
   EXPECT_TRUE(is_valid_time_text("12:00:00."));
   EXPECT_FALSE(is_valid_time_text("24:00:00"));
   EXPECT_FALSE(is_valid_time_text("12:00:00.1234567"));
-  EXPECT_EQ(parse_u32_list("2024-01-15", '-'), (std::vector<std::uint32_t>{2024, 1, 15}));
-  EXPECT_EQ(parse_u32_list("2024--15", '-'), std::nullopt);
-  EXPECT_EQ(parse_u32_list("+7", '-'), (std::vector<std::uint32_t>{7}));
-  EXPECT_EQ(parse_u32_list("4294967296", '-'), std::nullopt);
+  EXPECT_EQ(semantic::parse_u32_list("2024-01-15", '-'), (std::vector<std::uint32_t>{2024, 1, 15}));
+  EXPECT_EQ(semantic::parse_u32_list("2024--15", '-'), std::nullopt);
+  EXPECT_EQ(semantic::parse_u32_list("+7", '-'), (std::vector<std::uint32_t>{7}));
+  EXPECT_EQ(semantic::parse_u32_list("4294967296", '-'), std::nullopt);
 }
 
 }  // namespace
