@@ -50,6 +50,7 @@ TEST(Editing, RenameTables) {
        "SELECT q.a FROM (SELECT 1 AS a) AS q JOIN b ON 1 = 1"},
       {"UPDATE a SET x = 1", false, true, "UPDATE b SET x = 1"},
       {"DELETE FROM a WHERE a.x = 1", false, true, "DELETE FROM b WHERE b.x = 1"},
+      {"INSERT INTO a SELECT * FROM b", false, true, "INSERT INTO b SELECT * FROM c"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(renamed(row.sql, {{{"a", "b"}, {"b", "c"}}, row.alias_renamed, row.preserve}), row.expected) << row.sql;
