@@ -19,9 +19,16 @@ using builder::InputList;
 using builder::make_input;
 using OptText = std::optional<std::string_view>;
 
-template <class F>
-PyObject* body(F&& f) {
-  return guarded(std::forward<F>(f), static_cast<PyObject*>(nullptr));
+// One value converted by `mode` is the root, or is made part of it by `wrap`.
+PyObject* build_around(PyObject* value, TextMode mode, OptText dialect) {
+  auto input = builder_input_from_python(value, mode);
+  return input ? run_builder(std::move(*input), dialect) : nullptr;
+}
+
+template <class Wrap>
+PyObject* build_around(PyObject* value, TextMode mode, OptText dialect, Wrap&& wrap) {
+  auto input = builder_input_from_python(value, mode);
+  return input ? run_builder(wrap(builder::box(std::move(*input))), dialect) : nullptr;
 }
 
 // The shared part of `and_` and `or_`: the inputs folded left-deep.
@@ -58,7 +65,7 @@ using ColSignature = FunctionSignature<"col(name, table=None)">;
 
 template <class Signature>
 PyObject* fn_column(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     std::string_view name;
     OptText table;
@@ -69,7 +76,7 @@ PyObject* fn_column(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject
 
 using TableSignature = FunctionSignature<"table_(name)">;
 PyObject* fn_table(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(TableSignature::parameters, args, nargs, kwnames);
     std::string_view name;
     if (!r.bound() || !r.text("name", name)) return nullptr;
@@ -79,39 +86,33 @@ PyObject* fn_table(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
 
 using ConvertSignature = FunctionSignature<"convert(value, copy=False)">;
 PyObject* fn_convert(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(ConvertSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     bool copy = false;  // has no effect: results never share their inputs
     if (!r.bound() || !r.object("value", value) || !r.flag("copy", copy)) return nullptr;
-    auto input = builder_input_from_python(value, TextMode::Literal);
-    return input ? run_builder(std::move(*input), std::nullopt) : nullptr;
+    return build_around(value, TextMode::Literal, std::nullopt);
   });
 }
 
 using LitSignature = FunctionSignature<"lit(value)">;
 PyObject* fn_lit(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(LitSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     if (!r.bound() || !r.object("value", value)) return nullptr;
-    auto input = builder_input_from_python(value, TextMode::Literal);
-    return input ? run_builder(std::move(*input), std::nullopt) : nullptr;
+    return build_around(value, TextMode::Literal, std::nullopt);
   });
 }
 
 using ConditionSignature = FunctionSignature<"condition(expression, dialect=None, copy=True)">;
 PyObject* fn_condition(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(ConditionSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.object("expression", value) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
-        !check_copy(copy))
-      return nullptr;
-    auto input = builder_input_from_python(value, TextMode::Sql);
-    return input ? run_builder(std::move(*input), dialect) : nullptr;
+    if (!r.bound() || !r.object("expression", value) || !read_builder_options(r, dialect)) return nullptr;
+    return build_around(value, TextMode::Sql, dialect);
   });
 }
 
@@ -120,7 +121,7 @@ using OrSignature = FunctionSignature<"or_(*expressions, dialect=None, copy=True
 
 template <class Signature, builder::BuilderBinaryOp Op>
 PyObject* fn_connective(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     OptText dialect;
     bool copy = true, wrap = true;  // `wrap` has no effect: operands are held directly
@@ -133,46 +134,39 @@ PyObject* fn_connective(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
 
 using NotSignature = FunctionSignature<"not_(expression, dialect=None, copy=True)">;
 PyObject* fn_not(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(NotSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.object("expression", value) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
-        !check_copy(copy))
-      return nullptr;
-    auto operand = builder_input_from_python(value, TextMode::Sql);
-    if (!operand) return nullptr;
-    return run_builder(make_input(in::Unary{builder::BuilderUnaryOp::Not, builder::box(std::move(*operand))}), dialect);
+    if (!r.bound() || !r.object("expression", value) || !read_builder_options(r, dialect)) return nullptr;
+    return build_around(value, TextMode::Sql, dialect, [](builder::InputBox operand) {
+      return make_input(in::Unary{builder::BuilderUnaryOp::Not, std::move(operand)});
+    });
   });
 }
 
 using AliasSignature = FunctionSignature<"alias_(expression, alias, dialect=None, copy=True)">;
 PyObject* fn_alias(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(AliasSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     std::string_view alias;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.object("expression", value) || !r.text("alias", alias) || !r.text("dialect", dialect) ||
-        !r.flag("copy", copy) || !check_copy(copy))
+    if (!r.bound() || !r.object("expression", value) || !r.text("alias", alias) || !read_builder_options(r, dialect))
       return nullptr;
-    auto operand = builder_input_from_python(value, TextMode::Sql);
-    if (!operand) return nullptr;
-    return run_builder(make_input(in::Alias{builder::box(std::move(*operand)), std::string(alias)}), dialect);
+    return build_around(value, TextMode::Sql, dialect, [&](builder::InputBox operand) {
+      return make_input(in::Alias{std::move(operand), std::string(alias)});
+    });
   });
 }
 
 using FuncSignature = FunctionSignature<"func(name, *args, dialect=None, copy=True)">;
 PyObject* fn_func(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(FuncSignature::parameters, args, nargs, kwnames);
     std::string_view name;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.text("name", name) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
-        !check_copy(copy))
+    if (!r.bound() || !r.text("name", name) || !read_builder_options(r, dialect))
       return nullptr;
     InputList inputs;
     if (!builder_inputs_from_args(r.varargs(), TextMode::Sql, inputs)) return nullptr;
@@ -182,7 +176,7 @@ PyObject* fn_func(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* 
 
 using BuiltinSignature = FunctionSignature<"_builder_builtin(name, *args)">;
 PyObject* fn_builtin(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(BuiltinSignature::parameters, args, nargs, kwnames);
     std::string_view name;
     if (!r.bound() || !r.text("name", name)) return nullptr;
@@ -196,26 +190,24 @@ PyObject* fn_builtin(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
 
 using ExtractSignature = FunctionSignature<"extract(field, expression)">;
 PyObject* fn_extract(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(ExtractSignature::parameters, args, nargs, kwnames);
     std::string_view field;
     PyObject* value = nullptr;
     if (!r.bound() || !r.text("field", field) || !r.object("expression", value)) return nullptr;
-    auto operand = builder_input_from_python(value, TextMode::Sql);
-    if (!operand) return nullptr;
-    return run_builder(make_input(in::Extract{std::string(field), builder::box(std::move(*operand))}), std::nullopt);
+    return build_around(value, TextMode::Sql, std::nullopt, [&](builder::InputBox operand) {
+      return make_input(in::Extract{std::string(field), std::move(operand)});
+    });
   });
 }
 
 using CaseSignature = FunctionSignature<"case(expression=None, dialect=None, copy=True)">;
 PyObject* fn_case(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(CaseSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.object("expression", value) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
-        !check_copy(copy))
+    if (!r.bound() || !r.object("expression", value) || !read_builder_options(r, dialect))
       return nullptr;
     in::Case start;
     if (value) {
@@ -231,11 +223,10 @@ PyObject* fn_case(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* 
 
 using SelectSignature = FunctionSignature<"select(*expressions, dialect=None, copy=True)">;
 PyObject* fn_select(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(SelectSignature::parameters, args, nargs, kwnames);
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.text("dialect", dialect) || !r.flag("copy", copy) || !check_copy(copy)) return nullptr;
+    if (!r.bound() || !read_builder_options(r, dialect)) return nullptr;
     in::Select select;
     if (!builder_inputs_from_args(r.varargs(), TextMode::Sql, select.projections)) return nullptr;
     return run_builder(make_input(std::move(select)), dialect);
@@ -244,13 +235,11 @@ PyObject* fn_select(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject
 
 using FromSignature = FunctionSignature<"from_(expression, dialect=None, copy=True)">;
 PyObject* fn_from(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(FromSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.object("expression", value) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
-        !check_copy(copy))
+    if (!r.bound() || !r.object("expression", value) || !read_builder_options(r, dialect))
       return nullptr;
     auto source = builder_input_from_python(value, TextMode::Sql);
     if (!source) return nullptr;
@@ -263,14 +252,13 @@ PyObject* fn_from(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* 
 using UpdateSignature =
     FunctionSignature<"update(table, properties=None, where=None, from_=None, dialect=None, copy=True)">;
 PyObject* fn_update(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(UpdateSignature::parameters, args, nargs, kwnames);
     std::string_view table;
     PyObject *properties = nullptr, *where = nullptr;
     OptText from, dialect;
-    bool copy = true;
     if (!r.bound() || !r.text("table", table) || !r.dict("properties", properties) || !r.object("where", where) ||
-        !r.text("from_", from) || !r.text("dialect", dialect) || !r.flag("copy", copy) || !check_copy(copy))
+        !r.text("from_", from) || !read_builder_options(r, dialect))
       return nullptr;
     in::Update update{std::string(table), {}, {}, {}};
     if (properties && !assignments_from_dict(properties, update.assignments)) return nullptr;
@@ -286,14 +274,12 @@ PyObject* fn_update(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject
 
 using DeleteSignature = FunctionSignature<"delete(table, where=None, dialect=None, copy=True)">;
 PyObject* fn_delete(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(DeleteSignature::parameters, args, nargs, kwnames);
     std::string_view table;
     PyObject* where = nullptr;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.text("table", table) || !r.object("where", where) || !r.text("dialect", dialect) ||
-        !r.flag("copy", copy) || !check_copy(copy))
+    if (!r.bound() || !r.text("table", table) || !r.object("where", where) || !read_builder_options(r, dialect))
       return nullptr;
     in::Delete del{std::string(table), {}};
     if (where) {
@@ -307,15 +293,14 @@ PyObject* fn_delete(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject
 
 using InsertSignature = FunctionSignature<"insert(expression, into, columns=None, dialect=None, copy=True)">;
 PyObject* fn_insert(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(InsertSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     std::string_view into;
     in::Insert insert;
     OptText dialect;
-    bool copy = true;
     if (!r.bound() || !r.object("expression", value) || !r.text("into", into) || !r.texts("columns", insert.columns) ||
-        !r.text("dialect", dialect) || !r.flag("copy", copy) || !check_copy(copy))
+        !read_builder_options(r, dialect))
       return nullptr;
     auto source = builder_input_from_python(value, TextMode::Sql);
     if (!source) return nullptr;
@@ -327,13 +312,11 @@ PyObject* fn_insert(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject
 
 using MergeSignature = FunctionSignature<"merge_into(target, dialect=None, copy=True)">;
 PyObject* fn_merge_into(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(MergeSignature::parameters, args, nargs, kwnames);
     std::string_view target;
     OptText dialect;
-    bool copy = true;
-    if (!r.bound() || !r.text("target", target) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
-        !check_copy(copy))
+    if (!r.bound() || !r.text("target", target) || !read_builder_options(r, dialect))
       return nullptr;
     return run_builder(make_input(in::MergeInto{std::string(target)}), dialect);
   });
@@ -345,13 +328,13 @@ using ExceptSignature = FunctionSignature<"except_(left, right, distinct=True, d
 
 template <class Signature, class Step>
 PyObject* fn_set_operation(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     PyObject *left = nullptr, *right = nullptr;
-    bool distinct = true, copy = true;
+    bool distinct = true;
     OptText dialect;
     if (!r.bound() || !r.object("left", left) || !r.object("right", right) || !r.flag("distinct", distinct) ||
-        !r.text("dialect", dialect) || !r.flag("copy", copy) || !check_copy(copy))
+        !read_builder_options(r, dialect))
       return nullptr;
     return build_set_operation<Step>(left, right, distinct, dialect);
   });

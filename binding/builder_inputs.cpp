@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "expression_object.h"
 #include "builder/interpreter.h"
+#include "call_helpers.h"
 
 namespace trelvane::py {
 namespace {
@@ -98,6 +99,15 @@ bool assignments_from_dict(PyObject* dict, builder::Assignments& out) {
   return true;
 }
 
+bool read_dialect_and_copy(ArgumentReader& r, std::optional<std::string_view>& dialect, bool& copy) {
+  return r.text("dialect", dialect) && r.flag("copy", copy);
+}
+
+bool read_builder_options(ArgumentReader& r, std::optional<std::string_view>& dialect) {
+  bool copy = true;
+  return read_dialect_and_copy(r, dialect, copy) && check_copy(copy);
+}
+
 bool check_copy(bool copy) {
   if (copy) return true;
   PyErr_SetString(PyExc_NotImplementedError,
@@ -106,7 +116,10 @@ bool check_copy(bool copy) {
 }
 
 PyObject* run_plan(builder::BuilderPlan plan, std::optional<std::string_view> dialect) {
-  auto tree = builder::run_builder_with_dialect_name(plan, dialect.value_or("generic"));
+  // Built-in dialects are shared, so a run copies no configuration; the core resolves the rest.
+  const std::string_view name = dialect.value_or("generic");
+  const Dialect* builtin = find_builtin_dialect(name);
+  auto tree = builtin ? builder::run_builder_plan(*builtin, plan) : builder::run_builder_with_dialect_name(plan, name);
   if (!tree) return python_error_for_parse(tree.error());
   return tree_to_python(std::move(*tree));
 }

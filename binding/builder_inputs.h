@@ -11,6 +11,7 @@
 
 #include "args.h"
 #include "builder/plan.h"
+#include "guard.h"
 
 namespace trelvane::py {
 
@@ -41,11 +42,23 @@ PyObject* run_chain_method(PyObject* self, builder::BuilderStep step, std::optio
 // The receiver as a builder input (a deep copy of its tree).
 builder::BuilderInput receiver_input(PyObject* self);
 
-// A fast-call method of `Expression`.
+// The `dialect` and `copy` parameters that end most builder signatures, in that order.
+bool read_dialect_and_copy(ArgumentReader& r, std::optional<std::string_view>& dialect, bool& copy);
+// The same for a module function, which refuses `copy=False` before it converts any input.
+bool read_builder_options(ArgumentReader& r, std::optional<std::string_view>& dialect);
+
+// The body of a builder entry point, through `guarded`.
+template <class F>
+PyObject* builder_call(F&& body) {
+  return guarded(std::forward<F>(body), static_cast<PyObject*>(nullptr));
+}
+
+// A fast-call method of `Expression`, its docstring from its signature.
 using FastMethod = PyObject* (*)(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
-inline PyMethodDef fast_method_def(const char* name, FastMethod entry, const char* doc) {
-  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(entry)), METH_FASTCALL | METH_KEYWORDS,
-          doc};
+template <class Signature>
+PyMethodDef method_entry(const char* name, FastMethod method) {
+  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(method)), METH_FASTCALL | METH_KEYWORDS,
+          Signature::doc.data()};
 }
 
 }  // namespace trelvane::py

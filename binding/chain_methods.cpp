@@ -19,11 +19,6 @@ using builder::BuilderInput;
 using builder::InputList;
 using OptText = std::optional<std::string_view>;
 
-template <class F>
-PyObject* body(F&& f) {
-  return guarded(std::forward<F>(f), static_cast<PyObject*>(nullptr));
-}
-
 // An optional input: None or absent is none.
 bool optional_input(PyObject* value, TextMode mode, builder::InputBox& out) {
   if (!value) return true;
@@ -40,12 +35,12 @@ std::optional<std::string> owned(OptText text) { return text ? std::optional<std
 // select, where, group_by, having, order_by, sort_by, qualify: positional inputs as SQL text.
 template <class Signature, class Step>
 PyObject* list_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     Step step;
     OptText dialect;
     bool copy = true;
-    if (!r.bound() || !r.flag("append", step.append) || !r.text("dialect", dialect) || !r.flag("copy", copy) ||
+    if (!r.bound() || !r.flag("append", step.append) || !read_dialect_and_copy(r, dialect, copy) ||
         !builder_inputs_from_args(r.varargs(), TextMode::Sql, step.items))
       return nullptr;
     return run_chain_method(self, std::move(step), dialect, copy);
@@ -55,12 +50,12 @@ PyObject* list_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 // from_ (SQL text), limit and offset (literals): one input.
 template <class Signature, class Step, TextMode Mode>
 PyObject* single_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     OptText dialect;
     bool copy = true;
-    if (!r.bound() || !r.object("expression", value) || !r.text("dialect", dialect) || !r.flag("copy", copy))
+    if (!r.bound() || !r.object("expression", value) || !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     auto input = builder_input_from_python(value, Mode);
     if (!input) return nullptr;
@@ -70,7 +65,7 @@ PyObject* single_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
 
 template <class Signature, class Step>
 PyObject* set_operation_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     bool distinct = true, copy = true;
@@ -126,14 +121,14 @@ std::optional<builder::BuilderJoinKind> join_kind(std::string_view text) {
 
 using JoinSignature = MethodSignature<"join($self, expression, on=None, join_type=\"\", dialect=None, copy=True)">;
 PyObject* method_join(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(JoinSignature::parameters, args, nargs, kwnames);
     PyObject *value = nullptr, *on = nullptr;
     std::string_view join_type;
     OptText dialect;
     bool copy = true;
     if (!r.bound() || !r.object("expression", value) || !r.object("on", on) || !r.text("join_type", join_type) ||
-        !r.text("dialect", dialect) || !r.flag("copy", copy))
+        !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     auto source = builder_input_from_python(value, TextMode::Sql);
     if (!source) return nullptr;
@@ -149,7 +144,7 @@ PyObject* method_join(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 using LateralViewSignature = MethodSignature<
     "lateral_view($self, expression, table_alias=None, column_aliases=None, outer=False, dialect=None, copy=True)">;
 PyObject* method_lateral_view(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(LateralViewSignature::parameters, args, nargs, kwnames);
     PyObject* value = nullptr;
     OptText table_alias, dialect;
@@ -169,14 +164,14 @@ PyObject* method_lateral_view(PyObject* self, PyObject* const* args, Py_ssize_t 
 using WindowSignature =
     MethodSignature<"window($self, name, partition_by=None, order_by=None, dialect=None, copy=True)">;
 PyObject* method_window(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(WindowSignature::parameters, args, nargs, kwnames);
     std::string_view name;
     PyObject *partition_by = nullptr, *order_by = nullptr;
     OptText dialect;
     bool copy = true;
     if (!r.bound() || !r.text("name", name) || !r.tuple("partition_by", partition_by) ||
-        !r.tuple("order_by", order_by) || !r.text("dialect", dialect) || !r.flag("copy", copy))
+        !r.tuple("order_by", order_by) || !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     st::Window step{std::string(name), {}, {}};
     if (!builder_inputs_from_tuple(partition_by, TextMode::Sql, step.partition_by) ||
@@ -188,7 +183,7 @@ PyObject* method_window(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
 
 using DistinctSignature = MethodSignature<"distinct($self, distinct=True, copy=True)">;
 PyObject* method_distinct(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(DistinctSignature::parameters, args, nargs, kwnames);
     bool distinct = true, copy = true;
     if (!r.bound() || !r.flag("distinct", distinct) || !r.flag("copy", copy)) return nullptr;
@@ -200,7 +195,7 @@ using ForUpdateSignature = MethodSignature<"for_update($self, copy=True)">;
 using ForShareSignature = MethodSignature<"for_share($self, copy=True)">;
 template <class Signature, bool Share>
 PyObject* method_lock(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     bool copy = true;
     if (!r.bound() || !r.flag("copy", copy)) return nullptr;
@@ -210,7 +205,7 @@ PyObject* method_lock(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 using HintSignature = MethodSignature<"hint($self, text, copy=True)">;
 PyObject* method_hint(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(HintSignature::parameters, args, nargs, kwnames);
     std::string_view text;
     bool copy = true;
@@ -221,7 +216,7 @@ PyObject* method_hint(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 using SubquerySignature = MethodSignature<"subquery($self, alias=None, copy=True)">;
 PyObject* method_subquery(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(SubquerySignature::parameters, args, nargs, kwnames);
     OptText alias;
     bool copy = true;
@@ -234,7 +229,7 @@ PyObject* method_subquery(PyObject* self, PyObject* const* args, Py_ssize_t narg
 
 using CtasSignature = MethodSignature<"ctas($self, table, replace=False, temporary=False, copy=True)">;
 PyObject* method_ctas(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(CtasSignature::parameters, args, nargs, kwnames);
     std::string_view table;
     bool replace = false, temporary = false, copy = true;
@@ -247,13 +242,13 @@ PyObject* method_ctas(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 using WhenSignature = MethodSignature<"when($self, condition, result, dialect=None, copy=True)">;
 PyObject* method_when(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(WhenSignature::parameters, args, nargs, kwnames);
     PyObject *condition = nullptr, *result = nullptr;
     OptText dialect;
     bool copy = true;
     if (!r.bound() || !r.object("condition", condition) || !r.object("result", result) ||
-        !r.text("dialect", dialect) || !r.flag("copy", copy))
+        !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     auto c = builder_input_from_python(condition, TextMode::Sql);
     if (!c) return nullptr;
@@ -265,12 +260,12 @@ PyObject* method_when(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 using ElseSignature = MethodSignature<"else_($self, result, dialect=None, copy=True)">;
 PyObject* method_else(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(ElseSignature::parameters, args, nargs, kwnames);
     PyObject* result = nullptr;
     OptText dialect;
     bool copy = true;
-    if (!r.bound() || !r.object("result", result) || !r.text("dialect", dialect) || !r.flag("copy", copy))
+    if (!r.bound() || !r.object("result", result) || !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     auto v = builder_input_from_python(result, TextMode::Sql);
     if (!v) return nullptr;
@@ -280,7 +275,7 @@ PyObject* method_else(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 using SetSignature = MethodSignature<"set_($self, assignments, copy=True)">;
 PyObject* method_set(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(SetSignature::parameters, args, nargs, kwnames);
     PyObject* assignments = nullptr;
     bool copy = true;
@@ -293,7 +288,7 @@ PyObject* method_set(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
 
 using ColumnsSignature = MethodSignature<"columns($self, columns, copy=True)">;
 PyObject* method_columns(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(ColumnsSignature::parameters, args, nargs, kwnames);
     st::Columns step;
     bool copy = true;
@@ -304,7 +299,7 @@ PyObject* method_columns(PyObject* self, PyObject* const* args, Py_ssize_t nargs
 
 using ValuesSignature = MethodSignature<"values($self, *values, copy=True)">;
 PyObject* method_values(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(ValuesSignature::parameters, args, nargs, kwnames);
     bool copy = true;
     if (!r.bound() || !r.flag("copy", copy)) return nullptr;
@@ -318,7 +313,7 @@ PyObject* method_values(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
 
 using QuerySignature = MethodSignature<"query($self, query, copy=True)">;
 PyObject* method_query(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(QuerySignature::parameters, args, nargs, kwnames);
     PyObject* query = nullptr;
     bool copy = true;
@@ -331,7 +326,7 @@ PyObject* method_query(PyObject* self, PyObject* const* args, Py_ssize_t nargs, 
 
 using MergeUsingSignature = MethodSignature<"merge_using($self, source, on, dialect=None, copy=True)">;
 PyObject* method_merge_using(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(MergeUsingSignature::parameters, args, nargs, kwnames);
     PyObject *source = nullptr, *on = nullptr;
     OptText dialect;
@@ -350,13 +345,13 @@ PyObject* method_merge_using(PyObject* self, PyObject* const* args, Py_ssize_t n
 using WhenMatchedUpdateSignature =
     MethodSignature<"when_matched_update($self, assignments, condition=None, dialect=None, copy=True)">;
 PyObject* method_when_matched_update(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(WhenMatchedUpdateSignature::parameters, args, nargs, kwnames);
     PyObject *assignments = nullptr, *condition = nullptr;
     OptText dialect;
     bool copy = true;
     if (!r.bound() || !r.dict("assignments", assignments) || !r.object("condition", condition) ||
-        !r.text("dialect", dialect) || !r.flag("copy", copy))
+        !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     st::WhenMatchedUpdate step;
     if (!assignments_from_dict(assignments, step.assignments) ||
@@ -368,12 +363,12 @@ PyObject* method_when_matched_update(PyObject* self, PyObject* const* args, Py_s
 
 using WhenMatchedDeleteSignature = MethodSignature<"when_matched_delete($self, condition=None, dialect=None, copy=True)">;
 PyObject* method_when_matched_delete(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(WhenMatchedDeleteSignature::parameters, args, nargs, kwnames);
     PyObject* condition = nullptr;
     OptText dialect;
     bool copy = true;
-    if (!r.bound() || !r.object("condition", condition) || !r.text("dialect", dialect) || !r.flag("copy", copy))
+    if (!r.bound() || !r.object("condition", condition) || !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     st::WhenMatchedDelete step;
     if (!optional_input(condition, TextMode::Sql, step.condition)) return nullptr;
@@ -384,14 +379,14 @@ PyObject* method_when_matched_delete(PyObject* self, PyObject* const* args, Py_s
 using WhenNotMatchedInsertSignature =
     MethodSignature<"when_not_matched_insert($self, columns, values, condition=None, dialect=None, copy=True)">;
 PyObject* method_when_not_matched_insert(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(WhenNotMatchedInsertSignature::parameters, args, nargs, kwnames);
     st::WhenNotMatchedInsert step;
     PyObject *values = nullptr, *condition = nullptr;
     OptText dialect;
     bool copy = true;
     if (!r.bound() || !r.texts("columns", step.columns) || !r.tuple("values", values) ||
-        !r.object("condition", condition) || !r.text("dialect", dialect) || !r.flag("copy", copy))
+        !r.object("condition", condition) || !read_dialect_and_copy(r, dialect, copy))
       return nullptr;
     if (!builder_inputs_from_tuple(values, TextMode::Literal, step.values) ||
         !optional_input(condition, TextMode::Sql, step.condition))
@@ -414,49 +409,44 @@ using UnionSignature = MethodSignature<"union($self, expression, distinct=True, 
 using IntersectSignature = MethodSignature<"intersect($self, expression, distinct=True, dialect=None, copy=True)">;
 using ExceptSignature = MethodSignature<"except_($self, expression, distinct=True, dialect=None, copy=True)">;
 
-template <class Signature>
-PyMethodDef entry(const char* name, FastMethod method) {
-  return fast_method_def(name, method, Signature::doc.data());
-}
-
 }  // namespace
 
 void add_chain_members(MemberBuilder& b) {
   b.methods.insert(
       b.methods.end(),
       {
-          entry<SelectSignature>("select", list_method<SelectSignature, st::Select>),
-          entry<FromSignature>("from_", single_method<FromSignature, st::From, TextMode::Sql>),
-          entry<JoinSignature>("join", method_join),
-          entry<WhereSignature>("where", list_method<WhereSignature, st::Where>),
-          entry<GroupBySignature>("group_by", list_method<GroupBySignature, st::GroupBy>),
-          entry<HavingSignature>("having", list_method<HavingSignature, st::Having>),
-          entry<OrderBySignature>("order_by", list_method<OrderBySignature, st::OrderBy>),
-          entry<SortBySignature>("sort_by", list_method<SortBySignature, st::SortBy>),
-          entry<LimitSignature>("limit", single_method<LimitSignature, st::Limit, TextMode::Literal>),
-          entry<OffsetSignature>("offset", single_method<OffsetSignature, st::Offset, TextMode::Literal>),
-          entry<DistinctSignature>("distinct", method_distinct),
-          entry<QualifySignature>("qualify", list_method<QualifySignature, st::Qualify>),
-          entry<LateralViewSignature>("lateral_view", method_lateral_view),
-          entry<WindowSignature>("window", method_window),
-          entry<ForUpdateSignature>("for_update", method_lock<ForUpdateSignature, false>),
-          entry<ForShareSignature>("for_share", method_lock<ForShareSignature, true>),
-          entry<HintSignature>("hint", method_hint),
-          entry<SubquerySignature>("subquery", method_subquery),
-          entry<UnionSignature>("union", set_operation_method<UnionSignature, st::Union>),
-          entry<IntersectSignature>("intersect", set_operation_method<IntersectSignature, st::Intersect>),
-          entry<ExceptSignature>("except_", set_operation_method<ExceptSignature, st::Except>),
-          entry<CtasSignature>("ctas", method_ctas),
-          entry<WhenSignature>("when", method_when),
-          entry<ElseSignature>("else_", method_else),
-          entry<SetSignature>("set_", method_set),
-          entry<ColumnsSignature>("columns", method_columns),
-          entry<ValuesSignature>("values", method_values),
-          entry<QuerySignature>("query", method_query),
-          entry<MergeUsingSignature>("merge_using", method_merge_using),
-          entry<WhenMatchedUpdateSignature>("when_matched_update", method_when_matched_update),
-          entry<WhenMatchedDeleteSignature>("when_matched_delete", method_when_matched_delete),
-          entry<WhenNotMatchedInsertSignature>("when_not_matched_insert", method_when_not_matched_insert),
+          method_entry<SelectSignature>("select", list_method<SelectSignature, st::Select>),
+          method_entry<FromSignature>("from_", single_method<FromSignature, st::From, TextMode::Sql>),
+          method_entry<JoinSignature>("join", method_join),
+          method_entry<WhereSignature>("where", list_method<WhereSignature, st::Where>),
+          method_entry<GroupBySignature>("group_by", list_method<GroupBySignature, st::GroupBy>),
+          method_entry<HavingSignature>("having", list_method<HavingSignature, st::Having>),
+          method_entry<OrderBySignature>("order_by", list_method<OrderBySignature, st::OrderBy>),
+          method_entry<SortBySignature>("sort_by", list_method<SortBySignature, st::SortBy>),
+          method_entry<LimitSignature>("limit", single_method<LimitSignature, st::Limit, TextMode::Literal>),
+          method_entry<OffsetSignature>("offset", single_method<OffsetSignature, st::Offset, TextMode::Literal>),
+          method_entry<DistinctSignature>("distinct", method_distinct),
+          method_entry<QualifySignature>("qualify", list_method<QualifySignature, st::Qualify>),
+          method_entry<LateralViewSignature>("lateral_view", method_lateral_view),
+          method_entry<WindowSignature>("window", method_window),
+          method_entry<ForUpdateSignature>("for_update", method_lock<ForUpdateSignature, false>),
+          method_entry<ForShareSignature>("for_share", method_lock<ForShareSignature, true>),
+          method_entry<HintSignature>("hint", method_hint),
+          method_entry<SubquerySignature>("subquery", method_subquery),
+          method_entry<UnionSignature>("union", set_operation_method<UnionSignature, st::Union>),
+          method_entry<IntersectSignature>("intersect", set_operation_method<IntersectSignature, st::Intersect>),
+          method_entry<ExceptSignature>("except_", set_operation_method<ExceptSignature, st::Except>),
+          method_entry<CtasSignature>("ctas", method_ctas),
+          method_entry<WhenSignature>("when", method_when),
+          method_entry<ElseSignature>("else_", method_else),
+          method_entry<SetSignature>("set_", method_set),
+          method_entry<ColumnsSignature>("columns", method_columns),
+          method_entry<ValuesSignature>("values", method_values),
+          method_entry<QuerySignature>("query", method_query),
+          method_entry<MergeUsingSignature>("merge_using", method_merge_using),
+          method_entry<WhenMatchedUpdateSignature>("when_matched_update", method_when_matched_update),
+          method_entry<WhenMatchedDeleteSignature>("when_matched_delete", method_when_matched_delete),
+          method_entry<WhenNotMatchedInsertSignature>("when_not_matched_insert", method_when_not_matched_insert),
       });
 }
 

@@ -5,6 +5,7 @@
 
 #include "args.h"
 #include "builder/editing.h"
+#include "builder_inputs.h"
 #include "call_helpers.h"
 #include "core/compound_builders.h"
 #include "errors.h"
@@ -14,11 +15,6 @@
 
 namespace trelvane::py {
 namespace {
-
-template <class F>
-PyObject* body(F&& f) {
-  return guarded(std::forward<F>(f), static_cast<PyObject*>(nullptr));
-}
 
 PyObject* transformed_ast_to_python(bool as_list, std::vector<ast::ExprPtr> trees) {
   if (!as_list) {
@@ -62,7 +58,7 @@ using SetOffsetSignature = FunctionSignature<"set_offset(ast, offset)">;
 
 template <class Signature, ast::ExprPtr (*Core)(ast::ExprPtr, std::uint64_t)>
 PyObject* fn_set_count(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     PyObject* ast_argument = nullptr;
     std::uint64_t count = 0;
@@ -74,7 +70,7 @@ PyObject* fn_set_count(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
 
 using SetOrderBySignature = FunctionSignature<"set_order_by(ast, order_by)">;
 PyObject* fn_set_order_by(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(SetOrderBySignature::parameters, args, nargs, kwnames);
     PyObject *ast_argument = nullptr, *order_by = nullptr;
     if (!r.bound() || !r.object("ast", ast_argument) || !r.object("order_by", order_by)) return nullptr;
@@ -116,7 +112,7 @@ bool read_mapping(PyObject* mapping, traversal::RenameState& state) {
 using RenameSignature =
     FunctionSignature<"rename_tables(ast, mapping, *, alias_renamed_tables=False, preserve_existing_aliases=True)">;
 PyObject* fn_rename_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(RenameSignature::parameters, args, nargs, kwnames);
     PyObject *ast_argument = nullptr, *mapping = nullptr;
     traversal::RenameState state;

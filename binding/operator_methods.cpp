@@ -18,11 +18,6 @@ using builder::BuilderBinaryOp;
 using builder::BuilderUnaryOp;
 using builder::make_input;
 
-template <class F>
-PyObject* body(F&& f) {
-  return guarded(std::forward<F>(f), static_cast<PyObject*>(nullptr));
-}
-
 PyObject* run(builder::BuilderInput root) { return run_builder(std::move(root), std::nullopt); }
 
 PyObject* apply_binary_builder_op(PyObject* self, BuilderBinaryOp op, PyObject* other, TextMode mode) {
@@ -39,7 +34,7 @@ PyObject* apply_unary_builder_op(PyObject* self, BuilderUnaryOp op) {
 // eq, lt, like, and_, ... : one argument.
 template <class Signature, BuilderBinaryOp Op, TextMode Mode>
 PyObject* binary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     PyObject* other = nullptr;
     if (!r.bound() || !r.object(Signature::parameters.parameters[0].name, other)) return nullptr;
@@ -49,7 +44,7 @@ PyObject* binary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
 
 template <class Signature, BuilderUnaryOp Op>
 PyObject* unary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     if (!r.bound()) return nullptr;
     return apply_unary_builder_op(self, Op);
@@ -58,7 +53,7 @@ PyObject* unary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, 
 
 template <class Signature, bool Desc>
 PyObject* ordering_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     if (!r.bound()) return nullptr;
     return run(make_input(in::Ordered{builder::box(receiver_input(self)), Desc}));
@@ -67,7 +62,7 @@ PyObject* ordering_method(PyObject* self, PyObject* const* args, Py_ssize_t narg
 
 using BetweenSignature = MethodSignature<"between($self, low, high)">;
 PyObject* method_between(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(BetweenSignature::parameters, args, nargs, kwnames);
     PyObject *low = nullptr, *high = nullptr;
     if (!r.bound() || !r.object("low", low) || !r.object("high", high)) return nullptr;
@@ -83,7 +78,7 @@ PyObject* method_between(PyObject* self, PyObject* const* args, Py_ssize_t nargs
 
 template <class Signature, bool Negated>
 PyObject* in_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(Signature::parameters, args, nargs, kwnames);
     if (!r.bound()) return nullptr;
     in::In node{builder::box(receiver_input(self)), {}, Negated};
@@ -94,7 +89,7 @@ PyObject* in_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyO
 
 using AsSignature = MethodSignature<"as_($self, alias)">;
 PyObject* method_as(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(AsSignature::parameters, args, nargs, kwnames);
     std::string_view alias;
     if (!r.bound() || !r.text("alias", alias)) return nullptr;
@@ -104,7 +99,7 @@ PyObject* method_as(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyO
 
 using CastSignature = MethodSignature<"cast($self, to)">;
 PyObject* method_cast(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return body([&]() -> PyObject* {
+  return builder_call([&]() -> PyObject* {
     ArgumentReader r(CastSignature::parameters, args, nargs, kwnames);
     std::string_view to;
     if (!r.bound() || !r.text("to", to)) return nullptr;
@@ -120,12 +115,12 @@ PyObject* binary_slot(PyObject* left, PyObject* right) {
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NOTIMPLEMENTED;
   }
-  return body([&] { return apply_binary_builder_op(left, Op, right, TextMode::Literal); });
+  return builder_call([&] { return apply_binary_builder_op(left, Op, right, TextMode::Literal); });
 }
 
 template <BuilderUnaryOp Op>
 PyObject* unary_slot(PyObject* self) {
-  return body([&] { return apply_unary_builder_op(self, Op); });
+  return builder_call([&] { return apply_unary_builder_op(self, Op); });
 }
 
 using EqSignature = MethodSignature<"eq($self, other)">;
@@ -149,14 +144,9 @@ using IsNotNullSignature = MethodSignature<"is_not_null($self)">;
 using AscSignature = MethodSignature<"asc($self)">;
 using DescSignature = MethodSignature<"desc($self)">;
 
-template <class Signature>
-PyMethodDef entry(const char* name, FastMethod method) {
-  return fast_method_def(name, method, Signature::doc.data());
-}
-
 template <class Signature, BuilderBinaryOp Op, TextMode Mode = TextMode::Literal>
 PyMethodDef binary_entry(const char* name) {
-  return entry<Signature>(name, binary_method<Signature, Op, Mode>);
+  return method_entry<Signature>(name, binary_method<Signature, Op, Mode>);
 }
 
 }  // namespace
@@ -176,16 +166,16 @@ void add_operator_members(MemberBuilder& b) {
       binary_entry<LikeSignature, BuilderBinaryOp::Like>("like"),
       binary_entry<ILikeSignature, BuilderBinaryOp::ILike>("ilike"),
       binary_entry<RLikeSignature, BuilderBinaryOp::RLike>("rlike"),
-      entry<BetweenSignature>("between", method_between),
-      entry<IsinSignature>("isin", in_method<IsinSignature, false>),
-      entry<NotInSignature>("not_in", in_method<NotInSignature, true>),
-      entry<AsSignature>("as_", method_as),
-      entry<CastSignature>("cast", method_cast),
-      entry<NotSignature>("not_", unary_method<NotSignature, BuilderUnaryOp::Not>),
-      entry<IsNullSignature>("is_null", unary_method<IsNullSignature, BuilderUnaryOp::IsNull>),
-      entry<IsNotNullSignature>("is_not_null", unary_method<IsNotNullSignature, BuilderUnaryOp::IsNotNull>),
-      entry<AscSignature>("asc", ordering_method<AscSignature, false>),
-      entry<DescSignature>("desc", ordering_method<DescSignature, true>),
+      method_entry<BetweenSignature>("between", method_between),
+      method_entry<IsinSignature>("isin", in_method<IsinSignature, false>),
+      method_entry<NotInSignature>("not_in", in_method<NotInSignature, true>),
+      method_entry<AsSignature>("as_", method_as),
+      method_entry<CastSignature>("cast", method_cast),
+      method_entry<NotSignature>("not_", unary_method<NotSignature, BuilderUnaryOp::Not>),
+      method_entry<IsNullSignature>("is_null", unary_method<IsNullSignature, BuilderUnaryOp::IsNull>),
+      method_entry<IsNotNullSignature>("is_not_null", unary_method<IsNotNullSignature, BuilderUnaryOp::IsNotNull>),
+      method_entry<AscSignature>("asc", ordering_method<AscSignature, false>),
+      method_entry<DescSignature>("desc", ordering_method<DescSignature, true>),
   });
   auto slot = [&](int id, auto fn) { b.slots.push_back({id, reinterpret_cast<void*>(fn)}); };
   slot(Py_nb_invert, unary_slot<BuilderUnaryOp::Not>);

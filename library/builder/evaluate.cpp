@@ -22,7 +22,8 @@ struct Evaluator {
   Result<ExprPtr> eval(InputBox& box) { return build_builder_root(dialect, *box); }
 
   Result<ExprPtr> operator()(input::Plan& p) { return run_builder_plan(dialect, *p.plan); }
-  Result<ExprPtr> operator()(input::Expression& e) { return copy_node(*e.node); }
+  // The input already holds a copy of the caller's node, and the run consumes the plan.
+  Result<ExprPtr> operator()(input::Expression& e) { return std::move(e.node); }
   Result<ExprPtr> operator()(input::Sql& s) {
     auto expressions = parse_expression_fragment(dialect, s.text);
     if (!expressions) return std::move(expressions).failure();

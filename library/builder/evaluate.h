@@ -16,6 +16,8 @@
 
 namespace trelvane::builder {
 
+// Inputs are consumed: each is evaluated once, and a node it holds is moved into the result.
+//
 // One input as one node. A `Sql` input gives the first expression of its fragment.
 Result<ast::ExprPtr> build_builder_root(const Dialect& dialect, BuilderInput& input);
 // One input as a condition: a `Sql` input must hold exactly one expression.

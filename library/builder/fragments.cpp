@@ -37,8 +37,9 @@ Result<ExprPtr> parse_template(const Dialect& dialect, std::string_view prefix, 
 // Whether nothing but the template's own parts is left in the SELECT once the wanted part
 // was taken out.
 bool only_template_left(Select& rest) {
+  static const Select kNothing{};
   rest.leading_comments.clear();
-  return rest == Select{};
+  return rest == kNothing;
 }
 
 bool is_lone_star(const std::vector<ExprPtr>& projections) {

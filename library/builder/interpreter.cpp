@@ -196,10 +196,9 @@ struct StepRunner {
   }
   Result<ExprPtr> operator()(step::Subquery& s) {
     if (!is_query(*node)) return std::unexpected(not_supported("subquery", *node));
-    Subquery subquery;
-    subquery.this_ = std::move(node);
-    if (s.alias) subquery.alias = builder_identifier(*s.alias);
-    return make_node(Kind::Subquery, std::move(subquery));
+    ExprPtr subquery = make_subquery(std::move(node));
+    if (s.alias) subquery->as<Subquery>().alias = builder_identifier(*s.alias);
+    return subquery;
   }
   Result<ExprPtr> operator()(step::Union& s) { return set_operation(SetOperationKind::Union, s.right, s.distinct); }
   Result<ExprPtr> operator()(step::Intersect& s) {

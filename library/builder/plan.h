@@ -33,17 +33,7 @@ class Nested {
     return *this;
   }
   ~Nested() {
-    if (!value_) return;
-    if (remaining_stack() >= kStackRedZone) {
-      value_.reset();
-      return;
-    }
-    try {
-      detail::run_grown([&] { value_.reset(); });
-    } catch (...) {
-      // No segment to be had while memory is exhausted: leak rather than end the process.
-      static_cast<void>(value_.release());
-    }
+    if (value_) reset_with_stack_growth(value_);
   }
   explicit operator bool() const noexcept { return value_ != nullptr; }
   T& operator*() const noexcept { return *value_; }
