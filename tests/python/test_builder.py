@@ -124,6 +124,8 @@ REFUSED = [
     (lambda m: m.lit(float("nan")), "TrelvaneError", "NaN and infinite numbers have no SQL literal"),
     (lambda m: m.lit(float("-inf")), "TrelvaneError", "NaN and infinite numbers have no SQL literal"),
     (lambda m: m.from_("t1 WHERE x"), "TrelvaneError", "FROM fragment holds more than table sources"),
+    (lambda m: m.select("a" * 17_000_000), "ParseError", "E_GUARD_INPUT_TOO_LARGE"),
+    (lambda m: m.select(" + ".join(["a"] * 100_000)), "ParseError", "E_GUARD_AST_DEPTH_EXCEEDED"),
 ]
 
 
