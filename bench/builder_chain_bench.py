@@ -20,22 +20,24 @@ def parse():
     return m.parse_one(TEXT)
 
 
-def best_us(f, iterations):
-    for _ in range(iterations // 10):
+def round_us(f, iterations):
+    start = time.perf_counter()
+    for _ in range(iterations):
         f()
-    elapsed = float("inf")
-    for _ in range(5):  # the best round: other work on the machine only ever adds time
-        start = time.perf_counter()
-        for _ in range(iterations):
-            f()
-        elapsed = min(elapsed, (time.perf_counter() - start) / iterations * 1e6)
-    return elapsed
+    return (time.perf_counter() - start) / iterations * 1e6
 
 
 def main():
     iterations = int(sys.argv[1]) if len(sys.argv) > 1 else 20000
     assert chain() == TEXT
-    built, parsed = best_us(chain, iterations), best_us(parse, iterations)
+    round_us(chain, iterations // 10)
+    round_us(parse, iterations // 10)
+    built = parsed = float("inf")
+    # The best of interleaved rounds: other work on the machine only ever adds time, and
+    # interleaving lets both sides meet the same load.
+    for _ in range(7):
+        built = min(built, round_us(chain, iterations))
+        parsed = min(parsed, round_us(parse, iterations))
     print(f"builder chain + sql()   {built:7.2f} us/call")
     print(f"parse_one(same text)    {parsed:7.2f} us/call")
     print(f"ratio                   {built / parsed:7.2f}x  (target <= 3x)")
