@@ -265,4 +265,35 @@ bool ArgumentReader::object(std::string_view name, PyObject*& out) {
   return true;
 }
 
+bool ArgumentReader::tuple(std::string_view name, PyObject*& out) {
+  PyObject* value = next(name);
+  if (!value) return true;
+  if (!PyTuple_Check(value)) {
+    raise_wrong_type(value, "tuple");
+    return fail();
+  }
+  out = value;
+  return true;
+}
+
+bool ArgumentReader::texts(std::string_view name, std::vector<std::string>& out) {
+  PyObject* value = next(name);
+  if (!value) return true;
+  if (PyUnicode_Check(value) || !PySequence_Check(value)) {
+    std::string type(short_type_name(Py_TYPE(value)));
+    PyErr_Format(PyExc_TypeError, "expected a sequence of str, not '%s'", type.c_str());
+    return fail();
+  }
+  Ref items = Ref::steal(PySequence_Fast(value, "expected a sequence of str"));
+  if (!items) return fail();
+  std::vector<std::string> texts;
+  for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(items.get()); ++i) {
+    std::string_view text;
+    if (!read_text(PySequence_Fast_GET_ITEM(items.get(), i), text)) return fail();
+    texts.emplace_back(text);
+  }
+  out = std::move(texts);
+  return true;
+}
+
 }  // namespace trelvane::py

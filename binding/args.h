@@ -26,7 +26,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trelvane::py {
 
@@ -109,6 +112,11 @@ class ArgumentReader {
   bool dict(std::string_view name, PyObject*& out);
   // Any object, borrowed and unexamined; null when absent (or None with a None default).
   bool object(std::string_view name, PyObject*& out);
+  // A tuple (or subclass), borrowed; null when absent.
+  bool tuple(std::string_view name, PyObject*& out);
+  // A sequence of str other than a str itself (a str would be read as its characters), as
+  // owned texts in order.
+  bool texts(std::string_view name, std::vector<std::string>& out);
 
   // The surplus positional arguments of a *args signature, borrowed.
   std::span<PyObject* const> varargs() const noexcept { return varargs_; }
@@ -185,5 +193,25 @@ consteval void Signature::add(std::string_view item, bool& keyword_only) {
   }
   parameters[count++] = p;
 }
+
+// A method's parameters and docstring from "name($self, a, b=None)": the docstring keeps
+// `$self` (the interpreter shows the signature without it), the binder reads the rest.
+template <SignatureText Text>
+struct MethodSignature {
+  static constexpr std::string_view self_marker = "$self";
+  static constexpr auto bound_text = [] {
+    constexpr std::string_view text = Text.view();
+    constexpr std::size_t open = position_of(text, '(');
+    constexpr std::size_t after = open + 1 + self_marker.size();
+    constexpr std::size_t skip = text[after] == ',' ? 2 : 0;  // ", " after $self
+    std::array<char, text.size() + 1> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i <= open; ++i) out[n++] = text[i];
+    for (std::size_t i = after + skip; i < text.size(); ++i) out[n++] = text[i];
+    return std::pair{out, n};
+  }();
+  static constexpr Signature parameters{std::string_view(bound_text.first.data(), bound_text.second)};
+  static constexpr auto doc = FunctionSignature<Text>::doc;
+};
 
 }  // namespace trelvane::py

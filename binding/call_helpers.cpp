@@ -148,6 +148,11 @@ const Dialect& shared_builtin_dialect(DialectType type) {
   return *dialects[i].load(std::memory_order_acquire);
 }
 
+const Dialect* find_builtin_dialect(std::string_view name) {
+  std::optional<DialectType> type = find_builtin_name(name);
+  return type ? &shared_builtin_dialect(*type) : nullptr;
+}
+
 DialectArgument resolve_dialect_argument(std::string_view name) {
   if (std::optional<DialectType> type = find_builtin_name(name)) return DialectArgument(shared_builtin_dialect(*type));
   Result<Dialect> dialect = resolve_dialect(name);

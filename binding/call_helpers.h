@@ -46,6 +46,9 @@ class DialectArgument {
 // The built-in dialect of an id, built on first use and kept for the life of the process.
 const Dialect& shared_builtin_dialect(DialectType type);
 
+// The built-in dialect of a name or alias in any ASCII case; null for any other name.
+const Dialect* find_builtin_dialect(std::string_view name);
+
 // Built-in names and aliases in any ASCII case, then custom dialects. An unknown name raises
 // ValueError "Unknown dialect: {}" with the name exactly as passed.
 DialectArgument resolve_dialect_argument(std::string_view name);

@@ -56,6 +56,8 @@ PyTypeObject* build_expression_type() {
     add_navigation_members(*b);
     add_field_members(*b);
     add_repr_members(*b);
+    add_chain_members(*b);
+    add_operator_members(*b);
     b->getters.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
     b->methods.push_back({nullptr, nullptr, 0, nullptr});
     return b;

@@ -15,6 +15,30 @@ struct ModuleFunction {
   const char* doc;
 };
 
+// builder_functions.cpp
+extern const ModuleFunction select_function;
+extern const ModuleFunction from_function;
+extern const ModuleFunction column_function;
+extern const ModuleFunction col_function;
+extern const ModuleFunction table_function;
+extern const ModuleFunction convert_function;
+extern const ModuleFunction lit_function;
+extern const ModuleFunction condition_function;
+extern const ModuleFunction and_function;
+extern const ModuleFunction or_function;
+extern const ModuleFunction not_function;
+extern const ModuleFunction alias_function;
+extern const ModuleFunction func_function;
+extern const ModuleFunction builder_builtin_function;
+extern const ModuleFunction extract_function;
+extern const ModuleFunction case_function;
+extern const ModuleFunction update_function;
+extern const ModuleFunction delete_function;
+extern const ModuleFunction insert_function;
+extern const ModuleFunction merge_into_function;
+extern const ModuleFunction union_function;
+extern const ModuleFunction intersect_function;
+extern const ModuleFunction except_function;
 extern const ModuleFunction transpile_function;   // transpile.cpp
 extern const ModuleFunction parse_function;       // parse.cpp
 extern const ModuleFunction parse_one_function;   // parse.cpp
@@ -28,6 +52,11 @@ extern const ModuleFunction annotate_types_function;  // annotate.cpp
 extern const ModuleFunction validate_function;              // validate.cpp
 extern const ModuleFunction validate_with_schema_function;  // validate.cpp
 extern const ModuleFunction optimize_function;              // optimize.cpp
+// editing.cpp
+extern const ModuleFunction set_limit_function;
+extern const ModuleFunction set_offset_function;
+extern const ModuleFunction set_order_by_function;
+extern const ModuleFunction rename_tables_function;
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();

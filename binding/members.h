@@ -21,5 +21,7 @@ void add_text_members(MemberBuilder& b);  // expression_text.cpp: sql, __str__
 void add_navigation_members(MemberBuilder& b);  // expression_navigation.cpp: getters, walk, find
 void add_field_members(MemberBuilder& b);       // expression_fields.cpp: args, arg, text
 void add_repr_members(MemberBuilder& b);        // expression_repr.cpp: __repr__
+void add_chain_members(MemberBuilder& b);       // chain_methods.cpp: select, where, ..., when_matched_update
+void add_operator_members(MemberBuilder& b);    // operator_methods.cpp: eq, like, ..., the operator slots
 
 }  // namespace trelvane::py

@@ -84,18 +84,7 @@ class Box {
   }
   Box& operator=(Box&& other) noexcept = default;
   ~Box() {
-    if (!value_) return;
-    if (remaining_stack() >= kStackRedZone) {
-      value_.reset();
-      return;
-    }
-    try {
-      detail::run_grown([&] { value_.reset(); });
-    } catch (...) {
-      // No stack segment to be had while memory is exhausted: leave the value unfreed rather
-      // than end the process.
-      static_cast<void>(value_.release());
-    }
+    if (value_) reset_with_stack_growth(value_);
   }
   bool operator==(const Box& other) const {
     return with_stack_growth([&] { return **this == *other; });

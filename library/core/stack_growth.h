@@ -68,4 +68,20 @@ template <class F>
   return detail::run_grown(std::forward<F>(f));
 }
 
+// Frees what a unique_ptr `owner` holds, on a fresh segment when the stack runs low, so that
+// freeing a deep chain of boxed values cannot overflow it. With no segment to be had while
+// memory is exhausted the value is left unfreed rather than end the process.
+template <class Owner>
+void reset_with_stack_growth(Owner& owner) noexcept {
+  if (remaining_stack() >= kStackRedZone) {
+    owner.reset();
+    return;
+  }
+  try {
+    detail::run_grown([&] { owner.reset(); });
+  } catch (...) {
+    static_cast<void>(owner.release());
+  }
+}
+
 }  // namespace trelvane

@@ -58,6 +58,9 @@ ast::ExprPtr rename_tables_walk(const RenameState& state, ast::ExprPtr node) {
     case ast::Kind::Upsert:
       rename_table_ref(state, node->as<ast::Upsert>().table);
       break;
+    case ast::Kind::Insert:  // the target is a table the edit is asked to rename like any other
+      rename_table_ref(state, node->as<ast::Insert>().table);
+      break;
     default:
       break;
   }

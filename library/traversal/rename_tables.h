@@ -1,5 +1,5 @@
 // The renaming rule of the table-renaming edit, and the step that carries it into the table
-// records of UPDATE, DELETE and upsert statements, which are no nodes of their own. The edit
+// records of INSERT, UPDATE, DELETE and upsert statements, which are no nodes of their own. The edit
 // walks every node bottom-up and runs `rename_tables_walk`, then `rename_table_reference`,
 // on each; so every table and every column qualifier meets the rule exactly once.
 #pragma once
@@ -23,7 +23,7 @@ struct RenameState {
 // once: mappings are not chained.
 ast::ExprPtr rename_table_reference(const RenameState& state, ast::ExprPtr node);
 
-// The rule applied to the target and table lists of an UPDATE, DELETE or upsert node.
+// The rule applied to the target and table lists of an INSERT, UPDATE, DELETE or upsert node.
 ast::ExprPtr rename_tables_walk(const RenameState& state, ast::ExprPtr node);
 
 // The rule applied to one table record.

@@ -1,0 +1,47 @@
+"""A builder chain from Python beside parse_one of the text it builds, in microseconds per call.
+
+    PYTHONPATH=<build>/binding python3 bench/builder_chain_bench.py [iterations]
+
+The target is at most 3x the parse.
+"""
+import sys
+import time
+
+import _trelvane_sql as m
+
+TEXT = "SELECT a, b FROM t WHERE x > 1 ORDER BY a LIMIT 10"
+
+
+def chain():
+    return m.select("a", "b").from_("t").where("x > 1").order_by("a").limit(10).sql()
+
+
+def parse():
+    return m.parse_one(TEXT)
+
+
+def round_us(f, iterations):
+    start = time.perf_counter()
+    for _ in range(iterations):
+        f()
+    return (time.perf_counter() - start) / iterations * 1e6
+
+
+def main():
+    iterations = int(sys.argv[1]) if len(sys.argv) > 1 else 20000
+    assert chain() == TEXT
+    round_us(chain, iterations // 10)
+    round_us(parse, iterations // 10)
+    built = parsed = float("inf")
+    # The best of interleaved rounds: other work on the machine only ever adds time, and
+    # interleaving lets both sides meet the same load.
+    for _ in range(7):
+        built = min(built, round_us(chain, iterations))
+        parsed = min(parsed, round_us(parse, iterations))
+    print(f"builder chain + sql()   {built:7.2f} us/call")
+    print(f"parse_one(same text)    {parsed:7.2f} us/call")
+    print(f"ratio                   {built / parsed:7.2f}x  (target <= 3x)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,275 @@
+#include "builder/constructors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "parser/core/parse_entry.h"
+
+namespace trelvane::builder {
+namespace {
+
+using namespace ast;
+
+bool is_plain_name(std::string_view text) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (text.empty() || !letter(text.front())) return false;
+  for (char c : text.substr(1))
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+std::vector<std::string_view> split_dots(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    std::size_t dot = text.find('.', start);
+    parts.push_back(text.substr(start, dot - start));
+    if (dot == std::string_view::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+std::string_view trim_spaces(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+struct ShorthandType {
+  std::string_view name;
+  DataType (*make)();
+};
+
+template <class T>
+DataType type_of() {
+  return DataType{T{}};
+}
+
+DataType integer_type() {
+  DataType::Int type;
+  type.integer_spelling = true;
+  return DataType{type};
+}
+
+constexpr std::array<ShorthandType, 14> kShorthandTypes{{
+    {"INT", type_of<DataType::Int>},
+    {"INTEGER", integer_type},
+    {"BIGINT", type_of<DataType::BigInt>},
+    {"SMALLINT", type_of<DataType::SmallInt>},
+    {"TINYINT", type_of<DataType::TinyInt>},
+    {"BOOL", type_of<DataType::Boolean>},
+    {"BOOLEAN", type_of<DataType::Boolean>},
+    {"TEXT", type_of<DataType::Text>},
+    {"DATE", type_of<DataType::Date>},
+    {"CHAR", type_of<DataType::Char>},
+    {"VARCHAR", type_of<DataType::VarChar>},
+    {"FLOAT", type_of<DataType::Float>},
+    {"DOUBLE", type_of<DataType::Double>},
+    {"TIMESTAMP", type_of<DataType::Timestamp>},
+}};
+
+// The type of "SELECT CAST(x AS {text})" under the generic parser, if it reads as one.
+std::optional<DataType> parsed_type(std::string_view text) {
+  auto statements = parse_generic_sql("SELECT CAST(x AS " + std::string(text) + ")");
+  if (!statements || statements->empty() || (*statements)[0]->kind() != Kind::Select) return std::nullopt;
+  auto& projections = (*statements)[0]->as<Select>().expressions;
+  if (projections.empty() || projections[0]->kind() != Kind::Cast) return std::nullopt;
+  return std::move(projections[0]->as<Cast>().to);
+}
+
+DataType cast_type(std::string_view text) {
+  const std::string key = ascii_uppercase(trim_spaces(text));
+  for (const ShorthandType& t : kShorthandTypes)
+    if (t.name == key) return t.make();
+  if (auto type = parsed_type(text)) return std::move(*type);
+  return DataType{DataType::Custom{std::string(text)}};
+}
+
+struct FieldName {
+  std::string_view name;
+  DateTimeField (*make)();
+};
+
+template <class T>
+DateTimeField field_of() {
+  return DateTimeField{T{}};
+}
+
+constexpr std::array<FieldName, 20> kFields{{
+    {"YEAR", field_of<DateTimeField::Year>},
+    {"MONTH", field_of<DateTimeField::Month>},
+    {"DAY", field_of<DateTimeField::Day>},
+    {"HOUR", field_of<DateTimeField::Hour>},
+    {"MINUTE", field_of<DateTimeField::Minute>},
+    {"SECOND", field_of<DateTimeField::Second>},
+    {"MILLISECOND", field_of<DateTimeField::Millisecond>},
+    {"MICROSECOND", field_of<DateTimeField::Microsecond>},
+    {"DOW", field_of<DateTimeField::DayOfWeek>},
+    {"DAYOFWEEK", field_of<DateTimeField::DayOfWeek>},
+    {"DOY", field_of<DateTimeField::DayOfYear>},
+    {"DAYOFYEAR", field_of<DateTimeField::DayOfYear>},
+    {"WEEK", field_of<DateTimeField::Week>},
+    {"QUARTER", field_of<DateTimeField::Quarter>},
+    {"EPOCH", field_of<DateTimeField::Epoch>},
+    {"TIMEZONE", field_of<DateTimeField::Timezone>},
+    {"TIMEZONE_HOUR", field_of<DateTimeField::TimezoneHour>},
+    {"TIMEZONE_MINUTE", field_of<DateTimeField::TimezoneMinute>},
+    {"DATE", field_of<DateTimeField::Date>},
+    {"TIME", field_of<DateTimeField::Time>},
+}};
+
+// The node kinds of the `BinaryOp` codes, in code order; Xor, Like, ILike and RLike have
+// payloads of their own and are built apart.
+constexpr std::array<Kind, 18> kBinaryKinds{
+    Kind::Eq,  Kind::Neq, Kind::Lt,  Kind::Lte, Kind::Gt,  Kind::Gte,  Kind::And,   Kind::Or,         Kind::Xor,
+    Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Like, Kind::ILike, Kind::RegexpLike, Kind::Is,
+};
+
+ExprPtr make_like(Kind kind, ExprPtr left, ExprPtr right) {
+  LikeOp like;
+  like.left = std::move(left);
+  like.right = std::move(right);
+  return make_node(kind, std::move(like));
+}
+
+}  // namespace
+
+Identifier builder_identifier(std::string_view text) {
+  Identifier id = make_identifier(std::string(text));
+  id.quoted = text != "*" && !is_plain_name(text);
+  return id;
+}
+
+Result<TableRef> table_ref_from_name(std::string_view text) {
+  std::vector<std::string_view> parts = split_dots(text);
+  if (parts.size() > 3)
+    return std::unexpected(SqlError::invalid_input("table name has more than three parts: " + std::string(text)));
+  TableRef table;
+  table.name = builder_identifier(parts.back());
+  if (parts.size() >= 2) table.schema = builder_identifier(parts[parts.size() - 2]);
+  if (parts.size() == 3) table.catalog = builder_identifier(parts[0]);
+  return table;
+}
+
+ExprPtr column_from_name(std::string_view text) {
+  std::vector<std::string_view> parts = split_dots(text);
+  bool any_empty = false;
+  for (auto part : parts) any_empty = any_empty || part.empty();
+  Column column;
+  if (parts.size() >= 3 && !any_empty) {
+    column.table = builder_identifier(parts[0]);
+    column.name = builder_identifier(parts[1]);
+    ExprPtr node = make_node(Kind::Column, std::move(column));
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+      DotAccess dot;
+      dot.this_ = std::move(node);
+      dot.field = builder_identifier(parts[i]);
+      node = make_node(Kind::Dot, std::move(dot));
+    }
+    return node;
+  }
+  const std::size_t last = text.rfind('.');
+  if (last != std::string_view::npos) {
+    column.table = builder_identifier(text.substr(0, last));
+    column.name = builder_identifier(text.substr(last + 1));
+  } else {
+    column.name = builder_identifier(text);
+  }
+  return make_node(Kind::Column, std::move(column));
+}
+
+ExprPtr make_builder_cast(ExprPtr node, std::string_view type_text) {
+  return make_cast(std::move(node), cast_type(type_text));
+}
+
+ExprPtr make_builder_extract(std::string_view field_text, ExprPtr node) {
+  const std::string key = ascii_uppercase(field_text);
+  for (const FieldName& f : kFields)
+    if (f.name == key) return make_extract(std::move(node), f.make());
+  return make_extract(std::move(node), DateTimeField{DateTimeField::Custom{key}});
+}
+
+ExprPtr make_binary_operation(BuilderBinaryOp op, ExprPtr left, ExprPtr right) {
+  const Kind kind = kBinaryKinds[static_cast<std::size_t>(op)];
+  switch (op) {
+    case BuilderBinaryOp::Xor: {
+      Xor x;
+      x.this_ = std::move(left);
+      x.expression = std::move(right);
+      return make_node(kind, std::move(x));
+    }
+    case BuilderBinaryOp::Like:
+    case BuilderBinaryOp::ILike: return make_like(kind, std::move(left), std::move(right));
+    case BuilderBinaryOp::RLike: {
+      RegexpFunc regexp;
+      regexp.this_ = std::move(left);
+      regexp.pattern = std::move(right);
+      return make_node(kind, std::move(regexp));
+    }
+    default: return make_binary(kind, std::move(left), std::move(right));
+  }
+}
+
+ExprPtr make_unary_operation(BuilderUnaryOp op, ExprPtr operand) {
+  switch (op) {
+    case BuilderUnaryOp::Not: return make_not(std::move(operand));
+    case BuilderUnaryOp::Neg: {
+      UnaryOp neg;
+      neg.this_ = std::move(operand);
+      return make_node(Kind::Neg, std::move(neg));
+    }
+    case BuilderUnaryOp::IsNull: return make_binary(Kind::Is, std::move(operand), make_null());
+    case BuilderUnaryOp::IsNotNull: break;
+  }
+  return make_not(make_binary(Kind::Is, std::move(operand), make_null()));
+}
+
+ExprPtr make_between(ExprPtr node, ExprPtr low, ExprPtr high) {
+  Between between;
+  between.this_ = std::move(node);
+  between.low = std::move(low);
+  between.high = std::move(high);
+  return make_node(Kind::Between, std::move(between));
+}
+
+Ordered plain_ordering(ExprPtr node) {
+  Ordered ordered;
+  ordered.this_ = std::move(node);
+  return ordered;
+}
+
+ExprPtr make_ordered(ExprPtr node, bool desc) {
+  Ordered ordered = plain_ordering(std::move(node));
+  ordered.desc = desc;
+  ordered.explicit_asc = !desc;
+  return make_node(Kind::Ordered, std::move(ordered));
+}
+
+Result<ExprPtr> make_float_literal(double value) {
+  if (!std::isfinite(value))
+    return std::unexpected(SqlError::invalid_input("NaN and infinite numbers have no SQL literal"));
+  char buffer[400];  // the fixed form of the largest double has 309 digits
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (ec != std::errc()) return std::unexpected(SqlError::internal("float literal does not fit its buffer"));
+  std::string text(buffer, end);
+  if (text == "-0") text = "0";
+  return make_number_text(std::move(text));
+}
+
+Result<ExprPtr> make_value_node(const BuilderValue& value) {
+  switch (value.index()) {
+    case 0: return make_null();
+    case 1: return make_boolean(std::get<bool>(value));
+    case 2: return make_number_literal(std::get<std::int64_t>(value));
+    case 3: return make_float_literal(std::get<double>(value));
+    default: return make_string_literal(std::get<std::string>(value));
+  }
+}
+
+}  // namespace trelvane::builder

@@ -1,0 +1,180 @@
+"""The chain methods of Expression: the query clauses, and the DML and CASE methods."""
+import pytest
+
+
+def base(m):
+    return m.select("a").from_("t")
+
+
+CHAINS = [
+    (lambda m: base(m).select("b, c"), "SELECT a, b, c FROM t"),
+    (lambda m: base(m).select("b", append=False), "SELECT b FROM t"),
+    (lambda m: base(m).select(append=False), "SELECT FROM t"),
+    (lambda m: base(m).from_("u AS x, v"), "SELECT a FROM u AS x, v"),
+    (lambda m: base(m).join("u", on="t.id = u.id"), "SELECT a FROM t JOIN u ON t.id = u.id"),
+    (lambda m: base(m).join(m.table_("s.u"), join_type=" LEFT Outer "), "SELECT a FROM t LEFT JOIN s.u"),
+    (lambda m: base(m).join("u", join_type="cross join"), "SELECT a FROM t CROSS JOIN u"),
+    (lambda m: base(m).where("x > 1").where("y < 2"), "SELECT a FROM t WHERE x > 1 AND y < 2"),
+    (lambda m: base(m).where("x > 1").where("y < 2", append=False), "SELECT a FROM t WHERE y < 2"),
+    (lambda m: base(m).where(m.col("x").eq("it's")), "SELECT a FROM t WHERE x = 'it''s'"),
+    (lambda m: base(m).group_by("a, b").having("COUNT(*) > 1").having("SUM(x) > 0"),
+     "SELECT a FROM t GROUP BY a, b HAVING COUNT(*) > 1 AND SUM(x) > 0"),
+    (lambda m: base(m).order_by("a DESC, b").order_by(m.col("c").desc()), "SELECT a FROM t ORDER BY a DESC, b, c DESC"),
+    (lambda m: base(m).order_by("a").order_by("b", append=False), "SELECT a FROM t ORDER BY b"),
+    (lambda m: base(m).sort_by("a"), "SELECT a FROM t SORT BY a"),
+    (lambda m: base(m).limit(10).offset(5), "SELECT a FROM t LIMIT 10 OFFSET 5"),
+    (lambda m: base(m).limit("10"), "SELECT a FROM t LIMIT '10'"),
+    (lambda m: base(m).distinct(), "SELECT DISTINCT a FROM t"),
+    (lambda m: base(m).distinct().distinct(False), "SELECT a FROM t"),
+    (lambda m: base(m).qualify("ROW_NUMBER() OVER (ORDER BY a) = 1"),
+     "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1"),
+    (lambda m: base(m).lateral_view("EXPLODE(x)", "lv", ["c"]), "SELECT a FROM t LATERAL VIEW EXPLODE(x) lv AS c"),
+    (lambda m: base(m).lateral_view("EXPLODE(x)", "my lv", ("c d",), outer=True),
+     'SELECT a FROM t LATERAL VIEW OUTER EXPLODE(x) "my lv" AS "c d"'),
+    (lambda m: base(m).window("w", partition_by=("a, b",), order_by=("c DESC",)),
+     "SELECT a FROM t WINDOW w AS (PARTITION BY a, b ORDER BY c DESC)"),
+    (lambda m: base(m).window("my w"), 'SELECT a FROM t WINDOW "my w" AS ()'),
+    (lambda m: base(m).for_update(), "SELECT a FROM t FOR UPDATE"),
+    (lambda m: base(m).for_share(), "SELECT a FROM t FOR SHARE"),
+    (lambda m: base(m).subquery(), "(SELECT a FROM t)"),
+    (lambda m: base(m).subquery("s"), "(SELECT a FROM t) AS s"),
+    (lambda m: base(m).union("SELECT b FROM u"), "SELECT a FROM t UNION SELECT b FROM u"),
+    (lambda m: base(m).union(base(m), distinct=False), "SELECT a FROM t UNION ALL SELECT a FROM t"),
+    (lambda m: base(m).intersect("SELECT b FROM u"), "SELECT a FROM t INTERSECT SELECT b FROM u"),
+    (lambda m: base(m).except_("SELECT b FROM u").order_by("a").limit(3),
+     "SELECT a FROM t EXCEPT SELECT b FROM u ORDER BY a LIMIT 3"),
+]
+
+
+@pytest.mark.parametrize("build, expected", CHAINS)
+def test_query_chains(m, build, expected):
+    assert build(m).sql() == expected
+
+
+def test_hint_and_dialects(m):
+    assert base(m).hint("INDEX(t i)").sql(dialect="oracle") == "SELECT /*+ INDEX(t i) */ a FROM t"
+    built = m.select("a", m.col("b").as_("c")).from_("t").where(m.col("x").gt(1)).order_by("a").limit(10)
+    assert built.sql(dialect="tsql") == "SELECT TOP 10 a, b AS c FROM t WHERE x > 1 ORDER BY a"
+    assert m.select("`a b`", dialect="mysql").from_("`t`", dialect="mysql").sql() == 'SELECT "a b" FROM "t"'
+
+
+def test_the_receiver_is_unchanged(m):
+    query = base(m).where("x = 1")
+    query.where("y = 2")
+    query.limit(1)
+    assert query.sql() == "SELECT a FROM t WHERE x = 1"
+    assert query.where("y = 2").parent is None
+    assert query.union(query).sql() == "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t WHERE x = 1"
+
+
+CHAIN_REFUSALS = [
+    (lambda m: m.insert("VALUES (1)", "t").where("x"), "TrelvaneError", "where is not supported for insert"),
+    (lambda m: m.update("t", {"a": 1}).limit(1), "TrelvaneError", "limit is not supported for update"),
+    (lambda m: m.col("a").subquery(), "TrelvaneError", "subquery is not supported for column"),
+    (lambda m: m.col("a").union("SELECT 1"), "TrelvaneError", "set operations require query expressions"),
+    (lambda m: base(m).union("DELETE FROM t"), "TrelvaneError", "set operations require query expressions"),
+    (lambda m: base(m).union("SELECT 1; SELECT 2"), "TrelvaneError", "builder SQL must contain exactly one statement"),
+    (lambda m: base(m).where(), "TrelvaneError", "at least one condition is required"),
+    (lambda m: m.insert("VALUES (1)", "t").having(), "TrelvaneError", "at least one condition is required"),
+    (lambda m: base(m).where("id = 1, tenant = 7"), "TrelvaneError", "a condition must be one expression"),
+    (lambda m: base(m).from_("t1 WHERE x"), "TrelvaneError", "FROM fragment holds more than table sources"),
+    (lambda m: base(m).from_("a JOIN b ON a.id = b.id"), "TrelvaneError", "FROM fragment holds more than table sources"),
+    (lambda m: base(m).join("u, v"), "TrelvaneError", "join takes one source, not a list"),
+    (lambda m: base(m).join("u", join_type="outer"), ValueError, "unsupported join type: outer"),
+    (lambda m: base(m).join("u", join_type="left  join"), ValueError, "unsupported join type: left  join"),
+    (lambda m: base(m).order_by("a LIMIT 1"), "TrelvaneError", "ORDER BY fragment holds more than ordering items"),
+    (lambda m: base(m).order_by("a; DROP TABLE t"), "TrelvaneError", "SQL fragment holds more than one statement"),
+    (lambda m: base(m).hint("x */ DELETE FROM t; /*"), "TrelvaneError", "hint text must not contain comment delimiters"),
+    (lambda m: base(m).hint("/* x"), "TrelvaneError", "hint text must not contain comment delimiters"),
+    (lambda m: base(m).where(1, copy=False), NotImplementedError, "copy=False is not supported"),
+    (lambda m: base(m).where([1], copy=False), TypeError, "unsupported builder expression input: list"),
+    (lambda m: base(m).window("w", partition_by=["a"]), TypeError, "argument 'partition_by'"),
+    (lambda m: base(m).lateral_view("x", column_aliases="c"), TypeError, "argument 'column_aliases'"),
+    (lambda m: base(m).distinct(dialect="generic"), TypeError, "unexpected keyword argument 'dialect'"),
+    (lambda m: base(m).where("x", append=1), TypeError, "argument 'append'"),
+    (lambda m: base(m).where("x", dialect="nope"), "TrelvaneError", "Invalid input: unknown dialect: nope"),
+    (lambda m: base(m).where("x ="), "ParseError", "Parse error"),
+]
+
+
+@pytest.mark.parametrize("call, error, text", CHAIN_REFUSALS)
+def test_chain_refusals(m, call, error, text):
+    error = getattr(m, error) if isinstance(error, str) else error
+    with pytest.raises(error) as caught:
+        call(m)
+    assert text in str(caught.value)
+
+
+DML = [
+    (lambda m: base(m).ctas("s.copy"), "CREATE TABLE s.copy AS SELECT a FROM t"),
+    (lambda m: base(m).ctas("x", replace=True, temporary=True), "CREATE OR REPLACE TEMPORARY TABLE x AS SELECT a FROM t"),
+    (lambda m: m.case().when("a = 1", "one").when("a = 2", m.lit("two")).else_("0").else_("1"),
+     "CASE WHEN a = 1 THEN one WHEN a = 2 THEN 'two' ELSE 1 END"),
+    (lambda m: m.update("t", {"a": 1}).set_({"b": "x", "c": None}), "UPDATE t SET a = 1, b = 'x', c = NULL"),
+    (lambda m: m.insert("VALUES (1)", "t").columns(["x", "y z"]), 'INSERT INTO t (x, "y z") VALUES (1)'),
+    (lambda m: m.insert("VALUES (1)", "t").columns(["x, y"]), 'INSERT INTO t ("x, y") VALUES (1)'),
+    (lambda m: m.insert("SELECT 1", "t").values(1, "a").values(2, None), "INSERT INTO t VALUES (1, 'a'), (2, NULL)"),
+    (lambda m: m.insert("VALUES (1)", "t").query("SELECT 2"), "INSERT INTO t SELECT 2"),
+    (lambda m: m.merge_into("t").merge_using("s", "t.id = s.id").when_matched_update({"v": "x"}, "s.v > 0")
+     .when_matched_delete().when_not_matched_insert(["id", "v"], (1, "y"), "s.id > 0"),
+     "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED AND s.v > 0 THEN UPDATE SET v = 'x' "
+     "WHEN MATCHED THEN DELETE WHEN NOT MATCHED AND s.id > 0 THEN INSERT (id, v) VALUES (1, 'y')"),
+    (lambda m: m.merge_into("t").merge_using(m.select("1 AS id").subquery("s"), "t.id = s.id")
+     .when_not_matched_insert(["my id"], (1,)),
+     'MERGE INTO t USING (SELECT 1 AS id) AS s ON t.id = s.id WHEN NOT MATCHED THEN INSERT ("my id") VALUES (1)'),
+]
+
+
+@pytest.mark.parametrize("build, expected", DML)
+def test_dml_and_case(m, build, expected):
+    assert build(m).sql() == expected
+
+
+DML_REFUSALS = [
+    (lambda m: base(m).when("a", "b"), "TrelvaneError", "when is not supported for select"),
+    (lambda m: base(m).else_("b"), "TrelvaneError", "else_ is not supported for select"),
+    (lambda m: m.update("t", {"a": 1}).ctas("x"), "TrelvaneError", "ctas requires a query expression"),
+    (lambda m: base(m).set_({"a": 1}), "TrelvaneError", "set is not supported for select"),
+    (lambda m: base(m).columns(["a"]), "TrelvaneError", "columns is not supported for select"),
+    (lambda m: base(m).values(1), "TrelvaneError", "values is not supported for select"),
+    (lambda m: m.insert("VALUES (1)", "t").query("SELECT 1; SELECT 2"), "TrelvaneError",
+     "builder SQL must contain exactly one statement"),
+    (lambda m: m.insert("VALUES (1)", "t").query(m.col("a")), "TrelvaneError", "set operations require query expressions"),
+    (lambda m: base(m).merge_using("s", "1 = 1"), "TrelvaneError", "using is not supported for select"),
+    (lambda m: m.merge_into("t").merge_using("a, b", "1 = 1"), "TrelvaneError", "merge takes one source, not a list"),
+    (lambda m: m.merge_into("t").merge_using("s WHERE 1 = 1", "1 = 1"), "TrelvaneError",
+     "FROM fragment holds more than table sources"),
+    (lambda m: m.merge_into("t").when_matched_update({}), "TrelvaneError",
+     "when_matched_update requires at least one assignment"),
+    (lambda m: base(m).when_matched_delete(), "TrelvaneError", "when is not supported for select"),
+    (lambda m: m.merge_into("t").when_not_matched_insert(["a"], [1]), TypeError, "argument 'values'"),
+    (lambda m: m.merge_into("t").when_not_matched_insert("a", (1,)), TypeError, "argument 'columns'"),
+    (lambda m: m.update("t", {}).set_([("a", 1)]), TypeError, "argument 'assignments'"),
+    (lambda m: base(m).ctas("a.b.c.d"), "TrelvaneError", "table name has more than three parts"),
+    (lambda m: base(m).ctas("x", replace=1), TypeError, "argument 'replace'"),
+    (lambda m: m.insert("VALUES (1)", "t").values([1], copy=False), TypeError, "unsupported builder expression input"),
+]
+
+
+@pytest.mark.parametrize("call, error, text", DML_REFUSALS)
+def test_dml_refusals(m, call, error, text):
+    error = getattr(m, error) if isinstance(error, str) else error
+    with pytest.raises(error) as caught:
+        call(m)
+    assert text in str(caught.value)
+
+
+def test_deep_chains(isolated):
+    out = isolated("""
+        cols = [m.col("c%d" % i) for i in range(100000)]
+        e = m.and_(*cols)
+        q = m.select("a").from_("t").where(e)
+        text = q.sql()
+        print(text.startswith("SELECT a FROM t WHERE c0 AND c1"), text.count(" AND "))
+        del e, q
+        q = m.select("a")
+        for i in range(2000):
+            q = q.where("x%d = 1" % i)
+        print(q.sql().count(" AND "))
+    """)
+    assert out.split() == ["True", "99999", "1999"]
