@@ -138,30 +138,31 @@ void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, 
 }
 
 // An unqualified name that an earlier projection of the same SELECT defines as an alias reads
-// that alias's expression (a lateral alias).
+// that alias's expression (a lateral alias); returns the aliasing projection.
 const ast::Expression* lateral_alias(const ast::Select& select, const ast::Expression& projection, std::string_view name,
                                      DialectType dialect) {
   const std::string wanted = normalized(name, dialect);
   for (const ast::ExprPtr& item : select.expressions) {
     if (!item || item.get() == &projection) break;
-    if (item->kind() == K::Alias && normalized(item->as<ast::Alias>().alias.name, dialect) == wanted)
-      return item->as<ast::Alias>().this_.get();
+    if (item->kind() == K::Alias && normalized(item->as<ast::Alias>().alias.name, dialect) == wanted) return item.get();
   }
   return nullptr;
 }
 
+// The references of `expression`, a projection of the SELECT, each traced into its source, or,
+// for a lateral alias, into the aliased expression. An alias may read an earlier one in turn;
+// each step goes to an earlier projection, so the chain ends.
 void add_column_references(LineageContext& context, LineageNode& node, const ast::Select& select,
                            const ast::Expression& projection, TracePoint inner) {
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
-  for (const ColumnReference& reference : collect_column_references(projection, windows)) {
-    const ast::Expression* aliased =
+  const ast::Expression* read = projection.kind() == K::Alias ? projection.as<ast::Alias>().this_.get() : &projection;
+  for (const ColumnReference& reference : collect_column_references(read ? *read : projection, windows)) {
+    const ast::Expression* alias =
         reference.table ? nullptr : lateral_alias(select, projection, reference.name, context.dialect);
-    if (!aliased) {
+    if (alias)
+      with_stack_growth([&] { add_column_references(context, node, select, *alias, inner); });
+    else
       trace_reference(context, node, inner, reference);
-      continue;
-    }
-    for (const ColumnReference& inner_reference : collect_column_references(*aliased, windows))
-      trace_reference(context, node, inner, inner_reference);
   }
 }
 
