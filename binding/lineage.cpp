@@ -137,7 +137,7 @@ PyObject* sorted_texts(const std::set<std::string>& texts) {
 template <class T>
 struct Outcome {
   std::optional<SqlError> parse_error;
-  std::size_t statements = 0;
+  std::vector<ast::ExprPtr> statements;  // a lineage result points into them
   std::optional<Result<T>> value;
 };
 
@@ -150,8 +150,8 @@ Outcome<T> run_on_statement(const Dialect& dialect, std::string_view sql, Core&&
       outcome.parse_error = std::move(parsed).error();
       return outcome;
     }
-    outcome.statements = parsed->size();
-    if (outcome.statements == 1) outcome.value.emplace(core(*parsed->front()));
+    outcome.statements = std::move(*parsed);
+    if (outcome.statements.size() == 1) outcome.value.emplace(core(*outcome.statements.front()));
     return outcome;
   });
 }
@@ -163,8 +163,8 @@ bool raise_failure(const Outcome<T>& outcome) {
     python_error_for_parse(*outcome.parse_error);
     return true;
   }
-  if (outcome.statements != 1) {
-    raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(outcome.statements));
+  if (outcome.statements.size() != 1) {
+    raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(outcome.statements.size()));
     return true;
   }
   if (!*outcome.value) {
@@ -228,7 +228,7 @@ PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
             *dialect, sql, [&](const ast::Expression& s) -> Result<lineage::OutputColumnList> {
               auto prepared = lineage::prepare_lineage_statement(s, nullptr);
               if (!prepared) return std::move(prepared).failure();
-              return lineage::list_output_columns(**prepared, type);
+              return lineage::list_output_columns(*prepared->query, type);
             });
         if (raise_failure(outcome)) return nullptr;
         PyObject* dict = output_columns_dict(**outcome.value);

@@ -109,7 +109,7 @@ Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Exp
   LineageTree tree;
   tree.statement = std::move(*prepared);
   tree.context = new_context(dialect, false);
-  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement));
+  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
   auto root = trace_output_column(*tree.context, target);
   if (!root) return std::move(root).failure();
   tree.root = *root;

@@ -47,6 +47,7 @@ struct LineageContext {
 
   std::vector<std::vector<ScopeIndex>> visible_lists{{}};
   std::map<std::vector<ScopeIndex>, VisibleId> visible_ids{{{}, 0}};
+  std::unordered_map<std::uint64_t, VisibleId> child_visible;  // (scope, visible) -> the scope's children's
   std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
 

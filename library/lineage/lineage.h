@@ -55,9 +55,17 @@ struct LineageNode {
 
 struct LineageContext;
 
+// A statement's query as lineage reads it: the query inside the caller's statement, or a copy
+// of it that preparation changed (owned here).
+struct PreparedStatement {
+  ast::ExprPtr owned;
+  const ast::Expression* query = nullptr;
+};
+
 // A lineage result: the prepared statement, the context whose arena holds the nodes, the root.
+// Its nodes may point into the statement it was built from, which must outlive it.
 struct LineageTree {
-  ast::ExprPtr statement;
+  PreparedStatement statement;
   std::unique_ptr<LineageContext> context;
   const LineageNode* root = nullptr;
 
@@ -91,8 +99,8 @@ struct OutputColumnList {
 
 // The statement's query made explicit for lineage: taken out of INSERT, CREATE TABLE AS,
 // CREATE VIEW, UPSERT and PREPARE, with stars expanded where a WITH clause (or the schema, when
-// given) tells the sources' columns. Always a copy.
-Result<ast::ExprPtr> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema);
+// given) tells the sources' columns. The caller's statement is never changed.
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema);
 
 Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);
 

@@ -34,12 +34,16 @@ std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names)
 // This scope's CTEs, then those visible from outside, without the scope itself: a CTE does
 // not see itself again below its own step.
 VisibleId child_visible(LineageContext& context, TracePoint at) {
+  const std::uint64_t key = (std::uint64_t{at.scope} << 32) | at.visible;
+  if (auto it = context.child_visible.find(key); it != context.child_visible.end()) return it->second;
   const ScopeEntry& entry = context.entry(at.scope);
   std::vector<ScopeIndex> list = entry.ctes;
   const std::vector<ScopeIndex>& outer = context.visible_lists[at.visible];
   list.insert(list.end(), outer.begin(), outer.end());
   std::erase(list, at.scope);
-  return context.intern_visible(std::move(list));
+  const VisibleId id = context.intern_visible(std::move(list));
+  context.child_visible.emplace(key, id);
+  return id;
 }
 
 // A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))

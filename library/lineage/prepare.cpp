@@ -2,6 +2,7 @@
 // and, in queries with a WITH clause, stars are replaced by the columns of their sources
 // wherever the CTE definitions (or the schema) tell them.
 #include <algorithm>
+#include <utility>
 
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
@@ -9,6 +10,7 @@
 #include "core/text_map.h"
 #include "lineage/context.h"
 #include "optimizer/schema_lookup.h"
+#include "semantic/level_walk.h"
 
 namespace trelvane::lineage {
 namespace {
@@ -28,11 +30,15 @@ ast::ExprPtr clone_tree(const ast::Expression& node) {
 
 bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
 
-ast::OptionalBox<ast::With>* with_of(ast::Expression& query) {
+const ast::OptionalBox<ast::With>* with_of(const ast::Expression& query) {
   if (query.kind() == K::Select) return &query.as<ast::Select>().with;
   if (is_set_operation(query.kind()))
-    return semantic::visit_set_operation(query, [](const auto& op) { return const_cast<ast::OptionalBox<ast::With>*>(&op.with); });
+    return semantic::visit_set_operation(query, [](const auto& op) { return &op.with; });
   return nullptr;
+}
+
+ast::OptionalBox<ast::With>* with_of(ast::Expression& query) {
+  return const_cast<ast::OptionalBox<ast::With>*>(with_of(std::as_const(query)));
 }
 
 bool has_with_clause(const ast::Expression& query) {
@@ -208,58 +214,71 @@ const ast::Expression* skip_parens(const ast::Expression* node) {
   return node;
 }
 
-// The query an INSERT or CREATE TABLE AS writes, carrying the statement's WITH clause when the
-// query has none of its own.
-ast::ExprPtr query_with_statement_ctes(const ast::Expression& query, const ast::OptionalBox<ast::With>& with) {
-  ast::ExprPtr copy = clone_tree(query);
-  if (!with.has_value()) return copy;
-  ast::Expression* inner = copy.get();
-  while (inner->kind() == K::Paren && inner->as<ast::Paren>().this_) inner = inner->as<ast::Paren>().this_.get();
-  if (ast::OptionalBox<ast::With>* own = with_of(*inner); own && !own->has_value()) *own = *with;
-  return copy;
-}
+// The query a statement produces its columns with, and the WITH clause of an INSERT or CREATE
+// TABLE AS around it, which the query takes over when it has none of its own.
+struct StatementQuery {
+  const ast::Expression* query = nullptr;
+  const ast::OptionalBox<ast::With>* outer_with = nullptr;
+};
 
-ast::ExprPtr lineage_query_copy(const ast::Expression& statement) {
+StatementQuery find_statement_query(const ast::Expression& statement) {
   const ast::Expression* node = &statement;
   while (true) {
+    const ast::Expression* inner = nullptr;
     switch (node->kind()) {
-      case K::Prepare: {
-        const auto& inner = node->as<ast::PrepareStatement>().statement;
-        if (!inner) return clone_tree(*node);
-        node = inner.get();
-        continue;
-      }
-      case K::CreateView: {
-        const auto& inner = node->as<ast::CreateView>().query;
-        if (!inner) return clone_tree(*node);
-        node = inner.get();
-        continue;
-      }
-      case K::Upsert: {
-        const auto& inner = node->as<ast::Upsert>().source;
-        if (!inner) return clone_tree(*node);
-        node = inner.get();
-        continue;
-      }
+      case K::Prepare: inner = node->as<ast::PrepareStatement>().statement.get(); break;
+      case K::CreateView: inner = node->as<ast::CreateView>().query.get(); break;
+      case K::Upsert: inner = node->as<ast::Upsert>().source.get(); break;
       case K::Insert: {
         const auto& insert = node->as<ast::Insert>();
-        return insert.query ? query_with_statement_ctes(*insert.query, insert.with) : clone_tree(*node);
+        if (!insert.query) return {node};
+        return {insert.query.get(), insert.with.has_value() ? &insert.with : nullptr};
       }
       case K::CreateTable: {
         const auto& create = node->as<ast::CreateTable>();
-        return create.as_select ? query_with_statement_ctes(*create.as_select, create.with_cte) : clone_tree(*node);
+        if (!create.as_select) return {node};
+        return {create.as_select.get(), create.with_cte.has_value() ? &create.with_cte : nullptr};
       }
-      default: return clone_tree(*node);
+      default: return {node};
     }
+    if (!inner) return {node};
+    node = inner;
   }
+}
+
+bool has_star(const ast::Expression& query) {
+  semantic::TreeWalk walk(query);
+  while (const ast::Expression* node = walk.next())
+    if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*")) return true;
+  return false;
+}
+
+ast::Expression& owned_copy(PreparedStatement& prepared) {
+  if (!prepared.owned) {
+    prepared.owned = clone_tree(*prepared.query);
+    prepared.query = prepared.owned.get();
+  }
+  return *prepared.owned;
 }
 
 }  // namespace
 
-Result<ast::ExprPtr> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema) {
-  ast::ExprPtr copy = lineage_query_copy(statement);
-  if (has_with_clause(*skip_parens(copy.get()))) expand_cte_stars(*copy, schema);
-  return copy;
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema) {
+  const StatementQuery found = find_statement_query(statement);
+  PreparedStatement prepared{nullptr, found.query};
+  if (found.outer_with) {
+    const ast::Expression* inner = skip_parens(found.query);
+    const ast::OptionalBox<ast::With>* own = with_of(*inner);
+    if (own && !own->has_value()) {
+      ast::Expression* copy = &owned_copy(prepared);
+      while (copy->kind() == K::Paren && copy->as<ast::Paren>().this_) copy = copy->as<ast::Paren>().this_.get();
+      *with_of(*copy) = *found.outer_with;
+    }
+  }
+  // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
+  if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
+    expand_cte_stars(owned_copy(prepared), schema);
+  return prepared;
 }
 
 }  // namespace trelvane::lineage

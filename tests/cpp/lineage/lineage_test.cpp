@@ -20,11 +20,24 @@ ast::ExprPtr parse(std::string_view sql, DialectType dialect = DialectType::Gene
   return parsed ? std::move(*parsed) : ast::ExprPtr();
 }
 
-LineageTree trace(std::string_view column, std::string_view sql, DialectType dialect = DialectType::Generic) {
-  ast::ExprPtr statement = parse(sql, dialect);
-  auto tree = build_lineage(column, *statement, dialect);
+// A tree with the statement it points into.
+struct Traced {
+  ast::ExprPtr statement;
+  LineageTree tree;
+  const LineageNode* root = nullptr;
+  LineageContext* context = nullptr;
+};
+
+Traced trace(std::string_view column, std::string_view sql, DialectType dialect = DialectType::Generic) {
+  Traced traced;
+  traced.statement = parse(sql, dialect);
+  auto tree = build_lineage(column, *traced.statement, dialect);
   EXPECT_TRUE(tree.has_value()) << (tree ? "" : tree.error().display());
-  return tree ? std::move(*tree) : LineageTree();
+  if (!tree) return traced;
+  traced.tree = std::move(*tree);
+  traced.root = traced.tree.root;
+  traced.context = traced.tree.context.get();
+  return traced;
 }
 
 // Every node of a tree, each shared node once.
@@ -56,7 +69,7 @@ std::string chained_ctes(int levels) {
 
 TEST(LineageSharing, ChainedCtesGrowLinearlyNotByPaths) {
   // 2^40 paths lead from the root to t; each (scope, column, reference) step is built once.
-  LineageTree tree = trace("a", chained_ctes(40));
+  Traced tree = trace("a", chained_ctes(40));
   const std::size_t nodes = distinct_nodes(*tree.root).size();
   EXPECT_LT(nodes, 400u);
   std::set<std::string> tables;
@@ -68,7 +81,7 @@ TEST(LineageSharing, ChainedCtesGrowLinearlyNotByPaths) {
 TEST(LineageLimits, SetOperationBranchesDoNotCountTowardsTheDepthLimit) {
   std::string sql = "SELECT a0 AS a FROM t0";
   for (int i = 1; i < 100; ++i) sql += " UNION ALL SELECT a" + std::to_string(i) + " AS a FROM t" + std::to_string(i);
-  LineageTree tree = trace("a", sql);
+  Traced tree = trace("a", sql);
   std::set<std::string> tables;
   collect_source_tables(*tree.root, tables);
   EXPECT_EQ(tables.size(), 100u);
@@ -76,7 +89,7 @@ TEST(LineageLimits, SetOperationBranchesDoNotCountTowardsTheDepthLimit) {
 
 TEST(LineageLimits, CteChainsPastTheDepthLimitEndInAFallbackNode) {
   // The step 65 levels down fails at the limit; its reference falls back to the CTE column.
-  LineageTree tree = trace("a", chained_ctes(70));
+  Traced tree = trace("a", chained_ctes(70));
   std::vector<std::string> leaves = leaf_names(*tree.root);
   EXPECT_TRUE(std::find(leaves.begin(), leaves.end(), "c5.a:cte") != leaves.end() ||
               std::find(leaves.begin(), leaves.end(), "c6.a:cte") != leaves.end())
@@ -96,7 +109,7 @@ TEST(LineageLimits, TheDepthErrorNamesTheScope) {
 }
 
 TEST(LineageTracing, VirtualSourcesThatNameEachOtherAreFollowedOnce) {
-  LineageTree tree = trace("x", "SELECT x FROM UNNEST(v.a) AS u(x), UNNEST(u.b) AS v(a)", DialectType::BigQuery);
+  Traced tree = trace("x", "SELECT x FROM UNNEST(v.a) AS u(x), UNNEST(u.b) AS v(a)", DialectType::BigQuery);
   ASSERT_EQ(tree.root->downstream.size(), 1u);
   EXPECT_EQ(tree.root->downstream[0]->name, "_0.x");
   EXPECT_LT(distinct_nodes(*tree.root).size(), 10u);
@@ -117,7 +130,7 @@ TEST(LineageTracing, QualifiersResolveThroughEnclosingQueriesElseAreUnknown) {
       {"SELECT (SELECT d.v FROM (SELECT o.v FROM u) AS d) AS m FROM orders o", "m", {"o.v:unknown"}, {}},
   };
   for (const Case& c : cases) {
-    LineageTree tree = trace(c.column, c.sql);
+    Traced tree = trace(c.column, c.sql);
     EXPECT_EQ(leaf_names(*tree.root), c.leaves) << c.sql;
     std::set<std::string> tables;
     collect_source_tables(*tree.root, tables);
@@ -126,7 +139,7 @@ TEST(LineageTracing, QualifiersResolveThroughEnclosingQueriesElseAreUnknown) {
 }
 
 TEST(LineageTracing, PivotInputsThatAreNoTableOrQueryNameNoTable) {
-  LineageTree tree = trace("a", "SELECT * FROM UNNEST(arr) AS x(k, v) PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p",
+  Traced tree = trace("a", "SELECT * FROM UNNEST(arr) AS x(k, v) PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p",
                            DialectType::Snowflake);
   for (const std::string& leaf : leaf_names(*tree.root)) EXPECT_EQ(leaf.find("_."), std::string::npos) << leaf;
   std::set<std::string> tables;
@@ -164,8 +177,8 @@ TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
     ast::ExprPtr statement = parse(sql);
     auto prepared = prepare_lineage_statement(*statement, nullptr);
     ASSERT_TRUE(prepared.has_value());
-    ASSERT_EQ((*prepared)->kind(), ast::Kind::Select) << sql;
-    EXPECT_TRUE((*prepared)->as<ast::Select>().with.has_value()) << sql;
+    ASSERT_EQ(prepared->query->kind(), ast::Kind::Select) << sql;
+    EXPECT_TRUE(prepared->query->as<ast::Select>().with.has_value()) << sql;
   }
 }
 
