@@ -8,7 +8,7 @@
 namespace trelvane::lineage {
 
 LineageNode& LineageContext::new_node() {
-  if (nodes.size() >= kMaxLineageNodes) over_budget = true;
+  if (nodes.size() >= node_budget) over_budget = true;
   return nodes.emplace_back();
 }
 
@@ -87,7 +87,7 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, const Co
   TracePoint at{context.root, context.intern_visible(context.visible_ctes), 0};
   auto node = build_lineage_node(context, target, at, {});
   // Errors below the root are dropped for fallbacks; an exhausted budget is not one of them.
-  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error()));
+  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error(context.node_budget)));
   return node;
 }
 

@@ -43,6 +43,7 @@ struct LineageContext {
   std::deque<LineageNode> nodes;
   std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
+  std::size_t node_budget = kMaxLineageNodes;
   bool over_budget = false;
 
   std::vector<std::vector<ScopeIndex>> visible_lists{{}};
@@ -78,7 +79,7 @@ struct StepNames {
 // ---- the node builder (node_builder.cpp) ----
 
 // "lineage exceeds its budget of {} nodes".
-SqlError node_budget_error();
+SqlError node_budget_error(std::size_t budget);
 
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names);

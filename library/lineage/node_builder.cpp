@@ -197,7 +197,7 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
 
 Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarget& requested, TracePoint at,
                                        StepNames names) {
-  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error()));
+  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error(context.node_budget)));
   if (at.depth > kMaxLineageDepth)
     return std::unexpected(ErrorHandle(SqlError::internal("lineage recursion depth exceeded (>" +
                                                           std::to_string(kMaxLineageDepth) +
@@ -223,8 +223,8 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
 
 }  // namespace
 
-SqlError node_budget_error() {
-  return SqlError::internal("lineage exceeds its budget of " + std::to_string(kMaxLineageNodes) + " nodes");
+SqlError node_budget_error(std::size_t budget) {
+  return SqlError::internal("lineage exceeds its budget of " + std::to_string(budget) + " nodes");
 }
 
 std::string normalized(std::string_view text, DialectType dialect) {

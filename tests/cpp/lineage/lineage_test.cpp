@@ -108,6 +108,30 @@ TEST(LineageLimits, TheDepthErrorNamesTheScope) {
             "Internal error: lineage recursion depth exceeded (>64) — possible circular CTE reference for scope 'cte_x'");
 }
 
+TEST(LineageLimits, ATraceOverItsNodeBudgetFailsWithItsOwnError) {
+  ast::ExprPtr statement = parse("WITH c AS (SELECT a1 + a2 + a3 + a4 + a5 AS x FROM t) SELECT x FROM c");
+  auto context = build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
+  context->node_budget = 4;
+  auto node = trace_output_column(*context, ColumnTarget{std::string("x")});
+  ASSERT_FALSE(node.has_value());
+  EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 nodes");
+}
+
+TEST(LineageLimits, DeepInputWithTheGuardOffGrowsTheStack) {
+  const ComplexityGuardOptions off{};
+  std::string unions = "SELECT a0 AS a FROM t0";
+  for (int i = 1; i < 20000; ++i) unions += " UNION ALL SELECT a" + std::to_string(i) + " AS a FROM t" + std::to_string(i);
+  std::string nested = "SELECT x FROM t";
+  for (int i = 0; i < 5000; ++i) nested = "SELECT x FROM (" + nested + ") AS d" + std::to_string(i);
+  const std::pair<std::string_view, std::string_view> cases[] = {{unions, "a"}, {nested, "x"}};
+  for (const auto& [sql, column] : cases) {
+    auto statement = parse_one_statement(sql, DialectType::Generic, off);
+    ASSERT_TRUE(statement.has_value());
+    auto tree = build_lineage(column, **statement, DialectType::Generic);
+    ASSERT_TRUE(tree.has_value()) << tree.error().display();
+  }
+}
+
 TEST(LineageTracing, VirtualSourcesThatNameEachOtherAreFollowedOnce) {
   Traced tree = trace("x", "SELECT x FROM UNNEST(v.a) AS u(x), UNNEST(u.b) AS v(a)", DialectType::BigQuery);
   ASSERT_EQ(tree.root->downstream.size(), 1u);
