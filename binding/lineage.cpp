@@ -182,47 +182,53 @@ PyObject* lineage_dict(const Outcome<lineage::LineageTree>& outcome) {
   return dict ? dict : raise_conversion_error();
 }
 
-PyObject* fn_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+// The `sql` and `dialect` parameters every function ends with, the dialect resolved.
+bool read_sql_and_dialect(ArgumentReader& in, std::string_view& sql, DialectArgument& dialect) {
+  std::string_view dialect_name = "generic";
+  if (!in.text("sql", sql) || !in.text("dialect", dialect_name)) return false;
+  dialect = resolve_dialect_argument(dialect_name);
+  return static_cast<bool>(dialect);
+}
+
+// lineage and lineage_at: a target (read by `read`), the text and the dialect, a tree as dicts.
+template <class Target, class Read, class Build>
+PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                           Read&& read, Build&& build) {
   return guarded(
       [&]() -> PyObject* {
-        ArgumentReader in(LineageSignature::parameters, args, nargs, kwnames);
-        std::string_view column, sql, dialect_name = "generic";
-        if (!in.bound() || !in.text("column", column) || !in.text("sql", sql) || !in.text("dialect", dialect_name))
-          return nullptr;
-        DialectArgument dialect = resolve_dialect_argument(dialect_name);
-        if (!dialect) return nullptr;
+        ArgumentReader in(signature, args, nargs, kwnames);
+        Target target{};
+        std::string_view sql;
+        DialectArgument dialect;
+        if (!in.bound() || !read(in, target) || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
         const DialectType type = dialect->dialect_type;
         return lineage_dict(run_on_statement<lineage::LineageTree>(
-            *dialect, sql, [&](const ast::Expression& s) { return lineage::build_lineage(column, s, type); }));
+            *dialect, sql, [&](const ast::Expression& statement) { return build(target, statement, type); }));
       },
       nullptr);
 }
 
+PyObject* fn_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return lineage_function<std::string_view>(
+      LineageSignature::parameters, args, nargs, kwnames,
+      [](ArgumentReader& in, std::string_view& column) { return in.text("column", column); },
+      [](std::string_view column, const ast::Expression& s, DialectType d) { return lineage::build_lineage(column, s, d); });
+}
+
 PyObject* fn_lineage_at(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return guarded(
-      [&]() -> PyObject* {
-        ArgumentReader in(LineageAtSignature::parameters, args, nargs, kwnames);
-        std::uint64_t ordinal = 0;
-        std::string_view sql, dialect_name = "generic";
-        if (!in.bound() || !in.count("ordinal", ordinal) || !in.text("sql", sql) || !in.text("dialect", dialect_name))
-          return nullptr;
-        DialectArgument dialect = resolve_dialect_argument(dialect_name);
-        if (!dialect) return nullptr;
-        const DialectType type = dialect->dialect_type;
-        return lineage_dict(run_on_statement<lineage::LineageTree>(
-            *dialect, sql, [&](const ast::Expression& s) { return lineage::build_lineage_at(ordinal, s, type); }));
-      },
-      nullptr);
+  return lineage_function<std::uint64_t>(
+      LineageAtSignature::parameters, args, nargs, kwnames,
+      [](ArgumentReader& in, std::uint64_t& ordinal) { return in.count("ordinal", ordinal); },
+      [](std::uint64_t ordinal, const ast::Expression& s, DialectType d) { return lineage::build_lineage_at(ordinal, s, d); });
 }
 
 PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(OutputColumnsSignature::parameters, args, nargs, kwnames);
-        std::string_view sql, dialect_name = "generic";
-        if (!in.bound() || !in.text("sql", sql) || !in.text("dialect", dialect_name)) return nullptr;
-        DialectArgument dialect = resolve_dialect_argument(dialect_name);
-        if (!dialect) return nullptr;
+        std::string_view sql;
+        DialectArgument dialect;
+        if (!in.bound() || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
         const DialectType type = dialect->dialect_type;
         auto outcome = run_on_statement<lineage::OutputColumnList>(
             *dialect, sql, [&](const ast::Expression& s) -> Result<lineage::OutputColumnList> {
@@ -241,11 +247,9 @@ PyObject* fn_source_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(SourceTablesSignature::parameters, args, nargs, kwnames);
-        std::string_view column, sql, dialect_name = "generic";
-        if (!in.bound() || !in.text("column", column) || !in.text("sql", sql) || !in.text("dialect", dialect_name))
-          return nullptr;
-        DialectArgument dialect = resolve_dialect_argument(dialect_name);
-        if (!dialect) return nullptr;
+        std::string_view column, sql;
+        DialectArgument dialect;
+        if (!in.bound() || !in.text("column", column) || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
         const DialectType type = dialect->dialect_type;
         auto outcome = run_on_statement<std::set<std::string>>(
             *dialect, sql, [&](const ast::Expression& s) -> Result<std::set<std::string>> {

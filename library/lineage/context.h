@@ -76,6 +76,17 @@ struct StepNames {
   std::string_view reference_name;
 };
 
+// ---- small shared readings (node_builder.cpp) ----
+
+const ast::Expression* skip_parens(const ast::Expression* node);
+// Through subquery, CTE and parenthesis wrappers, repeatedly.
+const ast::Expression* without_query_wrappers(const ast::Expression* node);
+bool is_set_operation(ast::Kind kind);
+// A SELECT or set operation.
+bool is_query_kind(ast::Kind kind);
+// Semi and anti joins add no source a column or star can read.
+bool is_semi_or_anti(ast::JoinKind kind);
+
 // ---- the node builder (node_builder.cpp) ----
 
 // "lineage exceeds its budget of {} nodes".

@@ -14,8 +14,6 @@ namespace {
 
 using K = ast::Kind;
 
-bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
-
 std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
   std::string key = std::to_string(at.scope) + ':' + std::to_string(at.visible) + ':' + std::to_string(at.depth);
   if (const auto* name = std::get_if<std::string>(&target.value)) {
@@ -101,30 +99,14 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
   return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::NotFound)));
 }
 
-// The queries nested in a projection, in walk order: unaliased subqueries, IN, EXISTS, ANY, ALL.
-std::vector<const ast::Expression*> find_nested_queries(const ast::Expression& projection) {
-  std::vector<const ast::Expression*> found;
-  semantic::LevelWalk walk(projection);
-  while (const ast::Expression* node = walk.next()) {
-    const ast::Expression* query = nullptr;
-    switch (node->kind()) {
-      case K::Subquery:
-        if (!node->as<ast::Subquery>().alias) query = node->as<ast::Subquery>().this_.get();
-        break;
-      case K::In: query = node->as<ast::In>().query.get(); break;
-      case K::Exists: query = node->as<ast::Exists>().this_.get(); break;
-      case K::Any:
-      case K::All: query = node->as<ast::QuantifiedExpr>().subquery.get(); break;
-      default: break;
-    }
-    if (query && std::find(found.begin(), found.end(), query) == found.end()) found.push_back(query);
-  }
-  return found;
-}
-
+// The steps of the queries nested in a projection (unaliased subqueries, IN, EXISTS, ANY,
+// ALL), in walk order: each is the first column of its subquery scope.
 void add_nested_queries(LineageContext& context, LineageNode& node, const ast::Expression& projection, TracePoint inner) {
   const ScopeEntry& entry = context.entry(inner.scope);
-  for (const ast::Expression* query : find_nested_queries(projection)) {
+  semantic::LevelWalk walk(projection);
+  while (const ast::Expression* found = walk.next()) {
+    const ast::Expression* query = semantic::expression_subquery_of(*found);
+    if (!query) continue;
     auto scope = std::find_if(entry.subqueries.begin(), entry.subqueries.end(),
                               [&](ScopeIndex s) { return context.entry(s).scope.expression == query; });
     if (scope == entry.subqueries.end()) continue;
@@ -247,8 +229,12 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
   return result;
 }
 
-const ast::Expression* scope_query(const ScopeEntry& entry) {
-  const ast::Expression* node = entry.scope.expression;
+const ast::Expression* skip_parens(const ast::Expression* node) {
+  while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
+  return node;
+}
+
+const ast::Expression* without_query_wrappers(const ast::Expression* node) {
   while (node) {
     const ast::Expression* next = nullptr;
     switch (node->kind()) {
@@ -261,6 +247,18 @@ const ast::Expression* scope_query(const ScopeEntry& entry) {
   }
   return nullptr;
 }
+
+bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
+
+bool is_query_kind(K kind) { return kind == K::Select || is_set_operation(kind); }
+
+bool is_semi_or_anti(ast::JoinKind kind) {
+  using J = ast::JoinKind;
+  return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
+         kind == J::RightAnti;
+}
+
+const ast::Expression* scope_query(const ScopeEntry& entry) { return without_query_wrappers(entry.scope.expression); }
 
 LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
                                          std::size_t reference_length) {

@@ -15,11 +15,6 @@ using K = ast::Kind;
 using References = std::vector<ColumnReference>;
 using PivotSourceMap = TextMap<References>;
 
-const ast::Expression* skip_parens(const ast::Expression* node) {
-  while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
-  return node;
-}
-
 const std::vector<ast::ExprPtr>& aggregations_of(const ast::Pivot& pivot) {
   return pivot.using_.empty() ? pivot.expressions : pivot.using_;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -18,17 +19,6 @@ namespace {
 using K = ast::Kind;
 using CteColumns = TextMap<std::vector<std::string>>;
 using ColumnPairs = std::vector<std::pair<std::string, std::string>>;  // (source visible name, column)
-
-// A copy of a subtree the caller does not own.
-ast::ExprPtr clone_tree(const ast::Expression& node) {
-  struct Borrowed {
-    ast::ExprPtr view;
-    ~Borrowed() { view.release(); }
-  } borrowed{ast::ExprPtr(const_cast<ast::Expression*>(&node))};
-  return ast::ExprPtr(borrowed.view);
-}
-
-bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
 
 const ast::OptionalBox<ast::With>* with_of(const ast::Expression& query) {
   if (query.kind() == K::Select) return &query.as<ast::Select>().with;
@@ -209,11 +199,6 @@ void expand_cte_stars(ast::Expression& statement, const optimizer::SchemaLookup*
   expand_query_stars(*top, ctes, schema);
 }
 
-const ast::Expression* skip_parens(const ast::Expression* node) {
-  while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
-  return node;
-}
-
 // The query a statement produces its columns with, and the WITH clause of an INSERT or CREATE
 // TABLE AS around it, which the query takes over when it has none of its own.
 struct StatementQuery {
@@ -255,7 +240,7 @@ bool has_star(const ast::Expression& query) {
 
 ast::Expression& owned_copy(PreparedStatement& prepared) {
   if (!prepared.owned) {
-    prepared.owned = clone_tree(*prepared.query);
+    prepared.owned = copy_node(*prepared.query);
     prepared.query = prepared.owned.get();
   }
   return *prepared.owned;

@@ -12,15 +12,7 @@ namespace {
 
 using K = ast::Kind;
 
-const ast::Expression* skip_parens(const ast::Expression* node) {
-  while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
-  return node;
-}
-
-bool is_query(const ast::Expression* node) {
-  return node && (node->kind() == K::Select || node->kind() == K::Union || node->kind() == K::Intersect ||
-                  node->kind() == K::Except || node->kind() == K::Subquery);
-}
+bool is_query(const ast::Expression* node) { return node && (is_query_kind(node->kind()) || node->kind() == K::Subquery); }
 
 StarSource named_source(std::string name, bool quoted, bool fold_key = false) {
   StarSource source;
@@ -84,12 +76,6 @@ std::optional<StarSource> describe_star_source(const ast::Expression* item) {
     }
     default: return std::nullopt;
   }
-}
-
-bool is_semi_or_anti(ast::JoinKind kind) {
-  using J = ast::JoinKind;
-  return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
-         kind == J::RightAnti;
 }
 
 // The qualifier of a star projection (a star or t.*), or null for an unqualified one.

@@ -13,19 +13,6 @@ namespace {
 using K = ast::Kind;
 using semantic::ScopeSource;
 
-const ast::Expression* skip_parens(const ast::Expression* node) {
-  while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
-  return node;
-}
-
-bool is_query_kind(K kind) { return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except; }
-
-bool is_semi_or_anti(ast::JoinKind kind) {
-  using J = ast::JoinKind;
-  return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
-         kind == J::RightAnti;
-}
-
 bool defines_cte(const ScopeEntry& entry, std::string_view name) { return entry.scope.cte && entry.scope.cte->alias.name == name; }
 
 std::optional<std::string> lineage_source_name(const ast::Expression* item) {
@@ -81,15 +68,6 @@ const ast::Expression* derived_query_of(const ast::Expression* item) {
   }
   if (item->kind() == K::Subquery) return item->as<ast::Subquery>().this_.get();
   return nullptr;
-}
-
-const ast::Expression* unwrapped(const ast::Expression* node) {
-  while (node && (node->kind() == K::Paren || node->kind() == K::Subquery || node->kind() == K::Cte)) {
-    if (node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
-    else if (node->kind() == K::Subquery) node = node->as<ast::Subquery>().this_.get();
-    else node = node->as<ast::Cte>().this_.get();
-  }
-  return node;
 }
 
 // The enclosing scope whose sources hold `table`, for a correlated reference: the search goes
@@ -197,9 +175,9 @@ std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const 
   if (!query) return std::nullopt;
   for (ScopeIndex scope : entry.derived)
     if (context.entry(scope).scope.expression == query) return scope;
-  const ast::Expression* bare = unwrapped(query);
+  const ast::Expression* bare = without_query_wrappers(query);
   for (ScopeIndex scope : entry.derived)
-    if (unwrapped(context.entry(scope).scope.expression) == bare) return scope;
+    if (without_query_wrappers(context.entry(scope).scope.expression) == bare) return scope;
   return std::nullopt;
 }
 
