@@ -219,7 +219,9 @@ PyObject* fn_lineage_at(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
   return lineage_function<std::uint64_t>(
       LineageAtSignature::parameters, args, nargs, kwnames,
       [](ArgumentReader& in, std::uint64_t& ordinal) { return in.count("ordinal", ordinal); },
-      [](std::uint64_t ordinal, const ast::Expression& s, DialectType d) { return lineage::build_lineage_at(ordinal, s, d); });
+      [](std::uint64_t ordinal, const ast::Expression& s, DialectType d) {
+        return lineage::build_lineage_at(ordinal, s, d);
+      });
 }
 
 PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {

@@ -12,7 +12,9 @@ LineageNode& LineageContext::new_node() {
   return nodes.emplace_back();
 }
 
-const ast::Expression* LineageContext::keep(ast::ExprPtr expression) { return made.emplace_back(std::move(expression)).get(); }
+const ast::Expression* LineageContext::keep(ast::ExprPtr expression) {
+  return made.emplace_back(std::move(expression)).get();
+}
 
 VisibleId LineageContext::intern_visible(std::vector<ScopeIndex> list) {
   auto [it, added] = visible_ids.try_emplace(list, static_cast<VisibleId>(visible_lists.size()));

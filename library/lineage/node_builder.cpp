@@ -65,12 +65,14 @@ SqlError resolution_error(const ColumnTarget& target, ColumnResolutionReason rea
 }
 
 bool has_wildcard(const std::vector<OutputColumn>& outputs) {
-  return std::any_of(outputs.begin(), outputs.end(), [](const OutputColumn& c) { return c.kind == OutputColumn::Kind::Wildcard; });
+  return std::any_of(outputs.begin(), outputs.end(),
+                     [](const OutputColumn& c) { return c.kind == OutputColumn::Kind::Wildcard; });
 }
 
 // The projection of the SELECT that makes the target column: one of its own, or a column
 // made to read a name hidden by a star.
-Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select, const ColumnTarget& target) {
+Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
+                                               const ColumnTarget& target) {
   const std::vector<OutputColumn> outputs = list_projection_outputs(select);
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     const std::string wanted = normalized(*name, context.dialect);

@@ -40,7 +40,8 @@ bool has_with_clause(const ast::Expression& query) {
   if (!is_set_operation(query.kind())) return false;
   return semantic::visit_set_operation(query, [](const auto& op) {
     if (op.with.has_value()) return true;
-    return with_stack_growth([&] { return (op.left && has_with_clause(*op.left)) || (op.right && has_with_clause(*op.right)); });
+    return with_stack_growth(
+        [&] { return (op.left && has_with_clause(*op.left)) || (op.right && has_with_clause(*op.right)); });
   });
 }
 
@@ -120,7 +121,9 @@ std::optional<ColumnPairs> star_source_columns(const ast::Identifier* qualifier,
   return pairs;
 }
 
-ast::ExprPtr qualified_column(std::string_view column, const ast::Identifier& table) { return make_source_column(column, &table); }
+ast::ExprPtr qualified_column(std::string_view column, const ast::Identifier& table) {
+  return make_source_column(column, &table);
+}
 
 // Replaces the SELECT's stars whose sources' columns are known; the SELECT's output names.
 std::vector<std::string> expand_select_stars(ast::Select& select, const CteColumns& ctes,
@@ -152,7 +155,8 @@ std::vector<std::string> expand_select_stars(ast::Select& select, const CteColum
     }
     for (const auto& [visible, column] : *pairs) {
       // t.* keeps its qualifier as written; a star's columns name their source.
-      projections.push_back(column_star ? qualified_column(column, *table) : qualified_column(column, make_identifier(visible)));
+      projections.push_back(column_star ? qualified_column(column, *table)
+                                        : qualified_column(column, make_identifier(visible)));
       names.push_back(column);
     }
   }

@@ -39,7 +39,8 @@ Result<Position> aligned_name_position(const Aligned& aligned, const std::string
 Result<Position> positional_name_position(const ast::Expression& query, const std::string& name, DialectType dialect) {
   const ast::Select* select = leftmost_select(query);
   if (!select)
-    return std::unexpected(ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT or set-operation query")));
+    return std::unexpected(
+        ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT or set-operation query")));
   const std::vector<OutputColumn> outputs = list_projection_outputs(*select);
   const std::string wanted = normalized(name, dialect);
   std::vector<const OutputColumn*> matches;

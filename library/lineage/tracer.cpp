@@ -13,7 +13,9 @@ namespace {
 using K = ast::Kind;
 using semantic::ScopeSource;
 
-bool defines_cte(const ScopeEntry& entry, std::string_view name) { return entry.scope.cte && entry.scope.cte->alias.name == name; }
+bool defines_cte(const ScopeEntry& entry, std::string_view name) {
+  return entry.scope.cte && entry.scope.cte->alias.name == name;
+}
 
 std::optional<std::string> lineage_source_name(const ast::Expression* item) {
   item = skip_parens(item);
@@ -73,7 +75,8 @@ const ast::Expression* derived_query_of(const ast::Expression* item) {
 // The enclosing scope whose sources hold `table`, for a correlated reference: the search goes
 // up from expression subqueries, set-operation branches and LATERAL derived tables, whose rows
 // see the query around them; a CTE body or a plain derived table sees none.
-std::optional<ScopeIndex> enclosing_scope_with(const LineageContext& context, ScopeIndex scope, std::string_view table) {
+template <class Holds>
+std::optional<ScopeIndex> enclosing_scope(const LineageContext& context, ScopeIndex scope, Holds&& holds) {
   for (ScopeIndex current = scope;;) {
     const ScopeEntry& entry = context.entry(current);
     const auto type = entry.scope.scope_type;
@@ -81,8 +84,12 @@ std::optional<ScopeIndex> enclosing_scope_with(const LineageContext& context, Sc
                             entry.scope.is_lateral;
     if (!entry.parent || !sees_outer) return std::nullopt;
     current = *entry.parent;
-    if (context.entry(current).scope.sources.find(table)) return current;
+    if (holds(context.entry(current))) return current;
   }
+}
+
+std::optional<ScopeIndex> enclosing_scope_with(const LineageContext& context, ScopeIndex scope, std::string_view table) {
+  return enclosing_scope(context, scope, [&](const ScopeEntry& entry) { return entry.scope.sources.find(table) != nullptr; });
 }
 
 // No source of this scope is named `table`: a source of an enclosing query, else unknown.
@@ -289,6 +296,13 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
     trace_qualified_column(context, parent, at, names.front(), column, reference_name);
     return;
   }
+  // A subquery without sources of its own reads the query around it.
+  if (names.empty() && at.depth < kMaxLineageDepth)
+    if (auto outer = enclosing_scope(context, at.scope,
+                                     [](const ScopeEntry& e) { return !list_scope_source_names(e).empty(); })) {
+      trace_unqualified_column(context, parent, {*outer, at.visible, at.depth + 1}, column, reference_name);
+      return;
+    }
   append_unknown_leaf(context, parent, "", column);
 }
 

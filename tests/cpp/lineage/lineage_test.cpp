@@ -56,7 +56,8 @@ std::vector<const LineageNode*> distinct_nodes(const LineageNode& root) {
 std::vector<std::string> leaf_names(const LineageNode& root) {
   std::vector<std::string> names;
   for (const LineageNode* node : distinct_nodes(root))
-    if (node->downstream.empty()) names.push_back(node->name + ":" + std::string(semantic::source_kind_text(node->source_kind)));
+    if (node->downstream.empty())
+      names.push_back(node->name + ":" + std::string(semantic::source_kind_text(node->source_kind)));
   return names;
 }
 
@@ -150,6 +151,8 @@ TEST(LineageTracing, QualifiersResolveThroughEnclosingQueriesElseAreUnknown) {
       {"SELECT (SELECT max(y) FROM u WHERE u.k = t.k) + t.z AS m FROM t", "m", {"u.y:table", "t.z:table"}, {"t", "u"}},
       {"SELECT z.a FROM t", "a", {"z.a:unknown"}, {}},
       {"SELECT a FROM t1, t2", "a", {"a:unknown"}, {}},
+      {"SELECT (SELECT x + 1) AS m FROM t", "m", {"t.x:table"}, {"t"}},
+      {"SELECT l.y FROM t, LATERAL (SELECT t.x AS y) AS l", "y", {"t.x:table"}, {"t"}},
       // A derived table does not see the query around it.
       {"SELECT (SELECT d.v FROM (SELECT o.v FROM u) AS d) AS m FROM orders o", "m", {"o.v:unknown"}, {}},
   };
