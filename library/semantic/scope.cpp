@@ -124,7 +124,9 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
       const auto& subquery = item->as<ast::Subquery>();
       std::string name = alias_text(subquery.alias);
       if (subquery.this_) {
-        Scope child = new_child_scope(scope, subquery.this_.get(), ScopeType::DerivedTable);
+        std::vector<std::string> names;
+        for (const ast::Identifier& id : subquery.column_aliases) names.push_back(id.name);
+        Scope child = new_child_scope(scope, subquery.this_.get(), ScopeType::DerivedTable, std::move(names));
         if (subquery.lateral) {
           for (const std::string& earlier : seen)
             if (const ScopeSource* s = scope.sources.find(earlier)) child.lateral_sources.insert(earlier, *s);

@@ -56,6 +56,8 @@ TREES = [
      ("a", "root", (("a", "cte", (("t.a", "table", ()),)),))),
     ("a", "SELECT d.a FROM (SELECT a FROM t) AS d", "generic",
      ("a", "root", (("a", "derived_table", (("t.a", "table", ()),)),))),
+    ("x", "SELECT d.x FROM (SELECT a FROM t) AS d(x)", "generic",
+     ("x", "root", (("x", "derived_table", (("t.a", "table", ()),)),))),
     ("x", "WITH c(x) AS (SELECT a FROM t) SELECT x FROM c", "generic",
      ("x", "root", (("x", "cte", (("t.a", "table", ()),)),))),
     ("b", "WITH c AS (SELECT a FROM t) SELECT c.b FROM c", "generic", ("b", "root", (("c.b", "cte", ()),))),
