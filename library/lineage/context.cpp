@@ -64,12 +64,15 @@ std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, con
   context->root = flatten_scope_tree(*context, std::move(scope));
   context->visible_ctes = context->entry(context->root).ctes;
   if (inherited.empty()) return context;
+  // The enclosing queries' CTE scopes may come from another copy of the tree: they are matched
+  // by content.
+  auto same = [](const ast::Cte* a, const ast::Cte* b) { return a && b && (a == b || *a == *b); };
   for (const semantic::Scope& outer : outer_ctes) {
     if (!outer.cte) continue;
     const semantic::ScopeSource* source = inherited.find(outer.cte->alias.name);
-    if (!source || source->cte != outer.cte) continue;
+    if (!source || !same(source->cte, outer.cte)) continue;
     bool seen = false;
-    for (ScopeIndex index : context->visible_ctes) seen = seen || context->entry(index).scope.cte == outer.cte;
+    for (ScopeIndex index : context->visible_ctes) seen = seen || same(context->entry(index).scope.cte, outer.cte);
     if (!seen) context->visible_ctes.push_back(flatten_scope_tree(*context, outer));
   }
   return context;

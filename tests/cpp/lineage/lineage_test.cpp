@@ -194,6 +194,27 @@ TEST(LineageContexts, AnalysisContextsTraceTableColumnsWithNullSources) {
   EXPECT_EQ(unknown.downstream[0]->source_kind, LineageSourceKind::Unknown);
 }
 
+TEST(LineageContexts, TheEnclosingQueriesCtesAreVisibleToAnInnerScope) {
+  ast::ExprPtr statement = parse("WITH c AS (SELECT a FROM t) SELECT d.a FROM (SELECT c.a FROM c) AS d");
+  semantic::Scope root = semantic::build_scope(*statement);
+  ASSERT_EQ(root.derived_table_scopes.size(), 1u);
+  semantic::Scope derived = std::move(root.derived_table_scopes.front());
+  auto context = build_lineage_context(std::move(derived), root.cte_scopes, DialectType::Generic);
+  const LineageNode& node = trace_table_column(*context, "c", "a");
+  ASSERT_EQ(node.downstream.size(), 1u);
+  EXPECT_EQ(node.downstream[0]->source_kind, LineageSourceKind::Cte);
+  ASSERT_EQ(node.downstream[0]->downstream.size(), 1u);
+  EXPECT_EQ(node.downstream[0]->downstream[0]->name, "t.a");
+  // Without them the CTE cannot be entered: its column is the step.
+  ast::ExprPtr again = parse("WITH c AS (SELECT a FROM t) SELECT d.a FROM (SELECT c.a FROM c) AS d");
+  semantic::Scope alone = std::move(semantic::build_scope(*again).derived_table_scopes.front());
+  auto bare = build_lineage_context(std::move(alone), {}, DialectType::Generic);
+  const LineageNode& fallback = trace_table_column(*bare, "c", "a");
+  ASSERT_EQ(fallback.downstream.size(), 1u);
+  EXPECT_EQ(fallback.downstream[0]->name, "c.a");
+  EXPECT_TRUE(fallback.downstream[0]->downstream.empty());
+}
+
 TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
   const char* forms[] = {
       "INSERT INTO t WITH s AS (SELECT 1 AS a) SELECT a FROM s",
