@@ -148,6 +148,9 @@ def test_bare_star_has_one_step_per_source(m):
      None),
     (lambda m: m.lineage("b", "SELECT a FROM t UNION ALL SELECT b FROM u"), "Cannot resolve column 'b': not found",
      "not_found", "b", None),
+    (lambda m: m.lineage("x", "SELECT t.*, u.* FROM t JOIN u ON t.k = u.k"),
+     "Cannot resolve column 'x': indeterminate because an output wildcard could not be expanded", "indeterminate", "x",
+     None),
     (lambda m: m.lineage("x", 'SELECT * FROM "T"'),
      "Cannot resolve column 'x': indeterminate because an output wildcard could not be expanded", "indeterminate", "x",
      None),
@@ -173,6 +176,19 @@ def test_argument_and_statement_errors(m):
             m.lineage("a", sql)
     with pytest.raises(m.TranspileError, match="^Invalid input: column resolution requires a SELECT expression$"):
         m.lineage("a", "DELETE FROM t")
+
+
+def test_table_valued_sources_type_and_name_their_columns(m):
+    sql = "SELECT {} FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o"
+    offset = m.lineage("o", sql.format("o"), "bigquery")["downstream"][0]
+    assert (offset["name"], offset["source_kind"], offset["source_alias"]) == ("_0.o", "virtual", "u")
+    assert offset["expression"]["column"]["inferred_type"]["data_type"] == "big_int"
+    # Without annotated types the array's element type is unknown.
+    element = m.lineage("u", sql.format("u"), "bigquery")["downstream"][0]
+    assert element["expression"]["column"]["inferred_type"] == {"data_type": "unknown"}
+    assert [d["name"] for d in element["downstream"]] == ["t.arr"]
+    flatten = m.lineage("v", "SELECT f.value AS v FROM t, LATERAL FLATTEN(input => t.arr) f", "snowflake")
+    assert [c["name"] for c in flatten["downstream"]] == ["_0.value"]
 
 
 def test_lateral_alias_chain_reaches_the_table(m):
@@ -221,6 +237,8 @@ def test_output_columns_of_statements_without_a_query(m):
     ("a", "SELECT x.a + y.b AS a FROM z AS x, Y AS y", ["Y", "z"]),
     ("a", "SELECT 1 AS a", []),
     ("m", "SELECT (SELECT o.x FROM u) AS m FROM orders o", ["orders"]),
+    ("x", "SELECT t.*, t.* FROM t JOIN u ON t.k = u.k", ["t"]),
+    ("a", "INSERT INTO t SELECT a FROM s", ["s"]),
 ])
 def test_source_tables(m, column, sql, tables):
     assert m.source_tables(column, sql) == tables
