@@ -89,6 +89,8 @@ bool is_semi_or_anti(ast::JoinKind kind);
 
 // ---- the node builder (node_builder.cpp) ----
 
+std::unexpected<ErrorHandle> unresolved(const ColumnTarget& target, ColumnResolutionReason reason);
+
 // "lineage exceeds its budget of {} nodes".
 SqlError node_budget_error(std::size_t budget);
 
@@ -170,6 +172,7 @@ std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& sour
 // ---- output columns (output_columns.cpp) ----
 
 std::vector<OutputColumn> list_projection_outputs(const ast::Select& select);
+bool has_wildcard(const std::vector<OutputColumn>& outputs);
 std::optional<std::string> projection_output_name(const ast::Expression& projection);
 // Looks through annotations.
 const ast::Expression& unannotated(const ast::Expression& node);

@@ -60,15 +60,6 @@ std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std:
   return std::nullopt;
 }
 
-SqlError resolution_error(const ColumnTarget& target, ColumnResolutionReason reason) {
-  return SqlError::column_resolution(target, reason);
-}
-
-bool has_wildcard(const std::vector<OutputColumn>& outputs) {
-  return std::any_of(outputs.begin(), outputs.end(),
-                     [](const OutputColumn& c) { return c.kind == OutputColumn::Kind::Wildcard; });
-}
-
 // The projection of the SELECT that makes the target column: one of its own, or a column
 // made to read a name hidden by a star.
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
@@ -83,11 +74,11 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
       if (named || star) matches.push_back(out.projection);
     }
     if (matches.size() == 1) return select.expressions[matches.front()].get();
-    if (matches.size() > 1) return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::Ambiguous)));
+    if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
     if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name))
       return context.keep(std::move(column));
-    return std::unexpected(ErrorHandle(resolution_error(
-        target, has_wildcard(outputs) ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound)));
+    return unresolved(target, has_wildcard(outputs) ? ColumnResolutionReason::Indeterminate
+                                                    : ColumnResolutionReason::NotFound);
   }
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
   for (const OutputColumn& out : outputs) {
@@ -96,9 +87,9 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
       continue;
     }
     if (out.ordinal && *out.ordinal > ordinal) continue;
-    return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::Indeterminate)));
+    return unresolved(target, ColumnResolutionReason::Indeterminate);
   }
-  return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::NotFound)));
+  return unresolved(target, ColumnResolutionReason::NotFound);
 }
 
 // The steps of the queries nested in a projection (unaliased subqueries, IN, EXISTS, ANY,
@@ -206,6 +197,10 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
 }
 
 }  // namespace
+
+std::unexpected<ErrorHandle> unresolved(const ColumnTarget& target, ColumnResolutionReason reason) {
+  return std::unexpected(ErrorHandle(SqlError::column_resolution(target, reason)));
+}
 
 SqlError node_budget_error(std::size_t budget) {
   return SqlError::internal("lineage exceeds its budget of " + std::to_string(budget) + " nodes");

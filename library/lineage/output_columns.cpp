@@ -56,6 +56,11 @@ std::vector<OutputColumn> list_projection_outputs(const ast::Select& select) {
   return out;
 }
 
+bool has_wildcard(const std::vector<OutputColumn>& outputs) {
+  return std::any_of(outputs.begin(), outputs.end(),
+                     [](const OutputColumn& c) { return c.kind == OutputColumn::Kind::Wildcard; });
+}
+
 const ast::Select* leftmost_select(const ast::Expression& query) {
   const ast::Expression* node = &query;
   while (node) {
@@ -87,8 +92,7 @@ Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, Di
   if (!select)
     return std::unexpected(ErrorHandle(SqlError::invalid_input("output_columns requires a SELECT or set-operation query")));
   list.columns = list_projection_outputs(*select);
-  list.ordinal_complete = std::none_of(list.columns.begin(), list.columns.end(),
-                                       [](const OutputColumn& c) { return c.kind == OutputColumn::Kind::Wildcard; });
+  list.ordinal_complete = !has_wildcard(list.columns);
   return list;
 }
 

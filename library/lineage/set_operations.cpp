@@ -19,10 +19,6 @@ struct Position {
   std::uint64_t value = 0;  // the ordinal, or the index into the alignment
 };
 
-std::unexpected<ErrorHandle> fail(const ColumnTarget& target, ColumnResolutionReason reason) {
-  return std::unexpected(ErrorHandle(SqlError::column_resolution(target, reason)));
-}
-
 Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, DialectType dialect) {
   const std::string wanted = semantic::normalize_identifier_text(make_identifier(name), dialect);
   std::vector<std::size_t> matches;
@@ -31,8 +27,8 @@ Result<Position> aligned_name_position(const Aligned& aligned, const std::string
     if ((id.quoted && id.name == name) || semantic::normalize_identifier_text(id, dialect) == wanted) matches.push_back(i);
   }
   const ColumnTarget target{name};
-  if (matches.empty()) return fail(target, ColumnResolutionReason::NotFound);
-  if (matches.size() > 1) return fail(target, ColumnResolutionReason::Ambiguous);
+  if (matches.empty()) return unresolved(target, ColumnResolutionReason::NotFound);
+  if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
   return Position{Position::Kind::Aligned, matches.front()};
 }
 
@@ -44,16 +40,14 @@ Result<Position> positional_name_position(const ast::Expression& query, const st
   const std::vector<OutputColumn> outputs = list_projection_outputs(*select);
   const std::string wanted = normalized(name, dialect);
   std::vector<const OutputColumn*> matches;
-  bool wildcard = false;
-  for (const OutputColumn& out : outputs) {
-    wildcard = wildcard || out.kind == OutputColumn::Kind::Wildcard;
+  for (const OutputColumn& out : outputs)
     if (out.kind == OutputColumn::Kind::Named && normalized(*out.name, dialect) == wanted) matches.push_back(&out);
-  }
   const ColumnTarget target{name};
-  if (matches.size() > 1) return fail(target, ColumnResolutionReason::Ambiguous);
+  if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
   if (matches.empty())
-    return fail(target, wildcard ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
-  if (!matches.front()->ordinal) return fail(target, ColumnResolutionReason::Indeterminate);
+    return unresolved(target,
+                      has_wildcard(outputs) ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
+  if (!matches.front()->ordinal) return unresolved(target, ColumnResolutionReason::Indeterminate);
   return Position{Position::Kind::Ordinal, *matches.front()->ordinal};
 }
 
@@ -61,14 +55,14 @@ Result<Position> resolve_position(const ColumnTarget& target, const ast::Express
                                   DialectType dialect) {
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     if (normalized(*name, dialect) == "*") {
-      if (aligned && aligned->empty()) return fail(ColumnTarget{std::uint64_t{0}}, ColumnResolutionReason::NotFound);
+      if (aligned && aligned->empty()) return unresolved(ColumnTarget{std::uint64_t{0}}, ColumnResolutionReason::NotFound);
       return Position{Position::Kind::Star, 0};
     }
     return aligned ? aligned_name_position(*aligned, *name, dialect) : positional_name_position(query, *name, dialect);
   }
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
   if (!aligned) return Position{Position::Kind::Ordinal, ordinal};
-  if (ordinal >= aligned->size()) return fail(target, ColumnResolutionReason::NotFound);
+  if (ordinal >= aligned->size()) return unresolved(target, ColumnResolutionReason::NotFound);
   return Position{Position::Kind::Aligned, ordinal};
 }
 
@@ -140,7 +134,7 @@ Result<LineageNode*> build_set_operation_node(LineageContext& context, const Col
     marked.set_branch = branch_of(query, branch);
     node.downstream.push_back(&marked);
   }
-  if (node.downstream.empty() && strongest) return fail(target, *strongest);
+  if (node.downstream.empty() && strongest) return unresolved(target, *strongest);
   return &node;
 }
 
