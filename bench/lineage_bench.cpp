@@ -4,7 +4,7 @@
 // both of the one before, 2^n paths), in microseconds per level: equal figures down the column
 // mean linear growth.
 //
-//   lineage_bench [rounds]
+//   lineage_bench [rounds] [query]   (with a query, e.g. q01: that one only, for a profiler)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,9 +61,11 @@ std::string chained_ctes(int levels) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
+  const std::string only = argc > 2 ? argv[2] : "";
   const DialectType spark = DialectType::Spark;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(TRELVANE_CORPUS_DIR "/tpch")) files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(TRELVANE_CORPUS_DIR "/tpch"))
+    if (only.empty() || entry.path().stem() == only) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::printf("%-8s %8s %10s %12s %7s\n", "query", "columns", "parse us", "lineage us", "ratio");
   double worst = 0;
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
                 lineage / parse);
   }
   std::printf("worst ratio %.2f (target: at most 5)\n\n", worst);
+  if (!only.empty()) return 0;
   std::printf("%-8s %12s %14s\n", "levels", "lineage us", "us per level");
   for (int levels : {8, 16, 32, 60}) {
     ast::ExprPtr statement = parse_or_exit(chained_ctes(levels), DialectType::Generic);

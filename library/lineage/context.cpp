@@ -7,8 +7,13 @@
 
 namespace trelvane::lineage {
 
+bool LineageContext::take_step() {
+  if (++steps > step_budget) over_budget = true;
+  return !over_budget;
+}
+
 LineageNode& LineageContext::new_node() {
-  if (nodes.size() >= node_budget) over_budget = true;
+  take_step();
   return nodes.emplace_back();
 }
 
@@ -92,7 +97,7 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, const Co
   TracePoint at{context.root, context.intern_visible(context.visible_ctes), 0};
   auto node = build_lineage_node(context, target, at, {});
   // Errors below the root are dropped for fallbacks; an exhausted budget is not one of them.
-  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error(context.node_budget)));
+  if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
   return node;
 }
 

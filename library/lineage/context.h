@@ -15,14 +15,16 @@
 #include <variant>
 #include <vector>
 
+#include "core/text_map.h"
 #include "lineage/lineage.h"
 
 namespace trelvane::lineage {
 
 // Depths 0 to 64 proceed.
 inline constexpr std::uint32_t kMaxLineageDepth = 64;
-// Past this many nodes a trace stops with an error rather than grow without bound.
-inline constexpr std::size_t kMaxLineageNodes = 200000;
+// Past this many steps (nodes made and references traced) a trace stops with an error rather
+// than grow without bound: shared steps keep real queries far below it.
+inline constexpr std::size_t kMaxLineageSteps = 1000000;
 
 using ScopeIndex = std::uint32_t;
 using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes; 0 is the empty list
@@ -31,6 +33,19 @@ struct ScopeEntry {
   semantic::Scope scope;  // its child lists moved out into the index lists below
   std::vector<ScopeIndex> subqueries, derived, ctes, branches;
   std::optional<ScopeIndex> parent;
+};
+
+// A column reference found in an expression: its qualifier as written, if any, and its name.
+struct ColumnReference {
+  const ast::Identifier* table = nullptr;
+  std::string name;
+};
+
+// The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
+// projection once worked out, the references it reads.
+struct LateralAliases {
+  TextMap<std::size_t> first;
+  std::vector<std::optional<std::vector<ColumnReference>>> reads;
 };
 
 struct LineageContext {
@@ -43,7 +58,8 @@ struct LineageContext {
   std::deque<LineageNode> nodes;
   std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
-  std::size_t node_budget = kMaxLineageNodes;
+  std::size_t step_budget = kMaxLineageSteps;
+  std::size_t steps = 0;
   bool over_budget = false;
 
   std::vector<std::vector<ScopeIndex>> visible_lists{{}};
@@ -51,8 +67,11 @@ struct LineageContext {
   std::unordered_map<std::uint64_t, VisibleId> child_visible;  // (scope, visible) -> the scope's children's
   std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+  std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
 
   LineageNode& new_node();
+  // Counts one step; false once the budget is spent.
+  bool take_step();
   const ast::Expression* keep(ast::ExprPtr expression);
   VisibleId intern_visible(std::vector<ScopeIndex> list);
   const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
@@ -91,8 +110,8 @@ bool is_semi_or_anti(ast::JoinKind kind);
 
 std::unexpected<ErrorHandle> unresolved(const ColumnTarget& target, ColumnResolutionReason reason);
 
-// "lineage exceeds its budget of {} nodes".
-SqlError node_budget_error(std::size_t budget);
+// "lineage exceeds its budget of {} steps".
+SqlError step_budget_error(std::size_t budget);
 
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names);
@@ -106,16 +125,19 @@ void apply_source_entry(LineageNode& node, std::string_view name, const semantic
 // A column named `name` with a copy of `table` (or no table).
 ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* table);
 
-struct ColumnReference {
-  const ast::Identifier* table = nullptr;
-  std::string name;
-};
 // Column references under an expression, right to left; nested queries are not entered. A
 // window naming one of `windows` also reads that window's partition and ordering.
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
                                                        const std::vector<ast::NamedWindow>* windows = nullptr);
 
 std::string normalized(std::string_view text, DialectType dialect);
+
+// ---- lateral aliases (lateral_aliases.cpp) ----
+
+// The column references a projection reads: its own (repeats kept), except that an unqualified
+// name an earlier projection defines as an alias reads that alias's references instead (once).
+std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
+                                              const ast::Expression& projection);
 
 // ---- set operations (set_operations.cpp) ----
 

@@ -15,7 +15,13 @@ namespace {
 using K = ast::Kind;
 
 std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
-  std::string key = std::to_string(at.scope) + ':' + std::to_string(at.visible) + ':' + std::to_string(at.depth);
+  std::string key;
+  key.reserve(48 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
+  key += std::to_string(at.scope);
+  key += ':';
+  key += std::to_string(at.visible);
+  key += ':';
+  key += std::to_string(at.depth);
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     key += "\x1fn";
     key += *name;
@@ -96,6 +102,7 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
 // ALL), in walk order: each is the first column of its subquery scope.
 void add_nested_queries(LineageContext& context, LineageNode& node, const ast::Expression& projection, TracePoint inner) {
   const ScopeEntry& entry = context.entry(inner.scope);
+  if (entry.subqueries.empty()) return;
   semantic::LevelWalk walk(projection);
   while (const ast::Expression* found = walk.next()) {
     const ast::Expression* query = semantic::expression_subquery_of(*found);
@@ -114,35 +121,6 @@ void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, 
     trace_qualified_column(context, node, at, reference.table->name, reference.name, node.name);
   else
     trace_unqualified_column(context, node, at, reference.name, node.name);
-}
-
-// An unqualified name that an earlier projection of the same SELECT defines as an alias reads
-// that alias's expression (a lateral alias); returns the aliasing projection.
-const ast::Expression* lateral_alias(const ast::Select& select, const ast::Expression& projection, std::string_view name,
-                                     DialectType dialect) {
-  const std::string wanted = normalized(name, dialect);
-  for (const ast::ExprPtr& item : select.expressions) {
-    if (!item || item.get() == &projection) break;
-    if (item->kind() == K::Alias && normalized(item->as<ast::Alias>().alias.name, dialect) == wanted) return item.get();
-  }
-  return nullptr;
-}
-
-// The references of `expression`, a projection of the SELECT, each traced into its source, or,
-// for a lateral alias, into the aliased expression. An alias may read an earlier one in turn;
-// each step goes to an earlier projection, so the chain ends.
-void add_column_references(LineageContext& context, LineageNode& node, const ast::Select& select,
-                           const ast::Expression& projection, TracePoint inner) {
-  const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
-  const ast::Expression* read = projection.kind() == K::Alias ? projection.as<ast::Alias>().this_.get() : &projection;
-  for (const ColumnReference& reference : collect_column_references(read ? *read : projection, windows)) {
-    const ast::Expression* alias =
-        reference.table ? nullptr : lateral_alias(select, projection, reference.name, context.dialect);
-    if (alias)
-      with_stack_growth([&] { add_column_references(context, node, select, *alias, inner); });
-    else
-      trace_reference(context, node, inner, reference);
-  }
 }
 
 Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
@@ -166,13 +144,14 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
     return &node;
   }
   add_nested_queries(context, node, projection, inner);
-  add_column_references(context, node, select, projection, inner);
+  for (const ColumnReference& reference : projection_reads(context, select, projection))
+    trace_reference(context, node, inner, reference);
   return &node;
 }
 
 Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarget& requested, TracePoint at,
                                        StepNames names) {
-  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error(context.node_budget)));
+  if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
   if (at.depth > kMaxLineageDepth)
     return std::unexpected(ErrorHandle(SqlError::internal("lineage recursion depth exceeded (>" +
                                                           std::to_string(kMaxLineageDepth) +
@@ -202,8 +181,8 @@ std::unexpected<ErrorHandle> unresolved(const ColumnTarget& target, ColumnResolu
   return std::unexpected(ErrorHandle(SqlError::column_resolution(target, reason)));
 }
 
-SqlError node_budget_error(std::size_t budget) {
-  return SqlError::internal("lineage exceeds its budget of " + std::to_string(budget) + " nodes");
+SqlError step_budget_error(std::size_t budget) {
+  return SqlError::internal("lineage exceeds its budget of " + std::to_string(budget) + " steps");
 }
 
 std::string normalized(std::string_view text, DialectType dialect) {

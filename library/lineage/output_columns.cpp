@@ -29,6 +29,7 @@ std::optional<std::string> projection_output_name(const ast::Expression& project
 
 std::vector<OutputColumn> list_projection_outputs(const ast::Select& select) {
   std::vector<OutputColumn> out;
+  out.reserve(select.expressions.size());
   std::uint64_t ordinal = 0;
   bool known = true;
   auto add = [&](std::optional<std::string> name, std::size_t projection) {

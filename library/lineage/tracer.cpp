@@ -218,6 +218,7 @@ std::vector<std::string> list_scope_source_names(const ScopeEntry& entry) {
 
 void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                             std::string_view column, std::string_view reference_name) {
+  if (!context.take_step()) return;
   // Pivots over their own names and enclosing scopes recurse here without a scope step.
   if (at.depth > kMaxLineageDepth) {
     append_unknown_leaf(context, parent, table, column);
@@ -276,6 +277,7 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
 
 void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view column,
                               std::string_view reference_name) {
+  if (!context.take_step()) return;
   const ScopeEntry& entry = context.entry(at.scope);
   const std::vector<std::string> names = list_scope_source_names(entry);
   // A name exactly one table-valued source exposes is that source's, however many sources the

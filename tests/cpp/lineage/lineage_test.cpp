@@ -109,13 +109,13 @@ TEST(LineageLimits, TheDepthErrorNamesTheScope) {
             "Internal error: lineage recursion depth exceeded (>64) — possible circular CTE reference for scope 'cte_x'");
 }
 
-TEST(LineageLimits, ATraceOverItsNodeBudgetFailsWithItsOwnError) {
+TEST(LineageLimits, ATraceOverItsStepBudgetFailsWithItsOwnError) {
   ast::ExprPtr statement = parse("WITH c AS (SELECT a1 + a2 + a3 + a4 + a5 AS x FROM t) SELECT x FROM c");
   auto context = build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
-  context->node_budget = 4;
+  context->step_budget = 4;
   auto node = trace_output_column(*context, ColumnTarget{std::string("x")});
   ASSERT_FALSE(node.has_value());
-  EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 nodes");
+  EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 steps");
 }
 
 TEST(LineageLimits, DeepInputWithTheGuardOffGrowsTheStack) {
