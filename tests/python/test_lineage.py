@@ -254,6 +254,22 @@ def test_chained_ctes_give_a_shared_tree_of_linear_size(m):
     assert m.source_tables("a", sql) == ["t"]
 
 
+def test_lateral_aliases_that_each_read_the_one_before_twice_stay_linear(m):
+    # 2^60 paths through the aliases; each alias is worked out once.
+    aliases = ", ".join(f"x{k - 1} + x{k - 1} AS x{k}" for k in range(1, 61))
+    tree = m.lineage("x60", f"SELECT a AS x0, {aliases} FROM t")
+    assert [leaf["name"] for leaf in leaves(tree)] == ["t.a"]
+
+
+def test_fan_out_past_the_step_budget_is_a_clear_error(m):
+    columns = [f"a{i}" for i in range(40)]
+    total = " + ".join(columns)
+    ctes = [f"c0 AS (SELECT {', '.join(columns)} FROM t)"] + [
+        f"c{k} AS (SELECT {', '.join(f'{total} AS {c}' for c in columns)} FROM c{k - 1})" for k in range(1, 61)]
+    with pytest.raises(m.TranspileError, match="^Internal error: lineage exceeds its budget of 1000000 steps$"):
+        m.lineage("a0", "WITH " + ", ".join(ctes) + " SELECT a0 FROM c60")
+
+
 def test_a_union_of_many_selects_is_not_taken_for_a_cycle(m):
     sql = " UNION ALL ".join(f"SELECT a{i} AS a FROM t{i}" for i in range(80))
     assert len(m.source_tables("a", sql)) == 80
