@@ -5,7 +5,6 @@
 // mean linear growth.
 //
 //   lineage_bench [rounds] [query]   (with a query, e.g. q01: that one only, for a profiler)
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "best_time.h"
 #include "lineage/lineage.h"
 #include "parser/core/parse_entry.h"
 
@@ -21,18 +21,7 @@ namespace {
 
 using namespace trelvane;
 using namespace trelvane::lineage;
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double best_us(int rounds, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = Clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  return best;
-}
+using bench::best_us;
 
 ast::ExprPtr parse_or_exit(const std::string& sql, DialectType dialect) {
   auto parsed = parse_one_statement(sql, dialect, std::nullopt);

@@ -4,13 +4,13 @@
 // down a column mean the work grows linearly with the query.
 //
 //   scope_bench [rounds] [joins|ctes|nested n]   (with a shape: that query only, for callgrind)
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "best_time.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/scope.h"
 #include "validation/validate.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace trelvane;
-using Clock = std::chrono::steady_clock;
+using bench::best_us;
 
 std::string joins_sql(int n) {
   std::string sql = "SELECT t0.a";
@@ -53,17 +53,6 @@ std::shared_ptr<const semantic::ValidationSchema> schema() {
   table.columns = {{.name = "a", .type = "INT"}, {.name = "b", .type = "INT"}};
   s->tables.push_back(std::move(table));
   return s;
-}
-
-template <class F>
-double best_us(int rounds, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = Clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  return best;
 }
 
 struct Figures {
