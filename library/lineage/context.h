@@ -125,10 +125,12 @@ void apply_source_entry(LineageNode& node, std::string_view name, const semantic
 // A column named `name` with a copy of `table` (or no table).
 ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* table);
 
-// Column references under an expression, right to left; nested queries are not entered. A
-// window naming one of `windows` also reads that window's partition and ordering.
+// Column references under an expression, right to left; nested queries are not entered (they
+// go to `queries` when given). A window naming one of `windows` also reads that window's
+// partition and ordering.
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
-                                                       const std::vector<ast::NamedWindow>* windows = nullptr);
+                                                       const std::vector<ast::NamedWindow>* windows = nullptr,
+                                                       std::vector<const ast::Expression*>* queries = nullptr);
 
 std::string normalized(std::string_view text, DialectType dialect);
 
@@ -137,7 +139,8 @@ std::string normalized(std::string_view text, DialectType dialect);
 // The column references a projection reads: its own (repeats kept), except that an unqualified
 // name an earlier projection defines as an alias reads that alias's references instead (once).
 std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
-                                              const ast::Expression& projection);
+                                              const ast::Expression& projection,
+                                              std::vector<const ast::Expression*>& queries);
 
 // ---- set operations (set_operations.cpp) ----
 

@@ -68,7 +68,8 @@ const std::vector<ColumnReference>& alias_reads(LineageContext& context, const a
 }  // namespace
 
 std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
-                                              const ast::Expression& projection) {
+                                              const ast::Expression& projection,
+                                              std::vector<const ast::Expression*>& queries) {
   const LateralAliases& aliases = aliases_of(context, select);
   std::size_t position = 0;
   while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
@@ -76,7 +77,7 @@ std::vector<ColumnReference> projection_reads(LineageContext& context, const ast
   std::vector<ColumnReference> reads;
   std::set<ReferenceKey> traced;
   // The projection's own references all count, repeats included; those an alias brings in, once.
-  for (const ColumnReference& reference : collect_column_references(read_expression(projection), windows)) {
+  for (const ColumnReference& reference : collect_column_references(read_expression(projection), windows, &queries)) {
     auto alias = alias_before(aliases, reference, position, context.dialect);
     if (!alias) {
       traced.insert(key_of(reference));

@@ -116,6 +116,26 @@ void add_nested_queries(LineageContext& context, LineageNode& node, const ast::E
   }
 }
 
+// A query the projection reads that no subquery scope stands for (ARRAY(SELECT ...) holds its
+// query bare) cannot be traced: an unknown step says the column reads it.
+void add_untraced_queries(LineageContext& context, LineageNode& node, const ScopeEntry& entry,
+                          const std::vector<const ast::Expression*>& queries) {
+  for (const ast::Expression* query : queries) {
+    const ast::Expression* inner = query->kind() == K::Subquery ? query->as<ast::Subquery>().this_.get() : query;
+    const bool scoped = std::any_of(entry.subqueries.begin(), entry.subqueries.end(), [&](ScopeIndex s) {
+      const ast::Expression* scope = context.entry(s).scope.expression;
+      return scope == inner || scope == query;
+    });
+    if (scoped) continue;
+    LineageNode& leaf = context.new_node();
+    leaf.name = "?";
+    leaf.expression = query;
+    leaf.source = node.source;
+    leaf.source_kind = LineageSourceKind::Unknown;
+    node.downstream.push_back(&leaf);
+  }
+}
+
 void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, const ColumnReference& reference) {
   if (reference.table)
     trace_qualified_column(context, node, at, reference.table->name, reference.name, node.name);
@@ -144,8 +164,10 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
     return &node;
   }
   add_nested_queries(context, node, projection, inner);
-  for (const ColumnReference& reference : projection_reads(context, select, projection))
+  std::vector<const ast::Expression*> queries;
+  for (const ColumnReference& reference : projection_reads(context, select, projection, queries))
     trace_reference(context, node, inner, reference);
+  add_untraced_queries(context, node, entry, queries);
   return &node;
 }
 
@@ -274,7 +296,8 @@ ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* ta
 }
 
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
-                                                       const std::vector<ast::NamedWindow>* windows) {
+                                                       const std::vector<ast::NamedWindow>* windows,
+                                                       std::vector<const ast::Expression*>* queries) {
   std::vector<ColumnReference> out;
   std::vector<const ast::Expression*> stack{&expression};
   auto push_over = [&](const ast::Over& over) {
@@ -292,7 +315,9 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
         out.push_back({column.table ? &*column.table : nullptr, column.name.name});
         continue;
       }
-      case K::Select: case K::Union: case K::Intersect: case K::Except: case K::Subquery: case K::Cte: continue;
+      case K::Select: case K::Union: case K::Intersect: case K::Except: case K::Subquery: case K::Cte:
+        if (queries) queries->push_back(&node);
+        continue;
       case K::WindowFunction: {
         const auto& window = node.as<ast::WindowFunction>();
         if (window.this_) stack.push_back(window.this_.get());

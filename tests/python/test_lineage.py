@@ -89,6 +89,8 @@ TREES = [
      ("x", "root", (("id", "root", (("t.id", "table", ()),)),))),
     ("val", "SELECT val FROM t UNPIVOT(val FOR name IN (a, b))", "snowflake",
      ("val", "root", (("t.a", "table", ()), ("t.b", "table", ())))),
+    # A query held bare in a call has no scope to trace: the column says it reads an unknown.
+    ("a", "SELECT ARRAY(SELECT a FROM t) AS a", "generic", ("a", "root", (("?", "unknown", ()),))),
     ("m", "SELECT (SELECT max(y) FROM u) AS m FROM t", "generic",
      ("m", "root", (("?", "root", (("u.y", "table", ()),)),))),
     # A qualifier of an enclosing query is traced there, not made a table of its own.
