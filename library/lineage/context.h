@@ -176,6 +176,9 @@ std::vector<std::string> list_scope_source_names(const ScopeEntry& entry);
 std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,
                                            const ast::Expression* item);
 void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, std::string_view column);
+// A query the column reads but that could not be traced (no scope stands for it, or its trace
+// failed): an unknown step "?" showing the query, so that no read is left out.
+LineageNode& untraced_query_step(LineageContext& context, const ast::Expression* query, const ast::Expression* source);
 
 // ---- pivots (pivots.cpp) ----
 

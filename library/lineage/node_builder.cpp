@@ -112,7 +112,7 @@ void add_nested_queries(LineageContext& context, LineageNode& node, const ast::E
     if (scope == entry.subqueries.end()) continue;
     auto child = build_lineage_node(context, ColumnTarget{std::uint64_t{0}}, {*scope, inner.visible, inner.depth + 1},
                                     {node.name, "", ""});
-    if (child) node.downstream.push_back(*child);
+    node.downstream.push_back(child ? *child : &untraced_query_step(context, query, node.source));
   }
 }
 
@@ -126,13 +126,7 @@ void add_untraced_queries(LineageContext& context, LineageNode& node, const Scop
       const ast::Expression* scope = context.entry(s).scope.expression;
       return scope == inner || scope == query;
     });
-    if (scoped) continue;
-    LineageNode& leaf = context.new_node();
-    leaf.name = "?";
-    leaf.expression = query;
-    leaf.source = node.source;
-    leaf.source_kind = LineageSourceKind::Unknown;
-    node.downstream.push_back(&leaf);
+    if (!scoped) node.downstream.push_back(&untraced_query_step(context, query, node.source));
   }
 }
 
@@ -198,6 +192,15 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
 }
 
 }  // namespace
+
+LineageNode& untraced_query_step(LineageContext& context, const ast::Expression* query, const ast::Expression* source) {
+  LineageNode& step = context.new_node();
+  step.name = "?";
+  step.expression = query;
+  step.source = source;
+  step.source_kind = LineageSourceKind::Unknown;
+  return step;
+}
 
 std::unexpected<ErrorHandle> unresolved(const ColumnTarget& target, ColumnResolutionReason reason) {
   return std::unexpected(ErrorHandle(SqlError::column_resolution(target, reason)));

@@ -95,10 +95,13 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
     const auto& table = input->as<ast::TableRef>();
     if (!table.schema && !table.catalog && entry.scope.cte_sources.find(table.name.name)) {
       auto scope = find_source_scope(context, at, table.name.name);
-      if (!scope) return;
-      auto node = build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1},
-                                     {parent.name, table.name.name.view(), parent.name});
-      if (node) parent.downstream.push_back(*node);
+      auto node = scope ? build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1},
+                                             {parent.name, table.name.name.view(), parent.name})
+                        : unresolved(ColumnTarget{reference.name}, ColumnResolutionReason::NotFound);
+      if (node)
+        parent.downstream.push_back(*node);
+      else
+        append_unknown_leaf(context, parent, "", reference.name);
       return;
     }
     semantic::ScopeSource source{.expression = input, .kind = LineageSourceKind::Table};
@@ -109,10 +112,16 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
   }
   if (input && input->kind() == K::Subquery) {
     auto scope = derived_scope_of(context, entry, input);
-    if (!scope) return;
+    if (!scope) {
+      append_unknown_leaf(context, parent, "", reference.name);
+      return;
+    }
     if (!reference.table) {
       auto node = build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1}, {});
-      if (node) parent.downstream.push_back(*node);
+      if (node)
+        parent.downstream.push_back(*node);
+      else
+        append_unknown_leaf(context, parent, "", reference.name);
       return;
     }
     LineageNode& step = context.new_node();

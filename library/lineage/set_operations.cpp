@@ -117,24 +117,31 @@ Result<LineageNode*> build_set_operation_node(LineageContext& context, const Col
         lineage_source_kind_of(entry, semantic::ScopeType::Root, names.source_name, names.reference_name.size());
 
   std::optional<ColumnResolutionReason> strongest;
+  bool traced = false;
   for (std::size_t branch = 0; branch < entry.branches.size(); ++branch) {
     std::optional<ColumnTarget> inner = branch_target(target, *position, aligned, branch);
     if (!inner) continue;
     // Branches nest (a UNION of n SELECTs is n - 1 levels deep) but are no reference: they do
     // not count towards the depth limit.
-    auto child = build_lineage_node(context, *inner, {entry.branches[branch], at.visible, at.depth},
-                                    {names.scope_name, "", ""});
-    if (!child) {
-      if (child.error().kind != ErrorKind::ColumnResolution) return std::move(child).failure();
+    const ScopeIndex scope = entry.branches[branch];
+    auto child = build_lineage_node(context, *inner, {scope, at.visible, at.depth}, {names.scope_name, "", ""});
+    LineageNode* marked = nullptr;
+    if (child) {
+      marked = &context.new_node();
+      *marked = **child;
+      traced = true;
+    } else if (child.error().kind == ErrorKind::ColumnResolution) {
+      // The branch still gives the column rows: it stays, as a step that says it is unknown.
       strongest = std::max(strongest.value_or(child.error().reason), child.error().reason);
-      continue;
+      const ast::Expression* branch_query = scope_query(context.entry(scope));
+      marked = &untraced_query_step(context, branch_query, branch_query);
+    } else {
+      return std::move(child).failure();
     }
-    LineageNode& marked = context.new_node();
-    marked = **child;
-    marked.set_branch = branch_of(query, branch);
-    node.downstream.push_back(&marked);
+    marked->set_branch = branch_of(query, branch);
+    node.downstream.push_back(marked);
   }
-  if (node.downstream.empty() && strongest) return unresolved(target, *strongest);
+  if (!traced && strongest) return unresolved(target, *strongest);
   return &node;
 }
 

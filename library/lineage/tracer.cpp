@@ -130,7 +130,10 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
       const ScopeSource* s = entry.scope.sources.find(name);
       return s && s->kind == LineageSourceKind::Virtual;
     });
-    if (names.size() == 1) trace_qualified_column(context, node, next, names.front(), reference.name, node.name);
+    if (names.size() == 1)
+      trace_qualified_column(context, node, next, names.front(), reference.name, node.name);
+    else  // none or several other sources: which one it reads is not known
+      append_unknown_leaf(context, node, "", reference.name);
   }
   context.following.erase(mark);
 }

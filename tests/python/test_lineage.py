@@ -91,6 +91,13 @@ TREES = [
      ("val", "root", (("t.a", "table", ()), ("t.b", "table", ())))),
     # A query held bare in a call has no scope to trace: the column says it reads an unknown.
     ("a", "SELECT ARRAY(SELECT a FROM t) AS a", "generic", ("a", "root", (("?", "unknown", ()),))),
+    # Reads that cannot be traced stay in the tree as unknown steps.
+    ("m", "SELECT (SELECT * FROM u) AS m FROM t", "generic", ("m", "root", (("?", "unknown", ()),))),
+    ("a", "SELECT a FROM t UNION SELECT * FROM u", "generic",
+     ("a", "root", (("a", "root", ("union", 0, False), (("t.a", "table", ()),)),
+                    ("?", "unknown", ("union", 1, False), ())))),
+    ("v", "SELECT v FROM t1, t2, UNNEST(arr) AS u(v)", "generic",
+     ("v", "root", (("_0.v", "virtual", (("arr", "unknown", ()),)),))),
     ("m", "SELECT (SELECT max(y) FROM u) AS m FROM t", "generic",
      ("m", "root", (("?", "root", (("u.y", "table", ()),)),))),
     # A qualifier of an enclosing query is traced there, not made a table of its own.
