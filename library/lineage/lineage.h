@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -105,6 +104,7 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
 Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);
 
 // ---- for query analysis ---------------------------------------------------------------------
+// (lineage/context.h defines the context; the scopes' tree must outlive it.)
 
 // A context over `scope` (moved in) whose nodes carry null sources; the CTE scopes of the
 // enclosing queries that the scope names are copied in and visible.
