@@ -77,6 +77,9 @@ struct LineageContext {
   const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
 };
 
+// An empty context; analysis contexts omit node sources.
+std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_omitted);
+
 // Moves the scope tree into the arena, children before their parent; the scope's index.
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 
