@@ -57,6 +57,10 @@ extern const ModuleFunction set_limit_function;
 extern const ModuleFunction set_offset_function;
 extern const ModuleFunction set_order_by_function;
 extern const ModuleFunction rename_tables_function;
+extern const ModuleFunction lineage_function;               // lineage.cpp
+extern const ModuleFunction lineage_at_function;            // lineage.cpp
+extern const ModuleFunction output_columns_function;        // lineage.cpp
+extern const ModuleFunction source_tables_function;         // lineage.cpp
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();

@@ -1,0 +1,93 @@
+// Lateral aliases: an unqualified name that an earlier projection of the same SELECT defines as
+// an alias reads that alias's expression (SELECT a AS b, b + 1 AS c). Each alias's references
+// are worked out once per SELECT, with the aliases it reads in turn replaced by theirs, so a
+// chain of aliases that each read all earlier ones stays polynomial.
+#include <set>
+
+#include "core/stack_growth.h"
+#include "lineage/context.h"
+
+namespace trelvane::lineage {
+namespace {
+
+using K = ast::Kind;
+using ReferenceKey = std::pair<std::string, std::string>;  // (qualifier or "\0", column)
+
+ReferenceKey key_of(const ColumnReference& reference) {
+  return {reference.table ? std::string(reference.table->name) : std::string(1, '\0'), reference.name};
+}
+
+const ast::Expression& read_expression(const ast::Expression& projection) {
+  if (projection.kind() == K::Alias && projection.as<ast::Alias>().this_) return *projection.as<ast::Alias>().this_;
+  return projection;
+}
+
+LateralAliases& aliases_of(LineageContext& context, const ast::Select& select) {
+  auto [it, made] = context.lateral_aliases.try_emplace(&select);
+  LateralAliases& aliases = it->second;
+  if (!made) return aliases;
+  aliases.reads.resize(select.expressions.size());
+  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
+    const ast::ExprPtr& item = select.expressions[i];
+    if (item && item->kind() == K::Alias)
+      aliases.first.try_emplace(normalized(item->as<ast::Alias>().alias.name, context.dialect), i);
+  }
+  return aliases;
+}
+
+// The alias an unqualified reference at projection `position` reads, if any.
+std::optional<std::size_t> alias_before(const LateralAliases& aliases, const ColumnReference& reference,
+                                        std::size_t position, DialectType dialect) {
+  if (reference.table || aliases.first.empty()) return std::nullopt;
+  auto it = aliases.first.find(normalized(reference.name, dialect));
+  if (it == aliases.first.end() || it->second >= position) return std::nullopt;
+  return it->second;
+}
+
+const std::vector<ColumnReference>& alias_reads(LineageContext& context, const ast::Select& select, std::size_t alias) {
+  LateralAliases& aliases = aliases_of(context, select);
+  if (aliases.reads[alias]) return *aliases.reads[alias];
+  std::vector<ColumnReference> reads;
+  std::set<ReferenceKey> seen;
+  auto add = [&](const ColumnReference& reference) {
+    if (seen.insert(key_of(reference)).second) reads.push_back(reference);
+  };
+  const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
+  for (const ColumnReference& reference : collect_column_references(read_expression(*select.expressions[alias]), windows)) {
+    if (auto earlier = alias_before(aliases, reference, alias, context.dialect)) {
+      const auto* inner = with_stack_growth([&] { return &alias_reads(context, select, *earlier); });
+      for (const ColumnReference& r : *inner) add(r);
+    } else {
+      add(reference);
+    }
+  }
+  aliases.reads[alias] = std::move(reads);
+  return *aliases.reads[alias];
+}
+
+}  // namespace
+
+std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
+                                              const ast::Expression& projection,
+                                              std::vector<const ast::Expression*>& queries) {
+  const LateralAliases& aliases = aliases_of(context, select);
+  std::size_t position = 0;
+  while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
+  const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
+  std::vector<ColumnReference> reads;
+  std::set<ReferenceKey> traced;
+  // The projection's own references all count, repeats included; those an alias brings in, once.
+  for (const ColumnReference& reference : collect_column_references(read_expression(projection), windows, &queries)) {
+    auto alias = alias_before(aliases, reference, position, context.dialect);
+    if (!alias) {
+      traced.insert(key_of(reference));
+      reads.push_back(reference);
+      continue;
+    }
+    for (const ColumnReference& r : alias_reads(context, select, *alias))
+      if (traced.insert(key_of(r)).second) reads.push_back(r);
+  }
+  return reads;
+}
+
+}  // namespace trelvane::lineage

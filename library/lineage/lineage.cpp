@@ -1,0 +1,54 @@
+// The entry operations of lineage: a column's tree by name or position, and the tables it reads.
+#include "lineage/context.h"
+
+namespace trelvane::lineage {
+
+LineageTree::LineageTree() = default;
+LineageTree::LineageTree(LineageTree&&) noexcept = default;
+LineageTree& LineageTree::operator=(LineageTree&&) noexcept = default;
+LineageTree::~LineageTree() = default;
+
+std::string_view set_operator_text(SetOperator op) noexcept {
+  static constexpr std::string_view kTexts[] = {"union", "intersect", "except"};
+  return kTexts[static_cast<std::size_t>(op)];
+}
+
+namespace {
+
+Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement, DialectType dialect) {
+  auto prepared = prepare_lineage_statement(statement, nullptr);
+  if (!prepared) return std::move(prepared).failure();
+  LineageTree tree;
+  tree.statement = std::move(*prepared);
+  tree.context = new_context(dialect, false);
+  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
+  auto root = trace_output_column(*tree.context, target);
+  if (!root) return std::move(root).failure();
+  tree.root = *root;
+  return tree;
+}
+
+}  // namespace
+
+Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect) {
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, dialect);
+}
+
+Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect) {
+  return build_lineage_for(ColumnTarget{ordinal}, statement, dialect);
+}
+
+void collect_source_tables(const LineageNode& root, std::set<std::string>& out) {
+  std::vector<const LineageNode*> stack{&root};
+  std::set<const LineageNode*> seen;  // shared nodes are read once
+  while (!stack.empty()) {
+    const LineageNode* node = stack.back();
+    stack.pop_back();
+    if (!seen.insert(node).second) continue;
+    if (node->source && node->source->kind() == ast::Kind::Table)
+      out.insert(node->source->as<ast::TableRef>().name.name);
+    for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+}  // namespace trelvane::lineage
