@@ -229,23 +229,8 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
     if (std::binary_search(sources.begin(), sources.end(), child)) continue;
     kept.walk.restart(*child);
     while (const ast::Expression* n = kept.walk.next()) {
-      const ast::Expression* query = nullptr;
-      switch (n->kind()) {
-        case K::Subquery:
-          if (!n->as<ast::Subquery>().alias) query = n->as<ast::Subquery>().this_.get();
-          break;
-        case K::In: query = n->as<ast::In>().query.get(); break;
-        case K::Exists: query = n->as<ast::Exists>().this_.get(); break;
-        case K::Any:
-        case K::All:
-          // A parenthesized query there is a Subquery node, met on its own below.
-          query = n->as<ast::QuantifiedExpr>().subquery.get();
-          if (query && query->kind() == K::Subquery) query = nullptr;
-          break;
-        default: break;
-      }
       // Each query is the child of the one node naming it, so none is met twice.
-      if (query) kept.queries.push_back(query);
+      if (const ast::Expression* query = expression_subquery_of(*n)) kept.queries.push_back(query);
     }
   }
   const std::size_t end = kept.queries.size();
@@ -268,6 +253,21 @@ void collect_post_order(const Scope& scope, std::vector<const Scope*>& out) {
 }
 
 }  // namespace
+
+const ast::Expression* expression_subquery_of(const ast::Expression& node) {
+  switch (node.kind()) {
+    case K::Subquery: return node.as<ast::Subquery>().alias ? nullptr : node.as<ast::Subquery>().this_.get();
+    case K::In: return node.as<ast::In>().query.get();
+    case K::Exists: return node.as<ast::Exists>().this_.get();
+    case K::Any:
+    case K::All: {
+      // A parenthesized query there is a Subquery node, met on its own.
+      const ast::Expression* query = node.as<ast::QuantifiedExpr>().subquery.get();
+      return query && query->kind() == K::Subquery ? nullptr : query;
+    }
+    default: return nullptr;
+  }
+}
 
 std::string_view source_kind_text(SourceKind kind) noexcept {
   static constexpr std::array<std::string_view, 6> kTexts = {"root", "table", "derived_table", "cte", "virtual", "unknown"};

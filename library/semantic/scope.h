@@ -133,6 +133,10 @@ decltype(auto) visit_set_operation(const ast::Expression& node, F&& f) {
   }
 }
 
+// The query an expression subquery node stands for (an unaliased subquery, IN, EXISTS, ANY or
+// ALL of a query), which its Subquery scope points at; null for any other node.
+const ast::Expression* expression_subquery_of(const ast::Expression& node);
+
 // The scope tree of a statement; kinds without scope rules give an empty root scope. A caller
 // that knows the statement holds no expression subquery (a subquery without alias, IN, EXISTS,
 // ANY or ALL of a query) may say so, and its levels are not searched for them.

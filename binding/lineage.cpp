@@ -1,0 +1,275 @@
+// lineage(column, sql, ...), lineage_at(ordinal, sql, ...), output_columns(sql, ...) and
+// source_tables(column, sql, ...): where a query's output columns come from.
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "args.h"
+#include "call_helpers.h"
+#include "errors.h"
+#include "expression_object.h"
+#include "functions.h"
+#include "guard.h"
+#include "lineage/lineage.h"
+#include "parser/core/parse_entry.h"
+
+namespace trelvane::py {
+namespace {
+
+using LineageSignature = FunctionSignature<"lineage(column, sql, dialect=\"generic\")">;
+using LineageAtSignature = FunctionSignature<"lineage_at(ordinal, sql, dialect=\"generic\")">;
+using OutputColumnsSignature = FunctionSignature<"output_columns(sql, dialect=\"generic\")">;
+using SourceTablesSignature = FunctionSignature<"source_tables(column, sql, dialect=\"generic\")">;
+
+PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
+
+PyObject* optional_count(const std::optional<std::uint64_t>& value) {
+  if (!value) Py_RETURN_NONE;
+  return PyLong_FromUnsignedLongLong(*value);
+}
+
+PyObject* optional_text(const std::optional<std::string>& value) {
+  if (!value) Py_RETURN_NONE;
+  return text(*value);
+}
+
+// Sets `key` to `value`, which it takes over; false on failure (or a null value).
+bool put(PyObject* dict, const char* key, PyObject* value) {
+  if (!value) return false;
+  const int status = PyDict_SetItemString(dict, key, value);
+  Py_DECREF(value);
+  return status == 0;
+}
+
+// One dict per node and per expression: a node or query reached along several paths is one
+// shared object, so the result grows with the DAG the builder made, not with its paths.
+class LineageWriter {
+ public:
+  PyObject* node(const lineage::LineageNode& n) {
+    if (auto it = nodes_.find(&n); it != nodes_.end()) return Py_NewRef(it->second.get());
+    PyObject* dict = with_stack_growth([&] { return write_node(n); });
+    if (!dict) return nullptr;
+    nodes_.emplace(&n, Ref::borrow(dict));
+    return dict;
+  }
+
+ private:
+  PyObject* expression(const ast::Expression* e) {
+    if (auto it = expressions_.find(e); it != expressions_.end()) return Py_NewRef(it->second.get());
+    PyObject* dict = expression_to_dict(*e);
+    if (dict) expressions_.emplace(e, Ref::borrow(dict));
+    return dict;
+  }
+
+  PyObject* write_node(const lineage::LineageNode& n) {
+    Ref dict = Ref::steal(PyDict_New());
+    if (!dict || !put(dict.get(), "name", text(n.name)) || !put(dict.get(), "expression", expression(n.expression)) ||
+        !put(dict.get(), "source", expression(n.source)))
+      return nullptr;
+    Ref downstream = Ref::steal(PyList_New(static_cast<Py_ssize_t>(n.downstream.size())));
+    if (!downstream) return nullptr;
+    for (std::size_t i = 0; i < n.downstream.size(); ++i) {
+      PyObject* child = node(*n.downstream[i]);
+      if (!child) return nullptr;
+      PyList_SET_ITEM(downstream.get(), static_cast<Py_ssize_t>(i), child);
+    }
+    if (!put(dict.get(), "downstream", downstream.release()) || !put(dict.get(), "source_name", text(n.source_name)) ||
+        !put(dict.get(), "source_kind", text(semantic::source_kind_text(n.source_kind))))
+      return nullptr;
+    if (n.source_alias && !put(dict.get(), "source_alias", text(*n.source_alias))) return nullptr;
+    if (n.set_branch && !put(dict.get(), "set_branch", set_branch(*n.set_branch))) return nullptr;
+    if (!put(dict.get(), "reference_node_name", text(n.reference_node_name))) return nullptr;
+    return dict.release();
+  }
+
+  static PyObject* set_branch(const lineage::SetBranch& branch) {
+    Ref dict = Ref::steal(PyDict_New());
+    if (!dict || !put(dict.get(), "operator", text(lineage::set_operator_text(branch.op))) ||
+        !put(dict.get(), "ordinal", PyLong_FromUnsignedLongLong(branch.ordinal)) ||
+        !put(dict.get(), "all", PyBool_FromLong(branch.all)))
+      return nullptr;
+    return dict.release();
+  }
+
+  std::unordered_map<const lineage::LineageNode*, Ref> nodes_;
+  std::unordered_map<const ast::Expression*, Ref> expressions_;
+};
+
+PyObject* output_columns_dict(const lineage::OutputColumnList& list) {
+  using Kind = lineage::OutputColumn::Kind;
+  Ref columns = Ref::steal(PyList_New(static_cast<Py_ssize_t>(list.columns.size())));
+  if (!columns) return nullptr;
+  for (std::size_t i = 0; i < list.columns.size(); ++i) {
+    const lineage::OutputColumn& column = list.columns[i];
+    Ref dict = Ref::steal(PyDict_New());
+    if (!dict) return nullptr;
+    constexpr const char* kKinds[] = {"named", "unnamed", "wildcard"};
+    if (!put(dict.get(), "kind", text(kKinds[static_cast<std::size_t>(column.kind)]))) return nullptr;
+    const bool written = column.kind == Kind::Named     ? put(dict.get(), "name", optional_text(column.name)) &&
+                                                              put(dict.get(), "ordinal", optional_count(column.ordinal))
+                         : column.kind == Kind::Unnamed ? put(dict.get(), "ordinal", optional_count(column.ordinal))
+                                                        : put(dict.get(), "qualifier", optional_text(column.name)) &&
+                                                              put(dict.get(), "startOrdinal", optional_count(column.ordinal));
+    if (!written) return nullptr;
+    PyList_SET_ITEM(columns.get(), static_cast<Py_ssize_t>(i), dict.release());
+  }
+  Ref result = Ref::steal(PyDict_New());
+  if (!result || !put(result.get(), "columns", columns.release()) ||
+      !put(result.get(), "ordinalComplete", PyBool_FromLong(list.ordinal_complete)))
+    return nullptr;
+  return result.release();
+}
+
+PyObject* sorted_texts(const std::set<std::string>& texts) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(texts.size())));
+  if (!list) return nullptr;
+  Py_ssize_t i = 0;
+  for (const std::string& s : texts) {
+    PyObject* item = text(s);
+    if (!item) return nullptr;
+    PyList_SET_ITEM(list.get(), i++, item);
+  }
+  return list.release();
+}
+
+// What a lineage call produced without the lock: the parse, then the core's result on the
+// text's one statement.
+template <class T>
+struct Outcome {
+  std::optional<SqlError> parse_error;
+  std::vector<ast::ExprPtr> statements;  // a lineage result points into them
+  std::optional<Result<T>> value;
+};
+
+template <class T, class Core>
+Outcome<T> run_on_statement(const Dialect& dialect, std::string_view sql, Core&& core) {
+  return work_on_input(sql.size(), [&] {
+    Outcome<T> outcome;
+    auto parsed = parse_sql_with_guard(dialect, sql, default_guard_options_for(dialect.dialect_type));
+    if (!parsed) {
+      outcome.parse_error = std::move(parsed).error();
+      return outcome;
+    }
+    outcome.statements = std::move(*parsed);
+    if (outcome.statements.size() == 1) outcome.value.emplace(core(*outcome.statements.front()));
+    return outcome;
+  });
+}
+
+// Raises the outcome's failure, if it has one.
+template <class T>
+bool raise_failure(const Outcome<T>& outcome) {
+  if (outcome.parse_error) {
+    python_error_for_parse(*outcome.parse_error);
+    return true;
+  }
+  if (outcome.statements.size() != 1) {
+    raise_error(ExceptionClass::Parse, "Expected 1 statement, found " + std::to_string(outcome.statements.size()));
+    return true;
+  }
+  if (!*outcome.value) {
+    python_error_for_transpile(outcome.value->error());
+    return true;
+  }
+  return false;
+}
+
+PyObject* lineage_dict(const Outcome<lineage::LineageTree>& outcome) {
+  if (raise_failure(outcome)) return nullptr;
+  PausedCollector paused;
+  LineageWriter writer;
+  PyObject* dict = writer.node(*(**outcome.value).root);
+  return dict ? dict : raise_conversion_error();
+}
+
+// The `sql` and `dialect` parameters every function ends with, the dialect resolved.
+bool read_sql_and_dialect(ArgumentReader& in, std::string_view& sql, DialectArgument& dialect) {
+  std::string_view dialect_name = "generic";
+  if (!in.text("sql", sql) || !in.text("dialect", dialect_name)) return false;
+  dialect = resolve_dialect_argument(dialect_name);
+  return static_cast<bool>(dialect);
+}
+
+// lineage and lineage_at: a target (read by `read`), the text and the dialect, a tree as dicts.
+template <class Target, class Read, class Build>
+PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                           Read&& read, Build&& build) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(signature, args, nargs, kwnames);
+        Target target{};
+        std::string_view sql;
+        DialectArgument dialect;
+        if (!in.bound() || !read(in, target) || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
+        const DialectType type = dialect->dialect_type;
+        return lineage_dict(run_on_statement<lineage::LineageTree>(
+            *dialect, sql, [&](const ast::Expression& statement) { return build(target, statement, type); }));
+      },
+      nullptr);
+}
+
+PyObject* fn_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return lineage_function<std::string_view>(
+      LineageSignature::parameters, args, nargs, kwnames,
+      [](ArgumentReader& in, std::string_view& column) { return in.text("column", column); },
+      [](std::string_view column, const ast::Expression& s, DialectType d) { return lineage::build_lineage(column, s, d); });
+}
+
+PyObject* fn_lineage_at(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return lineage_function<std::uint64_t>(
+      LineageAtSignature::parameters, args, nargs, kwnames,
+      [](ArgumentReader& in, std::uint64_t& ordinal) { return in.count("ordinal", ordinal); },
+      [](std::uint64_t ordinal, const ast::Expression& s, DialectType d) { return lineage::build_lineage_at(ordinal, s, d); });
+}
+
+PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(OutputColumnsSignature::parameters, args, nargs, kwnames);
+        std::string_view sql;
+        DialectArgument dialect;
+        if (!in.bound() || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
+        const DialectType type = dialect->dialect_type;
+        auto outcome = run_on_statement<lineage::OutputColumnList>(
+            *dialect, sql, [&](const ast::Expression& s) -> Result<lineage::OutputColumnList> {
+              auto prepared = lineage::prepare_lineage_statement(s, nullptr);
+              if (!prepared) return std::move(prepared).failure();
+              return lineage::list_output_columns(*prepared->query, type);
+            });
+        if (raise_failure(outcome)) return nullptr;
+        PyObject* dict = output_columns_dict(**outcome.value);
+        return dict ? dict : raise_conversion_error();
+      },
+      nullptr);
+}
+
+PyObject* fn_source_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(SourceTablesSignature::parameters, args, nargs, kwnames);
+        std::string_view column, sql;
+        DialectArgument dialect;
+        if (!in.bound() || !in.text("column", column) || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
+        const DialectType type = dialect->dialect_type;
+        auto outcome = run_on_statement<std::set<std::string>>(
+            *dialect, sql, [&](const ast::Expression& s) -> Result<std::set<std::string>> {
+              auto tree = lineage::build_lineage(column, s, type);
+              if (!tree) return std::move(tree).failure();
+              std::set<std::string> tables;
+              lineage::collect_source_tables(*tree->root, tables);
+              return tables;
+            });
+        if (raise_failure(outcome)) return nullptr;
+        return sorted_texts(**outcome.value);
+      },
+      nullptr);
+}
+
+}  // namespace
+
+constinit const ModuleFunction lineage_function{fn_lineage, LineageSignature::doc.data()};
+constinit const ModuleFunction lineage_at_function{fn_lineage_at, LineageAtSignature::doc.data()};
+constinit const ModuleFunction output_columns_function{fn_output_columns, OutputColumnsSignature::doc.data()};
+constinit const ModuleFunction source_tables_function{fn_source_tables, SourceTablesSignature::doc.data()};
+
+}  // namespace trelvane::py

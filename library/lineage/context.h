@@ -1,0 +1,179 @@
+// The lineage context: the scope tree of one prepared statement flattened into an arena, the
+// arena of the nodes built over it, and what the builder shares between its steps (nodes
+// already built on the same terms, the virtual sources being followed, the node budget).
+// Internal to the lineage files.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "lineage/lineage.h"
+
+namespace trelvane::lineage {
+
+// Depths 0 to 64 proceed.
+inline constexpr std::uint32_t kMaxLineageDepth = 64;
+// Past this many nodes a trace stops with an error rather than grow without bound.
+inline constexpr std::size_t kMaxLineageNodes = 200000;
+
+using ScopeIndex = std::uint32_t;
+using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes; 0 is the empty list
+
+struct ScopeEntry {
+  semantic::Scope scope;  // its child lists moved out into the index lists below
+  std::vector<ScopeIndex> subqueries, derived, ctes, branches;
+  std::optional<ScopeIndex> parent;
+};
+
+struct LineageContext {
+  std::vector<ScopeEntry> scopes;
+  bool sources_omitted = false;
+  std::vector<ScopeIndex> visible_ctes;  // filled by build_lineage_context
+  ScopeIndex root = 0;
+  DialectType dialect = DialectType::Generic;
+
+  std::deque<LineageNode> nodes;
+  std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
+  const ast::Expression* null_node = nullptr;
+  std::size_t node_budget = kMaxLineageNodes;
+  bool over_budget = false;
+
+  std::vector<std::vector<ScopeIndex>> visible_lists{{}};
+  std::map<std::vector<ScopeIndex>, VisibleId> visible_ids{{{}, 0}};
+  std::unordered_map<std::uint64_t, VisibleId> child_visible;  // (scope, visible) -> the scope's children's
+  std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
+  std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+
+  LineageNode& new_node();
+  const ast::Expression* keep(ast::ExprPtr expression);
+  VisibleId intern_visible(std::vector<ScopeIndex> list);
+  const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
+};
+
+// Moves the scope tree into the arena, children before their parent; the scope's index.
+ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
+
+// Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
+struct TracePoint {
+  ScopeIndex scope = 0;
+  VisibleId visible = 0;
+  std::uint32_t depth = 0;
+};
+
+// Names a step carries down: the scope name (for the depth error), the source name and the
+// reference node name.
+struct StepNames {
+  std::string_view scope_name;
+  std::string_view source_name;
+  std::string_view reference_name;
+};
+
+// ---- small shared readings (node_builder.cpp) ----
+
+const ast::Expression* skip_parens(const ast::Expression* node);
+// Through subquery, CTE and parenthesis wrappers, repeatedly.
+const ast::Expression* without_query_wrappers(const ast::Expression* node);
+bool is_set_operation(ast::Kind kind);
+// A SELECT or set operation.
+bool is_query_kind(ast::Kind kind);
+// Semi and anti joins add no source a column or star can read.
+bool is_semi_or_anti(ast::JoinKind kind);
+
+// ---- the node builder (node_builder.cpp) ----
+
+// "lineage exceeds its budget of {} nodes".
+SqlError node_budget_error(std::size_t budget);
+
+Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
+                                              StepNames names);
+// The query a scope stands for, through subquery, CTE and parenthesis wrappers.
+const ast::Expression* scope_query(const ScopeEntry& entry);
+void set_node_origin(LineageNode& node, const ScopeEntry& entry, std::string_view source_name,
+                     std::string_view reference_name);
+LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
+                                         std::size_t reference_length);
+void apply_source_entry(LineageNode& node, std::string_view name, const semantic::ScopeSource& source);
+// A column named `name` with a copy of `table` (or no table).
+ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* table);
+
+struct ColumnReference {
+  const ast::Identifier* table = nullptr;
+  std::string name;
+};
+// Column references under an expression, right to left; nested queries are not entered. A
+// window naming one of `windows` also reads that window's partition and ordering.
+std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
+                                                       const std::vector<ast::NamedWindow>* windows = nullptr);
+
+std::string normalized(std::string_view text, DialectType dialect);
+
+// ---- set operations (set_operations.cpp) ----
+
+Result<LineageNode*> build_set_operation_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
+                                                    const ast::Expression& query, StepNames names);
+
+// ---- stars (stars.cpp) ----
+
+struct StarSource {
+  std::string visible_name;
+  std::string match_key;
+  std::string full_name;
+  bool quoted = false;
+  bool not_expandable = false;
+};
+std::vector<StarSource> list_star_sources(const ast::Select& select);
+bool is_star_projection(const ast::Expression& projection);
+ast::ExprPtr resolve_name_through_stars(const ast::Select& select, const std::vector<StarSource>& sources,
+                                        std::string_view name);
+void add_star_downstream(LineageContext& context, LineageNode& node, const ast::Star& star, const ScopeEntry& entry);
+// The key a name is matched under: as written when quoted, else lower-cased.
+std::string match_key_of(std::string_view text, bool quoted);
+
+// ---- the tracer (tracer.cpp) ----
+
+void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
+                            std::string_view column, std::string_view reference_name);
+void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view column,
+                              std::string_view reference_name);
+std::optional<ScopeIndex> find_source_scope(const LineageContext& context, TracePoint at, std::string_view name);
+std::vector<std::string> list_scope_source_names(const ScopeEntry& entry);
+// The scope derived from a source item (a query in FROM, an aliased query), if any.
+std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,
+                                           const ast::Expression* item);
+void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, std::string_view column);
+
+// ---- pivots (pivots.cpp) ----
+
+bool apply_pivot_sources(LineageContext& context, LineageNode& parent, TracePoint at, const ast::Pivot& pivot,
+                         std::string_view column);
+bool apply_unpivot_sources(LineageContext& context, LineageNode& parent, TracePoint at, const ast::Unpivot& unpivot,
+                           std::string_view column);
+
+// ---- source nodes (source_nodes.cpp) ----
+
+LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, std::string_view column,
+                                     const semantic::ScopeSource& source);
+LineageNode& make_table_column_leaf(LineageContext& context, std::string_view table, std::string_view column);
+// The source item a node shows: the expression, or a lateral view made into a node.
+const ast::Expression* source_item(LineageContext& context, const semantic::ScopeSource& source);
+// The column names a virtual source exposes.
+std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& source);
+
+// ---- output columns (output_columns.cpp) ----
+
+std::vector<OutputColumn> list_projection_outputs(const ast::Select& select);
+std::optional<std::string> projection_output_name(const ast::Expression& projection);
+// Looks through annotations.
+const ast::Expression& unannotated(const ast::Expression& node);
+// The left-most SELECT under subquery, CTE, parenthesis and set-operation wrappers.
+const ast::Select* leftmost_select(const ast::Expression& query);
+
+}  // namespace trelvane::lineage

@@ -1,0 +1,118 @@
+// Column lineage: where an output column of one statement comes from, as a tree of steps
+// through CTEs, derived tables, set operations, stars, PIVOT/UNPIVOT and table-valued sources
+// down to base-table columns; the output columns of a query; the tables one column reads.
+//
+// Nodes live in the arena of the context that built them and point into the prepared
+// statement, which the result keeps: a step reached twice on the same terms is one shared
+// node, so the tree is a DAG whose size grows with the query, not with the number of paths.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+#include "semantic/scope.h"
+
+namespace trelvane::optimizer {
+class SchemaLookup;
+}
+
+namespace trelvane::lineage {
+
+using LineageSourceKind = semantic::SourceKind;
+
+enum class SetOperator : std::uint8_t { Union, Intersect, Except };
+
+// "union", "intersect", "except".
+std::string_view set_operator_text(SetOperator op) noexcept;
+
+struct SetBranch {
+  SetOperator op = SetOperator::Union;
+  std::uint64_t ordinal = 0;  // position of the branch among the set operation's branches
+  bool all = false;
+};
+
+struct LineageNode {
+  std::string name;
+  const ast::Expression* expression = nullptr;  // the projection, column reference or star
+  const ast::Expression* source = nullptr;      // the scope's query, a source item, or a null node
+  std::vector<const LineageNode*> downstream;
+  std::string source_name;
+  LineageSourceKind source_kind = LineageSourceKind::Unknown;
+  std::optional<std::string> source_alias;
+  std::optional<SetBranch> set_branch;
+  std::string reference_node_name;
+};
+
+struct LineageContext;
+
+// A statement's query as lineage reads it: the query inside the caller's statement, or a copy
+// of it that preparation changed (owned here).
+struct PreparedStatement {
+  ast::ExprPtr owned;
+  const ast::Expression* query = nullptr;
+};
+
+// A lineage result: the prepared statement, the context whose arena holds the nodes, the root.
+// Its nodes may point into the statement it was built from, which must outlive it.
+struct LineageTree {
+  PreparedStatement statement;
+  std::unique_ptr<LineageContext> context;
+  const LineageNode* root = nullptr;
+
+  LineageTree();
+  LineageTree(LineageTree&&) noexcept;
+  LineageTree& operator=(LineageTree&&) noexcept;
+  ~LineageTree();
+};
+
+// The dialect Generic stands for "none given": names then compare lower-cased unless quoted.
+Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect);
+Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect);
+
+// The bare names of the tables the tree's table steps read, each once.
+void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
+
+// ---- output columns -----------------------------------------------------------------------
+
+struct OutputColumn {
+  enum class Kind : std::uint8_t { Named, Unnamed, Wildcard };
+  Kind kind = Kind::Named;
+  std::optional<std::string> name;      // named: the name; wildcard: the qualifier, if any
+  std::optional<std::uint64_t> ordinal;  // wildcard: the start ordinal
+  std::size_t projection = 0;            // index in the SELECT list it comes from
+};
+
+struct OutputColumnList {
+  std::vector<OutputColumn> columns;
+  bool ordinal_complete = true;
+};
+
+// The statement's query made explicit for lineage: taken out of INSERT, CREATE TABLE AS,
+// CREATE VIEW, UPSERT and PREPARE, with stars expanded where a WITH clause (or the schema, when
+// given) tells the sources' columns. The caller's statement is never changed.
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema);
+
+Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);
+
+// ---- for query analysis ---------------------------------------------------------------------
+
+// A context over `scope` (moved in) whose nodes carry null sources; the CTE scopes of the
+// enclosing queries that the scope names are copied in and visible.
+std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, const std::vector<semantic::Scope>& outer_ctes,
+                                                      DialectType dialect);
+// The lineage of table.column as the context's root scope sees it.
+const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column);
+// The lineage of one output column of the context's root scope.
+Result<const LineageNode*> trace_output_column(LineageContext& context, const ColumnTarget& target);
+
+}  // namespace trelvane::lineage

@@ -1,0 +1,336 @@
+// One step of a lineage: the projection that makes a column of a scope, and the steps of
+// everything it reads (nested queries and column references, each traced into its source).
+#include <algorithm>
+
+#include "core/node_builders.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "lineage/context.h"
+#include "semantic/level_walk.h"
+#include "semantic/names.h"
+
+namespace trelvane::lineage {
+namespace {
+
+using K = ast::Kind;
+
+std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
+  std::string key = std::to_string(at.scope) + ':' + std::to_string(at.visible) + ':' + std::to_string(at.depth);
+  if (const auto* name = std::get_if<std::string>(&target.value)) {
+    key += "\x1fn";
+    key += *name;
+  } else {
+    key += "\x1fo" + std::to_string(std::get<std::uint64_t>(target.value));
+  }
+  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) {
+    key += '\x1f';
+    key += part;
+  }
+  return key;
+}
+
+// This scope's CTEs, then those visible from outside, without the scope itself: a CTE does
+// not see itself again below its own step.
+VisibleId child_visible(LineageContext& context, TracePoint at) {
+  const std::uint64_t key = (std::uint64_t{at.scope} << 32) | at.visible;
+  if (auto it = context.child_visible.find(key); it != context.child_visible.end()) return it->second;
+  const ScopeEntry& entry = context.entry(at.scope);
+  std::vector<ScopeIndex> list = entry.ctes;
+  const std::vector<ScopeIndex>& outer = context.visible_lists[at.visible];
+  list.insert(list.end(), outer.begin(), outer.end());
+  std::erase(list, at.scope);
+  const VisibleId id = context.intern_visible(std::move(list));
+  context.child_visible.emplace(key, id);
+  return id;
+}
+
+// A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))
+// becomes the ordinal of the first listed name equal to it.
+std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std::string_view name, DialectType dialect) {
+  const std::string wanted = normalized(name, dialect);
+  if (entry.scope.cte) {
+    const auto& columns = entry.scope.cte->columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (normalized(columns[i].name, dialect) == wanted) return i;
+    return std::nullopt;
+  }
+  const auto& aliases = entry.scope.column_aliases;
+  for (std::size_t i = 0; i < aliases.size(); ++i)
+    if (normalized(aliases[i], dialect) == wanted) return i;
+  return std::nullopt;
+}
+
+SqlError resolution_error(const ColumnTarget& target, ColumnResolutionReason reason) {
+  return SqlError::column_resolution(target, reason);
+}
+
+bool has_wildcard(const std::vector<OutputColumn>& outputs) {
+  return std::any_of(outputs.begin(), outputs.end(), [](const OutputColumn& c) { return c.kind == OutputColumn::Kind::Wildcard; });
+}
+
+// The projection of the SELECT that makes the target column: one of its own, or a column
+// made to read a name hidden by a star.
+Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select, const ColumnTarget& target) {
+  const std::vector<OutputColumn> outputs = list_projection_outputs(select);
+  if (const auto* name = std::get_if<std::string>(&target.value)) {
+    const std::string wanted = normalized(*name, context.dialect);
+    std::vector<std::size_t> matches;
+    for (const OutputColumn& out : outputs) {
+      const bool named = out.kind == OutputColumn::Kind::Named && normalized(*out.name, context.dialect) == wanted;
+      const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
+      if (named || star) matches.push_back(out.projection);
+    }
+    if (matches.size() == 1) return select.expressions[matches.front()].get();
+    if (matches.size() > 1) return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::Ambiguous)));
+    if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name))
+      return context.keep(std::move(column));
+    return std::unexpected(ErrorHandle(resolution_error(
+        target, has_wildcard(outputs) ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound)));
+  }
+  const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
+  for (const OutputColumn& out : outputs) {
+    if (out.kind != OutputColumn::Kind::Wildcard) {
+      if (out.ordinal == ordinal) return select.expressions[out.projection].get();
+      continue;
+    }
+    if (out.ordinal && *out.ordinal > ordinal) continue;
+    return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::Indeterminate)));
+  }
+  return std::unexpected(ErrorHandle(resolution_error(target, ColumnResolutionReason::NotFound)));
+}
+
+// The steps of the queries nested in a projection (unaliased subqueries, IN, EXISTS, ANY,
+// ALL), in walk order: each is the first column of its subquery scope.
+void add_nested_queries(LineageContext& context, LineageNode& node, const ast::Expression& projection, TracePoint inner) {
+  const ScopeEntry& entry = context.entry(inner.scope);
+  semantic::LevelWalk walk(projection);
+  while (const ast::Expression* found = walk.next()) {
+    const ast::Expression* query = semantic::expression_subquery_of(*found);
+    if (!query) continue;
+    auto scope = std::find_if(entry.subqueries.begin(), entry.subqueries.end(),
+                              [&](ScopeIndex s) { return context.entry(s).scope.expression == query; });
+    if (scope == entry.subqueries.end()) continue;
+    auto child = build_lineage_node(context, ColumnTarget{std::uint64_t{0}}, {*scope, inner.visible, inner.depth + 1},
+                                    {node.name, "", ""});
+    if (child) node.downstream.push_back(*child);
+  }
+}
+
+void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, const ColumnReference& reference) {
+  if (reference.table)
+    trace_qualified_column(context, node, at, reference.table->name, reference.name, node.name);
+  else
+    trace_unqualified_column(context, node, at, reference.name, node.name);
+}
+
+// An unqualified name that an earlier projection of the same SELECT defines as an alias reads
+// that alias's expression (a lateral alias); returns the aliasing projection.
+const ast::Expression* lateral_alias(const ast::Select& select, const ast::Expression& projection, std::string_view name,
+                                     DialectType dialect) {
+  const std::string wanted = normalized(name, dialect);
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (!item || item.get() == &projection) break;
+    if (item->kind() == K::Alias && normalized(item->as<ast::Alias>().alias.name, dialect) == wanted) return item.get();
+  }
+  return nullptr;
+}
+
+// The references of `expression`, a projection of the SELECT, each traced into its source, or,
+// for a lateral alias, into the aliased expression. An alias may read an earlier one in turn;
+// each step goes to an earlier projection, so the chain ends.
+void add_column_references(LineageContext& context, LineageNode& node, const ast::Select& select,
+                           const ast::Expression& projection, TracePoint inner) {
+  const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
+  const ast::Expression* read = projection.kind() == K::Alias ? projection.as<ast::Alias>().this_.get() : &projection;
+  for (const ColumnReference& reference : collect_column_references(read ? *read : projection, windows)) {
+    const ast::Expression* alias =
+        reference.table ? nullptr : lateral_alias(select, projection, reference.name, context.dialect);
+    if (alias)
+      with_stack_growth([&] { add_column_references(context, node, select, *alias, inner); });
+    else
+      trace_reference(context, node, inner, reference);
+  }
+}
+
+Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
+                                             TracePoint inner, const ast::Expression& query, StepNames names) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  const ast::Select& select = query.as<ast::Select>();
+  auto found = find_projection(context, select, target);
+  if (!found) return std::move(found).failure();
+  const ast::Expression& projection = **found;
+  LineageNode& node = context.new_node();
+  if (const auto* name = std::get_if<std::string>(&target.value))
+    node.name = *name;
+  else
+    node.name = projection_output_name(projection).value_or("?");
+  node.expression = &projection;
+  node.source = context.sources_omitted ? context.null_node : &query;
+  set_node_origin(node, entry, names.source_name, names.reference_name);
+  const ast::Expression& bare = unannotated(projection);
+  if (bare.kind() == K::Star) {
+    add_star_downstream(context, node, bare.as<ast::Star>(), entry);
+    return &node;
+  }
+  add_nested_queries(context, node, projection, inner);
+  add_column_references(context, node, select, projection, inner);
+  return &node;
+}
+
+Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarget& requested, TracePoint at,
+                                       StepNames names) {
+  if (context.over_budget) return std::unexpected(ErrorHandle(node_budget_error(context.node_budget)));
+  if (at.depth > kMaxLineageDepth)
+    return std::unexpected(ErrorHandle(SqlError::internal("lineage recursion depth exceeded (>" +
+                                                          std::to_string(kMaxLineageDepth) +
+                                                          ") — possible circular CTE reference for scope '" +
+                                                          std::string(names.scope_name) + "'")));
+  const ScopeEntry& entry = context.entry(at.scope);
+  const TracePoint inner{at.scope, child_visible(context, at), at.depth};
+  ColumnTarget target = requested;
+  if (const auto* name = std::get_if<std::string>(&requested.value))
+    if (auto ordinal = listed_column_ordinal(entry, *name, context.dialect)) target = ColumnTarget{*ordinal};
+  const ast::Expression* query = scope_query(entry);
+  Result<LineageNode*> node = std::unexpected(
+      ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT expression")));
+  if (query && is_set_operation(query->kind()))
+    node = build_set_operation_node(context, target, inner, *query, names);
+  else if (query && query->kind() == K::Select)
+    node = build_select_node(context, target, at, inner, *query, names);
+  // The step keeps the name asked for, also when a column list turned it into an ordinal.
+  if (node && !(target == requested)) (*node)->name = std::get<std::string>(requested.value);
+  if (!node) return std::move(node).failure();
+  return *node;
+}
+
+}  // namespace
+
+SqlError node_budget_error(std::size_t budget) {
+  return SqlError::internal("lineage exceeds its budget of " + std::to_string(budget) + " nodes");
+}
+
+std::string normalized(std::string_view text, DialectType dialect) {
+  return semantic::normalize_identifier_name(text, dialect);
+}
+
+Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
+                                              StepNames names) {
+  // A step asked for again on the same terms is the same subtree: it is built once and shared.
+  std::string key = memo_key(target, at, names);
+  if (auto it = context.built.find(key); it != context.built.end()) {
+    if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
+    return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));
+  }
+  auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
+  if (result)
+    context.built.emplace(std::move(key), *result);
+  else
+    context.built.emplace(std::move(key), result.error());
+  return result;
+}
+
+const ast::Expression* skip_parens(const ast::Expression* node) {
+  while (node && node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
+  return node;
+}
+
+const ast::Expression* without_query_wrappers(const ast::Expression* node) {
+  while (node) {
+    const ast::Expression* next = nullptr;
+    switch (node->kind()) {
+      case K::Subquery: next = node->as<ast::Subquery>().this_.get(); break;
+      case K::Cte: next = node->as<ast::Cte>().this_.get(); break;
+      case K::Paren: next = node->as<ast::Paren>().this_.get(); break;
+      default: return node;
+    }
+    node = next;
+  }
+  return nullptr;
+}
+
+bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
+
+bool is_query_kind(K kind) { return kind == K::Select || is_set_operation(kind); }
+
+bool is_semi_or_anti(ast::JoinKind kind) {
+  using J = ast::JoinKind;
+  return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
+         kind == J::RightAnti;
+}
+
+const ast::Expression* scope_query(const ScopeEntry& entry) { return without_query_wrappers(entry.scope.expression); }
+
+LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
+                                         std::size_t reference_length) {
+  if (source_name.empty() && reference_length == 0) return LineageSourceKind::Root;
+  if (const semantic::ScopeSource* source = entry.scope.sources.find(source_name)) return source->kind;
+  if (entry.scope.cte_sources.find(source_name)) return LineageSourceKind::Cte;
+  switch (type) {
+    case semantic::ScopeType::DerivedTable: return LineageSourceKind::DerivedTable;
+    case semantic::ScopeType::Cte: return LineageSourceKind::Cte;
+    default: return LineageSourceKind::Unknown;
+  }
+}
+
+void set_node_origin(LineageNode& node, const ScopeEntry& entry, std::string_view source_name,
+                     std::string_view reference_name) {
+  node.source_name = std::string(source_name);
+  node.reference_node_name = std::string(reference_name);
+  node.source_kind = lineage_source_kind_of(entry, entry.scope.scope_type, source_name, reference_name.size());
+}
+
+void apply_source_entry(LineageNode& node, std::string_view name, const semantic::ScopeSource& source) {
+  node.source_kind = source.kind;
+  if (source.generated_name)
+    node.source_name = *source.generated_name;
+  else if (source.expression && source.expression->kind() == K::Table && !source.cte)
+    node.source_name = semantic::table_name_parts(source.expression->as<ast::TableRef>());
+  else
+    node.source_name = std::string(name);
+  node.source_alias = source.alias;
+}
+
+ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* table) {
+  ast::Column column;
+  column.name = make_identifier(std::string(name));
+  if (table) column.table = *table;
+  return ast::make_node(K::Column, std::move(column));
+}
+
+std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
+                                                       const std::vector<ast::NamedWindow>* windows) {
+  std::vector<ColumnReference> out;
+  std::vector<const ast::Expression*> stack{&expression};
+  auto push_over = [&](const ast::Over& over) {
+    for (const ast::ExprPtr& e : over.partition_by)
+      if (e) stack.push_back(e.get());
+    for (const ast::Ordered& o : over.order_by)
+      if (o.this_) stack.push_back(o.this_.get());
+  };
+  while (!stack.empty()) {
+    const ast::Expression& node = *stack.back();
+    stack.pop_back();
+    switch (node.kind()) {
+      case K::Column: {
+        const auto& column = node.as<ast::Column>();
+        out.push_back({column.table ? &*column.table : nullptr, column.name.name});
+        continue;
+      }
+      case K::Select: case K::Union: case K::Intersect: case K::Except: case K::Subquery: case K::Cte: continue;
+      case K::WindowFunction: {
+        const auto& window = node.as<ast::WindowFunction>();
+        if (window.this_) stack.push_back(window.this_.get());
+        push_over(window.over);
+        if (window.over.window_name && windows)
+          for (const ast::NamedWindow& named : *windows)
+            if (ascii_iequals(named.name.name, window.over.window_name->name)) push_over(named.spec);
+        continue;
+      }
+      default: break;
+    }
+    semantic::push_children(node, stack);
+  }
+  return out;
+}
+
+}  // namespace trelvane::lineage

@@ -1,0 +1,269 @@
+// Preparing a statement for lineage: the query is taken out of the statement that holds it,
+// and, in queries with a WITH clause, stars are replaced by the columns of their sources
+// wherever the CTE definitions (or the schema) tell them.
+#include <algorithm>
+#include <utility>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "core/text_map.h"
+#include "lineage/context.h"
+#include "optimizer/schema_lookup.h"
+#include "semantic/level_walk.h"
+
+namespace trelvane::lineage {
+namespace {
+
+using K = ast::Kind;
+using CteColumns = TextMap<std::vector<std::string>>;
+using ColumnPairs = std::vector<std::pair<std::string, std::string>>;  // (source visible name, column)
+
+const ast::OptionalBox<ast::With>* with_of(const ast::Expression& query) {
+  if (query.kind() == K::Select) return &query.as<ast::Select>().with;
+  if (is_set_operation(query.kind()))
+    return semantic::visit_set_operation(query, [](const auto& op) { return &op.with; });
+  return nullptr;
+}
+
+ast::OptionalBox<ast::With>* with_of(ast::Expression& query) {
+  return const_cast<ast::OptionalBox<ast::With>*>(with_of(std::as_const(query)));
+}
+
+bool has_with_clause(const ast::Expression& query) {
+  if (query.kind() == K::Select) return query.as<ast::Select>().with.has_value();
+  if (query.kind() == K::Paren) {
+    const auto& inner = query.as<ast::Paren>().this_;
+    return inner && with_stack_growth([&] { return has_with_clause(*inner); });
+  }
+  if (!is_set_operation(query.kind())) return false;
+  return semantic::visit_set_operation(query, [](const auto& op) {
+    if (op.with.has_value()) return true;
+    return with_stack_growth([&] { return (op.left && has_with_clause(*op.left)) || (op.right && has_with_clause(*op.right)); });
+  });
+}
+
+// Every SELECT of a query through parentheses, subqueries and set-operation branches.
+template <class Node, class F>
+void for_each_select(Node& query, F&& f) {
+  std::vector<Node*> stack{&query};
+  while (!stack.empty()) {
+    Node* node = stack.back();
+    stack.pop_back();
+    switch (node->kind()) {
+      case K::Paren:
+        if (auto& inner = node->template as<ast::Paren>().this_) stack.push_back(inner.get());
+        break;
+      case K::Subquery:
+        if (auto& inner = node->template as<ast::Subquery>().this_) stack.push_back(inner.get());
+        break;
+      case K::Union:
+      case K::Intersect:
+      case K::Except:
+        semantic::visit_set_operation(*node, [&](const auto& op) {
+          if (op.right) stack.push_back(op.right.get());
+          if (op.left) stack.push_back(op.left.get());
+        });
+        break;
+      case K::Select: f(node->template as<ast::Select>()); break;
+      default: break;
+    }
+  }
+}
+
+bool query_reads_source(const ast::Expression& query, std::string_view key) {
+  bool reads = false;
+  for_each_select(query, [&](const ast::Select& select) {
+    for (const StarSource& source : list_star_sources(select)) reads = reads || source.match_key == key;
+  });
+  return reads;
+}
+
+std::optional<std::vector<std::string>> schema_table_columns(const optimizer::SchemaLookup* schema, std::string_view table) {
+  if (!schema || table.empty()) return std::nullopt;
+  auto names = schema->column_names(table);
+  if (!names || names->empty() || std::find(names->begin(), names->end(), "*") != names->end()) return std::nullopt;
+  return std::move(*names);
+}
+
+std::optional<std::vector<std::string>> columns_of(const StarSource& source, const CteColumns& ctes,
+                                                   const optimizer::SchemaLookup* schema) {
+  if (auto it = ctes.find(source.match_key); it != ctes.end()) return it->second;
+  return schema_table_columns(schema, source.full_name);
+}
+
+void add_pairs(ColumnPairs& out, const StarSource& source, const std::vector<std::string>& columns) {
+  for (const std::string& column : columns) out.emplace_back(source.visible_name, column);
+}
+
+std::optional<ColumnPairs> star_source_columns(const ast::Identifier* qualifier, const std::vector<StarSource>& sources,
+                                               const CteColumns& ctes, const optimizer::SchemaLookup* schema) {
+  ColumnPairs pairs;
+  if (qualifier) {
+    const std::string key = match_key_of(qualifier->name, qualifier->quoted);
+    for (const StarSource& source : sources) {
+      if (source.match_key != key && ascii_lowercase(source.visible_name) != key) continue;
+      if (source.not_expandable) return std::nullopt;
+      if (auto columns = columns_of(source, ctes, schema)) {
+        add_pairs(pairs, source, *columns);
+        return pairs;
+      }
+    }
+    return std::nullopt;
+  }
+  for (const StarSource& source : sources) {
+    auto columns = source.not_expandable ? std::nullopt : columns_of(source, ctes, schema);
+    if (!columns) return std::nullopt;
+    add_pairs(pairs, source, *columns);
+  }
+  return pairs;
+}
+
+ast::ExprPtr qualified_column(std::string_view column, const ast::Identifier& table) { return make_source_column(column, &table); }
+
+// Replaces the SELECT's stars whose sources' columns are known; the SELECT's output names.
+std::vector<std::string> expand_select_stars(ast::Select& select, const CteColumns& ctes,
+                                             const optimizer::SchemaLookup* schema) {
+  std::vector<std::string> names;
+  const bool has_star = std::any_of(select.expressions.begin(), select.expressions.end(),
+                                    [](const ast::ExprPtr& e) { return e && is_star_projection(*e); });
+  if (!has_star) {
+    for (const OutputColumn& out : list_projection_outputs(select))
+      if (out.name) names.push_back(*out.name);
+    return names;
+  }
+  const std::vector<StarSource> sources = list_star_sources(select);
+  std::vector<ast::ExprPtr> projections;
+  for (ast::ExprPtr& item : select.expressions) {
+    const bool column_star = item && item->kind() == K::Column && item->as<ast::Column>().name.name == "*";
+    const bool star = item && item->kind() == K::Star;
+    if (!column_star && !star) {
+      if (auto name = item ? projection_output_name(*item) : std::nullopt) names.push_back(std::move(*name));
+      projections.push_back(std::move(item));
+      continue;
+    }
+    const auto& table = column_star ? item->as<ast::Column>().table : item->as<ast::Star>().table;
+    auto pairs = star_source_columns(table ? &*table : nullptr, sources, ctes, schema);
+    if (!pairs) {
+      names.emplace_back("*");
+      projections.push_back(std::move(item));
+      continue;
+    }
+    for (const auto& [visible, column] : *pairs) {
+      // t.* keeps its qualifier as written; a star's columns name their source.
+      projections.push_back(column_star ? qualified_column(column, *table) : qualified_column(column, make_identifier(visible)));
+      names.push_back(column);
+    }
+  }
+  select.expressions = std::move(projections);
+  return names;
+}
+
+std::optional<std::vector<std::string>> expand_query_stars(ast::Expression& query, const CteColumns& ctes,
+                                                           const optimizer::SchemaLookup* schema) {
+  std::optional<std::vector<std::string>> first;
+  for_each_select(query, [&](ast::Select& select) {
+    std::vector<std::string> names = expand_select_stars(select, ctes, schema);
+    if (!first) first = std::move(names);
+  });
+  return first;
+}
+
+void expand_cte_stars(ast::Expression& statement, const optimizer::SchemaLookup* schema) {
+  ast::Expression* top = &statement;
+  while (top->kind() == K::Prepare && top->as<ast::PrepareStatement>().statement)
+    top = top->as<ast::PrepareStatement>().statement.get();
+  ast::Expression* query = top;
+  while ((query->kind() == K::Paren && query->as<ast::Paren>().this_) ||
+         (query->kind() == K::Subquery && query->as<ast::Subquery>().this_))
+    query = query->kind() == K::Paren ? query->as<ast::Paren>().this_.get() : query->as<ast::Subquery>().this_.get();
+  ast::OptionalBox<ast::With>* with = with_of(*query);
+  if (!with || !with->has_value()) return;
+  CteColumns ctes;
+  const bool recursive = (*with)->recursive;
+  for (ast::Cte& cte : (*with)->ctes) {
+    if (!cte.this_) continue;
+    const std::string key = match_key_of(cte.alias.name, cte.alias.quoted);
+    const bool reads_itself = recursive && query_reads_source(*cte.this_, key);
+    if (!cte.columns.empty()) {
+      if (!reads_itself) expand_query_stars(*cte.this_, ctes, schema);
+      std::vector<std::string> listed;
+      for (const ast::Identifier& id : cte.columns) listed.emplace_back(id.name);
+      ctes[key] = std::move(listed);
+      continue;
+    }
+    if (reads_itself) continue;
+    if (auto names = expand_query_stars(*cte.this_, ctes, schema)) ctes[key] = std::move(*names);
+  }
+  expand_query_stars(*top, ctes, schema);
+}
+
+// The query a statement produces its columns with, and the WITH clause of an INSERT or CREATE
+// TABLE AS around it, which the query takes over when it has none of its own.
+struct StatementQuery {
+  const ast::Expression* query = nullptr;
+  const ast::OptionalBox<ast::With>* outer_with = nullptr;
+};
+
+StatementQuery find_statement_query(const ast::Expression& statement) {
+  const ast::Expression* node = &statement;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    switch (node->kind()) {
+      case K::Prepare: inner = node->as<ast::PrepareStatement>().statement.get(); break;
+      case K::CreateView: inner = node->as<ast::CreateView>().query.get(); break;
+      case K::Upsert: inner = node->as<ast::Upsert>().source.get(); break;
+      case K::Insert: {
+        const auto& insert = node->as<ast::Insert>();
+        if (!insert.query) return {node};
+        return {insert.query.get(), insert.with.has_value() ? &insert.with : nullptr};
+      }
+      case K::CreateTable: {
+        const auto& create = node->as<ast::CreateTable>();
+        if (!create.as_select) return {node};
+        return {create.as_select.get(), create.with_cte.has_value() ? &create.with_cte : nullptr};
+      }
+      default: return {node};
+    }
+    if (!inner) return {node};
+    node = inner;
+  }
+}
+
+bool has_star(const ast::Expression& query) {
+  semantic::TreeWalk walk(query);
+  while (const ast::Expression* node = walk.next())
+    if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*")) return true;
+  return false;
+}
+
+ast::Expression& owned_copy(PreparedStatement& prepared) {
+  if (!prepared.owned) {
+    prepared.owned = copy_node(*prepared.query);
+    prepared.query = prepared.owned.get();
+  }
+  return *prepared.owned;
+}
+
+}  // namespace
+
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema) {
+  const StatementQuery found = find_statement_query(statement);
+  PreparedStatement prepared{nullptr, found.query};
+  if (found.outer_with) {
+    const ast::Expression* inner = skip_parens(found.query);
+    const ast::OptionalBox<ast::With>* own = with_of(*inner);
+    if (own && !own->has_value()) {
+      ast::Expression* copy = &owned_copy(prepared);
+      while (copy->kind() == K::Paren && copy->as<ast::Paren>().this_) copy = copy->as<ast::Paren>().this_.get();
+      *with_of(*copy) = *found.outer_with;
+    }
+  }
+  // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
+  if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
+    expand_cte_stars(owned_copy(prepared), schema);
+  return prepared;
+}
+
+}  // namespace trelvane::lineage

@@ -1,0 +1,146 @@
+// The step of a UNION, INTERSECT or EXCEPT: the traced column is one position of every branch,
+// found by position or, for name-aligned set operations, by the aligned names.
+#include <algorithm>
+
+#include "core/node_builders.h"
+#include "lineage/context.h"
+#include "semantic/names.h"
+#include "semantic/output_names.h"
+
+namespace trelvane::lineage {
+namespace {
+
+using K = ast::Kind;
+using Aligned = std::vector<semantic::AlignedOutputColumn>;
+
+// Where each branch is traced: by the name "*", by one ordinal, or by an aligned column.
+struct Position {
+  enum class Kind : std::uint8_t { Star, Ordinal, Aligned } kind = Kind::Ordinal;
+  std::uint64_t value = 0;  // the ordinal, or the index into the alignment
+};
+
+std::unexpected<ErrorHandle> fail(const ColumnTarget& target, ColumnResolutionReason reason) {
+  return std::unexpected(ErrorHandle(SqlError::column_resolution(target, reason)));
+}
+
+Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, DialectType dialect) {
+  const std::string wanted = semantic::normalize_identifier_text(make_identifier(name), dialect);
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < aligned.size(); ++i) {
+    const ast::Identifier& id = aligned[i].name;
+    if ((id.quoted && id.name == name) || semantic::normalize_identifier_text(id, dialect) == wanted) matches.push_back(i);
+  }
+  const ColumnTarget target{name};
+  if (matches.empty()) return fail(target, ColumnResolutionReason::NotFound);
+  if (matches.size() > 1) return fail(target, ColumnResolutionReason::Ambiguous);
+  return Position{Position::Kind::Aligned, matches.front()};
+}
+
+Result<Position> positional_name_position(const ast::Expression& query, const std::string& name, DialectType dialect) {
+  const ast::Select* select = leftmost_select(query);
+  if (!select)
+    return std::unexpected(ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT or set-operation query")));
+  const std::vector<OutputColumn> outputs = list_projection_outputs(*select);
+  const std::string wanted = normalized(name, dialect);
+  std::vector<const OutputColumn*> matches;
+  bool wildcard = false;
+  for (const OutputColumn& out : outputs) {
+    wildcard = wildcard || out.kind == OutputColumn::Kind::Wildcard;
+    if (out.kind == OutputColumn::Kind::Named && normalized(*out.name, dialect) == wanted) matches.push_back(&out);
+  }
+  const ColumnTarget target{name};
+  if (matches.size() > 1) return fail(target, ColumnResolutionReason::Ambiguous);
+  if (matches.empty())
+    return fail(target, wildcard ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
+  if (!matches.front()->ordinal) return fail(target, ColumnResolutionReason::Indeterminate);
+  return Position{Position::Kind::Ordinal, *matches.front()->ordinal};
+}
+
+Result<Position> resolve_position(const ColumnTarget& target, const ast::Expression& query, const Aligned* aligned,
+                                  DialectType dialect) {
+  if (const auto* name = std::get_if<std::string>(&target.value)) {
+    if (normalized(*name, dialect) == "*") {
+      if (aligned && aligned->empty()) return fail(ColumnTarget{std::uint64_t{0}}, ColumnResolutionReason::NotFound);
+      return Position{Position::Kind::Star, 0};
+    }
+    return aligned ? aligned_name_position(*aligned, *name, dialect) : positional_name_position(query, *name, dialect);
+  }
+  const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
+  if (!aligned) return Position{Position::Kind::Ordinal, ordinal};
+  if (ordinal >= aligned->size()) return fail(target, ColumnResolutionReason::NotFound);
+  return Position{Position::Kind::Aligned, ordinal};
+}
+
+// The target of branch `branch` (0 left, 1 right), or nothing when the aligned column is not in it.
+std::optional<ColumnTarget> branch_target(const ColumnTarget& requested, Position position, const Aligned* aligned,
+                                          std::size_t branch) {
+  switch (position.kind) {
+    case Position::Kind::Star: return requested;
+    case Position::Kind::Ordinal: return ColumnTarget{position.value};
+    case Position::Kind::Aligned: {
+      const auto& column = (*aligned)[position.value];
+      const auto& index = branch == 0 ? column.left_index : column.right_index;
+      if (!index) return std::nullopt;
+      return ColumnTarget{std::uint64_t{*index}};
+    }
+  }
+  return std::nullopt;
+}
+
+SetBranch branch_of(const ast::Expression& query, std::size_t position) {
+  constexpr SetOperator kOperators[] = {SetOperator::Union, SetOperator::Intersect, SetOperator::Except};
+  const std::size_t op = query.kind() == K::Intersect ? 1 : query.kind() == K::Except ? 2 : 0;
+  const bool all = semantic::visit_set_operation(query, [](const auto& set) { return set.all; });
+  return SetBranch{kOperators[op], position, all};
+}
+
+}  // namespace
+
+Result<LineageNode*> build_set_operation_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
+                                              const ast::Expression& query, StepNames names) {
+  auto alignment = semantic::set_operation_name_alignment(query, context.dialect);
+  if (const auto* error = std::get_if<semantic::NameAlignedSetOpError>(&alignment))
+    return std::unexpected(ErrorHandle(SqlError::invalid_input(semantic::format_set_op_alignment_error(*error))));
+  const Aligned* aligned = std::get_if<Aligned>(&alignment);
+  auto position = resolve_position(target, query, aligned, context.dialect);
+  if (!position) return std::move(position).failure();
+
+  const ScopeEntry& entry = context.entry(at.scope);
+  LineageNode& node = context.new_node();
+  if (const auto* name = std::get_if<std::string>(&target.value))
+    node.name = *name;
+  else if (aligned)
+    node.name = (*aligned)[position->value].name.name;
+  else
+    node.name = "_" + std::to_string(std::get<std::uint64_t>(target.value));
+  node.expression = &query;
+  node.source = &query;
+  set_node_origin(node, entry, names.source_name, names.reference_name);
+  // A set operation that is a CTE's body: a name neither map holds is unknown, not the CTE.
+  if (entry.scope.cte)
+    node.source_kind =
+        lineage_source_kind_of(entry, semantic::ScopeType::Root, names.source_name, names.reference_name.size());
+
+  std::optional<ColumnResolutionReason> strongest;
+  for (std::size_t branch = 0; branch < entry.branches.size(); ++branch) {
+    std::optional<ColumnTarget> inner = branch_target(target, *position, aligned, branch);
+    if (!inner) continue;
+    // Branches nest (a UNION of n SELECTs is n - 1 levels deep) but are no reference: they do
+    // not count towards the depth limit.
+    auto child = build_lineage_node(context, *inner, {entry.branches[branch], at.visible, at.depth},
+                                    {names.scope_name, "", ""});
+    if (!child) {
+      if (child.error().kind != ErrorKind::ColumnResolution) return std::move(child).failure();
+      strongest = std::max(strongest.value_or(child.error().reason), child.error().reason);
+      continue;
+    }
+    LineageNode& marked = context.new_node();
+    marked = **child;
+    marked.set_branch = branch_of(query, branch);
+    node.downstream.push_back(&marked);
+  }
+  if (node.downstream.empty() && strongest) return fail(target, *strongest);
+  return &node;
+}
+
+}  // namespace trelvane::lineage

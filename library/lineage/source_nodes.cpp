@@ -1,0 +1,108 @@
+// The step that names one column of a source (a base table, a CTE whose scope could not be
+// traced, a table-valued source), and the columns and types table-valued sources expose.
+#include <algorithm>
+
+#include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "core/text_case.h"
+#include "lineage/context.h"
+#include "semantic/source_columns.h"
+
+namespace trelvane::lineage {
+namespace {
+
+using K = ast::Kind;
+
+std::vector<std::string> texts(const semantic::SourceColumns& columns) { return semantic::column_names(columns); }
+
+ast::DataType element_type_of(const ast::DataType* type) {
+  if (type)
+    if (const auto* array = std::get_if<ast::DataType::Array>(&type->v)) return *array->element_type;
+  return ast::DataType{ast::DataType::Unknown{}};
+}
+
+std::vector<ast::DataType> unnest_column_types(const ast::UnnestFunc& unnest) {
+  std::vector<ast::DataType> types;
+  if (unnest.inferred_type)
+    types.push_back(*unnest.inferred_type);
+  else
+    types.push_back(element_type_of(unnest.this_ ? inferred_type_of(*unnest.this_) : nullptr));
+  for (const ast::ExprPtr& argument : unnest.expressions)
+    types.push_back(element_type_of(argument ? inferred_type_of(*argument) : nullptr));
+  if (unnest.with_ordinality || unnest.offset_alias) types.push_back(ast::DataType{ast::DataType::BigInt{}});
+  return types;
+}
+
+// The exposed names and their types of an UNNEST-shaped virtual source; nothing for others.
+std::optional<std::pair<std::vector<std::string>, std::vector<ast::DataType>>> unnest_shape(const ast::Expression& item) {
+  switch (item.kind()) {
+    case K::Alias: {
+      const auto& alias = item.as<ast::Alias>();
+      if (!alias.this_ || alias.this_->kind() != K::Unnest) return std::nullopt;
+      return std::pair{texts(semantic::unnest_alias_columns(alias)), unnest_column_types(alias.this_->as<ast::UnnestFunc>())};
+    }
+    case K::Unnest: {
+      const auto& unnest = item.as<ast::UnnestFunc>();
+      return std::pair{texts(semantic::unnest_columns(unnest)), unnest_column_types(unnest)};
+    }
+    case K::Lateral: {
+      const auto& lateral = item.as<ast::Lateral>();
+      if (!lateral.this_ || lateral.this_->kind() != K::Unnest) return std::nullopt;
+      return std::pair{texts(semantic::lateral_columns(lateral)), unnest_column_types(lateral.this_->as<ast::UnnestFunc>())};
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::optional<ast::DataType> virtual_column_type(const semantic::ScopeSource& source, std::string_view column) {
+  if (source.kind != LineageSourceKind::Virtual || !source.expression) return std::nullopt;
+  auto shape = unnest_shape(*source.expression);
+  if (!shape) return std::nullopt;
+  const auto& [names, types] = *shape;
+  auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return ascii_iequals(n, column); });
+  const auto position = static_cast<std::size_t>(it - names.begin());
+  if (it == names.end() || position >= types.size()) return std::nullopt;
+  return types[position];
+}
+
+}  // namespace
+
+const ast::Expression* source_item(LineageContext& context, const semantic::ScopeSource& source) {
+  if (source.expression) return source.expression;
+  if (source.lateral_view) return context.keep(ast::make_node(K::LateralView, ast::LateralView(*source.lateral_view)));
+  return context.null_node;
+}
+
+std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& source) {
+  if (source.lateral_view) {
+    std::vector<std::string> names;
+    for (const ast::Identifier& id : source.lateral_view->column_aliases) names.emplace_back(id.name);
+    return names;
+  }
+  if (source.expression) {
+    const ast::Expression& item = *source.expression;
+    if (item.kind() == K::Unnest) return texts(semantic::unnest_columns(item.as<ast::UnnestFunc>()));
+    if (item.kind() == K::Lateral) return texts(semantic::lateral_columns(item.as<ast::Lateral>()));
+    if (item.kind() == K::Alias && item.as<ast::Alias>().this_ && item.as<ast::Alias>().this_->kind() == K::Unnest)
+      return texts(semantic::unnest_alias_columns(item.as<ast::Alias>()));
+  }
+  if (source.alias) return {*source.alias};
+  return {};
+}
+
+LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, std::string_view column,
+                                     const semantic::ScopeSource& source) {
+  const std::string shown = source.generated_name ? *source.generated_name : std::string(source_name);
+  ast::Column expression;
+  expression.name = make_identifier(std::string(column));
+  expression.table = make_identifier(shown);
+  if (auto type = virtual_column_type(source, column)) expression.inferred_type = std::move(*type);
+  LineageNode& node = context.new_node();
+  node.name = shown + "." + std::string(column);
+  node.expression = context.keep(ast::make_node(K::Column, std::move(expression)));
+  node.source = source_item(context, source);
+  apply_source_entry(node, source_name, source);
+  return node;
+}
+
+}  // namespace trelvane::lineage

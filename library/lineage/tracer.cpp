@@ -1,0 +1,295 @@
+// Tracing one column reference of a scope into the source it names: a CTE, a derived table,
+// a pivot, a base table, a table-valued source, a source of an enclosing query, or nothing
+// that can be known (an "unknown" leaf that names no table).
+#include <algorithm>
+
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "lineage/context.h"
+
+namespace trelvane::lineage {
+namespace {
+
+using K = ast::Kind;
+using semantic::ScopeSource;
+
+bool defines_cte(const ScopeEntry& entry, std::string_view name) { return entry.scope.cte && entry.scope.cte->alias.name == name; }
+
+std::optional<std::string> lineage_source_name(const ast::Expression* item) {
+  item = skip_parens(item);
+  if (!item) return std::nullopt;
+  switch (item->kind()) {
+    case K::Table: {
+      const auto& table = item->as<ast::TableRef>();
+      return std::string(table.alias ? table.alias->name : table.name.name);
+    }
+    case K::Subquery: {
+      const auto& alias = item->as<ast::Subquery>().alias;
+      return alias ? std::optional(std::string(alias->name)) : std::nullopt;
+    }
+    case K::Pivot:
+    case K::Unpivot: {
+      const auto& alias = item->kind() == K::Pivot ? item->as<ast::Pivot>().alias : item->as<ast::Unpivot>().alias;
+      const ast::Expression* input = item->kind() == K::Pivot ? item->as<ast::Pivot>().this_.get()
+                                                              : item->as<ast::Unpivot>().this_.get();
+      if (alias) return std::string(alias->name);
+      return input ? semantic::source_name_of(*input) : std::string("_0");
+    }
+    case K::Alias: {
+      const auto& alias = item->as<ast::Alias>();
+      const ast::Expression* inner = skip_parens(alias.this_.get());
+      const bool named = (alias.this_ && alias.this_->kind() == K::Unnest) ||
+                         (inner && (is_query_kind(inner->kind()) || inner->kind() == K::Subquery));
+      return named ? std::optional(std::string(alias.alias.name)) : std::nullopt;
+    }
+    case K::Unnest: {
+      const auto& alias = item->as<ast::UnnestFunc>().alias;
+      return alias ? std::optional(std::string(alias->name)) : std::nullopt;
+    }
+    case K::Lateral: return item->as<ast::Lateral>().alias;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string> lateral_view_name(const ast::LateralView& view) {
+  if (view.table_alias) return std::string(view.table_alias->name);
+  if (!view.column_aliases.empty()) return std::string(view.column_aliases.front().name);
+  return std::nullopt;
+}
+
+// The item's query as a derived scope holds it: parentheses, aliases and subquery wrappers off.
+const ast::Expression* derived_query_of(const ast::Expression* item) {
+  item = skip_parens(item);
+  if (!item) return nullptr;
+  if (is_query_kind(item->kind())) return item;
+  if (item->kind() == K::Alias) {
+    const ast::Expression* inner = skip_parens(item->as<ast::Alias>().this_.get());
+    return inner && (is_query_kind(inner->kind()) || inner->kind() == K::Subquery) ? inner : nullptr;
+  }
+  if (item->kind() == K::Subquery) return item->as<ast::Subquery>().this_.get();
+  return nullptr;
+}
+
+// The enclosing scope whose sources hold `table`, for a correlated reference: the search goes
+// up from expression subqueries, set-operation branches and LATERAL derived tables, whose rows
+// see the query around them; a CTE body or a plain derived table sees none.
+std::optional<ScopeIndex> enclosing_scope_with(const LineageContext& context, ScopeIndex scope, std::string_view table) {
+  for (ScopeIndex current = scope;;) {
+    const ScopeEntry& entry = context.entry(current);
+    const auto type = entry.scope.scope_type;
+    const bool sees_outer = type == semantic::ScopeType::Subquery || type == semantic::ScopeType::SetOperand ||
+                            entry.scope.is_lateral;
+    if (!entry.parent || !sees_outer) return std::nullopt;
+    current = *entry.parent;
+    if (context.entry(current).scope.sources.find(table)) return current;
+  }
+}
+
+// No source of this scope is named `table`: a source of an enclosing query, else unknown.
+void trace_unplaced(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
+                    std::string_view column, std::string_view reference_name) {
+  if (auto outer = enclosing_scope_with(context, at.scope, table)) {
+    trace_qualified_column(context, parent, {*outer, at.visible, at.depth + 1}, table, column, reference_name);
+    return;
+  }
+  append_unknown_leaf(context, parent, table, column);
+}
+
+const ast::Expression* virtual_input(const ScopeSource& source) {
+  if (source.lateral_view) return source.lateral_view->this_.get();
+  return source.expression;
+}
+
+// A table-valued source's own inputs (UNNEST(t.arr) reads t.arr), traced into `node`. A source
+// already followed on this path is not followed again: sources may name each other.
+void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoint at, std::string_view table,
+                           const ScopeSource& source) {
+  const ast::Expression* input = virtual_input(source);
+  if (!input || at.depth >= kMaxLineageDepth) return;
+  auto mark = std::make_pair(at.scope, std::string(table));
+  if (!context.following.insert(mark).second) return;
+  const ScopeEntry& entry = context.entry(at.scope);
+  const TracePoint next{at.scope, at.visible, at.depth + 1};
+  std::set<std::pair<std::string, std::string>> handled;  // (qualifier or "\0", column)
+  for (const ColumnReference& reference : collect_column_references(*input)) {
+    std::string qualifier = reference.table ? std::string(reference.table->name) : std::string(1, '\0');
+    if (!handled.emplace(qualifier, reference.name).second) continue;
+    if (reference.table) {
+      if (reference.table->name != table) trace_qualified_column(context, node, next, qualifier, reference.name, node.name);
+      continue;
+    }
+    std::vector<std::string> names = list_scope_source_names(entry);
+    std::erase_if(names, [&](const std::string& name) {
+      const ScopeSource* s = entry.scope.sources.find(name);
+      return s && s->kind == LineageSourceKind::Virtual;
+    });
+    if (names.size() == 1) trace_qualified_column(context, node, next, names.front(), reference.name, node.name);
+  }
+  context.following.erase(mark);
+}
+
+// A CTE or derived step of the source named `source_name`; false when the scope's trace failed.
+bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
+                      std::string_view source_name, std::string_view column, std::string_view reference_name) {
+  auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, at.visible, at.depth + 1},
+                                 {reference_name, source_name, reference_name});
+  if (!node) return false;
+  parent.downstream.push_back(*node);
+  return true;
+}
+
+// The named source step and, for a table-valued source, the steps of its inputs.
+void trace_named_source(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
+                        std::string_view column, std::string_view reference_name) {
+  const ScopeSource* source = context.entry(at.scope).scope.sources.find(table);
+  if (!source || source->is_scope) {
+    trace_unplaced(context, parent, at, table, column, reference_name);
+    return;
+  }
+  LineageNode& node = make_source_column_node(context, table, column, *source);
+  if (source->kind == LineageSourceKind::Virtual) follow_virtual_source(context, node, at, table, *source);
+  parent.downstream.push_back(&node);
+}
+
+bool cte_visible(const LineageContext& context, TracePoint at, std::string_view name) {
+  const auto& visible = context.visible_lists[at.visible];
+  return context.entry(at.scope).scope.cte_sources.find(name) ||
+         std::any_of(visible.begin(), visible.end(), [&](ScopeIndex s) { return defines_cte(context.entry(s), name); });
+}
+
+}  // namespace
+
+void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, std::string_view column) {
+  LineageNode& leaf = context.new_node();
+  leaf.name = table.empty() ? std::string(column) : std::string(table) + "." + std::string(column);
+  leaf.expression = context.keep(table.empty() ? make_column(std::string(column))
+                                               : make_qualified_column(std::string(table), std::string(column)));
+  leaf.source = parent.source;
+  leaf.source_kind = LineageSourceKind::Unknown;
+  parent.downstream.push_back(&leaf);
+}
+
+std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,
+                                           const ast::Expression* item) {
+  const ast::Expression* query = derived_query_of(item);
+  if (!query) return std::nullopt;
+  for (ScopeIndex scope : entry.derived)
+    if (context.entry(scope).scope.expression == query) return scope;
+  const ast::Expression* bare = without_query_wrappers(query);
+  for (ScopeIndex scope : entry.derived)
+    if (without_query_wrappers(context.entry(scope).scope.expression) == bare) return scope;
+  return std::nullopt;
+}
+
+std::optional<ScopeIndex> find_source_scope(const LineageContext& context, TracePoint at, std::string_view name) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  for (ScopeIndex scope : entry.ctes)
+    if (defines_cte(context.entry(scope), name)) return scope;
+  for (ScopeIndex scope : context.visible_lists[at.visible])
+    if (defines_cte(context.entry(scope), name)) return scope;
+  const ScopeSource* source = entry.scope.sources.find(name);
+  if (!source || !source->is_scope) return std::nullopt;
+  return derived_scope_of(context, entry, source->expression);
+}
+
+std::vector<std::string> list_scope_source_names(const ScopeEntry& entry) {
+  std::vector<std::string> names;
+  const ast::Expression* query = scope_query(entry);
+  if (!query || query->kind() != K::Select) return names;
+  const auto& select = query->as<ast::Select>();
+  auto add = [&](std::optional<std::string> name) {
+    if (name && !name->empty() && std::find(names.begin(), names.end(), *name) == names.end())
+      names.push_back(std::move(*name));
+  };
+  if (select.from)
+    for (const ast::ExprPtr& item : select.from->expressions) add(lineage_source_name(item.get()));
+  for (const ast::Join& join : select.joins)
+    if (!is_semi_or_anti(join.kind)) add(lineage_source_name(join.this_.get()));
+  for (const ast::LateralView& view : select.lateral_views) add(lateral_view_name(view));
+  return names;
+}
+
+void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
+                            std::string_view column, std::string_view reference_name) {
+  // Pivots over their own names and enclosing scopes recurse here without a scope step.
+  if (at.depth > kMaxLineageDepth) {
+    append_unknown_leaf(context, parent, table, column);
+    return;
+  }
+  const ScopeEntry& entry = context.entry(at.scope);
+  const auto& sources = entry.scope.sources;
+  const auto& inherited = entry.scope.cte_sources;
+  // FROM cte AS x: x stands for the CTE's name.
+  std::string cte_name(table);
+  if (!inherited.find(table))
+    if (const ScopeSource* source = sources.find(table);
+        source && source->is_scope && source->cte && inherited.find(source->cte->alias.name))
+      cte_name = source->cte->alias.name;
+
+  const ScopeSource* named = sources.find(table);
+  if (!named) named = sources.find(cte_name);
+  if (named && named->expression) {
+    const ast::Expression& item = *named->expression;
+    if (item.kind() == K::Pivot && apply_pivot_sources(context, parent, at, item.as<ast::Pivot>(), column)) return;
+    if (item.kind() == K::Unpivot && apply_unpivot_sources(context, parent, at, item.as<ast::Unpivot>(), column)) return;
+  }
+
+  if (cte_visible(context, at, cte_name)) {
+    if (auto scope = find_source_scope(context, at, cte_name))
+      if (trace_into_scope(context, parent, at, *scope, cte_name, column, reference_name)) return;
+    if (sources.empty()) {
+      trace_unplaced(context, parent, at, table, column, reference_name);
+      return;
+    }
+    // The CTE could not be traced (a recursive self-reference, a column it lacks): its column.
+    const ScopeSource* source = sources.find(table);
+    if (!source) source = sources.find(cte_name);
+    if (source && source->kind == LineageSourceKind::Cte) {
+      parent.downstream.push_back(&make_source_column_node(context, cte_name, column, *source));
+      return;
+    }
+  }
+
+  const ScopeSource* source = sources.find(table);
+  if (!source || !source->is_scope) {
+    trace_named_source(context, parent, at, table, column, reference_name);
+    return;
+  }
+  std::optional<ScopeIndex> scope;
+  if (inherited.find(table)) {
+    auto own = std::find_if(entry.ctes.begin(), entry.ctes.end(),
+                            [&](ScopeIndex s) { return defines_cte(context.entry(s), table); });
+    if (own != entry.ctes.end()) scope = *own;
+  } else {
+    scope = derived_scope_of(context, entry, source->expression);
+  }
+  if (scope && trace_into_scope(context, parent, at, *scope, table, column, reference_name)) return;
+  trace_named_source(context, parent, at, table, column, reference_name);
+}
+
+void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view column,
+                              std::string_view reference_name) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  const std::vector<std::string> names = list_scope_source_names(entry);
+  // A name exactly one table-valued source exposes is that source's, however many sources the
+  // scope has.
+  std::vector<const std::string*> exposing;
+  for (const std::string& name : names) {
+    const ScopeSource* source = entry.scope.sources.find(name);
+    if (!source || source->kind != LineageSourceKind::Virtual) continue;
+    const std::vector<std::string> exposed = virtual_exposed_names(*source);
+    if (std::any_of(exposed.begin(), exposed.end(), [&](const std::string& e) { return ascii_iequals(e, column); }))
+      exposing.push_back(&name);
+  }
+  if (exposing.size() == 1) {
+    trace_qualified_column(context, parent, at, *exposing.front(), column, reference_name);
+    return;
+  }
+  if (names.size() == 1) {
+    trace_qualified_column(context, parent, at, names.front(), column, reference_name);
+    return;
+  }
+  append_unknown_leaf(context, parent, "", column);
+}
+
+}  // namespace trelvane::lineage

@@ -1,0 +1,210 @@
+// Lineage trees checked on the core's nodes: shapes of the steps, what is shared, the limits
+// that stop circular and exploding input, and the contexts query analysis builds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lineage/context.h"
+#include "lineage/lineage.h"
+#include "parser/core/parse_entry.h"
+
+namespace trelvane::lineage {
+namespace {
+
+ast::ExprPtr parse(std::string_view sql, DialectType dialect = DialectType::Generic) {
+  auto parsed = parse_one_statement(sql, dialect, std::nullopt);
+  EXPECT_TRUE(parsed.has_value()) << (parsed ? "" : parsed.error().message);
+  return parsed ? std::move(*parsed) : ast::ExprPtr();
+}
+
+// A tree with the statement it points into.
+struct Traced {
+  ast::ExprPtr statement;
+  LineageTree tree;
+  const LineageNode* root = nullptr;
+  LineageContext* context = nullptr;
+};
+
+Traced trace(std::string_view column, std::string_view sql, DialectType dialect = DialectType::Generic) {
+  Traced traced;
+  traced.statement = parse(sql, dialect);
+  auto tree = build_lineage(column, *traced.statement, dialect);
+  EXPECT_TRUE(tree.has_value()) << (tree ? "" : tree.error().display());
+  if (!tree) return traced;
+  traced.tree = std::move(*tree);
+  traced.root = traced.tree.root;
+  traced.context = traced.tree.context.get();
+  return traced;
+}
+
+// Every node of a tree, each shared node once.
+std::vector<const LineageNode*> distinct_nodes(const LineageNode& root) {
+  std::vector<const LineageNode*> out;
+  std::set<const LineageNode*> seen;
+  std::function<void(const LineageNode&)> visit = [&](const LineageNode& node) {
+    if (!seen.insert(&node).second) return;
+    out.push_back(&node);
+    for (const LineageNode* child : node.downstream) visit(*child);
+  };
+  visit(root);
+  return out;
+}
+
+std::vector<std::string> leaf_names(const LineageNode& root) {
+  std::vector<std::string> names;
+  for (const LineageNode* node : distinct_nodes(root))
+    if (node->downstream.empty()) names.push_back(node->name + ":" + std::string(semantic::source_kind_text(node->source_kind)));
+  return names;
+}
+
+std::string chained_ctes(int levels) {
+  std::string sql = "WITH c0 AS (SELECT a, b FROM t)";
+  for (int k = 1; k <= levels; ++k)
+    sql += ", c" + std::to_string(k) + " AS (SELECT a + b AS a, a + b AS b FROM c" + std::to_string(k - 1) + ")";
+  return sql + " SELECT a FROM c" + std::to_string(levels);
+}
+
+TEST(LineageSharing, ChainedCtesGrowLinearlyNotByPaths) {
+  // 2^40 paths lead from the root to t; each (scope, column, reference) step is built once.
+  Traced tree = trace("a", chained_ctes(40));
+  const std::size_t nodes = distinct_nodes(*tree.root).size();
+  EXPECT_LT(nodes, 400u);
+  std::set<std::string> tables;
+  collect_source_tables(*tree.root, tables);
+  EXPECT_EQ(tables, std::set<std::string>{"t"});
+  EXPECT_LT(tree.context->nodes.size(), 400u);
+}
+
+TEST(LineageLimits, SetOperationBranchesDoNotCountTowardsTheDepthLimit) {
+  std::string sql = "SELECT a0 AS a FROM t0";
+  for (int i = 1; i < 100; ++i) sql += " UNION ALL SELECT a" + std::to_string(i) + " AS a FROM t" + std::to_string(i);
+  Traced tree = trace("a", sql);
+  std::set<std::string> tables;
+  collect_source_tables(*tree.root, tables);
+  EXPECT_EQ(tables.size(), 100u);
+}
+
+TEST(LineageLimits, CteChainsPastTheDepthLimitEndInAFallbackNode) {
+  // The step 65 levels down fails at the limit; its reference falls back to the CTE column.
+  Traced tree = trace("a", chained_ctes(70));
+  std::vector<std::string> leaves = leaf_names(*tree.root);
+  EXPECT_TRUE(std::find(leaves.begin(), leaves.end(), "c5.a:cte") != leaves.end() ||
+              std::find(leaves.begin(), leaves.end(), "c6.a:cte") != leaves.end())
+      << leaves.size();
+}
+
+TEST(LineageLimits, TheDepthErrorNamesTheScope) {
+  LineageContext context;
+  ast::ExprPtr statement = parse("SELECT a FROM t");
+  context.null_node = statement.get();
+  context.root = flatten_scope_tree(context, semantic::build_scope(*statement));
+  auto node = build_lineage_node(context, ColumnTarget{std::string("a")}, {context.root, 0, kMaxLineageDepth + 1},
+                                 {"cte_x", "", ""});
+  ASSERT_FALSE(node.has_value());
+  EXPECT_EQ(node.error().display(),
+            "Internal error: lineage recursion depth exceeded (>64) — possible circular CTE reference for scope 'cte_x'");
+}
+
+TEST(LineageLimits, ATraceOverItsNodeBudgetFailsWithItsOwnError) {
+  ast::ExprPtr statement = parse("WITH c AS (SELECT a1 + a2 + a3 + a4 + a5 AS x FROM t) SELECT x FROM c");
+  auto context = build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
+  context->node_budget = 4;
+  auto node = trace_output_column(*context, ColumnTarget{std::string("x")});
+  ASSERT_FALSE(node.has_value());
+  EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 nodes");
+}
+
+TEST(LineageLimits, DeepInputWithTheGuardOffGrowsTheStack) {
+  const ComplexityGuardOptions off{};
+  std::string unions = "SELECT a0 AS a FROM t0";
+  for (int i = 1; i < 20000; ++i) unions += " UNION ALL SELECT a" + std::to_string(i) + " AS a FROM t" + std::to_string(i);
+  std::string nested = "SELECT x FROM t";
+  for (int i = 0; i < 5000; ++i) nested = "SELECT x FROM (" + nested + ") AS d" + std::to_string(i);
+  const std::pair<std::string_view, std::string_view> cases[] = {{unions, "a"}, {nested, "x"}};
+  for (const auto& [sql, column] : cases) {
+    auto statement = parse_one_statement(sql, DialectType::Generic, off);
+    ASSERT_TRUE(statement.has_value());
+    auto tree = build_lineage(column, **statement, DialectType::Generic);
+    ASSERT_TRUE(tree.has_value()) << tree.error().display();
+  }
+}
+
+TEST(LineageTracing, VirtualSourcesThatNameEachOtherAreFollowedOnce) {
+  Traced tree = trace("x", "SELECT x FROM UNNEST(v.a) AS u(x), UNNEST(u.b) AS v(a)", DialectType::BigQuery);
+  ASSERT_EQ(tree.root->downstream.size(), 1u);
+  EXPECT_EQ(tree.root->downstream[0]->name, "_0.x");
+  EXPECT_LT(distinct_nodes(*tree.root).size(), 10u);
+}
+
+TEST(LineageTracing, QualifiersResolveThroughEnclosingQueriesElseAreUnknown) {
+  struct Case {
+    std::string_view sql, column;
+    std::vector<std::string> leaves;
+    std::set<std::string> tables;
+  };
+  const Case cases[] = {
+      {"SELECT (SELECT o.x + u.y FROM u) AS m FROM orders o", "m", {"u.y:table", "o.x:table"}, {"orders", "u"}},
+      {"SELECT (SELECT max(y) FROM u WHERE u.k = t.k) + t.z AS m FROM t", "m", {"u.y:table", "t.z:table"}, {"t", "u"}},
+      {"SELECT z.a FROM t", "a", {"z.a:unknown"}, {}},
+      {"SELECT a FROM t1, t2", "a", {"a:unknown"}, {}},
+      // A derived table does not see the query around it.
+      {"SELECT (SELECT d.v FROM (SELECT o.v FROM u) AS d) AS m FROM orders o", "m", {"o.v:unknown"}, {}},
+  };
+  for (const Case& c : cases) {
+    Traced tree = trace(c.column, c.sql);
+    EXPECT_EQ(leaf_names(*tree.root), c.leaves) << c.sql;
+    std::set<std::string> tables;
+    collect_source_tables(*tree.root, tables);
+    EXPECT_EQ(tables, c.tables) << c.sql;
+  }
+}
+
+TEST(LineageTracing, PivotInputsThatAreNoTableOrQueryNameNoTable) {
+  Traced tree = trace("a", "SELECT * FROM UNNEST(arr) AS x(k, v) PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p",
+                           DialectType::Snowflake);
+  for (const std::string& leaf : leaf_names(*tree.root)) EXPECT_EQ(leaf.find("_."), std::string::npos) << leaf;
+  std::set<std::string> tables;
+  collect_source_tables(*tree.root, tables);
+  EXPECT_TRUE(tables.empty());
+}
+
+TEST(LineageContexts, AnalysisContextsTraceTableColumnsWithNullSources) {
+  ast::ExprPtr statement = parse("WITH c AS (SELECT a FROM t) SELECT x.a FROM c AS x JOIN u ON u.k = x.a");
+  auto context = build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
+  const LineageNode& node = trace_table_column(*context, "x", "a");
+  ASSERT_EQ(node.downstream.size(), 1u);
+  const LineageNode& cte = *node.downstream[0];
+  EXPECT_EQ(cte.source_name, "c");
+  EXPECT_EQ(cte.source->kind(), ast::Kind::Null);
+  ASSERT_EQ(cte.downstream.size(), 1u);
+  EXPECT_EQ(cte.downstream[0]->name, "t.a");
+
+  auto output = trace_output_column(*context, ColumnTarget{std::uint64_t{0}});
+  ASSERT_TRUE(output.has_value());
+  EXPECT_EQ((*output)->source->kind(), ast::Kind::Null);
+  // An unplaceable column in an analysis context is unknown, not a table.
+  const LineageNode& unknown = trace_table_column(*context, "zz", "q");
+  ASSERT_EQ(unknown.downstream.size(), 1u);
+  EXPECT_EQ(unknown.downstream[0]->source_kind, LineageSourceKind::Unknown);
+}
+
+TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
+  const char* forms[] = {
+      "INSERT INTO t WITH s AS (SELECT 1 AS a) SELECT a FROM s",
+      "WITH s AS (SELECT 1 AS a) INSERT INTO t SELECT a FROM s",
+  };
+  std::vector<std::string> kinds;
+  for (const char* sql : forms) {
+    ast::ExprPtr statement = parse(sql);
+    auto prepared = prepare_lineage_statement(*statement, nullptr);
+    ASSERT_TRUE(prepared.has_value());
+    ASSERT_EQ(prepared->query->kind(), ast::Kind::Select) << sql;
+    EXPECT_TRUE(prepared->query->as<ast::Select>().with.has_value()) << sql;
+  }
+}
+
+}  // namespace
+}  // namespace trelvane::lineage

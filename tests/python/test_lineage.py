@@ -1,0 +1,293 @@
+"""Column lineage from Python: the trees of lineage and lineage_at, output_columns, source_tables,
+their errors, and an oracle over the TPC-H queries."""
+
+import glob
+import os
+
+import pytest
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+TPCH = sorted(glob.glob(os.path.join(CORPUS, "tpch", "q*.sql")))
+TPCDS = sorted(glob.glob(os.path.join(CORPUS, "tpcds", "q*.sql")))
+# TPC-H column prefixes name their tables.
+TPCH_PREFIXES = {"r": "region", "n": "nation", "p": "part", "s": "supplier", "ps": "partsupp", "c": "customer",
+                 "o": "orders", "l": "lineitem"}
+
+
+def shape(node):
+    """(name, source_kind, children) all the way down; a set branch adds its operator and ordinal."""
+    children = tuple(shape(child) for child in node["downstream"])
+    if "set_branch" in node:
+        branch = node["set_branch"]
+        return (node["name"], node["source_kind"], (branch["operator"], branch["ordinal"], branch["all"]), children)
+    return (node["name"], node["source_kind"], children)
+
+
+def leaves(node, seen=None):
+    """Each distinct leaf once: results share nodes reached along several paths."""
+    seen = set() if seen is None else seen
+    if id(node) in seen:
+        return []
+    seen.add(id(node))
+    if not node["downstream"]:
+        return [node]
+    return [leaf for child in node["downstream"] for leaf in leaves(child, seen)]
+
+
+def without_spans(value):
+    if isinstance(value, dict):
+        return {k: without_spans(v) for k, v in value.items() if k != "span"}
+    if isinstance(value, list):
+        return [without_spans(v) for v in value]
+    return value
+
+
+def read_query(path):
+    with open(path) as f:
+        return f.read().strip().rstrip(";")
+
+
+TREES = [
+    # (column or ordinal, sql, dialect, expected shape)
+    (0, "SELECT a, b FROM t", "generic", ("a", "root", (("t.a", "table", ()),))),
+    ("c", "SELECT a AS b, b + 1 AS c FROM t", "generic", ("c", "root", (("t.a", "table", ()),))),
+    ("x", "SELECT * FROM t", "generic", ("x", "root", (("t.x", "table", ()),))),
+    ("a", "WITH c AS (SELECT a FROM t) SELECT x.a FROM c AS x", "generic",
+     ("a", "root", (("a", "cte", (("t.a", "table", ()),)),))),
+    ("a", "SELECT d.a FROM (SELECT a FROM t) AS d", "generic",
+     ("a", "root", (("a", "derived_table", (("t.a", "table", ()),)),))),
+    ("x", "WITH c(x) AS (SELECT a FROM t) SELECT x FROM c", "generic",
+     ("x", "root", (("x", "cte", (("t.a", "table", ()),)),))),
+    ("b", "WITH c AS (SELECT a FROM t) SELECT c.b FROM c", "generic", ("b", "root", (("c.b", "cte", ()),))),
+    ("b", "WITH c AS (SELECT a, b FROM t) SELECT * FROM c", "generic",
+     ("b", "root", (("b", "cte", (("t.b", "table", ()),)),))),
+    ("n", "WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT n FROM r", "generic",
+     ("n", "root", (("n", "cte", (("n", "root", ("union", 0, True), ()),
+                                  ("?", "root", ("union", 1, True), (("r.n", "cte", ()),)))),))),
+    ("a", "SELECT a FROM t UNION ALL SELECT b FROM u", "generic",
+     ("a", "root", (("a", "root", ("union", 0, True), (("t.a", "table", ()),)),
+                    ("b", "root", ("union", 1, True), (("u.b", "table", ()),))))),
+    (0, "SELECT a FROM t EXCEPT SELECT b FROM u", "generic",
+     ("_0", "root", (("a", "root", ("except", 0, False), (("t.a", "table", ()),)),
+                     ("b", "root", ("except", 1, False), (("u.b", "table", ()),))))),
+    ("a", "SELECT a, b FROM t UNION BY NAME SELECT b, a FROM u", "duckdb",
+     ("a", "root", (("a", "root", ("union", 0, False), (("t.a", "table", ()),)),
+                    ("a", "root", ("union", 1, False), (("u.a", "table", ()),))))),
+    ("v", "SELECT v FROM t, UNNEST(t.arr) AS u(v)", "generic",
+     ("v", "root", (("_0.v", "virtual", (("t.arr", "table", ()),)),))),
+    ("v", "SELECT v FROM t LATERAL VIEW EXPLODE(t.arr) e AS v", "hive",
+     ("v", "root", (("_0.v", "virtual", (("t.arr", "table", ()),)),))),
+    ("a", "SELECT * FROM t PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p", "snowflake",
+     ("a", "root", (("t.v", "table", ()),))),
+    ("b_s", "SELECT * FROM t PIVOT(SUM(v) AS s, MAX(w) FOR k IN ('a', 'b')) AS p", "snowflake",
+     ("b_s", "root", (("t.v", "table", ()),))),
+    ("a_max(w)", "SELECT * FROM t PIVOT(SUM(v) AS s, MAX(w) FOR k IN ('a', 'b')) AS p", "snowflake",
+     ("a_max(w)", "root", (("t.w", "table", ()),))),
+    ("x", "SELECT * FROM (SELECT id, k, v FROM t) PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p(x, y, z)", "snowflake",
+     ("x", "root", (("id", "root", (("t.id", "table", ()),)),))),
+    ("val", "SELECT val FROM t UNPIVOT(val FOR name IN (a, b))", "snowflake",
+     ("val", "root", (("t.a", "table", ()), ("t.b", "table", ())))),
+    ("m", "SELECT (SELECT max(y) FROM u) AS m FROM t", "generic",
+     ("m", "root", (("?", "root", (("u.y", "table", ()),)),))),
+    # A qualifier of an enclosing query is traced there, not made a table of its own.
+    ("m", "SELECT (SELECT o.x + u.y FROM u) AS m FROM orders o", "generic",
+     ("m", "root", (("?", "root", (("u.y", "table", ()), ("o.x", "table", ()))),))),
+    # Without a schema an unqualified column of several sources, or an unknown qualifier, is unknown.
+    ("a", "SELECT a FROM t1, t2", "generic", ("a", "root", (("a", "unknown", ()),))),
+    ("a", "SELECT z.a FROM t", "generic", ("a", "root", (("z.a", "unknown", ()),))),
+    ("A", 'SELECT "A" FROM t', "postgres", ("A", "root", (("t.A", "table", ()),))),
+    ("a", 'SELECT "A" FROM t', "postgres", ("a", "root", (("t.A", "table", ()),))),
+    ("x", "SELECT x FROM t LEFT SEMI JOIN u ON t.k = u.k", "spark", ("x", "root", (("t.x", "table", ()),))),
+]
+
+
+@pytest.mark.parametrize("target, sql, dialect, expected", TREES)
+def test_lineage_trees(m, target, sql, dialect, expected):
+    tree = m.lineage_at(target, sql, dialect) if isinstance(target, int) else m.lineage(target, sql, dialect)
+    assert shape(tree) == expected
+
+
+def test_node_dicts_keep_their_key_order_and_leave_absent_keys_out(m):
+    tree = m.lineage("a", "SELECT x.a FROM s.t AS x UNION SELECT b FROM u")
+    assert list(tree) == ["name", "expression", "source", "downstream", "source_name", "source_kind",
+                          "reference_node_name"]
+    branch = tree["downstream"][0]
+    assert list(branch) == ["name", "expression", "source", "downstream", "source_name", "source_kind", "set_branch",
+                            "reference_node_name"]
+    leaf = branch["downstream"][0]
+    assert (leaf["name"], leaf["source_name"], leaf["source_alias"]) == ("x.a", "s.t", "x")
+    assert list(leaf)[6] == "source_alias"
+    assert leaf["expression"] == without_spans(m.parse_one("x.a").to_dict())
+    assert without_spans(leaf["source"]) == without_spans(m.parse_one("SELECT 1 FROM s.t AS x").find("table").to_dict())
+    # Every source is its scope's whole query.
+    sql = "SELECT x.a FROM s.t AS x UNION SELECT b FROM u"
+    assert tree["source"] == m.parse_one(sql).to_dict()
+    assert without_spans(branch["source"]) == without_spans(m.parse_one("SELECT x.a FROM s.t AS x").to_dict())
+
+
+def test_bare_star_has_one_step_per_source(m):
+    tree = m.lineage("*", "SELECT * FROM t AS x JOIN u ON x.k = u.k")
+    steps = sorted((c["name"], c["source_name"], c.get("source_alias")) for c in tree["downstream"])
+    assert steps == [("u.*", "u", None), ("x.*", "t", "x")]
+    assert [c["name"] for c in m.lineage("*", "SELECT x.* FROM t AS x JOIN u ON x.k = u.k")["downstream"]] == ["x.*"]
+
+
+@pytest.mark.parametrize("call, message, reason, column, ordinal", [
+    (lambda m: m.lineage_at(2, "SELECT a, b FROM t"), "Cannot resolve output ordinal 2: not found", "not_found", None, 2),
+    (lambda m: m.lineage("a", "SELECT a, a FROM t"), "Cannot resolve column 'a': ambiguous", "ambiguous", "a", None),
+    (lambda m: m.lineage("x", "SELECT * FROM t, u"),
+     "Cannot resolve column 'x': indeterminate because an output wildcard could not be expanded", "indeterminate", "x",
+     None),
+    (lambda m: m.lineage_at(1, "SELECT *, a FROM t, u"),
+     "Cannot resolve output ordinal 1: indeterminate because an output wildcard could not be expanded",
+     "indeterminate", None, 1),
+    (lambda m: m.lineage("x", "SELECT * FROM t UNION SELECT * FROM u"),
+     "Cannot resolve column 'x': indeterminate because an output wildcard could not be expanded", "indeterminate", "x",
+     None),
+    (lambda m: m.lineage("b", "SELECT a FROM t UNION ALL SELECT b FROM u"), "Cannot resolve column 'b': not found",
+     "not_found", "b", None),
+    (lambda m: m.lineage("x", 'SELECT * FROM "T"'),
+     "Cannot resolve column 'x': indeterminate because an output wildcard could not be expanded", "indeterminate", "x",
+     None),
+    (lambda m: m.source_tables("q", "SELECT a FROM t"), "Cannot resolve column 'q': not found", "not_found", "q", None),
+])
+def test_column_resolution_errors(m, call, message, reason, column, ordinal):
+    with pytest.raises(m.ColumnResolutionError) as caught:
+        call(m)
+    assert str(caught.value) == message
+    assert (caught.value.reason, caught.value.column, caught.value.ordinal) == (reason, column, ordinal)
+    assert isinstance(caught.value, m.TranspileError)
+
+
+def test_argument_and_statement_errors(m):
+    with pytest.raises(OverflowError):
+        m.lineage_at(-1, "SELECT a FROM t", "no-such-dialect")
+    with pytest.raises(ValueError, match="Unknown dialect: nope"):
+        m.lineage("a", "SELECT a FROM t", "nope")
+    with pytest.raises(TypeError, match="dialect"):
+        m.lineage("a", "SELECT a FROM t", None)
+    for sql, count in [("SELECT 1; SELECT 2", 2), ("", 0)]:
+        with pytest.raises(m.ParseError, match=f"^Expected 1 statement, found {count}$"):
+            m.lineage("a", sql)
+    with pytest.raises(m.TranspileError, match="^Invalid input: column resolution requires a SELECT expression$"):
+        m.lineage("a", "DELETE FROM t")
+
+
+def test_lateral_alias_chain_reaches_the_table(m):
+    tree = m.lineage("d", "SELECT a AS b, b * 2 AS c, c + b AS d FROM t")
+    assert {leaf["name"] for leaf in leaves(tree)} == {"t.a"}
+
+
+OUTPUT_COLUMNS = [
+    ("SELECT a, b AS c, 1 + 2, t.*, d FROM t", "generic",
+     [{"kind": "named", "name": "a", "ordinal": 0}, {"kind": "named", "name": "c", "ordinal": 1},
+      {"kind": "unnamed", "ordinal": 2}, {"kind": "wildcard", "qualifier": "t", "startOrdinal": 3},
+      {"kind": "named", "name": "d", "ordinal": None}], False),
+    ("SELECT *, a FROM t", "generic",
+     [{"kind": "wildcard", "qualifier": None, "startOrdinal": 0}, {"kind": "named", "name": "a", "ordinal": None}],
+     False),
+    ("WITH c AS (SELECT a, b FROM t) SELECT * FROM c", "generic",
+     [{"kind": "named", "name": "a", "ordinal": 0}, {"kind": "named", "name": "b", "ordinal": 1}], True),
+    ("WITH c AS (SELECT a, 1 FROM t) SELECT * FROM c", "generic", [{"kind": "named", "name": "a", "ordinal": 0}], True),
+    ("SELECT x FROM a UNION SELECT y FROM b", "generic", [{"kind": "named", "name": "x", "ordinal": 0}], True),
+    ("SELECT a, b FROM t UNION BY NAME SELECT b, a FROM u", "duckdb",
+     [{"kind": "named", "name": "a", "ordinal": 0}, {"kind": "named", "name": "b", "ordinal": 1}], True),
+    ("INSERT INTO t SELECT a FROM s", "generic", [{"kind": "named", "name": "a", "ordinal": 0}], True),
+    ("SELECT a, b, x + 1 FROM t", "generic",
+     [{"kind": "named", "name": "a", "ordinal": 0}, {"kind": "named", "name": "b", "ordinal": 1},
+      {"kind": "unnamed", "ordinal": 2}], True),
+]
+
+
+@pytest.mark.parametrize("sql, dialect, columns, complete", OUTPUT_COLUMNS)
+def test_output_columns(m, sql, dialect, columns, complete):
+    result = m.output_columns(sql, dialect)
+    assert list(result) == ["columns", "ordinalComplete"]
+    assert result == {"columns": columns, "ordinalComplete": complete}
+
+
+def test_output_columns_of_statements_without_a_query(m):
+    for sql in ["DELETE FROM t", "INSERT INTO t VALUES (1)"]:
+        with pytest.raises(m.TranspileError,
+                           match="^Invalid input: output_columns requires a SELECT or set-operation query$"):
+            m.output_columns(sql)
+
+
+@pytest.mark.parametrize("column, sql, tables", [
+    ("x", "SELECT a.x FROM s.t1 AS a JOIN t2 ON a.k = t2.k", ["t1"]),
+    ("a", "SELECT a FROM t UNION SELECT a FROM t", ["t"]),
+    ("a", "SELECT x.a + y.b AS a FROM z AS x, Y AS y", ["Y", "z"]),
+    ("a", "SELECT 1 AS a", []),
+    ("m", "SELECT (SELECT o.x FROM u) AS m FROM orders o", ["orders"]),
+])
+def test_source_tables(m, column, sql, tables):
+    assert m.source_tables(column, sql) == tables
+
+
+def test_chained_ctes_give_a_shared_tree_of_linear_size(m):
+    levels = 60
+    ctes = ["c0 AS (SELECT a, b FROM t)"] + [f"c{k} AS (SELECT a + b AS a, a + b AS b FROM c{k - 1})"
+                                             for k in range(1, levels + 1)]
+    sql = "WITH " + ", ".join(ctes) + f" SELECT a FROM c{levels}"
+    tree = m.lineage("a", sql)
+    assert {leaf["name"] for leaf in leaves(tree)} == {"t.a", "t.b"}
+    assert m.source_tables("a", sql) == ["t"]
+
+
+def test_a_union_of_many_selects_is_not_taken_for_a_cycle(m):
+    sql = " UNION ALL ".join(f"SELECT a{i} AS a FROM t{i}" for i in range(80))
+    assert len(m.source_tables("a", sql)) == 80
+
+
+def test_virtual_sources_naming_each_other_end(m):
+    tree = m.lineage("x", "SELECT x FROM UNNEST(v.a) AS u(x), UNNEST(u.b) AS v(a)", "bigquery")
+    assert tree["downstream"][0]["name"] == "_0.x"
+
+
+@pytest.mark.skipif(not TPCH, reason="the TPC-H corpus is not beside the repository")
+def test_tpch_lineage_oracle(m):
+    hand_checked = {}
+    for path in TPCH:
+        sql = read_query(path)
+        name = os.path.basename(path)
+        query_tables = {t for t in TPCH_PREFIXES.values() if t in sql}
+        for ordinal, column in enumerate(m.output_columns(sql, "spark")["columns"]):
+            tree = m.lineage_at(ordinal, sql, "spark")
+            for leaf in leaves(tree):
+                kind = leaf["source_kind"]
+                if kind == "table":
+                    column_name = leaf["expression"]["column"]["name"]["name"]
+                    assert TPCH_PREFIXES[column_name.split("_")[0]] == leaf["source"]["table"]["name"]["name"], name
+                elif kind == "unknown":
+                    # Without a schema only an unqualified column of a scope with several sources is unknown.
+                    assert leaf["expression"]["column"]["table"] is None, (name, leaf["name"])
+                    prefix = leaf["name"].split("_")[0]
+                    if prefix in TPCH_PREFIXES:
+                        assert TPCH_PREFIXES[prefix] in query_tables, (name, leaf["name"])
+                    else:  # an output of a CTE or derived table beside a table
+                        assert f"as {leaf['name']}" in sql, (name, leaf["name"])
+                else:
+                    # A leaf that reads no column: count(*), a literal.
+                    assert kind == "root" and not leaf["downstream"], (name, leaf["name"])
+            if column["kind"] == "named":
+                assert set(m.source_tables(column["name"], sql, "spark")) <= query_tables, name
+            hand_checked[(name, column.get("name"))] = tree
+    q1 = hand_checked[("q01.sql", "sum_disc_price")]
+    assert sorted(leaf["name"] for leaf in leaves(q1)) == ["lineitem.l_discount", "lineitem.l_extendedprice"]
+    # q13's count(o_orderkey) reads a join of customer and orders: without a schema it is unknown.
+    q13 = hand_checked[("q13.sql", "c_count")]
+    assert shape(q13) == ("c_count", "root", (("c_count", "derived_table", (("o_orderkey", "unknown", ()),)),))
+
+
+@pytest.mark.skipif(not TPCDS, reason="the TPC-DS corpus is not beside the repository")
+def test_tpcds_sweep_raises_only_resolution_errors(m):
+    traced = 0
+    for path in TPCDS:
+        sql = read_query(path)
+        for ordinal, _ in enumerate(m.output_columns(sql, "spark")["columns"]):
+            try:
+                m.lineage_at(ordinal, sql, "spark")
+                traced += 1
+            except m.ColumnResolutionError:
+                pass
+    assert traced > 500
