@@ -26,14 +26,11 @@ extern const ModuleFunction tokenize_function;  // tokenize.cpp
 extern const ModuleFunction qualify_tables_function;  // qualify.cpp
 extern const ModuleFunction validate_function;              // validate.cpp
 extern const ModuleFunction validate_with_schema_function;  // validate.cpp
-<<<<<<< HEAD
 extern const ModuleFunction optimize_function;              // optimize.cpp
-=======
 extern const ModuleFunction lineage_function;               // lineage.cpp
 extern const ModuleFunction lineage_at_function;            // lineage.cpp
 extern const ModuleFunction output_columns_function;        // lineage.cpp
 extern const ModuleFunction source_tables_function;         // lineage.cpp
->>>>>>> h/lineage
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();

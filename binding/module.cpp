@@ -58,15 +58,12 @@ PyMethodDef module_functions[] = {
     fast_method("format_sql", format_sql_function),
     fast_method("validate", validate_function),
     fast_method("validate_with_schema", validate_with_schema_function),
-<<<<<<< HEAD
     fast_method("optimize", optimize_function),
-    fast_method("diff", diff_function),
-=======
     fast_method("lineage", lineage_function),
     fast_method("lineage_at", lineage_at_function),
     fast_method("output_columns", output_columns_function),
     fast_method("source_tables", source_tables_function),
->>>>>>> h/lineage
+    fast_method("diff", diff_function),
     fast_method("tokenize", tokenize_function),
     fast_method("qualify_tables", qualify_tables_function),
     {"dialects", fn_dialects, METH_NOARGS, "dialects()\n--\n\n"},
