@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
+#include "option_reading.h"
 #include "validation/validate.h"
 
 namespace trelvane::py {
@@ -274,12 +275,8 @@ std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
   return std::nullopt;
 }
 
-// Reads a record from a dataclass instance or a mapping: `field(index, value)` per key, in
-// the object's key order; then the first required key that was not given.
-template <class Field>
-std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std::string_view> keys,
-                                     std::initializer_list<bool> required, Field&& field) {
-  std::vector<std::pair<Ref, Ref>> entries;
+// The (key, value) entries of a dataclass instance or a mapping, in the object's key order.
+std::optional<ReadError> record_entries(PyObject* object, RecordEntries& entries) {
   // A plain dict never has the attribute; skipping the failed lookup saves an exception per record.
   Ref fields = PyDict_CheckExact(object) ? Ref() : Ref::steal(PyObject_GetAttrString(object, "__dataclass_fields__"));
   if (fields) {
@@ -322,6 +319,16 @@ std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std
       entries.emplace_back(Ref::steal(k), Ref::steal(v));
     }
   }
+  return std::nullopt;
+}
+
+// Reads a record from a dataclass instance or a mapping: `field(index, value)` per key, in
+// the object's key order; then the first required key that was not given.
+template <class Field>
+std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std::string_view> keys,
+                                     std::initializer_list<bool> required, Field&& field) {
+  RecordEntries entries;
+  if (auto error = record_entries(object, entries)) return error;
   std::array<bool, 8> seen{};
   for (auto& [key, value] : entries) {
     if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};
@@ -762,5 +769,21 @@ PyObject* validation_error_info_class() {
 constinit const ModuleFunction validate_function{fn_validate, ValidateSignature::doc.data()};
 constinit const ModuleFunction validate_with_schema_function{fn_validate_with_schema,
                                                              ValidateWithSchemaSignature::doc.data()};
+
+std::optional<std::string> read_record_entries(PyObject* object, RecordEntries& entries) {
+  if (auto error = record_entries(object, entries)) return std::move(error->text);
+  return std::nullopt;
+}
+
+std::string python_cast_error(PyObject* object, std::string_view expected) { return cast_error(object, expected).text; }
+
+std::string python_pending_error() { return interpreter_error().text; }
+
+bool is_mapping_object(PyObject* object) { return PyDict_Check(object) || is_abc_instance(object, "Mapping"); }
+
+std::optional<std::string> read_schema_object(PyObject* object, semantic::ValidationSchema& schema) {
+  if (auto error = read_schema(object, schema)) return std::move(error->text);
+  return std::nullopt;
+}
 
 }  // namespace trelvane::py

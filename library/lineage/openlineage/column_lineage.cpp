@@ -1,0 +1,150 @@
+// The OpenLineage column lineage of one statement: its output dataset, the output fields
+// traced one by one to their input fields, the input datasets and the warnings.
+#include "core/guard.h"
+#include "core/node_accessors.h"
+#include "dialects/dialect.h"
+#include "lineage/openlineage/steps.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/names.h"
+#include "tokens/unicode_classes.h"
+
+namespace trelvane::lineage::openlineage {
+namespace {
+
+using K = ast::Kind;
+
+// What the statement writes and the query that computes it.
+struct Target {
+  DatasetRef output;
+  const ast::Expression* query = nullptr;
+  std::vector<std::string> column_names;
+};
+
+std::unexpected<ErrorHandle> unsupported(std::string feature, const Options& options) {
+  return std::unexpected<ErrorHandle>(SqlError::unsupported(std::move(feature), std::string(dialect_name(options.dialect))));
+}
+
+Result<Target> mapped(std::string_view table, const ast::Expression* query, std::vector<std::string> columns,
+                      const Options& options) {
+  auto output = map_table_to_dataset(table, options);
+  if (!output) return std::move(output).failure();
+  return Target{std::move(*output), query, std::move(columns)};
+}
+
+Result<Target> given_output(const ast::Expression& statement, const Options& options, const char* missing) {
+  if (!options.output_dataset) return std::unexpected<ErrorHandle>(SqlError::parse(missing));
+  return Target{*options.output_dataset, &statement, {}};
+}
+
+Result<Target> select_target(const ast::Expression& statement, const Options& options) {
+  const auto& into = statement.as<ast::Select>().into;
+  if (!into.has_value())
+    return given_output(statement, options, "OpenLineage outputDataset is required for SELECT statements without SELECT INTO");
+  const ast::Expression* target = into->this_.get();
+  if (target && target->kind() == K::Identifier)
+    return mapped(target->as<ast::Identifier>().name.view(), &statement, {}, options);
+  if (target && target->kind() == K::Table)
+    return mapped(semantic::table_name_parts(target->as<ast::TableRef>()), &statement, {}, options);
+  return unsupported("OpenLineage dataset extraction from non-table expression", options);
+}
+
+Result<Target> statement_target(const ast::Expression& statement, const Options& options) {
+  switch (statement.kind()) {
+    case K::Insert: {
+      const auto& insert = statement.as<ast::Insert>();
+      if (!insert.query) return unsupported("OpenLineage column lineage for INSERT without query", options);
+      std::vector<std::string> columns;
+      for (const ast::Identifier& column : insert.columns) columns.emplace_back(column.name);
+      return mapped(semantic::table_name_parts(insert.table), insert.query.get(), std::move(columns), options);
+    }
+    case K::CreateTable: {
+      const auto& create = statement.as<ast::CreateTable>();
+      if (!create.as_select) return unsupported("OpenLineage column lineage for CREATE TABLE without AS SELECT", options);
+      std::vector<std::string> columns;
+      for (const ast::ColumnDef& column : create.columns) columns.emplace_back(column.name.name);
+      return mapped(semantic::table_name_parts(create.name), create.as_select.get(), std::move(columns), options);
+    }
+    case K::Union:
+    case K::Intersect:
+    case K::Except:
+      return given_output(statement, options, "OpenLineage outputDataset is required for set-operation queries");
+    case K::Select: return select_target(statement, options);
+    default: return unsupported("OpenLineage generation for " + std::string(expression_kind_name(statement)), options);
+  }
+}
+
+Result<LineageTree> trace_field(const OutputField& field, const ast::Expression& query, DialectType dialect) {
+  // Lineage with the schema needs qualification against it, which tracing does not have yet:
+  // fields are traced as written.
+  if (field.ordinal) return build_lineage_at(*field.ordinal, query, dialect);
+  return build_lineage(field.lineage_column, query, dialect);
+}
+
+// The input fields of one output field; warnings for a failed or empty lineage.
+Result<std::vector<InputField>> field_inputs(const OutputField& field, const ast::Expression& query,
+                                             const Options& options, std::vector<Warning>& warnings) {
+  if (field.star_table) {
+    std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
+    return openlineage_transformations(columns, {"IDENTITY", "SELECT " + field.lineage_column}, options);
+  }
+  auto tree = trace_field(field, query, options.dialect);
+  if (!tree) {
+    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, tree.error().display()}));
+    return std::vector<InputField>{};
+  }
+  std::set<LineageInputColumn> columns;
+  collect_lineage_input_columns(*tree->root, false, columns);
+  if (columns.empty()) {
+    if (!has_virtual_leaf(*tree->root)) warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
+    return std::vector<InputField>{};
+  }
+  return openlineage_transformations(columns, traced_field_shape(*field.expression, columns, options.dialect), options);
+}
+
+Result<std::vector<ast::ExprPtr>> parse_statements(std::string_view sql, DialectType dialect) {
+  return parse_sql_with_guard(builtin_dialect(dialect), sql, default_guard_options_for(dialect));
+}
+
+}  // namespace
+
+Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
+  if (tokens::trim_unicode_white_space(options.producer).empty())
+    return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
+  std::optional<semantic::SchemaIndex> index;
+  std::optional<optimizer::SchemaIndexLookup> schema;
+  if (options.schema) schema.emplace(index.emplace(semantic::build_schema_index(*options.schema, options.dialect)));
+  auto statements = parse_statements(sql, options.dialect);
+  if (!statements) return std::move(statements).failure();
+  if (statements->size() != 1)
+    return std::unexpected<ErrorHandle>(SqlError::parse("OpenLineage generation expects exactly one statement, found " +
+                                                        std::to_string(statements->size())));
+  const ast::Expression* statement = statements->front().get();
+  while (statement->kind() == K::Prepare && statement->as<ast::PrepareStatement>().statement)
+    statement = statement->as<ast::PrepareStatement>().statement.get();
+
+  auto target = statement_target(*statement, options);
+  if (!target) return std::move(target).failure();
+  ColumnLineageResult result;
+  const std::vector<DatasetRef> inputs = collect_input_datasets(*target->query, options, target->output, result.warnings);
+  auto fields = extract_output_fields(*target->query, options.dialect, schema ? &*schema : nullptr, target->column_names,
+                                      result.warnings);
+  if (!fields) return std::move(fields).failure();
+
+  result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
+  for (const OutputField& field : *fields) {
+    if (result.facet.fields.contains(field.name))
+      result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
+    auto input_fields = field_inputs(field, *target->query, options, result.warnings);
+    if (!input_fields) return std::move(input_fields).failure();
+    result.facet.fields[field.name] = std::move(*input_fields);
+  }
+
+  Dataset output{target->output.namespace_, target->output.name, {}};
+  openlineage_schema_facet(output.facets, target->output, options, result.facet);
+  result.outputs.push_back(std::move(output));
+  for (const DatasetRef& input : inputs) result.inputs.push_back({input.namespace_, input.name, {}});
+  return result;
+}
+
+}  // namespace trelvane::lineage::openlineage

@@ -1,0 +1,139 @@
+// Tables as OpenLineage datasets: the mapping, the input datasets of a query, and the
+// documents of the dataset facets.
+#include <algorithm>
+#include <ranges>
+
+#include "core/text_map.h"
+#include "lineage/openlineage/steps.h"
+#include "semantic/names.h"
+#include "semantic/scope.h"
+#include "traversal/children.h"
+
+namespace trelvane::lineage::openlineage {
+namespace {
+
+using K = ast::Kind;
+
+// Every node of the query, each before its children, the children in child order.
+template <class F>
+void walk_query(const ast::Expression& query, F&& visit) {
+  std::vector<const ast::Expression*> stack{&query};
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    visit(*node);
+    const std::size_t first = stack.size();
+    traversal::push_child_refs(*node, stack);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+}
+
+const ast::OptionalBox<ast::With>* with_clause(const ast::Expression& node) {
+  if (node.kind() == K::Select) return &node.as<ast::Select>().with;
+  if (node.kind() == K::Union || node.kind() == K::Intersect || node.kind() == K::Except)
+    return semantic::visit_set_operation(node, [](const auto& op) { return &op.with; });
+  return nullptr;
+}
+
+// Names as the input walk compares them: BigQuery's unquoted case kept.
+std::string dataset_key(std::string_view name, DialectType dialect) {
+  return semantic::normalize_identifier_name(name, dialect, true, true);
+}
+
+TextSet cte_names(const ast::Expression& query, DialectType dialect) {
+  TextSet names;
+  walk_query(query, [&](const ast::Expression& node) {
+    const auto* with = with_clause(node);
+    if (!with || !with->has_value()) return;
+    for (const ast::Cte& cte : (*with)->ctes) names.insert(dataset_key(cte.alias.name, dialect));
+  });
+  return names;
+}
+
+Document input_field_document(const InputField& field) {
+  Document doc = Document::object();
+  doc["namespace"] = field.namespace_;
+  doc["name"] = field.name;
+  doc["field"] = field.field;
+  if (field.transformations.empty()) return doc;
+  Document list = Document::array();
+  for (const Transformation& t : field.transformations) {
+    Document item = Document::object();
+    item["type"] = t.type;
+    item["subtype"] = t.subtype;
+    if (t.description) item["description"] = *t.description;
+    if (t.masking) item["masking"] = *t.masking;
+    list.push_back(std::move(item));
+  }
+  doc["transformations"] = std::move(list);
+  return doc;
+}
+
+const semantic::SchemaTable* schema_table_of(const semantic::ValidationSchema& schema, std::string_view dataset_name) {
+  for (const semantic::SchemaTable& table : schema.tables) {
+    if (table.name == dataset_name || (table.schema && *table.schema + "." + table.name == dataset_name)) return &table;
+  }
+  return nullptr;
+}
+
+Document schema_facet_document(const semantic::SchemaTable& table, const std::string& producer) {
+  Document fields = Document::array();
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    Document field = Document::object();
+    field["name"] = table.columns[i].name;
+    if (!table.columns[i].type.empty()) field["type"] = table.columns[i].type;
+    field["ordinal_position"] = static_cast<std::uint64_t>(i + 1);
+    fields.push_back(std::move(field));
+  }
+  return {{"_producer", producer}, {"_schemaURL", kSchemaFacetSchemaUrl}, {"fields", std::move(fields)}};
+}
+
+}  // namespace
+
+Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options) {
+  if (auto it = options.dataset_mappings.find(std::string(table)); it != options.dataset_mappings.end()) return it->second;
+  if (options.dataset_namespace) return DatasetRef{*options.dataset_namespace, std::string(table)};
+  return std::unexpected<ErrorHandle>(
+      SqlError::parse("Missing datasetNamespace or explicit dataset mapping for table '" + std::string(table) + "'"));
+}
+
+std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const Options& options,
+                                               const DatasetRef& output, std::vector<Warning>& warnings) {
+  const TextSet ctes = cte_names(query, options.dialect);
+  std::vector<DatasetRef> inputs;
+  walk_query(query, [&](const ast::Expression& node) {
+    if (node.kind() != K::Table) return;
+    const auto& table = node.as<ast::TableRef>();
+    if (ctes.contains(dataset_key(table.name.name, options.dialect))) return;
+    const std::string qualified = semantic::table_name_parts(table);
+    auto dataset = map_table_to_dataset(qualified, options);
+    if (!dataset) {
+      warnings.push_back(make_warning(WarningCode::UnresolvedDataset, {qualified, dataset.error().display()}));
+      return;
+    }
+    // The written target is no input of itself; a table of the same name elsewhere is.
+    if (*dataset == output || std::ranges::find(inputs, *dataset) != inputs.end()) return;
+    inputs.push_back(std::move(*dataset));
+  });
+  return inputs;
+}
+
+Document column_lineage_facet_document(const ColumnLineageFacet& facet) {
+  Document fields = Document::object();
+  for (const auto& [name, inputs] : facet.fields) {
+    Document list = Document::array();
+    for (const InputField& field : inputs) list.push_back(input_field_document(field));
+    fields[name] = Document{{"inputFields", std::move(list)}};
+  }
+  return {{"_producer", facet.producer}, {"_schemaURL", facet.schema_url}, {"fields", std::move(fields)}};
+}
+
+void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
+                              const ColumnLineageFacet& facet) {
+  facets.emplace("columnLineage", column_lineage_facet_document(facet));
+  if (!options.schema) return;
+  if (const semantic::SchemaTable* table = schema_table_of(*options.schema, output.name))
+    facets.emplace("schema", schema_facet_document(*table, facet.producer));
+}
+
+}  // namespace trelvane::lineage::openlineage

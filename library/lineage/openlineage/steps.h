@@ -1,0 +1,96 @@
+// The steps of the OpenLineage column lineage, shared by its files: the warning table, the
+// mapping of tables to datasets, the output fields of a query and the input fields of one.
+#pragma once
+
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "ast/expression.h"
+#include "lineage/lineage.h"
+#include "lineage/openlineage/openlineage.h"
+
+namespace trelvane::optimizer {
+class SchemaLookup;
+}
+
+namespace trelvane::lineage::openlineage {
+
+// ---- warnings (warnings.cpp) ----
+
+enum class WarningCode : std::uint8_t {
+  UnresolvedDataset,
+  StarWithoutSchema,
+  StarSchemaLookupFailed,
+  OutputColumnCountMismatch,
+  DuplicateOutputField,
+  UnresolvedOutputField,
+  EmptyFieldLineage,
+};
+
+// The warning with its message's "{}" filled by `values` in order.
+Warning make_warning(WarningCode code, std::initializer_list<std::string_view> values = {});
+
+// ---- datasets and facets (datasets.cpp) ----
+
+inline constexpr std::string_view kEventSchemaUrl = "https://openlineage.io/spec/2-0-2/OpenLineage.json";
+inline constexpr std::string_view kColumnLineageSchemaUrl =
+    "https://openlineage.io/spec/facets/1-2-0/ColumnLineageDatasetFacet.json";
+inline constexpr std::string_view kSchemaFacetSchemaUrl = "https://openlineage.io/spec/facets/1-2-0/SchemaDatasetFacet.json";
+inline constexpr std::string_view kSqlFacetSchemaUrl = "https://openlineage.io/spec/facets/1-1-0/SQLJobFacet.json";
+inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.io/spec/facets/2-0-3/JobTypeJobFacet.json";
+
+Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
+
+// The tables the query reads, mapped, each once; CTE references and the output dataset
+// itself are left out, unmappable tables warn.
+std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const Options& options,
+                                               const DatasetRef& output, std::vector<Warning>& warnings);
+
+// Fills the output dataset's facets: "columnLineage", and "schema" when the schema knows it.
+void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
+                              const ColumnLineageFacet& facet);
+
+// ---- output fields (output_fields.cpp) ----
+
+struct OutputField {
+  const ast::Expression* expression = nullptr;  // the projection as written; null for star columns
+  std::string name;
+  std::string lineage_column;
+  std::optional<std::string> star_table;
+  // An unnamed projection with no star before it is traced by its position.
+  std::optional<std::uint64_t> ordinal;
+};
+
+Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
+                                                       const optimizer::SchemaLookup* schema,
+                                                       const std::vector<std::string>& target_names,
+                                                       std::vector<Warning>& warnings);
+
+// ---- input fields (input_fields.cpp) ----
+
+struct LineageInputColumn {
+  std::string table;
+  std::string column;
+  bool filter = false;
+  auto operator<=>(const LineageInputColumn&) const = default;
+};
+
+void collect_lineage_input_columns(const LineageNode& node, bool filter, std::set<LineageInputColumn>& out);
+bool has_virtual_leaf(const LineageNode& node);
+
+struct FieldShape {
+  std::string subtype;
+  std::optional<std::string> description;
+};
+// The subtype and description of a traced field, from its projection.
+FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
+                              DialectType dialect);
+
+Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
+                                                            const FieldShape& shape, const Options& options);
+
+}  // namespace trelvane::lineage::openlineage
