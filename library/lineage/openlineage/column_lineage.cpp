@@ -78,10 +78,19 @@ Result<LineageTree> trace_field(const OutputField& field, const ast::Expression&
   // Lineage with the schema needs qualification against it, which tracing does not have yet:
   // fields are traced as written.
   if (field.ordinal) return build_lineage_at(*field.ordinal, query, dialect);
+  if (field.unnamed_after_star)
+    return std::unexpected<ErrorHandle>(
+        SqlError::column_resolution(ColumnTarget{field.lineage_column}, ColumnResolutionReason::Indeterminate));
   return build_lineage(field.lineage_column, query, dialect);
 }
 
-// The input fields of one output field; warnings for a failed or empty lineage.
+std::string unresolved_leaves_text(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "'" : ", '") + name + "'";
+  return "no source table found for " + text;
+}
+
+// The input fields of one output field; warnings for a failed, partly followed or empty lineage.
 Result<std::vector<InputField>> field_inputs(const OutputField& field, const ast::Expression& query,
                                              const Options& options, std::vector<Warning>& warnings) {
   if (field.star_table) {
@@ -93,13 +102,17 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, const ast
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, tree.error().display()}));
     return std::vector<InputField>{};
   }
-  std::set<LineageInputColumn> columns;
-  collect_lineage_input_columns(*tree->root, false, columns);
-  if (columns.empty()) {
-    if (!has_virtual_leaf(*tree->root)) warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
+  TreeInputs inputs;
+  collect_lineage_input_columns(*tree->root, false, inputs);
+  if (!inputs.unresolved.empty())
+    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
+  if (inputs.columns.empty()) {
+    if (inputs.unresolved.empty() && !has_virtual_leaf(*tree->root))
+      warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }
-  return openlineage_transformations(columns, traced_field_shape(*field.expression, columns, options.dialect), options);
+  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, options.dialect),
+                                     options);
 }
 
 Result<std::vector<ast::ExprPtr>> parse_statements(std::string_view sql, DialectType dialect) {

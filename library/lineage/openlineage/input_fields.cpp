@@ -54,7 +54,7 @@ std::string subtype_of(const ast::Expression& expression, const std::set<Lineage
 }  // namespace
 
 // The tree is a DAG whose shared steps are walked once per filter flag, iteratively.
-void collect_lineage_input_columns(const LineageNode& root, bool filter, std::set<LineageInputColumn>& out) {
+void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out) {
   std::set<std::pair<const LineageNode*, bool>> seen;
   std::vector<std::pair<const LineageNode*, bool>> stack{{&root, filter}};
   while (!stack.empty()) {
@@ -63,12 +63,17 @@ void collect_lineage_input_columns(const LineageNode& root, bool filter, std::se
     const bool flag = inherited || filters_rows(*node);
     if (!seen.emplace(node, flag).second) continue;
     for (const LineageNode* child : node->downstream) stack.emplace_back(child, flag);
-    if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual || !node->expression ||
-        node->expression->kind() != K::Column)
+    if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual) continue;
+    // The tracer's stand-in for a column it could not follow (no such source, ambiguous, too
+    // deep): its qualifier may name a derived table, so it names no dataset.
+    if (node->source_kind == LineageSourceKind::Unknown) {
+      out.unresolved.insert(node->name);
       continue;
+    }
+    if (!node->expression || node->expression->kind() != K::Column) continue;
     const auto& column = node->expression->as<ast::Column>();
     std::string table = leaf_table(*node, column);
-    if (!table.empty()) out.insert({std::move(table), std::string(column.name.name), flag});
+    if (!table.empty()) out.columns.insert({std::move(table), std::string(column.name.name), flag});
   }
 }
 

@@ -87,7 +87,7 @@ void expand_star(const ast::Select& select, const ast::Expression& star, const o
       warnings.push_back(make_warning(WarningCode::StarSchemaLookupFailed, {candidate.qualified_name, columns.error().display()}));
       continue;
     }
-    for (std::string& column : *columns) fields.push_back({nullptr, column, column, candidate.qualified_name, std::nullopt});
+    for (std::string& column : *columns) fields.push_back({nullptr, column, column, candidate.qualified_name, std::nullopt, false});
   }
 }
 
@@ -122,13 +122,14 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
       else expand_star(*select, projection, *schema, fields, warnings);
       continue;
     }
-    OutputField field{&projection, "", "", std::nullopt, std::nullopt};
+    OutputField field{&projection, "", "", std::nullopt, std::nullopt, false};
     if (auto name = projection_name(projection)) {
       field.name = std::move(*name);
     } else {
       field.name = "_" + std::to_string(i);
       // Lineage names no unnamed output; its position names it while no star shifts it.
-      if (!star_seen) field.ordinal = i;
+      if (star_seen) field.unnamed_after_star = true;
+      else field.ordinal = i;
     }
     field.lineage_column = field.name;
     fields.push_back(std::move(field));

@@ -61,8 +61,10 @@ struct OutputField {
   std::string name;
   std::string lineage_column;
   std::optional<std::string> star_table;
-  // An unnamed projection with no star before it is traced by its position.
+  // An unnamed projection with no star before it is traced by its position; after a star its
+  // position is unknown without the star's columns.
   std::optional<std::uint64_t> ordinal;
+  bool unnamed_after_star = false;
 };
 
 Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
@@ -79,7 +81,12 @@ struct LineageInputColumn {
   auto operator<=>(const LineageInputColumn&) const = default;
 };
 
-void collect_lineage_input_columns(const LineageNode& node, bool filter, std::set<LineageInputColumn>& out);
+struct TreeInputs {
+  std::set<LineageInputColumn> columns;
+  std::set<std::string> unresolved;  // names of the leaves the tracer could not follow
+};
+
+void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out);
 bool has_virtual_leaf(const LineageNode& node);
 
 struct FieldShape {
