@@ -1,8 +1,10 @@
 // The OpenLineage column lineage of one statement: its output dataset, the output fields
 // traced one by one to their input fields, the input datasets and the warnings.
 #include "core/guard.h"
+#include "core/compound_builders.h"
 #include "core/node_accessors.h"
 #include "dialects/dialect.h"
+#include "lineage/context.h"
 #include "lineage/openlineage/steps.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
@@ -74,15 +76,38 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
   }
 }
 
-Result<LineageTree> trace_field(const OutputField& field, const ast::Expression& query, DialectType dialect) {
+// The query prepared and its scopes flattened once; each field is one trace in the shared
+// arena, so steps that several fields reach are built once.
+class FieldTracer {
+ public:
+  FieldTracer(const ast::Expression& query, DialectType dialect) {
+    auto prepared = prepare_lineage_statement(query, nullptr);
+    if (!prepared) {
+      failure_ = std::move(prepared).error();
+      return;
+    }
+    prepared_ = std::move(*prepared);
+    context_.dialect = dialect;
+    context_.null_node = context_.keep(make_null());
+    context_.root = flatten_scope_tree(context_, semantic::build_scope(*prepared_.query));
+  }
+
   // Lineage with the schema needs qualification against it, which tracing does not have yet:
   // fields are traced as written.
-  if (field.ordinal) return build_lineage_at(*field.ordinal, query, dialect);
-  if (field.unnamed_after_star)
-    return std::unexpected<ErrorHandle>(
-        SqlError::column_resolution(ColumnTarget{field.lineage_column}, ColumnResolutionReason::Indeterminate));
-  return build_lineage(field.lineage_column, query, dialect);
-}
+  Result<const LineageNode*> trace(const OutputField& field) {
+    if (failure_) return std::unexpected<ErrorHandle>(*failure_);
+    if (field.unnamed_after_star)
+      return std::unexpected<ErrorHandle>(
+          SqlError::column_resolution(ColumnTarget{field.lineage_column}, ColumnResolutionReason::Indeterminate));
+    if (field.ordinal) return trace_output_column(context_, ColumnTarget{*field.ordinal});
+    return trace_output_column(context_, ColumnTarget{field.lineage_column});
+  }
+
+ private:
+  std::optional<SqlError> failure_;
+  PreparedStatement prepared_;
+  LineageContext context_;
+};
 
 std::string unresolved_leaves_text(const std::set<std::string>& names) {
   std::string text;
@@ -91,23 +116,23 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 }
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
-Result<std::vector<InputField>> field_inputs(const OutputField& field, const ast::Expression& query,
-                                             const Options& options, std::vector<Warning>& warnings) {
+Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldTracer& tracer, const Options& options,
+                                             std::vector<Warning>& warnings) {
   if (field.star_table) {
     std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
     return openlineage_transformations(columns, {"IDENTITY", "SELECT " + field.lineage_column}, options);
   }
-  auto tree = trace_field(field, query, options.dialect);
-  if (!tree) {
-    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, tree.error().display()}));
+  auto root = tracer.trace(field);
+  if (!root) {
+    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, root.error().display()}));
     return std::vector<InputField>{};
   }
   TreeInputs inputs;
-  collect_lineage_input_columns(*tree->root, false, inputs);
+  collect_lineage_input_columns(**root, false, inputs);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
   if (inputs.columns.empty()) {
-    if (inputs.unresolved.empty() && !has_virtual_leaf(*tree->root))
+    if (inputs.unresolved.empty() && !has_virtual_leaf(**root))
       warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }
@@ -124,9 +149,6 @@ Result<std::vector<ast::ExprPtr>> parse_statements(std::string_view sql, Dialect
 Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
   if (tokens::trim_unicode_white_space(options.producer).empty())
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
-  std::optional<semantic::SchemaIndex> index;
-  std::optional<optimizer::SchemaIndexLookup> schema;
-  if (options.schema) schema.emplace(index.emplace(semantic::build_schema_index(*options.schema, options.dialect)));
   auto statements = parse_statements(sql, options.dialect);
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
@@ -140,15 +162,22 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
   const std::vector<DatasetRef> inputs = collect_input_datasets(*target->query, options, target->output, result.warnings);
-  auto fields = extract_output_fields(*target->query, options.dialect, schema ? &*schema : nullptr, target->column_names,
-                                      result.warnings);
+  // Only stars read the index: a query without one does not build it.
+  std::optional<semantic::SchemaIndex> index;
+  std::optional<optimizer::SchemaIndexLookup> schema;
+  auto schema_source = [&]() -> const optimizer::SchemaLookup* {
+    if (options.schema && !schema) schema.emplace(index.emplace(semantic::build_schema_index(*options.schema, options.dialect)));
+    return schema ? &*schema : nullptr;
+  };
+  auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
   if (!fields) return std::move(fields).failure();
 
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
+  FieldTracer tracer(*target->query, options.dialect);
   for (const OutputField& field : *fields) {
     if (result.facet.fields.contains(field.name))
       result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
-    auto input_fields = field_inputs(field, *target->query, options, result.warnings);
+    auto input_fields = field_inputs(field, tracer, options, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
     result.facet.fields[field.name] = std::move(*input_fields);
   }

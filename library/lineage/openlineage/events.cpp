@@ -31,13 +31,13 @@ Document job_facets(std::string_view sql, const Options& options) {
   return {{"sql", std::move(sql_facet)}, {"jobType", std::move(job_type)}};
 }
 
-Document datasets_document(const std::vector<Dataset>& datasets) {
+Document datasets_document(std::vector<Dataset>& datasets) {
   Document list = Document::array();
-  for (const Dataset& dataset : datasets) {
-    Document item{{"namespace", dataset.namespace_}, {"name", dataset.name}};
+  for (Dataset& dataset : datasets) {
+    Document item{{"namespace", std::move(dataset.namespace_)}, {"name", std::move(dataset.name)}};
     if (!dataset.facets.empty()) {
       Document facets = Document::object();
-      for (const auto& [name, facet] : dataset.facets) facets[name] = facet;
+      for (auto& [name, facet] : dataset.facets) facets[name] = std::move(facet);
       item["facets"] = std::move(facets);
     }
     list.push_back(std::move(item));
@@ -45,7 +45,7 @@ Document datasets_document(const std::vector<Dataset>& datasets) {
   return list;
 }
 
-// The keys both events share; the lineage's warnings go with them.
+// The keys both events share, the lineage's datasets moved in; its warnings go with them.
 Result<EventResult> job_event(std::string_view sql, const Options& options) {
   auto lineage = openlineage_column_lineage_facet(sql, options);
   if (!lineage) return std::move(lineage).failure();

@@ -105,7 +105,7 @@ void apply_target_column_names(std::vector<OutputField>& fields, const std::vect
 }  // namespace
 
 Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
-                                                       const optimizer::SchemaLookup* schema,
+                                                       const SchemaSource& schema_source,
                                                        const std::vector<std::string>& target_names,
                                                        std::vector<Warning>& warnings) {
   const ast::Select* select = select_of(query);
@@ -118,6 +118,7 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
     const ast::Expression& projection = *select->expressions[i];
     if (is_star(projection)) {
       star_seen = true;
+      const optimizer::SchemaLookup* schema = schema_source();
       if (!schema) warnings.push_back(make_warning(WarningCode::StarWithoutSchema));
       else expand_star(*select, projection, *schema, fields, warnings);
       continue;

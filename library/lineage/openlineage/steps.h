@@ -2,6 +2,7 @@
 // mapping of tables to datasets, the output fields of a query and the input fields of one.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -67,8 +68,11 @@ struct OutputField {
   bool unnamed_after_star = false;
 };
 
+// The schema as star expansion reads it, built when a star first asks; null without one.
+using SchemaSource = std::function<const optimizer::SchemaLookup*()>;
+
 Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
-                                                       const optimizer::SchemaLookup* schema,
+                                                       const SchemaSource& schema,
                                                        const std::vector<std::string>& target_names,
                                                        std::vector<Warning>& warnings);
 
