@@ -3,7 +3,7 @@
 // output fields, one trace per field, datasets, facets and envelope) with the TPC-H schema,
 // and their ratio.
 //
-//   openlineage_bench [rounds]
+//   openlineage_bench [rounds [directory of queries]]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
   options.run_id = "3f0e6a52-5c1b-4b8e-9d43-2f6a7f1c9b10";
   options.event_type = ol::EventType::Complete;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(TRELVANE_CORPUS_DIR "/tpch")) files.push_back(entry.path());
+  const std::filesystem::path directory = argc > 2 ? argv[2] : TRELVANE_CORPUS_DIR "/tpch";
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::printf("%-8s %10s %10s %7s\n", "query", "parse us", "event us", "ratio");
-  double worst = 0;
+  double worst = 0, parse_total = 0, event_total = 0;
   for (const auto& file : files) {
     const std::string sql = read_query(file);
     if (!ol::openlineage_run_event_document(sql, options)) {
@@ -83,8 +84,10 @@ int main(int argc, char** argv) {
     const double event =
         bench::best_us(rounds, [&] { static_cast<void>(ol::openlineage_run_event_document(sql, options)); });
     worst = std::max(worst, event / parse);
+    parse_total += parse;
+    event_total += event;
     std::printf("%-8s %10.1f %10.1f %7.2f\n", file.stem().c_str(), parse, event, event / parse);
   }
-  std::printf("worst ratio %.2f (target: at most 6)\n", worst);
+  std::printf("worst ratio %.2f, all queries together %.2f (target: at most 6)\n", worst, event_total / parse_total);
   return 0;
 }
