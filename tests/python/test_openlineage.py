@@ -166,6 +166,14 @@ EXAMPLES = [
     ("SELECT x.a FROM t", {}, {"a": []}, [("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
     ("SELECT t.b + a AS s FROM t JOIN u ON t.k = u.k", {}, {"s": [("db", "t", "b", "DIRECT", "TRANSFORMATION")]},
      [("db", "t"), ("db", "u")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    # a CTE whose star the lineage cannot see into is no dataset
+    ("WITH c AS (SELECT * FROM t JOIN u ON t.a = u.c) SELECT b FROM c", {}, {"b": []}, [("db", "t"), ("db", "u")],
+     [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    # the schema tells that star's columns
+    ("WITH c AS (SELECT * FROM t JOIN u ON t.a = u.c) SELECT b, c FROM c", {"schema": {"tables": [
+        {"name": "t", "columns": [{"name": "a"}, {"name": "b"}]}, {"name": "u", "columns": [{"name": "c"}]}]}},
+     {"b": [("db", "t", "b", "DIRECT", "IDENTITY")], "c": [("db", "u", "c", "DIRECT", "IDENTITY")]},
+     [("db", "t"), ("db", "u")], [("ns", "out")], []),
 ]
 
 

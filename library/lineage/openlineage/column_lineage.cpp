@@ -80,8 +80,9 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
 // arena, so steps that several fields reach are built once.
 class FieldTracer {
  public:
-  FieldTracer(const ast::Expression& query, DialectType dialect) {
-    auto prepared = prepare_lineage_statement(query, nullptr);
+  // The schema, when given, tells the columns of the stars that preparation expands.
+  FieldTracer(const ast::Expression& query, DialectType dialect, const optimizer::SchemaLookup* schema) {
+    auto prepared = prepare_lineage_statement(query, schema);
     if (!prepared) {
       failure_ = std::move(prepared).error();
       return;
@@ -92,8 +93,8 @@ class FieldTracer {
     context_.root = flatten_scope_tree(context_, semantic::build_scope(*prepared_.query));
   }
 
-  // Lineage with the schema needs qualification against it, which tracing does not have yet:
-  // fields are traced as written.
+  // Tracing does not qualify columns against the schema yet: unqualified columns of a query
+  // over several tables stay unresolved.
   Result<const LineageNode*> trace(const OutputField& field) {
     if (failure_) return std::unexpected<ErrorHandle>(*failure_);
     if (field.unnamed_after_star)
@@ -162,7 +163,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
   const std::vector<DatasetRef> inputs = collect_input_datasets(*target->query, options, target->output, result.warnings);
-  // Only stars read the index: a query without one does not build it.
+  // Built on first use: a call without a schema never builds it.
   std::optional<semantic::SchemaIndex> index;
   std::optional<optimizer::SchemaIndexLookup> schema;
   auto schema_source = [&]() -> const optimizer::SchemaLookup* {
@@ -173,7 +174,9 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!fields) return std::move(fields).failure();
 
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
-  FieldTracer tracer(*target->query, options.dialect);
+  // Preparation reads the schema only to expand stars.
+  const bool has_star = find_in_tree(*target->query, is_star_projection);
+  FieldTracer tracer(*target->query, options.dialect, has_star ? schema_source() : nullptr);
   for (const OutputField& field : *fields) {
     if (result.facet.fields.contains(field.name))
       result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));

@@ -7,26 +7,11 @@
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
-#include "traversal/children.h"
 
 namespace trelvane::lineage::openlineage {
 namespace {
 
 using K = ast::Kind;
-
-// Every node of the query, each before its children, the children in child order.
-template <class F>
-void walk_query(const ast::Expression& query, F&& visit) {
-  std::vector<const ast::Expression*> stack{&query};
-  while (!stack.empty()) {
-    const ast::Expression* node = stack.back();
-    stack.pop_back();
-    visit(*node);
-    const std::size_t first = stack.size();
-    traversal::push_child_refs(*node, stack);
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-  }
-}
 
 const ast::OptionalBox<ast::With>* with_clause(const ast::Expression& node) {
   if (node.kind() == K::Select) return &node.as<ast::Select>().with;
@@ -42,10 +27,10 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
 
 TextSet cte_names(const ast::Expression& query, DialectType dialect) {
   TextSet names;
-  walk_query(query, [&](const ast::Expression& node) {
-    const auto* with = with_clause(node);
-    if (!with || !with->has_value()) return;
-    for (const ast::Cte& cte : (*with)->ctes) names.insert(dataset_key(cte.alias.name, dialect));
+  find_in_tree(query, [&](const ast::Expression& node) {
+    if (const auto* with = with_clause(node); with && with->has_value())
+      for (const ast::Cte& cte : (*with)->ctes) names.insert(dataset_key(cte.alias.name, dialect));
+    return false;
   });
   return names;
 }
@@ -101,19 +86,19 @@ std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, con
                                                const DatasetRef& output, std::vector<Warning>& warnings) {
   const TextSet ctes = cte_names(query, options.dialect);
   std::vector<DatasetRef> inputs;
-  walk_query(query, [&](const ast::Expression& node) {
-    if (node.kind() != K::Table) return;
+  find_in_tree(query, [&](const ast::Expression& node) {
+    if (node.kind() != K::Table) return false;
     const auto& table = node.as<ast::TableRef>();
-    if (ctes.contains(dataset_key(table.name.name, options.dialect))) return;
+    if (ctes.contains(dataset_key(table.name.name, options.dialect))) return false;
     const std::string qualified = semantic::table_name_parts(table);
     auto dataset = map_table_to_dataset(qualified, options);
     if (!dataset) {
       warnings.push_back(make_warning(WarningCode::UnresolvedDataset, {qualified, dataset.error().display()}));
-      return;
+      return false;
     }
     // The written target is no input of itself; a table of the same name elsewhere is.
-    if (*dataset == output || std::ranges::find(inputs, *dataset) != inputs.end()) return;
-    inputs.push_back(std::move(*dataset));
+    if (*dataset != output && std::ranges::find(inputs, *dataset) == inputs.end()) inputs.push_back(std::move(*dataset));
+    return false;
   });
   return inputs;
 }

@@ -4,7 +4,6 @@
 #include "dialects/dialect.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
-#include "traversal/children.h"
 #include "validation/validate.h"
 
 namespace trelvane::lineage::openlineage {
@@ -24,14 +23,7 @@ std::string leaf_table(const LineageNode& node, const ast::Column& column) {
 }
 
 bool contains_aggregate(const ast::Expression& expression) {
-  std::vector<const ast::Expression*> stack{&expression};
-  while (!stack.empty()) {
-    const ast::Expression* node = stack.back();
-    stack.pop_back();
-    if (validation::is_aggregate_function(*node)) return true;
-    traversal::push_child_refs(*node, stack);
-  }
-  return false;
+  return find_in_tree(expression, [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
 }
 
 const ast::Expression& looked_through(const ast::Expression& projection) {
@@ -63,10 +55,13 @@ void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInp
     const bool flag = inherited || filters_rows(*node);
     if (!seen.emplace(node, flag).second) continue;
     for (const LineageNode* child : node->downstream) stack.emplace_back(child, flag);
-    if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual) continue;
-    // The tracer's stand-in for a column it could not follow (no such source, ambiguous, too
-    // deep): its qualifier may name a derived table, so it names no dataset.
-    if (node->source_kind == LineageSourceKind::Unknown) {
+    if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual ||
+        node->source_kind == LineageSourceKind::Root)
+      continue;
+    // Only a table is a dataset. Any other leaf is where the tracer stopped (no such source,
+    // an ambiguous name, too deep, a CTE or derived table it could not see into): its
+    // qualifier names a query, not a dataset.
+    if (node->source_kind != LineageSourceKind::Table) {
       out.unresolved.insert(node->name);
       continue;
     }

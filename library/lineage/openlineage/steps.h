@@ -2,6 +2,7 @@
 // mapping of tables to datasets, the output fields of a query and the input fields of one.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "ast/expression.h"
 #include "lineage/lineage.h"
+#include "traversal/children.h"
 #include "lineage/openlineage/openlineage.h"
 
 namespace trelvane::optimizer {
@@ -19,6 +21,22 @@ class SchemaLookup;
 }
 
 namespace trelvane::lineage::openlineage {
+
+// Visits every node under `root`, each before its children and the children in child order,
+// until `visit` returns true; whether it did. Iterative, so depth costs no stack.
+template <class F>
+bool find_in_tree(const ast::Expression& root, F&& visit) {
+  std::vector<const ast::Expression*> stack{&root};
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (visit(*node)) return true;
+    const std::size_t first = stack.size();
+    traversal::push_child_refs(*node, stack);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+  return false;
+}
 
 // ---- warnings (warnings.cpp) ----
 
