@@ -109,6 +109,8 @@ EXAMPLES = [
     ("CREATE TABLE c (x INT) AS SELECT a FROM s", {}, {"x": [("db", "s", "a", "DIRECT", "IDENTITY")]},
      [("db", "s")], [("db", "c")], []),
     ("SELECT a INTO newt FROM s", {}, {"a": [("db", "s", "a", "DIRECT", "IDENTITY")]}, [("db", "s")], [("db", "newt")], []),
+    ("PREPARE p AS SELECT a FROM t", {"dialect": "postgresql"}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]},
+     [("db", "t")], [("ns", "out")], []),
     # traced by its position: the name "_0" names no output the lineage could find
     ("SELECT a + 1 FROM t", {}, {"_0": [("db", "t", "a", "DIRECT", "TRANSFORMATION")]}, [("db", "t")], [("ns", "out")], []),
     ("INSERT INTO tgt (x) SELECT a * 2 FROM t", {}, {"x": [("db", "t", "a", "DIRECT", "TRANSFORMATION")]},
