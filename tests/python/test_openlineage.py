@@ -119,8 +119,11 @@ EXAMPLES = [
      {"_2": [], "a": [("db", "t", "a", "DIRECT", "IDENTITY")], "c": [("db", "t", "b", "DIRECT", "IDENTITY")],
       "y": [("db", "t", "y", "DIRECT", "IDENTITY")]},
      [("db", "t")], [("ns", "out")], ["W_EMPTY_FIELD_LINEAGE"]),
-    ("SELECT a, a FROM t", {}, {"a": []}, [("db", "t")], [("ns", "out")],
-     ["W_UNRESOLVED_OUTPUT_FIELD", "W_DUPLICATE_OUTPUT_FIELD", "W_UNRESOLVED_OUTPUT_FIELD"]),
+    # traced by position: the name is ambiguous to the lineage
+    ("SELECT a, a FROM t", {}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]}, [("db", "t")], [("ns", "out")],
+     ["W_DUPLICATE_OUTPUT_FIELD"]),
+    ("SELECT a AS x, b AS x FROM t", {}, {"x": [("db", "t", "b", "DIRECT", "IDENTITY")]}, [("db", "t")], [("ns", "out")],
+     ["W_DUPLICATE_OUTPUT_FIELD"]),
     ("SELECT * FROM t", {}, {}, [("db", "t")], [("ns", "out")], ["W_STAR_WITHOUT_SCHEMA"]),
     # a star before it shifts the positions: the name is all there is, and it names nothing
     ("SELECT *, a + 1 FROM t", {}, {"_1": []}, [("db", "t")], [("ns", "out")],

@@ -124,15 +124,13 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
       continue;
     }
     OutputField field{&projection, "", "", std::nullopt, std::nullopt, false};
-    if (auto name = projection_name(projection)) {
-      field.name = std::move(*name);
-    } else {
-      field.name = "_" + std::to_string(i);
-      // Lineage names no unnamed output; its position names it while no star shifts it.
-      if (star_seen) field.unnamed_after_star = true;
-      else field.ordinal = i;
-    }
+    auto name = projection_name(projection);
+    field.name = name ? std::move(*name) : "_" + std::to_string(i);
     field.lineage_column = field.name;
+    // Lineage names no unnamed output, and a name given twice is ambiguous to it: the position
+    // names the projection exactly while no star before it shifts the positions.
+    if (!star_seen) field.ordinal = i;
+    else field.unnamed_after_star = !name;
     fields.push_back(std::move(field));
   }
   apply_target_column_names(fields, target_names, warnings);

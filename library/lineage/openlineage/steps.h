@@ -80,8 +80,8 @@ struct OutputField {
   std::string name;
   std::string lineage_column;
   std::optional<std::string> star_table;
-  // An unnamed projection with no star before it is traced by its position; after a star its
-  // position is unknown without the star's columns.
+  // A projection with no star before it is traced by its position; after a star the position
+  // is unknown without the star's columns, and an unnamed one cannot be traced at all.
   std::optional<std::uint64_t> ordinal;
   bool unnamed_after_star = false;
 };
