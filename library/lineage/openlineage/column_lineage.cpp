@@ -117,8 +117,8 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 }
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
-Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldTracer& tracer, const Options& options,
-                                             std::vector<Warning>& warnings) {
+Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldTracer& tracer, const Dialect& dialect,
+                                             const Options& options, std::vector<Warning>& warnings) {
   if (field.star_table) {
     std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
     return openlineage_transformations(columns, {"IDENTITY", "SELECT " + field.lineage_column}, options);
@@ -137,12 +137,8 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldTrac
       warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }
-  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, options.dialect),
+  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, dialect),
                                      options);
-}
-
-Result<std::vector<ast::ExprPtr>> parse_statements(std::string_view sql, DialectType dialect) {
-  return parse_sql_with_guard(builtin_dialect(dialect), sql, default_guard_options_for(dialect));
 }
 
 }  // namespace
@@ -150,7 +146,8 @@ Result<std::vector<ast::ExprPtr>> parse_statements(std::string_view sql, Dialect
 Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
   if (tokens::trim_unicode_white_space(options.producer).empty())
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
-  auto statements = parse_statements(sql, options.dialect);
+  const Dialect dialect = builtin_dialect(options.dialect);
+  auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
     return std::unexpected<ErrorHandle>(SqlError::parse("OpenLineage generation expects exactly one statement, found " +
@@ -180,7 +177,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   for (const OutputField& field : *fields) {
     if (result.facet.fields.contains(field.name))
       result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
-    auto input_fields = field_inputs(field, tracer, options, result.warnings);
+    auto input_fields = field_inputs(field, tracer, dialect, options, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
     result.facet.fields[field.name] = std::move(*input_fields);
   }

@@ -86,9 +86,9 @@ bool has_virtual_leaf(const LineageNode& root) {
 }
 
 FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
-                              DialectType dialect) {
+                              const Dialect& dialect) {
   FieldShape shape{subtype_of(looked_through(projection), columns), std::nullopt};
-  auto text = generate_with_dialect(builtin_dialect(dialect), projection);
+  auto text = generate_with_dialect(dialect, projection);
   if (text && !text->empty()) shape.description = std::move(*text);
   return shape;
 }

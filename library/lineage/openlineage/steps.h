@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "dialects/dialect.h"
 #include "lineage/lineage.h"
 #include "traversal/children.h"
 #include "lineage/openlineage/openlineage.h"
@@ -117,7 +118,7 @@ struct FieldShape {
 };
 // The subtype and description of a traced field, from its projection.
 FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
-                              DialectType dialect);
+                              const Dialect& dialect);
 
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
                                                             const FieldShape& shape, const Options& options);
