@@ -149,6 +149,9 @@ EXAMPLES = [
      [("db", "u"), ("db", "t")], [("ns", "out")], []),
     ("WITH c AS (SELECT a FROM t) SELECT a FROM C", {"dialect": "postgres"},
      {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]}, [("db", "t")], [("ns", "out")], []),
+    # the WITH clause of the INSERT belongs to its query: c is no dataset
+    ("WITH c AS (SELECT a FROM t) INSERT INTO x SELECT a FROM c", {}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]},
+     [("db", "t")], [("db", "x")], []),
     ("INSERT INTO t SELECT a FROM t", {}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]}, [], [("db", "t")], []),
     # the same name in another schema is another dataset: an input like any other
     ("INSERT INTO t SELECT a FROM other.t", {}, {"a": [("db", "other.t", "a", "DIRECT", "IDENTITY")]},

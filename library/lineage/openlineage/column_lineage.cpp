@@ -16,11 +16,13 @@ namespace {
 
 using K = ast::Kind;
 
-// What the statement writes and the query that computes it.
+// What the statement writes, the query that computes it, and the WITH clause an INSERT or
+// CREATE TABLE puts around that query.
 struct Target {
   DatasetRef output;
   const ast::Expression* query = nullptr;
   std::vector<std::string> column_names;
+  const ast::OptionalBox<ast::With>* outer_with = nullptr;
 };
 
 std::unexpected<ErrorHandle> unsupported(std::string feature, const Options& options) {
@@ -28,15 +30,15 @@ std::unexpected<ErrorHandle> unsupported(std::string feature, const Options& opt
 }
 
 Result<Target> mapped(std::string_view table, const ast::Expression* query, std::vector<std::string> columns,
-                      const Options& options) {
+                      const Options& options, const ast::OptionalBox<ast::With>* outer_with = nullptr) {
   auto output = map_table_to_dataset(table, options);
   if (!output) return std::move(output).failure();
-  return Target{std::move(*output), query, std::move(columns)};
+  return Target{std::move(*output), query, std::move(columns), outer_with};
 }
 
 Result<Target> given_output(const ast::Expression& statement, const Options& options, const char* missing) {
   if (!options.output_dataset) return std::unexpected<ErrorHandle>(SqlError::parse(missing));
-  return Target{*options.output_dataset, &statement, {}};
+  return Target{*options.output_dataset, &statement, {}, nullptr};
 }
 
 Result<Target> select_target(const ast::Expression& statement, const Options& options) {
@@ -58,14 +60,15 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
       if (!insert.query) return unsupported("OpenLineage column lineage for INSERT without query", options);
       std::vector<std::string> columns;
       for (const ast::Identifier& column : insert.columns) columns.emplace_back(column.name);
-      return mapped(semantic::table_name_parts(insert.table), insert.query.get(), std::move(columns), options);
+      return mapped(semantic::table_name_parts(insert.table), insert.query.get(), std::move(columns), options, &insert.with);
     }
     case K::CreateTable: {
       const auto& create = statement.as<ast::CreateTable>();
       if (!create.as_select) return unsupported("OpenLineage column lineage for CREATE TABLE without AS SELECT", options);
       std::vector<std::string> columns;
       for (const ast::ColumnDef& column : create.columns) columns.emplace_back(column.name.name);
-      return mapped(semantic::table_name_parts(create.name), create.as_select.get(), std::move(columns), options);
+      return mapped(semantic::table_name_parts(create.name), create.as_select.get(), std::move(columns), options,
+                    &create.with_cte);
     }
     case K::Union:
     case K::Intersect:
@@ -80,9 +83,10 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
 // arena, so steps that several fields reach are built once.
 class FieldTracer {
  public:
-  // The schema, when given, tells the columns of the stars that preparation expands.
-  FieldTracer(const ast::Expression& query, DialectType dialect, const optimizer::SchemaLookup* schema) {
-    auto prepared = prepare_lineage_statement(query, schema);
+  // Preparation takes the query out of the statement, with the WITH clause around it; the
+  // schema, when given, tells the columns of the stars it expands.
+  FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaLookup* schema) {
+    auto prepared = prepare_lineage_statement(statement, schema);
     if (!prepared) {
       failure_ = std::move(prepared).error();
       return;
@@ -159,7 +163,8 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
-  const std::vector<DatasetRef> inputs = collect_input_datasets(*target->query, options, target->output, result.warnings);
+  const std::vector<DatasetRef> inputs =
+      collect_input_datasets(*target->query, target->outer_with, options, target->output, result.warnings);
   // Built on first use: a call without a schema never builds it.
   std::optional<semantic::SchemaIndex> index;
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -172,8 +177,8 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
 
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   // Preparation reads the schema only to expand stars.
-  const bool has_star = find_in_tree(*target->query, is_star_projection);
-  FieldTracer tracer(*target->query, options.dialect, has_star ? schema_source() : nullptr);
+  const bool has_star = find_in_tree(*statement, is_star_projection);
+  FieldTracer tracer(*statement, options.dialect, has_star ? schema_source() : nullptr);
   for (const OutputField& field : *fields) {
     if (result.facet.fields.contains(field.name))
       result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));

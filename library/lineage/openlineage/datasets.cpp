@@ -25,13 +25,30 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
   return semantic::normalize_identifier_name(name, dialect, true, true);
 }
 
-TextSet cte_names(const ast::Expression& query, DialectType dialect) {
+void add_cte_names(const ast::OptionalBox<ast::With>& with, DialectType dialect, TextSet& names) {
+  if (with.has_value())
+    for (const ast::Cte& cte : with->ctes) names.insert(dataset_key(cte.alias.name, dialect));
+}
+
+// The queries the walk reads: the bodies of the outer WITH clause, then the query.
+std::vector<const ast::Expression*> walked_queries(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with) {
+  std::vector<const ast::Expression*> roots;
+  if (outer_with && outer_with->has_value())
+    for (const ast::Cte& cte : (*outer_with)->ctes)
+      if (cte.this_) roots.push_back(cte.this_.get());
+  roots.push_back(&query);
+  return roots;
+}
+
+TextSet cte_names(const std::vector<const ast::Expression*>& roots, const ast::OptionalBox<ast::With>* outer_with,
+                  DialectType dialect) {
   TextSet names;
-  find_in_tree(query, [&](const ast::Expression& node) {
-    if (const auto* with = with_clause(node); with && with->has_value())
-      for (const ast::Cte& cte : (*with)->ctes) names.insert(dataset_key(cte.alias.name, dialect));
-    return false;
-  });
+  if (outer_with) add_cte_names(*outer_with, dialect, names);
+  for (const ast::Expression* root : roots)
+    find_in_tree(*root, [&](const ast::Expression& node) {
+      if (const auto* with = with_clause(node)) add_cte_names(*with, dialect, names);
+      return false;
+    });
   return names;
 }
 
@@ -82,11 +99,13 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
       SqlError::parse("Missing datasetNamespace or explicit dataset mapping for table '" + std::string(table) + "'"));
 }
 
-std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const Options& options,
-                                               const DatasetRef& output, std::vector<Warning>& warnings) {
-  const TextSet ctes = cte_names(query, options.dialect);
+std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                                               const Options& options, const DatasetRef& output,
+                                               std::vector<Warning>& warnings) {
+  const std::vector<const ast::Expression*> roots = walked_queries(query, outer_with);
+  const TextSet ctes = cte_names(roots, outer_with, options.dialect);
   std::vector<DatasetRef> inputs;
-  find_in_tree(query, [&](const ast::Expression& node) {
+  auto visit = [&](const ast::Expression& node) {
     if (node.kind() != K::Table) return false;
     const auto& table = node.as<ast::TableRef>();
     if (ctes.contains(dataset_key(table.name.name, options.dialect))) return false;
@@ -99,7 +118,8 @@ std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, con
     // The written target is no input of itself; a table of the same name elsewhere is.
     if (*dataset != output && std::ranges::find(inputs, *dataset) == inputs.end()) inputs.push_back(std::move(*dataset));
     return false;
-  });
+  };
+  for (const ast::Expression* root : roots) find_in_tree(*root, visit);
   return inputs;
 }
 

@@ -65,10 +65,11 @@ inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.
 
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
 
-// The tables the query reads, mapped, each once; CTE references and the output dataset
-// itself are left out, unmappable tables warn.
-std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const Options& options,
-                                               const DatasetRef& output, std::vector<Warning>& warnings);
+// The tables the query (and the WITH clause around it, if any) reads, mapped, each once; CTE
+// references and the output dataset itself are left out, unmappable tables warn.
+std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                                               const Options& options, const DatasetRef& output,
+                                               std::vector<Warning>& warnings);
 
 // Fills the output dataset's facets: "columnLineage", and "schema" when the schema knows it.
 void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
