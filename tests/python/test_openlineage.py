@@ -152,6 +152,9 @@ EXAMPLES = [
     # the WITH clause of the INSERT belongs to its query: c is no dataset
     ("WITH c AS (SELECT a FROM t) INSERT INTO x SELECT a FROM c", {}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]},
      [("db", "t")], [("db", "x")], []),
+    # a CTE the lineage does not see is no dataset in the fields either
+    ("WITH c AS (SELECT a FROM t) INSERT INTO x WITH d AS (SELECT a FROM c) SELECT a FROM d", {}, {"a": []},
+     [("db", "t")], [("db", "x")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
     ("INSERT INTO t SELECT a FROM t", {}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]}, [], [("db", "t")], []),
     # the same name in another schema is another dataset: an input like any other
     ("INSERT INTO t SELECT a FROM other.t", {}, {"a": [("db", "other.t", "a", "DIRECT", "IDENTITY")]},

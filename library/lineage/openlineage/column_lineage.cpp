@@ -120,20 +120,39 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
   return "no source table found for " + text;
 }
 
+// A table leaf named as a CTE is a CTE the tracer did not see: no dataset, as for the inputs.
+void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType dialect) {
+  std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
+    if (!ctes.contains(dataset_key(column.table, dialect))) return false;
+    inputs.unresolved.insert(column.table + "." + column.column);
+    return true;
+  });
+}
+
+// What every field's inputs are found with.
+struct FieldContext {
+  FieldTracer& tracer;
+  const Dialect& dialect;
+  const TextSet& ctes;
+  const Options& options;
+};
+
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
-Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldTracer& tracer, const Dialect& dialect,
-                                             const Options& options, std::vector<Warning>& warnings) {
+Result<std::vector<InputField>> field_inputs(const OutputField& field, const FieldContext& at,
+                                             std::vector<Warning>& warnings) {
+  const Options& options = at.options;
   if (field.star_table) {
     std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
     return openlineage_transformations(columns, {"IDENTITY", "SELECT " + field.lineage_column}, options);
   }
-  auto root = tracer.trace(field);
+  auto root = at.tracer.trace(field);
   if (!root) {
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, root.error().display()}));
     return std::vector<InputField>{};
   }
   TreeInputs inputs;
   collect_lineage_input_columns(**root, false, inputs);
+  set_apart_cte_leaves(inputs, at.ctes, options.dialect);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
   if (inputs.columns.empty()) {
@@ -141,7 +160,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldTrac
       warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }
-  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, dialect),
+  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, at.dialect),
                                      options);
 }
 
@@ -163,8 +182,9 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
+  const TextSet ctes = statement_cte_names(*target->query, target->outer_with, options.dialect);
   const std::vector<DatasetRef> inputs =
-      collect_input_datasets(*target->query, target->outer_with, options, target->output, result.warnings);
+      collect_input_datasets(*target->query, target->outer_with, ctes, options, target->output, result.warnings);
   // Built on first use: a call without a schema never builds it.
   std::optional<semantic::SchemaIndex> index;
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -179,10 +199,11 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   // Preparation reads the schema only to expand stars.
   const bool has_star = find_in_tree(*statement, is_star_projection);
   FieldTracer tracer(*statement, options.dialect, has_star ? schema_source() : nullptr);
+  const FieldContext at{tracer, dialect, ctes, options};
   for (const OutputField& field : *fields) {
     if (result.facet.fields.contains(field.name))
       result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
-    auto input_fields = field_inputs(field, tracer, dialect, options, result.warnings);
+    auto input_fields = field_inputs(field, at, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
     result.facet.fields[field.name] = std::move(*input_fields);
   }

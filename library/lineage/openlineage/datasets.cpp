@@ -20,11 +20,6 @@ const ast::OptionalBox<ast::With>* with_clause(const ast::Expression& node) {
   return nullptr;
 }
 
-// Names as the input walk compares them: BigQuery's unquoted case kept.
-std::string dataset_key(std::string_view name, DialectType dialect) {
-  return semantic::normalize_identifier_name(name, dialect, true, true);
-}
-
 void add_cte_names(const ast::OptionalBox<ast::With>& with, DialectType dialect, TextSet& names) {
   if (with.has_value())
     for (const ast::Cte& cte : with->ctes) names.insert(dataset_key(cte.alias.name, dialect));
@@ -38,18 +33,6 @@ std::vector<const ast::Expression*> walked_queries(const ast::Expression& query,
       if (cte.this_) roots.push_back(cte.this_.get());
   roots.push_back(&query);
   return roots;
-}
-
-TextSet cte_names(const std::vector<const ast::Expression*>& roots, const ast::OptionalBox<ast::With>* outer_with,
-                  DialectType dialect) {
-  TextSet names;
-  if (outer_with) add_cte_names(*outer_with, dialect, names);
-  for (const ast::Expression* root : roots)
-    find_in_tree(*root, [&](const ast::Expression& node) {
-      if (const auto* with = with_clause(node)) add_cte_names(*with, dialect, names);
-      return false;
-    });
-  return names;
 }
 
 Document input_field_document(const InputField& field) {
@@ -92,6 +75,22 @@ Document schema_facet_document(const semantic::SchemaTable& table, const std::st
 
 }  // namespace
 
+std::string dataset_key(std::string_view name, DialectType dialect) {
+  return semantic::normalize_identifier_name(name, dialect, true, true);
+}
+
+TextSet statement_cte_names(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                            DialectType dialect) {
+  TextSet names;
+  if (outer_with) add_cte_names(*outer_with, dialect, names);
+  for (const ast::Expression* root : walked_queries(query, outer_with))
+    find_in_tree(*root, [&](const ast::Expression& node) {
+      if (const auto* with = with_clause(node)) add_cte_names(*with, dialect, names);
+      return false;
+    });
+  return names;
+}
+
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options) {
   if (auto it = options.dataset_mappings.find(std::string(table)); it != options.dataset_mappings.end()) return it->second;
   if (options.dataset_namespace) return DatasetRef{*options.dataset_namespace, std::string(table)};
@@ -100,10 +99,8 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
 }
 
 std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                               const Options& options, const DatasetRef& output,
+                                               const TextSet& ctes, const Options& options, const DatasetRef& output,
                                                std::vector<Warning>& warnings) {
-  const std::vector<const ast::Expression*> roots = walked_queries(query, outer_with);
-  const TextSet ctes = cte_names(roots, outer_with, options.dialect);
   std::vector<DatasetRef> inputs;
   auto visit = [&](const ast::Expression& node) {
     if (node.kind() != K::Table) return false;
@@ -119,7 +116,7 @@ std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, con
     if (*dataset != output && std::ranges::find(inputs, *dataset) == inputs.end()) inputs.push_back(std::move(*dataset));
     return false;
   };
-  for (const ast::Expression* root : roots) find_in_tree(*root, visit);
+  for (const ast::Expression* root : walked_queries(query, outer_with)) find_in_tree(*root, visit);
   return inputs;
 }
 

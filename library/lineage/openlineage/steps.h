@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "core/text_map.h"
 #include "dialects/dialect.h"
 #include "lineage/lineage.h"
 #include "traversal/children.h"
@@ -65,11 +66,18 @@ inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.
 
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
 
-// The tables the query (and the WITH clause around it, if any) reads, mapped, each once; CTE
-// references and the output dataset itself are left out, unmappable tables warn.
+// A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
+std::string dataset_key(std::string_view name, DialectType dialect);
+
+// The CTE names of the query and of the WITH clause around it (any level), as dataset keys.
+TextSet statement_cte_names(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                            DialectType dialect);
+
+// The tables the query (and the WITH clause around it, if any) reads, mapped, each once; tables
+// named as a CTE and the output dataset itself are left out, unmappable tables warn.
 std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                               const Options& options, const DatasetRef& output,
-                                               std::vector<Warning>& warnings);
+                                               const TextSet& cte_names, const Options& options,
+                                               const DatasetRef& output, std::vector<Warning>& warnings);
 
 // Fills the output dataset's facets: "columnLineage", and "schema" when the schema knows it.
 void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
