@@ -1,6 +1,5 @@
 // The timing the C++ benches share: the least of several runs, the figure least disturbed by
 // the rest of the machine.
-// The best of several timed runs: the figure least disturbed by the rest of the machine.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 namespace trelvane::bench {
 
 // Microseconds of the fastest of `rounds` calls of f().
-// The shortest of `rounds` runs of f, in microseconds.
 template <class F>
 double best_us(int rounds, F&& f) {
   using Clock = std::chrono::steady_clock;

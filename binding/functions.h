@@ -61,6 +61,9 @@ extern const ModuleFunction lineage_function;               // lineage.cpp
 extern const ModuleFunction lineage_at_function;            // lineage.cpp
 extern const ModuleFunction output_columns_function;        // lineage.cpp
 extern const ModuleFunction source_tables_function;         // lineage.cpp
+extern const ModuleFunction openlineage_column_lineage_function;  // openlineage.cpp
+extern const ModuleFunction openlineage_job_event_function;       // openlineage.cpp
+extern const ModuleFunction openlineage_run_event_function;       // openlineage.cpp
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();

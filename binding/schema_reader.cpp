@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "option_reading.h"
 
 namespace trelvane::py {
 namespace {
@@ -81,6 +82,52 @@ bool is_abc_instance(PyObject* object, const char* name) {
   int is = PyObject_IsInstance(object, cls.get());
   if (is < 0) PyErr_Clear();
   return is == 1;
+}
+
+std::optional<ReadError> record_entries(PyObject* object, RecordEntries& entries) {
+  // A plain dict never has the attribute; skipping the failed lookup saves an exception per record.
+  Ref fields = PyDict_CheckExact(object) ? Ref() : Ref::steal(PyObject_GetAttrString(object, "__dataclass_fields__"));
+  if (fields) {
+    if (!PyDict_Check(fields.get())) return cast_error(fields.get(), "dict");
+    Ref dict = Ref::steal(PyObject_GetAttrString(object, "__dict__"));
+    if (!dict) return interpreter_error();
+    if (!PyDict_Check(dict.get())) return cast_error(dict.get(), "dict");
+    PyObject *key = nullptr, *unused = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(fields.get(), &pos, &key, &unused)) {
+      PyObject* value = PyDict_GetItemWithError(dict.get(), key);
+      if (!value) {
+        if (!PyErr_Occurred()) PyErr_SetObject(PyExc_KeyError, key);
+        return interpreter_error();
+      }
+      entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
+    }
+  } else if (PyDict_CheckExact(object)) {
+    // Entries are taken (with references) before any is read, as reading a value may run code
+    // that changes the dict.
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    entries.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(object)));
+    while (PyDict_Next(object, &pos, &key, &value)) entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
+  } else {
+    PyErr_Clear();
+    if (!PyDict_Check(object) && !is_abc_instance(object, "Mapping")) return cast_error(object, "Mapping");
+    Ref key_list_obj = Ref::steal(PyMapping_Keys(object));
+    Ref value_list = Ref::steal(key_list_obj ? PyMapping_Values(object) : nullptr);
+    if (!key_list_obj || !value_list) return interpreter_error();
+    Py_ssize_t count = PyObject_Length(object);
+    if (count < 0) return interpreter_error();
+    for (Py_ssize_t i = 0; i < count; ++i) {
+      PyObject* k = PySequence_GetItem(key_list_obj.get(), i);
+      PyObject* v = k ? PySequence_GetItem(value_list.get(), i) : nullptr;
+      if (!k || !v) {
+        Py_XDECREF(k);
+        return interpreter_error();
+      }
+      entries.emplace_back(Ref::steal(k), Ref::steal(v));
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<ReadError> read_optional_text(PyObject* object, std::optional<std::string>& out) {
@@ -334,6 +381,22 @@ std::shared_ptr<const semantic::ValidationSchema> read_schema_argument(PyObject*
   // still describes what was read.
   read_cache->keep(read);
   return read;
+}
+
+std::optional<std::string> read_record_entries(PyObject* object, RecordEntries& entries) {
+  if (auto error = record_entries(object, entries)) return std::move(error->text);
+  return std::nullopt;
+}
+
+std::string python_cast_error(PyObject* object, std::string_view expected) { return cast_error(object, expected).text; }
+
+std::string python_pending_error() { return interpreter_error().text; }
+
+bool is_mapping_object(PyObject* object) { return PyDict_Check(object) || is_abc_instance(object, "Mapping"); }
+
+std::optional<std::string> read_schema_object(PyObject* object, semantic::ValidationSchema& schema) {
+  if (auto error = read_schema(object, schema)) return std::move(error->text);
+  return std::nullopt;
 }
 
 }  // namespace trelvane::py

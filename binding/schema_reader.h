@@ -33,6 +33,11 @@ std::optional<ReadError> read_flag(PyObject* object, bool& out);
 std::optional<ReadError> read_optional_text(PyObject* object, std::optional<std::string>& out);
 std::optional<ReadError> read_texts(PyObject* object, std::vector<std::string>& out);
 
+using RecordEntries = std::vector<std::pair<Ref, Ref>>;
+
+// The (key, value) entries of a dataclass instance or a mapping, in the object's key order.
+std::optional<ReadError> record_entries(PyObject* object, RecordEntries& entries);
+
 template <class ReadItem>
 std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
   if (PyList_CheckExact(object)) {
@@ -63,49 +68,8 @@ std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
 template <class Field>
 std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std::string_view> keys,
                                      std::initializer_list<bool> required, Field&& field) {
-  std::vector<std::pair<Ref, Ref>> entries;
-  // A plain dict never has the attribute; skipping the failed lookup saves an exception per record.
-  Ref fields = PyDict_CheckExact(object) ? Ref() : Ref::steal(PyObject_GetAttrString(object, "__dataclass_fields__"));
-  if (fields) {
-    if (!PyDict_Check(fields.get())) return cast_error(fields.get(), "dict");
-    Ref dict = Ref::steal(PyObject_GetAttrString(object, "__dict__"));
-    if (!dict) return interpreter_error();
-    if (!PyDict_Check(dict.get())) return cast_error(dict.get(), "dict");
-    PyObject *key = nullptr, *unused = nullptr;
-    Py_ssize_t pos = 0;
-    while (PyDict_Next(fields.get(), &pos, &key, &unused)) {
-      PyObject* value = PyDict_GetItemWithError(dict.get(), key);
-      if (!value) {
-        if (!PyErr_Occurred()) PyErr_SetObject(PyExc_KeyError, key);
-        return interpreter_error();
-      }
-      entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
-    }
-  } else if (PyDict_CheckExact(object)) {
-    // Entries are taken (with references) before any is read, as reading a value may run code
-    // that changes the dict.
-    PyObject *key = nullptr, *value = nullptr;
-    Py_ssize_t pos = 0;
-    entries.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(object)));
-    while (PyDict_Next(object, &pos, &key, &value)) entries.emplace_back(Ref::borrow(key), Ref::borrow(value));
-  } else {
-    PyErr_Clear();
-    if (!PyDict_Check(object) && !is_abc_instance(object, "Mapping")) return cast_error(object, "Mapping");
-    Ref key_list_obj = Ref::steal(PyMapping_Keys(object));
-    Ref value_list = Ref::steal(key_list_obj ? PyMapping_Values(object) : nullptr);
-    if (!key_list_obj || !value_list) return interpreter_error();
-    Py_ssize_t count = PyObject_Length(object);
-    if (count < 0) return interpreter_error();
-    for (Py_ssize_t i = 0; i < count; ++i) {
-      PyObject* k = PySequence_GetItem(key_list_obj.get(), i);
-      PyObject* v = k ? PySequence_GetItem(value_list.get(), i) : nullptr;
-      if (!k || !v) {
-        Py_XDECREF(k);
-        return interpreter_error();
-      }
-      entries.emplace_back(Ref::steal(k), Ref::steal(v));
-    }
-  }
+  RecordEntries entries;
+  if (auto error = record_entries(object, entries)) return error;
   std::array<bool, 8> seen{};
   for (auto& [key, value] : entries) {
     if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};

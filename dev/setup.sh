@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ pkg-config meson ninja-build python3-dev python3-venv python3-mesonpy python3-pytest
-          python3-pytest-xdist libgtest-dev nlohmann-json3-dev)
+          python3-pytest-xdist libgtest-dev nlohmann-json3-dev python3-jsonschema)
 # -- Real database engines for the transpile tests, which start and stop them themselves --
 packages+=(postgresql mariadb-server python3-psycopg2 python3-pymysql)
 # -- The sanitizer build: clang, its runtimes (AddressSanitizer, UndefinedBehaviorSanitizer and

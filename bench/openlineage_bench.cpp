@@ -1,0 +1,93 @@
+// OpenLineage run events against parsing, in one run: for each TPC-H query written as an
+// INSERT into a report table, the best time of parsing it and of its whole run event (parse,
+// output fields, one trace per field, datasets, facets and envelope) with the TPC-H schema,
+// and their ratio.
+//
+//   openlineage_bench [rounds [directory of queries]]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "best_time.h"
+#include "lineage/openlineage/openlineage.h"
+#include "parser/core/parse_entry.h"
+
+namespace {
+
+using namespace trelvane;
+namespace ol = trelvane::lineage::openlineage;
+
+// The TPC-H tables with their column types.
+std::shared_ptr<const semantic::ValidationSchema> tpch_schema() {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> tables{
+      {"region", {"r_regionkey", "r_name", "r_comment"}},
+      {"nation", {"n_nationkey", "n_name", "n_regionkey", "n_comment"}},
+      {"part", {"p_partkey", "p_name", "p_mfgr", "p_brand", "p_type", "p_size", "p_container", "p_retailprice", "p_comment"}},
+      {"supplier", {"s_suppkey", "s_name", "s_address", "s_nationkey", "s_phone", "s_acctbal", "s_comment"}},
+      {"partsupp", {"ps_partkey", "ps_suppkey", "ps_availqty", "ps_supplycost", "ps_comment"}},
+      {"customer", {"c_custkey", "c_name", "c_address", "c_nationkey", "c_phone", "c_acctbal", "c_mktsegment", "c_comment"}},
+      {"orders", {"o_orderkey", "o_custkey", "o_orderstatus", "o_totalprice", "o_orderdate", "o_orderpriority", "o_clerk",
+                  "o_shippriority", "o_comment"}},
+      {"lineitem", {"l_orderkey", "l_partkey", "l_suppkey", "l_linenumber", "l_quantity", "l_extendedprice", "l_discount",
+                    "l_tax", "l_returnflag", "l_linestatus", "l_shipdate", "l_commitdate", "l_receiptdate",
+                    "l_shipinstruct", "l_shipmode", "l_comment"}},
+  };
+  auto schema = std::make_shared<semantic::ValidationSchema>();
+  for (const auto& [name, columns] : tables) {
+    semantic::SchemaTable& table = schema->tables.emplace_back();
+    table.name = name;
+    for (const std::string& column : columns) table.columns.push_back({column, "VARCHAR"});
+  }
+  return schema;
+}
+
+std::string read_query(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string sql = text.str();
+  while (!sql.empty() && (sql.back() == '\n' || sql.back() == ';' || sql.back() == ' ')) sql.pop_back();
+  return "INSERT INTO report " + sql;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
+  ol::Options options;
+  options.producer = "https://example.com/trelvane";
+  options.dataset_namespace = "tpch";
+  options.schema = tpch_schema();
+  options.job_namespace = "bench";
+  options.job_name = "tpch";
+  options.event_time = "2026-12-29T15:00:00Z";
+  options.run_id = "3f0e6a52-5c1b-4b8e-9d43-2f6a7f1c9b10";
+  options.event_type = ol::EventType::Complete;
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path directory = argc > 2 ? argv[2] : TRELVANE_CORPUS_DIR "/tpch";
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::printf("%-8s %10s %10s %7s\n", "query", "parse us", "event us", "ratio");
+  double worst = 0, parse_total = 0, event_total = 0;
+  for (const auto& file : files) {
+    const std::string sql = read_query(file);
+    if (!ol::openlineage_run_event_document(sql, options)) {
+      std::fprintf(stderr, "%s: no run event\n", file.stem().c_str());
+      return 1;
+    }
+    const double parse = bench::best_us(rounds, [&] { static_cast<void>(parse_sql(sql, DialectType::Generic)); });
+    const double event =
+        bench::best_us(rounds, [&] { static_cast<void>(ol::openlineage_run_event_document(sql, options)); });
+    worst = std::max(worst, event / parse);
+    parse_total += parse;
+    event_total += event;
+    std::printf("%-8s %10.1f %10.1f %7.2f\n", file.stem().c_str(), parse, event, event / parse);
+  }
+  std::printf("worst ratio %.2f, all queries together %.2f (target: at most 6)\n", worst, event_total / parse_total);
+  return 0;
+}

@@ -1,0 +1,353 @@
+// openlineage_column_lineage(sql, options), openlineage_job_event(sql, options) and
+// openlineage_run_event(sql, options): one statement as OpenLineage facets and events. The
+// options object is read here, before the interpreter lock is released; nothing read from it
+// ever becomes SQL text.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "args.h"
+#include "call_helpers.h"
+#include "errors.h"
+#include "functions.h"
+#include "guard.h"
+#include "lineage/openlineage/openlineage.h"
+#include "option_reading.h"
+
+namespace trelvane::py {
+namespace {
+
+namespace ol = lineage::openlineage;
+using ol::Document;
+
+using ColumnLineageSignature = FunctionSignature<"openlineage_column_lineage(sql, options)">;
+using JobEventSignature = FunctionSignature<"openlineage_job_event(sql, options)">;
+using RunEventSignature = FunctionSignature<"openlineage_run_event(sql, options)">;
+
+using ReadFailure = std::optional<std::string>;
+
+// ---- reading the options ------------------------------------------------------------------
+
+constexpr std::array<std::string_view, 11> kOptionKeys{
+    "dialect", "producer", "datasetNamespace", "datasetMappings", "outputDataset", "schema",
+    "jobNamespace", "jobName", "eventTime", "runId", "eventType",
+};
+
+// A str key as text; the failure names a key of another type.
+ReadFailure key_text(PyObject* key, std::string_view& out) {
+  if (!PyUnicode_Check(key)) return "dict keys must have type str";
+  Py_ssize_t length = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(key, &length);
+  if (!s) return python_pending_error();
+  out = {s, static_cast<std::size_t>(length)};
+  return std::nullopt;
+}
+
+ReadFailure read_text(PyObject* value, std::string& out) {
+  if (!PyUnicode_Check(value)) return python_cast_error(value, "str");
+  std::string_view text;
+  if (auto failure = key_text(value, text)) return failure;
+  out.assign(text);
+  return std::nullopt;
+}
+
+ReadFailure read_optional_text(PyObject* value, std::optional<std::string>& out) {
+  if (value == Py_None) return std::nullopt;
+  return read_text(value, out.emplace());
+}
+
+// Reads a record's entries: `field(index, value)` for each of `keys`, each at most once;
+// other str keys are accepted and skipped.
+template <std::size_t N, class Field>
+ReadFailure read_lenient_record(PyObject* object, const std::array<std::string_view, N>& keys,
+                                std::array<bool, N>& seen, Field&& field) {
+  RecordEntries entries;
+  if (auto failure = read_record_entries(object, entries)) return failure;
+  for (auto& [key, value] : entries) {
+    std::string_view name;
+    if (auto failure = key_text(key.get(), name)) return failure;
+    std::size_t index = 0;
+    while (index < N && keys[index] != name) ++index;
+    if (index == N) continue;
+    if (seen[index]) return "duplicate field `" + std::string(name) + "`";
+    seen[index] = true;
+    if (auto failure = field(index, value.get())) return failure;
+  }
+  return std::nullopt;
+}
+
+ReadFailure read_dataset_ref(PyObject* object, ol::DatasetRef& out) {
+  static constexpr std::array<std::string_view, 2> kKeys{"namespace", "name"};
+  std::array<bool, 2> seen{};
+  if (auto failure = read_lenient_record(object, kKeys, seen, [&](std::size_t i, PyObject* value) {
+        return read_text(value, i == 0 ? out.namespace_ : out.name);
+      }))
+    return failure;
+  for (std::size_t i = 0; i < kKeys.size(); ++i)
+    if (!seen[i]) return "missing field `" + std::string(kKeys[i]) + "`";
+  return std::nullopt;
+}
+
+ReadFailure read_dataset_mappings(PyObject* object, std::map<std::string, ol::DatasetRef>& out) {
+  RecordEntries entries;
+  if (auto failure = read_record_entries(object, entries)) return failure;
+  for (auto& [key, value] : entries) {
+    std::string table;
+    if (auto failure = read_text(key.get(), table)) return failure;
+    ol::DatasetRef dataset;
+    if (auto failure = read_dataset_ref(value.get(), dataset)) return failure;
+    out.insert_or_assign(std::move(table), std::move(dataset));
+  }
+  return std::nullopt;
+}
+
+ReadFailure event_type_of(std::string_view name, std::optional<ol::EventType>& out) {
+  out = ol::find_event_type(name);
+  if (out) return std::nullopt;
+  return "unknown variant `" + std::string(name) +
+         "`, expected one of `START`, `RUNNING`, `COMPLETE`, `ABORT`, `FAIL`, `OTHER`";
+}
+
+ReadFailure read_event_type(PyObject* value, std::optional<ol::EventType>& out) {
+  if (value == Py_None) return std::nullopt;
+  std::string_view name;
+  if (PyUnicode_Check(value)) {
+    if (auto failure = key_text(value, name)) return failure;
+    return event_type_of(name, out);
+  }
+  if (!is_mapping_object(value)) return "expected either a str or dict for enum";
+  RecordEntries entries;
+  if (auto failure = read_record_entries(value, entries)) return failure;
+  if (entries.size() != 1) return "expected tagged enum dict to have exactly 1 key";
+  if (auto failure = key_text(entries.front().first.get(), name)) return failure;
+  return event_type_of(name, out);
+}
+
+ReadFailure read_dialect(PyObject* value, DialectType& out) {
+  std::string name;
+  if (auto failure = read_text(value, name)) return failure;
+  auto dialect = parse_dialect_name(name);
+  if (!dialect) return dialect.error().display();
+  out = *dialect;
+  return std::nullopt;
+}
+
+ReadFailure read_schema(PyObject* value, std::shared_ptr<const semantic::ValidationSchema>& out) {
+  if (value == Py_None) return std::nullopt;
+  auto schema = std::make_shared<semantic::ValidationSchema>();
+  if (auto failure = read_schema_object(value, *schema)) return failure;
+  out = std::move(schema);
+  return std::nullopt;
+}
+
+ReadFailure read_option(std::size_t index, PyObject* value, ol::Options& options) {
+  switch (index) {
+    case 0: return read_dialect(value, options.dialect);
+    case 1: return read_text(value, options.producer);
+    case 2: return read_optional_text(value, options.dataset_namespace);
+    case 3: return read_dataset_mappings(value, options.dataset_mappings);
+    case 4:
+      if (value == Py_None) return std::nullopt;
+      return read_dataset_ref(value, options.output_dataset.emplace());
+    case 5: return read_schema(value, options.schema);
+    case 6: return read_optional_text(value, options.job_namespace);
+    case 7: return read_optional_text(value, options.job_name);
+    case 8: return read_optional_text(value, options.event_time);
+    case 9: return read_optional_text(value, options.run_id);
+    default: return read_event_type(value, options.event_type);
+  }
+}
+
+// The options, or null with ValueError "Invalid OpenLineage options object: {}" set.
+std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
+  auto options = std::make_unique<ol::Options>();
+  std::array<bool, kOptionKeys.size()> seen{};
+  auto failure = read_lenient_record(object, kOptionKeys, seen,
+                                     [&](std::size_t i, PyObject* value) { return read_option(i, value, *options); });
+  if (!failure) return options;
+  raise_error(PyExc_ValueError, "Invalid OpenLineage options object: " + *failure);
+  return nullptr;
+}
+
+// ---- writing the results ------------------------------------------------------------------
+
+PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
+
+// Sets `key` to `value`, which it takes over; false on failure (or a null value).
+bool put(PyObject* dict, const char* key, PyObject* value) {
+  if (!value) return false;
+  const int status = PyDict_SetItemString(dict, key, value);
+  Py_DECREF(value);
+  return status == 0;
+}
+
+// A document as Python values; documents are a few levels deep.
+PyObject* document_to_python(const Document& value) {
+  switch (value.type()) {
+    case Document::value_t::null: Py_RETURN_NONE;
+    case Document::value_t::boolean: return PyBool_FromLong(value.get<bool>());
+    case Document::value_t::number_integer: return PyLong_FromLongLong(value.get<std::int64_t>());
+    case Document::value_t::number_unsigned: return PyLong_FromUnsignedLongLong(value.get<std::uint64_t>());
+    case Document::value_t::number_float: return PyFloat_FromDouble(value.get<double>());
+    case Document::value_t::string: return text(value.get_ref<const std::string&>());
+    case Document::value_t::array: {
+      Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(value.size())));
+      if (!list) return nullptr;
+      Py_ssize_t i = 0;
+      for (const Document& item : value) {
+        PyObject* converted = document_to_python(item);
+        if (!converted) return nullptr;
+        PyList_SET_ITEM(list.get(), i++, converted);
+      }
+      return list.release();
+    }
+    case Document::value_t::object: {
+      Ref dict = Ref::steal(PyDict_New());
+      if (!dict) return nullptr;
+      for (const auto& [key, item] : value.items())
+        if (!put(dict.get(), key.c_str(), document_to_python(item))) return nullptr;
+      return dict.release();
+    }
+    default: return raise_error(PyExc_RuntimeError, "unsupported document value");
+  }
+}
+
+template <class T, class Write>
+PyObject* list_of(const std::vector<T>& items, Write&& write) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(items.size())));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    PyObject* item = write(items[i]);
+    if (!item) return nullptr;
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
+PyObject* dataset_dict(const ol::Dataset& dataset) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "namespace", text(dataset.namespace_)) || !put(dict.get(), "name", text(dataset.name)))
+    return nullptr;
+  if (dataset.facets.empty()) return dict.release();
+  Ref facets = Ref::steal(PyDict_New());
+  if (!facets) return nullptr;
+  for (const auto& [name, facet] : dataset.facets)
+    if (!put(facets.get(), name.c_str(), document_to_python(facet))) return nullptr;
+  return put(dict.get(), "facets", facets.release()) ? dict.release() : nullptr;
+}
+
+PyObject* warning_dict(const ol::Warning& warning) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "code", text(warning.code)) || !put(dict.get(), "message", text(warning.message)))
+    return nullptr;
+  return dict.release();
+}
+
+bool put_openlineage_datasets(PyObject* result, const char* key, const std::vector<ol::Dataset>& datasets) {
+  return put(result, key, list_of(datasets, dataset_dict));
+}
+
+bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& warnings) {
+  return put(result, "warnings", list_of(warnings, warning_dict));
+}
+
+PyObject* transformation_dict(const ol::Transformation& t) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "type", text(t.type)) || !put(dict.get(), "subtype", text(t.subtype))) return nullptr;
+  if (t.description && !put(dict.get(), "description", text(*t.description))) return nullptr;
+  if (t.masking && !put(dict.get(), "masking", PyBool_FromLong(*t.masking))) return nullptr;
+  return dict.release();
+}
+
+PyObject* input_field_dict(const ol::InputField& field) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "namespace", text(field.namespace_)) || !put(dict.get(), "name", text(field.name)) ||
+      !put(dict.get(), "field", text(field.field)))
+    return nullptr;
+  if (!field.transformations.empty() &&
+      !put(dict.get(), "transformations", list_of(field.transformations, transformation_dict)))
+    return nullptr;
+  return dict.release();
+}
+
+PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
+  Ref fields = Ref::steal(PyDict_New());
+  if (!fields) return nullptr;
+  for (const auto& [name, inputs] : facet.fields) {
+    Ref entry = Ref::steal(PyDict_New());
+    if (!entry || !put(entry.get(), "inputFields", list_of(inputs, input_field_dict))) return nullptr;
+    Ref key = Ref::steal(text(name));
+    if (!key || PyDict_SetItem(fields.get(), key.get(), entry.get()) < 0) return nullptr;
+  }
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "_producer", text(facet.producer)) ||
+      !put(dict.get(), "_schemaURL", text(facet.schema_url)) || !put(dict.get(), "fields", fields.release()))
+    return nullptr;
+  return dict.release();
+}
+
+PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "facet", facet_dict(result.facet)) ||
+      !put_openlineage_datasets(dict.get(), "inputs", result.inputs) ||
+      !put_openlineage_datasets(dict.get(), "outputs", result.outputs) ||
+      !put_openlineage_warnings(dict.get(), result.warnings))
+    return raise_conversion_error();
+  return dict.release();
+}
+
+PyObject* openlineage_event_to_python(const ol::EventResult& result) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "event", document_to_python(result.event)) ||
+      !put_openlineage_warnings(dict.get(), result.warnings))
+    return raise_conversion_error();
+  return dict.release();
+}
+
+// ---- the functions ------------------------------------------------------------------------
+
+// Binds (sql, options), reads the options, runs `core` on owned copies without the lock and
+// writes its result with `write`.
+template <class Core, class Write>
+PyObject* openlineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                               Core&& core, Write&& write) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(signature, args, nargs, kwnames);
+        std::string_view sql;
+        PyObject* options_object = nullptr;
+        if (!in.bound() || !in.text("sql", sql) || !in.object("options", options_object)) return nullptr;
+        std::unique_ptr<ol::Options> options = decode_openlineage_options(options_object);
+        if (!options) return nullptr;
+        std::string owned(sql);
+        auto result = work_on_input(owned.size(), [&] { return core(owned, *options); });
+        if (!result) return python_error_for_transpile(result.error());
+        PausedCollector paused;
+        return write(*result);
+      },
+      nullptr);
+}
+
+PyObject* fn_openlineage_column_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return openlineage_function(ColumnLineageSignature::parameters, args, nargs, kwnames,
+                              ol::openlineage_column_lineage_facet, column_lineage_dict);
+}
+
+PyObject* fn_openlineage_job_event(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return openlineage_function(JobEventSignature::parameters, args, nargs, kwnames, ol::openlineage_job_event_document,
+                              openlineage_event_to_python);
+}
+
+PyObject* fn_openlineage_run_event(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return openlineage_function(RunEventSignature::parameters, args, nargs, kwnames, ol::openlineage_run_event_document,
+                              openlineage_event_to_python);
+}
+
+}  // namespace
+
+constinit const ModuleFunction openlineage_column_lineage_function{fn_openlineage_column_lineage,
+                                                                   ColumnLineageSignature::doc.data()};
+constinit const ModuleFunction openlineage_job_event_function{fn_openlineage_job_event, JobEventSignature::doc.data()};
+constinit const ModuleFunction openlineage_run_event_function{fn_openlineage_run_event, RunEventSignature::doc.data()};
+
+}  // namespace trelvane::py

@@ -1,0 +1,218 @@
+// The OpenLineage column lineage of one statement: its output dataset, the output fields
+// traced one by one to their input fields, the input datasets and the warnings.
+#include "core/guard.h"
+#include "core/compound_builders.h"
+#include "core/node_accessors.h"
+#include "dialects/dialect.h"
+#include "lineage/context.h"
+#include "lineage/openlineage/steps.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/names.h"
+#include "tokens/unicode_classes.h"
+
+namespace trelvane::lineage::openlineage {
+namespace {
+
+using K = ast::Kind;
+
+// What the statement writes, the query that computes it, and the WITH clause an INSERT or
+// CREATE TABLE puts around that query.
+struct Target {
+  DatasetRef output;
+  const ast::Expression* query = nullptr;
+  std::vector<std::string> column_names;
+  const ast::OptionalBox<ast::With>* outer_with = nullptr;
+};
+
+std::unexpected<ErrorHandle> unsupported(std::string feature, const Options& options) {
+  return std::unexpected<ErrorHandle>(SqlError::unsupported(std::move(feature), std::string(dialect_name(options.dialect))));
+}
+
+Result<Target> mapped(std::string_view table, const ast::Expression* query, std::vector<std::string> columns,
+                      const Options& options, const ast::OptionalBox<ast::With>* outer_with = nullptr) {
+  auto output = map_table_to_dataset(table, options);
+  if (!output) return std::move(output).failure();
+  return Target{std::move(*output), query, std::move(columns), outer_with};
+}
+
+Result<Target> given_output(const ast::Expression& statement, const Options& options, const char* missing) {
+  if (!options.output_dataset) return std::unexpected<ErrorHandle>(SqlError::parse(missing));
+  return Target{*options.output_dataset, &statement, {}, nullptr};
+}
+
+Result<Target> select_target(const ast::Expression& statement, const Options& options) {
+  const auto& into = statement.as<ast::Select>().into;
+  if (!into.has_value())
+    return given_output(statement, options, "OpenLineage outputDataset is required for SELECT statements without SELECT INTO");
+  const ast::Expression* target = into->this_.get();
+  if (target && target->kind() == K::Identifier)
+    return mapped(target->as<ast::Identifier>().name.view(), &statement, {}, options);
+  if (target && target->kind() == K::Table)
+    return mapped(semantic::table_name_parts(target->as<ast::TableRef>()), &statement, {}, options);
+  return unsupported("OpenLineage dataset extraction from non-table expression", options);
+}
+
+Result<Target> statement_target(const ast::Expression& statement, const Options& options) {
+  switch (statement.kind()) {
+    case K::Insert: {
+      const auto& insert = statement.as<ast::Insert>();
+      if (!insert.query) return unsupported("OpenLineage column lineage for INSERT without query", options);
+      std::vector<std::string> columns;
+      for (const ast::Identifier& column : insert.columns) columns.emplace_back(column.name);
+      return mapped(semantic::table_name_parts(insert.table), insert.query.get(), std::move(columns), options, &insert.with);
+    }
+    case K::CreateTable: {
+      const auto& create = statement.as<ast::CreateTable>();
+      if (!create.as_select) return unsupported("OpenLineage column lineage for CREATE TABLE without AS SELECT", options);
+      std::vector<std::string> columns;
+      for (const ast::ColumnDef& column : create.columns) columns.emplace_back(column.name.name);
+      return mapped(semantic::table_name_parts(create.name), create.as_select.get(), std::move(columns), options,
+                    &create.with_cte);
+    }
+    case K::Union:
+    case K::Intersect:
+    case K::Except:
+      return given_output(statement, options, "OpenLineage outputDataset is required for set-operation queries");
+    case K::Select: return select_target(statement, options);
+    default: return unsupported("OpenLineage generation for " + std::string(expression_kind_name(statement)), options);
+  }
+}
+
+// The query prepared and its scopes flattened once; each field is one trace in the shared
+// arena, so steps that several fields reach are built once.
+class FieldTracer {
+ public:
+  // Preparation takes the query out of the statement, with the WITH clause around it; the
+  // schema, when given, tells the columns of the stars it expands.
+  FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaLookup* schema) {
+    auto prepared = prepare_lineage_statement(statement, schema);
+    if (!prepared) {
+      failure_ = std::move(prepared).error();
+      return;
+    }
+    prepared_ = std::move(*prepared);
+    context_.dialect = dialect;
+    context_.null_node = context_.keep(make_null());
+    context_.root = flatten_scope_tree(context_, semantic::build_scope(*prepared_.query));
+  }
+
+  // Tracing does not qualify columns against the schema yet: unqualified columns of a query
+  // over several tables stay unresolved.
+  Result<const LineageNode*> trace(const OutputField& field) {
+    if (failure_) return std::unexpected<ErrorHandle>(*failure_);
+    if (field.unnamed_after_star)
+      return std::unexpected<ErrorHandle>(
+          SqlError::column_resolution(ColumnTarget{field.lineage_column}, ColumnResolutionReason::Indeterminate));
+    if (field.ordinal) return trace_output_column(context_, ColumnTarget{*field.ordinal});
+    return trace_output_column(context_, ColumnTarget{field.lineage_column});
+  }
+
+ private:
+  std::optional<SqlError> failure_;
+  PreparedStatement prepared_;
+  LineageContext context_;
+};
+
+std::string unresolved_leaves_text(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "'" : ", '") + name + "'";
+  return "no source table found for " + text;
+}
+
+// A table leaf named as a CTE is a CTE the tracer did not see: no dataset, as for the inputs.
+void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType dialect) {
+  std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
+    if (!ctes.contains(dataset_key(column.table, dialect))) return false;
+    inputs.unresolved.insert(column.table + "." + column.column);
+    return true;
+  });
+}
+
+// What every field's inputs are found with.
+struct FieldContext {
+  FieldTracer& tracer;
+  const Dialect& dialect;
+  const TextSet& ctes;
+  const Options& options;
+};
+
+// The input fields of one output field; warnings for a failed, partly followed or empty lineage.
+Result<std::vector<InputField>> field_inputs(const OutputField& field, const FieldContext& at,
+                                             std::vector<Warning>& warnings) {
+  const Options& options = at.options;
+  if (field.star_table) {
+    std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
+    return openlineage_transformations(columns, {"IDENTITY", "SELECT " + field.lineage_column}, options);
+  }
+  auto root = at.tracer.trace(field);
+  if (!root) {
+    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, root.error().display()}));
+    return std::vector<InputField>{};
+  }
+  TreeInputs inputs;
+  collect_lineage_input_columns(**root, false, inputs);
+  set_apart_cte_leaves(inputs, at.ctes, options.dialect);
+  if (!inputs.unresolved.empty())
+    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
+  if (inputs.columns.empty()) {
+    if (inputs.unresolved.empty() && !has_virtual_leaf(**root))
+      warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
+    return std::vector<InputField>{};
+  }
+  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, at.dialect),
+                                     options);
+}
+
+}  // namespace
+
+Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
+  if (tokens::trim_unicode_white_space(options.producer).empty())
+    return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
+  const Dialect dialect = builtin_dialect(options.dialect);
+  auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
+  if (!statements) return std::move(statements).failure();
+  if (statements->size() != 1)
+    return std::unexpected<ErrorHandle>(SqlError::parse("OpenLineage generation expects exactly one statement, found " +
+                                                        std::to_string(statements->size())));
+  const ast::Expression* statement = statements->front().get();
+  while (statement->kind() == K::Prepare && statement->as<ast::PrepareStatement>().statement)
+    statement = statement->as<ast::PrepareStatement>().statement.get();
+
+  auto target = statement_target(*statement, options);
+  if (!target) return std::move(target).failure();
+  ColumnLineageResult result;
+  const TextSet ctes = statement_cte_names(*target->query, target->outer_with, options.dialect);
+  const std::vector<DatasetRef> inputs =
+      collect_input_datasets(*target->query, target->outer_with, ctes, options, target->output, result.warnings);
+  // Built on first use: a call without a schema never builds it.
+  std::optional<semantic::SchemaIndex> index;
+  std::optional<optimizer::SchemaIndexLookup> schema;
+  auto schema_source = [&]() -> const optimizer::SchemaLookup* {
+    if (options.schema && !schema) schema.emplace(index.emplace(semantic::build_schema_index(*options.schema, options.dialect)));
+    return schema ? &*schema : nullptr;
+  };
+  auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
+  if (!fields) return std::move(fields).failure();
+
+  result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
+  // Preparation reads the schema only to expand stars.
+  const bool has_star = find_in_tree(*statement, is_star_projection);
+  FieldTracer tracer(*statement, options.dialect, has_star ? schema_source() : nullptr);
+  const FieldContext at{tracer, dialect, ctes, options};
+  for (const OutputField& field : *fields) {
+    if (result.facet.fields.contains(field.name))
+      result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
+    auto input_fields = field_inputs(field, at, result.warnings);
+    if (!input_fields) return std::move(input_fields).failure();
+    result.facet.fields[field.name] = std::move(*input_fields);
+  }
+
+  Dataset output{target->output.namespace_, target->output.name, {}};
+  openlineage_schema_facet(output.facets, target->output, options, result.facet);
+  result.outputs.push_back(std::move(output));
+  for (const DatasetRef& input : inputs) result.inputs.push_back({input.namespace_, input.name, {}});
+  return result;
+}
+
+}  // namespace trelvane::lineage::openlineage

@@ -1,0 +1,113 @@
+// The input fields of one output field: the base-table columns its lineage tree reaches,
+// mapped to datasets, each with how its value flows into the field.
+#include "generator/core/generate_entries.h"
+#include "dialects/dialect.h"
+#include "lineage/openlineage/steps.h"
+#include "semantic/names.h"
+#include "validation/validate.h"
+
+namespace trelvane::lineage::openlineage {
+namespace {
+
+using K = ast::Kind;
+
+bool filters_rows(const LineageNode& node) {
+  return node.set_branch && node.set_branch->ordinal == 1 &&
+         (node.set_branch->op == SetOperator::Intersect || node.set_branch->op == SetOperator::Except);
+}
+
+std::string leaf_table(const LineageNode& node, const ast::Column& column) {
+  if (!node.source_name.empty()) return node.source_name;
+  if (node.source && node.source->kind() == K::Table) return semantic::table_name_parts(node.source->as<ast::TableRef>());
+  return column.table ? std::string(column.table->name) : std::string();
+}
+
+bool contains_aggregate(const ast::Expression& expression) {
+  return find_in_tree(expression, [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
+}
+
+const ast::Expression& looked_through(const ast::Expression& projection) {
+  const ast::Expression* node = &projection;
+  while (node->kind() == K::Annotated && node->as<ast::Annotated>().this_) node = node->as<ast::Annotated>().this_.get();
+  if (node->kind() == K::Alias && node->as<ast::Alias>().this_) node = node->as<ast::Alias>().this_.get();
+  return *node;
+}
+
+std::string subtype_of(const ast::Expression& expression, const std::set<LineageInputColumn>& columns) {
+  if (contains_aggregate(expression)) return "AGGREGATION";
+  std::set<std::pair<std::string_view, std::string_view>> pairs;
+  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
+  if (pairs.size() == 1 && expression.kind() == K::Column &&
+      expression.as<ast::Column>().name.name.view() == pairs.begin()->second)
+    return "IDENTITY";
+  return "TRANSFORMATION";
+}
+
+}  // namespace
+
+// The tree is a DAG whose shared steps are walked once per filter flag, iteratively.
+void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out) {
+  std::set<std::pair<const LineageNode*, bool>> seen;
+  std::vector<std::pair<const LineageNode*, bool>> stack{{&root, filter}};
+  while (!stack.empty()) {
+    auto [node, inherited] = stack.back();
+    stack.pop_back();
+    const bool flag = inherited || filters_rows(*node);
+    if (!seen.emplace(node, flag).second) continue;
+    for (const LineageNode* child : node->downstream) stack.emplace_back(child, flag);
+    if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual ||
+        node->source_kind == LineageSourceKind::Root)
+      continue;
+    // Only a table is a dataset. Any other leaf is where the tracer stopped (no such source,
+    // an ambiguous name, too deep, a CTE or derived table it could not see into): its
+    // qualifier names a query, not a dataset.
+    if (node->source_kind != LineageSourceKind::Table) {
+      out.unresolved.insert(node->name);
+      continue;
+    }
+    if (!node->expression || node->expression->kind() != K::Column) continue;
+    const auto& column = node->expression->as<ast::Column>();
+    std::string table = leaf_table(*node, column);
+    if (!table.empty()) out.columns.insert({std::move(table), std::string(column.name.name), flag});
+  }
+}
+
+bool has_virtual_leaf(const LineageNode& root) {
+  std::set<const LineageNode*> seen;
+  std::vector<const LineageNode*> stack{&root};
+  while (!stack.empty()) {
+    const LineageNode* node = stack.back();
+    stack.pop_back();
+    if (!seen.insert(node).second) continue;
+    if (node->downstream.empty() && node->source_kind == LineageSourceKind::Virtual) return true;
+    stack.insert(stack.end(), node->downstream.begin(), node->downstream.end());
+  }
+  return false;
+}
+
+FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
+                              const Dialect& dialect) {
+  FieldShape shape{subtype_of(looked_through(projection), columns), std::nullopt};
+  auto text = generate_with_dialect(dialect, projection);
+  if (text && !text->empty()) shape.description = std::move(*text);
+  return shape;
+}
+
+Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
+                                                            const FieldShape& shape, const Options& options) {
+  std::map<std::tuple<std::string, std::string, std::string>, std::set<Transformation>> fields;
+  for (const LineageInputColumn& column : columns) {
+    auto dataset = map_table_to_dataset(column.table, options);
+    if (!dataset) return std::move(dataset).failure();
+    Transformation t{column.filter ? "INDIRECT" : "DIRECT", column.filter ? "FILTER" : shape.subtype, std::nullopt, false};
+    if (shape.description && !shape.description->empty()) t.description = shape.description;
+    fields[{dataset->namespace_, dataset->name, column.column}].insert(std::move(t));
+  }
+  std::vector<InputField> out;
+  out.reserve(fields.size());
+  for (auto& [key, transformations] : fields)
+    out.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), {transformations.begin(), transformations.end()}});
+  return out;
+}
+
+}  // namespace trelvane::lineage::openlineage

@@ -1,0 +1,98 @@
+// Column lineage in the OpenLineage format: one statement's output dataset, its input
+// datasets, the ColumnLineageDatasetFacet of its output fields, the Schema facet where the
+// caller's schema knows the output table, and complete job and run events (format 2-0-2).
+// Whatever fails for one table or field becomes a coded warning; the call still succeeds.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/interchange.h"
+#include "core/dialect_type.h"
+#include "core/sql_error.h"
+#include "semantic/schema_index.h"
+
+namespace trelvane::lineage::openlineage {
+
+using Document = ast::InterchangeValue;  // objects keep their keys in byte order
+
+struct DatasetRef {
+  std::string namespace_;
+  std::string name;
+  bool operator==(const DatasetRef&) const = default;
+};
+
+enum class EventType : std::uint8_t { Start, Running, Complete, Abort, Fail, Other };
+
+// "START", "RUNNING", "COMPLETE", "ABORT", "FAIL", "OTHER".
+std::string_view event_type_name(EventType type) noexcept;
+std::optional<EventType> find_event_type(std::string_view name) noexcept;
+
+struct Options {
+  DialectType dialect = DialectType::Generic;
+  std::string producer;
+  std::optional<std::string> dataset_namespace;
+  std::map<std::string, DatasetRef> dataset_mappings;
+  std::optional<DatasetRef> output_dataset;
+  std::shared_ptr<const semantic::ValidationSchema> schema;  // null: none given
+  std::optional<std::string> job_namespace, job_name, event_time, run_id;
+  std::optional<EventType> event_type;
+};
+
+struct Dataset {
+  std::string namespace_;
+  std::string name;
+  std::map<std::string, Document> facets;
+};
+
+struct Warning {
+  std::string code;
+  std::string message;
+};
+
+struct Transformation {
+  std::string type;
+  std::string subtype;
+  std::optional<std::string> description;
+  std::optional<bool> masking;
+  auto operator<=>(const Transformation&) const = default;
+};
+
+struct InputField {
+  std::string namespace_;
+  std::string name;
+  std::string field;
+  std::vector<Transformation> transformations;
+};
+
+struct ColumnLineageFacet {
+  std::string producer;
+  std::string schema_url;
+  std::map<std::string, std::vector<InputField>> fields;  // output field name -> its input fields
+};
+
+struct ColumnLineageResult {
+  ColumnLineageFacet facet;
+  std::vector<Dataset> inputs;
+  std::vector<Dataset> outputs;
+  std::vector<Warning> warnings;
+};
+
+struct EventResult {
+  Document event;
+  std::vector<Warning> warnings;
+};
+
+Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options);
+Result<EventResult> openlineage_job_event_document(std::string_view sql, const Options& options);
+Result<EventResult> openlineage_run_event_document(std::string_view sql, const Options& options);
+
+// The facet as a document, keys in byte order: what a dataset's "columnLineage" holds.
+Document column_lineage_facet_document(const ColumnLineageFacet& facet);
+
+}  // namespace trelvane::lineage::openlineage

@@ -1,0 +1,135 @@
+// The steps of the OpenLineage column lineage, shared by its files: the warning table, the
+// mapping of tables to datasets, the output fields of a query and the input fields of one.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "ast/expression.h"
+#include "core/text_map.h"
+#include "dialects/dialect.h"
+#include "lineage/lineage.h"
+#include "traversal/children.h"
+#include "lineage/openlineage/openlineage.h"
+
+namespace trelvane::optimizer {
+class SchemaLookup;
+}
+
+namespace trelvane::lineage::openlineage {
+
+// Visits every node under `root`, each before its children and the children in child order,
+// until `visit` returns true; whether it did. Iterative, so depth costs no stack.
+template <class F>
+bool find_in_tree(const ast::Expression& root, F&& visit) {
+  std::vector<const ast::Expression*> stack{&root};
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (visit(*node)) return true;
+    const std::size_t first = stack.size();
+    traversal::push_child_refs(*node, stack);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+  return false;
+}
+
+// ---- warnings (warnings.cpp) ----
+
+enum class WarningCode : std::uint8_t {
+  UnresolvedDataset,
+  StarWithoutSchema,
+  StarSchemaLookupFailed,
+  OutputColumnCountMismatch,
+  DuplicateOutputField,
+  UnresolvedOutputField,
+  EmptyFieldLineage,
+};
+
+// The warning with its message's "{}" filled by `values` in order.
+Warning make_warning(WarningCode code, std::initializer_list<std::string_view> values = {});
+
+// ---- datasets and facets (datasets.cpp) ----
+
+inline constexpr std::string_view kEventSchemaUrl = "https://openlineage.io/spec/2-0-2/OpenLineage.json";
+inline constexpr std::string_view kColumnLineageSchemaUrl =
+    "https://openlineage.io/spec/facets/1-2-0/ColumnLineageDatasetFacet.json";
+inline constexpr std::string_view kSchemaFacetSchemaUrl = "https://openlineage.io/spec/facets/1-2-0/SchemaDatasetFacet.json";
+inline constexpr std::string_view kSqlFacetSchemaUrl = "https://openlineage.io/spec/facets/1-1-0/SQLJobFacet.json";
+inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.io/spec/facets/2-0-3/JobTypeJobFacet.json";
+
+Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
+
+// A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
+std::string dataset_key(std::string_view name, DialectType dialect);
+
+// The CTE names of the query and of the WITH clause around it (any level), as dataset keys.
+TextSet statement_cte_names(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                            DialectType dialect);
+
+// The tables the query (and the WITH clause around it, if any) reads, mapped, each once; tables
+// named as a CTE and the output dataset itself are left out, unmappable tables warn.
+std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                                               const TextSet& cte_names, const Options& options,
+                                               const DatasetRef& output, std::vector<Warning>& warnings);
+
+// Fills the output dataset's facets: "columnLineage", and "schema" when the schema knows it.
+void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
+                              const ColumnLineageFacet& facet);
+
+// ---- output fields (output_fields.cpp) ----
+
+struct OutputField {
+  const ast::Expression* expression = nullptr;  // the projection as written; null for star columns
+  std::string name;
+  std::string lineage_column;
+  std::optional<std::string> star_table;
+  // A projection with no star before it is traced by its position; after a star the position
+  // is unknown without the star's columns, and an unnamed one cannot be traced at all.
+  std::optional<std::uint64_t> ordinal;
+  bool unnamed_after_star = false;
+};
+
+// The schema as star expansion reads it, built when a star first asks; null without one.
+using SchemaSource = std::function<const optimizer::SchemaLookup*()>;
+
+Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
+                                                       const SchemaSource& schema,
+                                                       const std::vector<std::string>& target_names,
+                                                       std::vector<Warning>& warnings);
+
+// ---- input fields (input_fields.cpp) ----
+
+struct LineageInputColumn {
+  std::string table;
+  std::string column;
+  bool filter = false;
+  auto operator<=>(const LineageInputColumn&) const = default;
+};
+
+struct TreeInputs {
+  std::set<LineageInputColumn> columns;
+  std::set<std::string> unresolved;  // names of the leaves the tracer could not follow
+};
+
+void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out);
+bool has_virtual_leaf(const LineageNode& node);
+
+struct FieldShape {
+  std::string subtype;
+  std::optional<std::string> description;
+};
+// The subtype and description of a traced field, from its projection.
+FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
+                              const Dialect& dialect);
+
+Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
+                                                            const FieldShape& shape, const Options& options);
+
+}  // namespace trelvane::lineage::openlineage

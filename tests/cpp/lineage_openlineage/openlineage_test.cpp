@@ -1,0 +1,60 @@
+// OpenLineage documents checked on the core's values: a whole run event as text (keys in byte
+// order, facets in place, input datasets without facets) and the warning texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lineage/openlineage/openlineage.h"
+#include "lineage/openlineage/steps.h"
+
+namespace trelvane::lineage::openlineage {
+namespace {
+
+Options run_options() {
+  Options options;
+  options.producer = "p";
+  options.dataset_namespace = "db";
+  options.job_namespace = "j";
+  options.job_name = "n";
+  options.event_time = "2026-12-29T00:00:00Z";
+  options.run_id = "r";
+  options.event_type = EventType::Fail;
+  return options;
+}
+
+TEST(OpenLineageEvent, RunEventDocument) {
+  auto result = openlineage_run_event_document("INSERT INTO t SELECT a FROM s WHERE b > 0", run_options());
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  EXPECT_TRUE(result->warnings.empty());
+  const std::string lineage =
+      R"({"columnLineage":{"_producer":"p","_schemaURL":"https://openlineage.io/spec/facets/1-2-0/ColumnLineageDatasetFacet.json",)"
+      R"("fields":{"a":{"inputFields":[{"field":"a","name":"s","namespace":"db","transformations":)"
+      R"([{"description":"a","masking":false,"subtype":"IDENTITY","type":"DIRECT"}]}]}}}})";
+  const std::string expected =
+      R"({"eventTime":"2026-12-29T00:00:00Z","eventType":"FAIL","inputs":[{"name":"s","namespace":"db"}],)"
+      R"("job":{"facets":{"jobType":{"_producer":"p","_schemaURL":"https://openlineage.io/spec/facets/2-0-3/JobTypeJobFacet.json",)"
+      R"("integration":"TRELVANE_SQL","jobType":"QUERY","processingType":"BATCH"},)"
+      R"("sql":{"_producer":"p","_schemaURL":"https://openlineage.io/spec/facets/1-1-0/SQLJobFacet.json","dialect":"generic",)"
+      R"("query":"INSERT INTO t SELECT a FROM s WHERE b > 0"}},"name":"n","namespace":"j"},)"
+      R"("outputs":[{"facets":)" + lineage + R"(,"name":"t","namespace":"db"}],"producer":"p",)"
+      R"("run":{"facets":{},"runId":"r"},"schemaURL":"https://openlineage.io/spec/2-0-2/OpenLineage.json"})";
+  EXPECT_EQ(result->event.dump(), expected);
+}
+
+TEST(OpenLineageEvent, JobEventHasNoRun) {
+  auto result = openlineage_job_event_document("INSERT INTO t SELECT a FROM s", run_options());
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  EXPECT_FALSE(result->event.contains("run"));
+  EXPECT_FALSE(result->event.contains("eventType"));
+}
+
+TEST(OpenLineageWarnings, MessagesAreFilledInOrder) {
+  const Warning warning = make_warning(WarningCode::OutputColumnCountMismatch, {"1", "2"});
+  EXPECT_EQ(warning.code, "W_OUTPUT_COLUMN_COUNT_MISMATCH");
+  EXPECT_EQ(warning.message, "Target column count (1) does not match projected column count (2)");
+  EXPECT_EQ(make_warning(WarningCode::StarWithoutSchema).message,
+            "SELECT * cannot be expanded into OpenLineage column lineage without schema metadata");
+}
+
+}  // namespace
+}  // namespace trelvane::lineage::openlineage
