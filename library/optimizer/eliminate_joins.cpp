@@ -17,6 +17,28 @@ namespace {
 
 std::string text_of(const NameText& name) { return std::string(std::string_view(name)); }
 
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Whether the qualifier names the source, `source` lower-cased: unquoted names fold, and a
+// quoted name differing only in case is counted too, which only keeps more joins.
+bool names_source(const Identifier& qualifier, const std::string& source) { return lowered(qualifier.name) == source; }
+
+// Dialects that compare values of two types without converting one to the other: elsewhere
+// the text '01' and '1' are two distinct rows and both equal the number 1.
+bool compares_without_conversion(DialectType dialect) {
+  switch (dialect) {
+    case DialectType::PostgreSQL: case DialectType::BigQuery: case DialectType::Trino: case DialectType::Presto:
+    case DialectType::Athena: case DialectType::CockroachDB: case DialectType::Materialize:
+    case DialectType::RisingWave: return true;
+    default: return false;
+  }
+}
+
 bool reads_source(const Expression& expression, const std::string& source) {
   std::vector<const Expression*> pending{&expression};
   while (!pending.empty()) {
@@ -26,7 +48,7 @@ bool reads_source(const Expression& expression, const std::string& source) {
     if (node->kind() == Kind::Column) {
       const auto& column = node->as<Column>();
       // An unqualified column may be the source's own.
-      if (!column.table || text_of(column.table->name) == source) return true;
+      if (!column.table || names_source(*column.table, source)) return true;
       continue;
     }
     traversal::collect_child_refs_with_path(*node, pending);
@@ -58,7 +80,7 @@ std::optional<std::set<std::string>> equated_columns(const Expression& condition
     auto own_column = [&](const Expression& side) -> const Column* {
       if (side.kind() != Kind::Column) return nullptr;
       const auto& column = side.as<Column>();
-      return column.table && text_of(column.table->name) == source ? &column : nullptr;
+      return column.table && names_source(*column.table, source) ? &column : nullptr;
     };
     const Column* left = own_column(*eq.left);
     const Column* right = own_column(*eq.right);
@@ -99,15 +121,20 @@ bool unique_on(const Expression& query, const std::set<std::string>& columns) {
   });
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+// A NATURAL or USING join takes its columns from every source before it: removing one
+// changes them.
+bool names_columns_by_sources(const Join& join) {
+  switch (join.kind) {
+    case JoinKind::Natural: case JoinKind::NaturalLeft: case JoinKind::NaturalRight: case JoinKind::NaturalFull:
+      return true;
+    default: return !join.using_.empty();
+  }
 }
 
 class JoinEliminator {
  public:
+  explicit JoinEliminator(DialectType dialect) : dialect_(dialect) {}
+
   ExprPtr run(ExprPtr node) {
     return with_stack_growth([&]() -> ExprPtr {
       const bool scoped = node->kind() == Kind::Select && node->as<Select>().with;
@@ -120,7 +147,8 @@ class JoinEliminator {
         JoinEliminator& eliminator;
       } visitor(*this);
       traversal::visit_child_slots(*node, visitor);
-      if (node->kind() == Kind::Select) {
+      if (node->kind() == Kind::Select && compares_without_conversion(dialect_) &&
+          std::ranges::none_of(node->as<Select>().joins, names_columns_by_sources)) {
         auto& select = node->as<Select>();
         for (std::size_t i = select.joins.size(); i-- > 0;)
           if (removable(*node, i)) select.joins.erase(select.joins.begin() + static_cast<std::ptrdiff_t>(i));
@@ -137,7 +165,7 @@ class JoinEliminator {
     if (source.kind() == Kind::Subquery) {
       const auto& derived = source.as<Subquery>();
       if (!derived.alias || derived.lateral || !derived.column_aliases.empty() || !derived.this_) return std::nullopt;
-      return std::pair{derived.this_.get(), text_of(derived.alias->name)};
+      return std::pair{derived.this_.get(), lowered(derived.alias->name)};
     }
     if (source.kind() != Kind::Table) return std::nullopt;
     const auto& table = source.as<TableRef>();
@@ -147,7 +175,7 @@ class JoinEliminator {
       for (const Cte& cte : **scope)
         if (lowered(cte.alias.name) == name) {
           if (!cte.columns.empty() || !cte.this_) return std::nullopt;
-          return std::pair{cte.this_.get(), text_of(table.alias ? table.alias->name : table.name.name)};
+          return std::pair{cte.this_.get(), lowered(table.alias ? table.alias->name : table.name.name)};
         }
     return std::nullopt;
   }
@@ -179,11 +207,12 @@ class JoinEliminator {
     return !visitor.read;
   }
 
+  DialectType dialect_;
   std::vector<const std::vector<Cte>*> visible_;
 };
 
 }  // namespace
 
-ExprPtr eliminate_joins(ExprPtr tree) { return JoinEliminator().run(std::move(tree)); }
+ExprPtr eliminate_joins(ExprPtr tree, DialectType dialect) { return JoinEliminator(dialect).run(std::move(tree)); }
 
 }  // namespace trelvane::optimizer

@@ -145,6 +145,49 @@ bool check_references(const Expression& expression, Derived& derived) {
   return ok;
 }
 
+// A constant in the place of a whole ORDER BY, GROUP BY or DISTINCT ON key would read as a
+// column position: ORDER BY x.k for a k of 2 is not ORDER BY 2.
+bool keys_stay_keys(const Select& outer, const Derived& derived) {
+  std::vector<const Expression*> keys;
+  if (outer.group_by)
+    for (const ExprPtr& key : outer.group_by->expressions) keys.push_back(key.get());
+  if (outer.order_by)
+    for (const Ordered& key : outer.order_by->expressions) keys.push_back(key.this_.get());
+  if (outer.distinct_on)
+    for (const ExprPtr& key : *outer.distinct_on) keys.push_back(key.get());
+  return std::ranges::none_of(keys, [&](const Expression* key) {
+    if (!key || key->kind() != Kind::Column) return false;
+    auto found = derived.columns.find(upper(key->as<Column>().name.name));
+    return found != derived.columns.end() && found->second->kind() != Kind::Column;
+  });
+}
+
+// The output names of outer projections that are not the derived column of that name: an
+// unqualified name in ORDER BY, and in some dialects GROUP BY and HAVING, means the
+// projection, which the derived column of the same name would replace.
+std::unordered_set<std::string> shadowing_output_names(const Select& outer) {
+  std::unordered_set<std::string> names;
+  for (const ExprPtr& item : outer.expressions) {
+    if (item->kind() != Kind::Alias) continue;
+    const auto& alias = item->as<Alias>();
+    const std::string name = upper(alias.alias.name);
+    if (alias.this_->kind() != Kind::Column || upper(alias.this_->as<Column>().name.name) != name) names.insert(name);
+  }
+  return names;
+}
+
+bool reads_unqualified(const Expression& expression, const std::unordered_set<std::string>& names) {
+  std::vector<const Expression*> pending{&expression};
+  while (!pending.empty()) {
+    const Expression* node = pending.back();
+    pending.pop_back();
+    if (node->kind() == Kind::Column && !node->as<Column>().table && names.contains(upper(node->as<Column>().name.name)))
+      return true;
+    traversal::collect_child_refs_with_path(*node, pending);
+  }
+  return false;
+}
+
 ExprPtr substituted(const Column& column, Derived& derived) {
   bool ok = true;
   const Expression* value = resolve(column, derived, ok);
@@ -229,8 +272,11 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
   Derived derived;
   derived.alias = subquery.alias ? lowered(subquery.alias->name) : "";
   if (!read_columns(subquery, inner, derived)) return;
-  bool ok = true;
+  bool ok = keys_stay_keys(outer, derived);
   for_outer_clauses(outer, true, [&](ExprPtr& slot) { ok = ok && check_references(*slot, derived); });
+  const auto shadowing = shadowing_output_names(outer);
+  if (!shadowing.empty())
+    for_outer_clauses(outer, false, [&](ExprPtr& slot) { ok = ok && !reads_unqualified(*slot, shadowing); });
   if (!ok) return;
   // A computed column read twice would be computed twice: its text would grow with every
   // level merged, and a volatile call would give two values.

@@ -20,6 +20,8 @@ CASES = [
     # a cast that shortens its text is kept: it is what the query computes
     ("CAST('abcdef' AS VARCHAR(2))", "generic", "CAST('abcdef' AS VARCHAR(2))"),
     ("CAST('ab' AS CHAR(3))", "generic", "CAST('ab' AS CHAR(3))"),
+    # SQLite compares by the affinity a cast gives: CAST('12' AS TEXT) = 12 holds, '12' = 12 not
+    ("CAST('12' AS TEXT) = 12", "sqlite", "CAST('12' AS TEXT) = 12"),
     # normal form of a root predicate
     ("(a AND b) OR c", "generic", "(a OR c) AND (b OR c)"),
     ("a OR (b AND c)", "generic", "(a OR b) AND (a OR c)"),
@@ -98,6 +100,9 @@ CASES = [
     ("SELECT 1 FROM a CROSS JOIN b ON a.x = b.x", "mysql", "SELECT 1 FROM a JOIN b ON a.x = b.x"),
     # no reordering where a dependency is not seen, a LEFT join or USING stands, or a star
     # lists the columns in join order
+    # qualifiers meet source names in any case: Q reads q, so p stays after q
+    ("SELECT 1 FROM a JOIN r ON r.k = a.k JOIN q ON q.k = r.k JOIN p ON p.k = Q.k", "generic",
+     "SELECT 1 FROM a JOIN r ON r.k = a.k JOIN q ON q.k = r.k JOIN p ON p.k = Q.k"),
     ("SELECT 1 FROM a JOIN c ON c.x = y JOIN b ON b.y = a.y", "generic",
      "SELECT 1 FROM a JOIN c ON c.x = y JOIN b ON b.y = a.y"),
     ("SELECT 1 FROM a LEFT JOIN c ON c.x = b.x JOIN b ON b.y = a.y", "generic",
@@ -143,14 +148,33 @@ CASES = [
      "SELECT x.v + x.v FROM (SELECT a + 1 AS v FROM t) AS x"),
     ("SELECT x.a AS k FROM (SELECT a FROM t) AS x ORDER BY k", "generic",
      "SELECT x.a AS k FROM (SELECT a FROM t) AS x ORDER BY k"),
+    # an ORDER BY name that is also an output alias means the projection; a constant put in
+    # the place of an ORDER BY or GROUP BY key would read as a column position
+    ("SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a", "generic",
+     "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
+    ("SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k", "generic",
+     "SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k"),
+    ("SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one", "generic",
+     "SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one"),
     ("WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)", "generic",
      "WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)"),
     # a LEFT join goes only when nothing else reads its source and the source is unique on
     # the columns its condition equates: each row before it then stays exactly one row
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "postgres",
      "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t"),
     ("SELECT t.a FROM t LEFT JOIN (SELECT id, MAX(x) AS m FROM u GROUP BY id) AS v ON t.id = v.id AND t.b > 0",
-     "generic", "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t"),
+     "postgres", "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t"),
+    # ... and only where comparing converts no type: in MySQL the distinct texts '1' and '01'
+    # both equal the number 1
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "mysql",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    # unquoted qualifiers name the source in any case; a NATURAL join after it takes its columns
+    ("SELECT t.a, V.id FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "postgres",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a, V.id FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id NATURAL JOIN w", "postgres",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id NATURAL JOIN w"),
     ("SELECT o.k FROM o LEFT JOIN l ON o.k = l.k", "generic", "SELECT o.k FROM o LEFT JOIN l ON o.k = l.k"),
     ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id, k FROM u) AS v ON t.id = v.id", "generic",
      "WITH _cte AS (SELECT DISTINCT id, k FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
