@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "core/stack_growth.h"
+#include "optimizer/simplify.h"
 #include "traversal/children.h"
 
 namespace trelvane::optimizer {
@@ -27,17 +28,6 @@ std::string lowered(std::string_view text) {
 // Whether the qualifier names the source, `source` lower-cased: unquoted names fold, and a
 // quoted name differing only in case is counted too, which only keeps more joins.
 bool names_source(const Identifier& qualifier, const std::string& source) { return lowered(qualifier.name) == source; }
-
-// Dialects that compare values of two types without converting one to the other: elsewhere
-// the text '01' and '1' are two distinct rows and both equal the number 1.
-bool compares_without_conversion(DialectType dialect) {
-  switch (dialect) {
-    case DialectType::PostgreSQL: case DialectType::BigQuery: case DialectType::Trino: case DialectType::Presto:
-    case DialectType::Athena: case DialectType::CockroachDB: case DialectType::Materialize:
-    case DialectType::RisingWave: return true;
-    default: return false;
-  }
-}
 
 bool reads_source(const Expression& expression, const std::string& source) {
   std::vector<const Expression*> pending{&expression};
@@ -147,7 +137,7 @@ class JoinEliminator {
         JoinEliminator& eliminator;
       } visitor(*this);
       traversal::visit_child_slots(*node, visitor);
-      if (node->kind() == Kind::Select && compares_without_conversion(dialect_) &&
+      if (node->kind() == Kind::Select && has_strict_types(dialect_) &&
           std::ranges::none_of(node->as<Select>().joins, names_columns_by_sources)) {
         auto& select = node->as<Select>();
         for (std::size_t i = select.joins.size(); i-- > 0;)

@@ -47,9 +47,16 @@ CASES = [
     ("(x > 1) AND TRUE", "mysql", "(x > 1)"),
     # arithmetic
     ("1 + 2", "generic", "3"),
-    ("x + 0", "generic", "x"),
-    ("x * 1", "generic", "x"),
-    ("x / 1", "generic", "x"),
+    ("x + 0", "postgres", "x"),
+    ("x * 1", "postgres", "x"),
+    ("x / 1", "postgres", "x"),
+    # arithmetic turns a text into a number: '1' + 0 is 1 everywhere, and where types are
+    # loose a column may be a text ('a' + 0 is 0 in MySQL and SQLite)
+    ("'1' + 0", "postgres", "'1' + 0"),
+    ("x + 0", "generic", "x + 0"),
+    ("x * 1", "mysql", "x * 1"),
+    ("x / 1", "sqlite", "x / 1"),
+    ("- -x", "mysql", "- -x"),
     ("x * 0", "generic", "x * 0"),
     ("0 / x", "generic", "0 / x"),
     ("0 / 0", "generic", "0 / 0"),
@@ -68,16 +75,20 @@ CASES = [
     ("1e308 * 10", "sqlite", "1e308 * 10"),
     ("-(1.50)", "postgres", "-1.50"),
     ("-(-x)", "generic", "-(-x)"),
-    ("- -x", "generic", "x"),
+    ("- -x", "postgres", "x"),
     # comparisons and equations
     ("1 = 1.0", "generic", "TRUE"),
     ("'a' = 'a'", "generic", "TRUE"),
     ("'B' < 'a'", "generic", "'B' < 'a'"),
     ("'a' = 'A'", "generic", "'a' = 'A'"),
-    ("x + 1 = 3", "generic", "x = 2"),
-    ("10 - x = 4", "generic", "x = 6"),
-    ("x * 2 = 6", "generic", "x = 3"),
-    ("x * 2 = 5", "generic", "x * 2 = 5"),
+    # x + 1 = 3 is not x = 2 for the double x = 2 - 2^-52; doubling is exact, so x * 2 = 6 is
+    # x = 3 where no text converts to a number
+    ("x + 1 = 3", "postgres", "x + 1 = 3"),
+    ("10 - x = 4", "postgres", "10 - x = 4"),
+    ("x * 2 = 6", "postgres", "x = 3"),
+    ("x * 3 = 9", "postgres", "x * 3 = 9"),
+    ("x * 2 = 6", "sqlite", "x * 2 = 6"),
+    ("x * 2 = 5", "postgres", "x * 2 = 5"),
     ("x + 1 > 3", "generic", "x + 1 > 3"),
     # concatenation
     ("'a' || 'b'", "generic", "'ab'"),
