@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 #include "optimizer/simplify.h"
 #include "traversal/children.h"
 
@@ -18,16 +19,9 @@ namespace {
 
 std::string text_of(const NameText& name) { return std::string(std::string_view(name)); }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // Whether the qualifier names the source, `source` lower-cased: unquoted names fold, and a
 // quoted name differing only in case is counted too, which only keeps more joins.
-bool names_source(const Identifier& qualifier, const std::string& source) { return lowered(qualifier.name) == source; }
+bool names_source(const Identifier& qualifier, const std::string& source) { return ascii_lowercase(qualifier.name) == source; }
 
 bool reads_source(const Expression& expression, const std::string& source) {
   std::vector<const Expression*> pending{&expression};
@@ -155,17 +149,17 @@ class JoinEliminator {
     if (source.kind() == Kind::Subquery) {
       const auto& derived = source.as<Subquery>();
       if (!derived.alias || derived.lateral || !derived.column_aliases.empty() || !derived.this_) return std::nullopt;
-      return std::pair{derived.this_.get(), lowered(derived.alias->name)};
+      return std::pair{derived.this_.get(), ascii_lowercase(derived.alias->name)};
     }
     if (source.kind() != Kind::Table) return std::nullopt;
     const auto& table = source.as<TableRef>();
     if (table.schema || table.catalog || !table.column_aliases.empty()) return std::nullopt;
-    const std::string name = lowered(table.name.name);
+    const std::string name = ascii_lowercase(table.name.name);
     for (auto scope = visible_.rbegin(); scope != visible_.rend(); ++scope)
       for (const Cte& cte : **scope)
-        if (lowered(cte.alias.name) == name) {
+        if (ascii_lowercase(cte.alias.name) == name) {
           if (!cte.columns.empty() || !cte.this_) return std::nullopt;
-          return std::pair{cte.this_.get(), lowered(table.alias ? table.alias->name : table.name.name)};
+          return std::pair{cte.this_.get(), ascii_lowercase(table.alias ? table.alias->name : table.name.name)};
         }
     return std::nullopt;
   }

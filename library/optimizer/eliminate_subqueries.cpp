@@ -6,6 +6,7 @@
 #include "ast/ast_records.h"
 #include "core/names.h"
 #include "core/node_builders.h"
+#include "core/text_case.h"
 #include "optimizer/structural_key.h"
 #include "traversal/children.h"
 
@@ -15,21 +16,14 @@ using namespace ast;
 
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // Names compare without ASCII case: _CTE and _cte are one name where names fold.
 void collect_source_names(const Expression& item, NameSet& taken) {
   if (item.kind() == Kind::Table) {
     const auto& table = item.as<TableRef>();
-    taken.insert(lowered(table.name.name));
-    if (table.alias) taken.insert(lowered(table.alias->name));
+    taken.insert(ascii_lowercase(table.name.name));
+    if (table.alias) taken.insert(ascii_lowercase(table.alias->name));
   } else if (item.kind() == Kind::Subquery) {
-    if (const auto& alias = item.as<Subquery>().alias) taken.insert(lowered(alias->name));
+    if (const auto& alias = item.as<Subquery>().alias) taken.insert(ascii_lowercase(alias->name));
   }
 }
 
@@ -42,7 +36,7 @@ void collect_inner_names(const Expression& query, NameSet& names) {
     collect_source_names(*node, names);
     if (node->kind() == Kind::Select)
       if (const auto& with = node->as<Select>().with)
-        for (const Cte& cte : with->ctes) names.insert(lowered(cte.alias.name));
+        for (const Cte& cte : with->ctes) names.insert(ascii_lowercase(cte.alias.name));
     traversal::collect_child_refs_with_path(*node, pending);
   }
 }
@@ -58,7 +52,7 @@ bool reads_outer_sources(const Expression& query, const NameSet& outer) {
     pending.pop_back();
     if (node->kind() == Kind::Column) {
       const auto& table = node->as<Column>().table;
-      if (table && !inner.contains(lowered(table->name)) && outer.contains(lowered(table->name))) return true;
+      if (table && !inner.contains(ascii_lowercase(table->name)) && outer.contains(ascii_lowercase(table->name))) return true;
     }
     traversal::collect_child_refs_with_path(*node, pending);
   }
@@ -128,7 +122,7 @@ ExprPtr eliminate_subqueries(ExprPtr tree) {
   // Every name the statement uses: a new CTE must not hide a table some query reads.
   collect_lowercase_names(lifting.taken, *tree);
   if (select.with)
-    for (const Cte& cte : select.with->ctes) lifting.taken.insert(lowered(cte.alias.name));
+    for (const Cte& cte : select.with->ctes) lifting.taken.insert(ascii_lowercase(cte.alias.name));
   if (select.from)
     for (ExprPtr& item : select.from->expressions) item = derived_table_to_cte(std::move(item), lifting);
   for (Join& join : select.joins)

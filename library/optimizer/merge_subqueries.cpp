@@ -8,6 +8,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
 #include "parser/functions/function_registry.h"
 #include "semantic/names.h"
 #include "transpile/shared_predicates.h"
@@ -18,13 +19,6 @@ namespace trelvane::optimizer {
 using namespace ast;
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string upper(std::string_view text) { return semantic::unicode_upper(text); }
 
@@ -75,10 +69,10 @@ std::optional<std::string> source_name(const Expression& item) {
   switch (item.kind()) {
     case Kind::Table: {
       const auto& table = item.as<TableRef>();
-      return lowered(table.alias ? table.alias->name : table.name.name);
+      return ascii_lowercase(table.alias ? table.alias->name : table.name.name);
     }
     case Kind::Subquery:
-      if (const auto& alias = item.as<Subquery>().alias) return lowered(alias->name);
+      if (const auto& alias = item.as<Subquery>().alias) return ascii_lowercase(alias->name);
       return std::nullopt;
     default: return std::nullopt;
   }
@@ -110,7 +104,7 @@ bool read_columns(const Subquery& subquery, const Select& inner, Derived& derive
 // turns false where the merge could change what the reference means.
 const Expression* resolve(const Column& column, Derived& derived, bool& ok) {
   if (column.table) {
-    const std::string qualifier = lowered(column.table->name);
+    const std::string qualifier = ascii_lowercase(column.table->name);
     if (qualifier != derived.alias) {
       // After the merge the inner sources are visible here and would capture the name.
       if (derived.inner_sources.contains(qualifier)) ok = false;
@@ -270,7 +264,7 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
       subquery.limit || subquery.offset)
     return;
   Derived derived;
-  derived.alias = subquery.alias ? lowered(subquery.alias->name) : "";
+  derived.alias = subquery.alias ? ascii_lowercase(subquery.alias->name) : "";
   if (!read_columns(subquery, inner, derived)) return;
   bool ok = keys_stay_keys(outer, derived);
   for_outer_clauses(outer, true, [&](ExprPtr& slot) { ok = ok && check_references(*slot, derived); });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/text_case.h"
 #include "traversal/children.h"
 
 namespace trelvane::optimizer {
@@ -40,22 +41,11 @@ void normalize_join(Join& join) {
   if (!join.on && join.using_.empty() && takes_on_true(join.kind)) join.on = make_boolean(true);
 }
 
-}  // namespace
-
-namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // Source names and qualifiers meet without ASCII case, as unquoted names do: a condition
 // reading B.x depends on the join of b.
 std::optional<std::string> folded_source_name(const Expression& source) {
   auto name = join_source_name(source);
-  return name ? std::optional(lowered(*name)) : std::nullopt;
+  return name ? std::optional(ascii_lowercase(*name)) : std::nullopt;
 }
 
 }  // namespace
@@ -87,7 +77,7 @@ std::optional<std::set<std::string>> other_table_names(const Join& join) {
       case Kind::Column: {
         const auto& column = node->as<Column>();
         if (!column.table) return std::nullopt;
-        names.emplace(lowered(column.table->name));
+        names.emplace(ascii_lowercase(column.table->name));
         continue;
       }
       case Kind::Select: case Kind::Subquery: case Kind::Union: case Kind::Intersect: case Kind::Except:
