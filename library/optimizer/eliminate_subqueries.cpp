@@ -68,6 +68,29 @@ bool liftable(const Subquery& subquery, const NameSet& outer) {
   return !reads_outer_sources(*subquery.this_, outer);
 }
 
+// A call that may give another value each time: RANDOM(), UUID(), a sequence, and any
+// function the reader does not know, which may be such.
+bool may_differ_per_call(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Rand: case Kind::Randn: case Kind::Random: case Kind::Randstr: case Kind::Uuid: case Kind::Uniform:
+    case Kind::Normal: case Kind::Zipf: case Kind::NextValueFor: case Kind::Function: return true;
+    default: return false;
+  }
+}
+
+// Two equal derived tables compute their rows twice; one CTE read twice may compute them
+// once, so the two would agree where RANDOM() made them differ.
+bool computes_the_same_each_time(const Expression& query) {
+  std::vector<const Expression*> pending{&query};
+  while (!pending.empty()) {
+    const Expression* node = pending.back();
+    pending.pop_back();
+    if (may_differ_per_call(*node)) return false;
+    traversal::collect_child_refs_with_path(*node, pending);
+  }
+  return true;
+}
+
 struct Lifting {
   NameSet taken;
   NameSet outer;
@@ -99,7 +122,7 @@ ExprPtr derived_table_to_cte(ExprPtr item, Lifting& lifting) {
     return table_reference(found->second, subquery.alias);
   std::string name = next_free_name(lifting.taken, "_cte");
   lifting.taken.insert(name);
-  lifting.names_by_key.emplace(key, name);
+  if (computes_the_same_each_time(*subquery.this_)) lifting.names_by_key.emplace(key, name);
   Cte cte;
   cte.alias = make_identifier(name);
   cte.this_ = std::move(subquery.this_);

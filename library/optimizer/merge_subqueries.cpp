@@ -156,27 +156,62 @@ bool keys_stay_keys(const Select& outer, const Derived& derived) {
   });
 }
 
-// The output names of outer projections that are not the derived column of that name: an
-// unqualified name in ORDER BY, and in some dialects GROUP BY and HAVING, means the
-// projection, which the derived column of the same name would replace.
-std::unordered_set<std::string> shadowing_output_names(const Select& outer) {
-  std::unordered_set<std::string> names;
+// The derived column a reference reads, without counting a use.
+const Expression* derived_value(const Column& column, const Derived& derived) {
+  if (column.table && ascii_lowercase(column.table->name) != derived.alias) return nullptr;
+  auto found = derived.columns.find(upper(column.name.name));
+  return found == derived.columns.end() ? nullptr : found->second;
+}
+
+// A bare name in ORDER BY, and in some dialects GROUP BY and HAVING, means the projection of
+// that output name. So the outer query's own bare names must not name a projection other than
+// the derived column of that name (SELECT x.b AS a ... ORDER BY a), and the bare names a merge
+// brings in must not name a merged projection other than that column (SELECT x.p AS a ...
+// ORDER BY x.a is not SELECT b AS a ... ORDER BY a).
+struct OutputNames {
+  std::unordered_set<std::string> outer;
+  std::unordered_set<std::string> merged;
+};
+
+OutputNames output_names(const Select& outer, const Derived& derived) {
+  OutputNames names;
   for (const ExprPtr& item : outer.expressions) {
-    if (item->kind() != Kind::Alias) continue;
-    const auto& alias = item->as<Alias>();
-    const std::string name = upper(alias.alias.name);
-    if (alias.this_->kind() != Kind::Column || upper(alias.this_->as<Column>().name.name) != name) names.insert(name);
+    const bool aliased = item->kind() == Kind::Alias;
+    const Expression& value = aliased ? *item->as<Alias>().this_ : *item;
+    if (!aliased && value.kind() != Kind::Column) continue;
+    const std::string name = upper(aliased ? item->as<Alias>().alias.name : value.as<Column>().name.name);
+    auto named = [&](const Expression* e) { return e && e->kind() == Kind::Column && upper(e->as<Column>().name.name) == name; };
+    const Expression* merged = value.kind() == Kind::Column ? derived_value(value.as<Column>(), derived) : nullptr;
+    if (!merged || !named(&value)) names.outer.insert(name);
+    if (!named(merged)) names.merged.insert(name);
   }
   return names;
 }
 
-bool reads_unqualified(const Expression& expression, const std::unordered_set<std::string>& names) {
+bool reads_bare_name(const Expression& expression, const std::unordered_set<std::string>& names) {
   std::vector<const Expression*> pending{&expression};
   while (!pending.empty()) {
     const Expression* node = pending.back();
     pending.pop_back();
     if (node->kind() == Kind::Column && !node->as<Column>().table && names.contains(upper(node->as<Column>().name.name)))
       return true;
+    traversal::collect_child_refs_with_path(*node, pending);
+  }
+  return false;
+}
+
+// Whether the clause, or what the merge would put in it, reads one of the names bare.
+bool meets_output_names(const Expression& clause, const Derived& derived, const OutputNames& names) {
+  if (reads_bare_name(clause, names.outer)) return true;
+  std::vector<const Expression*> pending{&clause};
+  while (!pending.empty()) {
+    const Expression* node = pending.back();
+    pending.pop_back();
+    if (node->kind() == Kind::Column) {
+      const Expression* value = derived_value(node->as<Column>(), derived);
+      if (value && reads_bare_name(*value, names.merged)) return true;
+      continue;
+    }
     traversal::collect_child_refs_with_path(*node, pending);
   }
   return false;
@@ -268,9 +303,9 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
   if (!read_columns(subquery, inner, derived)) return;
   bool ok = keys_stay_keys(outer, derived);
   for_outer_clauses(outer, true, [&](ExprPtr& slot) { ok = ok && check_references(*slot, derived); });
-  const auto shadowing = shadowing_output_names(outer);
-  if (!shadowing.empty())
-    for_outer_clauses(outer, false, [&](ExprPtr& slot) { ok = ok && !reads_unqualified(*slot, shadowing); });
+  const OutputNames names = output_names(outer, derived);
+  if (ok && (!names.outer.empty() || !names.merged.empty()))
+    for_outer_clauses(outer, false, [&](ExprPtr& slot) { ok = ok && !meets_output_names(*slot, derived, names); });
   if (!ok) return;
   // A computed column read twice would be computed twice: its text would grow with every
   // level merged, and a volatile call would give two values.

@@ -120,15 +120,16 @@ ExprPtr Simplifier::solve_equation(ExprPtr& left, const std::string& target) {
 }
 
 // Oracle reads NULL as the empty text in a concatenation; elsewhere it makes the result NULL.
+// Only beside a text: '' || x is a text where x is a number, and ARRAY[1] || NULL is the
+// array in PostgreSQL. SQLite concatenates nothing but texts, so there x || NULL is NULL.
 ExprPtr Simplifier::simplify_concat(BinaryOp& op) {
   ExprPtr left = run(std::move(op.left)), right = run(std::move(op.right));
   const std::string *s = string_text(*left), *t = string_text(*right);
   if (s && t) return make_string_literal(*s + *t);
-  if (s && s->empty()) return right;
-  if (t && t->empty()) return left;
   const bool null_is_empty = dialect_ == DialectType::Oracle;
-  if (is_null(*left)) return null_is_empty ? right : left;
-  if (is_null(*right)) return null_is_empty ? left : right;
+  const bool texts_only = dialect_ == DialectType::SQLite;
+  if (is_null(*left) && (t || texts_only)) return null_is_empty ? right : left;
+  if (is_null(*right) && (s || texts_only)) return null_is_empty ? left : right;
   return make_binary(Kind::Concat, std::move(left), std::move(right));
 }
 

@@ -92,9 +92,14 @@ CASES = [
     ("x + 1 > 3", "generic", "x + 1 > 3"),
     # concatenation
     ("'a' || 'b'", "generic", "'ab'"),
-    ("'' || x", "generic", "x"),
-    ("x || NULL", "postgres", "NULL"),
-    ("x || NULL", "oracle", "x"),
+    # beside a text only: '' || x is a text for a number x, ARRAY[1] || NULL is the array in
+    # PostgreSQL; SQLite concatenates texts alone
+    ("'' || x", "generic", "'' || x"),
+    ("'a' || NULL", "postgres", "NULL"),
+    ("x || NULL", "postgres", "x || NULL"),
+    ("x || NULL", "sqlite", "NULL"),
+    ("'a' || NULL", "oracle", "'a'"),
+    ("x || NULL", "oracle", "x || NULL"),
     # CASE
     ("CASE WHEN FALSE THEN 1 WHEN x THEN 2 END", "generic", "CASE WHEN x THEN 2 END"),
     ("CASE WHEN 1 THEN 'a' ELSE 'b' END", "generic", "'a'"),
@@ -126,6 +131,9 @@ CASES = [
     ("SELECT * FROM (SELECT 1 AS x) AS a", "generic", "WITH _cte AS (SELECT 1 AS x) SELECT * FROM _cte AS a"),
     ("SELECT * FROM (SELECT x FROM t) AS a JOIN (SELECT x FROM t) AS b ON a.x = b.x", "generic",
      "WITH _cte AS (SELECT x FROM t) SELECT * FROM _cte AS a JOIN _cte AS b ON a.x = b.x"),
+    # ... but not when they may compute other rows each time
+    ("SELECT * FROM (SELECT RANDOM() AS r) AS a, (SELECT RANDOM() AS r) AS b", "postgres",
+     "WITH _cte AS (SELECT RANDOM() AS r), _cte_2 AS (SELECT RANDOM() AS r) SELECT * FROM _cte AS a, _cte_2 AS b"),
     ("SELECT 1 FROM (SELECT COUNT(*) FROM t)", "generic", "WITH _cte AS (SELECT COUNT(*) FROM t) SELECT 1 FROM _cte"),
     ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "generic", "WITH _cte(a, b) AS (SELECT 1, 2) SELECT * FROM _cte AS t"),
     # ... but not when their column aliases differ, which a reference could not carry
@@ -163,6 +171,8 @@ CASES = [
     # the place of an ORDER BY or GROUP BY key would read as a column position
     ("SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a", "generic",
      "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
+    ("SELECT x.p AS a FROM (SELECT a, b AS p FROM t) AS x ORDER BY x.a", "generic",
+     "SELECT x.p AS a FROM (SELECT a, b AS p FROM t) AS x ORDER BY x.a"),
     ("SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k", "generic",
      "SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k"),
     ("SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one", "generic",
@@ -209,8 +219,8 @@ def test_statements_are_joined_and_dialects_chosen(m):
     assert m.optimize("") == ""
     assert m.optimize("SELECT 1 + 2; SELECT a FROM t ORDER BY a ASC") == "SELECT 1 + 2;\nSELECT a FROM t ORDER BY a"
     # read wins over dialect; None for either counts as absent
-    assert m.optimize("x || NULL", "postgres", read="oracle") == "x"
-    assert m.optimize("x || NULL", None, read=None) == "NULL"
+    assert m.optimize("'a' || NULL", "postgres", read="oracle") == "'a'"
+    assert m.optimize("'a' || NULL", None, read=None) == "NULL"
     assert m.optimize("SELECT TOP 1 a FROM t", "tsql") == "SELECT TOP 1 a FROM t"
 
 

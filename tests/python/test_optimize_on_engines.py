@@ -79,6 +79,8 @@ FAMILIES = {
         ("sqlite", "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
         ("postgres", "SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k"),
         ("mysql", "SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one"),
+        ("postgres", "SELECT x.p AS a FROM (SELECT a, b AS p FROM t) AS x ORDER BY x.a"),
+        ("mysql", "SELECT x.p AS a, COUNT(*) FROM (SELECT a, b AS p FROM t) AS x GROUP BY x.a, x.p ORDER BY x.a"),
     ],
     "eliminate_joins": [
         ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT m FROM w) AS v ON v.m = t.id ORDER BY 1"),
@@ -125,6 +127,9 @@ FAMILIES = {
         ("postgres", "SELECT * FROM t, (SELECT MAX(u.id) AS mx FROM u WHERE u.id < 3) AS y ORDER BY 1"),
         ("postgres", "SELECT * FROM t JOIN (SELECT id FROM u) AS y USING (id) ORDER BY 1, 2"),
         ("postgres", "SELECT t.a FROM t, LATERAL (SELECT u.x FROM u WHERE u.id = t.id) AS y ORDER BY 1"),
+        # fault: one CTE read twice gave both sides the same random number
+        ("postgres", "SELECT x.r = y.r FROM (SELECT RANDOM() AS r FROM w) AS x JOIN (SELECT RANDOM() AS r FROM w) AS y "
+                     "ON TRUE"),
     ],
     "canonicalize": [
         ("postgres", "SELECT a FROM t ORDER BY a ASC"),
@@ -143,8 +148,11 @@ EXPRESSIONS = [
     "s + 0", "s * 1", "s / 1", "- -s", "'1' + 0", "'12' + 0", "a / 1", "a + 0", "- -a", "5 / 2", "5.0 / 2", "a - a",
     "CASE WHEN 2 THEN 'x' END", "CASE WHEN 0.0 THEN 'x' ELSE 'y' END", "NOT NOT (a > 1)", "(a > 1) AND TRUE",
     "(a > 1) OR ((a > 1) AND (b > 1))", "s || NULL", "'a' = 'a '", "1 = 1.0", "0.1 = 0.10", "9007199254740993 = 9007199254740992",
-    "- -9223372036854775807", "0 AND (a > 1)", "NULL AND 0", "CASE WHEN NULL THEN 1 END", "(a = 1) OR TRUE",
+    "- -9223372036854775807", "'' || id", "id || ''", "s || NULL", "'a' || NULL", "0 AND (a > 1)", "NULL AND 0", "CASE WHEN NULL THEN 1 END", "(a = 1) OR TRUE",
 ]
+
+# Where only one engine reads them. Fault: an array concatenated with NULL is the array.
+ENGINE_EXPRESSIONS = {"sqlite": [], "postgres": ["ARRAY[1, 2] || NULL", "ARRAY[1] || NULL = ARRAY[1]"], "mysql": []}
 
 ENGINES = ["sqlite", "postgres", "mysql"]
 
@@ -193,7 +201,7 @@ def test_rewrites_keep_the_rows(m, tables, family):
 @pytest.mark.parametrize("engine", ENGINES)
 def test_expression_rewrites_keep_every_value(m, tables, engine):
     changed, faults = 0, []
-    for expression in EXPRESSIONS:
+    for expression in EXPRESSIONS + ENGINE_EXPRESSIONS[engine]:
         written = m.transpile(expression, read=engine, write=engine)[0]
         rewritten = m.optimize(expression, read=engine)
         if rewritten == written:
@@ -205,7 +213,7 @@ def test_expression_rewrites_keep_every_value(m, tables, engine):
         after, failure = rows_of(tables[engine], f"SELECT id, {rewritten} FROM t ORDER BY id, a")
         if failure is not None or before != after:
             faults.append(f"{expression} -> {rewritten}: {before} against {failure or after}")
-    print(f"{engine}: {changed} of {len(EXPRESSIONS)} expressions rewritten")
+    print(f"{engine}: {changed} of {len(EXPRESSIONS) + len(ENGINE_EXPRESSIONS[engine])} expressions rewritten")
     assert not faults, "\n".join(faults)
     assert changed
 
