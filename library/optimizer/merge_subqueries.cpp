@@ -37,14 +37,7 @@ bool computes_over_rows(const Expression& expression) {
   while (!pending.empty()) {
     const Expression* node = pending.back();
     pending.pop_back();
-    if (is_query_kind(node->kind()) || node->kind() == Kind::WindowFunction || transpile::is_aggregate_function(*node))
-      return true;
-    if (node->kind() == Kind::Function) {
-      const std::string& name = node->as<Function>().name;
-      if (parser::is_aggregate_function_name(name, parser::NameCase::AnyAscii) ||
-          parser::is_duckdb_extra_aggregate(name, parser::NameCase::AnyAscii))
-        return true;
-    }
+    if (is_query_kind(node->kind()) || node->kind() == Kind::WindowFunction || is_aggregate_call(*node)) return true;
     traversal::collect_child_refs_with_path(*node, pending);
   }
   return false;
@@ -139,8 +132,28 @@ bool check_references(const Expression& expression, Derived& derived) {
   return ok;
 }
 
-// A constant in the place of a whole ORDER BY, GROUP BY or DISTINCT ON key would read as a
-// column position: ORDER BY x.k for a k of 2 is not ORDER BY 2.
+// Whether any node of the tree satisfies `pred`.
+template <class Pred>
+bool any_node(const Expression& root, Pred pred) {
+  std::vector<const Expression*> pending{&root};
+  while (!pending.empty()) {
+    const Expression* node = pending.back();
+    pending.pop_back();
+    if (pred(*node)) return true;
+    traversal::collect_child_refs_with_path(*node, pending);
+  }
+  return false;
+}
+
+// The derived column a reference reads, without counting a use.
+const Expression* derived_value(const Column& column, const Derived& derived) {
+  if (column.table && ascii_lowercase(column.table->name) != derived.alias) return nullptr;
+  auto found = derived.columns.find(upper(column.name.name));
+  return found == derived.columns.end() ? nullptr : found->second;
+}
+
+// A constant put in an ORDER BY, GROUP BY or DISTINCT ON key may read as a column position:
+// ORDER BY x.k for a k of 2 is not ORDER BY 2, nor GROUP BY ROLLUP (x.k) ROLLUP (2).
 bool keys_stay_keys(const Select& outer, const Derived& derived) {
   std::vector<const Expression*> keys;
   if (outer.group_by)
@@ -149,18 +162,12 @@ bool keys_stay_keys(const Select& outer, const Derived& derived) {
     for (const Ordered& key : outer.order_by->expressions) keys.push_back(key.this_.get());
   if (outer.distinct_on)
     for (const ExprPtr& key : *outer.distinct_on) keys.push_back(key.get());
-  return std::ranges::none_of(keys, [&](const Expression* key) {
-    if (!key || key->kind() != Kind::Column) return false;
-    auto found = derived.columns.find(upper(key->as<Column>().name.name));
-    return found != derived.columns.end() && found->second->kind() != Kind::Column;
-  });
-}
-
-// The derived column a reference reads, without counting a use.
-const Expression* derived_value(const Column& column, const Derived& derived) {
-  if (column.table && ascii_lowercase(column.table->name) != derived.alias) return nullptr;
-  auto found = derived.columns.find(upper(column.name.name));
-  return found == derived.columns.end() ? nullptr : found->second;
+  auto is_column = [](const Expression& e) { return e.kind() == Kind::Column; };
+  auto reads_constant = [&](const Expression& node) {
+    const Expression* value = is_column(node) ? derived_value(node.as<Column>(), derived) : nullptr;
+    return value && !any_node(*value, is_column);
+  };
+  return std::ranges::none_of(keys, [&](const Expression* key) { return key && any_node(*key, reads_constant); });
 }
 
 // A bare name in ORDER BY, and in some dialects GROUP BY and HAVING, means the projection of
@@ -189,32 +196,17 @@ OutputNames output_names(const Select& outer, const Derived& derived) {
 }
 
 bool reads_bare_name(const Expression& expression, const std::unordered_set<std::string>& names) {
-  std::vector<const Expression*> pending{&expression};
-  while (!pending.empty()) {
-    const Expression* node = pending.back();
-    pending.pop_back();
-    if (node->kind() == Kind::Column && !node->as<Column>().table && names.contains(upper(node->as<Column>().name.name)))
-      return true;
-    traversal::collect_child_refs_with_path(*node, pending);
-  }
-  return false;
+  return any_node(expression, [&](const Expression& node) {
+    return node.kind() == Kind::Column && !node.as<Column>().table && names.contains(upper(node.as<Column>().name.name));
+  });
 }
 
 // Whether the clause, or what the merge would put in it, reads one of the names bare.
 bool meets_output_names(const Expression& clause, const Derived& derived, const OutputNames& names) {
-  if (reads_bare_name(clause, names.outer)) return true;
-  std::vector<const Expression*> pending{&clause};
-  while (!pending.empty()) {
-    const Expression* node = pending.back();
-    pending.pop_back();
-    if (node->kind() == Kind::Column) {
-      const Expression* value = derived_value(node->as<Column>(), derived);
-      if (value && reads_bare_name(*value, names.merged)) return true;
-      continue;
-    }
-    traversal::collect_child_refs_with_path(*node, pending);
-  }
-  return false;
+  return reads_bare_name(clause, names.outer) || any_node(clause, [&](const Expression& node) {
+           const Expression* value = node.kind() == Kind::Column ? derived_value(node.as<Column>(), derived) : nullptr;
+           return value && reads_bare_name(*value, names.merged);
+         });
 }
 
 ExprPtr substituted(const Column& column, Derived& derived) {
@@ -328,6 +320,14 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
 }
 
 }  // namespace
+
+bool is_aggregate_call(const Expression& node) {
+  if (transpile::is_aggregate_function(node)) return true;
+  if (node.kind() != Kind::Function) return false;
+  const std::string& name = node.as<Function>().name;
+  return parser::is_aggregate_function_name(name, parser::NameCase::AnyAscii) ||
+         parser::is_duckdb_extra_aggregate(name, parser::NameCase::AnyAscii);
+}
 
 bool is_mergeable_select(Select& select) {
   if (!select.from || select.from->expressions.empty()) return false;

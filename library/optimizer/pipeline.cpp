@@ -63,8 +63,7 @@ constexpr std::array<PassRow, 14> kPasses = {{
      [](ExprPtr t, const OptimizeOptions&) { return eliminate_subqueries(std::move(t)); }},
     {OptimizerPass::MergeSubqueries, "merge_subqueries",
      [](ExprPtr t, const OptimizeOptions& o) { return merge_subqueries(std::move(t), o.isolate_tables); }},
-    {OptimizerPass::EliminateJoins, "eliminate_joins",
-     [](ExprPtr t, const OptimizeOptions& o) { return eliminate_joins(std::move(t), o.dialect); }},
+    {OptimizerPass::EliminateJoins, "eliminate_joins", [](ExprPtr t, const OptimizeOptions&) { return eliminate_joins(std::move(t)); }},
     {OptimizerPass::EliminateCtes, "eliminate_ctes", [](ExprPtr t, const OptimizeOptions&) { return eliminate_ctes(std::move(t)); }},
     {OptimizerPass::QuoteIdentifiers, "quote_identifiers",
      [](ExprPtr t, const OptimizeOptions& o) {

@@ -179,32 +179,35 @@ CASES = [
      "SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one"),
     ("WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)", "generic",
      "WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)"),
-    # a LEFT join goes only when nothing else reads its source and the source is unique on
-    # the columns its condition equates: each row before it then stays exactly one row
+    # a LEFT join goes only when nothing else reads its source and the source gives at most
+    # one row: each row before it then stays exactly one row
+    ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic", "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT x FROM u LIMIT 1) AS v ON t.id = v.x AND t.b > 0", "generic",
+     "WITH _cte AS (SELECT x FROM u LIMIT 1) SELECT t.a FROM t"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT x FROM u LIMIT 2) AS v ON t.id = v.x", "generic",
+     "WITH _cte AS (SELECT x FROM u LIMIT 2) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.x"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT COUNT(*) AS c, x FROM u) AS v ON t.id = v.c", "generic",
+     "WITH _cte AS (SELECT COUNT(*) AS c, x FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.c"),
+    # a DISTINCT or GROUP BY on the equated columns is no proof where the comparison converts:
+    # the distinct texts '1' and '01' both equal 1 in MySQL, the decimals 0.2 and
+    # 0.20000000000000000001 both equal the double 0.2 in PostgreSQL
     ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "postgres",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT id, MAX(x) AS m FROM u GROUP BY id) AS v ON t.id = v.id AND t.b > 0",
-     "postgres", "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t"),
-    # ... and only where comparing converts no type: in MySQL the distinct texts '1' and '01'
-    # both equal the number 1
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "mysql",
      "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    # unquoted qualifiers name the source in any case; a NATURAL join after it takes its columns
-    ("SELECT t.a, V.id FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "postgres",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a, V.id FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id NATURAL JOIN w", "postgres",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id NATURAL JOIN w"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT id, MAX(x) AS m FROM u GROUP BY id) AS v ON t.id = v.id", "mysql",
+     "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
     ("SELECT o.k FROM o LEFT JOIN l ON o.k = l.k", "generic", "SELECT o.k FROM o LEFT JOIN l ON o.k = l.k"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id, k FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id, k FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT * FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT * FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id QUALIFY v.id > 1", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id QUALIFY v.id > 1"),
+    # the source read elsewhere: through an unquoted qualifier in another case, a star, an
+    # unqualified column, QUALIFY; a NATURAL join after it takes its columns
+    ("SELECT t.a, V.id FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a, V.id FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT * FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT * FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id QUALIFY v.id > 1", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id QUALIFY v.id > 1"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id NATURAL JOIN w", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id NATURAL JOIN w"),
     # queries pass through the simplifier untouched
     ("SELECT 1 + 2 FROM t", "generic", "SELECT 1 + 2 FROM t"),
 ]

@@ -83,6 +83,12 @@ FAMILIES = {
         ("mysql", "SELECT x.p AS a, COUNT(*) FROM (SELECT a, b AS p FROM t) AS x GROUP BY x.a, x.p ORDER BY x.a"),
     ],
     "eliminate_joins": [
+        ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT MAX(m) AS mx FROM w) AS v ON v.mx = t.id ORDER BY 1"),
+        ("mysql", "SELECT t.a FROM t LEFT JOIN (SELECT m FROM w ORDER BY m LIMIT 1) AS v ON v.m = t.id ORDER BY 1"),
+        ("sqlite", "SELECT t.a, COUNT(*) FROM t LEFT JOIN (SELECT COUNT(*) AS c FROM u) AS v ON v.c = t.a GROUP BY t.a"),
+        ("spark", "SELECT t.a FROM t LEFT JOIN (SELECT MIN(id) AS k, MAX(id) AS h FROM u) AS v "
+                  "ON t.id BETWEEN v.k AND v.h ORDER BY 1"),
+        ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT x FROM u LIMIT 2) AS v ON v.x > t.a ORDER BY 1"),
         ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT m FROM w) AS v ON v.m = t.id ORDER BY 1"),
         ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT m, COUNT(*) AS c FROM w GROUP BY m) AS v "
                      "ON v.m = t.id AND t.b > 100 ORDER BY 1"),
@@ -94,8 +100,11 @@ FAMILIES = {
         ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT m FROM w) AS v ON v.m = t.id WHERE v.m IS NULL"),
         ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT m, z FROM w) AS v ON v.m = t.id ORDER BY 1"),
         ("postgres", "SELECT t.a FROM t LEFT JOIN u ON u.id = t.id ORDER BY 1"),
-        # faults: the texts '1' and '01' are distinct but both equal 1; V.id read the source;
-        # the NATURAL join took v's column m
+        # faults: the texts '1' and '01' are distinct but both equal 1, and the decimals 0.2 and
+        # 0.20000000000000000001 the double 0.2; V.id read the source; the NATURAL join took
+        # v's column m
+        ("postgres", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT d FROM (VALUES (0.2), (0.20000000000000000001)) "
+                     "AS z(d)) AS v ON t.f = v.d"),
         ("mysql", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT ts FROM u) AS v ON t.id = v.ts"),
         ("sqlite", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT ts FROM u) AS v ON t.id = v.ts"),
         ("spark", "SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT ts FROM u) AS v ON t.id = v.ts"),
@@ -133,7 +142,9 @@ FAMILIES = {
     ],
     "canonicalize": [
         ("postgres", "SELECT a FROM t ORDER BY a ASC"),
-        ("postgres", "SELECT CAST('ab' AS TEXT) || s FROM t"),
+        ("postgres", "SELECT CAST('ab' AS VARCHAR(5)) AS c, s FROM t WHERE s = CAST('a' AS TEXT)"),
+        ("spark", "SELECT s FROM t WHERE s = CAST('a' AS STRING) ORDER BY s ASC, a DESC"),
+        ("mysql", "SELECT a FROM t ORDER BY a ASC"),
         ("postgres", "SELECT CAST('abcdef' AS VARCHAR(2))"),
         # fault: a SQLite cast gives its value an affinity, which decides the comparison
         ("sqlite", "SELECT CAST('12' AS TEXT) = 12"),
