@@ -8,6 +8,7 @@
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "optimizer/structural_key.h"
+#include "optimizer/tree_search.h"
 #include "traversal/children.h"
 
 namespace trelvane::optimizer {
@@ -80,16 +81,7 @@ bool may_differ_per_call(const Expression& node) {
 
 // Two equal derived tables compute their rows twice; one CTE read twice may compute them
 // once, so the two would agree where RANDOM() made them differ.
-bool computes_the_same_each_time(const Expression& query) {
-  std::vector<const Expression*> pending{&query};
-  while (!pending.empty()) {
-    const Expression* node = pending.back();
-    pending.pop_back();
-    if (may_differ_per_call(*node)) return false;
-    traversal::collect_child_refs_with_path(*node, pending);
-  }
-  return true;
-}
+bool computes_the_same_each_time(const Expression& query) { return !any_node(query, may_differ_per_call); }
 
 struct Lifting {
   NameSet taken;

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "optimizer/tree_search.h"
 #include "parser/functions/function_registry.h"
 #include "semantic/names.h"
 #include "transpile/shared_predicates.h"
@@ -130,19 +131,6 @@ bool check_references(const Expression& expression, Derived& derived) {
     traversal::collect_child_refs_with_path(*node, pending);
   }
   return ok;
-}
-
-// Whether any node of the tree satisfies `pred`.
-template <class Pred>
-bool any_node(const Expression& root, Pred pred) {
-  std::vector<const Expression*> pending{&root};
-  while (!pending.empty()) {
-    const Expression* node = pending.back();
-    pending.pop_back();
-    if (pred(*node)) return true;
-    traversal::collect_child_refs_with_path(*node, pending);
-  }
-  return false;
 }
 
 // The derived column a reference reads, without counting a use.
