@@ -175,7 +175,9 @@ def rows_of(database, sql):
         if hasattr(database.connection, "rollback"):
             database.connection.rollback()
         return None, error
-    return (rows if "ORDER BY" in sql.upper() else sorted(rows, key=repr)), None
+    # Ordered only by an ORDER BY of the whole query, after its last parenthesis.
+    ordered = "ORDER BY" in sql.upper().rsplit(")", 1)[-1]
+    return (rows if ordered else sorted(rows, key=repr)), None
 
 
 def held_on_engines(m, read, sql, optimized, databases):
