@@ -436,6 +436,17 @@ ExprPtr inline_reference(ExprPtr item, const std::unordered_map<std::string, con
   return make_node(Kind::Subquery, std::move(subquery));
 }
 
+// The root's sources that list their own column names.
+std::size_t sources_naming_columns(const Select& select) {
+  std::size_t count = 0;
+  auto count_source = [&](const ExprPtr& item) {
+    count += item && item->kind() == Kind::Subquery && !item->as<Subquery>().column_aliases.empty();
+  };
+  if (select.from) std::ranges::for_each(select.from->expressions, count_source);
+  for (const Join& join : select.joins) count_source(join.this_);
+  return count;
+}
+
 }  // namespace
 
 // A CTE read exactly once, from the root's FROM list, with a mergeable body becomes that
@@ -469,6 +480,8 @@ ExprPtr merge_subqueries(ExprPtr tree, bool isolate_tables) {
   for (const Join& join : select.joins)
     if (!reference_is_plain(join.this_)) inlined.clear();
   if (inlined.empty()) return merge_walk(std::move(tree), isolate_tables);
+  ExprPtr original = copy_node(*tree);
+  const std::size_t naming_columns = sources_naming_columns(select);
   if (select.from)
     for (ExprPtr& item : select.from->expressions) item = inline_reference(std::move(item), inlined);
   for (Join& join : select.joins) join.this_ = inline_reference(std::move(join.this_), inlined);
@@ -477,7 +490,12 @@ ExprPtr merge_subqueries(ExprPtr tree, bool isolate_tables) {
     if (!inlined.contains(upper(cte.alias.name))) kept.push_back(std::move(cte));
   if (kept.empty()) select.with = std::nullopt;
   else select.with->ctes = std::move(kept);
-  return merge_walk(merge_walk(std::move(tree), isolate_tables), isolate_tables);
+  ExprPtr merged = merge_walk(merge_walk(std::move(tree), isolate_tables), isolate_tables);
+  // A CTE naming its columns that did not dissolve would stay a derived table with a column
+  // list, which MariaDB cannot read: then no CTE is inlined.
+  if (merged->kind() == Kind::Select && sources_naming_columns(merged->as<Select>()) > naming_columns)
+    return merge_walk(std::move(original), isolate_tables);
+  return merged;
 }
 
 }  // namespace trelvane::optimizer

@@ -154,6 +154,10 @@ CASES = [
     ("SELECT SUM(x.v) FROM (SELECT a * 2 AS v FROM t) AS x", "generic", "SELECT SUM(a * 2) FROM t"),
     ("SELECT x.p FROM (SELECT a FROM t) AS x(p)", "generic", "SELECT a AS p FROM t"),
     ("WITH c(p) AS (SELECT a FROM t) SELECT c.p FROM c", "generic", "SELECT a AS p FROM t"),
+    # ... but a CTE naming its columns that would stay a derived table with a column list,
+    # which MariaDB cannot read, stays a CTE
+    ("WITH c(p, q) AS (SELECT a, b FROM t) SELECT x.p FROM c AS x JOIN u ON u.k = x.q", "generic",
+     "WITH c(p, q) AS (SELECT a, b FROM t) SELECT x.p FROM c AS x JOIN u ON u.k = x.q"),
     # ... and no others: a star, an aggregate anywhere in the inner projections, an inner
     # QUALIFY or star, a computed column read twice, an unqualified name the derived table
     # does not give, a CTE read twice

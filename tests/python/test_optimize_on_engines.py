@@ -74,7 +74,13 @@ FAMILIES = {
         ("postgres", "WITH c AS (SELECT id, a FROM t), d AS (SELECT id FROM c) SELECT c.a FROM c JOIN d ON c.id = d.id"),
         ("postgres", "WITH c AS (SELECT id, a FROM t) SELECT c.a FROM c WHERE c.id IN (SELECT id FROM c)"),
         ("postgres", "WITH c AS (SELECT id, a FROM t ORDER BY a LIMIT 2) SELECT c.a FROM c"),
-        # faults: ORDER BY a meant the output alias; the constant became a column position
+        ("postgres", "WITH c0(id, a) AS (SELECT id, a + 1 AS a FROM t) SELECT a FROM c0 ORDER BY a"),
+        # faults: MariaDB reads no derived table with a column list; ORDER BY a meant the
+        # output alias; the constant became a column position
+        ("mysql", "WITH c0(id, a) AS (SELECT id, x AS a FROM u), c1 AS (SELECT id, a FROM t) "
+                  "SELECT c0.id, (SELECT COUNT(*) FROM c1 WHERE c1.id = c0.id) AS n FROM c0"),
+        ("spark", "WITH c0(id, a) AS (SELECT id, x AS a FROM u), c1 AS (SELECT id, x AS a FROM u) "
+                  "SELECT x.a FROM c0 AS x JOIN c1 AS y ON x.id = y.id"),
         ("postgres", "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
         ("sqlite", "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
         ("postgres", "SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k"),
