@@ -174,16 +174,20 @@ ENGINE_EXPRESSIONS = {"sqlite": [], "postgres": ["ARRAY[1, 2] || NULL", "ARRAY[1
 ENGINES = ["sqlite", "postgres", "mysql"]
 
 
-def rows_of(database, sql):
+def ordered(sql):
+    """Whether the query orders its rows: by an ORDER BY after its last parenthesis, not one
+    inside a derived table."""
+    return "ORDER BY" in sql.upper().rsplit(")", 1)[-1]
+
+
+def rows_of(database, sql, in_order=True):
     try:
         rows = compare.normal_rows(database.execute(sql))
     except Exception as error:  # the engine's own refusal
         if hasattr(database.connection, "rollback"):
             database.connection.rollback()
         return None, error
-    # Ordered only by an ORDER BY of the whole query, after its last parenthesis.
-    ordered = "ORDER BY" in sql.upper().rsplit(")", 1)[-1]
-    return (rows if ordered else sorted(rows, key=repr)), None
+    return (rows if in_order else sorted(rows, key=repr)), None
 
 
 def held_on_engines(m, read, sql, optimized, databases):
@@ -192,10 +196,10 @@ def held_on_engines(m, read, sql, optimized, databases):
     for engine in ENGINES:
         before_sql = m.transpile(sql, read=read, write=engine)[0]
         after_sql = m.transpile(optimized, read=read, write=engine)[0]
-        before, refusal = rows_of(databases[engine], before_sql)
+        before, refusal = rows_of(databases[engine], before_sql, ordered(sql))
         if refusal is not None:
             continue
-        after, failure = rows_of(databases[engine], after_sql)
+        after, failure = rows_of(databases[engine], after_sql, ordered(sql))
         if failure is not None:
             faults.append(f"{engine}: {after_sql} fails: {failure}")
         elif before != after:
