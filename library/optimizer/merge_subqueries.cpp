@@ -31,14 +31,28 @@ bool is_query_kind(Kind kind) {
   }
 }
 
-// An aggregate or window anywhere in the expression, or a nested query: merged into another
-// SELECT it would aggregate or be evaluated over other rows.
+// A call that may give several rows for one, as generate_series and unnest do in
+// PostgreSQL: unread after a merge it would be dropped with the rows it made. Any function the
+// reader does not know may be one.
+bool may_give_rows(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Unnest: case Kind::Explode: case Kind::ExplodeOuter: case Kind::ExplodingGenerateSeries:
+    case Kind::GenerateSeries: case Kind::Function: return true;
+    default: return false;
+  }
+}
+
+// An aggregate or window anywhere in the expression, a nested query or a call that may give
+// rows: merged into another SELECT it would aggregate, be evaluated over other rows or lose
+// the rows it made.
 bool computes_over_rows(const Expression& expression) {
   std::vector<const Expression*> pending{&expression};
   while (!pending.empty()) {
     const Expression* node = pending.back();
     pending.pop_back();
-    if (is_query_kind(node->kind()) || node->kind() == Kind::WindowFunction || is_aggregate_call(*node)) return true;
+    if (is_query_kind(node->kind()) || node->kind() == Kind::WindowFunction || is_aggregate_call(*node) ||
+        may_give_rows(*node))
+      return true;
     traversal::collect_child_refs_with_path(*node, pending);
   }
   return false;

@@ -167,6 +167,11 @@ CASES = [
     ("SELECT x.a FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS x", "generic",
      "WITH _cte AS (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) SELECT x.a FROM _cte AS x"),
     ("SELECT x.a FROM (SELECT * FROM t) AS x", "generic", "WITH _cte AS (SELECT * FROM t) SELECT x.a FROM _cte AS x"),
+    # a call that may give several rows, as generate_series does, or a function not known
+    ("SELECT COUNT(*) FROM (SELECT generate_series(1, 3) AS n FROM w) AS x", "postgres",
+     "WITH _cte AS (SELECT GENERATE_SERIES(1, 3) AS n FROM w) SELECT COUNT(*) FROM _cte AS x"),
+    ("SELECT x.a FROM (SELECT a, my_udf(a) AS u FROM t) AS x", "postgres",
+     "WITH _cte AS (SELECT a, MY_UDF(a) AS u FROM t) SELECT x.a FROM _cte AS x"),
     ("SELECT x.v + x.v FROM (SELECT a + 1 AS v FROM t) AS x", "generic",
      "SELECT x.v + x.v FROM (SELECT a + 1 AS v FROM t) AS x"),
     ("SELECT x.a AS k FROM (SELECT a FROM t) AS x ORDER BY k", "generic",

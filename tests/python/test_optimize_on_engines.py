@@ -76,7 +76,8 @@ FAMILIES = {
         ("postgres", "WITH c AS (SELECT id, a FROM t ORDER BY a LIMIT 2) SELECT c.a FROM c"),
         ("postgres", "WITH c0(id, a) AS (SELECT id, a + 1 AS a FROM t) SELECT a FROM c0 ORDER BY a"),
         # faults: MariaDB reads no derived table with a column list; ORDER BY a meant the
-        # output alias; the constant became a column position
+        # output alias; the constant became a column position; the rows generate_series and
+        # unnest made were dropped with their unread column
         ("mysql", "WITH c0(id, a) AS (SELECT id, x AS a FROM u), c1 AS (SELECT id, a FROM t) "
                   "SELECT c0.id, (SELECT COUNT(*) FROM c1 WHERE c1.id = c0.id) AS n FROM c0"),
         ("spark", "WITH c0(id, a) AS (SELECT id, x AS a FROM u), c1 AS (SELECT id, x AS a FROM u) "
@@ -84,6 +85,8 @@ FAMILIES = {
         ("postgres", "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
         ("sqlite", "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
         ("postgres", "SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k"),
+        ("postgres", "SELECT COUNT(*) FROM (SELECT generate_series(1, 3) AS n FROM w) AS x"),
+        ("postgres", "SELECT COUNT(*) FROM (SELECT unnest(ARRAY[1, 2]) AS n FROM w) AS x"),
         ("mysql", "SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one"),
         ("postgres", "SELECT x.p AS a FROM (SELECT a, b AS p FROM t) AS x ORDER BY x.a"),
         ("mysql", "SELECT x.p AS a, COUNT(*) FROM (SELECT a, b AS p FROM t) AS x GROUP BY x.a, x.p ORDER BY x.a"),
