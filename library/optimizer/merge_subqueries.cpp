@@ -239,11 +239,19 @@ void substitute_projection(ExprPtr& item, Derived& derived) {
     return;
   }
   const Column& column = item->as<Column>();
-  const std::string name(std::string_view(column.name.name));
+  const Identifier name = column.name;
   ExprPtr value = substituted(column, derived);
   if (!value) return;
-  const bool same_name = value->kind() == Kind::Column && upper(value->as<Column>().name.name) == upper(name);
-  item = same_name ? std::move(value) : make_alias(std::move(value), name);
+  // Written as it was, quotes included: x."A" for a AS "A" is the column "A", not a.
+  auto same_name = [&](const Identifier& other) {
+    return std::string_view(other.name) == std::string_view(name.name) && other.quoted == name.quoted;
+  };
+  if (value->kind() == Kind::Column && same_name(value->as<Column>().name)) {
+    item = std::move(value);
+    return;
+  }
+  item = make_alias(std::move(value), std::string(std::string_view(name.name)));
+  item->as<Alias>().alias.quoted = name.quoted;
 }
 
 bool is_derived_table(const Expression& item) {

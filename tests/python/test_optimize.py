@@ -153,6 +153,9 @@ CASES = [
     ("WITH c AS (SELECT a FROM t WHERE b > 0) SELECT c.a FROM c", "generic", "SELECT a FROM t WHERE b > 0"),
     ("SELECT SUM(x.v) FROM (SELECT a * 2 AS v FROM t) AS x", "generic", "SELECT SUM(a * 2) FROM t"),
     ("SELECT x.p FROM (SELECT a FROM t) AS x(p)", "generic", "SELECT a AS p FROM t"),
+    # the output name stays as written, quotes and case included
+    ('SELECT x."Mixed" FROM (SELECT a AS "Mixed" FROM t) AS x', "postgres", 'SELECT a AS "Mixed" FROM t'),
+    ('SELECT x."A" FROM (SELECT a AS "A" FROM t) AS x', "postgres", 'SELECT a AS "A" FROM t'),
     ("WITH c(p) AS (SELECT a FROM t) SELECT c.p FROM c", "generic", "SELECT a AS p FROM t"),
     # ... but a CTE naming its columns that would stay a derived table with a column list,
     # which MariaDB cannot read, stays a CTE
