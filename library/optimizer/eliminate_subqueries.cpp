@@ -93,7 +93,8 @@ struct Lifting {
 ExprPtr table_reference(std::string name, const OptionalBox<Identifier>& alias) {
   TableRef table;
   table.name = make_identifier(std::move(name));
-  if (alias && !alias->name.empty()) table.alias = make_identifier(std::string(std::string_view(alias->name)));
+  // The alias as written: quoted, "Q" is not the name Q.
+  if (alias && !alias->name.empty()) table.alias = Identifier(*alias);
   return make_node(Kind::Table, std::move(table));
 }
 

@@ -441,7 +441,7 @@ bool plain_reference(const TableRef& table) {
 }
 
 // The reference becomes the derived table the CTE stands for, under the reference's alias
-// (or the CTE's name) with the column names the CTE gives its body.
+// (or the CTE's name), quotes kept, with the column names the CTE gives its body.
 ExprPtr inline_reference(ExprPtr item, const std::unordered_map<std::string, const Cte*>& inlined) {
   if (!item || item->kind() != Kind::Table) return item;
   const auto& table = item->as<TableRef>();
@@ -450,7 +450,7 @@ ExprPtr inline_reference(ExprPtr item, const std::unordered_map<std::string, con
   const Cte& cte = *found->second;
   Subquery subquery;
   subquery.this_ = copy_node(*cte.this_);
-  subquery.alias = make_identifier(std::string(std::string_view(table.alias ? table.alias->name : table.name.name)));
+  subquery.alias = Identifier(table.alias ? *table.alias : table.name);
   if (!table.column_aliases.empty())
     for (const Identifier& column : table.column_aliases) subquery.column_aliases.push_back(column);
   else

@@ -143,6 +143,9 @@ CASES = [
     ("WITH w AS (SELECT 1 AS q) SELECT * FROM (SELECT q FROM w) AS a", "generic",
      "WITH w AS (SELECT 1 AS q), _cte AS (SELECT q FROM w) SELECT * FROM _cte AS a"),
     ("SELECT * FROM _CTE, (SELECT 1) AS s", "generic", "WITH _cte_2 AS (SELECT 1) SELECT * FROM _CTE, _cte_2 AS s"),
+    # an alias keeps its quotes: "Q" is not the name Q
+    ('SELECT "Q".a FROM (SELECT a FROM t) AS "Q", (SELECT b FROM u) AS "R"', "postgres",
+     'WITH _cte AS (SELECT a FROM t), _cte_2 AS (SELECT b FROM u) SELECT "Q".a FROM _cte AS "Q", _cte_2 AS "R"'),
     ("SELECT * FROM (SELECT x FROM _cte) AS s", "generic", "WITH _cte_2 AS (SELECT x FROM _cte) SELECT * FROM _cte_2 AS s"),
     # a LATERAL derived table reads the sources before it: it stays
     ("SELECT * FROM t, LATERAL (SELECT t.a) AS s", "generic", "SELECT * FROM t, LATERAL (SELECT t.a) AS s"),
@@ -157,6 +160,8 @@ CASES = [
     ('SELECT x."Mixed" FROM (SELECT a AS "Mixed" FROM t) AS x', "postgres", 'SELECT a AS "Mixed" FROM t'),
     ('SELECT x."A" FROM (SELECT a AS "A" FROM t) AS x', "postgres", 'SELECT a AS "A" FROM t'),
     ("WITH c(p) AS (SELECT a FROM t) SELECT c.p FROM c", "generic", "SELECT a AS p FROM t"),
+    ('WITH "C" AS (SELECT a FROM t) SELECT "C".a FROM "C" JOIN u ON u.id = "C".a', "postgres",
+     'SELECT "C".a FROM (SELECT a FROM t) AS "C" JOIN u ON u.id = "C".a'),
     # ... but a CTE naming its columns that would stay a derived table with a column list,
     # which MariaDB cannot read, stays a CTE
     ("WITH c(p, q) AS (SELECT a, b FROM t) SELECT x.p FROM c AS x JOIN u ON u.k = x.q", "generic",

@@ -145,7 +145,10 @@ FAMILIES = {
         ("postgres", "SELECT * FROM t, (SELECT MAX(u.id) AS mx FROM u WHERE u.id < 3) AS y ORDER BY 1"),
         ("postgres", "SELECT * FROM t JOIN (SELECT id FROM u) AS y USING (id) ORDER BY 1, 2"),
         ("postgres", "SELECT t.a FROM t, LATERAL (SELECT u.x FROM u WHERE u.id = t.id) AS y ORDER BY 1"),
-        # fault: one CTE read twice gave both sides the same random number
+        # faults: a quoted alias lost its quotes; one CTE read twice gave both sides the same
+        # random number
+        ("postgres", 'WITH "C" AS (SELECT a FROM t) SELECT "C".a FROM "C" JOIN u ON u.id = "C".a'),
+        ("mysql", "SELECT `Q`.a, `R`.x FROM (SELECT a FROM t) AS `Q`, (SELECT x FROM u) AS `R`"),
         ("postgres", "SELECT x.r = y.r FROM (SELECT RANDOM() AS r FROM w) AS x JOIN (SELECT RANDOM() AS r FROM w) AS y "
                      "ON TRUE"),
     ],
