@@ -144,8 +144,8 @@ CASES = [
      "WITH w AS (SELECT 1 AS q), _cte AS (SELECT q FROM w) SELECT * FROM _cte AS a"),
     ("SELECT * FROM _CTE, (SELECT 1) AS s", "generic", "WITH _cte_2 AS (SELECT 1) SELECT * FROM _CTE, _cte_2 AS s"),
     # an alias keeps its quotes: "Q" is not the name Q
-    ('SELECT "Q".a FROM (SELECT a FROM t) AS "Q", (SELECT b FROM u) AS "R"', "postgres",
-     'WITH _cte AS (SELECT a FROM t), _cte_2 AS (SELECT b FROM u) SELECT "Q".a FROM _cte AS "Q", _cte_2 AS "R"'),
+    ('SELECT "Q".a FROM (SELECT a FROM t) AS "Q", (SELECT a FROM t) AS "R"', "postgres",
+     'WITH _cte AS (SELECT a FROM t) SELECT "Q".a FROM _cte AS "Q", _cte AS "R"'),
     ("SELECT * FROM (SELECT x FROM _cte) AS s", "generic", "WITH _cte_2 AS (SELECT x FROM _cte) SELECT * FROM _cte_2 AS s"),
     # a LATERAL derived table reads the sources before it: it stays
     ("SELECT * FROM t, LATERAL (SELECT t.a) AS s", "generic", "SELECT * FROM t, LATERAL (SELECT t.a) AS s"),
