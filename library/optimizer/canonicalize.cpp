@@ -30,6 +30,10 @@ bool cast_keeps_literal(const Cast& cast) {
 
 class Canonicalizer {
  public:
+  // SQLite gives a cast the affinity of its type, which decides how it compares: there
+  // CAST('12' AS TEXT) = 12 holds and '12' = 12 does not.
+  explicit Canonicalizer(DialectType dialect) : keeps_casts_(dialect == DialectType::SQLite) {}
+
   ExprPtr run(ExprPtr node) {
     return with_stack_growth([&] { return dispatch(std::move(node)); });
   }
@@ -70,7 +74,7 @@ class Canonicalizer {
     auto& c = node->as<Cast>();
     visit(c.this_);
     c.inferred_type = {};
-    if (cast_keeps_literal(c)) return std::move(c.this_);
+    if (!keeps_casts_ && cast_keeps_literal(c)) return std::move(c.this_);
     return node;
   }
 
@@ -154,10 +158,12 @@ class Canonicalizer {
       default: return node;
     }
   }
+
+  bool keeps_casts_;
 };
 
 }  // namespace
 
-ExprPtr canonicalize_expression(ExprPtr tree, DialectType) { return Canonicalizer().run(std::move(tree)); }
+ExprPtr canonicalize_expression(ExprPtr tree, DialectType dialect) { return Canonicalizer(dialect).run(std::move(tree)); }
 
 }  // namespace trelvane::optimizer

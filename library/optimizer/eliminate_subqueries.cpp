@@ -6,7 +6,9 @@
 #include "ast/ast_records.h"
 #include "core/names.h"
 #include "core/node_builders.h"
+#include "core/text_case.h"
 #include "optimizer/structural_key.h"
+#include "optimizer/tree_search.h"
 #include "traversal/children.h"
 
 namespace trelvane::optimizer {
@@ -15,21 +17,14 @@ using namespace ast;
 
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // Names compare without ASCII case: _CTE and _cte are one name where names fold.
 void collect_source_names(const Expression& item, NameSet& taken) {
   if (item.kind() == Kind::Table) {
     const auto& table = item.as<TableRef>();
-    taken.insert(lowered(table.name.name));
-    if (table.alias) taken.insert(lowered(table.alias->name));
+    taken.insert(ascii_lowercase(table.name.name));
+    if (table.alias) taken.insert(ascii_lowercase(table.alias->name));
   } else if (item.kind() == Kind::Subquery) {
-    if (const auto& alias = item.as<Subquery>().alias) taken.insert(lowered(alias->name));
+    if (const auto& alias = item.as<Subquery>().alias) taken.insert(ascii_lowercase(alias->name));
   }
 }
 
@@ -42,7 +37,7 @@ void collect_inner_names(const Expression& query, NameSet& names) {
     collect_source_names(*node, names);
     if (node->kind() == Kind::Select)
       if (const auto& with = node->as<Select>().with)
-        for (const Cte& cte : with->ctes) names.insert(lowered(cte.alias.name));
+        for (const Cte& cte : with->ctes) names.insert(ascii_lowercase(cte.alias.name));
     traversal::collect_child_refs_with_path(*node, pending);
   }
 }
@@ -58,7 +53,7 @@ bool reads_outer_sources(const Expression& query, const NameSet& outer) {
     pending.pop_back();
     if (node->kind() == Kind::Column) {
       const auto& table = node->as<Column>().table;
-      if (table && !inner.contains(lowered(table->name)) && outer.contains(lowered(table->name))) return true;
+      if (table && !inner.contains(ascii_lowercase(table->name)) && outer.contains(ascii_lowercase(table->name))) return true;
     }
     traversal::collect_child_refs_with_path(*node, pending);
   }
@@ -74,6 +69,20 @@ bool liftable(const Subquery& subquery, const NameSet& outer) {
   return !reads_outer_sources(*subquery.this_, outer);
 }
 
+// A call that may give another value each time: RANDOM(), UUID(), a sequence, and any
+// function the reader does not know, which may be such.
+bool may_differ_per_call(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Rand: case Kind::Randn: case Kind::Random: case Kind::Randstr: case Kind::Uuid: case Kind::Uniform:
+    case Kind::Normal: case Kind::Zipf: case Kind::NextValueFor: case Kind::Function: return true;
+    default: return false;
+  }
+}
+
+// Two equal derived tables compute their rows twice; one CTE read twice may compute them
+// once, so the two would agree where RANDOM() made them differ.
+bool computes_the_same_each_time(const Expression& query) { return !any_node(query, may_differ_per_call); }
+
 struct Lifting {
   NameSet taken;
   NameSet outer;
@@ -84,7 +93,8 @@ struct Lifting {
 ExprPtr table_reference(std::string name, const OptionalBox<Identifier>& alias) {
   TableRef table;
   table.name = make_identifier(std::move(name));
-  if (alias && !alias->name.empty()) table.alias = make_identifier(std::string(std::string_view(alias->name)));
+  // The alias as written: quoted, "Q" is not the name Q.
+  if (alias && !alias->name.empty()) table.alias = Identifier(*alias);
   return make_node(Kind::Table, std::move(table));
 }
 
@@ -105,7 +115,7 @@ ExprPtr derived_table_to_cte(ExprPtr item, Lifting& lifting) {
     return table_reference(found->second, subquery.alias);
   std::string name = next_free_name(lifting.taken, "_cte");
   lifting.taken.insert(name);
-  lifting.names_by_key.emplace(key, name);
+  if (computes_the_same_each_time(*subquery.this_)) lifting.names_by_key.emplace(key, name);
   Cte cte;
   cte.alias = make_identifier(name);
   cte.this_ = std::move(subquery.this_);
@@ -128,7 +138,7 @@ ExprPtr eliminate_subqueries(ExprPtr tree) {
   // Every name the statement uses: a new CTE must not hide a table some query reads.
   collect_lowercase_names(lifting.taken, *tree);
   if (select.with)
-    for (const Cte& cte : select.with->ctes) lifting.taken.insert(lowered(cte.alias.name));
+    for (const Cte& cte : select.with->ctes) lifting.taken.insert(ascii_lowercase(cte.alias.name));
   if (select.from)
     for (ExprPtr& item : select.from->expressions) item = derived_table_to_cte(std::move(item), lifting);
   for (Join& join : select.joins)

@@ -8,6 +8,8 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "optimizer/tree_search.h"
 #include "parser/functions/function_registry.h"
 #include "semantic/names.h"
 #include "transpile/shared_predicates.h"
@@ -19,13 +21,6 @@ using namespace ast;
 
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string upper(std::string_view text) { return semantic::unicode_upper(text); }
 
 bool is_query_kind(Kind kind) {
@@ -36,21 +31,28 @@ bool is_query_kind(Kind kind) {
   }
 }
 
-// An aggregate or window anywhere in the expression, or a nested query: merged into another
-// SELECT it would aggregate or be evaluated over other rows.
+// A call that may give several rows for one, as generate_series and unnest do in
+// PostgreSQL: unread after a merge it would be dropped with the rows it made. Any function the
+// reader does not know may be one.
+bool may_give_rows(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Unnest: case Kind::Explode: case Kind::ExplodeOuter: case Kind::ExplodingGenerateSeries:
+    case Kind::GenerateSeries: case Kind::Function: return true;
+    default: return false;
+  }
+}
+
+// An aggregate or window anywhere in the expression, a nested query or a call that may give
+// rows: merged into another SELECT it would aggregate, be evaluated over other rows or lose
+// the rows it made.
 bool computes_over_rows(const Expression& expression) {
   std::vector<const Expression*> pending{&expression};
   while (!pending.empty()) {
     const Expression* node = pending.back();
     pending.pop_back();
-    if (is_query_kind(node->kind()) || node->kind() == Kind::WindowFunction || transpile::is_aggregate_function(*node))
+    if (is_query_kind(node->kind()) || node->kind() == Kind::WindowFunction || is_aggregate_call(*node) ||
+        may_give_rows(*node))
       return true;
-    if (node->kind() == Kind::Function) {
-      const std::string& name = node->as<Function>().name;
-      if (parser::is_aggregate_function_name(name, parser::NameCase::AnyAscii) ||
-          parser::is_duckdb_extra_aggregate(name, parser::NameCase::AnyAscii))
-        return true;
-    }
     traversal::collect_child_refs_with_path(*node, pending);
   }
   return false;
@@ -75,10 +77,10 @@ std::optional<std::string> source_name(const Expression& item) {
   switch (item.kind()) {
     case Kind::Table: {
       const auto& table = item.as<TableRef>();
-      return lowered(table.alias ? table.alias->name : table.name.name);
+      return ascii_lowercase(table.alias ? table.alias->name : table.name.name);
     }
     case Kind::Subquery:
-      if (const auto& alias = item.as<Subquery>().alias) return lowered(alias->name);
+      if (const auto& alias = item.as<Subquery>().alias) return ascii_lowercase(alias->name);
       return std::nullopt;
     default: return std::nullopt;
   }
@@ -110,7 +112,7 @@ bool read_columns(const Subquery& subquery, const Select& inner, Derived& derive
 // turns false where the merge could change what the reference means.
 const Expression* resolve(const Column& column, Derived& derived, bool& ok) {
   if (column.table) {
-    const std::string qualifier = lowered(column.table->name);
+    const std::string qualifier = ascii_lowercase(column.table->name);
     if (qualifier != derived.alias) {
       // After the merge the inner sources are visible here and would capture the name.
       if (derived.inner_sources.contains(qualifier)) ok = false;
@@ -145,6 +147,70 @@ bool check_references(const Expression& expression, Derived& derived) {
   return ok;
 }
 
+// The derived column a reference reads, without counting a use.
+const Expression* derived_value(const Column& column, const Derived& derived) {
+  if (column.table && ascii_lowercase(column.table->name) != derived.alias) return nullptr;
+  auto found = derived.columns.find(upper(column.name.name));
+  return found == derived.columns.end() ? nullptr : found->second;
+}
+
+// A constant put in an ORDER BY, GROUP BY or DISTINCT ON key may read as a column position:
+// ORDER BY x.k for a k of 2 is not ORDER BY 2, nor GROUP BY ROLLUP (x.k) ROLLUP (2).
+bool keys_stay_keys(const Select& outer, const Derived& derived) {
+  std::vector<const Expression*> keys;
+  if (outer.group_by)
+    for (const ExprPtr& key : outer.group_by->expressions) keys.push_back(key.get());
+  if (outer.order_by)
+    for (const Ordered& key : outer.order_by->expressions) keys.push_back(key.this_.get());
+  if (outer.distinct_on)
+    for (const ExprPtr& key : *outer.distinct_on) keys.push_back(key.get());
+  auto is_column = [](const Expression& e) { return e.kind() == Kind::Column; };
+  auto reads_constant = [&](const Expression& node) {
+    const Expression* value = is_column(node) ? derived_value(node.as<Column>(), derived) : nullptr;
+    return value && !any_node(*value, is_column);
+  };
+  return std::ranges::none_of(keys, [&](const Expression* key) { return key && any_node(*key, reads_constant); });
+}
+
+// A bare name in ORDER BY, and in some dialects GROUP BY and HAVING, means the projection of
+// that output name. So the outer query's own bare names must not name a projection other than
+// the derived column of that name (SELECT x.b AS a ... ORDER BY a), and the bare names a merge
+// brings in must not name a merged projection other than that column (SELECT x.p AS a ...
+// ORDER BY x.a is not SELECT b AS a ... ORDER BY a).
+struct OutputNames {
+  std::unordered_set<std::string> outer;
+  std::unordered_set<std::string> merged;
+};
+
+OutputNames output_names(const Select& outer, const Derived& derived) {
+  OutputNames names;
+  for (const ExprPtr& item : outer.expressions) {
+    const bool aliased = item->kind() == Kind::Alias;
+    const Expression& value = aliased ? *item->as<Alias>().this_ : *item;
+    if (!aliased && value.kind() != Kind::Column) continue;
+    const std::string name = upper(aliased ? item->as<Alias>().alias.name : value.as<Column>().name.name);
+    auto named = [&](const Expression* e) { return e && e->kind() == Kind::Column && upper(e->as<Column>().name.name) == name; };
+    const Expression* merged = value.kind() == Kind::Column ? derived_value(value.as<Column>(), derived) : nullptr;
+    if (!merged || !named(&value)) names.outer.insert(name);
+    if (!named(merged)) names.merged.insert(name);
+  }
+  return names;
+}
+
+bool reads_bare_name(const Expression& expression, const std::unordered_set<std::string>& names) {
+  return any_node(expression, [&](const Expression& node) {
+    return node.kind() == Kind::Column && !node.as<Column>().table && names.contains(upper(node.as<Column>().name.name));
+  });
+}
+
+// Whether the clause, or what the merge would put in it, reads one of the names bare.
+bool meets_output_names(const Expression& clause, const Derived& derived, const OutputNames& names) {
+  return reads_bare_name(clause, names.outer) || any_node(clause, [&](const Expression& node) {
+           const Expression* value = node.kind() == Kind::Column ? derived_value(node.as<Column>(), derived) : nullptr;
+           return value && reads_bare_name(*value, names.merged);
+         });
+}
+
 ExprPtr substituted(const Column& column, Derived& derived) {
   bool ok = true;
   const Expression* value = resolve(column, derived, ok);
@@ -173,11 +239,19 @@ void substitute_projection(ExprPtr& item, Derived& derived) {
     return;
   }
   const Column& column = item->as<Column>();
-  const std::string name(std::string_view(column.name.name));
+  const Identifier name = column.name;
   ExprPtr value = substituted(column, derived);
   if (!value) return;
-  const bool same_name = value->kind() == Kind::Column && upper(value->as<Column>().name.name) == upper(name);
-  item = same_name ? std::move(value) : make_alias(std::move(value), name);
+  // Written as it was, quotes included: x."A" for a AS "A" is the column "A", not a.
+  auto same_name = [&](const Identifier& other) {
+    return std::string_view(other.name) == std::string_view(name.name) && other.quoted == name.quoted;
+  };
+  if (value->kind() == Kind::Column && same_name(value->as<Column>().name)) {
+    item = std::move(value);
+    return;
+  }
+  item = make_alias(std::move(value), std::string(std::string_view(name.name)));
+  item->as<Alias>().alias.quoted = name.quoted;
 }
 
 bool is_derived_table(const Expression& item) {
@@ -227,10 +301,13 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
       subquery.limit || subquery.offset)
     return;
   Derived derived;
-  derived.alias = subquery.alias ? lowered(subquery.alias->name) : "";
+  derived.alias = subquery.alias ? ascii_lowercase(subquery.alias->name) : "";
   if (!read_columns(subquery, inner, derived)) return;
-  bool ok = true;
+  bool ok = keys_stay_keys(outer, derived);
   for_outer_clauses(outer, true, [&](ExprPtr& slot) { ok = ok && check_references(*slot, derived); });
+  const OutputNames names = output_names(outer, derived);
+  if (ok && (!names.outer.empty() || !names.merged.empty()))
+    for_outer_clauses(outer, false, [&](ExprPtr& slot) { ok = ok && !meets_output_names(*slot, derived, names); });
   if (!ok) return;
   // A computed column read twice would be computed twice: its text would grow with every
   // level merged, and a volatile call would give two values.
@@ -253,6 +330,14 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
 }
 
 }  // namespace
+
+bool is_aggregate_call(const Expression& node) {
+  if (transpile::is_aggregate_function(node)) return true;
+  if (node.kind() != Kind::Function) return false;
+  const std::string& name = node.as<Function>().name;
+  return parser::is_aggregate_function_name(name, parser::NameCase::AnyAscii) ||
+         parser::is_duckdb_extra_aggregate(name, parser::NameCase::AnyAscii);
+}
 
 bool is_mergeable_select(Select& select) {
   if (!select.from || select.from->expressions.empty()) return false;
@@ -356,7 +441,7 @@ bool plain_reference(const TableRef& table) {
 }
 
 // The reference becomes the derived table the CTE stands for, under the reference's alias
-// (or the CTE's name) with the column names the CTE gives its body.
+// (or the CTE's name), quotes kept, with the column names the CTE gives its body.
 ExprPtr inline_reference(ExprPtr item, const std::unordered_map<std::string, const Cte*>& inlined) {
   if (!item || item->kind() != Kind::Table) return item;
   const auto& table = item->as<TableRef>();
@@ -365,12 +450,23 @@ ExprPtr inline_reference(ExprPtr item, const std::unordered_map<std::string, con
   const Cte& cte = *found->second;
   Subquery subquery;
   subquery.this_ = copy_node(*cte.this_);
-  subquery.alias = make_identifier(std::string(std::string_view(table.alias ? table.alias->name : table.name.name)));
+  subquery.alias = Identifier(table.alias ? *table.alias : table.name);
   if (!table.column_aliases.empty())
     for (const Identifier& column : table.column_aliases) subquery.column_aliases.push_back(column);
   else
     for (const Identifier& column : cte.columns) subquery.column_aliases.push_back(column);
   return make_node(Kind::Subquery, std::move(subquery));
+}
+
+// The root's sources that list their own column names.
+std::size_t sources_naming_columns(const Select& select) {
+  std::size_t count = 0;
+  auto count_source = [&](const ExprPtr& item) {
+    count += item && item->kind() == Kind::Subquery && !item->as<Subquery>().column_aliases.empty();
+  };
+  if (select.from) std::ranges::for_each(select.from->expressions, count_source);
+  for (const Join& join : select.joins) count_source(join.this_);
+  return count;
 }
 
 }  // namespace
@@ -406,6 +502,8 @@ ExprPtr merge_subqueries(ExprPtr tree, bool isolate_tables) {
   for (const Join& join : select.joins)
     if (!reference_is_plain(join.this_)) inlined.clear();
   if (inlined.empty()) return merge_walk(std::move(tree), isolate_tables);
+  ExprPtr original = copy_node(*tree);
+  const std::size_t naming_columns = sources_naming_columns(select);
   if (select.from)
     for (ExprPtr& item : select.from->expressions) item = inline_reference(std::move(item), inlined);
   for (Join& join : select.joins) join.this_ = inline_reference(std::move(join.this_), inlined);
@@ -414,7 +512,12 @@ ExprPtr merge_subqueries(ExprPtr tree, bool isolate_tables) {
     if (!inlined.contains(upper(cte.alias.name))) kept.push_back(std::move(cte));
   if (kept.empty()) select.with = std::nullopt;
   else select.with->ctes = std::move(kept);
-  return merge_walk(merge_walk(std::move(tree), isolate_tables), isolate_tables);
+  ExprPtr merged = merge_walk(merge_walk(std::move(tree), isolate_tables), isolate_tables);
+  // A CTE naming its columns that did not dissolve would stay a derived table with a column
+  // list, which MariaDB cannot read: then no CTE is inlined.
+  if (merged->kind() == Kind::Select && sources_naming_columns(merged->as<Select>()) > naming_columns)
+    return merge_walk(std::move(original), isolate_tables);
+  return merged;
 }
 
 }  // namespace trelvane::optimizer

@@ -15,4 +15,7 @@ ast::ExprPtr merge_subqueries(ast::ExprPtr tree, bool isolate_tables);
 // queries, hints, comments).
 bool is_mergeable_select(ast::Select& select);
 
+// An aggregate call, of a kind of its own or by the name of a plain function.
+bool is_aggregate_call(const ast::Expression& node);
+
 }  // namespace trelvane::optimizer

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/text_case.h"
 #include "traversal/children.h"
 
 namespace trelvane::optimizer {
@@ -40,6 +41,13 @@ void normalize_join(Join& join) {
   if (!join.on && join.using_.empty() && takes_on_true(join.kind)) join.on = make_boolean(true);
 }
 
+// Source names and qualifiers meet without ASCII case, as unquoted names do: a condition
+// reading B.x depends on the join of b.
+std::optional<std::string> folded_source_name(const Expression& source) {
+  auto name = join_source_name(source);
+  return name ? std::optional(ascii_lowercase(*name)) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> join_source_name(const Expression& source) {
@@ -69,7 +77,7 @@ std::optional<std::set<std::string>> other_table_names(const Join& join) {
       case Kind::Column: {
         const auto& column = node->as<Column>();
         if (!column.table) return std::nullopt;
-        names.emplace(std::string_view(column.table->name));
+        names.emplace(ascii_lowercase(column.table->name));
         continue;
       }
       case Kind::Select: case Kind::Subquery: case Kind::Union: case Kind::Intersect: case Kind::Except:
@@ -77,7 +85,7 @@ std::optional<std::set<std::string>> other_table_names(const Join& join) {
       default: traversal::collect_child_refs_with_path(*node, pending);
     }
   }
-  if (auto own = join_source_name(*join.this_)) names.erase(*own);
+  if (auto own = folded_source_name(*join.this_)) names.erase(*own);
   return names;
 }
 
@@ -91,7 +99,7 @@ ExprPtr reorder_joins(ExprPtr tree) {
   std::map<std::string, std::size_t> join_by_name;
   std::map<std::string, std::set<std::string>> graph;
   for (std::size_t i = 0; i < select.joins.size(); ++i) {
-    auto name = join_source_name(*select.joins[i].this_);
+    auto name = folded_source_name(*select.joins[i].this_);
     auto dependencies = other_table_names(select.joins[i]);
     if (!dependencies) return tree;
     if (!name) continue;
@@ -112,7 +120,7 @@ ExprPtr reorder_joins(ExprPtr tree) {
     order.insert(order.end(), ready.begin(), ready.end());
   }
   std::optional<std::string> from_name;
-  if (select.from && !select.from->expressions.empty()) from_name = join_source_name(*select.from->expressions.front());
+  if (select.from && !select.from->expressions.empty()) from_name = folded_source_name(*select.from->expressions.front());
   std::vector<std::size_t> positions;
   for (const std::string& name : order) {
     if (name == from_name) continue;

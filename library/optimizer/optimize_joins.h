@@ -17,9 +17,9 @@ ast::ExprPtr reorder_joins(ast::ExprPtr tree);
 // The name a FROM item or joined source is visible under, when it has one.
 std::optional<std::string> join_source_name(const ast::Expression& source);
 
-// The qualifiers of the columns the join's condition reads, other than its own source; none
-// when the condition reads a column whose source it does not name (an unqualified column, a
-// subquery), since the join's place cannot then be moved safely.
+// The qualifiers of the columns the join's condition reads, ASCII-lower-cased, other than its
+// own source; none when the condition reads a column whose source it does not name (an
+// unqualified column, a subquery), since the join's place cannot then be moved safely.
 std::optional<std::set<std::string>> other_table_names(const ast::Join& join);
 
 }  // namespace trelvane::optimizer

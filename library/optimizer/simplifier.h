@@ -27,6 +27,9 @@ class Simplifier {
   // An operand that becomes the value of AND or OR, or the operand itself where its value
   // might be no boolean (a number in MySQL).
   bool yields_boolean(const ast::Expression& node) const;
+  // An operand that x + 0, x * 1, x / 1 and - -x may stand for: the arithmetic would turn a
+  // text into a number ('1' + 0 is 1), and where types are loose so would a column.
+  bool stays_number(const ast::Expression& operand) const;
 
   ast::ExprPtr simplify_arithmetic(ast::Kind kind, ast::BinaryOp& op);
   ast::ExprPtr simplify_comparison(ast::Kind kind, ast::BinaryOp& op);

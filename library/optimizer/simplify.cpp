@@ -121,6 +121,20 @@ std::string literal_key(const Expression& node) {
 
 }  // namespace
 
+bool has_strict_types(DialectType dialect) {
+  switch (dialect) {
+    case DialectType::PostgreSQL: case DialectType::BigQuery: case DialectType::Trino: case DialectType::Presto:
+    case DialectType::Athena: case DialectType::CockroachDB: case DialectType::Materialize:
+    case DialectType::RisingWave: return true;
+    default: return false;
+  }
+}
+
+bool Simplifier::stays_number(const Expression& operand) const {
+  if (string_text(operand)) return false;
+  return has_strict_types(dialect_) || number_text(operand);
+}
+
 bool is_true(const Expression& node) {
   return node.kind() == Kind::Boolean && node.as<BooleanLiteral>().value_;
 }
@@ -258,7 +272,8 @@ ExprPtr Simplifier::simplify_not(UnaryOp& op) {
 
 ExprPtr Simplifier::simplify_neg(UnaryOp& op) {
   ExprPtr operand = run(std::move(op.this_));
-  if (operand->kind() == Kind::Neg) return std::move(operand->as<UnaryOp>().this_);
+  if (operand->kind() == Kind::Neg && stays_number(*operand->as<UnaryOp>().this_))
+    return std::move(operand->as<UnaryOp>().this_);
   if (const std::string* text = number_text(*operand); text && number_value(*text))
     return make_number_text(negated_number_text(*text));
   UnaryOp negation;

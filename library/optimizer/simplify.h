@@ -18,6 +18,10 @@ ast::ExprPtr simplify_to_fixed_point(ast::ExprPtr tree, DialectType dialect);
 // a query among them, comes back as it was.
 ast::ExprPtr simplify_expression(ast::ExprPtr tree, DialectType dialect);
 
+// Dialects that convert no text to a number implicitly: in the others '01' = 1 holds and
+// 'a' + 0 is 0, so a column of unknown type may be a text that arithmetic converts.
+bool has_strict_types(DialectType dialect);
+
 // The text by which rules compare operands.
 std::string operand_key(const ast::Expression& node);
 

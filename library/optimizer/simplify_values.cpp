@@ -1,10 +1,12 @@
 // The simplifier's rules for arithmetic, comparisons, concatenation and CASE.
+#include <algorithm>
 #include <optional>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "optimizer/exact_number.h"
 #include "optimizer/simplifier.h"
+#include "optimizer/simplify.h"
 
 namespace trelvane::optimizer {
 
@@ -49,6 +51,13 @@ bool is_truthy_constant(const Expression& node) {
 
 bool is_falsy_constant(const Expression& node) { return is_false(node) || is_number_with_value(node, 0); }
 
+bool is_power_of_two(const std::string& text) {
+  if (text.empty() || text.size() > 18 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const long long value = std::stoll(text);
+  return value > 0 && (value & (value - 1)) == 0;
+}
+
 }  // namespace
 
 // x * 0 and 0 / x are not 0 when x is NULL (and 0 / 0 fails), so they stay.
@@ -57,21 +66,24 @@ ExprPtr Simplifier::simplify_arithmetic(Kind kind, BinaryOp& op) {
   const std::string *a = number_text(*left), *b = number_text(*right);
   if (a && b)
     if (auto folded = fold_arithmetic(arithmetic_of(kind), *a, *b, dialect_)) return make_number_text(std::move(*folded));
+  auto identity = [&](const ExprPtr& kept, const Expression& other, double neutral) {
+    return is_number_with_value(other, neutral) && stays_number(*kept);
+  };
   switch (kind) {
     case Kind::Add:
-      if (is_number_with_value(*right, 0)) return left;
-      if (is_number_with_value(*left, 0)) return right;
+      if (identity(left, *right, 0)) return left;
+      if (identity(right, *left, 0)) return right;
       break;
     case Kind::Sub:
-      if (is_number_with_value(*right, 0)) return left;
+      if (identity(left, *right, 0)) return left;
       if (a && !has_number_value(*left) && *left == *right) return make_number_text("0");
       break;
     case Kind::Mul:
-      if (is_number_with_value(*right, 1)) return left;
-      if (is_number_with_value(*left, 1)) return right;
+      if (identity(left, *right, 1)) return left;
+      if (identity(right, *left, 1)) return right;
       break;
     default:
-      if (is_number_with_value(*right, 1)) return left;
+      if (identity(left, *right, 1)) return left;
       break;
   }
   return make_binary(kind, std::move(left), std::move(right));
@@ -91,44 +103,33 @@ ExprPtr Simplifier::simplify_comparison(Kind kind, BinaryOp& op) {
   return make_binary(kind, std::move(left), std::move(right));
 }
 
-// A = t for A one arithmetic step away from a column: x + 1 = 3 is x = 2. Null when no step
-// applies; `left` is then untouched.
+// x * f = t as x = t / f for a factor f that is a power of two: multiplying by it is exact
+// for doubles too, where x + 1 = 3 and x = 2 differ for x = 2 - 2^-52. Only where no text
+// converts: in SQLite the text '3.0' times 2 is 6 but is not 3. Null when the step does not
+// apply; `left` is then untouched.
 ExprPtr Simplifier::solve_equation(ExprPtr& left, const std::string& target) {
-  const Kind kind = left->kind();
-  if (kind != Kind::Add && kind != Kind::Sub && kind != Kind::Mul) return nullptr;
+  if (left->kind() != Kind::Mul || !has_strict_types(dialect_)) return nullptr;
   auto& step = left->as<BinaryOp>();
-  const std::string *a = number_text(*step.left), *b = number_text(*step.right);
-  auto solved = [&](ExprPtr& rest, std::optional<std::string> value) -> ExprPtr {
-    if (!value) return nullptr;
-    return make_binary(Kind::Eq, std::move(rest), make_number_text(std::move(*value)));
+  auto solved = [&](ExprPtr& rest, const std::string& factor) -> ExprPtr {
+    if (!is_power_of_two(factor) || !divides_exactly(target, factor)) return nullptr;
+    return make_binary(Kind::Eq, std::move(rest), make_number_text(std::to_string(std::stoll(target) / std::stoll(factor))));
   };
-  switch (kind) {
-    case Kind::Add:
-      if (b) return solved(step.left, fold_arithmetic(Arithmetic::Sub, target, *b, dialect_));
-      if (a) return solved(step.right, fold_arithmetic(Arithmetic::Sub, target, *a, dialect_));
-      return nullptr;
-    case Kind::Sub:
-      if (b) return solved(step.left, fold_arithmetic(Arithmetic::Add, target, *b, dialect_));
-      if (a) return solved(step.right, fold_arithmetic(Arithmetic::Sub, *a, target, dialect_));
-      return nullptr;
-    default:
-      // Only whole multiples: x * 2 = 5 has no integer solution.
-      if (b && divides_exactly(target, *b)) return solved(step.left, std::to_string(std::stoll(target) / std::stoll(*b)));
-      if (a && divides_exactly(target, *a)) return solved(step.right, std::to_string(std::stoll(target) / std::stoll(*a)));
-      return nullptr;
-  }
+  if (const std::string* b = number_text(*step.right)) return solved(step.left, *b);
+  if (const std::string* a = number_text(*step.left)) return solved(step.right, *a);
+  return nullptr;
 }
 
 // Oracle reads NULL as the empty text in a concatenation; elsewhere it makes the result NULL.
+// Only beside a text: '' || x is a text where x is a number, and ARRAY[1] || NULL is the
+// array in PostgreSQL. SQLite concatenates nothing but texts, so there x || NULL is NULL.
 ExprPtr Simplifier::simplify_concat(BinaryOp& op) {
   ExprPtr left = run(std::move(op.left)), right = run(std::move(op.right));
   const std::string *s = string_text(*left), *t = string_text(*right);
   if (s && t) return make_string_literal(*s + *t);
-  if (s && s->empty()) return right;
-  if (t && t->empty()) return left;
   const bool null_is_empty = dialect_ == DialectType::Oracle;
-  if (is_null(*left)) return null_is_empty ? right : left;
-  if (is_null(*right)) return null_is_empty ? left : right;
+  const bool texts_only = dialect_ == DialectType::SQLite;
+  if (is_null(*left) && (t || texts_only)) return null_is_empty ? right : left;
+  if (is_null(*right) && (s || texts_only)) return null_is_empty ? left : right;
   return make_binary(Kind::Concat, std::move(left), std::move(right));
 }
 

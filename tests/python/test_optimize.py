@@ -20,6 +20,8 @@ CASES = [
     # a cast that shortens its text is kept: it is what the query computes
     ("CAST('abcdef' AS VARCHAR(2))", "generic", "CAST('abcdef' AS VARCHAR(2))"),
     ("CAST('ab' AS CHAR(3))", "generic", "CAST('ab' AS CHAR(3))"),
+    # SQLite compares by the affinity a cast gives: CAST('12' AS TEXT) = 12 holds, '12' = 12 not
+    ("CAST('12' AS TEXT) = 12", "sqlite", "CAST('12' AS TEXT) = 12"),
     # normal form of a root predicate
     ("(a AND b) OR c", "generic", "(a OR c) AND (b OR c)"),
     ("a OR (b AND c)", "generic", "(a OR b) AND (a OR c)"),
@@ -45,9 +47,16 @@ CASES = [
     ("(x > 1) AND TRUE", "mysql", "(x > 1)"),
     # arithmetic
     ("1 + 2", "generic", "3"),
-    ("x + 0", "generic", "x"),
-    ("x * 1", "generic", "x"),
-    ("x / 1", "generic", "x"),
+    ("x + 0", "postgres", "x"),
+    ("x * 1", "postgres", "x"),
+    ("x / 1", "postgres", "x"),
+    # arithmetic turns a text into a number: '1' + 0 is 1 everywhere, and where types are
+    # loose a column may be a text ('a' + 0 is 0 in MySQL and SQLite)
+    ("'1' + 0", "postgres", "'1' + 0"),
+    ("x + 0", "generic", "x + 0"),
+    ("x * 1", "mysql", "x * 1"),
+    ("x / 1", "sqlite", "x / 1"),
+    ("- -x", "mysql", "- -x"),
     ("x * 0", "generic", "x * 0"),
     ("0 / x", "generic", "0 / x"),
     ("0 / 0", "generic", "0 / 0"),
@@ -66,22 +75,31 @@ CASES = [
     ("1e308 * 10", "sqlite", "1e308 * 10"),
     ("-(1.50)", "postgres", "-1.50"),
     ("-(-x)", "generic", "-(-x)"),
-    ("- -x", "generic", "x"),
+    ("- -x", "postgres", "x"),
     # comparisons and equations
     ("1 = 1.0", "generic", "TRUE"),
     ("'a' = 'a'", "generic", "TRUE"),
     ("'B' < 'a'", "generic", "'B' < 'a'"),
     ("'a' = 'A'", "generic", "'a' = 'A'"),
-    ("x + 1 = 3", "generic", "x = 2"),
-    ("10 - x = 4", "generic", "x = 6"),
-    ("x * 2 = 6", "generic", "x = 3"),
-    ("x * 2 = 5", "generic", "x * 2 = 5"),
+    # x + 1 = 3 is not x = 2 for the double x = 2 - 2^-52; doubling is exact, so x * 2 = 6 is
+    # x = 3 where no text converts to a number
+    ("x + 1 = 3", "postgres", "x + 1 = 3"),
+    ("10 - x = 4", "postgres", "10 - x = 4"),
+    ("x * 2 = 6", "postgres", "x = 3"),
+    ("x * 3 = 9", "postgres", "x * 3 = 9"),
+    ("x * 2 = 6", "sqlite", "x * 2 = 6"),
+    ("x * 2 = 5", "postgres", "x * 2 = 5"),
     ("x + 1 > 3", "generic", "x + 1 > 3"),
     # concatenation
     ("'a' || 'b'", "generic", "'ab'"),
-    ("'' || x", "generic", "x"),
-    ("x || NULL", "postgres", "NULL"),
-    ("x || NULL", "oracle", "x"),
+    # beside a text only: '' || x is a text for a number x, ARRAY[1] || NULL is the array in
+    # PostgreSQL; SQLite concatenates texts alone
+    ("'' || x", "generic", "'' || x"),
+    ("'a' || NULL", "postgres", "NULL"),
+    ("x || NULL", "postgres", "x || NULL"),
+    ("x || NULL", "sqlite", "NULL"),
+    ("'a' || NULL", "oracle", "'a'"),
+    ("x || NULL", "oracle", "x || NULL"),
     # CASE
     ("CASE WHEN FALSE THEN 1 WHEN x THEN 2 END", "generic", "CASE WHEN x THEN 2 END"),
     ("CASE WHEN 1 THEN 'a' ELSE 'b' END", "generic", "'a'"),
@@ -98,6 +116,9 @@ CASES = [
     ("SELECT 1 FROM a CROSS JOIN b ON a.x = b.x", "mysql", "SELECT 1 FROM a JOIN b ON a.x = b.x"),
     # no reordering where a dependency is not seen, a LEFT join or USING stands, or a star
     # lists the columns in join order
+    # qualifiers meet source names in any case: Q reads q, so p stays after q
+    ("SELECT 1 FROM a JOIN r ON r.k = a.k JOIN q ON q.k = r.k JOIN p ON p.k = Q.k", "generic",
+     "SELECT 1 FROM a JOIN r ON r.k = a.k JOIN q ON q.k = r.k JOIN p ON p.k = Q.k"),
     ("SELECT 1 FROM a JOIN c ON c.x = y JOIN b ON b.y = a.y", "generic",
      "SELECT 1 FROM a JOIN c ON c.x = y JOIN b ON b.y = a.y"),
     ("SELECT 1 FROM a LEFT JOIN c ON c.x = b.x JOIN b ON b.y = a.y", "generic",
@@ -110,6 +131,9 @@ CASES = [
     ("SELECT * FROM (SELECT 1 AS x) AS a", "generic", "WITH _cte AS (SELECT 1 AS x) SELECT * FROM _cte AS a"),
     ("SELECT * FROM (SELECT x FROM t) AS a JOIN (SELECT x FROM t) AS b ON a.x = b.x", "generic",
      "WITH _cte AS (SELECT x FROM t) SELECT * FROM _cte AS a JOIN _cte AS b ON a.x = b.x"),
+    # ... but not when they may compute other rows each time
+    ("SELECT * FROM (SELECT RANDOM() AS r) AS a, (SELECT RANDOM() AS r) AS b", "postgres",
+     "WITH _cte AS (SELECT RANDOM() AS r), _cte_2 AS (SELECT RANDOM() AS r) SELECT * FROM _cte AS a, _cte_2 AS b"),
     ("SELECT 1 FROM (SELECT COUNT(*) FROM t)", "generic", "WITH _cte AS (SELECT COUNT(*) FROM t) SELECT 1 FROM _cte"),
     ("SELECT * FROM (SELECT 1, 2) AS t(a, b)", "generic", "WITH _cte(a, b) AS (SELECT 1, 2) SELECT * FROM _cte AS t"),
     # ... but not when their column aliases differ, which a reference could not carry
@@ -119,6 +143,9 @@ CASES = [
     ("WITH w AS (SELECT 1 AS q) SELECT * FROM (SELECT q FROM w) AS a", "generic",
      "WITH w AS (SELECT 1 AS q), _cte AS (SELECT q FROM w) SELECT * FROM _cte AS a"),
     ("SELECT * FROM _CTE, (SELECT 1) AS s", "generic", "WITH _cte_2 AS (SELECT 1) SELECT * FROM _CTE, _cte_2 AS s"),
+    # an alias keeps its quotes: "Q" is not the name Q
+    ('SELECT "Q".a FROM (SELECT a FROM t) AS "Q", (SELECT a FROM t) AS "R"', "postgres",
+     'WITH _cte AS (SELECT a FROM t) SELECT "Q".a FROM _cte AS "Q", _cte AS "R"'),
     ("SELECT * FROM (SELECT x FROM _cte) AS s", "generic", "WITH _cte_2 AS (SELECT x FROM _cte) SELECT * FROM _cte_2 AS s"),
     # a LATERAL derived table reads the sources before it: it stays
     ("SELECT * FROM t, LATERAL (SELECT t.a) AS s", "generic", "SELECT * FROM t, LATERAL (SELECT t.a) AS s"),
@@ -129,7 +156,16 @@ CASES = [
     ("WITH c AS (SELECT a FROM t WHERE b > 0) SELECT c.a FROM c", "generic", "SELECT a FROM t WHERE b > 0"),
     ("SELECT SUM(x.v) FROM (SELECT a * 2 AS v FROM t) AS x", "generic", "SELECT SUM(a * 2) FROM t"),
     ("SELECT x.p FROM (SELECT a FROM t) AS x(p)", "generic", "SELECT a AS p FROM t"),
+    # the output name stays as written, quotes and case included
+    ('SELECT x."Mixed" FROM (SELECT a AS "Mixed" FROM t) AS x', "postgres", 'SELECT a AS "Mixed" FROM t'),
+    ('SELECT x."A" FROM (SELECT a AS "A" FROM t) AS x', "postgres", 'SELECT a AS "A" FROM t'),
     ("WITH c(p) AS (SELECT a FROM t) SELECT c.p FROM c", "generic", "SELECT a AS p FROM t"),
+    ('WITH "C" AS (SELECT a FROM t) SELECT "C".a FROM "C" JOIN u ON u.id = "C".a', "postgres",
+     'SELECT "C".a FROM (SELECT a FROM t) AS "C" JOIN u ON u.id = "C".a'),
+    # ... but a CTE naming its columns that would stay a derived table with a column list,
+    # which MariaDB cannot read, stays a CTE
+    ("WITH c(p, q) AS (SELECT a, b FROM t) SELECT x.p FROM c AS x JOIN u ON u.k = x.q", "generic",
+     "WITH c(p, q) AS (SELECT a, b FROM t) SELECT x.p FROM c AS x JOIN u ON u.k = x.q"),
     # ... and no others: a star, an aggregate anywhere in the inner projections, an inner
     # QUALIFY or star, a computed column read twice, an unqualified name the derived table
     # does not give, a CTE read twice
@@ -139,27 +175,56 @@ CASES = [
     ("SELECT x.a FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS x", "generic",
      "WITH _cte AS (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) SELECT x.a FROM _cte AS x"),
     ("SELECT x.a FROM (SELECT * FROM t) AS x", "generic", "WITH _cte AS (SELECT * FROM t) SELECT x.a FROM _cte AS x"),
+    # a call that may give several rows, as generate_series does, or a function not known
+    ("SELECT COUNT(*) FROM (SELECT generate_series(1, 3) AS n FROM w) AS x", "postgres",
+     "WITH _cte AS (SELECT GENERATE_SERIES(1, 3) AS n FROM w) SELECT COUNT(*) FROM _cte AS x"),
+    ("SELECT x.a FROM (SELECT a, my_udf(a) AS u FROM t) AS x", "postgres",
+     "WITH _cte AS (SELECT a, MY_UDF(a) AS u FROM t) SELECT x.a FROM _cte AS x"),
     ("SELECT x.v + x.v FROM (SELECT a + 1 AS v FROM t) AS x", "generic",
      "SELECT x.v + x.v FROM (SELECT a + 1 AS v FROM t) AS x"),
     ("SELECT x.a AS k FROM (SELECT a FROM t) AS x ORDER BY k", "generic",
      "SELECT x.a AS k FROM (SELECT a FROM t) AS x ORDER BY k"),
+    # an ORDER BY name that is also an output alias means the projection; a constant put in
+    # the place of an ORDER BY or GROUP BY key would read as a column position
+    ("SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a", "generic",
+     "SELECT x.b AS a FROM (SELECT t.a, t.b FROM t) AS x ORDER BY a"),
+    ("SELECT x.p AS a FROM (SELECT a, b AS p FROM t) AS x ORDER BY x.a", "generic",
+     "SELECT x.p AS a FROM (SELECT a, b AS p FROM t) AS x ORDER BY x.a"),
+    ("SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k", "generic",
+     "SELECT x.a FROM (SELECT a, 2 AS k FROM t) AS x ORDER BY x.k"),
+    ("SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one", "generic",
+     "SELECT COUNT(*) FROM (SELECT 1 AS one, a FROM t) AS x GROUP BY x.one"),
     ("WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)", "generic",
      "WITH c AS (SELECT a FROM t) SELECT a FROM c WHERE a > (SELECT MAX(a) FROM c)"),
-    # a LEFT join goes only when nothing else reads its source and the source is unique on
-    # the columns its condition equates: each row before it then stays exactly one row
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT id, MAX(x) AS m FROM u GROUP BY id) AS v ON t.id = v.id AND t.b > 0",
-     "generic", "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t"),
+    # a LEFT join goes only when nothing else reads its source and the source gives at most
+    # one row: each row before it then stays exactly one row
+    ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic", "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT x FROM u LIMIT 1) AS v ON t.id = v.x AND t.b > 0", "generic",
+     "WITH _cte AS (SELECT x FROM u LIMIT 1) SELECT t.a FROM t"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT x FROM u LIMIT 2) AS v ON t.id = v.x", "generic",
+     "WITH _cte AS (SELECT x FROM u LIMIT 2) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.x"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT COUNT(*) AS c, x FROM u) AS v ON t.id = v.c", "generic",
+     "WITH _cte AS (SELECT COUNT(*) AS c, x FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.c"),
+    # a DISTINCT or GROUP BY on the equated columns is no proof where the comparison converts:
+    # the distinct texts '1' and '01' both equal 1 in MySQL, the decimals 0.2 and
+    # 0.20000000000000000001 both equal the double 0.2 in PostgreSQL
+    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "postgres",
+     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT id, MAX(x) AS m FROM u GROUP BY id) AS v ON t.id = v.id", "mysql",
+     "WITH _cte AS (SELECT id, MAX(x) AS m FROM u GROUP BY id) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
     ("SELECT o.k FROM o LEFT JOIN l ON o.k = l.k", "generic", "SELECT o.k FROM o LEFT JOIN l ON o.k = l.k"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id, k FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id, k FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT * FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT * FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
-    ("SELECT t.a FROM t LEFT JOIN (SELECT DISTINCT id FROM u) AS v ON t.id = v.id QUALIFY v.id > 1", "generic",
-     "WITH _cte AS (SELECT DISTINCT id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id QUALIFY v.id > 1"),
+    # the source read elsewhere: through an unquoted qualifier in another case, a star, an
+    # unqualified column, QUALIFY; a NATURAL join after it takes its columns
+    ("SELECT t.a, V.id FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a, V.id FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT * FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT * FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT a FROM t LEFT JOIN _cte AS v ON t.id = v.id"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id QUALIFY v.id > 1", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id QUALIFY v.id > 1"),
+    ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id NATURAL JOIN w", "generic",
+     "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id NATURAL JOIN w"),
     # queries pass through the simplifier untouched
     ("SELECT 1 + 2 FROM t", "generic", "SELECT 1 + 2 FROM t"),
 ]
@@ -174,8 +239,8 @@ def test_statements_are_joined_and_dialects_chosen(m):
     assert m.optimize("") == ""
     assert m.optimize("SELECT 1 + 2; SELECT a FROM t ORDER BY a ASC") == "SELECT 1 + 2;\nSELECT a FROM t ORDER BY a"
     # read wins over dialect; None for either counts as absent
-    assert m.optimize("x || NULL", "postgres", read="oracle") == "x"
-    assert m.optimize("x || NULL", None, read=None) == "NULL"
+    assert m.optimize("'a' || NULL", "postgres", read="oracle") == "'a'"
+    assert m.optimize("'a' || NULL", None, read=None) == "NULL"
     assert m.optimize("SELECT TOP 1 a FROM t", "tsql") == "SELECT TOP 1 a FROM t"
 
 
