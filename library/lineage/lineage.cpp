@@ -15,8 +15,10 @@ std::string_view set_operator_text(SetOperator op) noexcept {
 
 namespace {
 
-Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement, DialectType dialect) {
-  auto prepared = prepare_lineage_statement(statement, nullptr);
+Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement,
+                                      const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
+  const auto given = dialect == DialectType::Generic ? std::nullopt : std::optional<DialectType>(dialect);
+  auto prepared = prepare_lineage_statement(statement, schema, given);
   if (!prepared) return std::move(prepared).failure();
   LineageTree tree;
   tree.statement = std::move(*prepared);
@@ -31,11 +33,21 @@ Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Exp
 }  // namespace
 
 Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{std::string(column)}, statement, dialect);
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, nullptr, dialect);
 }
 
 Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{ordinal}, statement, dialect);
+  return build_lineage_for(ColumnTarget{ordinal}, statement, nullptr, dialect);
+}
+
+Result<LineageTree> build_lineage_with_schema(std::string_view column, const ast::Expression& statement,
+                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect) {
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, &schema, dialect);
+}
+
+Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const ast::Expression& statement,
+                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect) {
+  return build_lineage_for(ColumnTarget{ordinal}, statement, &schema, dialect);
 }
 
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out) {

@@ -223,7 +223,7 @@ TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
   std::vector<std::string> kinds;
   for (const char* sql : forms) {
     ast::ExprPtr statement = parse(sql);
-    auto prepared = prepare_lineage_statement(*statement, nullptr);
+    auto prepared = prepare_lineage_statement(*statement, nullptr, std::nullopt);
     ASSERT_TRUE(prepared.has_value());
     ASSERT_EQ(prepared->query->kind(), ast::Kind::Select) << sql;
     EXPECT_TRUE(prepared->query->as<ast::Select>().with.has_value()) << sql;
