@@ -13,20 +13,27 @@ std::string_view set_operator_text(SetOperator op) noexcept {
   return kTexts[static_cast<std::size_t>(op)];
 }
 
+Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect) {
+  auto prepared = prepare_lineage_statement(statement, schema, dialect);
+  if (!prepared) return std::move(prepared).failure();
+  LineageTree tree;
+  tree.statement = std::move(*prepared);
+  tree.context = new_context(dialect.value_or(DialectType::Generic), false);
+  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
+  return tree;
+}
+
 namespace {
 
 Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement,
                                       const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
   const auto given = dialect == DialectType::Generic ? std::nullopt : std::optional<DialectType>(dialect);
-  auto prepared = prepare_lineage_statement(statement, schema, given);
-  if (!prepared) return std::move(prepared).failure();
-  LineageTree tree;
-  tree.statement = std::move(*prepared);
-  tree.context = new_context(dialect, false);
-  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
-  auto root = trace_output_column(*tree.context, target);
+  auto tree = prepare_lineage_tree(statement, schema, given);
+  if (!tree) return tree;
+  auto root = trace_output_column(*tree->context, target);
   if (!root) return std::move(root).failure();
-  tree.root = *root;
+  tree->root = *root;
   return tree;
 }
 

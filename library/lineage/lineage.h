@@ -84,6 +84,12 @@ Result<LineageTree> build_lineage_with_schema(std::string_view column, const ast
 Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const ast::Expression& statement,
                                                  const optimizer::SchemaIndexLookup& schema, DialectType dialect);
 
+// The statement prepared (against the schema, when given) and its scopes flattened, the root
+// left null: each `trace_output_column` on its context traces one more output column, and
+// steps that several columns reach are built once.
+Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect);
+
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
 

@@ -87,15 +87,11 @@ class FieldTracer {
   // schema, when given, qualifies its columns and tells the columns of its stars. A failed
   // qualification fails every field's trace, each with its warning.
   FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
-    auto prepared = prepare_lineage_statement(statement, schema, dialect);
-    if (!prepared) {
-      failure_ = std::move(prepared).error();
-      return;
-    }
-    prepared_ = std::move(*prepared);
-    context_.dialect = dialect;
-    context_.null_node = context_.keep(make_null());
-    context_.root = flatten_scope_tree(context_, semantic::build_scope(*prepared_.query));
+    auto tree = prepare_lineage_tree(statement, schema, dialect);
+    if (tree)
+      tree_ = std::move(*tree);
+    else
+      failure_ = std::move(tree).error();
   }
 
   Result<const LineageNode*> trace(const OutputField& field) {
@@ -103,14 +99,13 @@ class FieldTracer {
     if (field.unnamed_after_star)
       return std::unexpected<ErrorHandle>(
           SqlError::column_resolution(ColumnTarget{field.lineage_column}, ColumnResolutionReason::Indeterminate));
-    if (field.ordinal) return trace_output_column(context_, ColumnTarget{*field.ordinal});
-    return trace_output_column(context_, ColumnTarget{field.lineage_column});
+    if (field.ordinal) return trace_output_column(*tree_.context, ColumnTarget{*field.ordinal});
+    return trace_output_column(*tree_.context, ColumnTarget{field.lineage_column});
   }
 
  private:
   std::optional<SqlError> failure_;
-  PreparedStatement prepared_;
-  LineageContext context_;
+  LineageTree tree_;
 };
 
 std::string unresolved_leaves_text(const std::set<std::string>& names) {
