@@ -274,8 +274,8 @@ PyObject* fn_lineage_at_with_schema(PyObject*, PyObject* const* args, Py_ssize_t
                                          read_ordinal, lineage_by_ordinal);
 }
 
-PyObject* output_columns_call(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
-                                  PyObject* kwnames, bool with_schema) {
+PyObject* output_columns_call(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                              bool with_schema) {
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(signature, args, nargs, kwnames);
