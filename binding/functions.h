@@ -58,8 +58,11 @@ extern const ModuleFunction set_offset_function;
 extern const ModuleFunction set_order_by_function;
 extern const ModuleFunction rename_tables_function;
 extern const ModuleFunction lineage_function;               // lineage.cpp
+extern const ModuleFunction lineage_with_schema_function;   // lineage.cpp
 extern const ModuleFunction lineage_at_function;            // lineage.cpp
+extern const ModuleFunction lineage_at_with_schema_function;      // lineage.cpp
 extern const ModuleFunction output_columns_function;        // lineage.cpp
+extern const ModuleFunction output_columns_with_schema_function;  // lineage.cpp
 extern const ModuleFunction source_tables_function;         // lineage.cpp
 extern const ModuleFunction openlineage_column_lineage_function;  // openlineage.cpp
 extern const ModuleFunction openlineage_job_event_function;       // openlineage.cpp

@@ -11,14 +11,21 @@
 #include "functions.h"
 #include "guard.h"
 #include "lineage/lineage.h"
+#include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
+#include "schema_reader.h"
 
 namespace trelvane::py {
 namespace {
 
 using LineageSignature = FunctionSignature<"lineage(column, sql, dialect=\"generic\")">;
+using LineageWithSchemaSignature = FunctionSignature<"lineage_with_schema(column, sql, schema, dialect=\"generic\")">;
 using LineageAtSignature = FunctionSignature<"lineage_at(ordinal, sql, dialect=\"generic\")">;
+using LineageAtWithSchemaSignature =
+    FunctionSignature<"lineage_at_with_schema(ordinal, sql, schema, dialect=\"generic\")">;
 using OutputColumnsSignature = FunctionSignature<"output_columns(sql, dialect=\"generic\")">;
+using OutputColumnsWithSchemaSignature =
+    FunctionSignature<"output_columns_with_schema(sql, schema, dialect=\"generic\")">;
 using SourceTablesSignature = FunctionSignature<"source_tables(column, sql, dialect=\"generic\")">;
 
 PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
@@ -182,59 +189,103 @@ PyObject* lineage_dict(const Outcome<lineage::LineageTree>& outcome) {
   return dict ? dict : raise_conversion_error();
 }
 
-// The `sql` and `dialect` parameters every function ends with, the dialect resolved.
-bool read_sql_and_dialect(ArgumentReader& in, std::string_view& sql, DialectArgument& dialect) {
-  std::string_view dialect_name = "generic";
-  if (!in.text("sql", sql) || !in.text("dialect", dialect_name)) return false;
-  dialect = resolve_dialect_argument(dialect_name);
-  return static_cast<bool>(dialect);
-}
+// The `sql`, `schema` (the schema functions only) and `dialect` parameters every function ends
+// with: the dialect resolved, then the schema read and indexed in it. Not to be moved: the
+// lookup refers to the index.
+struct QueryArguments {
+  std::string_view sql;
+  DialectArgument dialect;
+  std::optional<semantic::SchemaIndex> index;
+  std::optional<optimizer::SchemaIndexLookup> lookup;
 
-// lineage and lineage_at: a target (read by `read`), the text and the dialect, a tree as dicts.
+  QueryArguments() = default;
+  QueryArguments(const QueryArguments&) = delete;
+  QueryArguments& operator=(const QueryArguments&) = delete;
+
+  bool read(ArgumentReader& in, bool with_schema) {
+    std::string_view dialect_name = "generic";
+    PyObject* schema_object = nullptr;
+    if (!in.text("sql", sql) || (with_schema && !in.object("schema", schema_object)) ||
+        !in.text("dialect", dialect_name))
+      return false;
+    dialect = resolve_dialect_argument(dialect_name);
+    if (!dialect) return false;
+    if (!with_schema) return true;
+    std::shared_ptr<const semantic::ValidationSchema> schema = read_schema_argument(schema_object);
+    if (!schema) return false;
+    lookup.emplace(index.emplace(semantic::build_schema_index(*schema, dialect->dialect_type)));
+    return true;
+  }
+
+  const optimizer::SchemaIndexLookup* schema() const { return lookup ? &*lookup : nullptr; }
+  DialectType type() const { return dialect->dialect_type; }
+};
+
+// The four lineage functions: a target (read by `read`), the text, the schema when
+// `with_schema`, the dialect; a tree as dicts.
 template <class Target, class Read, class Build>
 PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                           Read&& read, Build&& build) {
+                           bool with_schema, Read&& read, Build&& build) {
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(signature, args, nargs, kwnames);
         Target target{};
-        std::string_view sql;
-        DialectArgument dialect;
-        if (!in.bound() || !read(in, target) || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
-        const DialectType type = dialect->dialect_type;
+        QueryArguments query;
+        if (!in.bound() || !read(in, target) || !query.read(in, with_schema)) return nullptr;
         return lineage_dict(run_on_statement<lineage::LineageTree>(
-            *dialect, sql, [&](const ast::Expression& statement) { return build(target, statement, type); }));
+            *query.dialect, query.sql,
+            [&](const ast::Expression& statement) { return build(target, statement, query.schema(), query.type()); }));
       },
       nullptr);
 }
 
+bool read_column(ArgumentReader& in, std::string_view& column) { return in.text("column", column); }
+bool read_ordinal(ArgumentReader& in, std::uint64_t& ordinal) { return in.count("ordinal", ordinal); }
+
+Result<lineage::LineageTree> lineage_by_name(std::string_view column, const ast::Expression& statement,
+                                             const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
+  return schema ? lineage::build_lineage_with_schema(column, statement, *schema, dialect)
+                : lineage::build_lineage(column, statement, dialect);
+}
+
+Result<lineage::LineageTree> lineage_by_ordinal(std::uint64_t ordinal, const ast::Expression& statement,
+                                                const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
+  return schema ? lineage::build_lineage_at_with_schema(ordinal, statement, *schema, dialect)
+                : lineage::build_lineage_at(ordinal, statement, dialect);
+}
+
 PyObject* fn_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return lineage_function<std::string_view>(
-      LineageSignature::parameters, args, nargs, kwnames,
-      [](ArgumentReader& in, std::string_view& column) { return in.text("column", column); },
-      [](std::string_view column, const ast::Expression& s, DialectType d) { return lineage::build_lineage(column, s, d); });
+  return lineage_function<std::string_view>(LineageSignature::parameters, args, nargs, kwnames, false, read_column,
+                                            lineage_by_name);
+}
+
+PyObject* fn_lineage_with_schema(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return lineage_function<std::string_view>(LineageWithSchemaSignature::parameters, args, nargs, kwnames, true,
+                                            read_column, lineage_by_name);
 }
 
 PyObject* fn_lineage_at(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return lineage_function<std::uint64_t>(
-      LineageAtSignature::parameters, args, nargs, kwnames,
-      [](ArgumentReader& in, std::uint64_t& ordinal) { return in.count("ordinal", ordinal); },
-      [](std::uint64_t ordinal, const ast::Expression& s, DialectType d) {
-        return lineage::build_lineage_at(ordinal, s, d);
-      });
+  return lineage_function<std::uint64_t>(LineageAtSignature::parameters, args, nargs, kwnames, false, read_ordinal,
+                                         lineage_by_ordinal);
 }
 
-PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+PyObject* fn_lineage_at_with_schema(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return lineage_function<std::uint64_t>(LineageAtWithSchemaSignature::parameters, args, nargs, kwnames, true,
+                                         read_ordinal, lineage_by_ordinal);
+}
+
+PyObject* output_columns_call(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                              bool with_schema) {
   return guarded(
       [&]() -> PyObject* {
-        ArgumentReader in(OutputColumnsSignature::parameters, args, nargs, kwnames);
-        std::string_view sql;
-        DialectArgument dialect;
-        if (!in.bound() || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
-        const DialectType type = dialect->dialect_type;
+        ArgumentReader in(signature, args, nargs, kwnames);
+        QueryArguments query;
+        if (!in.bound() || !query.read(in, with_schema)) return nullptr;
+        const DialectType type = query.type();
+        const auto given = type == DialectType::Generic ? std::nullopt : std::optional<DialectType>(type);
         auto outcome = run_on_statement<lineage::OutputColumnList>(
-            *dialect, sql, [&](const ast::Expression& s) -> Result<lineage::OutputColumnList> {
-              auto prepared = lineage::prepare_lineage_statement(s, nullptr);
+            *query.dialect, query.sql, [&](const ast::Expression& s) -> Result<lineage::OutputColumnList> {
+              auto prepared = lineage::prepare_lineage_statement(s, query.schema(), given);
               if (!prepared) return std::move(prepared).failure();
               return lineage::list_output_columns(*prepared->query, type);
             });
@@ -245,17 +296,24 @@ PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
       nullptr);
 }
 
+PyObject* fn_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return output_columns_call(OutputColumnsSignature::parameters, args, nargs, kwnames, false);
+}
+
+PyObject* fn_output_columns_with_schema(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return output_columns_call(OutputColumnsWithSchemaSignature::parameters, args, nargs, kwnames, true);
+}
+
 PyObject* fn_source_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded(
       [&]() -> PyObject* {
         ArgumentReader in(SourceTablesSignature::parameters, args, nargs, kwnames);
-        std::string_view column, sql;
-        DialectArgument dialect;
-        if (!in.bound() || !in.text("column", column) || !read_sql_and_dialect(in, sql, dialect)) return nullptr;
-        const DialectType type = dialect->dialect_type;
+        std::string_view column;
+        QueryArguments query;
+        if (!in.bound() || !read_column(in, column) || !query.read(in, false)) return nullptr;
         auto outcome = run_on_statement<std::set<std::string>>(
-            *dialect, sql, [&](const ast::Expression& s) -> Result<std::set<std::string>> {
-              auto tree = lineage::build_lineage(column, s, type);
+            *query.dialect, query.sql, [&](const ast::Expression& s) -> Result<std::set<std::string>> {
+              auto tree = lineage::build_lineage(column, s, query.type());
               if (!tree) return std::move(tree).failure();
               std::set<std::string> tables;
               lineage::collect_source_tables(*tree->root, tables);
@@ -270,8 +328,14 @@ PyObject* fn_source_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
 }  // namespace
 
 constinit const ModuleFunction lineage_function{fn_lineage, LineageSignature::doc.data()};
+constinit const ModuleFunction lineage_with_schema_function{fn_lineage_with_schema,
+                                                            LineageWithSchemaSignature::doc.data()};
 constinit const ModuleFunction lineage_at_function{fn_lineage_at, LineageAtSignature::doc.data()};
+constinit const ModuleFunction lineage_at_with_schema_function{fn_lineage_at_with_schema,
+                                                               LineageAtWithSchemaSignature::doc.data()};
 constinit const ModuleFunction output_columns_function{fn_output_columns, OutputColumnsSignature::doc.data()};
+constinit const ModuleFunction output_columns_with_schema_function{fn_output_columns_with_schema,
+                                                                   OutputColumnsWithSchemaSignature::doc.data()};
 constinit const ModuleFunction source_tables_function{fn_source_tables, SourceTablesSignature::doc.data()};
 
 }  // namespace trelvane::py

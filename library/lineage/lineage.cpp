@@ -13,29 +13,48 @@ std::string_view set_operator_text(SetOperator op) noexcept {
   return kTexts[static_cast<std::size_t>(op)];
 }
 
-namespace {
-
-Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement, DialectType dialect) {
-  auto prepared = prepare_lineage_statement(statement, nullptr);
+Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect) {
+  auto prepared = prepare_lineage_statement(statement, schema, dialect);
   if (!prepared) return std::move(prepared).failure();
   LineageTree tree;
   tree.statement = std::move(*prepared);
-  tree.context = new_context(dialect, false);
+  tree.context = new_context(dialect.value_or(DialectType::Generic), false);
   tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
-  auto root = trace_output_column(*tree.context, target);
+  return tree;
+}
+
+namespace {
+
+Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement,
+                                      const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
+  const auto given = dialect == DialectType::Generic ? std::nullopt : std::optional<DialectType>(dialect);
+  auto tree = prepare_lineage_tree(statement, schema, given);
+  if (!tree) return tree;
+  auto root = trace_output_column(*tree->context, target);
   if (!root) return std::move(root).failure();
-  tree.root = *root;
+  tree->root = *root;
   return tree;
 }
 
 }  // namespace
 
 Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{std::string(column)}, statement, dialect);
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, nullptr, dialect);
 }
 
 Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{ordinal}, statement, dialect);
+  return build_lineage_for(ColumnTarget{ordinal}, statement, nullptr, dialect);
+}
+
+Result<LineageTree> build_lineage_with_schema(std::string_view column, const ast::Expression& statement,
+                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect) {
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, &schema, dialect);
+}
+
+Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const ast::Expression& statement,
+                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect) {
+  return build_lineage_for(ColumnTarget{ordinal}, statement, &schema, dialect);
 }
 
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out) {

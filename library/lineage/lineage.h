@@ -22,7 +22,7 @@
 #include "semantic/scope.h"
 
 namespace trelvane::optimizer {
-class SchemaLookup;
+class SchemaIndexLookup;
 }
 
 namespace trelvane::lineage {
@@ -77,6 +77,18 @@ struct LineageTree {
 // The dialect Generic stands for "none given": names then compare lower-cased unless quoted.
 Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect);
 Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect);
+// The same on the statement qualified and typed against the schema first; without a dialect
+// (Generic), qualification takes the schema's.
+Result<LineageTree> build_lineage_with_schema(std::string_view column, const ast::Expression& statement,
+                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect);
+Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const ast::Expression& statement,
+                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect);
+
+// The statement prepared (against the schema, when given) and its scopes flattened, the root
+// left null: each `trace_output_column` on its context traces one more output column, and
+// steps that several columns reach are built once.
+Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect);
 
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
@@ -97,9 +109,12 @@ struct OutputColumnList {
 };
 
 // The statement's query made explicit for lineage: taken out of INSERT, CREATE TABLE AS,
-// CREATE VIEW, UPSERT and PREPARE, with stars expanded where a WITH clause (or the schema, when
-// given) tells the sources' columns. The caller's statement is never changed.
-Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema);
+// CREATE VIEW, UPSERT and PREPARE, with stars expanded where a WITH clause tells the sources'
+// columns. With a schema, the query is first qualified against it (in `dialect`, else the
+// schema's) and typed, and the schema tells columns too. The caller's statement is never changed.
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
+                                                    const optimizer::SchemaIndexLookup* schema,
+                                                    std::optional<DialectType> dialect);
 
 Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);
 

@@ -10,7 +10,8 @@
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "lineage/context.h"
-#include "optimizer/schema_lookup.h"
+#include "optimizer/annotate_types.h"
+#include "optimizer/qualify_for_analysis.h"
 #include "semantic/level_walk.h"
 
 namespace trelvane::lineage {
@@ -250,9 +251,27 @@ ast::Expression& owned_copy(PreparedStatement& prepared) {
   return *prepared.owned;
 }
 
+// With a schema: columns qualified and stars listed against it, types annotated, then the
+// stars the qualification left expanded through the CTE definitions.
+Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const optimizer::SchemaIndexLookup& schema,
+                                              std::optional<DialectType> dialect) {
+  owned_copy(prepared);
+  auto qualified = optimizer::qualify_for_analysis(std::move(prepared.owned), schema, dialect);
+  if (!qualified)
+    return std::unexpected<ErrorHandle>(
+        SqlError::internal("Lineage qualification failed with schema: " + qualified.error().display()));
+  prepared.owned = std::move(*qualified);
+  prepared.query = prepared.owned.get();
+  optimizer::annotate_types_in_tree(*prepared.owned, &schema, dialect);
+  expand_cte_stars(*prepared.owned, &schema);
+  return prepared;
+}
+
 }  // namespace
 
-Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement, const optimizer::SchemaLookup* schema) {
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
+                                                    const optimizer::SchemaIndexLookup* schema,
+                                                    std::optional<DialectType> dialect) {
   const StatementQuery found = find_statement_query(statement);
   PreparedStatement prepared{nullptr, found.query};
   if (found.outer_with) {
@@ -264,9 +283,10 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
       *with_of(*copy) = *found.outer_with;
     }
   }
+  if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect);
   // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
   if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
-    expand_cte_stars(owned_copy(prepared), schema);
+    expand_cte_stars(owned_copy(prepared), nullptr);
   return prepared;
 }
 

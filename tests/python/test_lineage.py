@@ -1,10 +1,12 @@
-"""Column lineage from Python: the trees of lineage and lineage_at, output_columns, source_tables,
-their errors, and an oracle over the TPC-H queries."""
+"""Column lineage from Python: the trees of lineage and lineage_at (with and without a schema),
+output_columns, source_tables, their errors, and oracles over the TPC-H and TPC-DS queries."""
 
 import glob
 import os
 
 import pytest
+from engines import tpcds_fixture
+from fixtures.tpch_schema import TPCH_SCHEMA
 
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
 TPCH = sorted(glob.glob(os.path.join(CORPUS, "tpch", "q*.sql")))
@@ -187,6 +189,76 @@ def test_argument_and_statement_errors(m):
         m.lineage("a", "DELETE FROM t")
 
 
+# ---- with a schema ---------------------------------------------------------------------------
+
+SCHEMA = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "k", "type": "INT"}]},
+                     {"name": "u", "columns": [{"name": "b", "type": "TEXT"}, {"name": "k", "type": "INT"}]}]}
+
+
+@pytest.mark.parametrize("target, sql, expected", [
+    # stars are expanded against the schema, bare and qualified, and through a CTE
+    ("b", "SELECT * FROM t JOIN u ON t.k = u.k", ("b", "root", (("u.b", "table", ()),))),
+    (2, "SELECT * FROM t JOIN u ON t.k = u.k", ("b", "root", (("u.b", "table", ()),))),
+    ("a", "SELECT x.* FROM t AS x JOIN u ON x.k = u.k", ("a", "root", (("x.a", "table", ()),))),
+    ("b", "WITH c AS (SELECT * FROM t JOIN u ON t.k = u.k) SELECT * FROM c",
+     ("b", "root", (("b", "cte", (("u.b", "table", ()),)),))),
+    # an unqualified column of a FROM with several tables finds its table
+    ("b", "SELECT b FROM t JOIN u ON t.k = u.k", ("b", "root", (("u.b", "table", ()),))),
+    ("s", "SELECT a || b AS s FROM t, u", ("s", "root", (("u.b", "table", ()), ("t.a", "table", ())))),
+    # a name both tables hold stays unknown: the schema does not pick one
+    ("k", "SELECT k FROM t, u", ("k", "root", (("k", "unknown", ()),))),
+])
+def test_lineage_with_schema(m, target, sql, expected):
+    if isinstance(target, int):
+        assert shape(m.lineage_at_with_schema(target, sql, SCHEMA)) == expected
+    else:
+        assert shape(m.lineage_with_schema(target, sql, SCHEMA)) == expected
+
+
+def test_stars_need_the_schema_to_be_expanded(m):
+    sql = "SELECT * FROM t JOIN u ON t.k = u.k"
+    with pytest.raises(m.ColumnResolutionError, match="indeterminate because an output wildcard could not be expanded"):
+        m.lineage("b", sql)
+    assert m.output_columns(sql)["ordinalComplete"] is False
+    assert m.output_columns_with_schema(sql, SCHEMA) == {"columns": [
+        {"kind": "named", "name": "a", "ordinal": 0}, {"kind": "named", "name": "k", "ordinal": 1},
+        {"kind": "named", "name": "b", "ordinal": 2}, {"kind": "named", "name": "k", "ordinal": 3}],
+        "ordinalComplete": True}
+    # a table the schema does not know keeps its star
+    assert m.output_columns_with_schema("SELECT * FROM t JOIN v ON t.k = v.k", SCHEMA)["ordinalComplete"] is False
+    with pytest.raises(m.ColumnResolutionError, match="indeterminate because an output wildcard could not be expanded"):
+        m.lineage_at_with_schema(0, "SELECT * FROM t JOIN v ON t.k = v.k", SCHEMA)
+
+
+def test_schema_function_errors(m):
+    invalid = "^Invalid schema object \\(expected ValidationSchema shape\\): "
+    for call in (lambda: m.lineage_with_schema("a", "SELECT a FROM t", None),
+                 lambda: m.lineage_at_with_schema(0, "SELECT a FROM t", {"tables": 3}),
+                 lambda: m.output_columns_with_schema("SELECT a FROM t", [])):
+        with pytest.raises(ValueError, match=invalid):
+            call()
+    # the dialect is resolved before the schema is read; the ordinal is read before both
+    with pytest.raises(ValueError, match="^Unknown dialect: nope$"):
+        m.lineage_with_schema("a", "SELECT a FROM t", None, "nope")
+    with pytest.raises(OverflowError):
+        m.lineage_at_with_schema(-1, "SELECT a FROM t", None, "nope")
+    with pytest.raises(TypeError, match="dialect"):
+        m.output_columns_with_schema("SELECT a FROM t", SCHEMA, None)
+    with pytest.raises(TypeError, match="schema"):
+        m.lineage_with_schema("a", "SELECT a FROM t")
+    failed = "^Internal error: Lineage qualification failed with schema: Unknown output column: 5$"
+    for call in (lambda: m.lineage_with_schema("a", "SELECT a FROM t GROUP BY 5", SCHEMA),
+                 lambda: m.output_columns_with_schema("SELECT a FROM t GROUP BY 5", SCHEMA)):
+        with pytest.raises(m.TranspileError, match=failed) as caught:
+            call()
+        assert not isinstance(caught.value, m.ColumnResolutionError)
+    with pytest.raises(m.TranspileError, match="^Invalid input: output_columns requires a SELECT or set-operation query$"):
+        m.output_columns_with_schema("INSERT INTO t VALUES (1, 2)", SCHEMA)
+    # keywords in the documented order, and the query of an INSERT traced
+    tree = m.lineage_with_schema(column="b", sql="INSERT INTO x SELECT b FROM t, u", schema=SCHEMA, dialect="spark")
+    assert shape(tree) == ("b", "root", (("u.b", "table", ()),))
+
+
 def test_table_valued_sources_type_and_name_their_columns(m):
     sql = "SELECT {} FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o"
     offset = m.lineage("o", sql.format("o"), "bigquery")["downstream"][0]
@@ -336,3 +408,42 @@ def test_tpcds_sweep_raises_only_resolution_errors(m):
             except m.ColumnResolutionError:
                 pass
     assert traced > 500
+
+
+@pytest.mark.skipif(not TPCH, reason="the TPC-H corpus is not beside the repository")
+def test_tpch_lineage_oracle_with_the_schema(m):
+    for path in TPCH:
+        sql = read_query(path)
+        name = os.path.basename(path)
+        query_tables = {t for t in TPCH_PREFIXES.values() if t in sql}
+        columns = m.output_columns_with_schema(sql, TPCH_SCHEMA, "spark")
+        assert columns["ordinalComplete"], name
+        for ordinal, column in enumerate(columns["columns"]):
+            tables = set()
+            for leaf in leaves(m.lineage_at_with_schema(ordinal, sql, TPCH_SCHEMA, "spark")):
+                if leaf["source_kind"] == "table":
+                    column_name = leaf["expression"]["column"]["name"]["name"]
+                    table = leaf["source"]["table"]["name"]["name"]
+                    assert TPCH_PREFIXES[column_name.split("_")[0]] == table, (name, leaf["name"])
+                    tables.add(table)
+                else:
+                    # Every column read reaches its table; only what reads none ends here: count(*), a literal.
+                    assert leaf["source_kind"] == "root" and not leaf["downstream"], (name, leaf["name"])
+            assert tables <= query_tables, (name, column)
+    q15 = m.lineage_with_schema("total_revenue", read_query(os.path.join(CORPUS, "tpch", "q15.sql")), TPCH_SCHEMA, "spark")
+    assert shape(q15) == ("total_revenue", "root", (("total_revenue", "cte", (
+        ("lineitem.l_discount", "table", ()), ("lineitem.l_extendedprice", "table", ()))),))
+    assert q15["downstream"][0]["source_name"] == "revenue0"
+    q13 = m.lineage_with_schema("c_count", read_query(os.path.join(CORPUS, "tpch", "q13.sql")), TPCH_SCHEMA, "spark")
+    assert shape(q13) == ("c_count", "root", (("c_count", "derived_table", (("orders.o_orderkey", "table", ()),)),))
+
+
+@pytest.mark.skipif(not TPCDS, reason="the TPC-DS corpus is not beside the repository")
+def test_tpcds_sweep_with_the_schema_traces_every_column(m):
+    schema = {"tables": [{"name": table, "columns": [{"name": c} for c, _ in columns]}
+                         for table, columns in tpcds_fixture.COLUMNS.items()]}
+    for path in TPCDS:
+        sql = read_query(path)
+        for ordinal, _ in enumerate(m.output_columns_with_schema(sql, schema, "spark")["columns"]):
+            tree = m.lineage_at_with_schema(ordinal, sql, schema, "spark")
+            assert all(leaf["source_kind"] != "unknown" for leaf in leaves(tree)), (path, ordinal)

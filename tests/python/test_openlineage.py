@@ -101,6 +101,9 @@ def summary(result):
     return fields, inputs, outputs, [w["code"] for w in result["warnings"]]
 
 
+JOINED = {"tables": [{"name": "t", "columns": [{"name": "b"}, {"name": "k"}]},
+                     {"name": "u", "columns": [{"name": "a"}, {"name": "k"}]}]}
+
 EXAMPLES = [
     ("SELECT a FROM t", {}, {"a": [("db", "t", "a", "DIRECT", "IDENTITY")]}, [("db", "t")], [("ns", "out")], []),
     ("INSERT INTO tgt (x, y) SELECT a, b FROM src", {},
@@ -185,6 +188,13 @@ EXAMPLES = [
         {"name": "t", "columns": [{"name": "a"}, {"name": "b"}]}, {"name": "u", "columns": [{"name": "c"}]}]}},
      {"b": [("db", "t", "b", "DIRECT", "IDENTITY")], "c": [("db", "u", "c", "DIRECT", "IDENTITY")]},
      [("db", "t"), ("db", "u")], [("ns", "out")], []),
+    # the schema tells which table an unqualified column of a join reads
+    ("SELECT t.b + a AS s FROM t JOIN u ON t.k = u.k", {"schema": JOINED},
+     {"s": [("db", "t", "b", "DIRECT", "TRANSFORMATION"), ("db", "u", "a", "DIRECT", "TRANSFORMATION")]},
+     [("db", "t"), ("db", "u")], [("ns", "out")], []),
+    # a qualification that fails leaves each field unresolved, with its warning
+    ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
+     ["W_UNRESOLVED_OUTPUT_FIELD"]),
 ]
 
 
@@ -240,6 +250,9 @@ def test_warning_texts(m):
         ("SELECT t.b + a AS s FROM t JOIN u ON t.k = u.k", {},
          "Could not resolve lineage for output field 's': no source table found for 'a'"),
         ("SELECT * FROM missing", {"schema": TPCH_SCHEMA}, "Could not expand SELECT * for table 'missing': Table not found: missing"),
+        ("SELECT b FROM t GROUP BY 5", {"schema": JOINED},
+         "Could not resolve lineage for output field 'b': Internal error: Lineage qualification failed with schema: "
+         "Unknown output column: 5"),
     ]
     for sql, extra, message in cases:
         assert message in [w["message"] for w in m.openlineage_column_lineage(sql, {**BASE, **extra})["warnings"]], sql
@@ -473,6 +486,22 @@ def test_tpch_as_inserts(m, schema):
         tables = {d["name"] for d in lineage["inputs"]}
         assert tables <= {"region", "nation", "part", "supplier", "partsupp", "customer", "orders", "lineitem"}
         assert tables, path
+
+
+@pytest.mark.skipif(not TPCH, reason="the TPC-H corpus is not beside the repository")
+def test_tpch_fields_resolve_with_the_schema(m):
+    prefixes = {"r": "region", "n": "nation", "p": "part", "s": "supplier", "ps": "partsupp", "c": "customer",
+                "o": "orders", "l": "lineitem"}
+    for path in TPCH:
+        result = m.openlineage_column_lineage(insert_of(path), {**BASE, "schema": TPCH_SCHEMA})
+        assert_valid_facets(result["outputs"])
+        facet_validator(result["facet"]["_schemaURL"]).validate(result["facet"])
+        # only fields that read no column (count(*)) are without inputs, and said so
+        empty = {name for name, entry in result["facet"]["fields"].items() if not entry["inputFields"]}
+        assert [w["code"] for w in result["warnings"]] == ["W_EMPTY_FIELD_LINEAGE"] * len(empty), path
+        for entry in result["facet"]["fields"].values():
+            for field in entry["inputFields"]:
+                assert prefixes[field["field"].split("_")[0]] == field["name"], (path, field)
 
 
 def test_deep_and_huge_statements(m):

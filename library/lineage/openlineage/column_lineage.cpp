@@ -84,34 +84,28 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
 class FieldTracer {
  public:
   // Preparation takes the query out of the statement, with the WITH clause around it; the
-  // schema, when given, tells the columns of the stars it expands.
-  FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaLookup* schema) {
-    auto prepared = prepare_lineage_statement(statement, schema);
-    if (!prepared) {
-      failure_ = std::move(prepared).error();
-      return;
-    }
-    prepared_ = std::move(*prepared);
-    context_.dialect = dialect;
-    context_.null_node = context_.keep(make_null());
-    context_.root = flatten_scope_tree(context_, semantic::build_scope(*prepared_.query));
+  // schema, when given, qualifies its columns and tells the columns of its stars. A failed
+  // qualification fails every field's trace, each with its warning.
+  FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
+    auto tree = prepare_lineage_tree(statement, schema, dialect);
+    if (tree)
+      tree_ = std::move(*tree);
+    else
+      failure_ = std::move(tree).error();
   }
 
-  // Tracing does not qualify columns against the schema yet: unqualified columns of a query
-  // over several tables stay unresolved.
   Result<const LineageNode*> trace(const OutputField& field) {
     if (failure_) return std::unexpected<ErrorHandle>(*failure_);
     if (field.unnamed_after_star)
       return std::unexpected<ErrorHandle>(
           SqlError::column_resolution(ColumnTarget{field.lineage_column}, ColumnResolutionReason::Indeterminate));
-    if (field.ordinal) return trace_output_column(context_, ColumnTarget{*field.ordinal});
-    return trace_output_column(context_, ColumnTarget{field.lineage_column});
+    if (field.ordinal) return trace_output_column(*tree_.context, ColumnTarget{*field.ordinal});
+    return trace_output_column(*tree_.context, ColumnTarget{field.lineage_column});
   }
 
  private:
   std::optional<SqlError> failure_;
-  PreparedStatement prepared_;
-  LineageContext context_;
+  LineageTree tree_;
 };
 
 std::string unresolved_leaves_text(const std::set<std::string>& names) {
@@ -188,7 +182,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   // Built on first use: a call without a schema never builds it.
   std::optional<semantic::SchemaIndex> index;
   std::optional<optimizer::SchemaIndexLookup> schema;
-  auto schema_source = [&]() -> const optimizer::SchemaLookup* {
+  auto schema_source = [&]() -> const optimizer::SchemaIndexLookup* {
     if (options.schema && !schema) schema.emplace(index.emplace(semantic::build_schema_index(*options.schema, options.dialect)));
     return schema ? &*schema : nullptr;
   };
@@ -196,9 +190,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!fields) return std::move(fields).failure();
 
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
-  // Preparation reads the schema only to expand stars.
-  const bool has_star = find_in_tree(*statement, is_star_projection);
-  FieldTracer tracer(*statement, options.dialect, has_star ? schema_source() : nullptr);
+  FieldTracer tracer(*statement, options.dialect, schema_source());
   const FieldContext at{tracer, dialect, ctes, options};
   for (const OutputField& field : *fields) {
     if (result.facet.fields.contains(field.name))

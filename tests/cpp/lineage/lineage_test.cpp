@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/compound_builders.h"
+#include "core/node_classification.h"
 #include "lineage/context.h"
 #include "lineage/lineage.h"
+#include "optimizer/schema_lookup.h"
+#include "optimizer/tpch_schema.h"
 #include "parser/core/parse_entry.h"
 
 namespace trelvane::lineage {
@@ -223,11 +227,37 @@ TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
   std::vector<std::string> kinds;
   for (const char* sql : forms) {
     ast::ExprPtr statement = parse(sql);
-    auto prepared = prepare_lineage_statement(*statement, nullptr);
+    auto prepared = prepare_lineage_statement(*statement, nullptr, std::nullopt);
     ASSERT_TRUE(prepared.has_value());
     ASSERT_EQ(prepared->query->kind(), ast::Kind::Select) << sql;
     EXPECT_TRUE(prepared->query->as<ast::Select>().with.has_value()) << sql;
   }
+}
+
+// Qualification and typing run on a copy: the caller's statement is left as it was, while the
+// traced nodes hold the qualified, typed query.
+TEST(LineageWithSchema, QualifiesAndTypesACopy) {
+  semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
+  const optimizer::SchemaIndexLookup schema(index);
+  ast::ExprPtr statement = parse("SELECT l_tax FROM lineitem, orders WHERE l_orderkey = o_orderkey");
+  const ast::ExprPtr before = copy_node(*statement);
+  auto tree = build_lineage_with_schema("l_tax", *statement, schema, DialectType::Generic);
+  ASSERT_TRUE(tree.has_value()) << tree.error().display();
+  EXPECT_TRUE(*statement == *before);
+  ASSERT_EQ(tree->root->downstream.size(), 1u);
+  const LineageNode& leaf = *tree->root->downstream[0];
+  EXPECT_EQ(leaf.name, "lineitem.l_tax");
+  EXPECT_NE(inferred_type_of(*tree->root->expression), nullptr);
+}
+
+TEST(LineageWithSchema, AFailedQualificationIsAnInternalError) {
+  semantic::SchemaIndex index = semantic::build_schema_index(test::tpch_schema(), DialectType::Spark);
+  const optimizer::SchemaIndexLookup schema(index);
+  ast::ExprPtr statement = parse("SELECT l_tax FROM lineitem GROUP BY 7");
+  auto tree = build_lineage_at_with_schema(0, *statement, schema, DialectType::Generic);
+  ASSERT_FALSE(tree.has_value());
+  EXPECT_EQ(tree.error().kind, ErrorKind::Internal);
+  EXPECT_EQ(tree.error().message, "Lineage qualification failed with schema: Unknown output column: 7");
 }
 
 }  // namespace
