@@ -4,12 +4,13 @@ target gives it or refuses the case with the unsupported note its transpile reco
 forms read and written back in their own dialect, and the cross-dialect rewrites that need
 operand types or a function the target lacks."""
 
+import math
 import types
 from decimal import Decimal
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import compare, differential, known_values, session
 from engines.loading import insert_rows, engine_value
 
 VALUES = [
@@ -53,10 +54,24 @@ CASES = [
     ("sqlite", "SELECT CAST('9000000000' AS INTEGER) + 1", 9000000001),
     ("sqlite", "SELECT CAST(4000000000 AS INT) * 2", 8000000000),
     ("sqlite", "SELECT CAST(n AS INTEGER) * 1000000000 FROM vals ORDER BY id", [7000000000, -7000000000, None, 0, 3000000000]),
+    # The MySQL family's STDDEV, STD and VARIANCE are the population forms, PostgreSQL's the
+    # sample ones: n holds 7, -7, 0 and 3, whose squared deviations add up to 104.75.
+    ("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals",
+     [(math.sqrt(104.75 / 4), math.sqrt(104.75 / 4), 104.75 / 4)]),
+    ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals", [(math.sqrt(104.75 / 3), 104.75 / 3)]),
+    # SQLite's total() is a float sum, 0.0 over no rows or only NULLs.
+    ("sqlite", "SELECT total(n), total(DISTINCT n) FROM vals", [(3.0, 3.0)]),
+    ("sqlite", "SELECT total(n) FROM vals WHERE id > 10", 0.0),
+    ("sqlite", "SELECT total(x) FROM vals WHERE id = 3", 0.0),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
-REFUSED = {}
+REFUSED = {
+    # SQLite has no standard deviation or variance.
+    **{(source, sql): {"sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"}
+       for source, sql in (("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals"),
+                           ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals"))},
+}
 
 # Cases whose value depends on the order rows reach an aggregate: checked as a set of parts.
 SPLIT = {("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4"): (" & ", {"abc", "ab  "})}
@@ -95,7 +110,8 @@ def test_the_expected_values_are_the_source_engines_own(value_table, source):
         if case_source != source or (case_source, sql) in SPLIT:
             continue
         found = known_values.normal_rows(engine.execute(sql), exact_text=True)
-        if found != known_values.expected_rows(expected, exact_text=True):
+        want = known_values.expected_rows(expected, exact_text=True)
+        if len(found) != len(want) or not all(compare.rows_agree(a, b) for a, b in zip(found, want)):
             wrong.append(f"{sql}: {found!r}")
     assert not wrong, "\n".join(wrong)
 
