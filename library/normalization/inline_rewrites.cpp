@@ -1156,11 +1156,13 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
 }
 
 // Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
-// and truncates only with DIV.
+// and truncates only with DIV, DuckDB's and Vertica's only with //, the Hive family's and
+// BigQuery's only with DIV.
 constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
                                                 D::CockroachDB, D::TSQL,     D::Fabric,      D::SQLite,
                                                 D::Trino,      D::Presto,   D::Athena,      D::Teradata};
-constexpr DialectSet kFractionDivisionTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
+constexpr DialectSet kFractionDivisionTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::DuckDB,
+                                              D::Vertica, D::Hive, D::Spark, D::Databricks, D::BigQuery};
 
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source) ||
@@ -1172,13 +1174,10 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   const NumericClass right = division_operand_class(*d.right);
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
   if (fractional(left) || fractional(right)) return false;
-  // Integers would be cut, fractions not: no one operator is both.
+  // Integers would be cut, fractions not: no one operator is both, whether the unknown operand
+  // is a column or computed from one.
   if (left != NumericClass::Integer || right != NumericClass::Integer) {
-    // A column of unknown type over an integer or another column; a computed operand's type
-    // is left to the engine as before.
-    auto column_or_integer = [](const Expression& e, NumericClass k) { return e.kind() == Kind::Column || k == NumericClass::Integer; };
-    if (column_or_integer(*d.left, left) && column_or_integer(*d.right, right))
-      dialects::note_unsupported("integer division of values of unknown type");
+    dialects::note_unsupported("integer division of values of unknown type");
     return false;
   }
   BinaryFunc q;

@@ -59,6 +59,14 @@ CASES = [
     ("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals",
      [(math.sqrt(104.75 / 4), math.sqrt(104.75 / 4), 104.75 / 4)]),
     ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals", [(math.sqrt(104.75 / 3), 104.75 / 3)]),
+    # PostgreSQL's and SQLite's `/` of integers truncates toward zero, COUNT being an integer;
+    # over operands of unknown type the MySQL family's `/` is noted, not guessed.
+    ("postgres", "SELECT 7 / 2, -7 / 2, 7.0 / 2", [(3, -3, 3.5)]),
+    ("postgres", "SELECT COUNT(*) / 2, COUNT(n) / 3 FROM vals", [(2, 1)]),
+    ("postgres", "SELECT CAST(n AS INTEGER) / 2 FROM vals ORDER BY id", [3, -3, None, 0, 1]),
+    ("postgres", "SELECT SUM(n) / COUNT(n) FROM vals", 0),
+    ("sqlite", "SELECT 7 / 2, COUNT(*) / 2 FROM vals", [(3, 2)]),
+    ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id", [4, -3, None, 0, 2]),
     # SQLite's total() is a float sum, 0.0 over no rows or only NULLs.
     ("sqlite", "SELECT total(n), total(DISTINCT n) FROM vals", [(3.0, 3.0)]),
     ("sqlite", "SELECT total(n) FROM vals WHERE id > 10", 0.0),
@@ -71,6 +79,9 @@ REFUSED = {
     **{(source, sql): {"sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"}
        for source, sql in (("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals"),
                            ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals"))},
+    **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
+       for source, sql in (("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"),
+                           ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"))},
 }
 
 # Cases whose value depends on the order rows reach an aggregate: checked as a set of parts.

@@ -175,3 +175,29 @@ def test_a_sqlite_comma_join_runs_as_fast_written_back(m):
     assert results["original"] == results["transpiled"] == [(5, 10)]
     print(f"\n{count}-table comma join on SQLite: original {timings['original'] * 1000:.2f} ms, "
           f"transpiled {timings['transpiled'] * 1000:.2f} ms")
+
+
+# (source, target, SQL, the text written, or the note raised): a `/` that truncates integers
+# reaches targets whose `/` keeps the fraction as their integer division; operands of unknown
+# type are noted.
+DIVISIONS = [
+    ("postgresql", "duckdb", "SELECT 7 / 2, -7 / 2", "SELECT 7 // 2, -7 // 2"),
+    ("sqlite", "duckdb", "SELECT COUNT(*) / 2 FROM t", "SELECT COUNT(*) // 2 FROM t"),
+    ("postgresql", "spark", "SELECT COUNT(a) / 7 FROM t", "SELECT COUNT(a) DIV 7 FROM t"),
+    ("postgresql", "bigquery", "SELECT 7 / 2", "SELECT DIV(7, 2)"),
+    ("postgresql", "duckdb", "SELECT 7.0 / 2, x / 2.0 FROM t", "SELECT 7.0 / 2, x / 2.0 FROM t"),
+    ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t",
+     "Unsupported: integer division of values of unknown type is not supported in duckdb"),
+    ("postgresql", "mysql", "SELECT (x + 1) / 2 FROM t",
+     "Unsupported: integer division of values of unknown type is not supported in mysql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, expected", DIVISIONS)
+def test_integer_division_keeps_truncating(m, source, target, sql, expected):
+    if expected.startswith("Unsupported"):
+        with pytest.raises(m.TranspileError) as raised:
+            m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        assert str(raised.value) == expected
+    else:
+        assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [expected]
