@@ -1187,6 +1187,35 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// SQLite's, the MySQL family's and the Hive family's x'303132' is three bytes; PostgreSQL reads
+// x'...' as a bit string. The bytes become a byte string, which PostgreSQL is given as BYTEA.
+constexpr DialectSet kHexBytesSources{D::SQLite, D::MySQL, D::SingleStore, D::TiDB,   D::Doris,
+                                      D::StarRocks, D::Hive, D::Spark,    D::Databricks};
+constexpr DialectSet kHexBitsTargets{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
+
+int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool hex_string_as_bytes(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Literal || !kHexBytesSources.contains(context.source) ||
+      !kHexBitsTargets.contains(context.target))
+    return false;
+  const auto* hex = std::get_if<Literal::HexString>(&node->as<Literal>().v);
+  if (!hex || hex->value.size() % 2 != 0) return false;
+  std::string bytes;
+  for (std::size_t i = 0; i < hex->value.size(); i += 2) {
+    const int high = hex_digit_value(hex->value[i]), low = hex_digit_value(hex->value[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  node->as<Literal>().v = Literal::ByteString{std::move(bytes)};
+  return true;
+}
+
 // BigQuery's ARRAY_CONCAT_AGG as the flattening of ARRAY_AGG: DuckDB's ARRAY_AGG keeps NULL
 // arrays, which BigQuery skips, and sorts NULLs last unless told otherwise.
 bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& context) {
@@ -1240,6 +1269,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   if (generic_division(node, context)) return true;
   if (oracle_division(node, context)) return true;
   if (truncating_division(node, context)) return true;
+  if (hex_string_as_bytes(node, context)) return true;
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {
     node = make_node(Kind::CreateSchema, make_create_schema(node->as<CreateDatabase>().name.name));
     return true;

@@ -67,6 +67,10 @@ CASES = [
     ("postgres", "SELECT SUM(n) / COUNT(n) FROM vals", 0),
     ("sqlite", "SELECT 7 / 2, COUNT(*) / 2 FROM vals", [(3, 2)]),
     ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id", [4, -3, None, 0, 2]),
+    # x'303132' is three bytes in SQLite and MySQL, a string of 24 bits in PostgreSQL.
+    ("sqlite", "SELECT length(x'303132')", 3),
+    ("mysql", "SELECT LENGTH(x'303132')", 3),
+    ("sqlite", "SELECT x'303132' = CAST('012' AS BLOB)", 1),
     # SQLite's total() is a float sum, 0.0 over no rows or only NULLs.
     ("sqlite", "SELECT total(n), total(DISTINCT n) FROM vals", [(3.0, 3.0)]),
     ("sqlite", "SELECT total(n) FROM vals WHERE id > 10", 0.0),
