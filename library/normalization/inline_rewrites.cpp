@@ -614,6 +614,30 @@ bool in_unnest_as_query(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// SQLite's x IN () is false for every x, NULL too, and x IN t reads the rows of table t: as
+// FALSE (TRUE when negated) and as x IN (SELECT * FROM t) where the target has neither form.
+bool sqlite_in_forms(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  if (in.query || in.unnest) return false;
+  if (in.expressions.empty()) {
+    node = make_boolean(in.not_);
+    return true;
+  }
+  if (!in.is_field || in.expressions.size() != 1 || in.expressions.front()->kind() != Kind::Column) return false;
+  const auto& column = in.expressions.front()->as<Column>();
+  TableRef table;
+  table.name = column.name;
+  if (column.table) table.schema = column.table;
+  Select select;
+  select.expressions.push_back(make_node(Kind::Star, Star{}));
+  select.from = From{};
+  select.from->expressions.push_back(make_node(Kind::Table, std::move(table)));
+  in.expressions.clear();
+  in.is_field = false;
+  in.query = make_node(Kind::Select, std::move(select));
+  return true;
+}
+
 // BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
 bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   const ExprPtr& operand = node->as<UnaryFunc>().this_;
@@ -927,6 +951,7 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
+    {Kind::In, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }, sqlite_in_forms},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {

@@ -74,6 +74,9 @@ CASES = [
     # SQLite's MAX and MIN of several values are NULL where any value is.
     ("sqlite", "SELECT MAX(1, NULL, 3), MIN(2, 5), MAX(1, 4)", [(None, 2, 4)]),
     ("sqlite", "SELECT MAX(n, id) FROM vals ORDER BY id", [7, 2, None, 4, 5]),
+    # SQLite's IN () is false for every value, NULL too.
+    ("sqlite", "SELECT 1 IN (), 1 NOT IN (), NULL IN ()", [(0, 1, 0)]),
+    ("sqlite", "SELECT COUNT(*) FROM vals WHERE n NOT IN ()", 5),
     # SQLite's total() is a float sum, 0.0 over no rows or only NULLs.
     ("sqlite", "SELECT total(n), total(DISTINCT n) FROM vals", [(3.0, 3.0)]),
     ("sqlite", "SELECT total(n) FROM vals WHERE id > 10", 0.0),

@@ -45,6 +45,21 @@ KEPT = [
     ("sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c REAL)", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER, c REAL)"),
 ]
 
+# (source, target, SQL, the text written): SQLite's IN of a table reads the table's rows.
+SQLITE_IN = [
+    ("sqlite", "postgresql", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN (SELECT * FROM u)"),
+    ("sqlite", "mysql", "SELECT * FROM t WHERE x NOT IN s.u", "SELECT * FROM t WHERE NOT x IN (SELECT * FROM s.u)"),
+    ("sqlite", "sqlite", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN u"),
+    ("sqlite", "postgresql", "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t",
+     "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, written", SQLITE_IN)
+def test_sqlite_in_forms_keep_their_rows(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
 # (source, target, SQL, the text written): the widths the source's names stand for.
 WIDTHS = [
     ("postgresql", "mysql", "CREATE TABLE t (a FLOAT, b REAL, c FLOAT(10))", "CREATE TABLE t (a DOUBLE, b FLOAT, c FLOAT)"),
