@@ -638,6 +638,21 @@ bool sqlite_in_forms(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite's INDEXED BY i and NOT INDEXED choose an index, which no other target reads: the
+// rows stay the same without them, and their leaving is noted.
+bool sqlite_index_hints(ExprPtr& node, const NormalizationContext&) {
+  auto& hints = node->as<TableRef>().hints;
+  const auto is_index_hint = [](const ExprPtr& h) {
+    if (!h || h->kind() != Kind::Identifier) return false;
+    const std::string_view name = h->as<Identifier>().name;
+    return ascii_iequals(name, "NOT INDEXED") || ascii_istarts_with(name, "INDEXED BY ");
+  };
+  if (std::ranges::none_of(hints, is_index_hint)) return false;
+  erase_if(hints, is_index_hint);
+  dialects::note_unsupported("SQLite's INDEXED BY and NOT INDEXED");
+  return true;
+}
+
 // BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
 bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   const ExprPtr& operand = node->as<UnaryFunc>().this_;
@@ -952,6 +967,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }, sqlite_in_forms},
+    {Kind::Table, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
+     sqlite_index_hints},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {

@@ -77,6 +77,8 @@ CASES = [
     # SQLite's IN () is false for every value, NULL too.
     ("sqlite", "SELECT 1 IN (), 1 NOT IN (), NULL IN ()", [(0, 1, 0)]),
     ("sqlite", "SELECT COUNT(*) FROM vals WHERE n NOT IN ()", 5),
+    # SQLite's index hints choose a plan, not rows: others are given the query without them.
+    ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1", 4),
     # SQLite's total() is a float sum, 0.0 over no rows or only NULLs.
     ("sqlite", "SELECT total(n), total(DISTINCT n) FROM vals", [(3.0, 3.0)]),
     ("sqlite", "SELECT total(n) FROM vals WHERE id > 10", 0.0),
@@ -89,6 +91,9 @@ REFUSED = {
     **{(source, sql): {"sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"}
        for source, sql in (("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals"),
                            ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals"))},
+    ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1"): {
+        target: f"Unsupported: SQLite's INDEXED BY and NOT INDEXED is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
     **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
        for source, sql in (("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"),
                            ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"))},

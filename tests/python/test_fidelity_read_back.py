@@ -50,6 +50,7 @@ SQLITE_IN = [
     ("sqlite", "postgresql", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN (SELECT * FROM u)"),
     ("sqlite", "mysql", "SELECT * FROM t WHERE x NOT IN s.u", "SELECT * FROM t WHERE NOT x IN (SELECT * FROM s.u)"),
     ("sqlite", "sqlite", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN u"),
+    ("sqlite", "sqlite", "SELECT * FROM t AS x INDEXED BY i", "SELECT * FROM t AS x INDEXED BY i"),
     ("sqlite", "postgresql", "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t",
      "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t"),
 ]
@@ -216,3 +217,9 @@ def test_integer_division_keeps_truncating(m, source, target, sql, expected):
         assert str(raised.value) == expected
     else:
         assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [expected]
+
+
+def test_sqlite_index_hints_leave_other_targets_with_a_note(m):
+    with pytest.warns(UserWarning, match="SQLite's INDEXED BY and NOT INDEXED is not supported in postgresql"):
+        written = m.transpile("SELECT * FROM t AS x INDEXED BY i, u NOT INDEXED", read="sqlite", write="postgresql")
+    assert written == ["SELECT * FROM t AS x, u"]
