@@ -653,6 +653,25 @@ bool sqlite_index_hints(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite's UPDATE t SET a = 1, a = 2 assigns the last value; the other targets reject a
+// column assigned twice. Only the last assignment of each column is kept.
+bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
+  auto& set = node->as<Update>().set;
+  const auto assigned_later = [&](std::size_t i) {
+    for (std::size_t j = i + 1; j < set.size(); ++j)
+      if (ascii_iequals(std::get<0>(set[j]).name, std::get<0>(set[i]).name)) return true;
+    return false;
+  };
+  std::vector<bool> later(set.size());
+  for (std::size_t i = 0; i < set.size(); ++i) later[i] = assigned_later(i);
+  if (std::ranges::none_of(later, [](bool b) { return b; })) return false;
+  std::vector<std::tuple<Identifier, ExprPtr>> kept;
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (!later[i]) kept.push_back(std::move(set[i]));
+  set = std::move(kept);
+  return true;
+}
+
 // BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
 bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   const ExprPtr& operand = node->as<UnaryFunc>().this_;
@@ -969,6 +988,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }, sqlite_in_forms},
     {Kind::Table, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_index_hints},
+    {Kind::Update, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
+     sqlite_last_assignments},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {

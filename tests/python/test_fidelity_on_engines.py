@@ -169,3 +169,20 @@ def test_statements_written_back_run_on_their_own_engine(m, value_table, engine)
         cursor.close()
     if engine in OWN_ENGINE_ROWS:
         assert rows == known_values.normal_rows(OWN_ENGINE_ROWS[engine])
+
+
+def test_a_sqlite_update_assigning_a_column_twice_keeps_the_last_on_every_engine(m, value_table):
+    sql = "UPDATE fid_u SET a = 5, b = 2, a = a + 10"
+    found = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        [text] = m.transpile(sql, read="sqlite", write=engine, unsupported_level="raise")
+        cursor = database.connection.cursor()
+        for statement in ("CREATE TABLE fid_u (a INT, b INT)", "INSERT INTO fid_u VALUES (1, 1)", text):
+            cursor.execute(statement)
+        cursor.close()
+        found[engine] = known_values.normal_rows(database.execute("SELECT a, b FROM fid_u"))
+        cursor = database.connection.cursor()
+        cursor.execute("DROP TABLE fid_u")
+        cursor.close()
+    assert found == {engine: known_values.normal_rows([(11, 2)]) for engine in known_values.TARGETS}

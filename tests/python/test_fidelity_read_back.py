@@ -51,6 +51,10 @@ SQLITE_IN = [
     ("sqlite", "mysql", "SELECT * FROM t WHERE x NOT IN s.u", "SELECT * FROM t WHERE NOT x IN (SELECT * FROM s.u)"),
     ("sqlite", "sqlite", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN u"),
     ("sqlite", "sqlite", "SELECT * FROM t AS x INDEXED BY i", "SELECT * FROM t AS x INDEXED BY i"),
+    # SQLite assigns a column set twice its last value; the others reject the statement.
+    ("sqlite", "postgresql", "UPDATE t SET a = 1, b = 2, A = a + 1", "UPDATE t SET b = 2, A = a + 1"),
+    ("sqlite", "mysql", "UPDATE t SET a = 1, a = 2 WHERE b = 3", "UPDATE t SET a = 2 WHERE b = 3"),
+    ("sqlite", "sqlite", "UPDATE t SET a = 1, a = 2", "UPDATE t SET a = 1, a = 2"),
     ("sqlite", "postgresql", "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t",
      "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t"),
 ]
