@@ -672,6 +672,33 @@ bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite's INSERT OR REPLACE and INSERT OR IGNORE: the MySQL family's REPLACE INTO and
+// INSERT IGNORE; DuckDB reads SQLite's own form. Elsewhere, and for SQLite's other conflict
+// actions, the clause is noted: the others want the conflict's columns.
+bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context) {
+  auto& insert = node->as<Insert>();
+  const bool mysql = kMySqlFamily.contains(context.target);
+  if (context.target == D::DuckDB || (insert.is_replace && mysql)) return false;
+  if (insert.is_replace) {
+    dialects::note_unsupported("SQLite's REPLACE INTO");
+    return false;
+  }
+  if (!insert.conflict_action) return false;
+  const std::string action = ascii_uppercase(*insert.conflict_action);
+  // ABORT is what every INSERT does.
+  if (action == "ABORT") {
+    insert.conflict_action.reset();
+    return true;
+  }
+  if (mysql && (action == "REPLACE" || action == "IGNORE")) {
+    (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
+    insert.conflict_action.reset();
+    return true;
+  }
+  dialects::note_unsupported("SQLite's INSERT OR " + action);
+  return false;
+}
+
 // BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
 bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   const ExprPtr& operand = node->as<UnaryFunc>().this_;
@@ -990,6 +1017,8 @@ constexpr InlineRule kSourceRules[] = {
      sqlite_index_hints},
     {Kind::Update, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_last_assignments},
+    {Kind::Insert, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
+     sqlite_conflict_actions},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {

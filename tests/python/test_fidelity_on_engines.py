@@ -186,3 +186,34 @@ def test_a_sqlite_update_assigning_a_column_twice_keeps_the_last_on_every_engine
         cursor.execute("DROP TABLE fid_u")
         cursor.close()
     assert found == {engine: known_values.normal_rows([(11, 2)]) for engine in known_values.TARGETS}
+
+
+def test_sqlite_conflict_actions_on_every_engine(m, value_table):
+    statements = ["INSERT OR REPLACE INTO fid_r (a, b) VALUES (1, 5)", "INSERT OR IGNORE INTO fid_r (a, b) VALUES (1, 9)",
+                  "INSERT OR ABORT INTO fid_r (a, b) VALUES (2, 2)"]
+    found = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        cursor = database.connection.cursor()
+        cursor.execute("CREATE TABLE fid_r (a INT PRIMARY KEY, b INT)")
+        cursor.execute("INSERT INTO fid_r VALUES (1, 1)")
+        try:
+            for sql in statements:
+                try:
+                    [text] = m.transpile(sql, read="sqlite", write=engine, unsupported_level="raise")
+                except m.TranspileError as refusal:
+                    found.setdefault(engine, []).append(str(refusal))
+                    continue
+                cursor.execute(text)
+            found.setdefault(engine, []).append(known_values.normal_rows(database.execute("SELECT a, b FROM fid_r ORDER BY a")))
+        finally:
+            cursor.execute("DROP TABLE fid_r")
+            cursor.close()
+    rows = known_values.normal_rows([(1, 5), (2, 2)])
+    assert found == {
+        "sqlite": [rows], "mysql": [rows],
+        # PostgreSQL's ON CONFLICT wants the conflict's columns, which the statement does not name.
+        "postgres": ["Unsupported: SQLite's INSERT OR REPLACE is not supported in postgresql",
+                     "Unsupported: SQLite's INSERT OR IGNORE is not supported in postgresql",
+                     known_values.normal_rows([(1, 1), (2, 2)])],
+    }
