@@ -145,6 +145,7 @@ struct InlineRule {
 };
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
+bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 
 // Every %Y-%m-%d becomes %F and every %H:%M:%S %T, BigQuery's short forms.
 bool bigquery_short_time_formats(ExprPtr& node, const NormalizationContext&) {
@@ -1012,13 +1013,10 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
-    {Kind::In, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }, sqlite_in_forms},
-    {Kind::Table, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
-     sqlite_index_hints},
-    {Kind::Update, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
-     sqlite_last_assignments},
-    {Kind::Insert, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
-     sqlite_conflict_actions},
+    {Kind::In, sqlite_to_another, sqlite_in_forms},
+    {Kind::Table, sqlite_to_another, sqlite_index_hints},
+    {Kind::Update, sqlite_to_another, sqlite_last_assignments},
+    {Kind::Insert, sqlite_to_another, sqlite_conflict_actions},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {
