@@ -227,3 +227,19 @@ def test_sqlite_index_hints_leave_other_targets_with_a_note(m):
     with pytest.warns(UserWarning, match="SQLite's INDEXED BY and NOT INDEXED is not supported in postgresql"):
         written = m.transpile("SELECT * FROM t AS x INDEXED BY i, u NOT INDEXED", read="sqlite", write="postgresql")
     assert written == ["SELECT * FROM t AS x, u"]
+
+
+# (source, target, SQL, the note): calls the target lacks are noted, and refused when strict.
+NOTED_CALLS = [
+    ("mysql", "postgresql", "SELECT ELT(2, 'a', 'b')", "ELT is not supported in postgresql"),
+    ("sqlite", "mysql", "SELECT PRINTF('%d', 3)", "PRINTF is not supported in mysql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED_CALLS)
+def test_calls_the_target_lacks_are_noted(m, source, target, sql, note):
+    with pytest.warns(UserWarning, match=note):
+        m.transpile(sql, read=source, write=target)
+    with pytest.raises(m.TranspileError) as raised:
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    assert str(raised.value) == "Unsupported: " + note
