@@ -145,6 +145,7 @@ struct InlineRule {
 };
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
+bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 
 // Every %Y-%m-%d becomes %F and every %H:%M:%S %T, BigQuery's short forms.
 bool bigquery_short_time_formats(ExprPtr& node, const NormalizationContext&) {
@@ -614,6 +615,91 @@ bool in_unnest_as_query(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// SQLite's x IN () is false for every x, NULL too, and x IN t reads the rows of table t: as
+// FALSE (TRUE when negated) and as x IN (SELECT * FROM t) where the target has neither form.
+bool sqlite_in_forms(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  if (in.query || in.unnest) return false;
+  if (in.expressions.empty()) {
+    node = make_boolean(in.not_);
+    return true;
+  }
+  if (!in.is_field || in.expressions.size() != 1 || in.expressions.front()->kind() != Kind::Column) return false;
+  const auto& column = in.expressions.front()->as<Column>();
+  TableRef table;
+  table.name = column.name;
+  if (column.table) table.schema = column.table;
+  Select select;
+  select.expressions.push_back(make_node(Kind::Star, Star{}));
+  select.from = From{};
+  select.from->expressions.push_back(make_node(Kind::Table, std::move(table)));
+  in.expressions.clear();
+  in.is_field = false;
+  in.query = make_node(Kind::Select, std::move(select));
+  return true;
+}
+
+// SQLite's INDEXED BY i and NOT INDEXED choose an index, which no other target reads: the
+// rows stay the same without them, and their leaving is noted.
+bool sqlite_index_hints(ExprPtr& node, const NormalizationContext&) {
+  auto& hints = node->as<TableRef>().hints;
+  const auto is_index_hint = [](const ExprPtr& h) {
+    if (!h || h->kind() != Kind::Identifier) return false;
+    const std::string_view name = h->as<Identifier>().name;
+    return ascii_iequals(name, "NOT INDEXED") || ascii_istarts_with(name, "INDEXED BY ");
+  };
+  if (std::ranges::none_of(hints, is_index_hint)) return false;
+  erase_if(hints, is_index_hint);
+  dialects::note_unsupported("SQLite's INDEXED BY and NOT INDEXED");
+  return true;
+}
+
+// SQLite's UPDATE t SET a = 1, a = 2 assigns the last value; the other targets reject a
+// column assigned twice. Only the last assignment of each column is kept.
+bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
+  auto& set = node->as<Update>().set;
+  const auto assigned_later = [&](std::size_t i) {
+    for (std::size_t j = i + 1; j < set.size(); ++j)
+      if (ascii_iequals(std::get<0>(set[j]).name, std::get<0>(set[i]).name)) return true;
+    return false;
+  };
+  std::vector<bool> later(set.size());
+  for (std::size_t i = 0; i < set.size(); ++i) later[i] = assigned_later(i);
+  if (std::ranges::none_of(later, [](bool b) { return b; })) return false;
+  std::vector<std::tuple<Identifier, ExprPtr>> kept;
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (!later[i]) kept.push_back(std::move(set[i]));
+  set = std::move(kept);
+  return true;
+}
+
+// SQLite's INSERT OR REPLACE and INSERT OR IGNORE: the MySQL family's REPLACE INTO and
+// INSERT IGNORE; DuckDB reads SQLite's own form. Elsewhere, and for SQLite's other conflict
+// actions, the clause is noted: the others want the conflict's columns.
+bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context) {
+  auto& insert = node->as<Insert>();
+  const bool mysql = kMySqlFamily.contains(context.target);
+  if (context.target == D::DuckDB || (insert.is_replace && mysql)) return false;
+  if (insert.is_replace) {
+    dialects::note_unsupported("SQLite's REPLACE INTO");
+    return false;
+  }
+  if (!insert.conflict_action) return false;
+  const std::string action = ascii_uppercase(*insert.conflict_action);
+  // ABORT is what every INSERT does.
+  if (action == "ABORT") {
+    insert.conflict_action.reset();
+    return true;
+  }
+  if (mysql && (action == "REPLACE" || action == "IGNORE")) {
+    (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
+    insert.conflict_action.reset();
+    return true;
+  }
+  dialects::note_unsupported("SQLite's INSERT OR " + action);
+  return false;
+}
+
 // BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
 bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   const ExprPtr& operand = node->as<UnaryFunc>().this_;
@@ -927,6 +1013,10 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
+    {Kind::In, sqlite_to_another, sqlite_in_forms},
+    {Kind::Table, sqlite_to_another, sqlite_index_hints},
+    {Kind::Update, sqlite_to_another, sqlite_last_assignments},
+    {Kind::Insert, sqlite_to_another, sqlite_conflict_actions},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {
@@ -1156,11 +1246,13 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
 }
 
 // Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
-// and truncates only with DIV.
+// and truncates only with DIV, DuckDB's and Vertica's only with //, the Hive family's and
+// BigQuery's only with DIV.
 constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
                                                 D::CockroachDB, D::TSQL,     D::Fabric,      D::SQLite,
                                                 D::Trino,      D::Presto,   D::Athena,      D::Teradata};
-constexpr DialectSet kFractionDivisionTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
+constexpr DialectSet kFractionDivisionTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::DuckDB,
+                                              D::Vertica, D::Hive, D::Spark, D::Databricks, D::BigQuery};
 
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source) ||
@@ -1172,19 +1264,45 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   const NumericClass right = division_operand_class(*d.right);
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
   if (fractional(left) || fractional(right)) return false;
-  // Integers would be cut, fractions not: no one operator is both.
+  // Integers would be cut, fractions not: no one operator is both, whether the unknown operand
+  // is a column or computed from one.
   if (left != NumericClass::Integer || right != NumericClass::Integer) {
-    // A column of unknown type over an integer or another column; a computed operand's type
-    // is left to the engine as before.
-    auto column_or_integer = [](const Expression& e, NumericClass k) { return e.kind() == Kind::Column || k == NumericClass::Integer; };
-    if (column_or_integer(*d.left, left) && column_or_integer(*d.right, right))
-      dialects::note_unsupported("integer division of values of unknown type");
+    dialects::note_unsupported("integer division of values of unknown type");
     return false;
   }
   BinaryFunc q;
   q.this_ = std::move(d.left);
   q.expression = std::move(d.right);
   node = make_node(Kind::IntDiv, std::move(q));
+  return true;
+}
+
+// SQLite's, the MySQL family's and the Hive family's x'303132' is three bytes; PostgreSQL reads
+// x'...' as a bit string. The bytes become a byte string, which PostgreSQL is given as BYTEA.
+constexpr DialectSet kHexBytesSources{D::SQLite, D::MySQL, D::SingleStore, D::TiDB,   D::Doris,
+                                      D::StarRocks, D::Hive, D::Spark,    D::Databricks};
+constexpr DialectSet kHexBitsTargets{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
+
+int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool hex_string_as_bytes(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Literal || !kHexBytesSources.contains(context.source) ||
+      !kHexBitsTargets.contains(context.target))
+    return false;
+  const auto* hex = std::get_if<Literal::HexString>(&node->as<Literal>().v);
+  if (!hex || hex->value.size() % 2 != 0) return false;
+  std::string bytes;
+  for (std::size_t i = 0; i < hex->value.size(); i += 2) {
+    const int high = hex_digit_value(hex->value[i]), low = hex_digit_value(hex->value[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  node->as<Literal>().v = Literal::ByteString{std::move(bytes)};
   return true;
 }
 
@@ -1241,6 +1359,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   if (generic_division(node, context)) return true;
   if (oracle_division(node, context)) return true;
   if (truncating_division(node, context)) return true;
+  if (hex_string_as_bytes(node, context)) return true;
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {
     node = make_node(Kind::CreateSchema, make_create_schema(node->as<CreateDatabase>().name.name));
     return true;

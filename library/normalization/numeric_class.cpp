@@ -229,7 +229,9 @@ NumericClass division_operand_class(const Expression& start) {
         return combine_for_division(division_operand_class(*e->as<BinaryOp>().left),
                                     division_operand_class(*e->as<BinaryOp>().right));
       case Kind::Div: return C::Float;
-      case Kind::IntDiv: return C::Integer;
+      case Kind::IntDiv:
+      case Kind::Count:
+      case Kind::CountIf: return C::Integer;
       default: return numeric_class_of(*e);
     }
   });

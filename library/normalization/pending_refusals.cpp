@@ -207,6 +207,9 @@ constexpr MissingCall kMissingCalls[] = {
     {kEngines, Kind::Function, "IEEE_DIVIDE"},
     {kEngines, Kind::Function, "INTDIV"},
     {kEngines, Kind::Function, "ISDATE"},
+    // MySQL's ELT and SQLite's PRINTF, which these targets lack.
+    {{D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB}, Kind::Function, "ELT"},
+    {{D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}, Kind::Function, "PRINTF"},
 };
 
 bool is_missing_call(const Expression& node, const MissingCall& row) {

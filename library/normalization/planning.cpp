@@ -38,6 +38,7 @@ constexpr Plan temporal(std::uint8_t v) { return PlannedAction{ActionFamily::Tem
 constexpr Plan type_action(std::uint8_t v) { return PlannedAction{ActionFamily::Type, v}; }
 constexpr Plan statement(std::uint8_t v) { return PlannedAction{ActionFamily::Statement, v}; }
 constexpr Plan aggregate(std::uint8_t v) { return PlannedAction{ActionFamily::Aggregate, v}; }
+
 constexpr Plan collection(std::uint8_t v) { return PlannedAction{ActionFamily::Collection, v}; }
 constexpr Plan json(std::uint8_t v) { return PlannedAction{ActionFamily::Json, v}; }
 constexpr Plan op(std::uint8_t v) { return PlannedAction{ActionFamily::Operator, v}; }
@@ -56,6 +57,12 @@ struct Pair {
   bool source(std::initializer_list<D> ds) const { return DialectSet(ds).contains(s); }
   bool target(std::initializer_list<D> ds) const { return DialectSet(ds).contains(t); }
 };
+
+// STDDEV and VARIANCE are the population forms in the MySQL family, the sample ones elsewhere.
+// SQLite has neither: its refusal names the call as written.
+bool deviation_form_differs(const Pair& p) {
+  return kMySqlFamily.contains(p.s) != kMySqlFamily.contains(p.t) && p.t != D::SQLite;
+}
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
 // Oracle's TRUNC to its session's first day of the week (DAY, DY, D), which its rules note.
@@ -465,6 +472,8 @@ constexpr NameRule kOwnRules[] = {
      }},
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && pg_to_tsql(p) ? scalar(18) : std::nullopt; }},
+    {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
+    {"STD", [](const Function&, const Pair& p) { return kMySqlFamily.contains(p.s) && deviation_form_differs(p) ? aggregate(31) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
@@ -1175,8 +1184,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.target({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})
                  ? aggregate(5) : std::nullopt;
     case Kind::ArrayAgg: return plan_array_agg(node.as<AggFunc>(), p);
-    case Kind::Stddev: return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
-    case Kind::Variance: return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
+    case Kind::Stddev:
+      if (deviation_form_differs(p)) return aggregate(31);
+      return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
+    case Kind::Variance:
+      if (deviation_form_differs(p)) return aggregate(31);
+      return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
     case Kind::Median:
       return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
     case Kind::First: {

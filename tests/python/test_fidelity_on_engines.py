@@ -4,12 +4,13 @@ target gives it or refuses the case with the unsupported note its transpile reco
 forms read and written back in their own dialect, and the cross-dialect rewrites that need
 operand types or a function the target lacks."""
 
+import math
 import types
 from decimal import Decimal
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import compare, differential, known_values, session
 from engines.loading import insert_rows, engine_value
 
 VALUES = [
@@ -53,10 +54,50 @@ CASES = [
     ("sqlite", "SELECT CAST('9000000000' AS INTEGER) + 1", 9000000001),
     ("sqlite", "SELECT CAST(4000000000 AS INT) * 2", 8000000000),
     ("sqlite", "SELECT CAST(n AS INTEGER) * 1000000000 FROM vals ORDER BY id", [7000000000, -7000000000, None, 0, 3000000000]),
+    # The MySQL family's STDDEV, STD and VARIANCE are the population forms, PostgreSQL's the
+    # sample ones: n holds 7, -7, 0 and 3, whose squared deviations add up to 104.75.
+    ("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals",
+     [(math.sqrt(104.75 / 4), math.sqrt(104.75 / 4), 104.75 / 4)]),
+    ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals", [(math.sqrt(104.75 / 3), 104.75 / 3)]),
+    # PostgreSQL's and SQLite's `/` of integers truncates toward zero, COUNT being an integer;
+    # over operands of unknown type the MySQL family's `/` is noted, not guessed.
+    ("postgres", "SELECT 7 / 2, -7 / 2, 7.0 / 2", [(3, -3, 3.5)]),
+    ("postgres", "SELECT COUNT(*) / 2, COUNT(n) / 3 FROM vals", [(2, 1)]),
+    ("postgres", "SELECT CAST(n AS INTEGER) / 2 FROM vals ORDER BY id", [3, -3, None, 0, 1]),
+    ("postgres", "SELECT SUM(n) / COUNT(n) FROM vals", 0),
+    ("sqlite", "SELECT 7 / 2, COUNT(*) / 2 FROM vals", [(3, 2)]),
+    ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id", [4, -3, None, 0, 2]),
+    # x'303132' is three bytes in SQLite and MySQL, a string of 24 bits in PostgreSQL.
+    ("sqlite", "SELECT length(x'303132')", 3),
+    ("mysql", "SELECT LENGTH(x'303132')", 3),
+    ("sqlite", "SELECT x'303132' = CAST('012' AS BLOB)", 1),
+    # SQLite's MAX and MIN of several values are NULL where any value is.
+    ("sqlite", "SELECT MAX(1, NULL, 3), MIN(2, 5), MAX(1, 4)", [(None, 2, 4)]),
+    ("sqlite", "SELECT MAX(n, id) FROM vals ORDER BY id", [7, 2, None, 4, 5]),
+    # SQLite's IN () is false for every value, NULL too.
+    ("sqlite", "SELECT 1 IN (), 1 NOT IN (), NULL IN ()", [(0, 1, 0)]),
+    ("sqlite", "SELECT COUNT(*) FROM vals WHERE n NOT IN ()", 5),
+    # SQLite's index hints choose a plan, not rows: others are given the query without them.
+    ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1", 4),
+    # SQLite's total() is a float sum, 0.0 over no rows or only NULLs.
+    ("sqlite", "SELECT total(n), total(DISTINCT n) FROM vals", [(3.0, 3.0)]),
+    ("sqlite", "SELECT total(n) FROM vals WHERE id > 10", 0.0),
+    ("sqlite", "SELECT total(x) FROM vals WHERE id = 3", 0.0),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
-REFUSED = {}
+REFUSED = {
+    # SQLite has no standard deviation or variance.
+    **{(source, sql): {"sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"}
+       for source, sql in (("mysql", "SELECT STDDEV(n), STD(n), VARIANCE(n) FROM vals"),
+                           ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals"))},
+    ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1"): {
+        target: f"Unsupported: SQLite's INDEXED BY and NOT INDEXED is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+    **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
+       for source, sql in (("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"),
+                           ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"))},
+}
 
 # Cases whose value depends on the order rows reach an aggregate: checked as a set of parts.
 SPLIT = {("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id = 4"): (" & ", {"abc", "ab  "})}
@@ -95,7 +136,8 @@ def test_the_expected_values_are_the_source_engines_own(value_table, source):
         if case_source != source or (case_source, sql) in SPLIT:
             continue
         found = known_values.normal_rows(engine.execute(sql), exact_text=True)
-        if found != known_values.expected_rows(expected, exact_text=True):
+        want = known_values.expected_rows(expected, exact_text=True)
+        if len(found) != len(want) or not all(compare.rows_agree(a, b) for a, b in zip(found, want)):
             wrong.append(f"{sql}: {found!r}")
     assert not wrong, "\n".join(wrong)
 
@@ -127,3 +169,51 @@ def test_statements_written_back_run_on_their_own_engine(m, value_table, engine)
         cursor.close()
     if engine in OWN_ENGINE_ROWS:
         assert rows == known_values.normal_rows(OWN_ENGINE_ROWS[engine])
+
+
+def test_a_sqlite_update_assigning_a_column_twice_keeps_the_last_on_every_engine(m, value_table):
+    sql = "UPDATE fid_u SET a = 5, b = 2, a = a + 10"
+    found = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        [text] = m.transpile(sql, read="sqlite", write=engine, unsupported_level="raise")
+        cursor = database.connection.cursor()
+        for statement in ("CREATE TABLE fid_u (a INT, b INT)", "INSERT INTO fid_u VALUES (1, 1)", text):
+            cursor.execute(statement)
+        cursor.close()
+        found[engine] = known_values.normal_rows(database.execute("SELECT a, b FROM fid_u"))
+        cursor = database.connection.cursor()
+        cursor.execute("DROP TABLE fid_u")
+        cursor.close()
+    assert found == {engine: known_values.normal_rows([(11, 2)]) for engine in known_values.TARGETS}
+
+
+def test_sqlite_conflict_actions_on_every_engine(m, value_table):
+    statements = ["INSERT OR REPLACE INTO fid_r (a, b) VALUES (1, 5)", "INSERT OR IGNORE INTO fid_r (a, b) VALUES (1, 9)",
+                  "INSERT OR ABORT INTO fid_r (a, b) VALUES (2, 2)"]
+    found = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        cursor = database.connection.cursor()
+        cursor.execute("CREATE TABLE fid_r (a INT PRIMARY KEY, b INT)")
+        cursor.execute("INSERT INTO fid_r VALUES (1, 1)")
+        try:
+            for sql in statements:
+                try:
+                    [text] = m.transpile(sql, read="sqlite", write=engine, unsupported_level="raise")
+                except m.TranspileError as refusal:
+                    found.setdefault(engine, []).append(str(refusal))
+                    continue
+                cursor.execute(text)
+            found.setdefault(engine, []).append(known_values.normal_rows(database.execute("SELECT a, b FROM fid_r ORDER BY a")))
+        finally:
+            cursor.execute("DROP TABLE fid_r")
+            cursor.close()
+    rows = known_values.normal_rows([(1, 5), (2, 2)])
+    assert found == {
+        "sqlite": [rows], "mysql": [rows],
+        # PostgreSQL's ON CONFLICT wants the conflict's columns, which the statement does not name.
+        "postgres": ["Unsupported: SQLite's INSERT OR REPLACE is not supported in postgresql",
+                     "Unsupported: SQLite's INSERT OR IGNORE is not supported in postgresql",
+                     known_values.normal_rows([(1, 1), (2, 2)])],
+    }

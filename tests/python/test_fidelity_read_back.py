@@ -45,6 +45,26 @@ KEPT = [
     ("sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c REAL)", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INTEGER, c REAL)"),
 ]
 
+# (source, target, SQL, the text written): SQLite's IN of a table reads the table's rows.
+SQLITE_IN = [
+    ("sqlite", "postgresql", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN (SELECT * FROM u)"),
+    ("sqlite", "mysql", "SELECT * FROM t WHERE x NOT IN s.u", "SELECT * FROM t WHERE NOT x IN (SELECT * FROM s.u)"),
+    ("sqlite", "sqlite", "SELECT * FROM t WHERE x IN u", "SELECT * FROM t WHERE x IN u"),
+    ("sqlite", "sqlite", "SELECT * FROM t AS x INDEXED BY i", "SELECT * FROM t AS x INDEXED BY i"),
+    # SQLite assigns a column set twice its last value; the others reject the statement.
+    ("sqlite", "postgresql", "UPDATE t SET a = 1, b = 2, A = a + 1", "UPDATE t SET b = 2, A = a + 1"),
+    ("sqlite", "mysql", "UPDATE t SET a = 1, a = 2 WHERE b = 3", "UPDATE t SET a = 2 WHERE b = 3"),
+    ("sqlite", "sqlite", "UPDATE t SET a = 1, a = 2", "UPDATE t SET a = 1, a = 2"),
+    ("sqlite", "postgresql", "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t",
+     "SELECT x IN (1, 2), x IN (SELECT a FROM u) FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, written", SQLITE_IN)
+def test_sqlite_in_forms_keep_their_rows(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
 # (source, target, SQL, the text written): the widths the source's names stand for.
 WIDTHS = [
     ("postgresql", "mysql", "CREATE TABLE t (a FLOAT, b REAL, c FLOAT(10))", "CREATE TABLE t (a DOUBLE, b FLOAT, c FLOAT)"),
@@ -175,3 +195,51 @@ def test_a_sqlite_comma_join_runs_as_fast_written_back(m):
     assert results["original"] == results["transpiled"] == [(5, 10)]
     print(f"\n{count}-table comma join on SQLite: original {timings['original'] * 1000:.2f} ms, "
           f"transpiled {timings['transpiled'] * 1000:.2f} ms")
+
+
+# (source, target, SQL, the text written, or the note raised): a `/` that truncates integers
+# reaches targets whose `/` keeps the fraction as their integer division; operands of unknown
+# type are noted.
+DIVISIONS = [
+    ("postgresql", "duckdb", "SELECT 7 / 2, -7 / 2", "SELECT 7 // 2, -7 // 2"),
+    ("sqlite", "duckdb", "SELECT COUNT(*) / 2 FROM t", "SELECT COUNT(*) // 2 FROM t"),
+    ("postgresql", "spark", "SELECT COUNT(a) / 7 FROM t", "SELECT COUNT(a) DIV 7 FROM t"),
+    ("postgresql", "bigquery", "SELECT 7 / 2", "SELECT DIV(7, 2)"),
+    ("postgresql", "duckdb", "SELECT 7.0 / 2, x / 2.0 FROM t", "SELECT 7.0 / 2, x / 2.0 FROM t"),
+    ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t",
+     "Unsupported: integer division of values of unknown type is not supported in duckdb"),
+    ("postgresql", "mysql", "SELECT (x + 1) / 2 FROM t",
+     "Unsupported: integer division of values of unknown type is not supported in mysql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, expected", DIVISIONS)
+def test_integer_division_keeps_truncating(m, source, target, sql, expected):
+    if expected.startswith("Unsupported"):
+        with pytest.raises(m.TranspileError) as raised:
+            m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        assert str(raised.value) == expected
+    else:
+        assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [expected]
+
+
+def test_sqlite_index_hints_leave_other_targets_with_a_note(m):
+    with pytest.warns(UserWarning, match="SQLite's INDEXED BY and NOT INDEXED is not supported in postgresql"):
+        written = m.transpile("SELECT * FROM t AS x INDEXED BY i, u NOT INDEXED", read="sqlite", write="postgresql")
+    assert written == ["SELECT * FROM t AS x, u"]
+
+
+# (source, target, SQL, the note): calls the target lacks are noted, and refused when strict.
+NOTED_CALLS = [
+    ("mysql", "postgresql", "SELECT ELT(2, 'a', 'b')", "ELT is not supported in postgresql"),
+    ("sqlite", "mysql", "SELECT PRINTF('%d', 3)", "PRINTF is not supported in mysql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED_CALLS)
+def test_calls_the_target_lacks_are_noted(m, source, target, sql, note):
+    with pytest.warns(UserWarning, match=note):
+        m.transpile(sql, read=source, write=target)
+    with pytest.raises(m.TranspileError) as raised:
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    assert str(raised.value) == "Unsupported: " + note

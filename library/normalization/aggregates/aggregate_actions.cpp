@@ -37,6 +37,8 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       uniq_to_approx_count_distinct,              // 28
       any_to_any_value,                           // 29
       median_to_median_exact_weighted,            // 30
+      deviation_form_for_target,                  // 31
+      sqlite_total_as_sum,                        // 32
   };
   return kExecutors;
 }

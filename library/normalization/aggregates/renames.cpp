@@ -89,6 +89,34 @@ Rewrite stddev_to_stddev_samp(ExprPtr node, const Ctx&) {
   return unary_call_of(std::move(node), Kind::Stddev, "stddevSamp");
 }
 
+// The MySQL family's STDDEV, STD and VARIANCE are the population forms; elsewhere STDDEV and
+// VARIANCE are the sample ones. Either side is written with the explicit name of its form.
+Rewrite deviation_form_for_target(ExprPtr node, const Ctx& context) {
+  const bool population = kMySqlFamily.contains(context.source);
+  if (node->kind() == Kind::Function) {
+    auto& args = node->as<Function>().args;
+    if (args.size() != 1) return node;
+    AggFunc f;
+    f.this_ = std::move(args.front());
+    return make_node(Kind::StddevPop, std::move(f));
+  }
+  if (node->kind() != Kind::Stddev && node->kind() != Kind::Variance) return node;
+  const bool stddev = node->kind() == Kind::Stddev;
+  AggFunc f = std::move(node->as<AggFunc>());
+  f.name.reset();
+  const Kind kind = stddev ? (population ? Kind::StddevPop : Kind::StddevSamp) : (population ? Kind::VarPop : Kind::VarSamp);
+  return make_node(kind, std::move(f));
+}
+
+// SQLite's total(x): a float sum that is 0.0 where SUM is NULL (no rows, or only NULLs).
+Rewrite sqlite_total_as_sum(ExprPtr node, const Ctx&) {
+  auto& call = node->as<Function>();
+  if (call.args.size() != 1) return node;
+  ExprPtr sum = fn("SUM", functions::cast_to(std::move(call.args.front()), DataType{DataType::Double{}}));
+  sum->as<Function>().distinct = call.distinct;
+  return functions::cast_to(fn("COALESCE", std::move(sum), functions::num(0)), DataType{DataType::Double{}});
+}
+
 Rewrite bitwise_agg_to_bit_agg_function(ExprPtr node, const Ctx&) {
   switch (node->kind()) {
     case Kind::BitwiseAndAgg: return unary_call_of(std::move(node), Kind::BitwiseAndAgg, "BITANDAGG");

@@ -378,12 +378,21 @@ Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
   return make_node(Kind::Power, std::move(power));
 }
 
-Result<ExprPtr> min_max_to_greatest_least(ExprPtr node, const NormalizationContext&) {
+// SQLite's MAX and MIN of several values are NULL when any value is; these targets' GREATEST
+// and LEAST skip NULLs.
+constexpr DialectSet kNullSkippingGreatest{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::ClickHouse,
+                                           DialectType::Spark, DialectType::Databricks, DialectType::TSQL,
+                                           DialectType::Redshift};
+
+Result<ExprPtr> min_max_to_greatest_least(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) return node;
   auto& f = node->as<Function>();
-  if (ascii_iequals(f.name, "max")) return fn_list("GREATEST", std::move(f.args));
-  if (ascii_iequals(f.name, "min")) return fn_list("LEAST", std::move(f.args));
-  return node;
+  const bool max = ascii_iequals(f.name, "max");
+  if (!max && !ascii_iequals(f.name, "min")) return node;
+  ExprPtr call = fn_list(max ? "GREATEST" : "LEAST", std::move(f.args));
+  if (context.source == DialectType::SQLite && kNullSkippingGreatest.contains(context.target))
+    return propagate_nulls(std::move(call), context);
+  return call;
 }
 
 Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& context) {
