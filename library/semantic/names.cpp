@@ -155,6 +155,13 @@ std::string normalize_identifier_name(std::string_view text, DialectType dialect
   return unicode_lower(name);
 }
 
+bool is_normalized_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case) {
+  if (!is_plain_name(text)) return false;
+  if (dialect == DialectType::Snowflake) return std::ranges::all_of(text, [](char c) { return ascii_upper(c) == c; });
+  if (dialect == DialectType::BigQuery && keep_bigquery_case) return true;
+  return std::ranges::all_of(text, [](char c) { return ascii_lower(c) == c; });
+}
+
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b) {
   return normalize_identifier_name(a, dialect) == normalize_identifier_name(b, dialect);
 }
