@@ -79,7 +79,8 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, const std::
 }
 
 std::string AnnotationScope::column_text(const std::string& key) const {
-  return column_key(key) == key ? key : double_quoted(key);
+  const bool plain = semantic::is_normalized_identifier_name(key, rules(), false) || column_key(key) == key;
+  return plain ? key : double_quoted(key);
 }
 
 std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) const {
