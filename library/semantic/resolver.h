@@ -3,7 +3,7 @@
 // (a star was not expanded); empty lists are unknown.
 #pragma once
 
-#include <deque>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +65,7 @@ class Resolver {
   const SchemaIndex& schema_;
   TextMap<SourceColumns> cache_;
   std::optional<std::vector<std::pair<std::string, std::vector<std::string_view>>>> forms_;  // per source
-  std::deque<std::string> made_forms_;  // the forms that differ from the names they were made from
+  std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
   TextMap<Providers> asked_;
   bool attribute_to_open_source_;
   DialectType dialect_;
