@@ -136,7 +136,7 @@ std::string table_lookup_name(const ast::TableRef& table) {
 
 void register_table(AnnotationScope& scope, const ast::TableRef& table) {
   Columns columns = rename_columns_by_aliases(scope.table_columns(table_lookup_name(table)), table.column_aliases);
-  static_cast<void>(scope.add_table(identifier_sql_text(table.alias ? *table.alias : table.name), columns));
+  static_cast<void>(scope.add_table(identifier_sql_text(table.alias ? *table.alias : table.name), std::move(columns)));
 }
 
 // A derived table's columns; a LATERAL one sees the sources registered before it.
@@ -150,7 +150,7 @@ Columns derived_table_columns(AnnotationScope& scope, ast::Subquery& subquery, s
 void register_subquery(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect) {
   Columns columns = rename_columns_by_aliases(derived_table_columns(scope, subquery, dialect), subquery.column_aliases);
   if (!columns.empty()) subquery.inferred_type = columns.front().data_type;
-  if (subquery.alias) static_cast<void>(scope.add_table(identifier_sql_text(*subquery.alias), columns));
+  if (subquery.alias) static_cast<void>(scope.add_table(identifier_sql_text(*subquery.alias), std::move(columns)));
 }
 
 void register_alias(AnnotationScope& scope, ast::Alias& alias, std::optional<DialectType> dialect) {
@@ -159,12 +159,12 @@ void register_alias(AnnotationScope& scope, ast::Alias& alias, std::optional<Dia
   if (alias.this_ && alias.this_->kind() == K::Subquery) {
     columns = rename_columns_by_aliases(derived_table_columns(scope, alias.this_->as<ast::Subquery>(), dialect),
                                         alias.column_aliases);
-    static_cast<void>(scope.add_table(name, columns));
+    static_cast<void>(scope.add_table(name, std::move(columns)));
     return;
   }
   annotate_in(scope, dialect, alias.this_);
   if (alias.this_) columns = aliased_source_columns(*alias.this_, name, identifier_texts(alias.column_aliases));
-  if (!columns.empty()) static_cast<void>(scope.add_table(name, columns));
+  if (!columns.empty()) static_cast<void>(scope.add_table(name, std::move(columns)));
 }
 
 void register_unnest(AnnotationScope& scope, ExprPtr& node, std::optional<DialectType> dialect) {
@@ -179,7 +179,7 @@ void register_lateral(AnnotationScope& scope, ast::Lateral& lateral, std::option
   annotate_in(scope, dialect, lateral.this_);
   if (!lateral.alias || !lateral.this_) return;
   Columns columns = aliased_source_columns(*lateral.this_, *lateral.alias, lateral.column_aliases);
-  if (!columns.empty()) static_cast<void>(scope.add_table(*lateral.alias, columns));
+  if (!columns.empty()) static_cast<void>(scope.add_table(*lateral.alias, std::move(columns)));
 }
 
 void register_from_source(ExprPtr& item, AnnotationScope& scope, std::optional<DialectType> dialect) {

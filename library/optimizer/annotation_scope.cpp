@@ -60,26 +60,32 @@ std::optional<DialectType> AnnotationScope::dialect() const {
 }
 
 SchemaResult<void> AnnotationScope::add_table(std::string_view name, const std::vector<TypedColumn>& columns) {
+  return add_table(name, std::vector<TypedColumn>(columns));
+}
+
+SchemaResult<void> AnnotationScope::add_table(std::string_view name, std::vector<TypedColumn>&& columns) {
   Source source;
   source.columns.reserve(columns.size());
-  for (const TypedColumn& column : columns) {
+  for (TypedColumn& column : columns) {
     if (column.name.empty()) continue;
-    std::string key = column_key(column.name);
+    std::string key = semantic::is_normalized_identifier_name(column.name, rules(), false) ? std::move(column.name)
+                                                                                           : column_key(column.name);
     if (ast::DataType* known = source.find(key)) {
-      *known = column.data_type;
+      *known = std::move(column.data_type);
       continue;
     }
     if (source.columns.size() == kIndexedColumns)
       for (std::size_t i = 0; i < source.columns.size(); ++i) source.positions.emplace(source.columns[i].first, i);
     if (!source.positions.empty()) source.positions.emplace(key, source.columns.size());
-    source.columns.emplace_back(std::move(key), column.data_type);
+    source.columns.emplace_back(std::move(key), std::move(column.data_type));
   }
   sources_.insert_or_assign(table_key(name), std::move(source));
   return {};
 }
 
 std::string AnnotationScope::column_text(const std::string& key) const {
-  return column_key(key) == key ? key : double_quoted(key);
+  const bool plain = semantic::is_normalized_identifier_name(key, rules(), false) || column_key(key) == key;
+  return plain ? key : double_quoted(key);
 }
 
 std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) const {

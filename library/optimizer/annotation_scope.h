@@ -42,6 +42,8 @@ class AnnotationScope final : public SchemaLookup {
 
   std::optional<DialectType> dialect() const override;
   SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) override;
+  // The same with the columns handed over: names already in column form become the keys.
+  SchemaResult<void> add_table(std::string_view name, std::vector<TypedColumn>&& columns);
   SchemaResult<std::vector<std::string>> column_names(std::string_view table) const override;
   SchemaResult<ast::DataType> column_type(std::string_view table, std::string_view column) const override;
   bool has_column(std::string_view table, std::string_view column) const override;

@@ -154,14 +154,15 @@ class TableQualifier {
  public:
   TableQualifier(const QualifyTablesOptions& options, const ast::Expression& tree)
       : options_(options),
+        tree_(tree),
         dialect_(options.dialect.value_or(DialectType::Generic)),
         rule_(case_rule_for(options.dialect)),
         prefix_(options.alias_prefix.empty() ? "_" : options.alias_prefix) {
-    // An unaliased subquery is known as "_0", the name source_name_of gives it.
-    const semantic::Scope root = semantic::build_scope(tree);
-    for (const semantic::Scope* scope : semantic::traverse_scopes(root))
-      for (const auto& [name, source] : scope->sources)
-        taken_.insert(name.empty() ? std::string("_0") : apply_case_rule(rule_, name));
+    // Without these options the tree stays as read until the first name is made, so the names
+    // taken can wait for it: most statements make none.
+    if (options.canonicalize_table_aliases || options.alias_unaliased_tables ||
+        options.normalize_set_operation_subqueries || options.db || options.catalog)
+      collect_taken_names();
   }
 
   ast::ExprPtr qualify(ast::ExprPtr node) {
@@ -215,9 +216,20 @@ class TableQualifier {
     }
   }
 
+  // The source names of every scope of the tree as read.
+  void collect_taken_names() {
+    taken_collected_ = true;
+    // An unaliased subquery is known as "_0", the name source_name_of gives it.
+    const semantic::Scope root = semantic::build_scope(tree_);
+    for (const semantic::Scope* scope : semantic::traverse_scopes(root))
+      for (const auto& [name, source] : scope->sources)
+        taken_.insert(name.empty() ? std::string("_0") : apply_case_rule(rule_, name));
+  }
+
   // Generated names are handed out in case-ruled form, so the alias and the qualifiers
   // rewritten to it are the same identifier in every dialect.
   std::string next_unique_name() {
+    if (!taken_collected_) collect_taken_names();
     while (true) {
       std::string name = apply_case_rule(rule_, prefix_ + std::to_string(counter_++));
       if (taken_.insert(name).second) return name;
@@ -470,12 +482,14 @@ class TableQualifier {
   }
 
   const QualifyTablesOptions& options_;
+  const ast::Expression& tree_;
   DialectType dialect_;
   CaseRule rule_;
   std::string prefix_;
   mutable std::optional<ReservedWords> reserved_;
   std::uint64_t counter_ = 0;
   std::unordered_set<std::string> taken_;  // case-ruled names generated names must avoid
+  bool taken_collected_ = false;
   CteNameCounts cte_names_;
 };
 

@@ -82,13 +82,17 @@ std::string map_case(std::string_view text, Map map) {
   return out;
 }
 
+// In the quotes strip_identifier_quotes removes.
+bool has_quote_pair(std::string_view text) {
+  if (text.size() < 2) return false;
+  const char close = text.front() == '"' ? '"' : text.front() == '`' ? '`' : text.front() == '[' ? ']' : '\0';
+  return close && text.back() == close;
+}
+
 // ASCII and not in the quotes strip_identifier_quotes removes.
 bool is_plain_name(std::string_view text) {
-  if (text.size() > 1) {
-    const char close = text.front() == '"' ? '"' : text.front() == '`' ? '`' : text.front() == '[' ? ']' : '\0';
-    if (close && text.back() == close) return false;
-  }
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !has_quote_pair(text) &&
+         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool lowers_quoted(DialectType d) {
@@ -140,7 +144,7 @@ std::pair<std::string, bool> strip_identifier_quotes(std::string_view text) {
 
 std::string normalize_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case,
                                       bool enabled) {
-  if (!enabled) return std::string(text);
+  if (!enabled || is_normalized_identifier_name(text, dialect, keep_bigquery_case)) return std::string(text);
   if (is_plain_name(text)) {
     // The usual name: unquoted ASCII, whose letters alone change case.
     std::string out(text);
@@ -153,6 +157,19 @@ std::string normalize_identifier_name(std::string_view text, DialectType dialect
   if (dialect == DialectType::Snowflake) return unicode_upper(name);
   if (dialect == DialectType::BigQuery && keep_bigquery_case) return name;
   return unicode_lower(name);
+}
+
+bool is_normalized_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case) {
+  if (has_quote_pair(text)) return false;
+  // One pass over a plain name: no byte past ASCII, no letter that would change case (lower
+  // ones for Snowflake, upper ones elsewhere; none where BigQuery keeps the case).
+  const bool keeps_case = dialect == DialectType::BigQuery && keep_bigquery_case;
+  const unsigned char first = dialect == DialectType::Snowflake ? 'a' : 'A';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || (!keeps_case && static_cast<unsigned char>(byte - first) < 26)) return false;
+  }
+  return true;
 }
 
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b) {

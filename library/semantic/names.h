@@ -28,6 +28,10 @@ std::pair<std::string, bool> strip_identifier_quotes(std::string_view text);
 std::string normalize_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case = false,
                                       bool enabled = true);
 
+// Whether normalize_identifier_name gives the text back unchanged: a plain name already in
+// the dialect's case. Such names need no normalized copy.
+bool is_normalized_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case = false);
+
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b);
 
 // An identifier node (quotes already removed, kept as a flag), with ASCII case mapping only.

@@ -32,18 +32,30 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Resolver::collect_
   return all;
 }
 
+std::string_view Resolver::column_form_view(std::string_view name, std::string& storage) const {
+  if (is_normalized_identifier_name(name, dialect_, false)) return name;
+  storage = column_form(name);
+  return storage;
+}
+
 const Resolver::Providers& Resolver::providers_of(std::string_view column) {
-  std::string wanted = column_form(column);
+  std::string storage;
+  const std::string_view wanted = column_form_view(column, storage);
   if (auto found = asked_.find(wanted); found != asked_.end()) return found->second;
   if (!forms_) {
-    // Each source's names in column form, once; sources whose columns fail are left out.
+    // Each source's names in column form, once; sources whose columns fail are left out. A name
+    // already in that form is viewed where the source's columns keep it.
     forms_.emplace();
     for (const auto& [name, _] : scope_.sources) {
       auto columns = source_columns(name);
       if (!columns) continue;
-      std::vector<std::string> forms;
+      std::vector<std::string_view> forms;
       forms.reserve((*columns)->size());
-      for (const SourceColumn& c : **columns) forms.push_back(column_form(c.name));
+      for (const SourceColumn& c : **columns) {
+        std::string normalized;
+        const std::string_view form = column_form_view(c.name, normalized);
+        forms.push_back(form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))));
+      }
       forms_->emplace_back(name, std::move(forms));
     }
   }
@@ -55,7 +67,7 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column) {
     providers.sources.push_back(name);
     providers.listed += listed;
   }
-  return asked_.emplace(std::move(wanted), std::move(providers)).first->second;
+  return asked_.emplace(std::string(wanted), std::move(providers)).first->second;
 }
 
 const std::vector<std::string>& Resolver::sources_with_column(std::string_view column) {

@@ -3,6 +3,7 @@
 // (a star was not expanded); empty lists are unknown.
 #pragma once
 
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class Resolver {
            std::vector<const Scope*> scopes = {})
       : scopes_(std::move(scopes)), scope_(scope), schema_(schema), attribute_to_open_source_(attribute_to_open_source),
         dialect_(schema.resolution_dialect()) {}
+  // The column forms view names the resolver holds: a copy would view the original's.
+  Resolver(const Resolver&) = delete;
+  Resolver& operator=(const Resolver&) = delete;
 
   const Scope& scope() const noexcept { return scope_; }
   DialectType dialect() const noexcept { return dialect_; }
@@ -53,12 +57,15 @@ class Resolver {
   std::string source_form(std::string_view name) const;
 
  private:
+  // Column form of `name`: the name itself when already in it, else a copy kept in `storage`.
+  std::string_view column_form_view(std::string_view name, std::string& storage) const;
 
   std::vector<const Scope*> scopes_;
   const Scope& scope_;
   const SchemaIndex& schema_;
   TextMap<SourceColumns> cache_;
-  std::optional<std::vector<std::pair<std::string, std::vector<std::string>>>> forms_;  // per source
+  std::optional<std::vector<std::pair<std::string, std::vector<std::string_view>>>> forms_;  // per source
+  std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
   TextMap<Providers> asked_;
   bool attribute_to_open_source_;
   DialectType dialect_;

@@ -105,6 +105,7 @@ void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
     visit_children_for_annotation(node, [&](ast::Expression& child) { annotate_child(context, child); });
     return;
   }
+  ChildPath path;  // empty again after each visit: its room serves every pattern
   for (std::string_view pattern : listed->patterns) {
     struct Visitor final : ChildVisitor {
       Visitor(ChildPath& p, std::string_view pat, TypeAnnotationContext& c) : ChildVisitor(&p), pattern(pat), ctx(c) {}
@@ -114,7 +115,6 @@ void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
       std::string_view pattern;
       TypeAnnotationContext& ctx;
     };
-    ChildPath path;
     Visitor visitor(path, pattern, context);
     visit_child_slots(node, visitor);
   }

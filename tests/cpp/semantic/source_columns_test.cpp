@@ -158,6 +158,32 @@ TEST(Names, NormalizationFollowsTheDialect) {
   EXPECT_EQ(table_name_parts(from[1]->as<ast::TableRef>()), "t");
 }
 
+TEST(Names, OnlyPlainNamesAlreadyInTheDialectsCaseCountAsNormalized) {
+  struct Case {
+    const char* name;
+    D dialect;
+    bool keep_bigquery_case;
+    bool normalized;
+  };
+  const Case cases[] = {
+      {"l_orderkey", D::Spark, false, true},   {"", D::Spark, false, true},
+      {"L_orderkey", D::Spark, false, false},  {"abc", D::Snowflake, false, false},
+      {"ABC_1", D::Snowflake, false, true},    {"MyCol", D::BigQuery, true, true},
+      {"MyCol", D::BigQuery, false, false},    {"mycol", D::BigQuery, false, true},
+      {"\"abc\"", D::PostgreSQL, false, false}, {"`abc`", D::Spark, false, false},
+      {"[abc]", D::TSQL, false, false},        {"straße", D::PostgreSQL, false, false},
+      {"\"", D::PostgreSQL, false, true},      {"[a", D::PostgreSQL, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_normalized_identifier_name(c.name, c.dialect, c.keep_bigquery_case), c.normalized);
+    // A name counted as normalized is what normalization gives back.
+    if (c.normalized) {
+      EXPECT_EQ(normalize_identifier_name(c.name, c.dialect, c.keep_bigquery_case), c.name);
+    }
+  }
+}
+
 TEST(ScopeColumns, AScopeListsTheReferencesOfItsOwnLevel) {
   ast::ExprPtr tree = parse(
       "SELECT t.a, b, (SELECT c FROM u) FROM t WHERE T.d > 0 QUALIFY e = 1 ORDER BY f, t.g");
