@@ -26,7 +26,11 @@ def _printer(m):
 
 def _qualified(printer, target, paths=QUERIES, flags=()):
     """The printer's text per query file, for the target dialect."""
-    output = subprocess.run([printer, *flags, target, *paths], check=True, capture_output=True, text=True).stdout
+    # The printer carries its own sanitizer runtime where it has one: the one preloaded into this
+    # interpreter would clash with it.
+    env = {key: value for key, value in os.environ.items() if key != "LD_PRELOAD"}
+    output = subprocess.run([printer, *flags, target, *paths], check=True, capture_output=True, text=True,
+                            env=env).stdout
     texts, name = {}, None
     for line in output.splitlines():
         if line.startswith("-- ") and line[3:] in paths:
