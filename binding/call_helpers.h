@@ -75,6 +75,10 @@ using SharedTree = std::shared_ptr<const ast::Expression>;
 // expression list item: {}".
 std::optional<std::vector<SharedTree>> decode_ast_argument(PyObject* ast);
 
+// The trees of an `ast` argument after a rewrite, in the argument's shape: a list of node
+// objects when it was a list, else the one node object.
+PyObject* transformed_ast_to_python(bool as_list, std::vector<ast::ExprPtr> trees);
+
 // Reads one tree from a Python value in interchange form (normally a dict): the tree, or the
 // text of the conversion or read failure, with no Python exception left set. Defined by the
 // dict reader; called with the interpreter lock held.

@@ -16,22 +16,6 @@
 namespace trelvane::py {
 namespace {
 
-PyObject* transformed_ast_to_python(bool as_list, std::vector<ast::ExprPtr> trees) {
-  if (!as_list) {
-    if (trees.size() != 1)
-      return raise_error(PyExc_RuntimeError, "Expected 1 transformed expression, found " + std::to_string(trees.size()));
-    return tree_to_python(std::move(trees.front()));
-  }
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(trees.size())));
-  if (!list) return nullptr;
-  for (std::size_t i = 0; i < trees.size(); ++i) {
-    PyObject* node = tree_to_python(std::move(trees[i]));
-    if (!node) return nullptr;
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
-  }
-  return list.release();
-}
-
 // Copies each tree and applies `edit` to the copy, without the lock; an edit's error is
 // raised by its kind.
 template <class Edit>

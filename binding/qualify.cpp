@@ -21,18 +21,6 @@ using QualifyTablesSignature = FunctionSignature<
     "alias_unaliased_tables=True, alias_unaliased_subqueries=True, alias_prefix=\"_\", "
     "normalize_set_operation_subqueries=True)">;
 
-PyObject* trees_to_python(std::vector<ast::ExprPtr>& trees, bool as_list) {
-  if (!as_list) return tree_to_python(std::move(trees.front()));
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(trees.size())));
-  if (!list) return nullptr;
-  for (std::size_t i = 0; i < trees.size(); ++i) {
-    PyObject* node = tree_to_python(std::move(trees[i]));
-    if (!node) return nullptr;
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), node);
-  }
-  return list.release();
-}
-
 PyObject* fn_qualify_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded(
       [&]() -> PyObject* {
@@ -69,7 +57,7 @@ PyObject* fn_qualify_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
           }
           return out;
         });
-        return trees_to_python(trees, as_list);
+        return transformed_ast_to_python(as_list, std::move(trees));
       },
       nullptr);
 }

@@ -5,33 +5,13 @@ forms read and written back in their own dialect, and the cross-dialect rewrites
 operand types or a function the target lacks."""
 
 import math
-import types
-from decimal import Decimal
 
 import pytest
 
 from engines import compare, differential, known_values, session
-from engines.loading import insert_rows, engine_value
+from engines.value_table import value_table
 
-VALUES = [
-    (1, "abc", 7, Decimal("2.5")),
-    (2, "", -7, Decimal("-2.5")),
-    (3, None, None, None),
-    (4, "ab  ", 0, Decimal("0.5")),
-    (5, "Hello World", 3, Decimal("-1.5")),
-]
-
-
-def _load(engine, connection, rows):
-    text, number = {"sqlite": ("TEXT", "REAL"), "postgres": ("VARCHAR(20)", "NUMERIC(6, 2)"),
-                    "mysql": ("VARCHAR(20)", "DECIMAL(6, 2)")}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER, x {number})")
-    cursor.close()
-    insert_rows(engine, connection, "vals", 4, [tuple(engine_value(engine, v) for v in row) for row in rows])
-
-
-VALUE_TABLE = types.SimpleNamespace(NAME="fidelity", load=_load, build_rows=lambda: VALUES)
+VALUE_TABLE = value_table("fidelity")
 
 # The engine a source dialect runs on, where it is one of the test engines.
 SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}

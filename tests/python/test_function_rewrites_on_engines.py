@@ -5,34 +5,13 @@ dialect reads where the engine standing in for the dialect lacks it. Texts are c
 their trailing blanks. Each engine runs every case of a source dialect in one test, on one set
 of servers per test process."""
 
-import types
-from decimal import Decimal
 
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows, engine_value
+from engines.value_table import value_table
 
-# NULLs, an empty text, a text with trailing blanks and negative numbers.
-VALUES = [
-    (1, "abc", 7, Decimal("2.5")),
-    (2, "", -7, Decimal("-2.5")),
-    (3, None, None, None),
-    (4, "ab  ", 0, Decimal("0.5")),
-    (5, "Hello World", 3, Decimal("-1.5")),
-]
-
-
-def _load(engine, connection, rows):
-    text, number = {"sqlite": ("TEXT", "REAL"), "postgres": ("VARCHAR(20)", "NUMERIC(6, 2)"),
-                    "mysql": ("VARCHAR(20)", "DECIMAL(6, 2)")}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER, x {number})")
-    cursor.close()
-    insert_rows(engine, connection, "vals", 4, [tuple(engine_value(engine, v) for v in row) for row in rows])
-
-
-VALUE_TABLE = types.SimpleNamespace(NAME="function_rewrites", load=_load, build_rows=lambda: VALUES)
+VALUE_TABLE = value_table("function_rewrites")
 
 # (source, SQL, expected value, or the column or rows of values over `vals`).
 CASES = [
