@@ -19,6 +19,7 @@
 #include "ast/ast_records.h"
 #include "best_time.h"
 #include "core/compound_builders.h"
+#include "corpus_queries.h"
 #include "diff/diff_tree.h"
 #include "diff/edit_script.h"
 #include "generator/core/generate_entries.h"
@@ -67,24 +68,8 @@ std::string one_edit_variant(const std::string& sql) {
   return *text;
 }
 
-std::vector<std::string> tpch_queries() {
-  std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
-  if (!std::filesystem::exists(folder)) return {};
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> texts;
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    texts.push_back(text.str());
-  }
-  return texts;
-}
-
 void corpus_rows(int rounds) {
-  const std::vector<std::string> queries = tpch_queries();
+  const std::vector<std::string> queries = bench::tpch_queries();
   if (queries.empty()) {
     std::printf("TPC-H: no corpus beside the repository\n");
     return;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_queries.h"
 #include "optimizer/qualify_columns.h"
 #include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
@@ -26,22 +27,6 @@ namespace {
 
 using namespace trelvane;
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> tpch_queries() {
-  std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
-  if (!std::filesystem::exists(folder)) return {};
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> out;
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    out.push_back(text.str());
-  }
-  return out;
-}
 
 std::vector<ast::ExprPtr> parse_all(const std::vector<std::string>& queries) {
   std::vector<ast::ExprPtr> trees;
@@ -60,7 +45,7 @@ std::vector<ast::ExprPtr> parse_all(const std::vector<std::string>& queries) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
-  const std::vector<std::string> queries = tpch_queries();
+  const std::vector<std::string> queries = bench::tpch_queries();
   if (queries.empty()) {
     std::printf("TPC-H: no corpus beside the repository\n");
     return 0;
