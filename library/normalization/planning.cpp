@@ -596,7 +596,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE",
+    "REPLACE", "ELT", "PRINTF",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
@@ -1164,8 +1164,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArrayAgg: return plan_array_agg(node.as<AggFunc>(), p);
     case Kind::Stddev: return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
     case Kind::Variance: return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
-    case Kind::Median:
-      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
+    case Kind::Median: {
+      const auto& m = node.as<AggFunc>();
+      if (p.t == D::PostgreSQL && m.this_ && !m.distinct && m.order_by.empty() && !m.having_max &&
+          !m.limit && m.ignore_nulls != false)
+        return aggregate(31);
+      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(m, p);
+    }
     case Kind::First: {
       const auto& f = node.as<AggFunc>();
       if (p.t == D::Snowflake && f.filter) return aggregate(19);
