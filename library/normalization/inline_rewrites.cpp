@@ -797,7 +797,37 @@ bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target);
 }
 
+// Sources whose truth values are numbers, MySQL's texts numbers or dates where an operator
+// asks; targets that take neither.
+constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite};
+constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+constexpr DialectSet kStrictOperandTargets{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
+bool truth_values_leave_numbers(const NormalizationContext& c) {
+  return kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+}
+bool mysql_operands_leave(const NormalizationContext& c) {
+  return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+}
+bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
+bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
+  return operators::texts_as_numbers_or_dates(node);
+}
+
 constexpr InlineRule kSourceRules[] = {
+    {Kind::Add, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Sub, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mul, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Div, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mod, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Mod, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Xor, mysql_operands_leave,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },

@@ -1,7 +1,8 @@
 """Translations between dialects that must keep a query's value, run on the real engines: each
 row's value is the source engine's own (checked there too where the source is one of the
 engines; DuckDB's by its documented rules), and every target gives it or refuses the case
-with the unsupported note its transpile records. Families: functions the target lacks."""
+with the unsupported note its transpile records. Families: functions the target lacks, MySQL's
+and SQLite's truth values and texts read as numbers or dates."""
 
 import datetime
 import types
@@ -58,6 +59,20 @@ CASES = [
     ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id", [5]),
     # MySQL's WEEK in its default mode counts weeks from the first Sunday of the year.
     ("mysql", "SELECT WEEK('2024-05-07'), WEEK('2024-01-01'), WEEK('2023-01-01'), WEEK('2024-12-31')", [(18, 0, 1, 52)]),
+    # MySQL and SQLite count a truth value as 1 or 0; PostgreSQL takes it only cast.
+    ("mysql", "SELECT TRUE + TRUE, -(1 = 1)", [(2, -1)]),
+    ("mysql", "SELECT SUM(n > 0), AVG(n > 0) FROM vals", [(2, 0.5)]),
+    ("mysql", "SELECT (id > 2) + (id < 4) FROM vals ORDER BY id", [1, 1, 2, 1, 1]),
+    ("sqlite", "SELECT SUM(n > 0), TRUE + TRUE FROM vals", [(2, 2)]),
+    # MySQL reads a text beside a number as a number, beside an interval as a date.
+    ("mysql", "SELECT '10' + 5, '1.5' * 2, 7 - '2.5'", [(15, 3, 4.5)]),
+    ("mysql", "SELECT '2024-05-07' + INTERVAL 1 DAY", datetime.date(2024, 5, 8)),
+    ("mysql", "SELECT '2024-05-07 10:00:00' - INTERVAL 2 HOUR", datetime.datetime(2024, 5, 7, 8, 0)),
+    # MySQL's XOR reads numbers as truth values, nonzero as true.
+    ("mysql", "SELECT 5 XOR 3, 5 XOR 0, 0 XOR NULL", [(0, 1, None)]),
+    # A chain's NOT covers the whole of the XOR before it.
+    ("mysql", "SELECT 0 XOR 1 XOR 1, 1 XOR 1 XOR 1, 1 XOR 0 XOR 0", [(0, 1, 1)]),
+    ("mysql", "SELECT id FROM vals WHERE n XOR (id > 3) ORDER BY id", [1, 2, 4]),
 ]
 
 _NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql": "Unsupported: MEDIAN is not supported in mysql"}
