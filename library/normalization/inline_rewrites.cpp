@@ -331,6 +331,22 @@ bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&)
   return true;
 }
 
+// PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
+bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
+  auto& m = node->as<AggFunc>();
+  if (!m.this_ || m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false) return false;
+  PercentileFunc p;
+  p.this_ = copy_node(*m.this_);
+  p.percentile = make_number_text("0.5");
+  Ordered key;
+  key.this_ = std::move(m.this_);
+  p.order_by = std::vector<Ordered>{};
+  p.order_by->push_back(std::move(key));
+  p.filter = std::move(m.filter);
+  node = make_node(Kind::PercentileCont, std::move(p));
+  return true;
+}
+
 // Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
 bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
   const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
@@ -808,6 +824,15 @@ bool truth_values_leave_numbers(const NormalizationContext& c) {
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
+bool sqlite_integers_narrow(const NormalizationContext& c) {
+  return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB}.contains(c.target);
+}
+bool signed_bits_reach_mysql(const NormalizationContext& c) {
+  const DialectSet unsigned_bits{D::MySQL, D::SingleStore, D::TiDB};
+  return !unsigned_bits.contains(c.source) && unsigned_bits.contains(c.target);
+}
+bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
+bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
   return operators::texts_as_numbers_or_dates(node);
@@ -822,6 +847,17 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseOr, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseXor, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseNot, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseLeftShift, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseRightShift, signed_bits_reach_mysql, bits_as_signed},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
@@ -894,6 +930,7 @@ constexpr InlineRule kSourceRules[] = {
      mysql_remainder_of_zero_as_null},
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
+    {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

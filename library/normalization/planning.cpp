@@ -1164,13 +1164,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArrayAgg: return plan_array_agg(node.as<AggFunc>(), p);
     case Kind::Stddev: return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
     case Kind::Variance: return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
-    case Kind::Median: {
-      const auto& m = node.as<AggFunc>();
-      if (p.t == D::PostgreSQL && m.this_ && !m.distinct && m.order_by.empty() && !m.having_max &&
-          !m.limit && m.ignore_nulls != false)
-        return aggregate(31);
-      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(m, p);
-    }
+    case Kind::Median:
+      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
     case Kind::First: {
       const auto& f = node.as<AggFunc>();
       if (p.t == D::Snowflake && f.filter) return aggregate(19);

@@ -2,7 +2,8 @@
 row's value is the source engine's own (checked there too where the source is one of the
 engines; DuckDB's by its documented rules), and every target gives it or refuses the case
 with the unsupported note its transpile records. Families: functions the target lacks, MySQL's
-and SQLite's truth values and texts read as numbers or dates."""
+and SQLite's truth values and texts read as numbers or dates, SQLite's 64-bit integers and
+MySQL's unsigned bits."""
 
 import datetime
 import types
@@ -73,11 +74,19 @@ CASES = [
     # A chain's NOT covers the whole of the XOR before it.
     ("mysql", "SELECT 0 XOR 1 XOR 1, 1 XOR 1 XOR 1, 1 XOR 0 XOR 0", [(0, 1, 1)]),
     ("mysql", "SELECT id FROM vals WHERE n XOR (id > 3) ORDER BY id", [1, 2, 4]),
+    # SQLite's integers are 64 bits wide, where PostgreSQL's small literals are 32.
+    ("sqlite", "SELECT 1 << 63, 1 << 40, 3 << 31", [(-9223372036854775808, 1099511627776, 6442450944)]),
+    ("sqlite", "SELECT 2147483647 + 1, 65536 * 65536, -2147483647 - 2", [(2147483648, 4294967296, -2147483649)]),
+    # MySQL's bits are unsigned; the others' are signed.
+    ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62", [(-1, 1, 15, -2)]),
+    ("postgres", "SELECT -7 # 1, ~0, -8 & -3, 8 >> 1", [(-8, -1, -8, 4)]),
+    ("postgres", "SELECT n >> 1 FROM vals ORDER BY id", [3, -4, None, 0, 1]),
 ]
 
 _NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql": "Unsupported: MEDIAN is not supported in mysql"}
 _NO_STRPTIME = {"sqlite": "Unsupported: STRPTIME is not supported in sqlite"}
 _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
+_SIGNED_SHIFT = "Unsupported: a right shift of a number that may be negative is not supported in mysql"
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
@@ -91,6 +100,8 @@ REFUSED = {
     ("postgres", "SELECT LPAD('ab', 5, 'x'), RPAD('ab', 4)"): {"sqlite": "Unsupported: LPAD is not supported in sqlite"},
     ("postgres", "SELECT id FROM vals WHERE s ~ '[0-9]' ORDER BY id"): _NO_REGEXP,
     ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id"): _NO_REGEXP,
+    ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62"): {"mysql": _SIGNED_SHIFT},
+    ("postgres", "SELECT n >> 1 FROM vals ORDER BY id"): {"mysql": _SIGNED_SHIFT},
 }
 
 

@@ -37,7 +37,6 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       uniq_to_approx_count_distinct,              // 28
       any_to_any_value,                           // 29
       median_to_median_exact_weighted,            // 30
-      median_as_percentile_cont,                  // 31
   };
   return kExecutors;
 }

@@ -37,7 +37,6 @@ Rewrite percentile_for_target(ExprPtr node, const Ctx& context);
 Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context);
 Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context);
 Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context);
-Rewrite median_as_percentile_cont(ExprPtr node, const Ctx& context);
 
 // Renames and rebuilds as plain calls.
 Rewrite any_value_having_to_arg_max_null(ExprPtr node, const Ctx& context);

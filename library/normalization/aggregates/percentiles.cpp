@@ -200,18 +200,4 @@ Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context) {
   return make_node(Kind::AggregateFunction, std::move(f));
 }
 
-// PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
-Rewrite median_as_percentile_cont(ExprPtr node, const Ctx&) {
-  auto& m = node->as<AggFunc>();
-  PercentileFunc p;
-  p.this_ = copy_node(*m.this_);
-  p.percentile = make_number_text("0.5");
-  Ordered key;
-  key.this_ = std::move(m.this_);
-  p.order_by = std::vector<Ordered>{};
-  p.order_by->push_back(std::move(key));
-  p.filter = std::move(m.filter);
-  return make_node(Kind::PercentileCont, std::move(p));
-}
-
 }  // namespace trelvane::normalization::aggregates
