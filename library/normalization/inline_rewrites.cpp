@@ -319,9 +319,8 @@ bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
-bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
-  auto& op = node->as<BinaryOp>();
+// The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
+bool zero_divisor_as_null(BinaryOp& op) {
   if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
   if (const auto divisor = functions::integer_value(op.right.get()); divisor && *divisor != 0) return false;
   std::vector<ExprPtr> args;
@@ -329,6 +328,30 @@ bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&)
   args.push_back(make_number_literal(0));
   op.right = make_function_expr("NULLIF", std::move(args));
   return true;
+}
+
+// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
+bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
+  return zero_divisor_as_null(node->as<BinaryOp>());
+}
+
+// SQLite's quotient and remainder of a zero divisor are NULL; changed in place, the
+// division's own rewrites follow.
+bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
+  zero_divisor_as_null(node->as<BinaryOp>());
+  return false;
+}
+
+// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0).
+bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
+  auto& op = node->as<BinaryOp>();
+  for (ExprPtr* operand : {&op.left, &op.right}) {
+    if (!*operand) continue;
+    const NumericClass kind = numeric_class_of(**operand);
+    if (kind != NumericClass::Float && kind != NumericClass::Decimal) continue;
+    if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
+  }
+  return false;
 }
 
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
@@ -831,6 +854,9 @@ bool signed_bits_reach_mysql(const NormalizationContext& c) {
   const DialectSet unsigned_bits{D::MySQL, D::SingleStore, D::TiDB};
   return !unsigned_bits.contains(c.source) && unsigned_bits.contains(c.target);
 }
+bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
+  return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
+}
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
 bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
@@ -847,6 +873,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
+     sqlite_remainder_of_whole_numbers},
+    {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
+    {Kind::Div, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},

@@ -2,8 +2,8 @@
 row's value is the source engine's own (checked there too where the source is one of the
 engines; DuckDB's by its documented rules), and every target gives it or refuses the case
 with the unsupported note its transpile records. Families: functions the target lacks, MySQL's
-and SQLite's truth values and texts read as numbers or dates, SQLite's 64-bit integers and
-MySQL's unsigned bits."""
+and SQLite's truth values and texts read as numbers or dates, SQLite's 64-bit integers, its
+remainders and zero divisors, and MySQL's unsigned bits."""
 
 import datetime
 import types
@@ -81,6 +81,10 @@ CASES = [
     ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62", [(-1, 1, 15, -2)]),
     ("postgres", "SELECT -7 # 1, ~0, -8 & -3, 8 >> 1", [(-8, -1, -8, 4)]),
     ("postgres", "SELECT n >> 1 FROM vals ORDER BY id", [3, -4, None, 0, 1]),
+    # SQLite's % cuts its operands to whole numbers; a zero divisor gives NULL.
+    ("sqlite", "SELECT 5.5 % 2, -5.5 % 2, 7 % 2.9, 7.9 % 0.5", [(1, -1, 1, None)]),
+    ("sqlite", "SELECT 1 / 0, 1 % 0, 1.0 / 0, 2.5 / 0.0", [(None, None, None, None)]),
+    ("sqlite", "SELECT n % (id - 1) FROM vals ORDER BY id", [None, 0, None, 0, 3]),
 ]
 
 _NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql": "Unsupported: MEDIAN is not supported in mysql"}
