@@ -319,10 +319,18 @@ bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
+// A number literal with a digit other than 0 before any exponent.
+bool nonzero_number(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  if (x->kind() == Kind::Neg && x->as<UnaryOp>().this_) x = without_parens(x->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*x);
+  return text && text->substr(0, text->find_first_of("eE")).find_first_of("123456789") != std::string_view::npos;
+}
+
 // The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
 bool zero_divisor_as_null(BinaryOp& op) {
   if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
-  if (const auto divisor = functions::integer_value(op.right.get()); divisor && *divisor != 0) return false;
+  if (nonzero_number(*op.right)) return false;
   std::vector<ExprPtr> args;
   args.push_back(std::move(op.right));
   args.push_back(make_number_literal(0));

@@ -381,9 +381,9 @@ Plan json_build_object_call(const Function& f, const Pair& p) {
   return f.args.size() % 2 == 0 && pg_to_tsql(p) ? json(1) : std::nullopt;
 }
 
-// SQLite's DATE and DATETIME read a time value and modifiers that MySQL's do not.
+// SQLite's DATE and DATETIME read a time value and modifiers that the targets' do not.
 Plan sqlite_date_call(const Function& f, const Pair& p) {
-  return p.s == D::SQLite && p.t == D::MySQL && !f.args.empty() ? scalar(7) : std::nullopt;
+  return p.s == D::SQLite && p.target({D::PostgreSQL, D::MySQL, D::DuckDB}) && !f.args.empty() ? scalar(7) : std::nullopt;
 }
 
 // DuckDB's day of the month or year, where the target has no such call.

@@ -3,7 +3,7 @@ row's value is the source engine's own (checked there too where the source is on
 engines; DuckDB's by its documented rules), and every target gives it or refuses the case
 with the unsupported note its transpile records. Families: functions the target lacks, MySQL's
 and SQLite's truth values and texts read as numbers or dates, SQLite's 64-bit integers, its
-remainders and zero divisors, and MySQL's unsigned bits."""
+remainders, zero divisors and date modifiers, and MySQL's unsigned bits."""
 
 import datetime
 import types
@@ -85,6 +85,11 @@ CASES = [
     ("sqlite", "SELECT 5.5 % 2, -5.5 % 2, 7 % 2.9, 7.9 % 0.5", [(1, -1, 1, None)]),
     ("sqlite", "SELECT 1 / 0, 1 % 0, 1.0 / 0, 2.5 / 0.0", [(None, None, None, None)]),
     ("sqlite", "SELECT n % (id - 1) FROM vals ORDER BY id", [None, 0, None, 0, 3]),
+    # SQLite's date modifiers are steps added in turn; DATETIME keeps whole seconds.
+    ("sqlite", "SELECT DATE('2024-05-07', '+1 day'), DATE('2024-05-07 10:11:12', '-1 year')", [("2024-05-08", "2023-05-07")]),
+    ("sqlite", "SELECT DATETIME('2024-05-07 10:11:12', '-2 hours', '+30 minutes')", "2024-05-07 08:41:12"),
+    ("sqlite", "SELECT DATE('2024-01-31', '+1 month')", "2024-03-02"),
+    ("sqlite", "SELECT DATE('2024-05-07', 'start of month')", "2024-05-01"),
 ]
 
 _NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql": "Unsupported: MEDIAN is not supported in mysql"}
@@ -106,6 +111,12 @@ REFUSED = {
     ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id"): _NO_REGEXP,
     ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62"): {"mysql": _SIGNED_SHIFT},
     ("postgres", "SELECT n >> 1 FROM vals ORDER BY id"): {"mysql": _SIGNED_SHIFT},
+    ("sqlite", "SELECT DATE('2024-01-31', '+1 month')"): {
+        target: f"Unsupported: SQLite's month and year steps past a month's end is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+    ("sqlite", "SELECT DATE('2024-05-07', 'start of month')"): {
+        target: f"Unsupported: the SQLite date modifier 'start of month' is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
 }
 
 

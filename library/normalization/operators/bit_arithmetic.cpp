@@ -1,5 +1,6 @@
 // SQLite's integers are 64 bits wide where PostgreSQL and DuckDB type a small literal as a
 // 32-bit INT; MySQL computes bits as unsigned 64-bit numbers where the others sign them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +26,23 @@ std::optional<std::string_view> literal_digits(const Expression* e) {
   return text;
 }
 bool integer_literal(const ExprPtr& e) { return literal_digits(e.get()).has_value(); }
-// A literal PostgreSQL and DuckDB type as a 32-bit INT, negated or not; a longer one is a
-// BIGINT already.
-bool int_literal(const ExprPtr& e) {
+// The value of a literal PostgreSQL and DuckDB type as a 32-bit INT, negated or not; a longer
+// one is a BIGINT already.
+std::optional<std::int64_t> int_literal(const ExprPtr& e) {
   const Expression* x = e ? without_parens(e.get()) : nullptr;
-  if (x && x->kind() == Kind::Neg) x = x->as<UnaryOp>().this_.get();
+  const bool negated = x && x->kind() == Kind::Neg;
+  if (negated) x = x->as<UnaryOp>().this_.get();
   const auto digits = literal_digits(x);
-  return digits && digits->size() <= 10 && std::stoull(std::string(*digits)) <= 2147483647;
+  if (!digits || digits->size() > 10) return std::nullopt;
+  const auto value = static_cast<std::int64_t>(std::stoull(std::string(*digits)));
+  if (value > 2147483647) return std::nullopt;
+  return negated ? -value : value;
+}
+
+// Whether a sum, difference or product of two such values leaves the 32 bits.
+bool leaves_int(Kind kind, std::int64_t a, std::int64_t b) {
+  const std::int64_t exact = kind == Kind::Add ? a + b : kind == Kind::Sub ? a - b : a * b;
+  return exact < -2147483648LL || exact > 2147483647LL;
 }
 
 constexpr KindSet kShifts{Kind::BitwiseLeftShift, Kind::BitwiseRightShift};
@@ -42,7 +53,10 @@ bool literals_as_bigint(ExprPtr& node) {
   auto& op = node->as<BinaryOp>();
   // A shift's width is its left operand's; a sum or product of two literals is computed in
   // the wider of their types.
-  if (int_literal(op.left) && (kShifts.contains(node->kind()) || int_literal(op.right)))
+  const auto left = int_literal(op.left);
+  if (!left) return false;
+  const auto right = kShifts.contains(node->kind()) ? std::nullopt : int_literal(op.right);
+  if (kShifts.contains(node->kind()) || (right && leaves_int(node->kind(), *left, *right)))
     op.left = make_cast(std::move(op.left), bigint_type());
   return false;
 }

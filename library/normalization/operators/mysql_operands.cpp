@@ -4,6 +4,7 @@
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
 #include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::operators {
@@ -31,7 +32,27 @@ DataType date_text_type(std::string_view text) {
   return text.size() == 10 ? DataType{DataType::Date{}} : DataType{DataType::Timestamp{}};
 }
 
-void cast_text(ExprPtr& operand, const DataType& type) { operand = make_cast(std::move(operand), type); }
+// A decimal number, blanks around it: the texts a cast to DOUBLE reads as MySQL does.
+bool reads_as_number(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t digits = 0;
+  auto run = [&] {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  };
+  run();
+  if (i < text.size() && text[i] == '.') ++i, run();
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    digits = 0;
+    run();
+    if (digits == 0) return false;
+  }
+  return text.find_first_not_of(' ', i) == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -57,7 +78,10 @@ bool texts_as_numbers_or_dates(ExprPtr& node) {
   for (ExprPtr* operand : {&op.left, &op.right}) {
     const auto text = string_kind_literal_text(**operand);
     if (!text) continue;
-    cast_text(*operand, dated ? date_text_type(*text) : double_type());
+    // MySQL reads the number at a text's start, 0 where there is none; a cast fails instead.
+    if (!dated && !reads_as_number(*text))
+      dialects::note_unsupported("arithmetic on a text that is no number, which MySQL reads as its leading number or 0,");
+    *operand = make_cast(std::move(*operand), dated ? date_text_type(*text) : double_type());
   }
   return false;
 }
