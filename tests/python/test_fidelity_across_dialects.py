@@ -134,14 +134,7 @@ def test_translations_give_the_source_value_on_every_engine(m, value_table, sour
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
 def test_the_expected_values_are_the_source_engines_own(value_table, source):
-    engine = value_table[SOURCE_ENGINE[source]]
-    wrong = []
-    for case_source, sql, expected in CASES:
-        if case_source != source:
-            continue
-        found = known_values.normal_rows(engine.execute(sql), exact_text=True)
-        if found != known_values.expected_rows(expected, exact_text=True):
-            wrong.append(f"{sql}: {found!r}")
+    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source, exact_text=True)
     assert not wrong, "\n".join(wrong)
 
 

@@ -1,6 +1,8 @@
 // MySQL and SQLite read a truth value as the number 1 or 0 and MySQL a text as a number or a
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
+#include <string_view>
+
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
