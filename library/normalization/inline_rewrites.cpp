@@ -378,6 +378,18 @@ bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite reads JSON as a type name of numeric affinity (a cast of a text gives 0): the value
+// as JSON is JSON(x).
+bool json_cast_as_call(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const bool json = std::holds_alternative<DataType::Json>(cast.to.v) || std::holds_alternative<DataType::JsonB>(cast.to.v);
+  if (!json || !cast.this_ || cast.format) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(cast.this_));
+  node = make_function_expr("JSON", std::move(args));
+  return true;
+}
+
 // Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
 bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
   const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
@@ -969,6 +981,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     json_cast_as_call},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

@@ -3,7 +3,8 @@ row's value is the source engine's own (checked there too where the source is on
 engines; DuckDB's by its documented rules), and every target gives it or refuses the case
 with the unsupported note its transpile records. Families: functions the target lacks, MySQL's
 and SQLite's truth values and texts read as numbers or dates, SQLite's 64-bit integers, its
-remainders, zero divisors and date modifiers, and MySQL's unsigned bits."""
+remainders, zero divisors and date modifiers, MySQL's unsigned bits, and DuckDB's casts to JSON
+reaching SQLite."""
 
 import datetime
 import types
@@ -90,6 +91,8 @@ CASES = [
     ("sqlite", "SELECT DATETIME('2024-05-07 10:11:12', '-2 hours', '+30 minutes')", "2024-05-07 08:41:12"),
     ("sqlite", "SELECT DATE('2024-01-31', '+1 month')", "2024-03-02"),
     ("sqlite", "SELECT DATE('2024-05-07', 'start of month')", "2024-05-01"),
+    # DuckDB's JSON is a type; SQLite's JSON, a type name of numeric affinity, makes a text 0.
+    ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)", [("[1,2]", None)]),
 ]
 
 _NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql": "Unsupported: MEDIAN is not supported in mysql"}
@@ -120,6 +123,13 @@ REFUSED = {
 }
 
 
+# Cases the engine standing in for a dialect cannot run: the text the dialect reads.
+ENGINE_LIMITS = {
+    ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)"): {
+        "mysql": ("SELECT CAST(CAST('[1,2]' AS JSON) AS CHAR), CAST(NULL AS JSON)", "MariaDB has no cast to JSON")},
+}
+
+
 @pytest.fixture(scope="module")
 def value_table():
     return differential.engine_databases(session, VALUE_TABLE)
@@ -128,7 +138,7 @@ def value_table():
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
 def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
     cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True)
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True, engine_limits=ENGINE_LIMITS)
     assert not wrong, "\n".join(wrong)
 
 
