@@ -320,15 +320,74 @@ bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
-bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
-  auto& op = node->as<BinaryOp>();
+// A number literal with a digit other than 0 before any exponent.
+bool nonzero_number(const Expression& e) {
+  const Expression* x = without_parens(&e);
+  if (x->kind() == Kind::Neg && x->as<UnaryOp>().this_) x = without_parens(x->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*x);
+  return text && text->substr(0, text->find_first_of("eE")).find_first_of("123456789") != std::string_view::npos;
+}
+
+// The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
+bool zero_divisor_as_null(BinaryOp& op) {
   if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
-  if (const auto divisor = functions::integer_value(op.right.get()); divisor && *divisor != 0) return false;
+  if (nonzero_number(*op.right)) return false;
   std::vector<ExprPtr> args;
   args.push_back(std::move(op.right));
   args.push_back(make_number_literal(0));
   op.right = make_function_expr("NULLIF", std::move(args));
+  return true;
+}
+
+// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
+bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
+  return zero_divisor_as_null(node->as<BinaryOp>());
+}
+
+// SQLite's quotient and remainder of a zero divisor are NULL; changed in place, the
+// division's own rewrites follow.
+bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
+  zero_divisor_as_null(node->as<BinaryOp>());
+  return false;
+}
+
+// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0).
+bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
+  auto& op = node->as<BinaryOp>();
+  for (ExprPtr* operand : {&op.left, &op.right}) {
+    if (!*operand) continue;
+    const NumericClass kind = numeric_class_of(**operand);
+    if (kind != NumericClass::Float && kind != NumericClass::Decimal) continue;
+    if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
+  }
+  return false;
+}
+
+// PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
+bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
+  auto& m = node->as<AggFunc>();
+  if (!m.this_ || m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false) return false;
+  PercentileFunc p;
+  p.this_ = copy_node(*m.this_);
+  p.percentile = make_number_text("0.5");
+  Ordered key;
+  key.this_ = std::move(m.this_);
+  p.order_by = std::vector<Ordered>{};
+  p.order_by->push_back(std::move(key));
+  p.filter = std::move(m.filter);
+  node = make_node(Kind::PercentileCont, std::move(p));
+  return true;
+}
+
+// SQLite reads JSON as a type name of numeric affinity (a cast of a text gives 0): the value
+// as JSON is JSON(x).
+bool json_cast_as_call(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const bool json = std::holds_alternative<DataType::Json>(cast.to.v) || std::holds_alternative<DataType::JsonB>(cast.to.v);
+  if (!json || !cast.this_ || cast.format) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(cast.this_));
+  node = make_function_expr("JSON", std::move(args));
   return true;
 }
 
@@ -883,7 +942,64 @@ bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target);
 }
 
+// Sources whose truth values are numbers, MySQL's texts numbers or dates where an operator
+// asks; targets that take neither.
+constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite};
+constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+constexpr DialectSet kStrictOperandTargets{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
+bool truth_values_leave_numbers(const NormalizationContext& c) {
+  return kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+}
+bool mysql_operands_leave(const NormalizationContext& c) {
+  return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+}
+bool sqlite_integers_narrow(const NormalizationContext& c) {
+  return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB}.contains(c.target);
+}
+bool signed_bits_reach_mysql(const NormalizationContext& c) {
+  const DialectSet unsigned_bits{D::MySQL, D::SingleStore, D::TiDB};
+  return !unsigned_bits.contains(c.source) && unsigned_bits.contains(c.target);
+}
+bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
+  return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
+}
+bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
+bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
+bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
+bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
+  return operators::texts_as_numbers_or_dates(node);
+}
+
 constexpr InlineRule kSourceRules[] = {
+    {Kind::Add, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Sub, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mul, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Div, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mod, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
+     sqlite_remainder_of_whole_numbers},
+    {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
+    {Kind::Div, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
+    {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseOr, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseXor, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseNot, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseLeftShift, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseRightShift, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Mod, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Xor, mysql_operands_leave,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
@@ -950,6 +1066,9 @@ constexpr InlineRule kSourceRules[] = {
      mysql_remainder_of_zero_as_null},
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
+    {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     json_cast_as_call},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

@@ -399,9 +399,9 @@ Plan json_build_object_call(const Function& f, const Pair& p) {
   return f.args.size() % 2 == 0 && pg_to_tsql(p) ? json(1) : std::nullopt;
 }
 
-// SQLite's DATE and DATETIME read a time value and modifiers that MySQL's do not.
+// SQLite's DATE and DATETIME read a time value and modifiers that the targets' do not.
 Plan sqlite_date_call(const Function& f, const Pair& p) {
-  return p.s == D::SQLite && p.t == D::MySQL && !f.args.empty() ? scalar(7) : std::nullopt;
+  return p.s == D::SQLite && p.target({D::PostgreSQL, D::MySQL, D::DuckDB}) && !f.args.empty() ? scalar(7) : std::nullopt;
 }
 
 // DuckDB's day of the month or year, where the target has no such call.
@@ -616,7 +616,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE",
+    "REPLACE", "ELT", "PRINTF",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",

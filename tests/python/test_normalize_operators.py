@@ -158,8 +158,11 @@ ORDERING_AND_LOGIC = [
      "raise"),
     ("postgres", "bigquery", "SELECT SUM(a) OVER (ORDER BY b RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
      "!Unsupported: NULLS LAST on an ascending sort key is not supported in bigquery", "raise"),
+    # MySQL's XOR reads numbers as truth values; a chain's NOT covers the whole XOR before it.
     ("mysql", "duckdb", "SELECT a XOR b XOR c FROM t",
-     "SELECT (((a AND (NOT b)) OR ((NOT a) AND b)) AND (NOT c)) OR ((NOT (a AND (NOT b)) OR ((NOT a) AND b)) AND c) FROM t"),
+     "SELECT (((CAST(a AS BOOLEAN) AND (NOT CAST(b AS BOOLEAN))) OR ((NOT CAST(a AS BOOLEAN)) AND CAST(b AS BOOLEAN)))"
+     " AND (NOT CAST(c AS BOOLEAN))) OR ((NOT ((CAST(a AS BOOLEAN) AND (NOT CAST(b AS BOOLEAN))) OR"
+     " ((NOT CAST(a AS BOOLEAN)) AND CAST(b AS BOOLEAN)))) AND CAST(c AS BOOLEAN)) FROM t"),
     ("mysql", "snowflake", "SELECT a XOR b FROM t", "SELECT BOOLXOR(a, b) FROM t"),
     ("duckdb", "bigquery", "SELECT $name FROM t", "SELECT @name FROM t"),
     # A numbered parameter has no @ form.

@@ -28,9 +28,10 @@ POSTGRES = [
      "SELECT CAST(DATE_TRUNC('year', CAST('2024-05-17' AS TIMESTAMP)) AS DATE), CAST(DATE_TRUNC('month', d) AS DATE)"),
     # BigQuery's DATE_SUB gives a DATE, PostgreSQL's sum a timestamp.
     ("bigquery", "SELECT DATE_SUB(d, INTERVAL n DAY)", "SELECT CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
-    # XOR spelled with AND, OR and NOT: NULL in, NULL out, and a non-boolean operand is refused.
+    # XOR spelled with AND, OR and NOT over its operands read as truth values: NULL in, NULL out.
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
-     "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (a AND (NOT b)) OR ((NOT a) AND b)"),
+     "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (CAST(a AS BOOLEAN) AND (NOT CAST(b AS BOOLEAN))) OR "
+     "((NOT CAST(a AS BOOLEAN)) AND CAST(b AS BOOLEAN))"),
     # SHA2's length picks the digest; a length PostgreSQL has no digest for stays as written.
     ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512), SHA2(x, 0), SHA2(x, 224), SHA2(x, 100)",
      "SELECT SHA256(x), SHA512(x), SHA256(x), SHA224(x), SHA2(x, 100)"),

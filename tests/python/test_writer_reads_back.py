@@ -302,9 +302,9 @@ OWN_FORMS = [
     ("spark", "--\n select a /**/", "SELECT a"),
     # A bare expression's leading comment that its first operand holds, under a match or an IS,
     # is not held by the statement too: written twice, a $z$ in it made a later $z$ a string.
-    ("sqlite", "-- c\na = 1 ~ b", "REGEXP_LIKE(a /* c */ = 1, b)"),
+    ("sqlite", "-- c\na = 1 ~ b", "a /* c */ = 1 REGEXP b"),
     ("postgres", "-- c\na = 1 IS NULL", "a /* c */ = 1 IS NULL"),
-    ("sqlite", "-- c $z$\na = $z$ ~ b", 'REGEXP_LIKE(a /* c $z$ */ = $"z$", b)'),
+    ("sqlite", "-- c $z$\na = $z$ ~ b", 'a /* c $z$ */ = $"z$" REGEXP b'),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
     ("postgres", "SELECT a -- c\n AND b", "SELECT a AND /* c */ b"),

@@ -334,6 +334,16 @@ Result<ExprPtr> date_add_node(ExprPtr n) {
 
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
+// SQLite has no exclusive or: a ^ b is ~(a & b) & (a | b).
+Result<ExprPtr> bitwise_xor_node(ExprPtr n) {
+  auto& op = n->as<BinaryOp>();
+  if (!op.left || !op.right) return n;
+  UnaryOp not_both;
+  not_both.this_ = make_paren(make_binary(Kind::BitwiseAnd, copy_node(*op.left), copy_node(*op.right)));
+  ExprPtr either = make_paren(make_binary(Kind::BitwiseOr, std::move(op.left), std::move(op.right)));
+  return make_paren(make_binary(Kind::BitwiseAnd, make_node(Kind::BitwiseNot, std::move(not_both)), std::move(either)));
+}
+
 // Seconds since 1970 as SQLite's date-time text. DATETIME drops the fraction of a second: %f
 // keeps milliseconds, and its trailing zeros go so that a whole second reads as DATETIME's.
 Result<ExprPtr> unix_to_time_node(ExprPtr n) {
@@ -423,7 +433,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
     {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},
-    {Kind::Delete, delete_using_node},
+    {Kind::Delete, delete_using_node},      {Kind::BitwiseXor, bitwise_xor_node},
 };
 
 }  // namespace

@@ -92,9 +92,10 @@ Status write_infix(Generator& g, const ExprPtr& left, std::string_view op, const
 }
 
 bool writes_infix_match(const Generator& g, const ast::RegexpFunc& r) {
-  // MySQL's REGEXP operator is MariaDB's too, where REGEXP_LIKE is MySQL's alone.
+  // MySQL's REGEXP operator is MariaDB's too, where REGEXP_LIKE is MySQL's alone; SQLite
+  // has the operator alone.
   return !r.flags && g.target_in(dialects({D::PostgreSQL, D::DataFusion, D::Exasol, D::Hive, D::Spark, D::Databricks,
-                                           D::SingleStore, D::MySQL}));
+                                           D::SingleStore, D::MySQL, D::SQLite}));
 }
 
 // How deep the calls of a run of matches nest, each the subject of the next: (a ~ b) ~ c
@@ -122,7 +123,7 @@ Status write_regexp_like(Generator& g, const Expression& e) {
     // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
     if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
     if (auto s = generate_optional_operand(g, r.this_); !s) return s;
-    g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : g.target_is(D::MySQL) ? "REGEXP" : "RLIKE");
+    g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : g.target_in(dialects({D::MySQL, D::SQLite})) ? "REGEXP" : "RLIKE");
     g.write_space();
     return generate_optional_child(g, r.pattern);
   }

@@ -68,14 +68,25 @@ ExprPtr strftime_format_to_java(const Expression& format) {
   return format_pieces_converted(format, [](std::string_view t) { return convert_format(t, kStrftimeToJava); });
 }
 
-Result<ExprPtr> strftime_postgres(Call& c) {
-  const auto text = plain_string_text(c.arg(strftime_format(c)));
+// A strftime format as PostgreSQL's pattern; a directive with none there is noted.
+Result<ExprPtr> postgres_pattern(Call& c, std::size_t format) {
+  const auto text = plain_string_text(c.arg(format));
   if (const auto missing = text ? gen::directive_without_postgres_form(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
-  const std::size_t value = strftime_value(c);
-  ExprPtr f = text ? str(convert_format(quote_literal_letters(*text), kStrftimeToPostgres)) : c.take(strftime_format(c));
-  return fn("TO_CHAR", c.take(value), std::move(f));
+  return text ? str(convert_format(quote_literal_letters(*text), kStrftimeToPostgres)) : c.take(format);
+}
+Result<ExprPtr> strftime_postgres(Call& c) {
+  auto f = postgres_pattern(c, strftime_format(c));
+  if (!f) return f;
+  return fn("TO_CHAR", c.take(strftime_value(c)), std::move(*f));
+}
+// TO_TIMESTAMP gives a time with a zone, read in the session's zone: cast back, it is the
+// wall clock STRPTIME gives.
+Result<ExprPtr> strptime_postgres(Call& c) {
+  auto f = postgres_pattern(c, 2);
+  if (!f) return f;
+  return cast_to(fn("TO_TIMESTAMP", c.take(1), std::move(*f)), timestamp_type());
 }
 Result<ExprPtr> strftime_bigquery(Call& c) {
   const std::size_t value = strftime_value(c);
@@ -146,6 +157,12 @@ Result<ExprPtr> strptime_hive(Call& c) {
 }
 Result<ExprPtr> strptime_spark(Call& c) { return fn("TO_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse)); }
 Result<ExprPtr> strptime_presto(Call& c) { return in_mysql_directives(c, "DATE_PARSE", 1, 2); }
+// STR_TO_DATE gives a DATE for a format without a time: STRPTIME's value is a timestamp.
+Result<ExprPtr> strptime_mysql(Call& c) {
+  auto parsed = in_mysql_directives(c, "STR_TO_DATE", 1, 2);
+  if (!parsed) return parsed;
+  return cast_to(std::move(*parsed), timestamp_type());
+}
 
 // ---- DATE_FORMAT -------------------------------------------------------------------------
 
@@ -864,6 +881,10 @@ constexpr CallRule kRules[] = {
     row("STRPTIME", {D::Oracle}, literal_second, strptime_oracle),
     row("STRPTIME", {D::TSQL, D::Fabric}, literal_second, strptime_tsql),
     row("STRPTIME", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
+    row("STRPTIME", {D::PostgreSQL, D::Redshift}, literal_second, strptime_postgres),
+    row("STRPTIME", kMysqlFamily, literal_second, strptime_mysql),
+    kept_noted("STRPTIME", {D::SQLite, D::PostgreSQL, D::Redshift, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks},
+               nullptr, "STRPTIME"),
 
     row("DATE_FORMAT", {D::BigQuery}, from_presto, presto_format_bigquery),
     row("DATE_FORMAT", {D::DuckDB}, from_presto, presto_format_duckdb),

@@ -3,6 +3,7 @@
 // REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
 #include <algorithm>
 
+#include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -158,6 +159,24 @@ Result<ExprPtr> regexp_like_for_tsql(Call& c) {
 }
 Result<ExprPtr> rlike_call(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2)); }
 
+// ---- ELT, PRINTF ---------------------------------------------------------------------------
+
+// ELT(n, a, b, ...) as CASE n WHEN 1 THEN a WHEN 2 THEN b ... END: NULL past the list.
+Result<ExprPtr> elt_as_case(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  // PostgreSQL cannot compare an untyped NULL with the positions.
+  if (args.front()->kind() == Kind::Null) return make_null();
+  CaseBranches branches;
+  for (std::size_t i = 1; i < args.size(); ++i)
+    branches.emplace_back(make_number_text(std::to_string(i)), std::move(args[i]));
+  ExprPtr choice = make_case(std::move(branches), nullptr);
+  choice->as<Case>().operand = std::move(args.front());
+  return choice;
+}
+constexpr DialectSet kWithElt{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kWithPrintf{D::SQLite, D::DuckDB, D::ClickHouse};
+bool printf_lacking(const Call& c) { return !kWithPrintf.contains(c.target()); }
+
 // ---- XOR, hex, UUID ----------------------------------------------------------------------
 
 Result<ExprPtr> xor_bitwise_chain(Call& c) { return make_chain(Kind::BitwiseXor, c.take_all()); }
@@ -172,6 +191,8 @@ Result<ExprPtr> xor_bitwise_calls(Call& c) {
   for (std::size_t i = 1; i < args.size(); ++i) chain = fn("BITWISE_XOR", std::move(chain), std::move(args[i]));
   return chain;
 }
+// DuckDB's xor is the bitwise one; MySQL's XOR is logical.
+bool duckdb_bitwise_xor(const Call& c) { return c.n() >= 2 && c.source() == D::DuckDB; }
 Result<ExprPtr> xor_lower(Call& c) { return fn_list("xor", c.take_all()); }
 Result<ExprPtr> xor_upper(Call& c) { return fn_list("XOR", c.take_all()); }
 
@@ -434,6 +455,10 @@ constexpr CallRule kRules[] = {
     others("CHAR", n_is<1>, chr_call),
     row("UUID", {D::TSQL, D::Fabric}, n_is<0>, newid_call),
 
+    kept("ELT", kWithElt),
+    others("ELT", n_at_least<2>, elt_as_case),
+    kept_noted_others("PRINTF", printf_lacking, "PRINTF"),
+
     others("LIKE", n_at_least<2>, like_operator),
     others("ILIKE", n_at_least<2>, ilike_operator),
     // SQLite has no REGEXP function of its own.
@@ -446,7 +471,9 @@ constexpr CallRule kRules[] = {
     others("REGEXP_LIKE", n_at_least<2>, regexp_like),
 
     row("XOR", {D::PostgreSQL, D::Redshift, D::BigQuery}, n_at_least<2>, xor_bitwise_chain),
+    row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite}, duckdb_bitwise_xor, xor_bitwise_chain),
     row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore}, n_at_least<2>, xor_node),
+    kept_noted("XOR", {D::SQLite}, nullptr, "XOR"),
     row("XOR", {D::Trino, D::Presto}, n_at_least<2>, xor_bitwise_calls),
     row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),
     others("XOR", n_at_least<2>, xor_upper),

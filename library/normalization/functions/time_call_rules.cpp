@@ -1,6 +1,8 @@
 // Date and time calls that convert between texts, Unix times, day numbers and time zones:
 // parsing with a MySQL-style or Java-style pattern, seconds since 1970 in both directions,
 // MySQL's day numbers, UTC conversions, ISO 8601 texts and timestamps from their parts.
+#include <algorithm>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
@@ -520,6 +522,14 @@ bool timestamp_parts_elsewhere(const Call& c) {
 
 // ---- SQLite's DATE and DATETIME: a time value and modifiers ------------------------------
 
+ExprPtr current_timestamp() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
+ExprPtr at_utc(ExprPtr x) {
+  AtTimeZone at;
+  at.this_ = std::move(x);
+  at.zone = str("UTC");
+  return make_node(Kind::AtTimeZone, std::move(at));
+}
+
 bool sqlite_date_call(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
 
 struct ModifierUnit {
@@ -550,14 +560,26 @@ std::optional<std::pair<std::int64_t, const ModifierUnit*>> modifier_step(std::s
   return std::nullopt;
 }
 
-// The time value: 'now' is the current UTC time.
-ExprPtr sqlite_time_value(ExprPtr x, bool date) {
+// The time value: 'now' is the current UTC time. MySQL's DATE_ADD reads a text; PostgreSQL
+// and DuckDB add intervals to a TIMESTAMP.
+ExprPtr sqlite_time_value(ExprPtr x, bool date, bool mysql) {
   const auto text = plain_string_text(x.get());
-  if (!text || !ascii_iequals(*text, "now")) return x;
-  return fn(date ? "UTC_DATE" : "UTC_TIMESTAMP");
+  if (!text || !ascii_iequals(*text, "now")) return mysql ? std::move(x) : cast_to(std::move(x), timestamp_type());
+  return mysql ? fn(date ? "UTC_DATE" : "UTC_TIMESTAMP") : at_utc(current_timestamp());
 }
 
-Result<ExprPtr> sqlite_date_mysql(Call& c) {
+// A date text whose day is one every month has (28 or less): month and year steps from it
+// land on that day in every dialect.
+bool day_in_every_month(const Expression* value) {
+  const auto text = plain_string_text(value);
+  if (!text || text->size() < 10 || (*text)[4] != '-' || (*text)[7] != '-') return false;
+  const char tens = (*text)[8], ones = (*text)[9];
+  return tens >= '0' && ones >= '0' && ones <= '9' && (tens < '2' || (tens == '2' && ones <= '8'));
+}
+
+// SQLite's DATE and DATETIME: the time value with each "+N unit" step added in turn; other
+// modifiers are noted.
+Result<ExprPtr> sqlite_date_steps(Call& c) {
   std::vector<std::pair<std::int64_t, const ModifierUnit*>> steps;
   for (std::size_t i = 2; i <= c.n(); ++i) {
     const auto text = plain_string_text(c.arg(i));
@@ -565,18 +587,25 @@ Result<ExprPtr> sqlite_date_mysql(Call& c) {
     if (!step)
       return unkept(c.context, "the SQLite date modifier " + (text ? "'" + std::string(*text) + "'" : std::string("of an expression")),
                     std::move(c.node));
-    if (!step->second->exact)
+    // After a step of days or hours the day is no longer the text's.
+    const bool day_kept = day_in_every_month(c.arg(1)) && std::ranges::all_of(steps, [](const auto& s) { return !s.second->exact; });
+    if (!step->second->exact && !day_kept)
       if (auto noted = note_unkept(c.context, "SQLite's month and year steps past a month's end"); !noted)
         return std::unexpected(std::move(noted.error()));
     steps.push_back(*step);
   }
   const bool date = c.key == "DATE";
-  ExprPtr value = sqlite_time_value(c.take(1), date && steps.empty());
+  const bool mysql = c.target() == D::MySQL;
+  ExprPtr value = sqlite_time_value(c.take(1), date && steps.empty(), mysql);
   if (is_function_named(*value, "UTC_DATE")) return value;
-  for (const auto& [amount, row] : steps) value = fn("DATE_ADD", std::move(value), interval(num(amount), row->unit));
-  if (date) return fn("DATE", std::move(value));
+  for (const auto& [amount, row] : steps) {
+    ExprPtr step = interval(num(amount), row->unit);
+    value = mysql ? fn("DATE_ADD", std::move(value), std::move(step)) : bin(Kind::Add, std::move(value), std::move(step));
+  }
+  if (date) return mysql ? fn("DATE", std::move(value)) : cast_to(std::move(value), DataType{DataType::Date{}});
   if (is_function_named(*value, "UTC_TIMESTAMP")) return value;
-  return cast_to(std::move(value), custom_type("DATETIME"));
+  // DATETIME keeps whole seconds.
+  return mysql ? cast_to(std::move(value), custom_type("DATETIME")) : fn("DATE_TRUNC", str("SECOND"), std::move(value));
 }
 
 // ---- SQLite's TIME and JULIANDAY of a value ----------------------------------------------
@@ -634,13 +663,6 @@ bool utc_now_call(const Call& c) {
   if (kTsqlFamily.contains(c.source())) return !kTsqlFamily.contains(c.target()) && c.target() != D::Generic;
   return kMysqlFamily.contains(c.source()) && c.key == "UTC_TIMESTAMP" && !kMysqlFamily.contains(c.target()) &&
          c.target() != D::Generic;
-}
-ExprPtr current_timestamp() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
-ExprPtr at_utc(ExprPtr x) {
-  AtTimeZone at;
-  at.this_ = std::move(x);
-  at.zone = str("UTC");
-  return make_node(Kind::AtTimeZone, std::move(at));
 }
 // The wall clock in UTC as a timestamp without a zone, in each target's own words; Redshift's
 // clocks follow the session's zone, as do those of the targets left out.
@@ -763,8 +785,8 @@ constexpr CallRule kRules[] = {
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
-    row("DATE", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
-    row("DATETIME", {D::MySQL}, sqlite_date_call, sqlite_date_mysql),
+    row("DATE", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
+    row("DATETIME", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
     kept("TO_DAYS", kMysqlFamily),
     others("TO_DAYS", day_number_call, day_number),
     kept_noted_others("TO_DAYS", [](const Call& c) { return c.n() == 1 && c.target() != D::Generic; },

@@ -35,6 +35,21 @@ bool tsql_text_addition_as_concat(ast::ExprPtr& node);
 // is left as it is.
 bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 
+// MySQL's and SQLite's truth values in arithmetic and in SUM and AVG, cast to INT; MySQL's texts
+// in sums, differences, products and remainders cast to DOUBLE (a quotient's are cast by the
+// division rewrite), or beside an interval to DATE or TIMESTAMP; MySQL's XOR
+// operands cast to BOOLEAN. The node is left in the walk (false): its own rewrites follow.
+bool truth_values_as_numbers(ast::ExprPtr& node);
+bool texts_as_numbers_or_dates(ast::ExprPtr& node);
+bool xor_operands_as_truth_values(ast::ExprPtr& node);
+
+// SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
+// of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).
+bool literals_as_bigint(ast::ExprPtr& node);
+// A bitwise result cast to a signed BIGINT for the MySQL family, whose bits are unsigned; a
+// right shift of a number that may be negative is noted.
+bool bits_as_signed(ast::ExprPtr& node);
+
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);
 

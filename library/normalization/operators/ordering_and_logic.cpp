@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "generator/queries/query_rewrites.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
@@ -139,9 +140,11 @@ Rewrite cleared(ExprPtr node, const Ctx& context) {
   return node;
 }
 
+// NOT over an earlier XOR's OR needs the OR in parentheses, or NOT negates its first half.
+ExprPtr negated(const Expression& e) { return make_paren(make_not(parenthesize_compound(copy_node(e)))); }
 ExprPtr xor_of(const Expression& a, const Expression& b) {
-  ExprPtr left = make_paren(make_binary(Kind::And, copy_node(a), make_paren(make_not(copy_node(b)))));
-  ExprPtr right = make_paren(make_binary(Kind::And, make_paren(make_not(copy_node(a))), copy_node(b)));
+  ExprPtr left = make_paren(make_binary(Kind::And, copy_node(a), negated(b)));
+  ExprPtr right = make_paren(make_binary(Kind::And, negated(a), copy_node(b)));
   return make_binary(Kind::Or, std::move(left), std::move(right));
 }
 

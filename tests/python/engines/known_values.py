@@ -87,3 +87,16 @@ def wrong_outcomes(m, databases, cases, refused, open_faults, exact_text=False, 
             elif found != want and not (found and want and found[0] == want[0] == "fault"):
                 wrong.append(f"{target}: {sql}: {found or 'gives its value'} (listed: {want or 'its value'})")
     return wrong
+
+
+def source_engine_mismatches(engine, cases, source, exact_text=False):
+    """A line for each case of `source` whose expected value is not what `engine`, the source
+    dialect's own engine, gives for it."""
+    wrong = []
+    for case_source, sql, expected in cases:
+        if case_source != source:
+            continue
+        found = normal_rows(engine.execute(sql), exact_text)
+        if found != expected_rows(expected, exact_text):
+            wrong.append(f"{sql}: {found!r}")
+    return wrong

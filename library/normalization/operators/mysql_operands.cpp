@@ -1,0 +1,103 @@
+// MySQL and SQLite read a truth value as the number 1 or 0 and MySQL a text as a number or a
+// date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
+// is cast to what the source read it as.
+#include <string_view>
+
+#include "core/compound_builders.h"
+#include "core/kind_set.h"
+#include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
+#include "normalization/operators/operator_builders.h"
+
+namespace trelvane::normalization::operators {
+
+using namespace ast;
+
+namespace {
+
+constexpr KindSet kTruthValued{
+    Kind::Eq,         Kind::Neq,        Kind::Lt,     Kind::Lte,    Kind::Gt,         Kind::Gte,      Kind::NullSafeEq,
+    Kind::NullSafeNeq, Kind::And,       Kind::Or,     Kind::Xor,    Kind::Not,        Kind::Like,     Kind::ILike,
+    Kind::In,         Kind::Between,    Kind::IsNull, Kind::IsTrue, Kind::IsFalse,    Kind::Is,       Kind::RegexpLike,
+    Kind::Glob,       Kind::SimilarTo,  Kind::RegexpILike, Kind::Exists, Kind::Boolean,
+};
+constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod};
+
+bool truth_valued(const Expression& e) { return kTruthValued.contains(without_parens(&e)->kind()); }
+
+void cast_truth_value(ExprPtr& operand) {
+  if (operand && truth_valued(*operand)) operand = make_cast(std::move(operand), integer_type());
+}
+
+// A date text, YYYY-MM-DD alone: a DATE; with a time after it, a TIMESTAMP.
+DataType date_text_type(std::string_view text) {
+  return text.size() == 10 ? DataType{DataType::Date{}} : DataType{DataType::Timestamp{}};
+}
+
+// A decimal number, blanks around it: the texts a cast to DOUBLE reads as MySQL does.
+bool reads_as_number(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t digits = 0;
+  auto run = [&] {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  };
+  run();
+  if (i < text.size() && text[i] == '.') ++i, run();
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    digits = 0;
+    run();
+    if (digits == 0) return false;
+  }
+  return text.find_first_not_of(' ', i) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool truth_values_as_numbers(ExprPtr& node) {
+  if (kArithmetic.contains(node->kind())) {
+    auto& op = node->as<BinaryOp>();
+    cast_truth_value(op.left);
+    cast_truth_value(op.right);
+  } else if (node->kind() == Kind::Neg) {
+    cast_truth_value(node->as<UnaryOp>().this_);
+  } else {
+    cast_truth_value(node->as<AggFunc>().this_);
+  }
+  return false;
+}
+
+// A text beside an interval is a date, beside anything else a number (a DOUBLE, as MySQL
+// reads it).
+bool texts_as_numbers_or_dates(ExprPtr& node) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const bool dated = op.left->kind() == Kind::Interval || op.right->kind() == Kind::Interval;
+  for (ExprPtr* operand : {&op.left, &op.right}) {
+    const auto text = string_kind_literal_text(**operand);
+    if (!text) continue;
+    // MySQL reads the number at a text's start, 0 where there is none; a cast fails instead.
+    if (!dated && !reads_as_number(*text))
+      dialects::note_unsupported("arithmetic on a text that is no number, which MySQL reads as its leading number or 0,");
+    *operand = make_cast(std::move(*operand), dated ? date_text_type(*text) : double_type());
+  }
+  return false;
+}
+
+// MySQL's XOR reads its operands as truth values: a number is true unless 0.
+bool xor_operands_as_truth_values(ExprPtr& node) {
+  auto& x = node->as<Xor>();
+  auto as_truth = [](ExprPtr& operand) {
+    if (operand && !truth_valued(*operand)) operand = make_cast(std::move(operand), DataType{DataType::Boolean{}});
+  };
+  as_truth(x.this_);
+  as_truth(x.expression);
+  for (ExprPtr& operand : x.expressions) as_truth(operand);
+  return false;
+}
+
+}  // namespace trelvane::normalization::operators

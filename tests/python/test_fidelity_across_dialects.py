@@ -1,0 +1,156 @@
+"""Translations between dialects that must keep a query's value, run on the real engines: each
+row's value is the source engine's own (checked there too where the source is one of the
+engines; DuckDB's by its documented rules), and every target gives it or refuses the case
+with the unsupported note its transpile records. Families: functions the target lacks, MySQL's
+and SQLite's truth values and texts read as numbers or dates, SQLite's 64-bit integers, its
+remainders, zero divisors and date modifiers, MySQL's unsigned bits, and DuckDB's casts to JSON
+reaching SQLite."""
+
+import datetime
+import types
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.loading import insert_rows, engine_value
+
+VALUES = [
+    (1, "abc", 7),
+    (2, "", -7),
+    (3, None, None),
+    (4, "b12", 0),
+    (5, "Hello World", 3),
+]
+
+
+def _load(engine, connection, rows):
+    text = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)"}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER)")
+    cursor.close()
+    insert_rows(engine, connection, "vals", 3, [tuple(engine_value(engine, v) for v in row) for row in rows])
+
+
+VALUE_TABLE = types.SimpleNamespace(NAME="fidelity_across", load=_load, build_rows=lambda: VALUES)
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, expected value, or the column or rows of values over `vals`).
+CASES = [
+    # ELT picks its n-th value, NULL past the list: a CASE where the target has no ELT.
+    ("mysql", "SELECT ELT(2, 'a', 'b', 'c')", "b"),
+    ("mysql", "SELECT ELT(id, 'a', 'b', 'c') FROM vals ORDER BY id", ["a", "b", "c", None, None]),
+    ("mysql", "SELECT ELT(NULL, 'a')", None),
+    # Exclusive or: MySQL's ^, PostgreSQL's #, DuckDB's xor(); SQLite has none of them.
+    ("mysql", "SELECT 2 ^ 3, 5 ^ 12, 0 ^ 0", [(1, 9, 0)]),
+    ("mysql", "SELECT id ^ 6 FROM vals ORDER BY id", [7, 4, 5, 2, 3]),
+    ("postgres", "SELECT 2 # 3, 5 # 12", [(1, 9)]),
+    ("postgres", "SELECT id # NULL FROM vals WHERE id = 1", None),
+    ("duckdb", "SELECT xor(2, 3), xor(5, 12)", [(1, 9)]),
+    # MEDIAN interpolates between the two middle values: -7, 0, 3, 7 give 1.5.
+    ("duckdb", "SELECT MEDIAN(n) FROM vals", 1.5),
+    ("duckdb", "SELECT MEDIAN(n) FILTER (WHERE n > 0) FROM vals", 5),
+    ("duckdb", "SELECT MEDIAN(id) FROM vals WHERE id > 9", None),
+    # STRPTIME parses by strftime's directives into a timestamp.
+    ("duckdb", "SELECT STRPTIME('2024-05-07 10:11:12', '%Y-%m-%d %H:%M:%S')", datetime.datetime(2024, 5, 7, 10, 11, 12)),
+    ("duckdb", "SELECT STRPTIME('07/05/2024', '%d/%m/%Y')", datetime.datetime(2024, 5, 7)),
+    # Where the target has no such function the case is refused, never written to fail.
+    ("sqlite", "SELECT printf('%d-%s', 5, 'x')", "5-x"),
+    ("postgres", "SELECT LPAD('ab', 5, 'x'), RPAD('ab', 4)", [("xxxab", "ab  ")]),
+    ("postgres", "SELECT id FROM vals WHERE s ~ '[0-9]' ORDER BY id", [4]),
+    ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id", [5]),
+    # MySQL's WEEK in its default mode counts weeks from the first Sunday of the year.
+    ("mysql", "SELECT WEEK('2024-05-07'), WEEK('2024-01-01'), WEEK('2023-01-01'), WEEK('2024-12-31')", [(18, 0, 1, 52)]),
+    # MySQL and SQLite count a truth value as 1 or 0; PostgreSQL takes it only cast.
+    ("mysql", "SELECT TRUE + TRUE, -(1 = 1)", [(2, -1)]),
+    ("mysql", "SELECT SUM(n > 0), AVG(n > 0) FROM vals", [(2, 0.5)]),
+    ("mysql", "SELECT (id > 2) + (id < 4) FROM vals ORDER BY id", [1, 1, 2, 1, 1]),
+    ("sqlite", "SELECT SUM(n > 0), TRUE + TRUE FROM vals", [(2, 2)]),
+    # MySQL reads a text beside a number as a number, beside an interval as a date.
+    ("mysql", "SELECT '10' + 5, '1.5' * 2, 7 - '2.5'", [(15, 3, 4.5)]),
+    ("mysql", "SELECT '2024-05-07' + INTERVAL 1 DAY", datetime.date(2024, 5, 8)),
+    ("mysql", "SELECT '2024-05-07 10:00:00' - INTERVAL 2 HOUR", datetime.datetime(2024, 5, 7, 8, 0)),
+    # MySQL's XOR reads numbers as truth values, nonzero as true.
+    ("mysql", "SELECT 5 XOR 3, 5 XOR 0, 0 XOR NULL", [(0, 1, None)]),
+    # A chain's NOT covers the whole of the XOR before it.
+    ("mysql", "SELECT 0 XOR 1 XOR 1, 1 XOR 1 XOR 1, 1 XOR 0 XOR 0", [(0, 1, 1)]),
+    ("mysql", "SELECT id FROM vals WHERE n XOR (id > 3) ORDER BY id", [1, 2, 4]),
+    # SQLite's integers are 64 bits wide, where PostgreSQL's small literals are 32.
+    ("sqlite", "SELECT 1 << 63, 1 << 40, 3 << 31", [(-9223372036854775808, 1099511627776, 6442450944)]),
+    ("sqlite", "SELECT 2147483647 + 1, 65536 * 65536, -2147483647 - 2", [(2147483648, 4294967296, -2147483649)]),
+    # MySQL's bits are unsigned; the others' are signed.
+    ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62", [(-1, 1, 15, -2)]),
+    ("postgres", "SELECT -7 # 1, ~0, -8 & -3, 8 >> 1", [(-8, -1, -8, 4)]),
+    ("postgres", "SELECT n >> 1 FROM vals ORDER BY id", [3, -4, None, 0, 1]),
+    # SQLite's % cuts its operands to whole numbers; a zero divisor gives NULL.
+    ("sqlite", "SELECT 5.5 % 2, -5.5 % 2, 7 % 2.9, 7.9 % 0.5", [(1, -1, 1, None)]),
+    ("sqlite", "SELECT 1 / 0, 1 % 0, 1.0 / 0, 2.5 / 0.0", [(None, None, None, None)]),
+    ("sqlite", "SELECT n % (id - 1) FROM vals ORDER BY id", [None, 0, None, 0, 3]),
+    # SQLite's date modifiers are steps added in turn; DATETIME keeps whole seconds.
+    ("sqlite", "SELECT DATE('2024-05-07', '+1 day'), DATE('2024-05-07 10:11:12', '-1 year')", [("2024-05-08", "2023-05-07")]),
+    ("sqlite", "SELECT DATETIME('2024-05-07 10:11:12', '-2 hours', '+30 minutes')", "2024-05-07 08:41:12"),
+    ("sqlite", "SELECT DATE('2024-01-31', '+1 month')", "2024-03-02"),
+    ("sqlite", "SELECT DATE('2024-05-07', 'start of month')", "2024-05-01"),
+    # DuckDB's JSON is a type; SQLite's JSON, a type name of numeric affinity, makes a text 0.
+    ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)", [("[1,2]", None)]),
+]
+
+_NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql": "Unsupported: MEDIAN is not supported in mysql"}
+_NO_STRPTIME = {"sqlite": "Unsupported: STRPTIME is not supported in sqlite"}
+_NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
+_SIGNED_SHIFT = "Unsupported: a right shift of a number that may be negative is not supported in mysql"
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {
+    ("duckdb", "SELECT MEDIAN(n) FROM vals"): _NO_MEDIAN,
+    ("duckdb", "SELECT MEDIAN(n) FILTER (WHERE n > 0) FROM vals"): _NO_MEDIAN,
+    ("duckdb", "SELECT MEDIAN(id) FROM vals WHERE id > 9"): _NO_MEDIAN,
+    ("duckdb", "SELECT STRPTIME('2024-05-07 10:11:12', '%Y-%m-%d %H:%M:%S')"): _NO_STRPTIME,
+    ("duckdb", "SELECT STRPTIME('07/05/2024', '%d/%m/%Y')"): _NO_STRPTIME,
+    ("sqlite", "SELECT printf('%d-%s', 5, 'x')"): {"postgres": "Unsupported: PRINTF is not supported in postgresql",
+                                                   "mysql": "Unsupported: PRINTF is not supported in mysql"},
+    ("postgres", "SELECT LPAD('ab', 5, 'x'), RPAD('ab', 4)"): {"sqlite": "Unsupported: LPAD is not supported in sqlite"},
+    ("postgres", "SELECT id FROM vals WHERE s ~ '[0-9]' ORDER BY id"): _NO_REGEXP,
+    ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id"): _NO_REGEXP,
+    ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62"): {"mysql": _SIGNED_SHIFT},
+    ("postgres", "SELECT n >> 1 FROM vals ORDER BY id"): {"mysql": _SIGNED_SHIFT},
+    ("sqlite", "SELECT DATE('2024-01-31', '+1 month')"): {
+        target: f"Unsupported: SQLite's month and year steps past a month's end is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+    ("sqlite", "SELECT DATE('2024-05-07', 'start of month')"): {
+        target: f"Unsupported: the SQLite date modifier 'start of month' is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+}
+
+
+# Cases the engine standing in for a dialect cannot run: the text the dialect reads.
+ENGINE_LIMITS = {
+    ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)"): {
+        "mysql": ("SELECT CAST(CAST('[1,2]' AS JSON) AS CHAR), CAST(NULL AS JSON)", "MariaDB has no cast to JSON")},
+}
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+    cases = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True, engine_limits=ENGINE_LIMITS)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source, exact_text=True)
+    assert not wrong, "\n".join(wrong)
+
+
+# Read and written back in SQLite, the REGEXP operator stays the operator SQLite reads (with
+# the function a connection defines for it), not a REGEXP_LIKE it lacks.
+def test_sqlite_regexp_is_written_back_as_the_operator(m, value_table):
+    [text] = m.transpile("SELECT id FROM vals WHERE s REGEXP 'l+' ORDER BY id", read="sqlite", write="sqlite",
+                         unsupported_level="raise")
+    assert text == "SELECT id FROM vals WHERE s REGEXP 'l+' ORDER BY id"
