@@ -230,8 +230,8 @@ def test_sqlite_index_hints_leave_other_targets_with_a_note(m):
 
 
 # (source, target, SQL, the note): calls the target lacks are noted, and refused when strict.
+# (ELT with its choices becomes a CASE; tested on the engines.)
 NOTED_CALLS = [
-    ("mysql", "postgresql", "SELECT ELT(2, 'a', 'b')", "ELT is not supported in postgresql"),
     ("sqlite", "mysql", "SELECT PRINTF('%d', 3)", "PRINTF is not supported in mysql"),
 ]
 
