@@ -225,6 +225,9 @@ CASES = [
      "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id QUALIFY v.id > 1"),
     ("SELECT t.a FROM t LEFT JOIN (SELECT MAX(id) AS id FROM u) AS v ON t.id = v.id NATURAL JOIN w", "generic",
      "WITH _cte AS (SELECT MAX(id) AS id FROM u) SELECT t.a FROM t LEFT JOIN _cte AS v ON t.id = v.id NATURAL JOIN w"),
+    # quoted names stay quoted through every rewrite
+    ('SELECT "My Col" FROM "T" ORDER BY "My Col" ASC', "postgres", 'SELECT "My Col" FROM "T" ORDER BY "My Col"'),
+    ('SELECT x."A" FROM (SELECT "A" FROM t) AS x', "postgres", 'SELECT "A" FROM t'),
     # queries pass through the simplifier untouched
     ("SELECT 1 + 2 FROM t", "generic", "SELECT 1 + 2 FROM t"),
 ]
