@@ -197,3 +197,23 @@ def test_sqlite_conflict_actions_on_every_engine(m, value_table):
                      "Unsupported: SQLite's INSERT OR IGNORE is not supported in postgresql",
                      known_values.normal_rows([(1, 1), (2, 2)])],
     }
+
+
+def test_a_position_under_emulated_null_order_keeps_its_column_where_an_output_takes_its_name(m, postgres, mariadb):
+    # MySQL's ORDER BY reads a bare name as an output first: the key written for ORDER BY 1
+    # of `a AS b, b AS a` must be the column a, not the output a.
+    rows = [(1, 3), (None, 2), (2, None), (3, 1)]
+    sql = "SELECT a AS b, b AS a FROM fid_pos ORDER BY 1"
+    results = []
+    for connection, target in ((postgres, "postgres"), (mariadb, "mysql")):
+        cursor = connection.cursor()
+        cursor.execute("DROP TABLE IF EXISTS fid_pos")
+        cursor.execute("CREATE TABLE fid_pos (a INT, b INT)")
+        cursor.execute("INSERT INTO fid_pos VALUES " + ", ".join(
+            "(" + ", ".join("NULL" if v is None else str(v) for v in row) + ")" for row in rows))
+        [text] = m.transpile(sql, read="postgres", write=target)
+        cursor.execute(text)
+        results.append([tuple(row) for row in cursor.fetchall()])
+        cursor.execute("DROP TABLE fid_pos")
+        cursor.close()
+    assert results[0] == results[1] == [(1, 3), (2, None), (3, 1), (None, 2)]

@@ -75,15 +75,6 @@ ExprPtr star_over_subquery_output(const ast::Select& s, std::size_t i) {
   return name ? make_column_node(std::move(*name)) : nullptr;
 }
 
-ExprPtr positional_replacement(const ast::Select& s, std::uint64_t n) {
-  const std::uint64_t i = n - 1;
-  if (i < s.expressions.size() && s.expressions[i]) {
-    const ExprPtr& item = through_alias(s.expressions[i]);
-    // The select item keeps its comments; the key repeats it without them.
-    if (!is_plain_item(*item)) return traversal::uncommented_copy(*item);
-  }
-  return star_over_subquery_output(s, i);
-}
 
 // The table a bare column of the only FROM source belongs to.
 std::optional<ast::Identifier> sole_source_name(const ast::Select& s) {
@@ -95,6 +86,34 @@ std::optional<ast::Identifier> sole_source_name(const ast::Select& s) {
   }
   if (source.kind() == Kind::Subquery) return source.as<ast::Subquery>().alias.to_optional();
   return std::nullopt;
+}
+
+// Whether some output of the list is named `name`: a bare column of that name in a sort key
+// would mean that output in MySQL, whose ORDER BY looks at output names first.
+bool names_some_output(const ast::Select& s, const ast::Identifier& name) {
+  return std::ranges::any_of(s.expressions, [&](const ExprPtr& item) {
+    const auto output = item ? select_item_output_name(*item) : std::nullopt;
+    return output && item->kind() == Kind::Alias && identifiers_equal(*output, name);
+  });
+}
+
+ExprPtr positional_replacement(const ast::Select& s, std::uint64_t n) {
+  const std::uint64_t i = n - 1;
+  if (i < s.expressions.size() && s.expressions[i]) {
+    const ExprPtr& item = through_alias(s.expressions[i]);
+    if (item->kind() == Kind::Column && !item->as<ast::Column>().table &&
+        names_some_output(s, item->as<ast::Column>().name)) {
+      // SELECT a AS b, b AS a ... ORDER BY 1 sorts by the column a: qualified, or left as a position.
+      auto table = sole_source_name(s);
+      if (!table) return nullptr;
+      ast::Column qualified = item->as<ast::Column>();
+      qualified.table = std::move(*table);
+      return traversal::uncommented_copy(*ast::make_node(Kind::Column, std::move(qualified)));
+    }
+    // The select item keeps its comments; the key repeats it without them.
+    if (!is_plain_item(*item)) return traversal::uncommented_copy(*item);
+  }
+  return star_over_subquery_output(s, i);
 }
 
 // A bare name that stands for one output: a column output qualified by its table, any other
