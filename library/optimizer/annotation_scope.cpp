@@ -8,15 +8,6 @@
 namespace trelvane::optimizer {
 namespace {
 
-std::string double_quoted(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // Sources up to this many columns are searched in order rather than indexed.
 constexpr std::size_t kIndexedColumns = 16;
 
@@ -27,7 +18,7 @@ SchemaError column_not_found(std::string_view table, std::string_view column) {
 }  // namespace
 
 std::string identifier_sql_text(const ast::Identifier& identifier) {
-  return identifier.quoted ? double_quoted(identifier.name) : identifier.name.str();
+  return identifier.quoted ? quoted_identifier_sql_text(identifier.name) : identifier.name.str();
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
@@ -85,7 +76,7 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, std::vector
 
 std::string AnnotationScope::column_text(const std::string& key) const {
   const bool plain = semantic::is_normalized_identifier_name(key, rules(), false) || column_key(key) == key;
-  return plain ? key : double_quoted(key);
+  return plain ? key : quoted_identifier_sql_text(key);
 }
 
 std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) const {

@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kNameParts = {"this", "db", "catalog"};
 
-std::string quoted_sql_text(std::string_view name) {
-  std::string text = "\"";
-  for (char c : name) {
-    if (c == '"') text += '"';
-    text += c;
-  }
-  text += '"';
-  return text;
-}
-
 std::string join(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
@@ -45,6 +35,15 @@ std::vector<std::string> tables_ending_with(const semantic::SchemaIndex& index, 
 }
 
 }  // namespace
+
+std::string quoted_identifier_sql_text(std::string_view name) {
+  std::string text = "\"";
+  for (char c : name) {
+    if (c == '"') text += '"';
+    text += c;
+  }
+  return text + '"';
+}
 
 std::optional<DialectType> SchemaIndexLookup::dialect() const { return index_.dialect(); }
 
@@ -76,7 +75,7 @@ SchemaResult<std::vector<std::string>> SchemaIndexLookup::column_names(std::stri
   names.reserve((*found)->column_names.size());
   // A key that would normalize to itself reads back as is; any other keeps its case in quotes.
   for (const std::string& key : (*found)->column_names)
-    names.push_back(semantic::normalize_identifier_name(key, dialect) == key ? key : quoted_sql_text(key));
+    names.push_back(semantic::normalize_identifier_name(key, dialect) == key ? key : quoted_identifier_sql_text(key));
   return names;
 }
 

@@ -34,6 +34,8 @@ struct TypedColumn {
 
 // Names handed in and out are identifier SQL text: the bare name when unquoted, else the name
 // in double quotes with inner double quotes doubled.
+std::string quoted_identifier_sql_text(std::string_view name);
+
 class SchemaLookup {
  public:
   virtual ~SchemaLookup() = default;

@@ -9,7 +9,7 @@ import os
 
 import pytest
 
-from engines import differential, session, servers, tpcds_fixture, tpch_fixture
+from engines import differential, session, servers, tpcds_fixture
 
 CASES = [
     # canonical forms
@@ -414,14 +414,6 @@ def test_corpus_queries_the_pipeline_changes(m):
         assert m.optimize(open(path).read(), read="spark")
 
 
-@pytest.fixture(scope="module")
-def tpch():
-    return differential.engine_databases(session, tpch_fixture)
-
-
-@pytest.fixture(scope="module")
-def tpcds():
-    return differential.engine_databases(session, tpcds_fixture)
 
 
 def same_rows(m, path, databases, refusals=None):

@@ -9,7 +9,7 @@ import subprocess
 
 import pytest
 
-from engines import compare, query_shape, session, tpch_fixture
+from engines import compare, query_shape
 
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus", "tpch")
 QUERIES = sorted(glob.glob(os.path.join(CORPUS, "q*.sql")))
@@ -40,13 +40,6 @@ def _qualified(printer, target, paths=QUERIES, flags=()):
             name = None
     return texts
 
-
-@pytest.fixture(scope="module")
-def tpch():
-    try:
-        return session.databases(tpch_fixture)
-    except Exception as reason:  # an engine that cannot start here
-        pytest.skip(str(reason))
 
 
 @pytest.fixture(scope="module")

@@ -9,7 +9,7 @@ import sqlite3
 
 import pytest
 
-from engines import compare, differential, query_shape, session, tpcds_fixture, tpch_fixture
+from engines import compare, query_shape, tpcds_fixture
 
 from test_tpcds_engines import TOO_SLOW as TPCDS_TOO_SLOW
 
@@ -246,14 +246,6 @@ def rows_agree_after_qualifying(m, databases, path):
     assert compared, "no engine ran the query"
 
 
-@pytest.fixture(scope="module")
-def tpch():
-    return differential.engine_databases(session, tpch_fixture)
-
-
-@pytest.fixture(scope="module")
-def tpcds():
-    return differential.engine_databases(session, tpcds_fixture)
 
 
 @pytest.mark.skipif(not TPCH, reason="the TPC-H corpus is not beside the repository")

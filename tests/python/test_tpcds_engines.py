@@ -7,7 +7,7 @@ import os
 
 import pytest
 
-from engines import differential, session, tpcds_fixture
+from engines import differential, tpcds_fixture
 
 KNOWN = {
     "q57": ("ties in a sort key that is not an output column (sum_sales - avg_monthly_sales) under LIMIT: "
@@ -39,10 +39,6 @@ def cases():
         marks = [pytest.mark.xfail(reason=KNOWN[name], strict=True)] if name in KNOWN else []
         yield pytest.param(path, id=name, marks=marks)
 
-
-@pytest.fixture(scope="module")
-def tpcds():
-    return differential.engine_databases(session, tpcds_fixture)
 
 
 @pytest.mark.skipif(not query_paths(), reason="the TPC-DS corpus is not beside the repository")

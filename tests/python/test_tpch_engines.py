@@ -7,15 +7,11 @@ import os
 
 import pytest
 
-from engines import differential, session, tpch_fixture
+from engines import differential
 
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus", "tpch")
 QUERIES = sorted(glob.glob(os.path.join(CORPUS, "q*.sql")))
 
-
-@pytest.fixture(scope="module")
-def tpch():
-    return differential.engine_databases(session, tpch_fixture)
 
 
 @pytest.mark.skipif(not QUERIES, reason="the TPC-H corpus is not beside the repository")
