@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_accessors.h"
+#include "core/node_classification.h"
 
 namespace trelvane::builder {
 namespace {
@@ -56,9 +57,7 @@ SqlError not_supported(std::string_view step, const Expression& node) {
   return SqlError::invalid_input(std::string(step) + " is not supported for " + std::string(expression_kind_name(node)));
 }
 
-bool is_set_operation(const Expression& node) noexcept {
-  return node.kind() == Kind::Union || node.kind() == Kind::Intersect || node.kind() == Kind::Except;
-}
+bool is_set_operation(const Expression& node) noexcept { return is_set_operation_kind(node.kind()); }
 
 bool is_query(const Expression& node) noexcept { return node.kind() == Kind::Select || is_set_operation(node); }
 

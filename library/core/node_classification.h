@@ -15,6 +15,13 @@ namespace trelvane {
 // Looks through alias and annotated (not paren): an aliased query is a statement, 1 + 1 is not.
 bool is_statement_kind(const ast::Expression& node);
 
+// UNION, INTERSECT or EXCEPT.
+constexpr bool is_set_operation_kind(ast::Kind kind) noexcept {
+  return kind == ast::Kind::Union || kind == ast::Kind::Intersect || kind == ast::Kind::Except;
+}
+// A SELECT or a set operation.
+constexpr bool is_query_kind(ast::Kind kind) noexcept { return kind == ast::Kind::Select || is_set_operation_kind(kind); }
+
 // The node's inferred type, looking through paren and annotated; null when the kind has no
 // slot or the slot is empty.
 const ast::DataType* inferred_type_of(const ast::Expression& node);

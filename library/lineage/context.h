@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/node_classification.h"
 #include "core/text_map.h"
 #include "lineage/lineage.h"
 
@@ -103,9 +104,6 @@ struct StepNames {
 const ast::Expression* skip_parens(const ast::Expression* node);
 // Through subquery, CTE and parenthesis wrappers, repeatedly.
 const ast::Expression* without_query_wrappers(const ast::Expression* node);
-bool is_set_operation(ast::Kind kind);
-// A SELECT or set operation.
-bool is_query_kind(ast::Kind kind);
 // Semi and anti joins add no source a column or star can read.
 bool is_semi_or_anti(ast::JoinKind kind);
 

@@ -181,7 +181,7 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
   const ast::Expression* query = scope_query(entry);
   Result<LineageNode*> node = std::unexpected(
       ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT expression")));
-  if (query && is_set_operation(query->kind()))
+  if (query && is_set_operation_kind(query->kind()))
     node = build_set_operation_node(context, target, inner, *query, names);
   else if (query && query->kind() == K::Select)
     node = build_select_node(context, target, at, inner, *query, names);
@@ -248,10 +248,6 @@ const ast::Expression* without_query_wrappers(const ast::Expression* node) {
   }
   return nullptr;
 }
-
-bool is_set_operation(K kind) { return kind == K::Union || kind == K::Intersect || kind == K::Except; }
-
-bool is_query_kind(K kind) { return kind == K::Select || is_set_operation(kind); }
 
 bool is_semi_or_anti(ast::JoinKind kind) {
   using J = ast::JoinKind;

@@ -23,7 +23,7 @@ using ColumnPairs = std::vector<std::pair<std::string, std::string>>;  // (sourc
 
 const ast::OptionalBox<ast::With>* with_of(const ast::Expression& query) {
   if (query.kind() == K::Select) return &query.as<ast::Select>().with;
-  if (is_set_operation(query.kind()))
+  if (is_set_operation_kind(query.kind()))
     return semantic::visit_set_operation(query, [](const auto& op) { return &op.with; });
   return nullptr;
 }
@@ -38,7 +38,7 @@ bool has_with_clause(const ast::Expression& query) {
     const auto& inner = query.as<ast::Paren>().this_;
     return inner && with_stack_growth([&] { return has_with_clause(*inner); });
   }
-  if (!is_set_operation(query.kind())) return false;
+  if (!is_set_operation_kind(query.kind())) return false;
   return semantic::visit_set_operation(query, [](const auto& op) {
     if (op.with.has_value()) return true;
     return with_stack_growth(

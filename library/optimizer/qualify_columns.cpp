@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "optimizer/join_using.h"
 #include "optimizer/qualify_columns_scope.h"
@@ -18,10 +19,7 @@ namespace {
 using K = ast::Kind;
 using JK = ast::JoinKind;
 
-bool is_query(const ast::Expression& node) {
-  const K kind = node.kind();
-  return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except;
-}
+bool is_query(const ast::Expression& node) { return is_query_kind(node.kind()); }
 
 template <class F>
 decltype(auto) visit_set_operation_mut(ast::Expression& node, F&& f) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
 #include "traversal/children.h"
@@ -13,10 +14,7 @@ namespace {
 
 using K = ast::Kind;
 
-bool is_query(const ast::Expression& node) {
-  const K kind = node.kind();
-  return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except;
-}
+bool is_query(const ast::Expression& node) { return is_query_kind(node.kind()); }
 
 enum class Step : std::uint8_t { Enter, Skip, Stop };
 
