@@ -1,0 +1,139 @@
+// The records the parts of query analysis share: how sure a column reference is, the column
+// references of projections and column uses, the per-call projection state with its scope
+// arena, and the column-use records. Every record is made for one `analyze_query` call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/guard.h"
+#include "lineage/context.h"
+#include "optimizer/analysis_helpers.h"
+#include "optimizer/set_operation_types.h"
+#include "semantic/schema_index.h"
+#include "semantic/scope.h"
+
+namespace trelvane::analysis {
+
+// "resolved", "ambiguous", "unknown" (optimizer::column_confidence_text).
+using ReferenceConfidence = optimizer::ColumnConfidence;
+// (start, end) of a column reference's span; the span confidence map holds only ambiguous
+// and unknown entries.
+using SpanPosition = optimizer::ReferencePosition;
+using SpanConfidenceMap = optimizer::ConfidenceMap;
+
+// A column reference without a span; output keys "sourceName", "sourceAlias", "sourceKind",
+// "table", "column", "unqualified", "confidence".
+struct ColumnReference {
+  std::string column;  // "*" for a star
+  std::optional<std::string> source_name;
+  std::optional<std::string> source_alias;
+  std::optional<std::string> table;
+  bool unqualified = false;
+  ReferenceConfidence confidence = ReferenceConfidence::Resolved;
+  semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
+  bool operator==(const ColumnReference&) const = default;
+};
+
+enum class Nullability : std::uint8_t { NonNull, Nullable, Unknown };
+// "non_null", "nullable", "unknown".
+std::string_view nullability_text(Nullability value) noexcept;
+
+// What the schema says of one column: never NULL (a primary key), and its declared nullability.
+struct ColumnNullability {
+  bool never_null = false;
+  std::optional<bool> nullable;
+};
+// Keyed by (table key, column key), both ASCII lower-cased.
+using ColumnNullabilityMap = std::map<std::pair<std::string, std::string>, ColumnNullability>;
+
+// One analysed scope of the qualified form, in the arena of the projection state.
+struct AnalysisScopeEntry {
+  const semantic::Scope* scope = nullptr;  // points into the call's scope tree
+  std::vector<std::size_t> children;
+  std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
+  const ast::Expression* node = nullptr;
+  std::unordered_map<std::string, const ast::Expression*> from_names;  // source name -> FROM/JOIN item
+  std::unordered_map<std::string, std::size_t> cte_names;               // normalized name -> entry
+  std::unordered_set<std::string> null_supplying;                      // normalized source names
+};
+
+// The projection state of one call.
+struct ProjectionNullabilityContext {
+  std::vector<AnalysisScopeEntry> entries;
+  const semantic::SchemaIndex* schema = nullptr;  // none without a schema
+  const ColumnNullabilityMap* column_nullability = nullptr;
+  const SpanConfidenceMap* recorded_spans = nullptr;
+  std::map<std::pair<std::size_t, std::size_t>, Nullability> memo;
+  std::set<std::pair<std::size_t, std::size_t>> in_progress;
+  DialectType dialect = DialectType::Generic;
+  std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
+  std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
+  optimizer::SetOperationTypeContext set_operation_types;
+};
+
+// ---- column uses ----------------------------------------------------------------------------
+
+enum class ColumnUseContext : std::uint8_t {
+  Join,
+  Filter,
+  Group,
+  Having,
+  Qualify,
+  WindowPartition,
+  WindowOrder,
+  WindowFrame,
+  Order,
+  AggregateOrder,
+  SetOperationFilter,
+};
+// "join", "filter", "group", "having", "qualify", "window_partition", "window_order",
+// "window_frame", "order", "aggregate_order", "set_operation_filter".
+std::string_view column_use_context_text(ColumnUseContext context) noexcept;
+
+// Output keys "sourceName", "sourceAlias", "sourceKind", "table", "column", "unqualified",
+// "confidence", "span" (left out when absent).
+struct ColumnUseReference {
+  std::optional<SpanPosition> span;
+  std::string column;
+  std::optional<std::string> source_name;
+  std::optional<std::string> source_alias;
+  std::optional<std::string> table;
+  bool unqualified = false;
+  ReferenceConfidence confidence = ReferenceConfidence::Resolved;
+  semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
+  bool operator==(const ColumnUseReference&) const = default;
+};
+
+// Output keys in field order; "span" left out when absent.
+struct ColumnUse {
+  ColumnUseContext context = ColumnUseContext::Filter;
+  std::string scope_path;
+  std::string expression_path;
+  std::string expression_sql;
+  std::optional<SpanPosition> span;
+  std::vector<ColumnUseReference> references;
+};
+
+// The column-use state of one call.
+struct QueryAnalysisContext {
+  std::optional<ComplexityGuardOptions> guard;
+  std::vector<ColumnUse> column_uses;
+  const semantic::SchemaIndex* schema_index = nullptr;  // an empty index without a schema
+  const SpanConfidenceMap* span_confidence = nullptr;
+  DialectType dialect = DialectType::Generic;
+};
+
+}  // namespace trelvane::analysis
