@@ -2,7 +2,9 @@
 
     PYTHONPATH=<build>/binding python3 bench/builder_chain_bench.py [iterations]
 
-The target is at most 3x the parse.
+The target is at most 3x the parse. Recently read fragments are kept per thread, so the chain
+is also timed with texts it has not read before (more of them than are kept), for the cost of
+reading each one.
 """
 import sys
 import time
@@ -14,6 +16,18 @@ TEXT = "SELECT a, b FROM t WHERE x > 1 ORDER BY a LIMIT 10"
 
 def chain():
     return m.select("a", "b").from_("t").where("x > 1").order_by("a").limit(10).sql()
+
+
+# Column names the chain cycles through, more than the kept fragments.
+FRESH = [f"c{i}" for i in range(4096)]
+fresh_at = 0
+
+
+def fresh_chain():
+    global fresh_at
+    fresh_at = (fresh_at + 1) % len(FRESH)
+    name = FRESH[fresh_at]
+    return m.select(name, "b").from_(name).where(name + " > 1").order_by(name).limit(10).sql()
 
 
 def parse():
@@ -32,15 +46,17 @@ def main():
     assert chain() == TEXT
     round_us(chain, iterations // 10)
     round_us(parse, iterations // 10)
-    built = parsed = float("inf")
+    built = parsed = fresh = float("inf")
     # The best of interleaved rounds: other work on the machine only ever adds time, and
     # interleaving lets both sides meet the same load.
     for _ in range(7):
         built = min(built, round_us(chain, iterations))
         parsed = min(parsed, round_us(parse, iterations))
+        fresh = min(fresh, round_us(fresh_chain, iterations))
     print(f"builder chain + sql()   {built:7.2f} us/call")
     print(f"parse_one(same text)    {parsed:7.2f} us/call")
     print(f"ratio                   {built / parsed:7.2f}x  (target <= 3x)")
+    print(f"chain, texts not kept   {fresh:7.2f} us/call  ({fresh / parsed:.2f}x the parse)")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 // The statement templates that SQL text fragments are read through.
+#include <memory>
 #include <string>
 
 #include "ast/ast_records.h"
 #include "builder/constructors.h"
 #include "builder/evaluate.h"
+#include "builder/fragment_memo.h"
 #include "core/compound_builders.h"
 #include "core/guard.h"
 #include "parser/core/parse_entry.h"
@@ -52,9 +54,21 @@ bool is_placeholder_table(const std::optional<From>& from) {
   return table.name.name == "__trelvane_builder__" && !table.schema && !table.alias;
 }
 
-}  // namespace
+// The part `parse` cuts out of the text, or a copy of the one kept for it.
+// The memo lives on the heap: the module's thread-local block must stay small.
+template <class Part, class Parse>
+Result<Part> memoized(std::unique_ptr<FragmentMemo<Part>>& memo, const Dialect& dialect, std::string_view text,
+                      Parse&& parse) {
+  if (memo)
+    if (auto kept = memo->find(dialect, text)) return std::move(*kept);
+  auto part = parse();
+  if (!part) return part;
+  if (!memo) memo = std::make_unique<FragmentMemo<Part>>();
+  memo->keep(dialect, text, *part);
+  return part;
+}
 
-Result<Nodes> parse_expression_fragment(const Dialect& dialect, std::string_view text) {
+Result<Nodes> expression_part(const Dialect& dialect, std::string_view text) {
   auto parsed = parse_template(dialect, kExpressionTemplate, text, "failed to parse SQL expression fragment");
   if (!parsed) return std::move(parsed).failure();
   Select& select = (*parsed)->as<Select>();
@@ -64,7 +78,7 @@ Result<Nodes> parse_expression_fragment(const Dialect& dialect, std::string_view
   return expressions;
 }
 
-Result<Nodes> parse_from_fragment(const Dialect& dialect, std::string_view text) {
+Result<Nodes> from_part(const Dialect& dialect, std::string_view text) {
   auto parsed = parse_template(dialect, kFromTemplate, text, "failed to parse FROM fragment");
   if (!parsed) return std::move(parsed).failure();
   Select& select = (*parsed)->as<Select>();
@@ -77,6 +91,33 @@ Result<Nodes> parse_from_fragment(const Dialect& dialect, std::string_view text)
   return sources;
 }
 
+Result<Orderings> order_by_part(const Dialect& dialect, std::string_view text) {
+  auto parsed = parse_template(dialect, kOrderByTemplate, text, "failed to parse ORDER BY fragment");
+  if (!parsed) return std::move(parsed).failure();
+  Select& select = (*parsed)->as<Select>();
+  if (!select.order_by) return invalid("failed to parse ORDER BY fragment");
+  Orderings items = std::move(select.order_by->expressions);
+  select.order_by.reset();
+  if (!is_lone_star(select.expressions) || !is_placeholder_table(select.from))
+    return invalid("failed to parse ORDER BY fragment");
+  select.expressions.clear();
+  select.from.reset();
+  if (!only_template_left(select)) return invalid("ORDER BY fragment holds more than ordering items");
+  return items;
+}
+
+}  // namespace
+
+Result<Nodes> parse_expression_fragment(const Dialect& dialect, std::string_view text) {
+  thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
+  return memoized(memo, dialect, text, [&] { return expression_part(dialect, text); });
+}
+
+Result<Nodes> parse_from_fragment(const Dialect& dialect, std::string_view text) {
+  thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
+  return memoized(memo, dialect, text, [&] { return from_part(dialect, text); });
+}
+
 Result<ExprPtr> parse_builder_statement(const Dialect& dialect, std::string_view text) {
   auto statements = parse_guarded(dialect, text);
   if (!statements) return std::move(statements).failure();
@@ -85,20 +126,13 @@ Result<ExprPtr> parse_builder_statement(const Dialect& dialect, std::string_view
 }
 
 Result<Orderings> parse_order_by_fragment(const Dialect& dialect, InputList& inputs) {
+  thread_local std::unique_ptr<FragmentMemo<Orderings>> memo;
   Orderings items;
   for (BuilderInput& input : inputs) {
     if (auto* sql = std::get_if<input::Sql>(&input.v)) {
-      auto parsed = parse_template(dialect, kOrderByTemplate, sql->text, "failed to parse ORDER BY fragment");
+      auto parsed = memoized(memo, dialect, sql->text, [&] { return order_by_part(dialect, sql->text); });
       if (!parsed) return std::move(parsed).failure();
-      Select& select = (*parsed)->as<Select>();
-      if (!select.order_by) return invalid("failed to parse ORDER BY fragment");
-      for (Ordered& item : select.order_by->expressions) items.push_back(std::move(item));
-      select.order_by.reset();
-      if (!is_lone_star(select.expressions) || !is_placeholder_table(select.from))
-        return invalid("failed to parse ORDER BY fragment");
-      select.expressions.clear();
-      select.from.reset();
-      if (!only_template_left(select)) return invalid("ORDER BY fragment holds more than ordering items");
+      for (Ordered& item : *parsed) items.push_back(std::move(item));
       continue;
     }
     auto node = build_builder_root(dialect, input);

@@ -67,6 +67,41 @@ def test_the_receiver_is_unchanged(m):
     assert query.union(query).sql() == "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t WHERE x = 1"
 
 
+# The same texts read again and again, under several dialects in turn: each reading gives the
+# tree a first reading under its dialect gives (spans included), never one read under another.
+FRAGMENT_READINGS = [
+    (lambda m, d: m.select('"a"', dialect=d), "generic", 'SELECT "a"'),
+    (lambda m, d: m.select('"a"', dialect=d), "mysql", "SELECT 'a'"),
+    (lambda m, d: base(m).where('"a" = 1', dialect=d), "bigquery", "SELECT a FROM t WHERE 'a' = 1"),
+    (lambda m, d: base(m).where('"a" = 1', dialect=d), "postgres", 'SELECT a FROM t WHERE "a" = 1'),
+    (lambda m, d: base(m).order_by('"a" DESC', dialect=d), "generic", 'SELECT a FROM t ORDER BY "a" DESC'),
+    (lambda m, d: base(m).order_by('"a" DESC', dialect=d), "mysql", "SELECT a FROM t ORDER BY 'a' DESC"),
+    (lambda m, d: m.select("a").from_("[u]", dialect=d), "tsql", "SELECT a FROM [u]"),
+    (lambda m, d: m.select("x = 1, y = 2", dialect=d), "generic", "SELECT x = 1, y = 2"),
+]
+
+# Texts refused every time they are read, also after a reading that parsed or was refused.
+REFUSED_AGAIN = [
+    (lambda m: m.select("a").from_("[u]"), "ParseError", "column 16: Expected table name or subquery"),
+    (lambda m: base(m).where("x = 1, y = 2"), "TrelvaneError", "a condition must be one expression"),
+    (lambda m: base(m).from_("t1 WHERE x"), "TrelvaneError", "FROM fragment holds more than table sources"),
+    (lambda m: base(m).order_by("a LIMIT 1"), "TrelvaneError", "ORDER BY fragment holds more than ordering items"),
+    (lambda m: m.select("a +"), "ParseError", "column 11: Unexpected token: Plus"),
+]
+
+
+def test_fragments_read_again(m):
+    first = {}
+    for _ in range(3):
+        for i, (build, dialect, expected) in enumerate(FRAGMENT_READINGS):
+            node = build(m, dialect)
+            assert node.sql(dialect=dialect) == expected
+            assert repr(node) == first.setdefault(i, repr(node))
+        for call, error, text in REFUSED_AGAIN:
+            with pytest.raises(getattr(m, error), match=text):
+                call(m)
+
+
 CHAIN_REFUSALS = [
     (lambda m: m.insert("VALUES (1)", "t").where("x"), "TrelvaneError", "where is not supported for insert"),
     (lambda m: m.update("t", {"a": 1}).limit(1), "TrelvaneError", "limit is not supported for update"),
