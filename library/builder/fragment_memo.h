@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,17 +30,27 @@ class FragmentMemo {
   std::optional<Part> find(const Dialect& dialect, std::string_view text) const {
     if (text.size() > kMaxTextBytes) return std::nullopt;
     const Entry& entry = entries_[slot(dialect, text)];
-    if (!entry.tokenizer || entry.tokenizer != dialect.tokenizer_config || entry.dialect != dialect.dialect_type ||
-        entry.text != text)
-      return std::nullopt;
-    return entry.part;
+    if (!entry.part || !entry.holds(dialect, text)) return std::nullopt;
+    return *entry.part;
   }
 
-  void keep(const Dialect& dialect, std::string_view text, const Part& part) {
+  // The part is kept at the second reading of its text; the first only marks the text as read,
+  // so that a text read once costs no copy.
+  // Out of memory, the slot is emptied and the fragment's reading still succeeds.
+  void keep(const Dialect& dialect, std::string_view text, const Part& part) noexcept {
     if (text.size() > kMaxTextBytes || !dialect.tokenizer_config) return;
     Entry& entry = entries_[slot(dialect, text)];
-    entry.part = part;
-    entry.text.assign(text);
+    try {
+      if (entry.holds(dialect, text)) {
+        entry.part = part;
+        return;
+      }
+      entry.part.reset();
+      entry.text.assign(text);
+    } catch (const std::bad_alloc&) {
+      entry = Entry{};
+      return;
+    }
     // Held, not just compared: the settings stay alive, so no other settings get their address.
     entry.tokenizer = dialect.tokenizer_config;
     entry.dialect = dialect.dialect_type;
@@ -52,7 +63,11 @@ class FragmentMemo {
     std::shared_ptr<const tokens::TokenizerConfig> tokenizer;  // empty: the slot is free
     DialectType dialect = DialectType::Generic;
     std::string text;
-    Part part;
+    std::optional<Part> part;  // empty: the text was read once
+
+    bool holds(const Dialect& d, std::string_view t) const noexcept {
+      return tokenizer && tokenizer == d.tokenizer_config && dialect == d.dialect_type && text == t;
+    }
   };
 
   static std::size_t slot(const Dialect& dialect, std::string_view text) noexcept {

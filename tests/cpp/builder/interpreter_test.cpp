@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "ast/ast_records.h"
+#include "builder/evaluate.h"
 #include "builder_support.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::builder::testing {
 namespace {
@@ -133,6 +136,21 @@ TEST(Interpreter, UnknownDialect) {
   auto tree = run_builder_with_dialect_name(plan, "nope");
   ASSERT_FALSE(tree);
   EXPECT_EQ(tree.error().display(), "Invalid input: unknown dialect: nope");
+}
+
+// A dialect of the same type that tokenizes otherwise (as a custom dialect may) reads the same
+// text anew, however often both read it in turn.
+TEST(Interpreter, FragmentsReadAgainUnderTheirOwnTokenizerSettings) {
+  Dialect quoting_strings = generic();
+  quoting_strings.tokenizer_config = tokens::builtin_tokenizer_config(DialectType::MySQL);
+  for (int round = 0; round < 3; ++round) {
+    for (const Dialect* dialect : {&generic(), static_cast<const Dialect*>(&quoting_strings)}) {
+      auto read = parse_expression_fragment(*dialect, "\"a\"");
+      ASSERT_TRUE(read);
+      ASSERT_EQ(read->size(), 1u);
+      EXPECT_EQ((*read)[0]->kind(), dialect == &generic() ? ast::Kind::Column : ast::Kind::Literal) << round;
+    }
+  }
 }
 
 TEST(Interpreter, DeepAndChainIsBuiltAndFreed) {
