@@ -35,8 +35,8 @@ class FragmentMemo {
   }
 
   // The part is kept at the second reading of its text; the first only marks the text as read,
-  // so that a text read once costs no copy.
-  // Out of memory, the slot is emptied and the fragment's reading still succeeds.
+  // so that a text read once costs no copy. Out of memory, the slot is emptied instead: keeping
+  // is never why a reading fails.
   void keep(const Dialect& dialect, std::string_view text, const Part& part) noexcept {
     if (text.size() > kMaxTextBytes || !dialect.tokenizer_config) return;
     Entry& entry = entries_[slot(dialect, text)];

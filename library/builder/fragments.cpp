@@ -54,8 +54,8 @@ bool is_placeholder_table(const std::optional<From>& from) {
   return table.name.name == "__trelvane_builder__" && !table.schema && !table.alias;
 }
 
-// The part `parse` cuts out of the text, or a copy of the one kept for it.
-// The memo lives on the heap: the module's thread-local block must stay small.
+// The part `parse` cuts out of the text, or a copy of the one kept for it. The memo lives on
+// the heap, made at the first part kept: the module's thread-local block must stay small.
 template <class Part, class Parse>
 Result<Part> memoized(std::unique_ptr<FragmentMemo<Part>>& memo, const Dialect& dialect, std::string_view text,
                       Parse&& parse) {
