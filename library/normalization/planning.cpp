@@ -32,6 +32,7 @@ using Plan = std::optional<PlannedAction>;
 using DT = DataType;
 using types::contains_char_type;
 using types::is_fraction_cast_across_rounding;
+using types::is_text_cast_across_reading;
 
 constexpr Plan scalar(std::uint8_t v) { return PlannedAction{ActionFamily::Scalar, v}; }
 constexpr Plan temporal(std::uint8_t v) { return PlannedAction{ActionFamily::Temporal, v}; }
@@ -709,7 +710,8 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
-  if (is_fraction_cast_across_rounding(c, p.s, p.t, false)) return type_action(1);
+  if (is_fraction_cast_across_rounding(c, p.s, p.t, false) || is_text_cast_across_reading(c, p.s, p.t, false))
+    return type_action(1);
   if (p.s == D::ClickHouse && types::clickhouse_digits_widened(to, p.t)) return type_action(20);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
@@ -1163,12 +1165,16 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? scalar(20) : std::nullopt;
     case Kind::TryCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
-      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true)) return type_action(1);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true) ||
+          is_text_cast_across_reading(node.as<Cast>(), p.s, p.t, true))
+        return type_action(1);
       return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
                  ? json(8) : std::nullopt;
     case Kind::SafeCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
-      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true)) return type_action(1);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true) ||
+          is_text_cast_across_reading(node.as<Cast>(), p.s, p.t, true))
+        return type_action(1);
       return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
     case Kind::Count: {
       const auto& c = node.as<CountFunc>();
