@@ -828,15 +828,22 @@ Plan plan_array_agg(const AggFunc& f, const Pair& p) {
   return std::nullopt;
 }
 
+// A JSON path text ($.a.b) or a path held as structure (DuckDB's bare key read as one).
+bool is_dollar_json_path(const Expression* path) {
+  if (!path) return false;
+  if (path->kind() == Kind::JSONPath) return true;
+  auto text = plain_string_literal_text(*path);
+  return text && !text->empty() && text->front() == '$';
+}
+
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
   if (p.t == D::ClickHouse) return json(19);
   if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
   if (kHiveFamily.contains(p.t)) return json(3);
-  if (p.target({D::PostgreSQL, D::Redshift}) && !p.source({D::PostgreSQL, D::Redshift, D::Materialize})) {
-    auto path = j.path ? plain_string_literal_text(*j.path) : std::nullopt;
-    if (path && !path->empty() && path->front() == '$') return json(3);
-  }
+  if (p.target({D::PostgreSQL, D::Redshift}) && !p.source({D::PostgreSQL, D::Redshift, D::Materialize}) &&
+      is_dollar_json_path(j.path.get()))
+    return json(3);
   // BigQuery has no arrow operator: an arrow extraction is written as its JSON_EXTRACT call,
   // so its path needs BigQuery's form as well.
   if (p.t == D::BigQuery || (p.t == D::MySQL && !j.arrow_syntax)) return json(22);
@@ -849,6 +856,11 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
+  // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
+  // sources' ->> takes a JSON path; Snowflake has no ->> but a path function.
+  if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && !kPostgresDescendants.contains(p.s) &&
+      is_dollar_json_path(j.path.get()))
+    return json(21);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
   if (p.target({D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift})) return json(21);
   return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;

@@ -1,5 +1,11 @@
 #include "normalization/json/json_paths.h"
 
+#include <algorithm>
+
+#include "ast/ast_records.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::json {
 
@@ -94,6 +100,12 @@ std::optional<std::vector<std::string>> json_path_segments(std::string_view path
     const char c = text[i];
     if (c == '.') {
       flush();
+    } else if (c == '"' && current.empty()) {
+      // ."k" quotes a key that may hold points and blanks.
+      const std::size_t close = text.find('"', i + 1);
+      if (close == std::string::npos) return std::nullopt;
+      current = text.substr(i + 1, close - i - 1);
+      i = close;
     } else if (c == '[') {
       flush();
       auto close = closing_bracket(text, i);
@@ -127,6 +139,58 @@ std::string double_to_single_quoted_keys(std::string_view path) {
     if (inside.front() != '"') return "[" + std::string(inside) + "]";
     return "['" + std::string(inside.substr(1, inside.size() - 2)) + "']";
   });
+}
+
+std::optional<std::string> structured_json_path_text(const ast::Expression& path) {
+  using ast::Kind;
+  if (path.kind() != Kind::JSONPath) return std::nullopt;
+  std::string text;
+  for (const ast::ExprPtr& part : path.as<ast::JSONPath>().expressions) {
+    if (!part) return std::nullopt;
+    if (part->kind() == Kind::JSONPathRoot) {
+      text += '$';
+      continue;
+    }
+    if (part->kind() == Kind::JSONPathSubscript) {
+      const ast::Expression* index = part->as<ast::JSONPathSubscript>().this_.get();
+      const auto number = index ? number_literal_text(*index) : std::nullopt;
+      if (!number) return std::nullopt;
+      text += "[" + std::string(*number) + "]";
+      continue;
+    }
+    if (part->kind() != Kind::JSONPathKey) return std::nullopt;
+    const auto key = functions::plain_string_text(part->as<ast::JSONPathKey>().this_.get());
+    if (!key || key->find('"') != std::string_view::npos) return std::nullopt;
+    const bool word = !key->empty() && std::ranges::all_of(*key, [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    text += word ? "." + std::string(*key) : "[\"" + std::string(*key) + "\"]";
+  }
+  return text;
+}
+
+bool has_json_path_wildcard(std::string_view path) {
+  return path.find('*') != std::string_view::npos || path.find("..") != std::string_view::npos;
+}
+
+std::string postgres_path_array(const std::vector<std::string>& items) {
+  std::string out = "{";
+  for (const std::string& item : items) {
+    if (out.size() > 1) out += ',';
+    const bool plain =
+        !item.empty() && item.find_first_of("{},\"\\ \t\n") == std::string::npos && !ascii_iequals(item, "NULL");
+    if (plain) {
+      out += item;
+      continue;
+    }
+    out += '"';
+    for (char c : item) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += '"';
+  }
+  return out + "}";
 }
 
 std::string strip_json_path_root(std::string_view path) {
