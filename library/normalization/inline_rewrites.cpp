@@ -391,6 +391,15 @@ bool json_cast_as_call(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
+// engine's cast reads it, nor has a type it stands for.
+bool multi_valued_key_cast(ExprPtr& node, const NormalizationContext&) {
+  const auto* custom = std::get_if<DataType::Custom>(&node->as<Cast>().to.v);
+  if (custom && custom->name.ends_with(" ARRAY"))
+    dialects::note_unsupported("MySQL's cast to the values of a multi-valued index key (CAST ... AS type ARRAY)");
+  return false;
+}
+
 // Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
 bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
   const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
@@ -1069,6 +1078,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      json_cast_as_call},
+    {Kind::Cast,
+     [](const NormalizationContext& c) {
+       constexpr DialectSet kMultiValuedKeys{D::MySQL, D::SingleStore, D::TiDB};
+       return kMultiValuedKeys.contains(c.source) && !kMultiValuedKeys.contains(c.target);
+     },
+     multi_valued_key_cast},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

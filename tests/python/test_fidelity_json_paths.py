@@ -3,7 +3,7 @@ the MySQL family) reaching PostgreSQL, whose ->> takes one key or position (a pa
 is a key of that name, NULL): the path becomes its keys and positions, one by ->>, more by #>>;
 a path no list of keys says (wildcards, positions from the end) is noted. Run on SQLite and
 PostgreSQL (MariaDB has no ->>); DuckDB's values by its documented reading, a bare text
-being a key."""
+being a key. Also MySQL's cast to a multi-valued index key, which no other engine reads."""
 
 import types
 
@@ -62,6 +62,7 @@ def test_the_expected_values_are_sqlites_own(docs):
     assert not wrong, "\n".join(wrong)
 
 
+_NO_KEY_CAST = "!Unsupported: MySQL's cast to the values of a multi-valued index key (CAST ... AS type ARRAY) is not supported in {}"
 _NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys and positions is not supported in postgresql"
 
 WRITTEN = [
@@ -83,6 +84,10 @@ WRITTEN = [
     ("duckdb", "snowflake", "SELECT j ->> 'a', j ->> 0, j ->> '$.a.b'",
      "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, 'a.b')"),
     ("sqlite", "snowflake", "SELECT j ->> '$.c[1]'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'c[1]')"),
+    # MySQL's multi-valued index key is its family's alone.
+    ("mysql", "tidb", "SELECT CAST(j -> '$.zip' AS UNSIGNED ARRAY)", "SELECT CAST(JSON_EXTRACT(j, '$.zip') AS UNSIGNED ARRAY)"),
+    *(("mysql", target, "SELECT CAST(j -> '$.zip' AS SIGNED ARRAY)", _NO_KEY_CAST.format(name))
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("sqlite", "sqlite"))),
 ]
 
 
