@@ -69,19 +69,39 @@ std::string rewrite_quoted_brackets(std::string_view path, Write write) {
   return out;
 }
 
-// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2.
+// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2; an item in double
+// quotes ("x,y") keeps its commas and blanks, a backslash taking the next character.
 std::vector<std::string> text_array_segments(std::string_view path) {
   std::vector<std::string> segments;
-  std::string_view items = path.substr(1, path.size() - 2);
-  while (!items.empty()) {
-    const std::size_t comma = items.find(',');
-    std::string_view item = items.substr(0, comma);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (!item.empty()) segments.emplace_back(unquoted(item));
-    if (comma == std::string_view::npos) break;
-    items.remove_prefix(comma + 1);
+  const std::string_view items = path.substr(1, path.size() - 2);
+  std::string item;
+  bool quoted = false;
+  bool was_quoted = false;
+  auto flush = [&] {
+    std::string_view text = item;
+    if (!was_quoted) {
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      text = unquoted(text);
+    }
+    if (was_quoted || !text.empty()) segments.emplace_back(text);
+    item.clear();
+    was_quoted = false;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const char c = items[i];
+    if (quoted && c == '\\' && i + 1 < items.size()) {
+      item += items[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+      was_quoted = true;
+    } else if (c == ',' && !quoted) {
+      flush();
+    } else {
+      item += c;
+    }
   }
+  flush();
   return segments;
 }
 
@@ -161,12 +181,16 @@ std::optional<std::string> structured_json_path_text(const ast::Expression& path
     if (part->kind() != Kind::JSONPathKey) return std::nullopt;
     const auto key = functions::plain_string_text(part->as<ast::JSONPathKey>().this_.get());
     if (!key || key->find('"') != std::string_view::npos) return std::nullopt;
-    const bool word = !key->empty() && std::ranges::all_of(*key, [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
-    text += word ? "." + std::string(*key) : "[\"" + std::string(*key) + "\"]";
+    text += json_path_key_step(*key);
   }
   return text;
+}
+
+std::string json_path_key_step(std::string_view key) {
+  const bool word = !key.empty() && std::ranges::all_of(key, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  return word ? "." + std::string(key) : ".\"" + std::string(key) + "\"";
 }
 
 bool has_json_path_wildcard(std::string_view path) {
