@@ -17,6 +17,8 @@
 #include "dialects/transform_notes.h"
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
+#include "normalization/json/json_paths.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/operators/operator_builders.h"
@@ -146,6 +148,9 @@ struct InlineRule {
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
+bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
+  return kPostgresDescendants.contains(c.source) && DialectSet{D::SQLite, D::DuckDB, D::MySQL}.contains(c.target);
+}
 
 // Every %Y-%m-%d becomes %F and every %H:%M:%S %T, BigQuery's short forms.
 bool bigquery_short_time_formats(ExprPtr& node, const NormalizationContext&) {
@@ -389,6 +394,86 @@ bool json_cast_as_call(ExprPtr& node, const NormalizationContext&) {
   args.push_back(std::move(cast.this_));
   node = make_function_expr("JSON", std::move(args));
   return true;
+}
+
+// PostgreSQL's #>> and #> take a text array of keys and positions ('{a,1}'), its ->> and ->
+// one key or position; the arrows of SQLite, DuckDB and MySQL take a JSON path ($.a[1]), and
+// MySQL's no bare key. A position from the end or a key with a quote is noted and left.
+std::optional<std::string> dollar_json_path(const std::vector<std::string>& items) {
+  std::string path = "$";
+  for (const std::string& item : items) {
+    if (const auto position = signed_integer_text(item)) {
+      if (*position < 0) return std::nullopt;
+      path += "[" + std::to_string(*position) + "]";
+    } else if (item.find_first_of("\"\\") != std::string::npos) {
+      return std::nullopt;
+    } else {
+      path += json::json_path_key_step(item);
+    }
+  }
+  return path;
+}
+
+// The keys of a path operand: a text array's items, or one key or position.
+std::optional<std::vector<std::string>> postgres_path_items(const Expression* path, bool text_array) {
+  if (!path) return std::nullopt;
+  if (auto number = number_literal_text(*path)) return std::vector<std::string>{std::string(*number)};
+  // -1 counts from the end.
+  if (path->kind() == Kind::Neg && path->as<UnaryOp>().this_ && number_literal_text(*path->as<UnaryOp>().this_))
+    return std::vector<std::string>{"-" + std::string(*number_literal_text(*path->as<UnaryOp>().this_))};
+  auto text = plain_string_literal_text(*path);
+  if (!text) return std::nullopt;
+  if (!text_array) return std::vector<std::string>{std::string(*text)};
+  if (text->size() < 2 || text->front() != '{' || text->back() != '}') return std::nullopt;
+  return json::json_path_segments(*text);
+}
+
+// JSON_EXTRACT_PATH(j, 'a', 'b') takes one key an argument, #> '{a,b}' a text array.
+std::optional<std::vector<std::string>> path_function_items(const std::vector<ExprPtr>& paths) {
+  if (paths.size() == 1) return postgres_path_items(paths.front().get(), true);
+  std::vector<std::string> keys;
+  for (const ExprPtr& key : paths) {
+    auto one = postgres_path_items(key.get(), false);
+    if (!one) return std::nullopt;
+    keys.push_back(std::move(one->front()));
+  }
+  return keys;
+}
+
+bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext& context) {
+  std::optional<std::vector<std::string>> items;
+  ExprPtr* document = nullptr;
+  if (node->kind() == Kind::JsonExtractPath) {
+    auto& j = node->as<JsonPathFunc>();
+    items = path_function_items(j.paths);
+    document = &j.this_;
+  } else {
+    auto& j = node->as<JsonExtractFunc>();
+    if (!j.hash_arrow_syntax && !(j.arrow_syntax && context.target == D::MySQL)) return false;
+    items = postgres_path_items(j.path.get(), j.hash_arrow_syntax);
+    document = &j.this_;
+  }
+  if (!items || items->empty()) return false;
+  auto path = dollar_json_path(*items);
+  if (!path) {
+    dialects::note_unsupported("a PostgreSQL JSON position from the end or key with a quote");
+    return false;
+  }
+  JsonExtractFunc arrow;
+  arrow.this_ = std::move(*document);
+  arrow.path = make_string_literal(std::move(*path));
+  arrow.arrow_syntax = true;
+  node = make_node(node->kind() == Kind::JsonExtractScalar ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(arrow));
+  return true;
+}
+
+// MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
+// engine's cast reads it, nor has a type it stands for.
+bool multi_valued_key_cast(ExprPtr& node, const NormalizationContext&) {
+  const auto* custom = std::get_if<DataType::Custom>(&node->as<Cast>().to.v);
+  if (custom && custom->name.ends_with(" ARRAY"))
+    dialects::note_unsupported("MySQL's cast to the values of a multi-valued index key (CAST ... AS type ARRAY)");
+  return false;
 }
 
 // Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
@@ -1069,6 +1154,15 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      json_cast_as_call},
+    {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::JsonExtractScalar, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::Cast,
+     [](const NormalizationContext& c) {
+       constexpr DialectSet kMultiValuedKeys{D::MySQL, D::SingleStore, D::TiDB};
+       return kMultiValuedKeys.contains(c.source) && !kMultiValuedKeys.contains(c.target);
+     },
+     multi_valued_key_cast},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      select_as_struct_for_duckdb},
     {Kind::Column,

@@ -32,6 +32,7 @@ using Plan = std::optional<PlannedAction>;
 using DT = DataType;
 using types::contains_char_type;
 using types::is_fraction_cast_across_rounding;
+using types::is_text_cast_across_reading;
 
 constexpr Plan scalar(std::uint8_t v) { return PlannedAction{ActionFamily::Scalar, v}; }
 constexpr Plan temporal(std::uint8_t v) { return PlannedAction{ActionFamily::Temporal, v}; }
@@ -709,7 +710,8 @@ Plan plan_cast(const Cast& c, const Pair& p) {
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
   if (c.format && p.source({D::BigQuery, D::Teradata})) return type_action(6);
-  if (is_fraction_cast_across_rounding(c, p.s, p.t, false)) return type_action(1);
+  if (is_fraction_cast_across_rounding(c, p.s, p.t, false) || is_text_cast_across_reading(c, p.s, p.t, false))
+    return type_action(1);
   if (p.s == D::ClickHouse && types::clickhouse_digits_widened(to, p.t)) return type_action(20);
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
   const bool plain_timestamp = timestamp && !timestamp->timezone;
@@ -826,15 +828,22 @@ Plan plan_array_agg(const AggFunc& f, const Pair& p) {
   return std::nullopt;
 }
 
+// A JSON path text ($.a.b) or a path held as structure (DuckDB's bare key read as one).
+bool is_dollar_json_path(const Expression* path) {
+  if (!path) return false;
+  if (path->kind() == Kind::JSONPath) return true;
+  auto text = plain_string_literal_text(*path);
+  return text && !text->empty() && text->front() == '$';
+}
+
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
   if (p.t == D::ClickHouse) return json(19);
   if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
   if (kHiveFamily.contains(p.t)) return json(3);
-  if (p.target({D::PostgreSQL, D::Redshift}) && !p.source({D::PostgreSQL, D::Redshift, D::Materialize})) {
-    auto path = j.path ? plain_string_literal_text(*j.path) : std::nullopt;
-    if (path && !path->empty() && path->front() == '$') return json(3);
-  }
+  if (p.target({D::PostgreSQL, D::Redshift}) && !p.source({D::PostgreSQL, D::Redshift, D::Materialize}) &&
+      is_dollar_json_path(j.path.get()))
+    return json(3);
   // BigQuery has no arrow operator: an arrow extraction is written as its JSON_EXTRACT call,
   // so its path needs BigQuery's form as well.
   if (p.t == D::BigQuery || (p.t == D::MySQL && !j.arrow_syntax)) return json(22);
@@ -847,6 +856,11 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
+  // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
+  // sources' ->> takes a JSON path; Snowflake has no ->> but a path function.
+  if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && !kPostgresDescendants.contains(p.s) &&
+      is_dollar_json_path(j.path.get()))
+    return json(21);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
   if (p.target({D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift})) return json(21);
   return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
@@ -1163,12 +1177,16 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? scalar(20) : std::nullopt;
     case Kind::TryCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
-      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true)) return type_action(1);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true) ||
+          is_text_cast_across_reading(node.as<Cast>(), p.s, p.t, true))
+        return type_action(1);
       return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
                  ? json(8) : std::nullopt;
     case Kind::SafeCast:
       if (is_sqlite_date_time_cast(node.as<Cast>(), p)) return type_action(19);
-      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true)) return type_action(1);
+      if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true) ||
+          is_text_cast_across_reading(node.as<Cast>(), p.s, p.t, true))
+        return type_action(1);
       return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
     case Kind::Count: {
       const auto& c = node.as<CountFunc>();

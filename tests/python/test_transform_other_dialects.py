@@ -497,14 +497,15 @@ NOTED = [
     ("snowflake", "snowflake", "SELECT SEARCH(t, 'q', 5)", "SELECT SEARCH(t, 'q')",
      "SEARCH arguments other than ANALYZER, SEARCH_MODE and JSON_SCOPE"),
     # CAST raises (PostgreSQL, Redshift, Drill) or yields 0 (MySQL, TiDB, SQLite) where TRY_CAST gives NULL.
-    *((source, target, "SELECT TRY_CAST(x AS INT)", nearest, "TRY_CAST (CAST does not give NULL for values it cannot convert)")
-      for source, target, nearest in [("generic", "drill", "SELECT CAST(x AS INT)"),
-                                      ("snowflake", "postgresql", "SELECT CAST(x AS INT)"),
-                                      ("snowflake", "cockroachdb", "SELECT CAST(x AS INT)"),
-                                      ("snowflake", "redshift", "SELECT CAST(x AS INTEGER)"),
-                                      ("snowflake", "mysql", "SELECT CAST(x AS SIGNED)"),
-                                      ("snowflake", "tidb", "SELECT CAST(x AS INT)"),
-                                      ("snowflake", "sqlite", "SELECT CAST(x AS INTEGER)")]),
+    # A number is cast (a text in a column would be read otherwise too, which is noted on its own).
+    *((source, target, f"SELECT TRY_CAST({x} AS INT)", nearest, "TRY_CAST (CAST does not give NULL for values it cannot convert)")
+      for source, target, x, nearest in [("generic", "drill", "x", "SELECT CAST(x AS INT)"),
+                                         ("snowflake", "postgresql", "x", "SELECT CAST(x AS INT)"),
+                                         ("snowflake", "cockroachdb", "x", "SELECT CAST(x AS INT)"),
+                                         ("snowflake", "redshift", "x", "SELECT CAST(x AS INTEGER)"),
+                                         ("snowflake", "mysql", "x + 0", "SELECT CAST(x + 0 AS SIGNED)"),
+                                         ("snowflake", "tidb", "x + 0", "SELECT CAST(x + 0 AS INT)"),
+                                         ("snowflake", "sqlite", "x + 0", "SELECT CAST(ROUND(x + 0, 0) AS INTEGER)")]),
     ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",

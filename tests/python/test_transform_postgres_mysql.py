@@ -594,7 +594,9 @@ def test_fraction_casts_keep_their_cut_on_sqlite(m):
 
     connection = sqlite3.connect(":memory:")
     for source in ("postgres", "mysql", "bigquery"):
-        row = connection.execute(m.transpile(FRACTIONS, source, "sqlite", unsupported_level="raise")[0]).fetchone()
+        # MySQL's cast of a column that might hold a text is noted: it would read the text's leading digits.
+        level = "ignore" if source == "mysql" else "raise"
+        row = connection.execute(m.transpile(FRACTIONS, source, "sqlite", unsupported_level=level)[0]).fetchone()
         assert list(row) == ROUNDED, source
     # BigQuery's TRUNC keeps its digits on SQLite.
     row = connection.execute(m.transpile("SELECT TRUNC(-2.567, 2), TRUNC(2.567, 1), TRUNC(1234.5, -2)", "bigquery",

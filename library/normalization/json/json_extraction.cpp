@@ -1,10 +1,13 @@
 // JSON extraction carried to the target's functions and operator forms, with the path text
 // rewritten into the syntax the target reads.
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
@@ -19,9 +22,33 @@ using functions::fn_list;
 
 namespace {
 
+// A path as text: a string, or keys and positions held as structure.
 std::optional<std::string> path_text(const ExprPtr& path) {
-  auto text = functions::plain_string_text(path.get());
-  return text ? std::optional<std::string>(*text) : std::nullopt;
+  if (!path) return std::nullopt;
+  if (auto text = functions::plain_string_text(path.get())) return std::string(*text);
+  return structured_json_path_text(*path);
+}
+
+// A JSON path's keys and positions as PostgreSQL's ->> and #>> take them: one key or position
+// by itself, more as a text array. A wildcard is noted: no list of keys says it.
+void postgres_key_path(JsonExtractFunc& j) {
+  auto text = path_text(j.path);
+  auto segments = text && !has_json_path_wildcard(*text) ? json_path_segments(*text) : std::nullopt;
+  // [#-1] counts from the end, which no key or position of PostgreSQL's says.
+  const auto counts_from_end = [](const std::string& s) { return s.starts_with('#'); };
+  const bool from_end = segments && std::ranges::any_of(*segments, counts_from_end);
+  if (!segments || segments->empty() || from_end) {
+    dialects::note_unsupported("a JSON path with wildcards or parts other than keys and positions");
+    return;
+  }
+  if (segments->size() == 1) {
+    const auto index = signed_integer_text(segments->front());
+    j.path = index ? make_number_literal(*index) : make_string_literal(std::move(segments->front()));
+    return;
+  }
+  j.path = make_string_literal(postgres_path_array(*segments));
+  j.arrow_syntax = false;
+  j.hash_arrow_syntax = true;
 }
 
 // The path with `rewrite` applied to a string literal; the expression itself when the text
@@ -181,6 +208,11 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   switch (context.target) {
     case D::PostgreSQL:
+      if (j.arrow_syntax) {
+        postgres_key_path(j);
+        return node;
+      }
+      return fn_list("JSON_EXTRACT_PATH_TEXT", segment_arguments(std::move(j.this_), std::move(j.path)));
     case D::Redshift:
       return fn_list("JSON_EXTRACT_PATH_TEXT", segment_arguments(std::move(j.this_), std::move(j.path)));
     case D::Snowflake: {

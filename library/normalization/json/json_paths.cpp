@@ -1,5 +1,11 @@
 #include "normalization/json/json_paths.h"
 
+#include <algorithm>
+
+#include "ast/ast_records.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::json {
 
@@ -63,19 +69,39 @@ std::string rewrite_quoted_brackets(std::string_view path, Write write) {
   return out;
 }
 
-// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2.
+// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2; an item in double
+// quotes ("x,y") keeps its commas and blanks, a backslash taking the next character.
 std::vector<std::string> text_array_segments(std::string_view path) {
   std::vector<std::string> segments;
-  std::string_view items = path.substr(1, path.size() - 2);
-  while (!items.empty()) {
-    const std::size_t comma = items.find(',');
-    std::string_view item = items.substr(0, comma);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (!item.empty()) segments.emplace_back(unquoted(item));
-    if (comma == std::string_view::npos) break;
-    items.remove_prefix(comma + 1);
+  const std::string_view items = path.substr(1, path.size() - 2);
+  std::string item;
+  bool quoted = false;
+  bool was_quoted = false;
+  auto flush = [&] {
+    std::string_view text = item;
+    if (!was_quoted) {
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      text = unquoted(text);
+    }
+    if (was_quoted || !text.empty()) segments.emplace_back(text);
+    item.clear();
+    was_quoted = false;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const char c = items[i];
+    if (quoted && c == '\\' && i + 1 < items.size()) {
+      item += items[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+      was_quoted = true;
+    } else if (c == ',' && !quoted) {
+      flush();
+    } else {
+      item += c;
+    }
   }
+  flush();
   return segments;
 }
 
@@ -94,6 +120,12 @@ std::optional<std::vector<std::string>> json_path_segments(std::string_view path
     const char c = text[i];
     if (c == '.') {
       flush();
+    } else if (c == '"' && current.empty()) {
+      // ."k" quotes a key that may hold points and blanks.
+      const std::size_t close = text.find('"', i + 1);
+      if (close == std::string::npos) return std::nullopt;
+      current = text.substr(i + 1, close - i - 1);
+      i = close;
     } else if (c == '[') {
       flush();
       auto close = closing_bracket(text, i);
@@ -127,6 +159,62 @@ std::string double_to_single_quoted_keys(std::string_view path) {
     if (inside.front() != '"') return "[" + std::string(inside) + "]";
     return "['" + std::string(inside.substr(1, inside.size() - 2)) + "']";
   });
+}
+
+std::optional<std::string> structured_json_path_text(const ast::Expression& path) {
+  using ast::Kind;
+  if (path.kind() != Kind::JSONPath) return std::nullopt;
+  std::string text;
+  for (const ast::ExprPtr& part : path.as<ast::JSONPath>().expressions) {
+    if (!part) return std::nullopt;
+    if (part->kind() == Kind::JSONPathRoot) {
+      text += '$';
+      continue;
+    }
+    if (part->kind() == Kind::JSONPathSubscript) {
+      const ast::Expression* index = part->as<ast::JSONPathSubscript>().this_.get();
+      const auto number = index ? number_literal_text(*index) : std::nullopt;
+      if (!number) return std::nullopt;
+      text += "[" + std::string(*number) + "]";
+      continue;
+    }
+    if (part->kind() != Kind::JSONPathKey) return std::nullopt;
+    const auto key = functions::plain_string_text(part->as<ast::JSONPathKey>().this_.get());
+    if (!key || key->find('"') != std::string_view::npos) return std::nullopt;
+    text += json_path_key_step(*key);
+  }
+  return text;
+}
+
+std::string json_path_key_step(std::string_view key) {
+  const bool word = !key.empty() && std::ranges::all_of(key, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  return word ? "." + std::string(key) : ".\"" + std::string(key) + "\"";
+}
+
+bool has_json_path_wildcard(std::string_view path) {
+  return path.find('*') != std::string_view::npos || path.find("..") != std::string_view::npos;
+}
+
+std::string postgres_path_array(const std::vector<std::string>& items) {
+  std::string out = "{";
+  for (const std::string& item : items) {
+    if (out.size() > 1) out += ',';
+    const bool plain =
+        !item.empty() && item.find_first_of("{},\"\\ \t\n") == std::string::npos && !ascii_iequals(item, "NULL");
+    if (plain) {
+      out += item;
+      continue;
+    }
+    out += '"';
+    for (char c : item) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += '"';
+  }
+  return out + "}";
 }
 
 std::string strip_json_path_root(std::string_view path) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ast/expression.h"
+
 namespace trelvane::normalization::json {
 
 // The key and index segments of a path: "$.a.b[0]['c d']" gives a, b, 0 and c d; "[*]" and
@@ -20,6 +22,17 @@ std::string strip_json_path_wildcards(std::string_view path);
 std::string bracket_keys_to_dot_quoted(std::string_view path);
 // ["k"] becomes ['k'].
 std::string double_to_single_quoted_keys(std::string_view path);
+// The text of a path held as keys and positions, "$" then ".a" or ["c d"] and "[0]": DuckDB
+// reads a bare key 'a' as $.a. None for a path with any other part.
+std::optional<std::string> structured_json_path_text(const ast::Expression& path);
+// A key as a step of a JSON path text: .k for a plain word, else ."k" (no quote inside).
+std::string json_path_key_step(std::string_view key);
+// Whether a path text has a wildcard or a recursive step, which no list of keys can say.
+bool has_json_path_wildcard(std::string_view path);
+// PostgreSQL's text array of path items, an item quoted where the array would read it
+// otherwise: {a,0,"c d"}.
+std::string postgres_path_array(const std::vector<std::string>& items);
+
 // Drops a leading "$." or "$".
 std::string strip_json_path_root(std::string_view path);
 

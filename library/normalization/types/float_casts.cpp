@@ -5,6 +5,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
@@ -13,6 +14,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
+#include "transpile/string_literals.h"
 
 namespace trelvane::normalization::types {
 
@@ -464,8 +466,131 @@ bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, Dial
   return from == FractionCut::Truncates || !lenient || holds_fraction_type(*operand);
 }
 
+namespace {
+
+// How a dialect's cast of a text to an integer type reads a fraction: DuckDB, Snowflake and
+// Oracle round the number the text spells ('3.9' is 4), SQLite and the MySQL family take its
+// leading digits (3, and 1 of '1e3'), Hive and Spark cut a decimal number toward zero (3, and
+// NULL for any text that is none), the others refuse a text that spells no integer.
+enum class TextCut : std::uint8_t { Unknown, Rounds, LeadingDigits, Truncates, Refuses };
+
+constexpr auto kTextCuts = [] {
+  using D = DialectType;
+  std::array<TextCut, kDialectCount> cuts{};
+  for (D d : {D::DuckDB, D::Snowflake, D::Oracle}) cuts[static_cast<std::size_t>(d)] = TextCut::Rounds;
+  for (D d : {D::SQLite, D::MySQL, D::SingleStore, D::TiDB}) cuts[static_cast<std::size_t>(d)] = TextCut::LeadingDigits;
+  for (D d : {D::Hive, D::Spark}) cuts[static_cast<std::size_t>(d)] = TextCut::Truncates;
+  for (D d : {D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave, D::BigQuery, D::Trino,
+              D::Presto, D::Athena, D::TSQL, D::Fabric, D::ClickHouse})
+    cuts[static_cast<std::size_t>(d)] = TextCut::Refuses;
+  return cuts;
+}();
+
+// Leading digits and a cut toward zero read the fraction of a number's text alike.
+TextCut text_cut(DialectType d) {
+  const TextCut cut = kTextCuts[static_cast<std::size_t>(d)];
+  return cut == TextCut::Truncates ? TextCut::LeadingDigits : cut;
+}
+
+bool reads_fraction(TextCut cut) { return cut == TextCut::Rounds || cut == TextCut::LeadingDigits; }
+
+// A string, a cast to a character type, a value typed as one, or a text function's result.
+bool is_text_operand(const Expression& e) {
+  constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe, Kind::ConcatWs, Kind::Substring, Kind::Upper, Kind::Lower,
+                               Kind::Trim, Kind::Replace, Kind::Left, Kind::Right};
+  if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
+  const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
+  return type && transpile::is_character_type(*type);
+}
+
+// A value whose type only a schema or the call's definition tells: a column, a parameter, a
+// query's value, a call of no known kind.
+bool may_be_text(const Expression& e) {
+  constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function};
+  return kUntyped.contains(e.kind()) && !inferred_type_of(e);
+}
+
+// Blanks, a sign and digits, with `point` a point and more digits after them: what every
+// engine's number type reads alike.
+bool spells_number(std::string_view text, bool point) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  const std::size_t dot = point ? text.find('.') : std::string_view::npos;
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  auto digits = [](std::string_view d) { return std::ranges::all_of(d, [](char c) { return c >= '0' && c <= '9'; }); };
+  return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
+}
+
+enum class TextStep : std::uint8_t { None, Read, Note };
+
+// What a cast to an integer type needs for its operand's text: read as a number and cut as
+// the source cuts, or a note where the text or the operand's type is not known well enough.
+TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
+  const TextCut from = text_cut(source);
+  const TextCut to = text_cut(target);
+  const Expression* operand = without_parens(cast.this_.get());
+  if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
+  if (is_text_operand(*operand)) {
+    const auto literal = transpile::string_literal_text(*operand);
+    if (from == to || (literal && spells_number(*literal, false))) return TextStep::None;
+    // SQLite's and MySQL's leading digits of '1e3' are 1, where a number type reads 1000.
+    const bool leading_digits = kTextCuts[static_cast<std::size_t>(source)] == TextCut::LeadingDigits;
+    if (literal && leading_digits && !spells_number(*literal, true)) return TextStep::Note;
+    return TextStep::Read;
+  }
+  if (!may_be_text(*operand)) return TextStep::None;
+  // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
+  // a number where the target's cast does not refuse it.
+  TextCut reading = to;
+  if (to != TextCut::Refuses && is_fraction_cast_across_rounding(cast, source, target, lenient))
+    reading = fraction_cut(source) == FractionCut::Truncates ? TextCut::LeadingDigits : TextCut::Rounds;
+  return reads_fraction(reading) && reading != from ? TextStep::Note : TextStep::None;
+}
+
+// A number type that holds the text's every digit: PostgreSQL's unbounded NUMERIC, SQLite's
+// numeric affinity, elsewhere nine places beside the 64-bit integers.
+DataType text_number_type(DialectType target) {
+  using D = DialectType;
+  constexpr DialectSet kUnbounded{D::SQLite, D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+  if (kUnbounded.contains(target)) return DataType{DT::Decimal{}};
+  return DataType{DT::Decimal{38, 9}};
+}
+
+void read_text_as_number(Expression& node, DialectType source, DialectType target) {
+  auto& cast = node.as<Cast>();
+  ExprPtr number = make_cast(std::move(cast.this_), text_number_type(target));
+  // TRY_CAST and SAFE_CAST give NULL for a text that is no number, as the cast around them.
+  if (node.kind() != Kind::Cast) number = make_node(node.kind(), std::move(number->as<Cast>()));
+  const FractionCut cut = fraction_cut(target);
+  if (text_cut(source) == TextCut::Rounds && cut == FractionCut::Truncates) number = rounded(std::move(number));
+  if (text_cut(source) == TextCut::LeadingDigits && cut != FractionCut::Truncates)
+    number = truncation_in(cut, std::move(number));
+  cast.this_ = std::move(number);
+}
+
+}  // namespace
+
+constexpr std::string_view kRoundedTextNote =
+    "a cast to an integer of a text or a value of unknown type, which the source rounds,";
+constexpr std::string_view kLeadingDigitsTextNote =
+    "a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,";
+
+bool is_text_cast_across_reading(const Cast& cast, DialectType source, DialectType target, bool lenient) {
+  return text_cast_step(cast, source, target, lenient) != TextStep::None;
+}
+
 ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectType target) {
   auto& cast = node->as<Cast>();
+  switch (text_cast_step(cast, source, target, node->kind() != Kind::Cast)) {
+    case TextStep::Read: read_text_as_number(*node, source, target); return node;
+    case TextStep::Note:
+      dialects::note_unsupported(text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote);
+      break;
+    case TextStep::None: break;
+  }
   if (float_ties_cut_as_numeric(cast, source, target)) {
     cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
     return node;

@@ -14,8 +14,13 @@ bool is_float_type(const ast::DataType& type);
 // truncates it to one that rounds it, or back.
 // `lenient`: a TRY_CAST or SAFE_CAST, which gives NULL for a value it cannot convert.
 bool is_fraction_cast_across_rounding(const ast::Cast& cast, DialectType source, DialectType target, bool lenient);
+// A cast of a text to an integer type between dialects that read a fraction in the text
+// otherwise (DuckDB rounds '3.9' to 4, SQLite and MySQL take its leading digits, PostgreSQL
+// refuses it), or of a value of unknown type that one of them would read so.
+bool is_text_cast_across_reading(const ast::Cast& cast, DialectType source, DialectType target, bool lenient);
 // The cast with its operand first cut the way the source's cast cuts it: the target's
-// truncation where the source truncates, ROUND(x, 0) where it rounds.
+// truncation where the source truncates, ROUND(x, 0) where it rounds; a text operand read as
+// a decimal number first, then cut so.
 ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
 
 // x cut toward zero and cast to BIGINT, with the target's truncation inside where its cast

@@ -1,0 +1,114 @@
+"""JSON extraction with ->> from dialects whose operator takes a JSON path ($.a.b: SQLite, DuckDB,
+the MySQL family) reaching PostgreSQL, whose ->> takes one key or position (a path text there
+is a key of that name, NULL): the path becomes its keys and positions, one by ->>, more by #>>;
+a path no list of keys says (wildcards, positions from the end) is noted. PostgreSQL's #>>, #>
+and keys the other way become JSON paths. Run on SQLite and
+PostgreSQL (MariaDB has no ->>); DuckDB's values by its documented reading, a bare text
+being a key. Also MySQL's cast to a multi-valued index key, which no other engine reads."""
+
+import types
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.loading import insert_rows
+from transpiled import check
+
+DOCUMENT = '{"a": {"b": "x"}, "c": ["p", "q"], "d e": "y", "k": "v", "x,y": {"z": "w"}}'
+
+
+def _load(engine, connection, rows):
+    document = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE docs (id INTEGER, j {document})")
+    cursor.close()
+    insert_rows(engine, connection, "docs", 2, rows)
+
+
+DOCS = types.SimpleNamespace(NAME="fidelity_json_paths", load=_load, build_rows=lambda: [(1, DOCUMENT)])
+
+SQLITE_PATHS = """SELECT j ->> '$.a.b', j ->> '$.c[1]', j ->> '$."d e"', j ->> '$."x,y".z', j ->> '$.k' FROM docs"""
+DUCKDB_KEYS = "SELECT j ->> 'k', j ->> '$.a.b', j ->> 'd e', j ->> '$.c[0]' FROM docs"
+POSTGRES_KEYS = """SELECT j #>> '{a,b}', j #>> '{c,1}', j ->> 'k', j #>> '{"d e"}', j #>> '{"x,y",z}' FROM docs"""
+
+# (source, SQL, expected value, or the rows of values over `docs`).
+CASES = [
+    ("sqlite", SQLITE_PATHS, [("x", "q", "y", "w", "v")]),
+    ("duckdb", DUCKDB_KEYS, [("v", "x", "y", "p")]),
+    # PostgreSQL's text array of keys and positions the other way: a JSON path there.
+    ("postgres", POSTGRES_KEYS, [("x", "q", "v", "y", "w")]),
+]
+
+_NO_ARROW = "MariaDB has no ->> operator"
+
+# Cases the engine standing in for a dialect cannot run: the text the dialect reads.
+ENGINE_LIMITS = {
+    ("sqlite", SQLITE_PATHS): {"mysql": (SQLITE_PATHS, _NO_ARROW)},
+    ("duckdb", DUCKDB_KEYS): {
+        "mysql": ("""SELECT j ->> '$.k', j ->> '$.a.b', j ->> '$."d e"', j ->> '$.c[0]' FROM docs""", _NO_ARROW)},
+    ("postgres", POSTGRES_KEYS): {
+        "mysql": ("""SELECT j ->> '$.a.b', j ->> '$.c[1]', j ->> '$.k', j ->> '$."d e"', j ->> '$."x,y".z' FROM docs""",
+                  _NO_ARROW)},
+}
+
+
+@pytest.fixture(scope="module")
+def docs():
+    return differential.engine_databases(session, DOCS)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_json_paths_give_the_source_value_on_every_engine(m, docs, source):
+    cases = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, docs, cases, {}, {}, exact_text=True, engine_limits=ENGINE_LIMITS)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", ["sqlite", "postgres"])
+def test_the_expected_values_are_the_source_engines_own(docs, source):
+    wrong = known_values.source_engine_mismatches(docs[source], CASES, source, exact_text=True)
+    assert not wrong, "\n".join(wrong)
+
+
+_NO_KEY_CAST = "!Unsupported: MySQL's cast to the values of a multi-valued index key (CAST ... AS type ARRAY) is not supported in {}"
+_NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys and positions is not supported in postgresql"
+
+WRITTEN = [
+    ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[0]', j ->> '$.a', j -> '$.a.b'",
+     "SELECT j #>> '{a,b}', j ->> 0, j ->> 'a', JSON_EXTRACT_PATH(j, 'a', 'b')"),
+    ("duckdb", "postgres", "SELECT j ->> 'a', j -> 'a', j ->> 0, j ->> '$[1].c'",
+     "SELECT j ->> 'a', JSON_EXTRACT_PATH(j, 'a'), j ->> 0, j #>> '{1,c}'"),
+    # Items the text array would read otherwise are quoted; a key of a name alone stays a key.
+    ("sqlite", "postgres", """SELECT j ->> '$."a b".c', j ->> '$."{x}".null', j ->> 'k'""",
+     """SELECT j #>> '{"a b",c}', j #>> '{"{x}","null"}', j ->> 'k'"""),
+    ("sqlite", "postgres", "SELECT j ->> '$.c[#-1]'", _NO_PATH),
+    ("duckdb", "postgres", "SELECT j ->> '$.c[*].a'", _NO_PATH),
+    ("mysql", "postgres", "SELECT j ->> '$**.a'", _NO_PATH),
+    # PostgreSQL's own ->> takes a key, whatever its text.
+    ("postgres", "postgres", "SELECT j ->> '$.a.b'", "SELECT j ->> '$.a.b'"),
+    # Path functions elsewhere take DuckDB's bare key as the key it is.
+    ("duckdb", "redshift", "SELECT j ->> 'a', j ->> 0", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a'), JSON_EXTRACT_PATH_TEXT(j, '0')"),
+    ("duckdb", "clickhouse", "SELECT j ->> 'a', j ->> 0", "SELECT JSONExtractString(j, 'a'), JSONExtractString(j, 1)"),
+    ("duckdb", "snowflake", "SELECT j ->> 'a', j ->> 0, j ->> '$.a.b'",
+     "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, 'a.b')"),
+    ("sqlite", "snowflake", "SELECT j ->> '$.c[1]'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'c[1]')"),
+    # PostgreSQL's keys and positions reach the arrows that take a path; MySQL's takes no bare key.
+    ("postgres", "mysql", """SELECT j ->> 'a', j -> 0, j #> '{a,1}', j #>> '{"q r"}', JSON_EXTRACT_PATH(j, 'p', 'q')""",
+     """SELECT j ->> '$.a', j -> '$[0]', j -> '$.a[1]', j ->> '$."q r"', JSON_EXTRACT(j, '$.p.q')"""),
+    ("postgres", "sqlite", "SELECT j ->> 'a', j -> 0, j #>> '{a,1}', j #> '{b}'",
+     "SELECT j ->> 'a', j -> 0, j ->> '$.a[1]', j -> '$.b'"),
+    ("postgres", "duckdb", "SELECT j #>> '{a,b}'", "SELECT j ->> '$.a.b'"),
+    *(("postgres", target, "SELECT j #>> '{a,-1}'",
+       f"!Unsupported: a PostgreSQL JSON position from the end or key with a quote is not supported in {target}")
+      for target in ("mysql", "sqlite", "duckdb")),
+    ("postgres", "mysql", "SELECT j ->> -1",
+     "!Unsupported: a PostgreSQL JSON position from the end or key with a quote is not supported in mysql"),
+    # MySQL's multi-valued index key is its family's alone.
+    ("mysql", "tidb", "SELECT CAST(j -> '$.zip' AS UNSIGNED ARRAY)", "SELECT CAST(JSON_EXTRACT(j, '$.zip') AS UNSIGNED ARRAY)"),
+    *(("mysql", target, "SELECT CAST(j -> '$.zip' AS SIGNED ARRAY)", _NO_KEY_CAST.format(name))
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("sqlite", "sqlite"))),
+]
+
+
+def test_json_paths_are_written_as_keys_and_positions():
+    check(row + ("raise",) for row in WRITTEN)
