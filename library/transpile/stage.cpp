@@ -33,6 +33,7 @@
 #include "transpile/snowflake_source.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
+#include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
 #include "transpile/tsql_expressions.h"
@@ -202,6 +203,11 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
+    // SQLite's columns outside GROUP BY, which other engines refuse.
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return sqlite_bare_columns_as_aggregates(std::move(n), c.target()); });
+     }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
