@@ -123,9 +123,12 @@ void collect_names(const Select& select, AggregateQuery& query) {
       if (std::from_chars(text->data(), end, n).ptr == end && n >= 1 && n <= select.expressions.size())
         e = unaliased(select.expressions[n - 1].get());
     } else if (e->kind() == Kind::Column && !e->as<Column>().table) {
+      const std::string_view name = e->as<Column>().name.name;
       for (const ExprPtr& item : select.expressions)
-        if (item->kind() == Kind::Alias && ascii_iequals(item->as<Alias>().alias.name, e->as<Column>().name.name))
+        if (item->kind() == Kind::Alias && ascii_iequals(item->as<Alias>().alias.name, name)) {
           e = item->as<Alias>().this_.get();
+          break;
+        }
     }
     if (!e) continue;
     query.grouped.push_back(e);

@@ -57,6 +57,8 @@ GROUPED = [
     ("SELECT g, (SELECT MAX(id) FROM groups_of AS o WHERE o.g = groups_of.g) FROM groups_of GROUP BY g ORDER BY g",
      [("a", 2), ("b", 4), ("c", 5)]),
     ("SELECT id, n FROM groups_of WHERE k = 30", [(5, 3)]),
+    ("SELECT IIF(n > 0, 'p', 'q') AS sign, COUNT(*) AS c FROM groups_of GROUP BY sign ORDER BY c, sign",
+     [("p", 2), ("q", 3)]),
 ]
 
 NAMES = {"postgres": "postgresql", "mysql": "mysql"}
