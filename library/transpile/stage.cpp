@@ -16,6 +16,7 @@
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
 #include "transpile/bigquery_weeks.h"
+#include "transpile/bit_strings.h"
 #include "transpile/bit_values.h"
 #include "transpile/clickhouse_alter_columns.h"
 #include "transpile/clickhouse_group_aliases.h"
@@ -127,6 +128,8 @@ bool is_datetimeoffset(const ast::DataType& type) {
   const auto* custom = std::get_if<ast::DataType::Custom>(&type.v);
   return custom && ascii_iequals(custom->name, "DATETIMEOFFSET");
 }
+// The sources whose X'...' is a string of bits, as B'...' is.
+constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -291,6 +294,11 @@ constexpr StageStep kStageSteps[] = {
        if (!compared) return compared;
        return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, postgres_char_cast);
      }},
+    // Strings of bits, which SQLite has no type for.
+    {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
+     [](const Ctx& c, ExprPtr s) { return bit_strings_for_sqlite(std::move(s), kBitHexSources.contains(c.source())); }},
+    {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && kMySqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return bit_string_casts_as_numbers(std::move(s), true); }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
