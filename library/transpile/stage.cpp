@@ -218,6 +218,10 @@ constexpr StageStep kStageSteps[] = {
                                       c.nodes_bound());
      }},
     // 12-15. Source idioms.
+    {[](const Ctx& c) {
+       return source_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) && !target_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena});
+     },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), iso_week_call_as_week_of_year); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },

@@ -18,6 +18,10 @@ CASES = [
     ("postgres", "SELECT CAST(B'0000000000000000000000000000001' AS INTEGER)", 1),
     ("mysql", "SELECT CAST(b'101' AS SIGNED), CAST(b'11111111' AS SIGNED)", [(5, 255)]),
     ("postgres", "SELECT CAST(B'101' AS BIGINT) = 5", True),
+    # DuckDB's and Trino's WEEK is the ISO week, which SQLite, PostgreSQL and MySQL spell
+    # otherwise: 30 December 2024 is in the first week of 2025, 1 January 2023 in the last of 2022.
+    ("duckdb", "SELECT WEEK(DATE '2024-12-30'), WEEK(DATE '2023-01-01'), WEEKOFYEAR(DATE '2024-05-07')", [(1, 52, 19)]),
+    ("trino", "SELECT WEEK(DATE '2024-12-30'), WEEK(DATE '2021-01-03'), WEEK_OF_YEAR(DATE '2024-05-07')", [(1, 53, 19)]),
 ]
 
 REFUSED = {}
