@@ -30,7 +30,7 @@ bool is_aggregate(const Expression& node) {
   if (kAggregateKinds.contains(node.kind())) return true;
   const std::string_view name = call_name(node);
   return !name.empty() && (parser::is_aggregate_function_name(name, parser::NameCase::AnyAscii) ||
-                           is_call_named_any(node, {"TOTAL", "JSON_GROUP_ARRAY", "JSON_GROUP_OBJECT"}));
+                           is_call_named_any(node, {"TOTAL", "JSON_GROUP_ARRAY", "JSON_GROUP_OBJECT", "GROUPING"}));
 }
 
 // PostgreSQL before 16 and MariaDB have no aggregate of any one value; MIN picks one too.
@@ -132,7 +132,9 @@ void collect_names(const Select& select, AggregateQuery& query) {
     }
     if (!e) continue;
     query.grouped.push_back(e);
-    if (e->kind() == Kind::Cube || e->kind() == Kind::Rollup || e->kind() == Kind::GroupingSets || e->kind() == Kind::Tuple)
+    // Read as calls where the reader knows no such grouping (SQLite's has none).
+    if (e->kind() == Kind::Cube || e->kind() == Kind::Rollup || e->kind() == Kind::GroupingSets || e->kind() == Kind::Tuple ||
+        is_call_named_any(*e, {"ROLLUP", "CUBE", "GROUPING SETS", "GROUPING_SETS"}))
       traversal::for_each_child(const_cast<Expression&>(*e), [&](ExprPtr& child) { work.push_back(child.get()); });
   }
 }

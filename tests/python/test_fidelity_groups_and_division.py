@@ -115,6 +115,16 @@ def test_bare_column_aggregate_per_target(m, target, written):
                        unsupported_level="ignore") == [written]
 
 
+# Groupings SQLite reads only as calls still group their columns.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a, b, SUM(c), GROUPING(a) FROM t GROUP BY ROLLUP(a, b)",
+     "SELECT a, b, SUM(c), GROUPING(a) FROM t GROUP BY ROLLUP (a, b)"),
+    ("SELECT a, SUM(c) FROM t GROUP BY CUBE(a)", "SELECT a, SUM(c) FROM t GROUP BY CUBE (a)"),
+])
+def test_columns_of_groupings_read_as_calls_are_grouped(m, sql, written):
+    assert m.transpile(sql, read="sqlite", write="postgres", unsupported_level="raise") == [written]
+
+
 # A truncating division of integers keeps its integer quotient where `/` keeps the fraction;
 # over operands of unknown type it is noted.
 DIVISIONS = [
