@@ -1379,6 +1379,9 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source) ||
       !kFractionDivisionTargets.contains(context.target))
     return false;
+  // Their division reaches ClickHouse through its own rewrite, which casts to the operands' widths.
+  if (context.target == D::ClickHouse && DialectSet{D::PostgreSQL, D::Redshift, D::TSQL}.contains(context.source))
+    return false;
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
   const NumericClass left = division_operand_class(*d.left);

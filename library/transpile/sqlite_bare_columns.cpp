@@ -25,9 +25,11 @@ using D = DialectType;
 constexpr KindSet kNestedQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery,
                                     Kind::Exists};
 
-// An aggregate of a kind of its own, or a call by an aggregate's name (SQLite's total() too).
+// An aggregate of a kind of its own, or a call by an aggregate's name (SQLite's total() too);
+// SQLite's MIN and MAX of several values pick one of them in each row.
 bool is_aggregate(const Expression& node) {
   if (kAggregateKinds.contains(node.kind())) return true;
+  if (is_call_named_any(node, {"MIN", "MAX"}) && call_arguments(node).size() > 1) return false;
   const std::string_view name = call_name(node);
   return !name.empty() && (parser::is_aggregate_function_name(name, parser::NameCase::AnyAscii) ||
                            is_call_named_any(node, {"TOTAL", "JSON_GROUP_ARRAY", "JSON_GROUP_OBJECT", "GROUPING"}));

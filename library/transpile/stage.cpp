@@ -219,7 +219,9 @@ constexpr StageStep kStageSteps[] = {
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) {
-       return source_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) && !target_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena});
+       // The MySQL family writes the ISO week as its WEEK in mode 3 already.
+       return source_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) &&
+              !target_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) && !kMySqlFamily.contains(c.target());
      },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), iso_week_call_as_week_of_year); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },

@@ -131,9 +131,10 @@ DIVISIONS = [
     ("postgres", "snowflake", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t",
      "SELECT CAST(TRUNC(7 / 2) AS BIGINT), CAST(TRUNC(-7 / 2) AS BIGINT), CAST(TRUNC(COUNT(*) / 2) AS BIGINT) FROM t"),
     ("sqlite", "snowflake", "SELECT CAST(a AS INTEGER) / 3 FROM t", "SELECT CAST(TRUNC(CAST(TRUNC(a) AS BIGINT) / 3) AS BIGINT) FROM t"),
-    ("postgres", "clickhouse", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t",
+    ("sqlite", "clickhouse", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t",
      "SELECT intDiv(7, 2), intDiv(-7, 2), intDiv(COUNT(*), 2) FROM t"),
-    ("tsql", "clickhouse", "SELECT 7 / 2", "SELECT intDiv(7, 2)"),
+    ("fabric", "clickhouse", "SELECT 7 / 2", "SELECT intDiv(7, 2)"),
+    ("trino", "clickhouse", "SELECT CAST(a AS INTEGER) / 2 FROM t", "SELECT intDiv(CAST(ROUND(a, 0) AS Nullable(Int32)), 2) FROM t"),
     ("postgres", "oracle", "SELECT 7 / 2 FROM t", "SELECT CAST(TRUNC(7 / 2) AS INT) FROM t"),
     ("trino", "exasol", "SELECT 7 / 2", "SELECT DIV(7, 2)"),
     # A fraction divides as one.
@@ -147,7 +148,8 @@ def test_integer_division_keeps_its_integer_quotient(m, source, target, sql, wri
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
 
 
-@pytest.mark.parametrize("target", ["snowflake", "oracle", "exasol", "clickhouse"])
-def test_integer_division_of_unknown_operands_is_noted(m, target):
+@pytest.mark.parametrize("source, target", [("postgres", "snowflake"), ("postgres", "oracle"), ("trino", "exasol"),
+                                            ("sqlite", "clickhouse"), ("postgres", "clickhouse")])
+def test_integer_division_of_unknown_operands_is_noted(m, source, target):
     with pytest.raises(m.TranspileError, match="Unsupported: .*division"):
-        m.transpile("SELECT a / b FROM t", read="postgres", write=target, unsupported_level="raise")
+        m.transpile("SELECT a / b FROM t", read=source, write=target, unsupported_level="raise")
