@@ -131,6 +131,11 @@ DIVISIONS = [
     ("postgres", "snowflake", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t",
      "SELECT CAST(TRUNC(7 / 2) AS BIGINT), CAST(TRUNC(-7 / 2) AS BIGINT), CAST(TRUNC(COUNT(*) / 2) AS BIGINT) FROM t"),
     ("sqlite", "snowflake", "SELECT CAST(a AS INTEGER) / 3 FROM t", "SELECT CAST(TRUNC(CAST(TRUNC(a) AS BIGINT) / 3) AS BIGINT) FROM t"),
+    # Past a million Snowflake's rounded quotient may reach the next integer (1999999999 / 10^9
+    # is 2.000000): the multiple the dividend truncates to is divided instead.
+    ("postgres", "snowflake", "SELECT COUNT(*) / 1000000000, CAST(a AS BIGINT) / CAST(b AS INT) FROM t",
+     "SELECT CAST((COUNT(*) - MOD(COUNT(*), 1000000000)) / 1000000000 AS BIGINT), "
+     "CAST((CAST(a AS BIGINT) - MOD(CAST(a AS BIGINT), NULLIF(CAST(b AS INT), 0))) / NULLIF(CAST(b AS INT), 0) AS BIGINT) FROM t"),
     ("sqlite", "clickhouse", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t",
      "SELECT intDiv(7, 2), intDiv(-7, 2), intDiv(COUNT(*), 2) FROM t"),
     ("fabric", "clickhouse", "SELECT 7 / 2", "SELECT intDiv(7, 2)"),
@@ -146,6 +151,13 @@ DIVISIONS = [
 @pytest.mark.parametrize("source, target, sql, written", DIVISIONS)
 def test_integer_division_keeps_its_integer_quotient(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+# An operand that may give another value when written twice keeps the rounded quotient, noted.
+def test_snowflake_division_of_drawn_values_is_noted(m):
+    with pytest.raises(m.TranspileError, match="Snowflake rounds to six places"):
+        m.transpile("SELECT CAST(RANDOM() * 10 AS INT) / CAST(b AS INT) FROM t", read="postgres", write="snowflake",
+                    unsupported_level="raise")
 
 
 @pytest.mark.parametrize("source, target", [("postgres", "snowflake"), ("postgres", "oracle"), ("trino", "exasol"),
