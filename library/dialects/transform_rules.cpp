@@ -355,6 +355,15 @@ ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
   return make_cast(std::move(quotient), ast::DataType{ast::DataType::BigInt{}});
 }
 
+ExprPtr int_div_as_exact_multiple(ExprPtr node) {
+  auto& div = node->as<ast::BinaryFunc>();
+  if (!div.this_ || !div.expression) return node;
+  ExprPtr divisor = nonzero_divisor(std::move(div.expression));
+  ExprPtr remainder = fresh("MOD", present_args(copy_node(*div.this_), copy_node(*divisor)));
+  ExprPtr multiple = make_paren(make_binary(Kind::Sub, std::move(div.this_), std::move(remainder)));
+  return make_cast(make_binary(Kind::Div, std::move(multiple), std::move(divisor)), ast::DataType{ast::DataType::BigInt{}});
+}
+
 ExprPtr int_div_as_guarded_call(ExprPtr node) {
   auto& div = node->as<ast::BinaryFunc>();
   if (!div.this_ || !div.expression) return node;

@@ -170,6 +170,9 @@ ExprPtr int_div_truncated(ExprPtr node) {
   return int_div_as_truncated_quotient(std::move(node), Trunc);
 }
 inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCATE", kCastTruncates = "";
+// a DIV b as CAST((a - MOD(a, b)) / b AS BIGINT), the multiple of b that a truncates to, over
+// b: exact where `/` rounds its quotient (a divisor of zero gives NULL, as NULLIF(b, 0)).
+ExprPtr int_div_as_exact_multiple(ExprPtr node);
 // a DIV b as the call DIV(a, NULLIF(b, 0)) that truncates as the operator does.
 ExprPtr int_div_as_guarded_call(ExprPtr node);
 

@@ -1460,16 +1460,21 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
 
 // Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
 // and truncates only with DIV, DuckDB's and Vertica's only with //, the Hive family's and
-// BigQuery's only with DIV.
+// BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the fraction and
+// ClickHouse's is a float division, each with a truncating form of its own.
 constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
                                                 D::CockroachDB, D::TSQL,     D::Fabric,      D::SQLite,
                                                 D::Trino,      D::Presto,   D::Athena,      D::Teradata};
-constexpr DialectSet kFractionDivisionTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::DuckDB,
-                                              D::Vertica, D::Hive, D::Spark, D::Databricks, D::BigQuery};
+constexpr DialectSet kFractionDivisionTargets{D::MySQL,  D::Doris,     D::StarRocks, D::SingleStore, D::TiDB,
+                                              D::DuckDB, D::Vertica,   D::Hive,      D::Spark,       D::Databricks,
+                                              D::BigQuery, D::Snowflake, D::ClickHouse, D::Oracle,     D::Exasol};
 
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source) ||
       !kFractionDivisionTargets.contains(context.target))
+    return false;
+  // Their division reaches ClickHouse through its own rewrite, which casts to the operands' widths.
+  if (context.target == D::ClickHouse && DialectSet{D::PostgreSQL, D::Redshift, D::TSQL}.contains(context.source))
     return false;
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;

@@ -50,6 +50,15 @@ Result<void> rewrite_column_default_names(ColumnDef& column) {
 
 }  // namespace
 
+ExprPtr iso_week_call_as_week_of_year(ExprPtr node) {
+  if (!is_call_named_any(*node, {"WEEK", "WEEKOFYEAR"}) || node->kind() != Kind::Function) return node;
+  auto& call = node->as<Function>();
+  if (call.quoted || !call.qualified_name.empty() || call.args.size() != 1 || !call.args[0]) return node;
+  UnaryFunc week;
+  week.this_ = std::move(call.args[0]);
+  return make_node(Kind::WeekOfYear, std::move(week));
+}
+
 ExprPtr collapse_tsql_json_fallback(ExprPtr node) {
   if (!is_function_named(*node, "ISNULL")) return node;
   auto& args = node->as<Function>().args;

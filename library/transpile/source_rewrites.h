@@ -8,6 +8,9 @@
 
 namespace trelvane::transpile {
 
+// DuckDB's and the Trino family's WEEK(d) and WEEKOFYEAR(d), the ISO week, as the node each
+// target writes its ISO week for: SQLite, PostgreSQL and T-SQL have neither call.
+ast::ExprPtr iso_week_call_as_week_of_year(ast::ExprPtr node);
 // ISNULL(JSON_QUERY(...), JSON_VALUE(...)) as the JSON_QUERY call alone.
 ast::ExprPtr collapse_tsql_json_fallback(ast::ExprPtr node);
 // INT4(x) as CAST(x AS INT) (T-SQL and Fabric write it their own way).

@@ -16,6 +16,7 @@
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
 #include "transpile/bigquery_weeks.h"
+#include "transpile/bit_strings.h"
 #include "transpile/bit_values.h"
 #include "transpile/clickhouse_alter_columns.h"
 #include "transpile/clickhouse_group_aliases.h"
@@ -33,6 +34,7 @@
 #include "transpile/snowflake_source.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
+#include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
 #include "transpile/tsql_expressions.h"
@@ -126,6 +128,8 @@ bool is_datetimeoffset(const ast::DataType& type) {
   const auto* custom = std::get_if<ast::DataType::Custom>(&type.v);
   return custom && ascii_iequals(custom->name, "DATETIMEOFFSET");
 }
+// The sources whose X'...' is a string of bits, as B'...' is.
+constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -202,6 +206,11 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
+    // SQLite's columns outside GROUP BY, which other engines refuse.
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return sqlite_bare_columns_as_aggregates(std::move(n), c.target()); });
+     }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
@@ -209,6 +218,12 @@ constexpr StageStep kStageSteps[] = {
                                       c.nodes_bound());
      }},
     // 12-15. Source idioms.
+    {[](const Ctx& c) {
+       // The MySQL family writes the ISO week as its WEEK in mode 3 already.
+       return source_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) &&
+              !target_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) && !kMySqlFamily.contains(c.target());
+     },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), iso_week_call_as_week_of_year); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
@@ -285,6 +300,11 @@ constexpr StageStep kStageSteps[] = {
        if (!compared) return compared;
        return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, postgres_char_cast);
      }},
+    // Strings of bits, which SQLite has no type for.
+    {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
+     [](const Ctx& c, ExprPtr s) { return bit_strings_for_sqlite(std::move(s), kBitHexSources.contains(c.source())); }},
+    {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && kMySqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return bit_string_casts_as_numbers(std::move(s), true); }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {

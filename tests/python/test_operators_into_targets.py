@@ -10,7 +10,9 @@ INTEGER_DIVISION = [
     # DIV truncates toward zero and gives NULL for a zero divisor; a nonzero number stays bare.
     ("mysql", "tsql", "SELECT a DIV b, 7 DIV 2 FROM t", "SELECT CAST(a / NULLIF(b, 0) AS BIGINT), CAST(7 / 2 AS BIGINT) FROM t"),
     ("mysql", "fabric", "SELECT a DIV b FROM t", "SELECT CAST(a / NULLIF(b, 0) AS BIGINT) FROM t"),
-    ("mysql", "snowflake", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
+    # Snowflake rounds a quotient to six places: TRUNC of it is exact for a divisor up to a million.
+    ("mysql", "snowflake", "SELECT a DIV b, a DIV 1000 FROM t",
+     "SELECT CAST((a - MOD(a, NULLIF(b, 0))) / NULLIF(b, 0) AS BIGINT), CAST(TRUNC(a / 1000) AS BIGINT) FROM t"),
     ("mysql", "oracle", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS INT) FROM t"),
     ("mysql", "trino", "SELECT (a + 1) DIV (b - 1) FROM t",
      "SELECT CAST(TRUNCATE((a + 1) / NULLIF((b - 1), 0)) AS BIGINT) FROM t"),

@@ -1,6 +1,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "dialects/snowflake/snowflake_transform.h"
 
 #include "dialects/transform_rules.h"
+#include "dialects/transform_notes.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -316,6 +319,29 @@ bool target_rules_act_on(Kind kind) {
   return acting[static_cast<std::size_t>(kind)];
 }
 
+// Snowflake's `/` rounds its quotient to six places, so TRUNC of it is the integer quotient
+// only for a divisor of at most a million (1999999999 / 1000000000 rounds to 2.000000). A larger
+// or unknown divisor divides the multiple of it that the dividend truncates to, written twice
+// where both operands give the same value when written twice.
+constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn, Kind::Random, Kind::Randstr, Kind::Uuid, Kind::Uniform,
+                               Kind::Subquery, Kind::Function, Kind::AggregateFunction};
+bool divisor_rounds_exactly(const Expression& divisor) {
+  const auto text = number_literal_text(divisor);
+  std::uint64_t value = 0;
+  const char* end = text ? text->data() + text->size() : nullptr;
+  return text && std::from_chars(text->data(), end, value).ptr == end && value <= 1000000;
+}
+bool repeats_its_value(const Expression& operand) {
+  return !traversal::any_node(operand, [](const Expression& n) { return kDrawnValues.contains(n.kind()); });
+}
+ExprPtr integer_division(ExprPtr node) {
+  const auto& div = node->as<BinaryFunc>();
+  if (!div.this_ || !div.expression || divisor_rounds_exactly(*div.expression)) return int_div_truncated<kTruncCall>(std::move(node));
+  if (repeats_its_value(*div.this_) && repeats_its_value(*div.expression)) return int_div_as_exact_multiple(std::move(node));
+  note_unsupported("an integer division by a divisor that may pass a million, whose quotient Snowflake rounds to six places");
+  return int_div_truncated<kTruncCall>(std::move(node));
+}
+
 // One round of the rules; `rewritten` is set when the result may meet another rule.
 ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
   switch (node->kind()) {
@@ -350,7 +376,7 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
     case Kind::Alias: return aliased_flatten(std::move(node));
     case Kind::Lateral: return lateral_flatten(std::move(node));
     case Kind::Select: return lateral_views_to_flatten(std::move(node));
-    case Kind::IntDiv: return int_div_truncated<kTruncCall>(std::move(node));
+    case Kind::IntDiv: return integer_division(std::move(node));
     default: break;
   }
   const Kind kind = node->kind();

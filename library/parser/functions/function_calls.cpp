@@ -1174,7 +1174,9 @@ namespace {
 // A call read by a parser of its own keeps the comments after its ")" as the generic call does,
 // and those before it, which no argument after them takes (F(/* c */)), with them.
 void keep_closing_comments(Parser& p, ast::Expression& call) {
-  if (p.index == 0) return;
+  // A ")" the parser supplied (a ClickHouse statement cut short) has no comments after it: those
+  // of the token before are the call's that token closed.
+  if (p.index == 0 || p.synthetic_close_index == p.index) return;
   const SourceToken& close = p.tokens[p.index - 1];
   if (close.token_type != TT::RParen) return;
   if (call.kind() == Kind::Function) {

@@ -1,6 +1,7 @@
 // Table factors that call something: a name followed by "(" in FROM (with the argument forms
 // that UNNEST, JSON_TABLE, VIEW and MERGE over a query and the HANA functions have), and the
 // LATERAL forms.
+#include <algorithm>
 #include <optional>
 
 #include "parser/core/comment_ownership.h"
@@ -191,20 +192,23 @@ Result<ExprPtr> parse_one_part_table_function(Parser& p, ast::Identifier name) {
   return parse_call_member_name(p, std::move(call));
 }
 
-// s.f(...) and c.s.f(...): no special names; HANA keeps the parts.
+// s.f(...) and c.s.f(...): no special names; HANA keeps the parts, and so does every dialect
+// when a part is quoted, which the name joined by dots would no longer tell ("@x".f is not
+// the one name `@x.f`).
 Result<ExprPtr> parse_qualified_table_function(Parser& p, std::vector<ast::Identifier> parts) {
   std::string name;
   for (const ast::Identifier& part : parts) name += (name.empty() ? "" : ".") + part.name;
   std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
-  if (!p.is(DialectType::HANA)) return make_call(std::move(name), std::move(args), previous_token_trailing_comments(p));
-  ast::Function f;
-  f.name = std::move(name);
-  f.args = std::move(args);
+  const bool quoted_part = std::ranges::any_of(parts, [](const ast::Identifier& part) { return part.quoted; });
+  if (!p.is(DialectType::HANA) && !quoted_part)
+    return make_call(std::move(name), std::move(args), previous_token_trailing_comments(p));
+  ExprPtr call = make_call(std::move(name), std::move(args),
+                           p.is(DialectType::HANA) ? std::vector<std::string>{} : previous_token_trailing_comments(p));
   for (ast::Identifier& part : parts) {
     part.trailing_comments.clear();
-    f.qualified_name.push_back(std::move(part));
+    call->as<ast::Function>().qualified_name.push_back(std::move(part));
   }
-  return ast::make_node(Kind::Function, std::move(f));
+  return call;
 }
 
 // --- LATERAL ---
