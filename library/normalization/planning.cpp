@@ -368,7 +368,12 @@ constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
 
 Plan bigquery_to_other_targets(const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(2) : std::nullopt; }
 
+// SQLite has no LPAD or RPAD: they are spelt out there.
+Plan padded_in_sqlite(const Function&, const Pair& p) { return p.t == D::SQLite ? scalar(7) : std::nullopt; }
+
 constexpr NameRule kBigQueryOwnRules[] = {
+    {"LPAD", padded_in_sqlite},
+    {"RPAD", padded_in_sqlite},
     {"DATE", [](const Function& f, const Pair& p) { return p.t == D::DuckDB && f.args.size() == 2 ? scalar(2) : std::nullopt; }},
     {"ARRAY",
      [](const Function& f, const Pair& p) {
@@ -616,7 +621,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE", "ELT", "PRINTF",
+    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
@@ -899,7 +904,7 @@ bool has_json_returning_clause(const Expression& node) {
 
 bool similar_to_pattern_is_like_compatible(const SimilarToExpr& s) {
   auto text = s.pattern ? string_kind_literal_text(*s.pattern) : std::nullopt;
-  return text && text->find_first_of("\\()*+?{}|") == std::string_view::npos;
+  return text && text->find_first_of("\\()*+?{}|[") == std::string_view::npos;
 }
 
 constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,        Kind::Max,

@@ -28,7 +28,7 @@ enum class PastFirst : std::uint8_t { Shortened, FromFirst, Empty, Null, Unknown
 
 PastFirst past_first(D source) {
   if (DialectSet{D::Spark, D::Databricks, D::SQLite}.contains(source)) return PastFirst::Shortened;
-  if (source == D::BigQuery) return PastFirst::FromFirst;
+  if (source == D::BigQuery || source == D::DuckDB) return PastFirst::FromFirst;
   if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Hive, D::Presto, D::Trino, D::Athena}.contains(source))
     return PastFirst::Empty;
   if (source == D::Oracle) return PastFirst::Null;
@@ -122,6 +122,73 @@ bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context
   }
   if (past == PastFirst::Unknown) dialects::note_unsupported("SUBSTRING of a negative start past the first character");
   node = counted_from_length(sub, past, back);
+  return true;
+}
+
+namespace {
+
+ExprPtr character_length(ExprPtr text) {
+  UnaryFunc length;
+  length.this_ = std::move(text);
+  return make_node(Kind::Length, std::move(length));
+}
+
+// What the source gives for a text shorter than `back`, the start counted back from its end.
+ExprPtr shorter_text_value(SubstringFunc sub, PastFirst past, std::int64_t back) {
+  switch (past) {
+    case PastFirst::Empty: return functions::str("");
+    case PastFirst::Null: return make_null();
+    case PastFirst::Shortened:
+      // The characters from the first up to start + length - 1, counted from the end.
+      if (sub.length)
+        sub.length = fn("GREATEST", bin(Kind::Sub, bin(Kind::Add, std::move(sub.length), character_length(copy_node(*sub.this_))),
+                                        num(back)),
+                        num(0));
+      return with_start(sub, num(1));
+    case PastFirst::FromFirst:
+    case PastFirst::Unknown: break;
+  }
+  return with_start(sub, num(1));
+}
+
+}  // namespace
+
+bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& context) {
+  const PastFirst source = past_first(context.source), target = past_first(context.target);
+  if (source == target || source == PastFirst::Unknown || target == PastFirst::Unknown) return false;
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!sub.this_ || !start || *start >= 0 || *start < -1'000'000) return false;
+  const std::int64_t back = -*start;
+  if (const auto text = functions::plain_string_text(sub.this_.get())) {
+    const std::int64_t first = character_count(*text) - back + 1;
+    if (first >= 1) return false;
+    node = literal_past_first(sub, source, first);
+    return true;
+  }
+  // Where the text is long enough the target counts back as the source does; a NULL text
+  // fails the test and gives NULL from the substring.
+  ExprPtr shorter = shorter_text_value(std::move(copy_node(*node)->as<SubstringFunc>()), source, back);
+  ExprPtr test = bin(Kind::Lt, character_length(copy_node(*sub.this_)), num(back));
+  node = functions::case_when(std::move(test), std::move(shorter), std::move(node));
+  return true;
+}
+
+bool substring_from_first(ExprPtr& node, const NormalizationContext&) {
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!start) {
+    if (sub.start && !functions::is_number(sub.start.get()) && !never_negative(*sub.start))
+      dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
+    return false;
+  }
+  if (*start >= 1 || *start < -1'000'000) return false;
+  if (sub.length) {
+    const auto length = functions::integer_value(sub.length.get());
+    sub.length = length ? num(std::max<std::int64_t>(*length + *start - 1, 0))
+                        : bin(Kind::Sub, std::move(sub.length), num(1 - *start));
+  }
+  sub.start = num(1);
   return true;
 }
 
