@@ -1053,6 +1053,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::SimilarTo,
      [](const NormalizationContext& c) { return kPostgresDescendants.contains(c.source) && c.target == D::DuckDB; },
      similar_to_pattern_as_regexp},
+    {Kind::SimilarTo,
+     [](const NormalizationContext& c) {
+       return kPostgresDescendants.contains(c.source) && kRegexpsForSimilarTo.contains(c.target);
+     },
+     similar_to_pattern_as_regexp_test},
     {Kind::Trim,
      [](const NormalizationContext& c) {
        return c.source != D::Generic && c.target != D::Generic;

@@ -13,6 +13,7 @@
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "dialects/date_part_field.h"
+#include "normalization/text_patterns.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -902,10 +903,6 @@ bool has_json_returning_clause(const Expression& node) {
   }
 }
 
-bool similar_to_pattern_is_like_compatible(const SimilarToExpr& s) {
-  auto text = s.pattern ? string_kind_literal_text(*s.pattern) : std::nullopt;
-  return text && text->find_first_of("\\()*+?{}|[") == std::string_view::npos;
-}
 
 constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,        Kind::Max,
                                    Kind::CountIf, Kind::StddevPop,  Kind::StddevSamp, Kind::VarPop,
@@ -1297,7 +1294,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::SimilarTo:
       return kPostgresOrCockroach.contains(p.s) && (tsql_target || p.target({D::SQLite, D::MySQL})) &&
-                     similar_to_pattern_is_like_compatible(node.as<SimilarToExpr>())
+                     similar_to_reads_as_like(node.as<SimilarToExpr>())
                  ? op(8) : std::nullopt;
     case Kind::Any: {
       const auto& q = node.as<QuantifiedExpr>();

@@ -82,22 +82,32 @@ ExprPtr noted_start(SubstringFunc& sub, std::int64_t start) {
   return with_start(sub, num(start));
 }
 
-// A start no row can make negative: a count or position found, a literal, or their sum.
-bool never_negative(const Expression& e) {
-  if (const auto value = functions::integer_value(&e)) return *value >= 0;
+// The least value a start can take in any row: a literal's, 0 for a count or a position found
+// (0 where it is not), their sum's; none where it is not known.
+std::optional<std::int64_t> least_start(const Expression& e) {
+  if (const auto value = functions::integer_value(&e)) return value;
   switch (e.kind()) {
-    case Kind::Paren: return e.as<Paren>().this_ && never_negative(*e.as<Paren>().this_);
+    case Kind::Paren: return e.as<Paren>().this_ ? least_start(*e.as<Paren>().this_) : std::nullopt;
     case Kind::Add: {
       const auto& op = e.as<BinaryOp>();
-      return op.left && op.right && never_negative(*op.left) && never_negative(*op.right);
+      const auto left = op.left ? least_start(*op.left) : std::nullopt;
+      const auto right = op.right ? least_start(*op.right) : std::nullopt;
+      if (!left || !right || *left < -1'000'000 || *right < -1'000'000) return std::nullopt;
+      return *left + *right;
     }
     case Kind::Length:
     case Kind::Position:
-    case Kind::StrPosition: return true;
+    case Kind::StrPosition: return 0;
     case Kind::Function:
-      return is_function_named_any(e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"});
-    default: return false;
+      if (is_function_named_any(e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"})) return 0;
+      return std::nullopt;
+    default: return std::nullopt;
   }
+}
+
+bool never_negative(const Expression& e) {
+  const auto least = least_start(e);
+  return least && *least >= 0;
 }
 
 }  // namespace
@@ -174,11 +184,14 @@ bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& c
   return true;
 }
 
-bool substring_from_first(ExprPtr& node, const NormalizationContext&) {
+bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
   auto& sub = node->as<SubstringFunc>();
   const auto start = functions::integer_value(sub.start.get());
   if (!start) {
-    if (sub.start && !functions::is_number(sub.start.get()) && !never_negative(*sub.start))
+    // SQLite and DuckDB count the length from a start of 0 as PostgreSQL does.
+    const std::int64_t first = context.target == D::SQLite || context.target == D::DuckDB ? 0 : 1;
+    const auto least = sub.start ? least_start(*sub.start) : std::nullopt;
+    if (sub.start && !functions::is_number(sub.start.get()) && !(least && *least >= first))
       dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
     return false;
   }

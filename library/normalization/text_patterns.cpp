@@ -7,6 +7,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 
@@ -52,7 +53,8 @@ std::optional<std::size_t> copy_bracket(std::string_view pattern, std::size_t at
 
 // The regular expression a SQL pattern of SIMILAR TO stands for: % and _ are its wildcards, the
 // escape character makes the next one itself, and a point, ^, $ or backslash, which a regular
-// expression reads as its own, stand for themselves. None where the pattern holds what has no
+// expression reads as its own, stand for themselves. Groups stay capturing: the POSIX flavours
+// (Oracle's, Snowflake's) read no (?:. None where the pattern holds what has no
 // equal there (an escaped letter or digit, which PostgreSQL passes on as a class, or the
 // substring marker) or does not end.
 std::optional<std::string> sql_pattern_as_regexp(std::string_view pattern, std::optional<char> escape) {
@@ -74,7 +76,6 @@ std::optional<std::string> sql_pattern_as_regexp(std::string_view pattern, std::
     switch (c) {
       case '%': out += ".*"; break;
       case '_': out += '.'; break;
-      case '(': out += "(?:"; break;
       case '.':
       case '^':
       case '$':
@@ -98,6 +99,30 @@ bool similar_escape(const SimilarToExpr& s, std::optional<char>& escape) {
 }
 
 ExprPtr negated_if(bool negate, ExprPtr node) { return negate ? make_not(std::move(node)) : std::move(node); }
+
+// The pattern matching the whole text only, as a group between anchors.
+ExprPtr anchored(ExprPtr pattern) {
+  if (const auto text = plain_string_text(pattern.get())) return str("^(" + std::string(*text) + ")$");
+  return make_paren(bin(Kind::Concat, bin(Kind::Concat, str("^("), std::move(pattern)), str(")$")));
+}
+
+ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate) {
+  RegexpFunc test;
+  test.this_ = std::move(text);
+  test.pattern = anchored(std::move(pattern));
+  return negated_if(negate, make_node(Kind::RegexpLike, std::move(test)));
+}
+
+// The regular expression of a SIMILAR TO's text pattern under its escape; none where it has none.
+std::optional<std::string> similar_to_regexp(const SimilarToExpr& s) {
+  std::optional<char> escape;
+  const auto text = plain_string_text(s.pattern.get());
+  return text && similar_escape(s, escape) ? sql_pattern_as_regexp(*text, escape) : std::nullopt;
+}
+
+void note_unconverted_similar_to() {
+  dialects::note_unsupported("SIMILAR TO of a pattern other than a text of wildcards, classes and repeats");
+}
 
 // The text as a regular expression of its characters, each read as itself.
 std::string regexp_of_text(std::string_view text) {
@@ -144,21 +169,34 @@ bool similar_to_regexp_as_regexp_test(ExprPtr& node, const NormalizationContext&
     dialects::note_unsupported("DuckDB's SIMILAR TO with ESCAPE");
     return false;
   }
-  RegexpFunc test;
-  test.this_ = std::move(s.this_);
-  test.pattern = functions::whole_text_pattern(std::move(s.pattern));
-  node = negated_if(s.not_, make_node(Kind::RegexpLike, std::move(test)));
+  node = regexp_test(std::move(s.this_), std::move(s.pattern), s.not_);
+  return true;
+}
+
+bool similar_to_reads_as_like(const SimilarToExpr& s) {
+  const auto text = s.pattern ? string_kind_literal_text(*s.pattern) : std::nullopt;
+  return text && text->find_first_of("\\()*+?{}|[") == std::string_view::npos;
+}
+
+bool similar_to_pattern_as_regexp_test(ExprPtr& node, const NormalizationContext& context) {
+  auto& s = node->as<SimilarToExpr>();
+  if (!s.this_ || !s.pattern || (context.target == DialectType::MySQL && !s.escape && similar_to_reads_as_like(s)))
+    return false;
+  const auto regexp = similar_to_regexp(s);
+  if (!regexp) {
+    note_unconverted_similar_to();
+    return false;
+  }
+  node = regexp_test(std::move(s.this_), str(*regexp), s.not_);
   return true;
 }
 
 bool similar_to_pattern_as_regexp(ExprPtr& node, const NormalizationContext&) {
   auto& s = node->as<SimilarToExpr>();
   if (!s.this_ || !s.pattern) return false;
-  std::optional<char> escape;
-  const auto text = plain_string_text(s.pattern.get());
-  const auto regexp = text && similar_escape(s, escape) ? sql_pattern_as_regexp(*text, escape) : std::nullopt;
+  const auto regexp = similar_to_regexp(s);
   if (!regexp) {
-    dialects::note_unsupported("SIMILAR TO of a pattern other than a text of wildcards, classes and repeats");
+    note_unconverted_similar_to();
     return false;
   }
   s.pattern = str(*regexp);

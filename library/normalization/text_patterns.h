@@ -4,6 +4,7 @@
 // target has none.
 #pragma once
 
+#include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_families.h"
 #include "normalization/context.h"
@@ -11,15 +12,27 @@
 namespace trelvane::normalization {
 
 // The dialects whose TRIM removes repeats of its whole text rather than any of its characters.
+// The targets without SIMILAR TO whose regular expressions take PostgreSQL's pattern once
+// converted.
+inline constexpr DialectSet kRegexpsForSimilarTo{
+    DialectType::Snowflake, DialectType::BigQuery, DialectType::Spark,       DialectType::Databricks,
+    DialectType::Hive,      DialectType::Trino,    DialectType::Presto,      DialectType::Athena,
+    DialectType::ClickHouse, DialectType::Oracle,  DialectType::MySQL,       DialectType::SingleStore,
+    DialectType::TiDB,      DialectType::Doris,    DialectType::StarRocks,   DialectType::Vertica};
 inline constexpr DialectSet kTrimsRepeatedText{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris};
 
+// A SIMILAR TO whose pattern is a text of no characters but LIKE's wildcards among its own.
+bool similar_to_reads_as_like(const ast::SimilarToExpr& s);
 // DuckDB's SIMILAR TO, a regular expression matching the whole text, as the target's
 // regular-expression test anchored at both ends.
 bool similar_to_regexp_as_regexp_test(ast::ExprPtr& node, const NormalizationContext& context);
 // PostgreSQL's SIMILAR TO, a SQL pattern, as the regular expression DuckDB's SIMILAR TO reads;
 // a pattern or escape other than a text is noted.
 bool similar_to_pattern_as_regexp(ast::ExprPtr& node, const NormalizationContext& context);
+// PostgreSQL's SIMILAR TO as the regular-expression test of a target that has no SIMILAR TO,
+// anchored at both ends; a pattern LIKE reads alike stays for MySQL's LIKE.
+bool similar_to_pattern_as_regexp_test(ast::ExprPtr& node, const NormalizationContext& context);
 // TRIM of a text of several characters between a dialect that removes its repeats and one
 // that removes any of its characters: a regular-expression replacement that removes what the
 // source removes, noted where the characters are not a text.

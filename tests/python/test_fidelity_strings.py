@@ -25,7 +25,10 @@ CASES = [
     ("postgres", "SELECT SUBSTRING('hello', -1, 3), SUBSTRING('hello' FROM -3), SUBSTRING('hello', 0, 2)", [("h", "hello", "h")]),
     ("postgres", "SELECT SUBSTR(s, -1, 3) FROM vals ORDER BY id", ["a", "", None, "a", "H"]),
     ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id", ["", "", None, "ab  ", "llo World"]),
-    ("postgres", "SELECT SUBSTRING(s, LENGTH(s)) FROM vals ORDER BY id", ["c", "", None, " ", "d"]),
+    ("postgres", "SELECT SUBSTRING(s, LENGTH(s) + 1), SUBSTRING(s, POSITION('b' IN s) + 1) FROM vals ORDER BY id",
+     [("", "c"), ("", ""), (None, None), ("", "  "), ("", "Hello World")]),
+    # A position not found is 0: the text from its first character here and in SQLite, '' in MySQL.
+    ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id", ["bc", "", None, "b  ", "Hello World"]),
     ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING('hello', -9, 2) FROM vals ORDER BY id",
      [("bc", ""), ("", ""), (None, ""), ("  ", ""), ("ld", "")]),
     ("sqlite", "SELECT substr(s, -3) FROM vals ORDER BY id", ["abc", "", None, "b  ", "rld"]),
@@ -39,6 +42,8 @@ CASES = [
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id",
      ["[abc|7]", "[|-7]", "[|]", "[ab  |0]", "[Hello World|3]"]),
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')", "   ab|c"),
+    ("postgres", "SELECT FORMAT('%s/%s/%s', n > 1, TRUE, n IS NULL) FROM vals ORDER BY id",
+     ["t/t/f", "f/t/f", "/t/t", "f/t/f", "t/t/f"]),
     # MySQL's TRIM takes off repeats of its whole text, the others any of its characters.
     ("mysql", "SELECT TRIM(TRAILING 'xy' FROM 'abyxy'), TRIM(LEADING 'ab' FROM 'ababa'), TRIM(BOTH 'x' FROM 'xxaxx')",
      [("aby", "a", "a")]),
@@ -82,6 +87,8 @@ REFUSED = {
     ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: SUBSTRING of a start that may be before the first character is not supported in {target}"
         for target in ("sqlite", "mysql")},
+    ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a format other than a text of %s and %% is not supported in {target}"
         for target in ("sqlite", "mysql")},
@@ -89,7 +96,7 @@ REFUSED = {
         _NO_REGEXP_REPLACE,
     ("mysql", "SELECT TRIM(BOTH '.*' FROM '.*.*a.*'), TRIM('ab' FROM 'abba')"): _NO_REGEXP_REPLACE,
     ("postgres", "SELECT 'abd' SIMILAR TO 'ab[cd]', 'abab' SIMILAR TO '(ab)+', 'ac' SIMILAR TO 'a(b|c)', 'a^$' SIMILAR TO 'a^$'"): {
-        target: f"Unsupported: SIMILAR TO is not supported in {target}" for target in ("sqlite", "mysql")},
+        "sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
         _NO_REGEXP,
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
@@ -124,11 +131,11 @@ WRITTEN = [
     ("postgres", "duckdb", "SELECT s LIKE 'a_b%'", "SELECT s LIKE 'a_b%'"),
     ("duckdb", "postgres", r"SELECT s LIKE 'a\b', s LIKE t", r"SELECT s LIKE 'a\\b', s LIKE REPLACE(t, '\', '\\')"),
     ("postgres", "duckdb", "SELECT s SIMILAR TO 'a%b_', s NOT SIMILAR TO '(a|b)*c.d'",
-     r"SELECT s SIMILAR TO 'a.*b.', s NOT SIMILAR TO '(?:a|b)*c\.d'"),
+     r"SELECT s SIMILAR TO 'a.*b.', s NOT SIMILAR TO '(a|b)*c\.d'"),
     ("postgres", "duckdb", r"SELECT s SIMILAR TO 'a\%[x-z]' , s SIMILAR TO 'a!_' ESCAPE '!'",
      r"SELECT s SIMILAR TO 'a%[x-z]', s SIMILAR TO 'a_'"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a.*b', s NOT SIMILAR TO '[0-9]+'",
-     "SELECT s ~ '^(?:a.*b)$', NOT s ~ '^(?:[0-9]+)$'"),
+     "SELECT s ~ '^(a.*b)$', NOT s ~ '^([0-9]+)$'"),
     ("postgres", "duckdb", "SELECT SUBSTRING(s, -2, 4), SUBSTRING('hello', -1, 3)",
      "SELECT SUBSTRING(s, 1, 1), SUBSTRING('hello', 1, 1)"),
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),

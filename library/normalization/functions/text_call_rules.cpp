@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -286,9 +288,21 @@ bool postgres_format(const Call& c) { return c.n() >= 1 && kPostgresDescendants.
 // T-SQL's and Fabric's CONCAT, which reads NULL as '', is written by the PostgreSQL to T-SQL stage.
 bool postgres_format_outside_tsql(const Call& c) { return postgres_format(c) && !kTsqlFamily.contains(c.target()); }
 constexpr DialectSet kPostgresFormat{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+// Truth values, which PostgreSQL's FORMAT writes t and f and a cast to text true and false.
+constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,       Kind::Neq,       Kind::Lt,      Kind::Lte,    Kind::Gt,
+                               Kind::Gte,     Kind::And,      Kind::Or,        Kind::Not,     Kind::Like,   Kind::ILike,
+                               Kind::In,      Kind::Between,  Kind::IsNull,    Kind::IsTrue,  Kind::IsFalse, Kind::Exists,
+                               Kind::SimilarTo, Kind::RegexpLike, Kind::NullSafeEq, Kind::Glob};
 ExprPtr formatted_value(ExprPtr value) {
   if (is_plain_string(value.get())) return value;
   if (value->kind() == Kind::Null) return str("");
+  if (kTruthValued.contains(value->kind())) {
+    CaseBranches branches;
+    ExprPtr negated = make_not(copy_node(*value));
+    branches.emplace_back(std::move(value), str("t"));
+    branches.emplace_back(std::move(negated), str("f"));
+    return make_case(std::move(branches), str(""));
+  }
   return fn("COALESCE", cast_to(std::move(value), DataType{DataType::Text{}}), str(""));
 }
 ExprPtr joined(ExprPtr left, ExprPtr right) { return left ? bin(Kind::Concat, std::move(left), std::move(right)) : right; }
