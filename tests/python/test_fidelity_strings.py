@@ -67,6 +67,9 @@ CASES = [
      [(1, 1, 1, 1)]),
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'",
      [(1, 0, 0, 1)]),
+    # TO_CHAR's DAY and MONTH are blank-padded to nine characters unless FM comes before them.
+    ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
+     "TO_CHAR(DATE '2024-05-07', 'FMDay Month')", [("Tuesday  , 07 May       2024", "TUESDAY  ", "Tuesday May      ")]),
     # SQLite has no LPAD or RPAD: the text is padded to the length with the fill, or cut to it.
     ("postgres", "SELECT LPAD('ab', 5, 'xy'), RPAD('ab', 4), LPAD('abcdef', 3), RPAD('ab', 0, 'x'), LPAD('ab', -1)",
      [("xyxab", "ab  ", "abc", "", "")]),
@@ -80,6 +83,7 @@ CASES = [
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
+_NO_DAY_NAME = {"sqlite": "Unsupported: a TO_CHAR format with %A is not supported in sqlite"}
 _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
@@ -87,6 +91,8 @@ REFUSED = {
     ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: SUBSTRING of a start that may be before the first character is not supported in {target}"
         for target in ("sqlite", "mysql")},
+    ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
+     "TO_CHAR(DATE '2024-05-07', 'FMDay Month')"): _NO_DAY_NAME,
     ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
@@ -141,6 +147,8 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', s, 1)", "SELECT COALESCE(CAST(s AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(?:xy)+$', '')"),
+    ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
+     "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
 ]
 
 
