@@ -369,12 +369,14 @@ constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
 
 Plan bigquery_to_other_targets(const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(2) : std::nullopt; }
 
-// SQLite has no LPAD or RPAD: they are spelt out there.
-Plan padded_in_sqlite(const Function&, const Pair& p) { return p.t == D::SQLite ? scalar(7) : std::nullopt; }
+// SQLite has no LPAD or RPAD: they are spelt out there; Trino's take the fill always.
+Plan pads_translated(const Function&, const Pair& p) {
+  return p.t == D::SQLite || kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
 
 constexpr NameRule kBigQueryOwnRules[] = {
-    {"LPAD", padded_in_sqlite},
-    {"RPAD", padded_in_sqlite},
+    {"LPAD", pads_translated},
+    {"RPAD", pads_translated},
     {"DATE", [](const Function& f, const Pair& p) { return p.t == D::DuckDB && f.args.size() == 2 ? scalar(2) : std::nullopt; }},
     {"ARRAY",
      [](const Function& f, const Pair& p) {

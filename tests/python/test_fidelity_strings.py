@@ -128,9 +128,10 @@ def test_the_expected_values_are_the_source_engines_own(value_table, source):
     assert not wrong, "\n".join(wrong)
 
 
-# DuckDB is no test engine: the text written for it, and read from it, by its documented rules
-# (no default escape in LIKE; SIMILAR TO a regular expression of the whole text; a negative
-# start of SUBSTRING counted from the end).
+# DuckDB and Trino are no test engines: the text written for them, and read from DuckDB, by
+# their documented rules (no default escape in DuckDB's LIKE; its SIMILAR TO a regular
+# expression of the whole text; its negative start of SUBSTRING counted from the end; Trino's
+# LPAD and RPAD taking the fill always).
 WRITTEN = [
     ("postgres", "duckdb", r"SELECT s LIKE 'a\_b', s NOT LIKE t, s ILIKE '%\%'",
      r"SELECT s LIKE 'a\_b' ESCAPE '\', s NOT LIKE t ESCAPE '\', s ILIKE '%\%' ESCAPE '\'"),
@@ -147,13 +148,15 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', s, 1)", "SELECT COALESCE(CAST(s AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(?:xy)+$', '')"),
+    ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
+    ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
      "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
 ]
 
 
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
-def test_text_written_for_and_from_duckdb(m, source, target, sql, text):
+def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
 
 

@@ -364,6 +364,11 @@ Result<ExprPtr> pad_for_mysql(Call& c) {
   if (c.n() == 2) c.args().push_back(str(" "));
   return std::move(c.node);
 }
+// Trino's LPAD and RPAD take the fill always.
+Result<ExprPtr> pad_with_blanks(Call& c) {
+  c.args().push_back(str(" "));
+  return std::move(c.node);
+}
 Result<ExprPtr> pad_of_mysql(Call& c) {
   if (auto noted = note_empty_fill(c); !noted) return std::unexpected(std::move(noted.error()));
   if (!may_be_negative(c.arg(2))) return std::move(c.node);
@@ -572,6 +577,8 @@ constexpr CallRule kRules[] = {
     kept_noted("RPAD", {D::SQLite}, nullptr, "RPAD"),
     row("LPAD", kMySqlFamily, pad_from_postgres, pad_for_mysql),
     row("RPAD", kMySqlFamily, pad_from_postgres, pad_for_mysql),
+    row("LPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
+    row("RPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("LPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
     row("RPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
     kept("FORMAT", kPostgresFormat, postgres_format),
