@@ -207,8 +207,14 @@ Result<ExprPtr> trim_side(Call& c) {
 }
 // LTRIM, RTRIM and BTRIM take off any of a set of characters; MySQL's TRIM takes off a whole
 // text, which is the same only for a single character: a set of several is taken off by a
-// regular expression, one of unknown value noted.
+// regular expression, one of unknown value noted. StarRocks' TRIM is not known to read either.
+bool single_character_second(const Call& c) {
+  auto text = plain_string_text(c.arg(2));
+  return c.n() == 2 && text && text->size() == 1;
+}
 Result<ExprPtr> trim_side_of_set(Call& c) {
+  if (!kTrimsRepeatedText.contains(c.target()) && !single_character_second(c))
+    return unkept(c.context, "trimming a set of characters", std::move(c.node));
   auto node = trim_side(c);
   if (node) trim_characters_as_source_reads_them(*node, c.context);
   return node;
