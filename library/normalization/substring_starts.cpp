@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -83,26 +84,39 @@ ExprPtr noted_start(SubstringFunc& sub, std::int64_t start) {
 }
 
 // The least value a start can take in any row: a literal's, 0 for a count or a position found
-// (0 where it is not), their sum's; none where it is not known.
-std::optional<std::int64_t> least_start(const Expression& e) {
-  if (const auto value = functions::integer_value(&e)) return value;
-  switch (e.kind()) {
-    case Kind::Paren: return e.as<Paren>().this_ ? least_start(*e.as<Paren>().this_) : std::nullopt;
-    case Kind::Add: {
-      const auto& op = e.as<BinaryOp>();
-      const auto left = op.left ? least_start(*op.left) : std::nullopt;
-      const auto right = op.right ? least_start(*op.right) : std::nullopt;
-      if (!left || !right || *left < -1'000'000 || *right < -1'000'000) return std::nullopt;
-      return *left + *right;
+// (0 where it is not), their sum's; none where it is not known. A sum is read with a stack of
+// its own: it may be deeper than the native one.
+std::optional<std::int64_t> least_start(const Expression& start) {
+  constexpr std::int64_t kLargest = 1'000'000'000'000;
+  std::vector<const Expression*> pending{&start};
+  std::int64_t least = 0;
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    if (!e) return std::nullopt;
+    if (const auto value = functions::integer_value(e)) {
+      if (*value > kLargest || *value < -kLargest) return std::nullopt;
+      least += *value;
+      if (least > kLargest || least < -kLargest) return std::nullopt;
+      continue;
     }
-    case Kind::Length:
-    case Kind::Position:
-    case Kind::StrPosition: return 0;
-    case Kind::Function:
-      if (is_function_named_any(e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"})) return 0;
-      return std::nullopt;
-    default: return std::nullopt;
+    switch (e->kind()) {
+      case Kind::Paren: pending.push_back(e->as<Paren>().this_.get()); break;
+      case Kind::Add:
+        pending.push_back(e->as<BinaryOp>().left.get());
+        pending.push_back(e->as<BinaryOp>().right.get());
+        break;
+      case Kind::Length:
+      case Kind::Position:
+      case Kind::StrPosition: break;
+      case Kind::Function:
+        if (is_function_named_any(*e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"}))
+          break;
+        return std::nullopt;
+      default: return std::nullopt;
+    }
   }
+  return least;
 }
 
 bool never_negative(const Expression& e) {

@@ -180,3 +180,14 @@ def test_what_has_no_equal_is_noted(m, source, target, sql, feature):
     name = {"postgres": "postgresql"}.get(target, target)
     with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {feature} is not supported in {name}')}$"):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# A start's least value is read over a sum deeper than the native stack.
+def test_a_deep_sum_for_a_start_is_read(isolated):
+    out = isolated("""
+        for terms, start in (("1", "1"), ("n", "n")):
+            sql = "SELECT SUBSTRING(s, " + " + ".join([terms] * 200_000) + ")"
+            [text] = m.transpile(sql, read="postgres", write="mysql", complexity_guard=NO_LIMITS)
+            print(text.startswith(f"SELECT SUBSTRING(s, {start} + {start}"))
+        """)
+    assert out == "True\nTrue\n"
