@@ -1046,6 +1046,12 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source) && kStartFromEnd.contains(c.target); },
      substring_past_first_as_source},
     {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return (c.source == D::SQLite || c.source == D::DuckDB) &&
+              (kZeroStartIsEmpty.contains(c.target) || kZeroStartIsFirst.contains(c.target));
+     },
+     substring_zero_start_shrinks},
+    {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
     {Kind::SimilarTo, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },

@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
+#include "normalization/text_patterns.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -34,10 +35,6 @@ PastFirst past_first(D source) {
     return PastFirst::Empty;
   if (source == D::Oracle) return PastFirst::Null;
   return PastFirst::Unknown;
-}
-
-std::int64_t character_count(std::string_view text) {
-  return std::ranges::count_if(text, [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
 }
 
 ExprPtr with_start(SubstringFunc& sub, ExprPtr start) {
@@ -139,7 +136,7 @@ bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context
   const std::int64_t back = -*start;
   const PastFirst past = past_first(context.source);
   if (const auto text = functions::plain_string_text(sub.this_.get())) {
-    const std::int64_t first = character_count(*text) - back + 1;
+    const std::int64_t first = static_cast<std::int64_t>(character_count(*text)) - back + 1;
     if (first >= 1) node = with_start(sub, num(first));
     else node = past == PastFirst::Unknown ? noted_start(sub, first) : literal_past_first(sub, past, first);
     return true;
@@ -185,7 +182,7 @@ bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& c
   if (!sub.this_ || !start || *start >= 0 || *start < -1'000'000) return false;
   const std::int64_t back = -*start;
   if (const auto text = functions::plain_string_text(sub.this_.get())) {
-    const std::int64_t first = character_count(*text) - back + 1;
+    const std::int64_t first = static_cast<std::int64_t>(character_count(*text)) - back + 1;
     if (first >= 1) return false;
     node = literal_past_first(sub, source, first);
     return true;
@@ -217,6 +214,11 @@ bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
   }
   sub.start = num(1);
   return true;
+}
+
+bool substring_zero_start_shrinks(ExprPtr& node, const NormalizationContext& context) {
+  const auto start = functions::integer_value(node->as<SubstringFunc>().start.get());
+  return start && *start == 0 && substring_from_first(node, context);
 }
 
 bool substring_zero_start_empty(ExprPtr& node, const NormalizationContext&) {

@@ -18,6 +18,9 @@ bool substring_from_first(ast::ExprPtr& node, const NormalizationContext& contex
 // A literal negative start past the first character between dialects that count it from the
 // end but differ there (the first character, fewer characters, '' or NULL): the source's value.
 bool substring_past_first_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// A start of 0, from which SQLite and DuckDB count the length as PostgreSQL does, for a target
+// where it gives '' or is the first character.
+bool substring_zero_start_shrinks(ast::ExprPtr& node, const NormalizationContext& context);
 // A start of 0, which gives '' in MySQL, Presto and ClickHouse, for targets where it does not.
 bool substring_zero_start_empty(ast::ExprPtr& node, const NormalizationContext& context);
 

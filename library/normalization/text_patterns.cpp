@@ -142,12 +142,6 @@ std::string regexp_set_of(std::string_view text) {
   return out;
 }
 
-std::size_t character_count(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 ExprPtr regexp_replace_all(ExprPtr text, std::string pattern) {
   RegexpReplaceFunc r;
   r.this_ = std::move(text);
@@ -160,6 +154,12 @@ ExprPtr regexp_replace_all(ExprPtr text, std::string pattern) {
 constexpr DialectSet kNoRegexps{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
 
 }  // namespace
+
+std::size_t character_count(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 
 bool similar_to_regexp_as_regexp_test(ExprPtr& node, const NormalizationContext& context) {
   auto& s = node->as<SimilarToExpr>();

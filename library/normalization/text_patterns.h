@@ -4,6 +4,9 @@
 // target has none.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_families.h"
@@ -24,6 +27,8 @@ inline constexpr DialectSet kTrimsRepeatedText{DialectType::MySQL, DialectType::
 
 // A SIMILAR TO whose pattern is a text of no characters but LIKE's wildcards among its own.
 bool similar_to_reads_as_like(const ast::SimilarToExpr& s);
+// The characters of a UTF-8 text.
+std::size_t character_count(std::string_view text);
 // DuckDB's SIMILAR TO, a regular expression matching the whole text, as the target's
 // regular-expression test anchored at both ends.
 bool similar_to_regexp_as_regexp_test(ast::ExprPtr& node, const NormalizationContext& context);

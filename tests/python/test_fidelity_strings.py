@@ -32,6 +32,10 @@ CASES = [
     ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING('hello', -9, 2) FROM vals ORDER BY id",
      [("bc", ""), ("", ""), (None, ""), ("  ", ""), ("ld", "")]),
     ("sqlite", "SELECT substr(s, -3) FROM vals ORDER BY id", ["abc", "", None, "b  ", "rld"]),
+    # SQLite's and DuckDB's start of 0 counts the length from before the first character, as
+    # PostgreSQL's does; MySQL's gives ''.
+    ("sqlite", "SELECT substr('abc', 0, 2), substr(s, 0, 3) FROM vals ORDER BY id",
+     [("a", "ab"), ("a", ""), ("a", None), ("a", "ab"), ("a", "He")]),
     # DuckDB's start past the first character counting from the end is the first.
     ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "he")]),
     ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
@@ -146,6 +150,7 @@ WRITTEN = [
     ("postgres", "duckdb", "SELECT SUBSTRING(s, -2, 4), SUBSTRING('hello', -1, 3)",
      "SELECT SUBSTRING(s, 1, 1), SUBSTRING('hello', 1, 1)"),
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
+    ("duckdb", "mysql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, 0)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', s, 1)", "SELECT COALESCE(CAST(s AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(?:xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
