@@ -23,7 +23,8 @@ using normalization::functions::fn;
 constexpr DialectSet kBackslashEscapes{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                        D::MySQL,      D::SingleStore, D::TiDB,     D::Doris,      D::StarRocks,
                                        D::Hive,       D::Spark,    D::Databricks,  D::BigQuery,   D::ClickHouse};
-constexpr DialectSet kNoDefaultEscape{D::SQLite, D::DuckDB, D::Oracle, D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric};
+constexpr DialectSet kNoDefaultEscape{D::SQLite, D::DuckDB,   D::Oracle, D::Trino, D::Presto,
+                                      D::Athena, D::Teradata, D::HANA,   D::TSQL,  D::Fabric};
 constexpr DialectSet kCaseIgnored{D::SQLite,     D::MySQL, D::SingleStore, D::TiDB, D::Doris,
                                   D::StarRocks, D::TSQL,  D::Fabric};
 

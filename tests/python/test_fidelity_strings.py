@@ -132,14 +132,17 @@ def test_the_expected_values_are_the_source_engines_own(value_table, source):
     assert not wrong, "\n".join(wrong)
 
 
-# DuckDB and Trino are no test engines: the text written for them, and read from DuckDB, by
-# their documented rules (no default escape in DuckDB's LIKE; its SIMILAR TO a regular
-# expression of the whole text; its negative start of SUBSTRING counted from the end; Trino's
-# LPAD and RPAD taking the fill always).
+# DuckDB, Trino, Teradata and HANA are no test engines: the text written for them, and read
+# from them, by their documented rules (no default escape in their LIKE; DuckDB's SIMILAR TO a
+# regular expression of the whole text; its negative start of SUBSTRING counted from the end;
+# Trino's LPAD and RPAD taking the fill always).
 WRITTEN = [
     ("postgres", "duckdb", r"SELECT s LIKE 'a\_b', s NOT LIKE t, s ILIKE '%\%'",
      r"SELECT s LIKE 'a\_b' ESCAPE '\', s NOT LIKE t ESCAPE '\', s ILIKE '%\%' ESCAPE '\'"),
     ("postgres", "duckdb", "SELECT s LIKE 'a_b%'", "SELECT s LIKE 'a_b%'"),
+    # Teradata and HANA have no default escape either.
+    ("postgres", "teradata", r"SELECT s LIKE 'a\_b', s LIKE 'x%'", r"SELECT s LIKE 'a\_b' ESCAPE '\', s LIKE 'x%'"),
+    ("hana", "postgres", r"SELECT s LIKE 'a\b' FROM t", r"SELECT s LIKE 'a\\b' FROM t"),
     ("duckdb", "postgres", r"SELECT s LIKE 'a\b', s LIKE t", r"SELECT s LIKE 'a\\b', s LIKE REPLACE(t, '\', '\\')"),
     ("postgres", "duckdb", "SELECT s SIMILAR TO 'a%b_', s NOT SIMILAR TO '(a|b)*c.d'",
      r"SELECT s SIMILAR TO 'a.*b.', s NOT SIMILAR TO '(a|b)*c\.d'"),
