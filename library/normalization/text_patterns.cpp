@@ -216,7 +216,8 @@ bool trim_characters_as_source_reads_them(ExprPtr& node, const NormalizationCont
     return false;
   }
   if (kNoRegexps.contains(context.target)) dialects::note_unsupported("REGEXP_REPLACE");
-  const std::string unit = repeats ? "(?:" + regexp_of_text(*text) + ")" : regexp_set_of(*text);
+  // A capturing group: the POSIX flavours read no (?:.
+  const std::string unit = repeats ? "(" + regexp_of_text(*text) + ")" : regexp_set_of(*text);
   ExprPtr result = std::move(trim.this_);
   if (trim.position != TrimPosition::Trailing) result = regexp_replace_all(std::move(result), "^" + unit + "+");
   if (trim.position != TrimPosition::Leading) result = regexp_replace_all(std::move(result), unit + "+$");

@@ -14,7 +14,6 @@
 
 namespace trelvane::normalization {
 
-// The dialects whose TRIM removes repeats of its whole text rather than any of its characters.
 // The targets without SIMILAR TO whose regular expressions take PostgreSQL's pattern once
 // converted.
 inline constexpr DialectSet kRegexpsForSimilarTo{
@@ -22,6 +21,7 @@ inline constexpr DialectSet kRegexpsForSimilarTo{
     DialectType::Hive,      DialectType::Trino,    DialectType::Presto,      DialectType::Athena,
     DialectType::ClickHouse, DialectType::Oracle,  DialectType::MySQL,       DialectType::SingleStore,
     DialectType::TiDB,      DialectType::Doris,    DialectType::StarRocks,   DialectType::Vertica};
+// The dialects whose TRIM removes repeats of its whole text rather than any of its characters.
 inline constexpr DialectSet kTrimsRepeatedText{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris};
 
@@ -43,9 +43,9 @@ bool similar_to_pattern_as_regexp_test(ast::ExprPtr& node, const NormalizationCo
 // source removes, noted where the characters are not a text.
 bool trim_characters_as_source_reads_them(ast::ExprPtr& node, const NormalizationContext& context);
 // LPAD and RPAD for SQLite, which has neither: the fill repeated from a blob of zeros and cut
-// to the missing length, the text itself cut where it is longer.
-// MySQL's is NULL for a negative length or an empty fill where one is wanted, and so is the
-// expression for a MySQL source.
+// to the missing length, the text itself cut where it is longer. MySQL's are NULL for a
+// negative length or an empty fill where one is wanted, and so is the expression for a MySQL
+// source.
 bool pad_for_sqlite(ast::ExprPtr& node, const NormalizationContext& context);
 ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
 

@@ -155,7 +155,7 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
     ("duckdb", "mysql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, 0)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', s, 1)", "SELECT COALESCE(CAST(s AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
-    ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(?:xy)+$', '')"),
+    ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
     ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",

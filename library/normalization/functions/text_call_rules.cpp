@@ -287,7 +287,7 @@ Result<ExprPtr> presto_format_for_duckdb(Call& c) {
 bool postgres_format(const Call& c) { return c.n() >= 1 && kPostgresDescendants.contains(c.source()); }
 // T-SQL's and Fabric's CONCAT, which reads NULL as '', is written by the PostgreSQL to T-SQL stage.
 bool postgres_format_outside_tsql(const Call& c) { return postgres_format(c) && !kTsqlFamily.contains(c.target()); }
-constexpr DialectSet kPostgresFormat{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+constexpr DialectSet kPostgresFormat{D::PostgreSQL, D::CockroachDB, D::RisingWave};
 // Truth values, which PostgreSQL's FORMAT writes t and f and a cast to text true and false.
 constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,       Kind::Neq,       Kind::Lt,      Kind::Lte,    Kind::Gt,
                                Kind::Gte,     Kind::And,      Kind::Or,        Kind::Not,     Kind::Like,   Kind::ILike,
