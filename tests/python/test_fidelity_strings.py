@@ -193,9 +193,11 @@ def test_what_has_no_equal_is_noted(m, source, target, sql, feature):
 # A start's least value is read over a sum deeper than the native stack.
 def test_a_deep_sum_for_a_start_is_read(isolated):
     out = isolated("""
-        for terms, start in (("1", "1"), ("n", "n")):
+        for source, target, terms, written in (("postgres", "mysql", "1", "SELECT SUBSTRING(s, 1 + 1"),
+                                               ("postgres", "mysql", "n", "SELECT SUBSTRING(s, n + n"),
+                                               ("mysql", "postgres", "n", "SELECT SUBSTRING(s FROM n + n")):
             sql = "SELECT SUBSTRING(s, " + " + ".join([terms] * 200_000) + ")"
-            [text] = m.transpile(sql, read="postgres", write="mysql", complexity_guard=NO_LIMITS)
-            print(text.startswith(f"SELECT SUBSTRING(s, {start} + {start}"))
+            [text] = m.transpile(sql, read=source, write=target, unsupported_level="ignore", complexity_guard=NO_LIMITS)
+            print(text.startswith(written))
         """)
-    assert out == "True\nTrue\n"
+    assert out == "True\nTrue\nTrue\n"
