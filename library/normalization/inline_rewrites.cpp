@@ -24,6 +24,7 @@
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
+#include "normalization/text_patterns.h"
 #include "normalization/temporal/classification.h"
 
 namespace trelvane::normalization {
@@ -248,21 +249,9 @@ constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleSto
 // SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
 // from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
 constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
-constexpr DialectSet kStartFromEnd{D::MySQL,     D::SingleStore, D::TiDB,   D::SQLite, D::Oracle, D::BigQuery,
-                                   D::Snowflake, D::Spark,       D::Hive,   D::Databricks, D::ClickHouse,
-                                   D::Presto,    D::Trino,       D::Athena};
-bool substring_from_first(ExprPtr& node, const NormalizationContext&) {
-  auto& sub = node->as<SubstringFunc>();
-  const auto start = functions::integer_value(sub.start.get());
-  if (!start || *start >= 1 || *start < -1'000'000) return false;
-  if (sub.length) {
-    const auto length = functions::integer_value(sub.length.get());
-    sub.length = length ? make_number_literal(std::max<std::int64_t>(*length + *start - 1, 0))
-                        : make_binary(Kind::Sub, std::move(sub.length), make_number_literal(1 - *start));
-  }
-  sub.start = make_number_literal(1);
-  return true;
-}
+constexpr DialectSet kStartFromEnd{D::MySQL,  D::SingleStore, D::TiDB,  D::SQLite,     D::Oracle,     D::BigQuery,
+                                   D::DuckDB, D::Snowflake,   D::Spark, D::Hive,       D::Databricks, D::ClickHouse,
+                                   D::Presto, D::Trino,       D::Athena};
 // A start of 0 is the first character in these sources.
 constexpr DialectSet kZeroStartIsFirst{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks};
 // A start of 0 gives '' in these.
@@ -1023,6 +1012,11 @@ bool select_as_struct_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Oracle's LPAD and RPAD are NULL for a length below 1 and count characters by their width.
+bool pads_for_sqlite(const NormalizationContext& c) {
+  return c.source != D::SQLite && c.source != D::Oracle && c.target == D::SQLite;
+}
+
 bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target);
 }
@@ -1134,8 +1128,34 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source) && kStartShrinks.contains(c.target); },
      substring_start_from_end},
     {Kind::Substring,
+     [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source) && kStartFromEnd.contains(c.target); },
+     substring_past_first_as_source},
+    {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return (c.source == D::SQLite || c.source == D::DuckDB) &&
+              (kZeroStartIsEmpty.contains(c.target) || kZeroStartIsFirst.contains(c.target));
+     },
+     substring_zero_start_shrinks},
+    {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
+    {Kind::SimilarTo, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
+     similar_to_regexp_as_regexp_test},
+    {Kind::SimilarTo,
+     [](const NormalizationContext& c) { return kPostgresDescendants.contains(c.source) && c.target == D::DuckDB; },
+     similar_to_pattern_as_regexp},
+    {Kind::SimilarTo,
+     [](const NormalizationContext& c) {
+       return kPostgresDescendants.contains(c.source) && kRegexpsForSimilarTo.contains(c.target);
+     },
+     similar_to_pattern_as_regexp_test},
+    {Kind::Trim,
+     [](const NormalizationContext& c) {
+       return c.source != D::Generic && c.target != D::Generic;
+     },
+     trim_characters_as_source_reads_them},
+    {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
+    {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },
      integer_cast_of_text_without_number},
     {Kind::GroupConcat,

@@ -13,6 +13,7 @@
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "dialects/date_part_field.h"
+#include "normalization/text_patterns.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -369,7 +370,14 @@ constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
 
 Plan bigquery_to_other_targets(const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(2) : std::nullopt; }
 
+// SQLite has no LPAD or RPAD: they are spelt out there; Trino's take the fill always.
+Plan pads_translated(const Function&, const Pair& p) {
+  return p.t == D::SQLite || kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
+
 constexpr NameRule kBigQueryOwnRules[] = {
+    {"LPAD", pads_translated},
+    {"RPAD", pads_translated},
     {"DATE", [](const Function& f, const Pair& p) { return p.t == D::DuckDB && f.args.size() == 2 ? scalar(2) : std::nullopt; }},
     {"ARRAY",
      [](const Function& f, const Pair& p) {
@@ -617,7 +625,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE", "ELT", "PRINTF",
+    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
@@ -911,10 +919,6 @@ bool has_json_returning_clause(const Expression& node) {
   }
 }
 
-bool similar_to_pattern_is_like_compatible(const SimilarToExpr& s) {
-  auto text = s.pattern ? string_kind_literal_text(*s.pattern) : std::nullopt;
-  return text && text->find_first_of("\\()*+?{}|") == std::string_view::npos;
-}
 
 constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,        Kind::Max,
                                    Kind::CountIf, Kind::StddevPop,  Kind::StddevSamp, Kind::VarPop,
@@ -1310,7 +1314,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::SimilarTo:
       return kPostgresOrCockroach.contains(p.s) && (tsql_target || p.target({D::SQLite, D::MySQL})) &&
-                     similar_to_pattern_is_like_compatible(node.as<SimilarToExpr>())
+                     similar_to_reads_as_like(node.as<SimilarToExpr>())
                  ? op(8) : std::nullopt;
     case Kind::Any: {
       const auto& q = node.as<QuantifiedExpr>();

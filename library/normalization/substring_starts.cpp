@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -11,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
+#include "normalization/text_patterns.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -28,15 +30,11 @@ enum class PastFirst : std::uint8_t { Shortened, FromFirst, Empty, Null, Unknown
 
 PastFirst past_first(D source) {
   if (DialectSet{D::Spark, D::Databricks, D::SQLite}.contains(source)) return PastFirst::Shortened;
-  if (source == D::BigQuery) return PastFirst::FromFirst;
+  if (source == D::BigQuery || source == D::DuckDB) return PastFirst::FromFirst;
   if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Hive, D::Presto, D::Trino, D::Athena}.contains(source))
     return PastFirst::Empty;
   if (source == D::Oracle) return PastFirst::Null;
   return PastFirst::Unknown;
-}
-
-std::int64_t character_count(std::string_view text) {
-  return std::ranges::count_if(text, [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
 }
 
 ExprPtr with_start(SubstringFunc& sub, ExprPtr start) {
@@ -82,22 +80,45 @@ ExprPtr noted_start(SubstringFunc& sub, std::int64_t start) {
   return with_start(sub, num(start));
 }
 
-// A start no row can make negative: a count or position found, a literal, or their sum.
-bool never_negative(const Expression& e) {
-  if (const auto value = functions::integer_value(&e)) return *value >= 0;
-  switch (e.kind()) {
-    case Kind::Paren: return e.as<Paren>().this_ && never_negative(*e.as<Paren>().this_);
-    case Kind::Add: {
-      const auto& op = e.as<BinaryOp>();
-      return op.left && op.right && never_negative(*op.left) && never_negative(*op.right);
+// The least value a start can take in any row: a literal's, 0 for a count or a position found
+// (0 where it is not), their sum's; none where it is not known. A sum is read with a stack of
+// its own: it may be deeper than the native one.
+std::optional<std::int64_t> least_start(const Expression& start) {
+  constexpr std::int64_t kLargest = 1'000'000'000'000;
+  std::vector<const Expression*> pending{&start};
+  std::int64_t least = 0;
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    if (!e) return std::nullopt;
+    if (const auto value = functions::integer_value(e)) {
+      if (*value > kLargest || *value < -kLargest) return std::nullopt;
+      least += *value;
+      if (least > kLargest || least < -kLargest) return std::nullopt;
+      continue;
     }
-    case Kind::Length:
-    case Kind::Position:
-    case Kind::StrPosition: return true;
-    case Kind::Function:
-      return is_function_named_any(e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"});
-    default: return false;
+    switch (e->kind()) {
+      case Kind::Paren: pending.push_back(e->as<Paren>().this_.get()); break;
+      case Kind::Add:
+        pending.push_back(e->as<BinaryOp>().left.get());
+        pending.push_back(e->as<BinaryOp>().right.get());
+        break;
+      case Kind::Length:
+      case Kind::Position:
+      case Kind::StrPosition: break;
+      case Kind::Function:
+        if (is_function_named_any(*e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"}))
+          break;
+        return std::nullopt;
+      default: return std::nullopt;
+    }
   }
+  return least;
+}
+
+bool never_negative(const Expression& e) {
+  const auto least = least_start(e);
+  return least && *least >= 0;
 }
 
 }  // namespace
@@ -115,7 +136,7 @@ bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context
   const std::int64_t back = -*start;
   const PastFirst past = past_first(context.source);
   if (const auto text = functions::plain_string_text(sub.this_.get())) {
-    const std::int64_t first = character_count(*text) - back + 1;
+    const std::int64_t first = static_cast<std::int64_t>(character_count(*text)) - back + 1;
     if (first >= 1) node = with_start(sub, num(first));
     else node = past == PastFirst::Unknown ? noted_start(sub, first) : literal_past_first(sub, past, first);
     return true;
@@ -123,6 +144,81 @@ bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context
   if (past == PastFirst::Unknown) dialects::note_unsupported("SUBSTRING of a negative start past the first character");
   node = counted_from_length(sub, past, back);
   return true;
+}
+
+namespace {
+
+ExprPtr character_length(ExprPtr text) {
+  UnaryFunc length;
+  length.this_ = std::move(text);
+  return make_node(Kind::Length, std::move(length));
+}
+
+// What the source gives for a text shorter than `back`, the start counted back from its end.
+ExprPtr shorter_text_value(SubstringFunc sub, PastFirst past, std::int64_t back) {
+  switch (past) {
+    case PastFirst::Empty: return functions::str("");
+    case PastFirst::Null: return make_null();
+    case PastFirst::Shortened:
+      // The characters from the first up to start + length - 1, counted from the end.
+      if (sub.length)
+        sub.length = fn("GREATEST", bin(Kind::Sub, bin(Kind::Add, std::move(sub.length), character_length(copy_node(*sub.this_))),
+                                        num(back)),
+                        num(0));
+      return with_start(sub, num(1));
+    case PastFirst::FromFirst:
+    case PastFirst::Unknown: break;
+  }
+  return with_start(sub, num(1));
+}
+
+}  // namespace
+
+bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& context) {
+  const PastFirst source = past_first(context.source), target = past_first(context.target);
+  if (source == target || source == PastFirst::Unknown || target == PastFirst::Unknown) return false;
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!sub.this_ || !start || *start >= 0 || *start < -1'000'000) return false;
+  const std::int64_t back = -*start;
+  if (const auto text = functions::plain_string_text(sub.this_.get())) {
+    const std::int64_t first = static_cast<std::int64_t>(character_count(*text)) - back + 1;
+    if (first >= 1) return false;
+    node = literal_past_first(sub, source, first);
+    return true;
+  }
+  // Where the text is long enough the target counts back as the source does; a NULL text
+  // fails the test and gives NULL from the substring.
+  ExprPtr shorter = shorter_text_value(std::move(copy_node(*node)->as<SubstringFunc>()), source, back);
+  ExprPtr test = bin(Kind::Lt, character_length(copy_node(*sub.this_)), num(back));
+  node = functions::case_when(std::move(test), std::move(shorter), std::move(node));
+  return true;
+}
+
+bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
+  auto& sub = node->as<SubstringFunc>();
+  const auto start = functions::integer_value(sub.start.get());
+  if (!start) {
+    // SQLite and DuckDB count the length from a start of 0 as PostgreSQL does.
+    const std::int64_t first = context.target == D::SQLite || context.target == D::DuckDB ? 0 : 1;
+    const auto least = sub.start ? least_start(*sub.start) : std::nullopt;
+    if (sub.start && !functions::is_number(sub.start.get()) && !(least && *least >= first))
+      dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
+    return false;
+  }
+  if (*start >= 1 || *start < -1'000'000) return false;
+  if (sub.length) {
+    const auto length = functions::integer_value(sub.length.get());
+    sub.length = length ? num(std::max<std::int64_t>(*length + *start - 1, 0))
+                        : bin(Kind::Sub, std::move(sub.length), num(1 - *start));
+  }
+  sub.start = num(1);
+  return true;
+}
+
+bool substring_zero_start_shrinks(ExprPtr& node, const NormalizationContext& context) {
+  const auto start = functions::integer_value(node->as<SubstringFunc>().start.get());
+  return start && *start == 0 && substring_from_first(node, context);
 }
 
 bool substring_zero_start_empty(ExprPtr& node, const NormalizationContext&) {

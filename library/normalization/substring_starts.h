@@ -11,6 +11,16 @@ namespace trelvane::normalization {
 // target whose SUBSTRING counts the length from such a start (PostgreSQL, T-SQL); a start
 // that is no literal is noted.
 bool substring_start_from_end(ast::ExprPtr& node, const NormalizationContext& context);
+// A literal start before the first character, from which PostgreSQL and T-SQL count the
+// length, for a target that counts a negative start from the end: the length left from the
+// first character. A start that may be negative and is no literal is noted.
+bool substring_from_first(ast::ExprPtr& node, const NormalizationContext& context);
+// A literal negative start past the first character between dialects that count it from the
+// end but differ there (the first character, fewer characters, '' or NULL): the source's value.
+bool substring_past_first_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// A start of 0, from which SQLite and DuckDB count the length as PostgreSQL does, for a target
+// where it gives '' or is the first character.
+bool substring_zero_start_shrinks(ast::ExprPtr& node, const NormalizationContext& context);
 // A start of 0, which gives '' in MySQL, Presto and ClickHouse, for targets where it does not.
 bool substring_zero_start_empty(ast::ExprPtr& node, const NormalizationContext& context);
 

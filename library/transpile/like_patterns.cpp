@@ -23,7 +23,8 @@ using normalization::functions::fn;
 constexpr DialectSet kBackslashEscapes{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                        D::MySQL,      D::SingleStore, D::TiDB,     D::Doris,      D::StarRocks,
                                        D::Hive,       D::Spark,    D::Databricks,  D::BigQuery,   D::ClickHouse};
-constexpr DialectSet kNoDefaultEscape{D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric};
+constexpr DialectSet kNoDefaultEscape{D::SQLite, D::DuckDB,   D::Oracle, D::Trino, D::Presto,
+                                      D::Athena, D::Teradata, D::HANA,   D::TSQL,  D::Fabric};
 constexpr DialectSet kCaseIgnored{D::SQLite,     D::MySQL, D::SingleStore, D::TiDB, D::Doris,
                                   D::StarRocks, D::TSQL,  D::Fabric};
 
@@ -183,13 +184,18 @@ ExprPtr backslash_named_as_escape(ExprPtr node) {
   return node;
 }
 
-// A LIKE without ESCAPE whose pattern is a text: each backslash doubled, matching itself.
+// A LIKE without ESCAPE: each backslash of its pattern doubled, matching itself; in a pattern
+// other than a text, by REPLACE as it is read.
 ExprPtr pattern_backslashes_doubled(ExprPtr node) {
   LikeOp* like = unescaped_like(*node);
   if (!like) return node;
   Expression& pattern = pattern_of(*like);
   const auto text = plain_string_literal_text(pattern);
-  if (!text || text->find('\\') == std::string_view::npos) return node;
+  if (!text) {
+    like->right = fn("REPLACE", std::move(like->right), make_string_literal("\\"), make_string_literal("\\\\"));
+    return node;
+  }
+  if (text->find('\\') == std::string_view::npos) return node;
   std::string doubled;
   for (char c : *text) {
     if (c == '\\') doubled.push_back('\\');

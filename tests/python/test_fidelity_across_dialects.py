@@ -109,7 +109,6 @@ REFUSED = {
     ("duckdb", "SELECT STRPTIME('07/05/2024', '%d/%m/%Y')"): _NO_STRPTIME,
     ("sqlite", "SELECT printf('%d-%s', 5, 'x')"): {"postgres": "Unsupported: PRINTF is not supported in postgresql",
                                                    "mysql": "Unsupported: PRINTF is not supported in mysql"},
-    ("postgres", "SELECT LPAD('ab', 5, 'x'), RPAD('ab', 4)"): {"sqlite": "Unsupported: LPAD is not supported in sqlite"},
     ("postgres", "SELECT id FROM vals WHERE s ~ '[0-9]' ORDER BY id"): _NO_REGEXP,
     ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id"): _NO_REGEXP,
     ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62"): {"mysql": _SIGNED_SHIFT},

@@ -429,9 +429,6 @@ REFUSED = {
         "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
             "mysql",
     },
-    ("bigquery", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 4)"): {
-        "sqlite": "Unsupported: LPAD is not supported in sqlite",
-    },
     ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -444,9 +441,6 @@ REFUSED = {
     ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
-    },
-    ("spark", "SELECT LPAD('abc', 5, '*'), RPAD('abcdef', 2, '*')"): {
-        "sqlite": "Unsupported: LPAD is not supported in sqlite",
     },
     ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {
         "sqlite": "Unsupported: BROUND is not supported in sqlite",
@@ -472,9 +466,6 @@ REFUSED = {
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id"): {
         "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
     },
-    ("mysql", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
-        "sqlite": "Unsupported: LPAD is not supported in sqlite",
-    },
     ("mysql", "SELECT CHAR_LENGTH('ab  '), LENGTH('ab  '), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
@@ -496,9 +487,6 @@ REFUSED = {
     ("postgres", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
-    },
-    ("postgres", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*')"): {
-        "sqlite": "Unsupported: LPAD is not supported in sqlite",
     },
     ("postgres", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
@@ -539,9 +527,6 @@ REFUSED = {
     ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
             "'[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
-    },
-    ("presto", "SELECT LPAD('abcdef', 3, '*'), RPAD('ab', 4, '*'), LENGTH('ab  ')"): {
-        "sqlite": "Unsupported: LPAD is not supported in sqlite",
     },
     ("trino", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",

@@ -429,13 +429,16 @@ LIKE_ESCAPES = [
     ("sqlite", "fabric", "SELECT 1 FROM t WHERE x LIKE 'a[!' ESCAPE '!'", "SELECT 1 FROM t WHERE x LIKE 'a[[]!' ESCAPE '!'"),
     ("tsql", "fabric", "SELECT 1 FROM t WHERE x LIKE 'a[b]%'", "SELECT 1 FROM t WHERE x LIKE 'a[b]%'"),
     # and the other way, ILIKE ignores case as SQLite's LIKE does.
-    ("sqlite", "postgres", "SELECT x LIKE 'A%', x LIKE '1%', x NOT LIKE y", "SELECT x ILIKE 'A%', x LIKE '1%', x NOT ILIKE y"),
+    ("sqlite", "postgres", "SELECT x LIKE 'A%', x LIKE '1%', x NOT LIKE y",
+     "SELECT x ILIKE 'A%', x LIKE '1%', x NOT ILIKE REPLACE(y, '\\', '\\\\')"),
     ("sqlite", "trino", "SELECT x LIKE 'A%'", "SELECT LOWER(x) LIKE LOWER('A%')"),
     ("sqlite", "hana", "SELECT x LIKE 'A%' FROM t", "SELECT LOWER(x) LIKE LOWER('A%') FROM t"),
     ("sqlite", "mysql", "SELECT x LIKE 'A%'", "SELECT x LIKE 'A%'"),
     ("spark", "trino", "SELECT x ILIKE 'a\\_%'", "SELECT LOWER(x) LIKE LOWER('a\\_%') ESCAPE '\\'"),
     ("mysql", "oracle", "SELECT 1 FROM t WHERE x NOT LIKE 'a\\%'", "SELECT 1 FROM t WHERE x NOT LIKE 'a\\%' ESCAPE '\\'"),
-    ("sqlite", "postgres", "SELECT x LIKE 'a\\b%', x LIKE y", "SELECT x ILIKE 'a\\\\b%', x ILIKE y"),
+    # A backslash is itself in SQLite's patterns, the escape in PostgreSQL's: doubled, in a
+    # pattern other than a text as it is read.
+    ("sqlite", "postgres", "SELECT x LIKE 'a\\b%', x LIKE y", "SELECT x ILIKE 'a\\\\b%', x ILIKE REPLACE(y, '\\', '\\\\')"),
     ("tsql", "mysql", "SELECT 1 FROM t WHERE x LIKE 'a\\%'", "SELECT 1 FROM t WHERE x LIKE 'a\\\\\\\\%'"),
     ("postgres", "mysql", "SELECT x LIKE 'a\\%'", "SELECT x LIKE 'a\\\\%'"),
 ]

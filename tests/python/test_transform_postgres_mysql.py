@@ -209,7 +209,9 @@ MYSQL = [
     # negative one from the end. Oracle's start of 0 is the first character.
     ("tsql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, -1, n), SUBSTRING(s, -5, 3), SUBSTRING(s, 2, 3)",
      "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1, n - 2), SUBSTRING(s, 1, 0), SUBSTRING(s, 2, 3)"),
-    ("oracle", "SELECT SUBSTR(s, 0, 2), SUBSTR(s, -2)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, -2)"),
+    # Oracle's negative start past the first character gives NULL, MySQL's ''.
+    ("oracle", "SELECT SUBSTR(s, 0, 2), SUBSTR(s, -2)",
+     "SELECT SUBSTRING(s, 1, 2), CASE WHEN CHAR_LENGTH(s) < 2 THEN NULL ELSE SUBSTRING(s, -2) END"),
     ("clickhouse", "SELECT multiIf(a > 1, 'x', b > 2, 'y', 'z')",
      "SELECT CASE WHEN a > 1 THEN 'x' WHEN b > 2 THEN 'y' ELSE 'z' END"),
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a <=> b"),
@@ -408,11 +410,13 @@ MYSQL_NOTED = [
     ("clickhouse", "postgres", "SELECT intDiv(a, b)", "!Unsupported: INTDIV is not supported in postgresql", "raise"),
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')",
      "!Unsupported: REGEXP_REPLACE flags is not supported in mysql", "raise"),
-    # MySQL's TRIM takes off a whole text, not any of a set of characters.
-    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')",
-     "!Unsupported: trimming a set of characters is not supported in mysql", "raise"),
-    ("postgres", "mysql", "SELECT BTRIM(s, 'xy')",
-     "!Unsupported: trimming a set of characters is not supported in mysql", "raise"),
+    # MySQL's TRIM takes off a whole text, not any of a set of characters: a set of several is
+    # taken off by a regular expression, one of unknown value noted.
+    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')", "SELECT REGEXP_REPLACE(s, '^[xy]+', '')", "raise"),
+    ("postgres", "mysql", "SELECT BTRIM(s, 'xy')", "SELECT REGEXP_REPLACE(REGEXP_REPLACE(s, '^[xy]+', ''), '[xy]+$', '')",
+     "raise"),
+    ("postgres", "mysql", "SELECT BTRIM(s, t)",
+     "!Unsupported: TRIM of characters of unknown value is not supported in mysql", "raise"),
     # DATALENGTH counts two bytes a character of an NVARCHAR.
     ("tsql", "postgres", "SELECT DATALENGTH(s)",
      "!Unsupported: DATALENGTH of a value of unknown type is not supported in postgresql", "raise"),

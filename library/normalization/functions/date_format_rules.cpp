@@ -3,7 +3,10 @@
 // that is not a string literal is passed on unchanged.
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
+#include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/dialect_families.h"
@@ -837,12 +840,30 @@ Result<ExprPtr> postgres_to_char_formatted(Call& c) {
   c.args()[1] = str(*postgres_model_as_oracle(*plain_string_text(c.arg(2))));
   return oracle_to_char_formatted(c);
 }
+// Each part formatted on its own, a padded name filled with blanks to nine characters, the
+// longest of the English names.
+Result<ExprPtr> formatted_in_pieces(const NormalizationContext& context, const std::vector<FormatPiece>& pieces,
+                                    ExprPtr value) {
+  ExprPtr result;
+  for (const FormatPiece& piece : pieces) {
+    if (piece.format.empty()) continue;
+    auto text = piece.format.find('%') == std::string::npos
+                    ? Result<ExprPtr>(str(piece.format))
+                    : formatted_on_target(context, "a TO_CHAR format with ", piece.format, copy_node(*value));
+    if (!text) return text;
+    ExprPtr part = piece.padded ? fn("SUBSTR", bin(Kind::Concat, std::move(*text), str("         ")), num(1), num(9))
+                                : std::move(*text);
+    result = result ? bin(Kind::Concat, std::move(result), std::move(part)) : std::move(part);
+  }
+  return result;
+}
 Result<ExprPtr> oracle_to_char_formatted(Call& c) {
   const OracleModelFormat converted = oracle_model_to_strftime(*plain_string_text(c.arg(2)));
   if (converted.missing)
     if (auto noted = note_unkept(c.context, "a TO_CHAR format with " + *converted.missing); !noted)
       return std::unexpected(std::move(noted.error()));
-  auto text = formatted_on_target(c.context, "a TO_CHAR format with ", converted.format, c.take(1));
+  auto text = converted.pieces.empty() ? formatted_on_target(c.context, "a TO_CHAR format with ", converted.format, c.take(1))
+                                       : formatted_in_pieces(c.context, converted.pieces, c.take(1));
   if (!text || converted.text_case == TextCase::AsWritten) return text;
   return fn(converted.text_case == TextCase::Upper ? "UPPER" : "LOWER", std::move(*text));
 }

@@ -67,6 +67,11 @@ bool name_cased(CaseChoice& choice, std::string_view written, bool upper_nativel
 
 OracleModelFormat oracle_model_to_strftime(std::string_view model) {
   OracleModelFormat out;
+  out.pieces.emplace_back();
+  auto append = [&out](std::string_view text) {
+    out.format.append(text);
+    out.pieces.back().format.append(text);
+  };
   CaseChoice choice;
   bool fill = false;
   auto miss = [&out](std::string_view what) {
@@ -75,7 +80,7 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
   auto literal = [&](char ch) {
     if (letter(ch) && !choice.allow_only({TextCase::AsWritten, upper(ch) ? TextCase::Upper : TextCase::Lower}))
       miss(std::string(1, ch));
-    out.format.append(ch == '%' ? "%%" : std::string(1, ch));
+    append(ch == '%' ? "%%" : std::string(1, ch));
   };
   std::size_t at = 0;
   while (at < model.size()) {
@@ -101,9 +106,17 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
     if (element) {
       const std::string_view written = rest.substr(0, element->name.size());
       const std::string_view directive = fill ? element->unpadded : element->directive;
-      if (directive.empty() || (element->kind == Kind::Name && !name_cased(choice, written, element->upper_natively)))
+      const bool padded = directive.empty() && !fill && element->kind == Kind::Name;
+      if ((directive.empty() && !padded) ||
+          (element->kind == Kind::Name && !name_cased(choice, written, element->upper_natively)))
         miss((fill ? "FM" : "") + std::string(written));
-      out.format.append(directive.empty() ? written : directive);
+      if (padded) {
+        out.format.append(element->unpadded);
+        out.pieces.push_back({std::string(element->unpadded), true});
+        out.pieces.emplace_back();
+      } else {
+        append(directive.empty() ? written : directive);
+      }
       at += written.size();
       continue;
     }
@@ -111,7 +124,7 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
       std::size_t end = 0;
       while (end < rest.size() && letter(rest[end])) ++end;
       miss(rest.substr(0, end));
-      out.format.append(rest.substr(0, end));
+      append(rest.substr(0, end));
       at += end;
       continue;
     }
@@ -120,6 +133,7 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
     ++at;
   }
   out.text_case = choice.chosen();
+  if (out.pieces.size() == 1) out.pieces.clear();
   return out;
 }
 

@@ -7,13 +7,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trelvane::normalization::functions {
 
 enum class TextCase { AsWritten, Upper, Lower };
 
+// A part of a model's format: its strftime format, and whether its one name is blank-padded
+// to nine characters (DAY and MONTH without FM), which no directive does.
+struct FormatPiece {
+  std::string format;
+  bool padded = false;
+};
+
 struct OracleModelFormat {
   std::string format;                  // strftime directives, literal text with % doubled
+  std::vector<FormatPiece> pieces;     // the format in parts where it has a padded name, else empty
   TextCase text_case = TextCase::AsWritten;
   std::optional<std::string> missing;  // the first element without a directive, as written
   bool numeric = false;                // a number model (9, 0), which formats no date

@@ -8,6 +8,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/temporal/builders.h"
+#include "normalization/text_patterns.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -205,13 +206,18 @@ Result<ExprPtr> trim_side(Call& c) {
   return make_node(Kind::Trim, std::move(trim));
 }
 // LTRIM, RTRIM and BTRIM take off any of a set of characters; MySQL's TRIM takes off a whole
-// text, which is the same only for a single character.
+// text, which is the same only for a single character: a set of several is taken off by a
+// regular expression, one of unknown value noted. StarRocks' TRIM is not known to read either.
 bool single_character_second(const Call& c) {
   auto text = plain_string_text(c.arg(2));
   return c.n() == 2 && text && text->size() == 1;
 }
-Result<ExprPtr> noted_character_set(Call& c) {
-  return unkept(c.context, "trimming a set of characters", std::move(c.node));
+Result<ExprPtr> trim_side_of_set(Call& c) {
+  if (!kTrimsRepeatedText.contains(c.target()) && !single_character_second(c))
+    return unkept(c.context, "trimming a set of characters", std::move(c.node));
+  auto node = trim_side(c);
+  if (node) trim_characters_as_source_reads_them(*node, c.context);
+  return node;
 }
 Result<ExprPtr> trim_call(Call& c) { return fn_list("TRIM", c.take_all()); }
 
@@ -279,12 +285,9 @@ constexpr CallRule kRules[] = {
     row("STDDEV", {D::ClickHouse}, n_is<1>, stddev_samp),
     row("LTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
     row("RTRIM", {D::Hive, D::Spark, D::ClickHouse, D::Databricks}, n_is<2>, trim_side),
-    row("LTRIM", kMySqlFamily, single_character_second, trim_side),
-    row("RTRIM", kMySqlFamily, single_character_second, trim_side),
-    row("BTRIM", kMySqlFamily, single_character_second, trim_side),
-    row("LTRIM", kMySqlFamily, n_is<2>, noted_character_set),
-    row("RTRIM", kMySqlFamily, n_is<2>, noted_character_set),
-    row("BTRIM", kMySqlFamily, n_is<2>, noted_character_set),
+    row("LTRIM", kMySqlFamily, n_is<2>, trim_side_of_set),
+    row("RTRIM", kMySqlFamily, n_is<2>, trim_side_of_set),
+    row("BTRIM", kMySqlFamily, n_is<2>, trim_side_of_set),
     row("BTRIM", {D::SQLite, D::MySQL}, n_is<1>, trim_call),
     row("BTRIM", {D::SQLite}, n_is<2>, trim_call),
     rename("APPROX_DISTINCT", {D::BigQuery, D::Spark, D::Databricks}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),

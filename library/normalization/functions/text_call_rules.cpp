@@ -2,6 +2,12 @@
 // separator or by a regular expression), parts and repeats, code points, character-set
 // decoding and Oracle's DECODE, number formatting, hashing, hex and base64, edit distances,
 // and regular-expression matching and extraction.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
@@ -9,6 +15,7 @@
 #include "normalization/functions/date_formats.h"
 #include "normalization/functions/format_targets.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/text_patterns.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -274,6 +281,100 @@ Result<ExprPtr> presto_format_for_duckdb(Call& c) {
   }
   return fn_list("FORMAT", std::move(args));
 }
+// PostgreSQL's FORMAT writes each %s as its value's text, NULL as ''. Other dialects' FORMAT
+// formats a number or a date: a literal format of %s and %% alone becomes its pieces joined,
+// any other is noted.
+bool postgres_format(const Call& c) { return c.n() >= 1 && kPostgresDescendants.contains(c.source()); }
+// T-SQL's and Fabric's CONCAT, which reads NULL as '', is written by the PostgreSQL to T-SQL stage.
+bool postgres_format_outside_tsql(const Call& c) { return postgres_format(c) && !kTsqlFamily.contains(c.target()); }
+constexpr DialectSet kPostgresFormat{D::PostgreSQL, D::CockroachDB, D::RisingWave};
+// Truth values, which PostgreSQL's FORMAT writes t and f and a cast to text true and false.
+constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,       Kind::Neq,       Kind::Lt,      Kind::Lte,    Kind::Gt,
+                               Kind::Gte,     Kind::And,      Kind::Or,        Kind::Not,     Kind::Like,   Kind::ILike,
+                               Kind::In,      Kind::Between,  Kind::IsNull,    Kind::IsTrue,  Kind::IsFalse, Kind::Exists,
+                               Kind::SimilarTo, Kind::RegexpLike, Kind::NullSafeEq, Kind::Glob};
+ExprPtr formatted_value(ExprPtr value) {
+  if (is_plain_string(value.get())) return value;
+  if (value->kind() == Kind::Null) return str("");
+  if (kTruthValued.contains(value->kind())) {
+    CaseBranches branches;
+    ExprPtr negated = make_not(copy_node(*value));
+    branches.emplace_back(std::move(value), str("t"));
+    branches.emplace_back(std::move(negated), str("f"));
+    return make_case(std::move(branches), str(""));
+  }
+  return fn("COALESCE", cast_to(std::move(value), DataType{DataType::Text{}}), str(""));
+}
+ExprPtr joined(ExprPtr left, ExprPtr right) { return left ? bin(Kind::Concat, std::move(left), std::move(right)) : right; }
+// The pieces of a format of %s and %% alone: each text between placeholders, and before each
+// placeholder's value; none for any other format or one with more placeholders than values.
+std::optional<std::vector<std::string>> format_pieces(std::string_view text, std::size_t values) {
+  std::vector<std::string> pieces(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      pieces.back() += text[i];
+      continue;
+    }
+    const char spec = i + 1 < text.size() ? text[++i] : '\0';
+    if (spec == '%') pieces.back() += '%';
+    else if (spec == 's' && pieces.size() <= values) pieces.emplace_back();
+    else return std::nullopt;
+  }
+  return pieces;
+}
+Result<ExprPtr> postgres_format_as_concatenation(Call& c) {
+  const auto text = plain_string_text(c.arg(1));
+  const auto pieces = text ? format_pieces(*text, c.n() - 1) : std::nullopt;
+  if (!pieces) return unkept(c.context, "PostgreSQL's FORMAT of a format other than a text of %s and %%", std::move(c.node));
+  ExprPtr result;
+  for (std::size_t i = 0; i < pieces->size(); ++i) {
+    if (i > 0) result = joined(std::move(result), formatted_value(c.take(i + 1)));
+    if (!(*pieces)[i].empty()) result = joined(std::move(result), str((*pieces)[i]));
+  }
+  return result ? std::move(result) : str("");
+}
+bool pad_arguments(const Call& c) { return c.n() == 2 || c.n() == 3; }
+// Oracle's are NULL for a length below 1 and count characters by their width on screen.
+bool pad_known_source(const Call& c) { return pad_arguments(c) && c.source() != D::Oracle; }
+Result<ExprPtr> pad_for_sqlite(Call& c) {
+  return padded_for_sqlite(c.key == "LPAD", c.take(1), c.take(2), c.n() == 3 ? c.take(3) : nullptr, c.source());
+}
+// PostgreSQL's LPAD and RPAD give '' for a negative length and the text itself for an empty
+// fill, MySQL's NULL for both, and MySQL's take the fill always: a length that may be negative
+// is held at 0 for MySQL and made NULL from it, a fill that may be empty is noted.
+bool may_be_negative(const Expression* length) {
+  const auto value = integer_value(length);
+  return !value || *value < 0;
+}
+bool may_be_empty(const Expression* fill) {
+  const auto text = fill ? plain_string_text(fill) : std::optional<std::string_view>(" ");
+  return !text || text->empty();
+}
+bool pad_from_postgres(const Call& c) { return pad_arguments(c) && kPostgresDescendants.contains(c.source()); }
+bool pad_from_mysql(const Call& c) {
+  return c.n() == 3 && kMySqlFamily.contains(c.source()) && (may_be_negative(c.arg(2)) || may_be_empty(c.arg(3)));
+}
+Result<void> note_empty_fill(const Call& c) {
+  if (!may_be_empty(c.arg(3))) return {};
+  return note_unkept(c.context, "LPAD and RPAD of a fill that may be empty");
+}
+Result<ExprPtr> pad_for_mysql(Call& c) {
+  if (auto noted = note_empty_fill(c); !noted) return std::unexpected(std::move(noted.error()));
+  if (may_be_negative(c.arg(2))) c.args()[1] = fn("GREATEST", c.take(2), num(0));
+  if (c.n() == 2) c.args().push_back(str(" "));
+  return std::move(c.node);
+}
+// Trino's LPAD and RPAD take the fill always.
+Result<ExprPtr> pad_with_blanks(Call& c) {
+  c.args().push_back(str(" "));
+  return std::move(c.node);
+}
+Result<ExprPtr> pad_of_mysql(Call& c) {
+  if (auto noted = note_empty_fill(c); !noted) return std::unexpected(std::move(noted.error()));
+  if (!may_be_negative(c.arg(2))) return std::move(c.node);
+  ExprPtr length = c.copy(2);
+  return case_when(bin(Kind::Gte, std::move(length), num(0)), std::move(c.node), nullptr);
+}
 Result<ExprPtr> presto_format_for_snowflake(Call& c) {
   auto text = plain_string_text(c.arg(1));
   if (c.n() != 2 || !text || *text != "%s") return keep_call(c);
@@ -470,6 +571,18 @@ constexpr CallRule kRules[] = {
     row("FORMAT", {D::Spark, D::Databricks}, generic_format, format_string_in_place),
     row("FORMAT", {D::DuckDB}, presto_format, presto_format_for_duckdb),
     row("FORMAT", {D::Snowflake}, presto_format, presto_format_for_snowflake),
+    row("LPAD", {D::SQLite}, pad_known_source, pad_for_sqlite),
+    row("RPAD", {D::SQLite}, pad_known_source, pad_for_sqlite),
+    kept_noted("LPAD", {D::SQLite}, nullptr, "LPAD"),
+    kept_noted("RPAD", {D::SQLite}, nullptr, "RPAD"),
+    row("LPAD", kMySqlFamily, pad_from_postgres, pad_for_mysql),
+    row("RPAD", kMySqlFamily, pad_from_postgres, pad_for_mysql),
+    row("LPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
+    row("RPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
+    row("LPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
+    row("RPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
+    kept("FORMAT", kPostgresFormat, postgres_format),
+    others("FORMAT", postgres_format_outside_tsql, postgres_format_as_concatenation),
     rename("STRTOL", {D::Trino, D::Presto}, n_is<2>, "FROM_BASE"),
     others("STRING", spark_one, text_cast),
     row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),

@@ -1,0 +1,258 @@
+#include "normalization/text_patterns.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+using functions::bin;
+using functions::fn;
+using functions::num;
+using functions::plain_string_text;
+using functions::str;
+
+bool is_ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A character a regular expression reads as itself: its operators escaped.
+void put_regexp_literal(std::string& out, char c) {
+  if (std::string_view("\\.^$*+?()[]{}|").find(c) != std::string_view::npos) out.push_back('\\');
+  out.push_back(c);
+}
+
+// A bracket expression copied from `at` (its "["): a "]" first, or after "^", is a member, and
+// so is a "[:class:]". The index past its "]"; none where it does not close.
+std::optional<std::size_t> copy_bracket(std::string_view pattern, std::size_t at, std::string& out) {
+  std::size_t i = at + 1;
+  if (i < pattern.size() && pattern[i] == '^') ++i;
+  if (i < pattern.size() && pattern[i] == ']') ++i;
+  while (i < pattern.size() && pattern[i] != ']') {
+    if (pattern.substr(i, 2) == "[:") {
+      const std::size_t end = pattern.find(":]", i + 2);
+      if (end == std::string_view::npos) return std::nullopt;
+      i = end + 2;
+    } else {
+      // A backslash is an escape inside a regular expression's brackets, itself in SQL's.
+      if (pattern[i] == '\\') return std::nullopt;
+      ++i;
+    }
+  }
+  if (i == pattern.size()) return std::nullopt;
+  out.append(pattern.substr(at, i + 1 - at));
+  return i + 1;
+}
+
+// The regular expression a SQL pattern of SIMILAR TO stands for: % and _ are its wildcards, the
+// escape character makes the next one itself, and a point, ^, $ or backslash, which a regular
+// expression reads as its own, stand for themselves. Groups stay capturing: the POSIX flavours
+// (Oracle's, Snowflake's) read no (?:. None where the pattern holds what has no
+// equal there (an escaped letter or digit, which PostgreSQL passes on as a class, or the
+// substring marker) or does not end.
+std::optional<std::string> sql_pattern_as_regexp(std::string_view pattern, std::optional<char> escape) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    if (escape && c == *escape) {
+      if (i + 1 == pattern.size() || is_ascii_alnum(pattern[i + 1]) || pattern[i + 1] == '"') return std::nullopt;
+      put_regexp_literal(out, pattern[i + 1]);
+      i += 2;
+      continue;
+    }
+    if (c == '[') {
+      const auto next = copy_bracket(pattern, i, out);
+      if (!next) return std::nullopt;
+      i = *next;
+      continue;
+    }
+    switch (c) {
+      case '%': out += ".*"; break;
+      case '_': out += '.'; break;
+      case '.':
+      case '^':
+      case '$':
+      case '\\': put_regexp_literal(out, c); break;
+      default: out.push_back(c);
+    }
+    ++i;
+  }
+  return out;
+}
+
+// The escape a SIMILAR TO names (the backslash without ESCAPE, none for ESCAPE ''); false where
+// it names something else.
+bool similar_escape(const SimilarToExpr& s, std::optional<char>& escape) {
+  escape = '\\';
+  if (!s.escape) return true;
+  const auto text = plain_string_text(s.escape.get());
+  if (!text || text->size() > 1) return false;
+  escape = text->empty() ? std::nullopt : std::optional<char>(text->front());
+  return true;
+}
+
+ExprPtr negated_if(bool negate, ExprPtr node) { return negate ? make_not(std::move(node)) : std::move(node); }
+
+// The pattern matching the whole text only, as a group between anchors.
+ExprPtr anchored(ExprPtr pattern) {
+  if (const auto text = plain_string_text(pattern.get())) return str("^(" + std::string(*text) + ")$");
+  return make_paren(bin(Kind::Concat, bin(Kind::Concat, str("^("), std::move(pattern)), str(")$")));
+}
+
+ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate) {
+  RegexpFunc test;
+  test.this_ = std::move(text);
+  test.pattern = anchored(std::move(pattern));
+  return negated_if(negate, make_node(Kind::RegexpLike, std::move(test)));
+}
+
+// The regular expression of a SIMILAR TO's text pattern under its escape; none where it has none.
+std::optional<std::string> similar_to_regexp(const SimilarToExpr& s) {
+  std::optional<char> escape;
+  const auto text = plain_string_text(s.pattern.get());
+  return text && similar_escape(s, escape) ? sql_pattern_as_regexp(*text, escape) : std::nullopt;
+}
+
+void note_unconverted_similar_to() {
+  dialects::note_unsupported("SIMILAR TO of a pattern other than a text of wildcards, classes and repeats");
+}
+
+// The text as a regular expression of its characters, each read as itself.
+std::string regexp_of_text(std::string_view text) {
+  std::string out;
+  for (char c : text) put_regexp_literal(out, c);
+  return out;
+}
+
+// The text as a regular-expression bracket of its characters; "]", "\", "^" and "-" escaped.
+std::string regexp_set_of(std::string_view text) {
+  std::string out = "[";
+  for (char c : text) {
+    if (c == ']' || c == '\\' || c == '^' || c == '-' || c == '[') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back(']');
+  return out;
+}
+
+ExprPtr regexp_replace_all(ExprPtr text, std::string pattern) {
+  RegexpReplaceFunc r;
+  r.this_ = std::move(text);
+  r.pattern = str(std::move(pattern));
+  r.replacement = str("");
+  return make_node(Kind::RegexpReplace, std::move(r));
+}
+
+// Targets without regular expressions: the rewrites that write one there note it.
+constexpr DialectSet kNoRegexps{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
+
+}  // namespace
+
+std::size_t character_count(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool similar_to_regexp_as_regexp_test(ExprPtr& node, const NormalizationContext& context) {
+  auto& s = node->as<SimilarToExpr>();
+  if (!s.this_ || !s.pattern) return false;
+  if (kNoRegexps.contains(context.target)) dialects::note_unsupported("REGEXP_LIKE");
+  if (s.escape) {
+    dialects::note_unsupported("DuckDB's SIMILAR TO with ESCAPE");
+    return false;
+  }
+  node = regexp_test(std::move(s.this_), std::move(s.pattern), s.not_);
+  return true;
+}
+
+bool similar_to_reads_as_like(const SimilarToExpr& s) {
+  const auto text = s.pattern ? string_kind_literal_text(*s.pattern) : std::nullopt;
+  return text && text->find_first_of("\\()*+?{}|[") == std::string_view::npos;
+}
+
+bool similar_to_pattern_as_regexp_test(ExprPtr& node, const NormalizationContext& context) {
+  auto& s = node->as<SimilarToExpr>();
+  if (!s.this_ || !s.pattern || (context.target == DialectType::MySQL && !s.escape && similar_to_reads_as_like(s)))
+    return false;
+  const auto regexp = similar_to_regexp(s);
+  if (!regexp) {
+    note_unconverted_similar_to();
+    return false;
+  }
+  node = regexp_test(std::move(s.this_), str(*regexp), s.not_);
+  return true;
+}
+
+bool similar_to_pattern_as_regexp(ExprPtr& node, const NormalizationContext&) {
+  auto& s = node->as<SimilarToExpr>();
+  if (!s.this_ || !s.pattern) return false;
+  const auto regexp = similar_to_regexp(s);
+  if (!regexp) {
+    note_unconverted_similar_to();
+    return false;
+  }
+  s.pattern = str(*regexp);
+  s.escape = nullptr;
+  return true;
+}
+
+bool trim_characters_as_source_reads_them(ExprPtr& node, const NormalizationContext& context) {
+  const bool repeats = kTrimsRepeatedText.contains(context.source);
+  if (repeats == kTrimsRepeatedText.contains(context.target)) return false;
+  auto& trim = node->as<TrimFunc>();
+  if (!trim.this_ || !trim.characters) return false;
+  const auto text = plain_string_text(trim.characters.get());
+  if (text && character_count(*text) <= 1) return false;
+  if (!text) {
+    dialects::note_unsupported("TRIM of characters of unknown value");
+    return false;
+  }
+  if (kNoRegexps.contains(context.target)) dialects::note_unsupported("REGEXP_REPLACE");
+  // A capturing group: the POSIX flavours read no (?:.
+  const std::string unit = repeats ? "(" + regexp_of_text(*text) + ")" : regexp_set_of(*text);
+  ExprPtr result = std::move(trim.this_);
+  if (trim.position != TrimPosition::Trailing) result = regexp_replace_all(std::move(result), "^" + unit + "+");
+  if (trim.position != TrimPosition::Leading) result = regexp_replace_all(std::move(result), unit + "+$");
+  node = std::move(result);
+  return true;
+}
+
+ExprPtr padded_for_sqlite(bool left, ExprPtr text, ExprPtr length, ExprPtr fill, DialectType source) {
+  const auto length_of = [&] { return fn("LENGTH", copy_node(*text)); };
+  if (!fill) fill = str(" ");
+  // MySQL's is NULL for a negative length, and for an empty fill where the text is shorter.
+  const bool mysql = kMySqlFamily.contains(source);
+  const auto known_length = functions::integer_value(length.get());
+  const bool negative_null = mysql && !(known_length && *known_length >= 0);
+  const auto fill_text = plain_string_text(fill.get());
+  const bool empty_fill_null = mysql && !(fill_text && !fill_text->empty());
+  ExprPtr empty_fill_test = empty_fill_null ? bin(Kind::Eq, copy_node(*fill), str("")) : nullptr;
+  // Each "00" of the blob's hex digits becomes one fill: at least `length` characters.
+  ExprPtr fills = fn("REPLACE", fn("HEX", fn("ZEROBLOB", copy_node(*length))), str("00"), std::move(fill));
+  ExprPtr missing = fn("SUBSTR", std::move(fills), num(1), bin(Kind::Sub, copy_node(*length), length_of()));
+  ExprPtr padded = left ? bin(Kind::Concat, std::move(missing), copy_node(*text))
+                        : bin(Kind::Concat, copy_node(*text), std::move(missing));
+  if (empty_fill_test) padded = functions::case_when(std::move(empty_fill_test), make_null(), std::move(padded));
+  ExprPtr cut = fn("SUBSTR", copy_node(*text), num(1), copy_node(*length));
+  ExprPtr negative_test = negative_null ? bin(Kind::Lt, copy_node(*length), num(0)) : nullptr;
+  ExprPtr result = functions::case_when(bin(Kind::Gte, length_of(), std::move(length)), std::move(cut), std::move(padded));
+  return negative_test ? functions::case_when(std::move(negative_test), make_null(), std::move(result)) : result;
+}
+
+bool pad_for_sqlite(ExprPtr& node, const NormalizationContext& context) {
+  const bool left = node->kind() == Kind::Lpad;
+  auto& pad = node->as<PadFunc>();
+  if (!pad.this_ || !pad.length) return false;
+  node = padded_for_sqlite(left, std::move(pad.this_), std::move(pad.length), std::move(pad.fill), context.source);
+  return true;
+}
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,52 @@
+// Text calls and predicates whose meaning differs between dialects under the same spelling:
+// SIMILAR TO (a SQL pattern in PostgreSQL, a regular expression in DuckDB), TRIM of several
+// characters (a set in most dialects, a repeated text in MySQL's), and LPAD and RPAD where the
+// target has none.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "core/dialect_families.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization {
+
+// The targets without SIMILAR TO whose regular expressions take PostgreSQL's pattern once
+// converted.
+inline constexpr DialectSet kRegexpsForSimilarTo{
+    DialectType::Snowflake, DialectType::BigQuery, DialectType::Spark,       DialectType::Databricks,
+    DialectType::Hive,      DialectType::Trino,    DialectType::Presto,      DialectType::Athena,
+    DialectType::ClickHouse, DialectType::Oracle,  DialectType::MySQL,       DialectType::SingleStore,
+    DialectType::TiDB,      DialectType::Doris,    DialectType::StarRocks,   DialectType::Vertica};
+// The dialects whose TRIM removes repeats of its whole text rather than any of its characters.
+inline constexpr DialectSet kTrimsRepeatedText{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
+                                               DialectType::Doris};
+
+// A SIMILAR TO whose pattern is a text of no characters but LIKE's wildcards among its own.
+bool similar_to_reads_as_like(const ast::SimilarToExpr& s);
+// The characters of a UTF-8 text.
+std::size_t character_count(std::string_view text);
+// DuckDB's SIMILAR TO, a regular expression matching the whole text, as the target's
+// regular-expression test anchored at both ends.
+bool similar_to_regexp_as_regexp_test(ast::ExprPtr& node, const NormalizationContext& context);
+// PostgreSQL's SIMILAR TO, a SQL pattern, as the regular expression DuckDB's SIMILAR TO reads;
+// a pattern or escape other than a text is noted.
+bool similar_to_pattern_as_regexp(ast::ExprPtr& node, const NormalizationContext& context);
+// PostgreSQL's SIMILAR TO as the regular-expression test of a target that has no SIMILAR TO,
+// anchored at both ends; a pattern LIKE reads alike stays for MySQL's LIKE.
+bool similar_to_pattern_as_regexp_test(ast::ExprPtr& node, const NormalizationContext& context);
+// TRIM of a text of several characters between a dialect that removes its repeats and one
+// that removes any of its characters: a regular-expression replacement that removes what the
+// source removes, noted where the characters are not a text.
+bool trim_characters_as_source_reads_them(ast::ExprPtr& node, const NormalizationContext& context);
+// LPAD and RPAD for SQLite, which has neither: the fill repeated from a blob of zeros and cut
+// to the missing length, the text itself cut where it is longer. MySQL's are NULL for a
+// negative length or an empty fill where one is wanted, and so is the expression for a MySQL
+// source.
+bool pad_for_sqlite(ast::ExprPtr& node, const NormalizationContext& context);
+ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
+
+}  // namespace trelvane::normalization

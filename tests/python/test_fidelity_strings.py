@@ -1,0 +1,203 @@
+"""Text calls and predicates spelt alike across dialects but read otherwise, run on the real
+engines: each row's value is the source engine's own (checked there too where the source is
+one of the engines; DuckDB's by its documented rules), and every target gives it or refuses
+the case with the unsupported note its transpile records. Families: SUBSTRING from a start
+before the first character, PostgreSQL's FORMAT, TRIM of several characters (a set, or
+MySQL's repeated text), LIKE's backslash escape, SIMILAR TO (a SQL pattern, or DuckDB's
+regular expression) and LPAD and RPAD where SQLite has neither."""
+
+import re
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_strings")
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
+# 'abc', '', NULL, 'ab  ' and 'Hello World' and n 7, -7, NULL, 0 and 3).
+CASES = [
+    # PostgreSQL counts the length from a start before the first character; MySQL, SQLite and
+    # DuckDB count a negative start from the end.
+    ("postgres", "SELECT SUBSTRING('hello', -1, 3), SUBSTRING('hello' FROM -3), SUBSTRING('hello', 0, 2)", [("h", "hello", "h")]),
+    ("postgres", "SELECT SUBSTR(s, -1, 3) FROM vals ORDER BY id", ["a", "", None, "a", "H"]),
+    ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id", ["", "", None, "ab  ", "llo World"]),
+    ("postgres", "SELECT SUBSTRING(s, LENGTH(s) + 1), SUBSTRING(s, POSITION('b' IN s) + 1) FROM vals ORDER BY id",
+     [("", "c"), ("", ""), (None, None), ("", "  "), ("", "Hello World")]),
+    # A position not found is 0: the text from its first character here and in SQLite, '' in MySQL.
+    ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id", ["bc", "", None, "b  ", "Hello World"]),
+    ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING('hello', -9, 2) FROM vals ORDER BY id",
+     [("bc", ""), ("", ""), (None, ""), ("  ", ""), ("ld", "")]),
+    ("sqlite", "SELECT substr(s, -3) FROM vals ORDER BY id", ["abc", "", None, "b  ", "rld"]),
+    # SQLite's and DuckDB's start of 0 counts the length from before the first character, as
+    # PostgreSQL's does; MySQL's gives ''.
+    ("sqlite", "SELECT substr('abc', 0, 2), substr(s, 0, 3) FROM vals ORDER BY id",
+     [("a", "ab"), ("a", ""), ("a", None), ("a", "ab"), ("a", "He")]),
+    # DuckDB's start past the first character counting from the end is the first.
+    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "he")]),
+    ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
+    # PostgreSQL's FORMAT writes each %s as its value's text and NULL as ''; MySQL's formats a
+    # number, DuckDB's reads {} and SQLite has none.
+    ("postgres", "SELECT FORMAT('%s-%s', 'a', 7), FORMAT('100%% %s', NULL), FORMAT('x'), FORMAT('%s', '')",
+     [("a-7", "100% ", "x", "")]),
+    ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id",
+     ["[abc|7]", "[|-7]", "[|]", "[ab  |0]", "[Hello World|3]"]),
+    ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')", "   ab|c"),
+    ("postgres", "SELECT FORMAT('%s/%s/%s', n > 1, TRUE, n IS NULL) FROM vals ORDER BY id",
+     ["t/t/f", "f/t/f", "/t/t", "f/t/f", "t/t/f"]),
+    # MySQL's TRIM takes off repeats of its whole text, the others any of its characters.
+    ("mysql", "SELECT TRIM(TRAILING 'xy' FROM 'abyxy'), TRIM(LEADING 'ab' FROM 'ababa'), TRIM(BOTH 'x' FROM 'xxaxx')",
+     [("aby", "a", "a")]),
+    ("mysql", "SELECT TRIM(BOTH '.*' FROM '.*.*a.*'), TRIM('ab' FROM 'abba')", [("a", "ba")]),
+    ("postgres", "SELECT TRIM(TRAILING 'xy' FROM 'abyxy'), RTRIM('abyxy', 'xy'), LTRIM('yxab', 'xy'), BTRIM('xaxy', 'xy')",
+     [("ab", "ab", "ab", "a")]),
+    ("postgres", "SELECT TRIM(BOTH 'a.]' FROM '.]a.b.a'), TRIM(LEADING '-^' FROM '^-^x')", [("b", "x")]),
+    ("postgres", "SELECT RTRIM(s, 'c ') FROM vals ORDER BY id", ["ab", "", None, "ab", "Hello World"]),
+    # PostgreSQL's and MySQL's LIKE read a backslash as the escape; SQLite's and DuckDB's read
+    # it as itself.
+    ("postgres", r"SELECT 'a_b' LIKE 'a\_b', 'axb' LIKE 'a\_b', 'a%' LIKE 'a\%', 'a\b' LIKE 'a\\b'", [(1, 0, 1, 1)]),
+    ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'", 1),
+    ("sqlite", r"SELECT 'a\b' LIKE 'a\b', 'a\b' LIKE 'a\\b', 'a\_' LIKE 'a\_'", [(1, 0, 1)]),
+    ("sqlite", r"SELECT 'a\b' LIKE 'a' || '\b', 'a_' LIKE 'a' || '\_'", [(1, 0)]),
+    ("duckdb", r"SELECT 'a\b' LIKE 'a\b', 'axb' LIKE 'a\_b'", [(1, 0)]),
+    # PostgreSQL's SIMILAR TO reads SQL's pattern language, DuckDB's a regular expression; both
+    # match the whole text.
+    ("postgres", "SELECT 'abc' SIMILAR TO 'a%', 'a.c' SIMILAR TO 'a.c', 'abc' SIMILAR TO 'a.c', 'abc' SIMILAR TO 'b%'",
+     [(1, 1, 0, 0)]),
+    ("postgres", "SELECT 'abd' SIMILAR TO 'ab[cd]', 'abab' SIMILAR TO '(ab)+', 'ac' SIMILAR TO 'a(b|c)', 'a^$' SIMILAR TO 'a^$'",
+     [(1, 1, 1, 1)]),
+    ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'",
+     [(1, 0, 0, 1)]),
+    # TO_CHAR's DAY and MONTH are blank-padded to nine characters unless FM comes before them.
+    ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
+     "TO_CHAR(DATE '2024-05-07', 'FMDay Month')", [("Tuesday  , 07 May       2024", "TUESDAY  ", "Tuesday May      ")]),
+    # SQLite has no LPAD or RPAD: the text is padded to the length with the fill, or cut to it.
+    ("postgres", "SELECT LPAD('ab', 5, 'xy'), RPAD('ab', 4), LPAD('abcdef', 3), RPAD('ab', 0, 'x'), LPAD('ab', -1)",
+     [("xyxab", "ab  ", "abc", "", "")]),
+    ("postgres", "SELECT LPAD(s, 4, '*'), RPAD(s, 2, 'xyz') FROM vals ORDER BY id",
+     [("*abc", "ab"), ("****", "xy"), (None, None), ("ab  ", "ab"), ("Hell", "He")]),
+    # PostgreSQL's are '' for a negative length, MySQL's NULL.
+    ("postgres", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", "", None, "", "xab"]),
+    ("mysql", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", None, None, "", "xab"]),
+    ("mysql", "SELECT RPAD(s, 6, '.'), LPAD('é', 3, 'ü') FROM vals ORDER BY id",
+     [("abc...", "üüé"), ("......", "üüé"), (None, "üüé"), ("ab  ..", "üüé"), ("Hello ", "üüé")]),
+]
+
+_NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
+_NO_DAY_NAME = {"sqlite": "Unsupported: a TO_CHAR format with %A is not supported in sqlite"}
+_NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {
+    ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id"): {
+        target: f"Unsupported: SUBSTRING of a start that may be before the first character is not supported in {target}"
+        for target in ("sqlite", "mysql")},
+    ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
+     "TO_CHAR(DATE '2024-05-07', 'FMDay Month')"): _NO_DAY_NAME,
+    ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
+    ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
+        target: f"Unsupported: PostgreSQL's FORMAT of a format other than a text of %s and %% is not supported in {target}"
+        for target in ("sqlite", "mysql")},
+    ("mysql", "SELECT TRIM(TRAILING 'xy' FROM 'abyxy'), TRIM(LEADING 'ab' FROM 'ababa'), TRIM(BOTH 'x' FROM 'xxaxx')"):
+        _NO_REGEXP_REPLACE,
+    ("mysql", "SELECT TRIM(BOTH '.*' FROM '.*.*a.*'), TRIM('ab' FROM 'abba')"): _NO_REGEXP_REPLACE,
+    ("postgres", "SELECT 'abd' SIMILAR TO 'ab[cd]', 'abab' SIMILAR TO '(ab)+', 'ac' SIMILAR TO 'a(b|c)', 'a^$' SIMILAR TO 'a^$'"): {
+        "sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
+    ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
+        _NO_REGEXP,
+    ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
+        "sqlite": "Unsupported: a case-sensitive LIKE of a pattern other than a text with an escape is not supported in sqlite"},
+}
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+    cases = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source, exact_text=True)
+    assert not wrong, "\n".join(wrong)
+
+
+# DuckDB, Trino, Teradata and HANA are no test engines: the text written for them, and read
+# from them, by their documented rules (no default escape in their LIKE; DuckDB's SIMILAR TO a
+# regular expression of the whole text; its negative start of SUBSTRING counted from the end;
+# Trino's LPAD and RPAD taking the fill always).
+WRITTEN = [
+    ("postgres", "duckdb", r"SELECT s LIKE 'a\_b', s NOT LIKE t, s ILIKE '%\%'",
+     r"SELECT s LIKE 'a\_b' ESCAPE '\', s NOT LIKE t ESCAPE '\', s ILIKE '%\%' ESCAPE '\'"),
+    ("postgres", "duckdb", "SELECT s LIKE 'a_b%'", "SELECT s LIKE 'a_b%'"),
+    # Teradata and HANA have no default escape either.
+    ("postgres", "teradata", r"SELECT s LIKE 'a\_b', s LIKE 'x%'", r"SELECT s LIKE 'a\_b' ESCAPE '\', s LIKE 'x%'"),
+    ("hana", "postgres", r"SELECT s LIKE 'a\b' FROM t", r"SELECT s LIKE 'a\\b' FROM t"),
+    ("duckdb", "postgres", r"SELECT s LIKE 'a\b', s LIKE t", r"SELECT s LIKE 'a\\b', s LIKE REPLACE(t, '\', '\\')"),
+    ("postgres", "duckdb", "SELECT s SIMILAR TO 'a%b_', s NOT SIMILAR TO '(a|b)*c.d'",
+     r"SELECT s SIMILAR TO 'a.*b.', s NOT SIMILAR TO '(a|b)*c\.d'"),
+    ("postgres", "duckdb", r"SELECT s SIMILAR TO 'a\%[x-z]' , s SIMILAR TO 'a!_' ESCAPE '!'",
+     r"SELECT s SIMILAR TO 'a%[x-z]', s SIMILAR TO 'a_'"),
+    ("duckdb", "postgres", "SELECT s SIMILAR TO 'a.*b', s NOT SIMILAR TO '[0-9]+'",
+     "SELECT s ~ '^(a.*b)$', NOT s ~ '^([0-9]+)$'"),
+    ("postgres", "duckdb", "SELECT SUBSTRING(s, -2, 4), SUBSTRING('hello', -1, 3)",
+     "SELECT SUBSTRING(s, 1, 1), SUBSTRING('hello', 1, 1)"),
+    ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
+    ("duckdb", "mysql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, 0)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1)"),
+    ("postgres", "duckdb", "SELECT FORMAT('%s-%s', s, 1)", "SELECT COALESCE(CAST(s AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
+    ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
+    ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
+    ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
+    ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
+     "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# What has no equal on the target is noted, never written to give another value.
+NOTED = [
+    ("postgres", "duckdb", "SELECT s SIMILAR TO t", "SIMILAR TO of a pattern other than a text of wildcards, classes and repeats"),
+    ("postgres", "duckdb", r"SELECT s SIMILAR TO 'a\d'", "SIMILAR TO of a pattern other than a text of wildcards, classes and repeats"),
+    ("postgres", "duckdb", "SELECT FORMAT(t, s)", "PostgreSQL's FORMAT of a format other than a text of %s and %%"),
+    ("postgres", "duckdb", "SELECT FORMAT('%s %s', s)", "PostgreSQL's FORMAT of a format other than a text of %s and %%"),
+    ("postgres", "duckdb", "SELECT SUBSTRING(s, n - 1, 2)", "SUBSTRING of a start that may be before the first character"),
+    ("mysql", "postgres", "SELECT TRIM(LEADING t FROM s)", "TRIM of characters of unknown value"),
+    ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),
+    ("duckdb", "postgres", "SELECT s SIMILAR TO 'a' ESCAPE '!'", "DuckDB's SIMILAR TO with ESCAPE"),
+    ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
+    ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, feature", NOTED)
+def test_what_has_no_equal_is_noted(m, source, target, sql, feature):
+    name = {"postgres": "postgresql"}.get(target, target)
+    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {feature} is not supported in {name}')}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# A start's least value is read over a sum deeper than the native stack.
+def test_a_deep_sum_for_a_start_is_read(isolated):
+    out = isolated("""
+        for source, target, terms, written in (("postgres", "mysql", "1", "SELECT SUBSTRING(s, 1 + 1"),
+                                               ("postgres", "mysql", "n", "SELECT SUBSTRING(s, n + n"),
+                                               ("mysql", "postgres", "n", "SELECT SUBSTRING(s FROM n + n")):
+            sql = "SELECT SUBSTRING(s, " + " + ".join([terms] * 200_000) + ")"
+            [text] = m.transpile(sql, read=source, write=target, unsupported_level="ignore", complexity_guard=NO_LIMITS)
+            print(text.startswith(written))
+        """)
+    assert out == "True\nTrue\nTrue\n"
