@@ -207,10 +207,15 @@ Result<void> SchemaIndex::add_table(std::string_view name,
   auto table = std::make_unique<IndexedTable>();
   table->path = path;
   table->origin = another_name && origins_ > 0 ? origins_ - 1 : origins_++;
+  table->column_names.reserve(columns.size());
+  table->column_types.reserve(columns.size());
   for (const auto& [column, type] : columns) {
     std::string key = normalize_name_part(column, false);
-    if (!table->column_types.contains(key)) table->column_names.push_back(key);
-    table->column_types.insert_or_assign(std::move(key), type);
+    auto [slot, added] = table->column_types.try_emplace(key, type);
+    if (added)
+      table->column_names.push_back(std::move(key));
+    else
+      slot->second = type;
   }
   if (auto existing = by_path_.find(path); existing != by_path_.end()) {
     *existing->second = std::move(*table);
@@ -313,6 +318,7 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
   SchemaIndex index(dialect);
   for (const SchemaTable& table : schema.tables) {
     std::vector<std::pair<std::string, ast::DataType>> columns;
+    columns.reserve(table.columns.size());
     for (const SchemaColumn& column : table.columns) {
       std::string_view text = trim(column.type);
       auto cached = parsed_types.find(text);

@@ -87,7 +87,8 @@ class FieldTracer {
   // schema, when given, qualifies its columns and tells the columns of its stars. A failed
   // qualification fails every field's trace, each with its warning.
   FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
-    auto tree = prepare_lineage_tree(statement, schema, dialect);
+    // The events name columns and tables, never a type.
+    auto tree = prepare_lineage_tree(statement, schema, dialect, NodeTypes::Omitted);
     if (tree)
       tree_ = std::move(*tree);
     else
