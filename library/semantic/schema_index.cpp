@@ -316,8 +316,9 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
   // Declared texts repeat (INT, DECIMAL(15,2)), so each distinct text is parsed once.
   TextMap<std::optional<ast::DataType>> parsed_types;
   SchemaIndex index(dialect);
+  std::vector<std::pair<std::string, ast::DataType>> columns;  // one buffer serves every table
   for (const SchemaTable& table : schema.tables) {
-    std::vector<std::pair<std::string, ast::DataType>> columns;
+    columns.clear();
     columns.reserve(table.columns.size());
     for (const SchemaColumn& column : table.columns) {
       std::string_view text = trim(column.type);
@@ -328,6 +329,10 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
       }
       // A text the dialect cannot parse still has a family (LIST, a quoted INT, ...).
       columns.emplace_back(column.name, cached->second ? *cached->second : family_data_type(classify_schema_type(column.type)));
+    }
+    if (!table.schema && table.aliases.empty()) {
+      static_cast<void>(index.add_table(table.name, columns));
+      continue;
     }
     std::vector<std::string> keys{table.name};
     if (table.schema) keys.push_back(*table.schema + "." + table.name);
