@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "dialects/dialect.h"
@@ -343,6 +344,18 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
       if (used.insert(unicode_lower(key)).second) stored = index.add_table(key, columns, stored).has_value() || stored;
   }
   return index;
+}
+
+const SchemaIndex& shared_schema_index(const ValidationSchema& schema, DialectType dialect) {
+  struct Indexed {
+    ValidationSchema schema;
+    DialectType dialect;
+    SchemaIndex index;
+  };
+  thread_local std::unique_ptr<Indexed> last;
+  if (!last || last->dialect != dialect || !(last->schema == schema))
+    last = std::make_unique<Indexed>(Indexed{schema, dialect, build_schema_index(schema, dialect)});
+  return last->index;
 }
 
 }  // namespace trelvane::semantic

@@ -1,7 +1,5 @@
 // The OpenLineage column lineage of one statement: its output dataset, the output fields
 // traced one by one to their input fields, the input datasets and the warnings.
-#include <memory>
-
 #include "core/guard.h"
 #include "core/compound_builders.h"
 #include "core/node_accessors.h"
@@ -161,21 +159,6 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, const Fie
                                      options);
 }
 
-// The schema's index, built once per thread for as long as the calls bring an equal schema in
-// the same dialect: the statements of one warehouse are traced against one schema. The index
-// depends on nothing else, and the events only read it.
-const semantic::SchemaIndex& shared_schema_index(const semantic::ValidationSchema& schema, DialectType dialect) {
-  struct Indexed {
-    semantic::ValidationSchema schema;
-    DialectType dialect;
-    semantic::SchemaIndex index;
-  };
-  thread_local std::unique_ptr<Indexed> last;
-  if (!last || last->dialect != dialect || !(last->schema == schema))
-    last = std::make_unique<Indexed>(Indexed{schema, dialect, semantic::build_schema_index(schema, dialect)});
-  return last->index;
-}
-
 }  // namespace
 
 Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
@@ -200,7 +183,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
   auto schema_source = [&]() -> const optimizer::SchemaIndexLookup* {
-    if (options.schema && !schema) schema.emplace(shared_schema_index(*options.schema, options.dialect));
+    if (options.schema && !schema) schema.emplace(semantic::shared_schema_index(*options.schema, options.dialect));
     return schema ? &*schema : nullptr;
   };
   auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
