@@ -195,7 +195,6 @@ PyObject* lineage_dict(const Outcome<lineage::LineageTree>& outcome) {
 struct QueryArguments {
   std::string_view sql;
   DialectArgument dialect;
-  std::optional<semantic::SchemaIndex> index;
   std::optional<optimizer::SchemaIndexLookup> lookup;
 
   QueryArguments() = default;
@@ -213,7 +212,7 @@ struct QueryArguments {
     if (!with_schema) return true;
     std::shared_ptr<const semantic::ValidationSchema> schema = read_schema_argument(schema_object);
     if (!schema) return false;
-    lookup.emplace(index.emplace(semantic::build_schema_index(*schema, dialect->dialect_type)));
+    lookup.emplace(semantic::shared_schema_index(*schema, dialect->dialect_type));
     return true;
   }
 

@@ -49,6 +49,13 @@ struct LateralAliases {
   std::vector<std::optional<std::vector<ColumnReference>>> reads;
 };
 
+// The outputs of one SELECT as the builder matches names against them, worked out once.
+struct SelectOutputs {
+  std::vector<OutputColumn> outputs;
+  std::vector<std::string> normalized;  // per output: its name normalized, empty when it has none
+  bool has_wildcard = false;
+};
+
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
   bool sources_omitted = false;
@@ -69,6 +76,7 @@ struct LineageContext {
   std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
+  std::unordered_map<const ast::Select*, SelectOutputs> select_outputs;
 
   LineageNode& new_node();
   // Counts one step; false once the budget is spent.

@@ -15,7 +15,12 @@ std::string_view set_operator_text(SetOperator op) noexcept {
 
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect) {
-  auto prepared = prepare_lineage_statement(statement, schema, dialect);
+  return prepare_lineage_tree(statement, schema, dialect, NodeTypes::Annotated);
+}
+
+Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect, NodeTypes types) {
+  auto prepared = prepare_lineage_statement(statement, schema, dialect, types);
   if (!prepared) return std::move(prepared).failure();
   LineageTree tree;
   tree.statement = std::move(*prepared);

@@ -90,6 +90,13 @@ Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const as
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect);
 
+// Whether preparation against a schema types the query. A caller that reads only names,
+// sources and kinds from the nodes (never an expression's type) may leave the types out:
+// the trees are the same otherwise, as neither the tracer nor the generator reads types.
+enum class NodeTypes : std::uint8_t { Annotated, Omitted };
+Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect, NodeTypes types);
+
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
 
@@ -115,6 +122,9 @@ struct OutputColumnList {
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,
                                                     std::optional<DialectType> dialect);
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
+                                                    const optimizer::SchemaIndexLookup* schema,
+                                                    std::optional<DialectType> dialect, NodeTypes types);
 
 Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);
 

@@ -68,14 +68,29 @@ std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std:
 
 // The projection of the SELECT that makes the target column: one of its own, or a column
 // made to read a name hidden by a star.
+// Every column of a SELECT that several columns are traced through asks for its outputs.
+const SelectOutputs& outputs_of(LineageContext& context, const ast::Select& select) {
+  auto [it, made] = context.select_outputs.try_emplace(&select);
+  SelectOutputs& entry = it->second;
+  if (!made) return entry;
+  entry.outputs = list_projection_outputs(select);
+  entry.normalized.reserve(entry.outputs.size());
+  for (const OutputColumn& out : entry.outputs)
+    entry.normalized.push_back(out.kind == OutputColumn::Kind::Named ? normalized(*out.name, context.dialect) : "");
+  entry.has_wildcard = has_wildcard(entry.outputs);
+  return entry;
+}
+
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
                                                const ColumnTarget& target) {
-  const std::vector<OutputColumn> outputs = list_projection_outputs(select);
+  const SelectOutputs& known = outputs_of(context, select);
+  const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     const std::string wanted = normalized(*name, context.dialect);
     std::vector<std::size_t> matches;
-    for (const OutputColumn& out : outputs) {
-      const bool named = out.kind == OutputColumn::Kind::Named && normalized(*out.name, context.dialect) == wanted;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      const OutputColumn& out = outputs[i];
+      const bool named = out.kind == OutputColumn::Kind::Named && known.normalized[i] == wanted;
       const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
       if (named || star) matches.push_back(out.projection);
     }
@@ -83,8 +98,8 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
     if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
     if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name))
       return context.keep(std::move(column));
-    return unresolved(target, has_wildcard(outputs) ? ColumnResolutionReason::Indeterminate
-                                                    : ColumnResolutionReason::NotFound);
+    return unresolved(target, known.has_wildcard ? ColumnResolutionReason::Indeterminate
+                                                 : ColumnResolutionReason::NotFound);
   }
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
   for (const OutputColumn& out : outputs) {
@@ -179,12 +194,11 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
   if (const auto* name = std::get_if<std::string>(&requested.value))
     if (auto ordinal = listed_column_ordinal(entry, *name, context.dialect)) target = ColumnTarget{*ordinal};
   const ast::Expression* query = scope_query(entry);
-  Result<LineageNode*> node = std::unexpected(
-      ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT expression")));
-  if (query && is_set_operation_kind(query->kind()))
-    node = build_set_operation_node(context, target, inner, *query, names);
-  else if (query && query->kind() == K::Select)
-    node = build_select_node(context, target, at, inner, *query, names);
+  const bool set_operation = query && is_set_operation_kind(query->kind());
+  if (!set_operation && !(query && query->kind() == K::Select))
+    return std::unexpected(ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT expression")));
+  Result<LineageNode*> node = set_operation ? build_set_operation_node(context, target, inner, *query, names)
+                                            : build_select_node(context, target, at, inner, *query, names);
   // The step keeps the name asked for, also when a column list turned it into an ordinal.
   if (node && !(target == requested)) (*node)->name = std::get<std::string>(requested.value);
   if (!node) return std::move(node).failure();

@@ -251,10 +251,10 @@ ast::Expression& owned_copy(PreparedStatement& prepared) {
   return *prepared.owned;
 }
 
-// With a schema: columns qualified and stars listed against it, types annotated, then the
-// stars the qualification left expanded through the CTE definitions.
+// With a schema: columns qualified and stars listed against it, types annotated (unless left
+// out), then the stars the qualification left expanded through the CTE definitions.
 Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const optimizer::SchemaIndexLookup& schema,
-                                              std::optional<DialectType> dialect) {
+                                              std::optional<DialectType> dialect, NodeTypes types) {
   owned_copy(prepared);
   auto qualified = optimizer::qualify_for_analysis(std::move(prepared.owned), schema, dialect);
   if (!qualified)
@@ -262,7 +262,7 @@ Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const 
         SqlError::internal("Lineage qualification failed with schema: " + qualified.error().display()));
   prepared.owned = std::move(*qualified);
   prepared.query = prepared.owned.get();
-  optimizer::annotate_types_in_tree(*prepared.owned, &schema, dialect);
+  if (types == NodeTypes::Annotated) optimizer::annotate_types_in_tree(*prepared.owned, &schema, dialect);
   expand_cte_stars(*prepared.owned, &schema);
   return prepared;
 }
@@ -272,6 +272,12 @@ Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const 
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,
                                                     std::optional<DialectType> dialect) {
+  return prepare_lineage_statement(statement, schema, dialect, NodeTypes::Annotated);
+}
+
+Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
+                                                    const optimizer::SchemaIndexLookup* schema,
+                                                    std::optional<DialectType> dialect, NodeTypes types) {
   const StatementQuery found = find_statement_query(statement);
   PreparedStatement prepared{nullptr, found.query};
   if (found.outer_with) {
@@ -283,7 +289,7 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
       *with_of(*copy) = *found.outer_with;
     }
   }
-  if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect);
+  if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect, types);
   // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
   if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
     expand_cte_stars(owned_copy(prepared), nullptr);

@@ -48,11 +48,14 @@ std::string quoted_identifier_sql_text(std::string_view name) {
 std::optional<DialectType> SchemaIndexLookup::dialect() const { return index_.dialect(); }
 
 SchemaResult<void> SchemaIndexLookup::add_table(std::string_view name, const std::vector<TypedColumn>& columns) {
+  if (!writable_)
+    return std::unexpected(SchemaError{SchemaError::InvalidStructure{"the schema is shared and cannot take table " +
+                                                                     std::string(name)}});
   std::vector<std::pair<std::string, ast::DataType>> pairs;
   pairs.reserve(columns.size());
   for (const TypedColumn& column : columns)
     if (!column.name.empty()) pairs.emplace_back(column.name, column.data_type);
-  auto added = index_.add_table(name, pairs);
+  auto added = writable_->add_table(name, pairs);
   if (!added) return std::unexpected(SchemaError{SchemaError::InvalidStructure{added.error().message}});
   return {};
 }

@@ -54,10 +54,12 @@ class SchemaLookup {
 };
 
 // The user's schema seen through the interface. It reads the index it is given; add_table
-// writes into it, so it holds a mutable reference.
+// writes into it, unless the index is shared read-only, where add_table is refused.
 class SchemaIndexLookup final : public SchemaLookup {
  public:
-  explicit SchemaIndexLookup(semantic::SchemaIndex& index) : index_(index) {}
+  explicit SchemaIndexLookup(semantic::SchemaIndex& index) : index_(index), writable_(&index) {}
+  explicit SchemaIndexLookup(const semantic::SchemaIndex& index) : index_(index) {}
+  SchemaIndexLookup(const semantic::SchemaIndex&&) = delete;  // the index must outlive the lookup
 
   std::optional<DialectType> dialect() const override;
   SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) override;
@@ -75,7 +77,8 @@ class SchemaIndexLookup final : public SchemaLookup {
   // The table a (possibly partial) dotted name denotes, or why none does.
   SchemaResult<const semantic::IndexedTable*> find(std::string_view table) const;
 
-  semantic::SchemaIndex& index_;
+  const semantic::SchemaIndex& index_;
+  semantic::SchemaIndex* writable_ = nullptr;
 };
 
 }  // namespace trelvane::optimizer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "dialects/dialect.h"
@@ -207,10 +208,15 @@ Result<void> SchemaIndex::add_table(std::string_view name,
   auto table = std::make_unique<IndexedTable>();
   table->path = path;
   table->origin = another_name && origins_ > 0 ? origins_ - 1 : origins_++;
+  table->column_names.reserve(columns.size());
+  table->column_types.reserve(columns.size());
   for (const auto& [column, type] : columns) {
     std::string key = normalize_name_part(column, false);
-    if (!table->column_types.contains(key)) table->column_names.push_back(key);
-    table->column_types.insert_or_assign(std::move(key), type);
+    auto [slot, added] = table->column_types.try_emplace(key, type);
+    if (added)
+      table->column_names.push_back(std::move(key));
+    else
+      slot->second = type;
   }
   if (auto existing = by_path_.find(path); existing != by_path_.end()) {
     *existing->second = std::move(*table);
@@ -311,8 +317,10 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
   // Declared texts repeat (INT, DECIMAL(15,2)), so each distinct text is parsed once.
   TextMap<std::optional<ast::DataType>> parsed_types;
   SchemaIndex index(dialect);
+  std::vector<std::pair<std::string, ast::DataType>> columns;  // one buffer serves every table
   for (const SchemaTable& table : schema.tables) {
-    std::vector<std::pair<std::string, ast::DataType>> columns;
+    columns.clear();
+    columns.reserve(table.columns.size());
     for (const SchemaColumn& column : table.columns) {
       std::string_view text = trim(column.type);
       auto cached = parsed_types.find(text);
@@ -323,6 +331,10 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
       // A text the dialect cannot parse still has a family (LIST, a quoted INT, ...).
       columns.emplace_back(column.name, cached->second ? *cached->second : family_data_type(classify_schema_type(column.type)));
     }
+    if (!table.schema && table.aliases.empty()) {
+      static_cast<void>(index.add_table(table.name, columns));
+      continue;
+    }
     std::vector<std::string> keys{table.name};
     if (table.schema) keys.push_back(*table.schema + "." + table.name);
     for (const std::string& alias : table.aliases) keys.push_back(alias);
@@ -332,6 +344,18 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
       if (used.insert(unicode_lower(key)).second) stored = index.add_table(key, columns, stored).has_value() || stored;
   }
   return index;
+}
+
+const SchemaIndex& shared_schema_index(const ValidationSchema& schema, DialectType dialect) {
+  struct Indexed {
+    ValidationSchema schema;
+    DialectType dialect;
+    SchemaIndex index;
+  };
+  thread_local std::unique_ptr<Indexed> last;
+  if (!last || last->dialect != dialect || !(last->schema == schema))
+    last = std::make_unique<Indexed>(Indexed{schema, dialect, build_schema_index(schema, dialect)});
+  return last->index;
 }
 
 }  // namespace trelvane::semantic

@@ -215,6 +215,18 @@ def test_lineage_with_schema(m, target, sql, expected):
         assert shape(m.lineage_with_schema(target, sql, SCHEMA)) == expected
 
 
+def test_each_call_reads_its_own_schema(m):
+    # a schema brought again is indexed once; another one, or another dialect, anew
+    def names(schema, dialect="generic"):
+        return [c["name"] for c in m.output_columns_with_schema("SELECT * FROM t", schema, dialect)["columns"]]
+    other = {"tables": [{"name": "t", "columns": [{"name": "Z", "type": "INT"}]}]}
+    assert names(SCHEMA) == ["a", "k"]
+    assert names(SCHEMA) == ["a", "k"]
+    assert names(other) == ["z"]
+    assert names(other, "snowflake") == ["Z"]
+    assert names(SCHEMA) == ["a", "k"]
+
+
 def test_stars_need_the_schema_to_be_expanded(m):
     sql = "SELECT * FROM t JOIN u ON t.k = u.k"
     with pytest.raises(m.ColumnResolutionError, match="indeterminate because an output wildcard could not be expanded"):

@@ -206,6 +206,24 @@ def test_examples(m, sql, extra, fields, inputs, outputs, codes):
     facet_validator(result["facet"]["_schemaURL"]).validate(result["facet"])
 
 
+def test_each_call_reads_its_own_schema(m):
+    # one schema's index serves the calls that bring that schema again: another schema, or the
+    # same tables in another dialect, is indexed anew
+    def fields(schema, dialect="generic"):
+        options = {**BASE, "schema": {"tables": schema}, "dialect": dialect}
+        result = m.openlineage_column_lineage("SELECT * FROM t", options)
+        return sorted(result["facet"]["fields"])
+    first = [{"name": "t", "columns": [{"name": "a"}, {"name": "b"}]}]
+    other = [{"name": "t", "columns": [{"name": "c"}]}]
+    upper = [{"name": "t", "columns": [{"name": "A"}]}]
+    assert fields(first) == ["a", "b"]
+    assert fields(first) == ["a", "b"]
+    assert fields(other) == ["c"]
+    assert fields(first) == ["a", "b"]
+    assert fields(upper) == ["a"]
+    assert fields(upper, "snowflake") == ["A"]
+
+
 def test_result_forms(m):
     result = m.openlineage_column_lineage("SELECT b, a FROM t", BASE)
     assert list(result) == ["facet", "inputs", "outputs", "warnings"]

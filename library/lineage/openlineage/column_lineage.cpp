@@ -87,7 +87,8 @@ class FieldTracer {
   // schema, when given, qualifies its columns and tells the columns of its stars. A failed
   // qualification fails every field's trace, each with its warning.
   FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
-    auto tree = prepare_lineage_tree(statement, schema, dialect);
+    // The events name columns and tables, never a type.
+    auto tree = prepare_lineage_tree(statement, schema, dialect, NodeTypes::Omitted);
     if (tree)
       tree_ = std::move(*tree);
     else
@@ -179,11 +180,10 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   const TextSet ctes = statement_cte_names(*target->query, target->outer_with, options.dialect);
   const std::vector<DatasetRef> inputs =
       collect_input_datasets(*target->query, target->outer_with, ctes, options, target->output, result.warnings);
-  // Built on first use: a call without a schema never builds it.
-  std::optional<semantic::SchemaIndex> index;
+  // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
   auto schema_source = [&]() -> const optimizer::SchemaIndexLookup* {
-    if (options.schema && !schema) schema.emplace(index.emplace(semantic::build_schema_index(*options.schema, options.dialect)));
+    if (options.schema && !schema) schema.emplace(semantic::shared_schema_index(*options.schema, options.dialect));
     return schema ? &*schema : nullptr;
   };
   auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);

@@ -37,20 +37,21 @@ std::vector<const ast::Expression*> walked_queries(const ast::Expression& query,
 
 Document input_field_document(const InputField& field) {
   Document doc = Document::object();
-  doc["namespace"] = field.namespace_;
-  doc["name"] = field.name;
-  doc["field"] = field.field;
+  put(doc, "namespace", field.namespace_);
+  put(doc, "name", field.name);
+  put(doc, "field", field.field);
   if (field.transformations.empty()) return doc;
   Document list = Document::array();
+  list.get_ref<Document::array_t&>().reserve(field.transformations.size());
   for (const Transformation& t : field.transformations) {
     Document item = Document::object();
-    item["type"] = t.type;
-    item["subtype"] = t.subtype;
-    if (t.description) item["description"] = *t.description;
-    if (t.masking) item["masking"] = *t.masking;
+    put(item, "type", t.type);
+    put(item, "subtype", t.subtype);
+    if (t.description) put(item, "description", *t.description);
+    if (t.masking) put(item, "masking", *t.masking);
     list.push_back(std::move(item));
   }
-  doc["transformations"] = std::move(list);
+  put(doc, "transformations", std::move(list));
   return doc;
 }
 
@@ -63,14 +64,19 @@ const semantic::SchemaTable* schema_table_of(const semantic::ValidationSchema& s
 
 Document schema_facet_document(const semantic::SchemaTable& table, const std::string& producer) {
   Document fields = Document::array();
+  fields.get_ref<Document::array_t&>().reserve(table.columns.size());
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     Document field = Document::object();
-    field["name"] = table.columns[i].name;
-    if (!table.columns[i].type.empty()) field["type"] = table.columns[i].type;
-    field["ordinal_position"] = static_cast<std::uint64_t>(i + 1);
+    put(field, "name", table.columns[i].name);
+    if (!table.columns[i].type.empty()) put(field, "type", table.columns[i].type);
+    put(field, "ordinal_position", static_cast<std::uint64_t>(i + 1));
     fields.push_back(std::move(field));
   }
-  return {{"_producer", producer}, {"_schemaURL", kSchemaFacetSchemaUrl}, {"fields", std::move(fields)}};
+  Document facet = Document::object();
+  put(facet, "_producer", producer);
+  put(facet, "_schemaURL", kSchemaFacetSchemaUrl);
+  put(facet, "fields", std::move(fields));
+  return facet;
 }
 
 }  // namespace
@@ -124,10 +130,17 @@ Document column_lineage_facet_document(const ColumnLineageFacet& facet) {
   Document fields = Document::object();
   for (const auto& [name, inputs] : facet.fields) {
     Document list = Document::array();
+    list.get_ref<Document::array_t&>().reserve(inputs.size());
     for (const InputField& field : inputs) list.push_back(input_field_document(field));
-    fields[name] = Document{{"inputFields", std::move(list)}};
+    Document entry = Document::object();
+    put(entry, "inputFields", std::move(list));
+    put(fields, name, std::move(entry));
   }
-  return {{"_producer", facet.producer}, {"_schemaURL", facet.schema_url}, {"fields", std::move(fields)}};
+  Document document = Document::object();
+  put(document, "_producer", facet.producer);
+  put(document, "_schemaURL", facet.schema_url);
+  put(document, "fields", std::move(fields));
+  return document;
 }
 
 void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,

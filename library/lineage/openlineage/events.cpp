@@ -19,26 +19,34 @@ std::optional<SqlError> missing_option(std::initializer_list<std::pair<std::stri
 }
 
 Document job_facets(std::string_view sql, const Options& options) {
-  Document sql_facet{{"_producer", options.producer},
-                     {"_schemaURL", kSqlFacetSchemaUrl},
-                     {"query", sql},
-                     {"dialect", dialect_name(options.dialect)}};
-  Document job_type{{"_producer", options.producer},
-                    {"_schemaURL", kJobTypeFacetSchemaUrl},
-                    {"processingType", "BATCH"},
-                    {"integration", "TRELVANE_SQL"},
-                    {"jobType", "QUERY"}};
-  return {{"sql", std::move(sql_facet)}, {"jobType", std::move(job_type)}};
+  Document sql_facet = Document::object();
+  put(sql_facet, "_producer", options.producer);
+  put(sql_facet, "_schemaURL", kSqlFacetSchemaUrl);
+  put(sql_facet, "query", sql);
+  put(sql_facet, "dialect", dialect_name(options.dialect));
+  Document job_type = Document::object();
+  put(job_type, "_producer", options.producer);
+  put(job_type, "_schemaURL", kJobTypeFacetSchemaUrl);
+  put(job_type, "processingType", "BATCH");
+  put(job_type, "integration", "TRELVANE_SQL");
+  put(job_type, "jobType", "QUERY");
+  Document facets = Document::object();
+  put(facets, "sql", std::move(sql_facet));
+  put(facets, "jobType", std::move(job_type));
+  return facets;
 }
 
 Document datasets_document(std::vector<Dataset>& datasets) {
   Document list = Document::array();
+  list.get_ref<Document::array_t&>().reserve(datasets.size());
   for (Dataset& dataset : datasets) {
-    Document item{{"namespace", std::move(dataset.namespace_)}, {"name", std::move(dataset.name)}};
+    Document item = Document::object();
+    put(item, "namespace", std::move(dataset.namespace_));
+    put(item, "name", std::move(dataset.name));
     if (!dataset.facets.empty()) {
       Document facets = Document::object();
-      for (auto& [name, facet] : dataset.facets) facets[name] = std::move(facet);
-      item["facets"] = std::move(facets);
+      for (auto& [name, facet] : dataset.facets) put(facets, name, std::move(facet));
+      put(item, "facets", std::move(facets));
     }
     list.push_back(std::move(item));
   }
@@ -49,12 +57,17 @@ Document datasets_document(std::vector<Dataset>& datasets) {
 Result<EventResult> job_event(std::string_view sql, const Options& options) {
   auto lineage = openlineage_column_lineage_facet(sql, options);
   if (!lineage) return std::move(lineage).failure();
-  Document event{{"eventTime", *options.event_time},
-                 {"producer", options.producer},
-                 {"schemaURL", kEventSchemaUrl},
-                 {"job", {{"namespace", *options.job_namespace}, {"name", *options.job_name}, {"facets", job_facets(sql, options)}}},
-                 {"inputs", datasets_document(lineage->inputs)},
-                 {"outputs", datasets_document(lineage->outputs)}};
+  Document job = Document::object();
+  put(job, "namespace", *options.job_namespace);
+  put(job, "name", *options.job_name);
+  put(job, "facets", job_facets(sql, options));
+  Document event = Document::object();
+  put(event, "eventTime", *options.event_time);
+  put(event, "producer", options.producer);
+  put(event, "schemaURL", kEventSchemaUrl);
+  put(event, "job", std::move(job));
+  put(event, "inputs", datasets_document(lineage->inputs));
+  put(event, "outputs", datasets_document(lineage->outputs));
   return EventResult{std::move(event), std::move(lineage->warnings)};
 }
 
@@ -85,8 +98,11 @@ Result<EventResult> openlineage_run_event_document(std::string_view sql, const O
   if (!options.event_type) return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: eventType"));
   auto result = job_event(sql, options);
   if (!result) return result;
-  result->event["eventType"] = event_type_name(*options.event_type);
-  result->event["run"] = Document{{"runId", *options.run_id}, {"facets", Document::object()}};
+  Document run = Document::object();
+  put(run, "runId", *options.run_id);
+  put(run, "facets", Document::object());
+  put(result->event, "eventType", event_type_name(*options.event_type));
+  put(result->event, "run", std::move(run));
   return result;
 }
 

@@ -40,6 +40,12 @@ bool find_in_tree(const ast::Expression& root, F&& visit) {
   return false;
 }
 
+// Adds a key to an object document. Objects are filled key by key: an initializer list would
+// first build every pair as an array of two values and then take it apart.
+inline void put(Document& object, std::string_view key, Document value) {
+  object.emplace(std::string(key), std::move(value));
+}
+
 // ---- warnings (warnings.cpp) ----
 
 enum class WarningCode : std::uint8_t {

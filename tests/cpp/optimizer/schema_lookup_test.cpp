@@ -51,5 +51,15 @@ TEST(SchemaIndexLookup, QuotesColumnNamesThatWouldNotNormalizeToThemselves) {
   EXPECT_FALSE(lookup.add_table("t.deeper", {}).has_value());
 }
 
+TEST(SchemaIndexLookup, OverASharedIndexAnswersButTakesNoTable) {
+  const semantic::SchemaIndex index = index_of(DialectType::Generic);
+  SchemaIndexLookup lookup(index);
+  EXPECT_EQ(*lookup.column_names("orders"), (std::vector<std::string>{"id", "total"}));
+  auto added = lookup.add_table("extra", {{"x", ast::DataType{}}});
+  ASSERT_FALSE(added.has_value());
+  EXPECT_EQ(added.error().display(), "Invalid schema structure: the schema is shared and cannot take table extra");
+  EXPECT_EQ(lookup.column_names("extra").error().display(), "Table not found: extra");
+}
+
 }  // namespace
 }  // namespace trelvane::optimizer
