@@ -6,6 +6,7 @@
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
@@ -419,6 +420,13 @@ constexpr StageStep kStageSteps[] = {
     // ESCAPE clauses.
     {[](const Ctx& c) { return text_match_rewrites(c.source(), c.target()).any(); },
      [](const Ctx& c, ExprPtr s) { return rewrite_text_matches(std::move(s), text_match_rewrites(c.source(), c.target())); }},
+    // CockroachDB's // fails on a zero divisor, where the other integer divisions give NULL.
+    {[](const Ctx& c) { return c.source() != D::CockroachDB && c.target() == D::CockroachDB; },
+     [](const Ctx&, ExprPtr s) {
+       return walk_expression_kind<Kind::IntDiv>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
+         return n->kind() == Kind::IntDiv ? dialects::int_div_with_guarded_divisor(std::move(n)) : std::move(n);
+       });
+     }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -1,0 +1,84 @@
+"""Translations that must keep a query's value: CockroachDB's division (its `/` of two integers
+is a decimal, 1 / 2 is 0.5, and its // the quotient truncated toward zero), run on the real
+engines; a truncating division of integers reaching CockroachDB and HANA."""
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity")
+
+# CockroachDB's values, by its documented rules: there is no CockroachDB engine in the tests.
+COCKROACH_CASES = [
+    ("cockroachdb", "SELECT 1 / 2, 7 / 2, -7 / 2, CAST(7 AS INT) / CAST(2 AS BIGINT)", [(0.5, 3.5, -3.5, 3.5)]),
+    ("cockroachdb", "SELECT 7 // 2, -7 // 2, 7.5 // 2, CAST(9 AS INT) // CAST(4 AS INT)", [(3, -3, 3, 2)]),
+    ("cockroachdb", "SELECT 7.0 / 2, 7 / 2.0", [(3.5, 3.5)]),
+    # The engines' MariaDB widens its quotients past MySQL's four places.
+    ("cockroachdb", "SELECT 1 / 3", 1 / 3),
+]
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):
+    wrong = known_values.wrong_outcomes(m, value_table, COCKROACH_CASES, {}, {})
+    assert not wrong, "\n".join(wrong)
+
+
+# A truncating division of integers is CockroachDB's //; a zero divisor of a division that
+# gives NULL for it is guarded, since CockroachDB's // fails there. Its own // and / stay.
+INTO_COCKROACH = [
+    ("postgres", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t", "SELECT 7 // 2, -7 // 2, COUNT(*) // 2 FROM t"),
+    ("postgres", "SELECT CAST(a AS INT) / CAST(b AS INT) FROM t",
+     "SELECT CAST(a AS INT) // NULLIF(CAST(b AS INT), 0) FROM t"),
+    ("tsql", "SELECT 7 / 2", "SELECT 7 // 2"),
+    ("mysql", "SELECT a DIV b, 7 / 2 FROM t", "SELECT a // NULLIF(b, 0), 7 / 2 FROM t"),
+    ("duckdb", "SELECT CAST(a AS INT) // 2 FROM t", "SELECT CAST(a AS INT) // 2 FROM t"),
+    ("bigquery", "SELECT DIV(7, 2)", "SELECT 7 // 2"),
+    ("oracle", "SELECT 7 / 2 FROM t", "SELECT 7 / 2 FROM t"),
+    ("postgres", "SELECT 7.0 / 2", "SELECT 7.0 / 2"),
+    ("cockroachdb", "SELECT a // b, a / b, (a + 1) // 2 FROM t", "SELECT a // b, a / b, (a + 1) // 2 FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, sql, written", INTO_COCKROACH)
+def test_integer_division_into_cockroachdb(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="cockroachdb", unsupported_level="raise") == [written]
+
+
+# From CockroachDB, a quotient of integers is a fraction where the target's `/` truncates, and
+# its // the target's truncating form.
+FROM_COCKROACH = [
+    ("postgres", "SELECT 1 / 2, 7 // 2", "SELECT CAST(1 AS DECIMAL) / 2, DIV(7, 2)"),
+    ("trino", "SELECT 1 / 2", "SELECT CAST(1 AS DOUBLE) / 2"),
+    ("mysql", "SELECT 1 / 2, 7 // 2", "SELECT 1 / 2, 7 DIV 2"),
+    ("duckdb", "SELECT 1 / 2, 7 // 2", "SELECT 1 / 2, 7 // 2"),
+    ("snowflake", "SELECT 1 / 2", "SELECT 1 / 2"),
+]
+
+
+@pytest.mark.parametrize("target, sql, written", FROM_COCKROACH)
+def test_cockroachdb_division_into_other_targets(m, target, sql, written):
+    assert m.transpile(sql, read="cockroachdb", write=target, unsupported_level="raise") == [written]
+
+
+@pytest.mark.parametrize("source, target, sql", [
+    ("postgres", "cockroachdb", "SELECT a / b FROM t"),
+    ("sqlite", "cockroachdb", "SELECT 7 / x FROM t"),
+    # What HANA's / makes of two integers is not known, and it has no truncating form.
+    ("postgres", "hana", "SELECT 7 / 2"),
+    ("sqlite", "hana", "SELECT COUNT(*) / 2 FROM t"),
+    ("postgres", "hana", "SELECT a / b FROM t"),
+])
+def test_integer_division_the_target_may_not_keep_is_noted(m, source, target, sql):
+    with pytest.raises(m.TranspileError, match="Unsupported: .*division"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def test_a_fraction_reaches_hana_as_it_is(m):
+    assert m.transpile("SELECT 7.0 / 2", read="postgres", write="hana", unsupported_level="raise") == [
+        "SELECT 7.0 / 2 FROM SYS.DUMMY"]
