@@ -305,7 +305,9 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) { return bit_strings_for_sqlite(std::move(s), kBitHexSources.contains(c.source())); }},
     {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && kMySqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return bit_string_casts_as_numbers(std::move(s), true); }},
+     [](const Ctx&, ExprPtr s) { return bit_strings_for_mysql(std::move(s)); }},
+    {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return bit_strings_for_duckdb(std::move(s)); }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {

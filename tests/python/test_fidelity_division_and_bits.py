@@ -1,6 +1,7 @@
 """Translations that must keep a query's value: CockroachDB's division (its `/` of two integers
 is a decimal, 1 / 2 is 0.5, and its // the quotient truncated toward zero), run on the real
-engines; a truncating division of integers reaching CockroachDB and HANA."""
+engines; a truncating division of integers reaching CockroachDB and HANA; PostgreSQL's strings
+of bits reaching DuckDB, which reads x'1F' as bytes, and the MySQL family, which keeps no width."""
 
 import pytest
 
@@ -82,3 +83,49 @@ def test_integer_division_the_target_may_not_keep_is_noted(m, source, target, sq
 def test_a_fraction_reaches_hana_as_it_is(m):
     assert m.transpile("SELECT 7.0 / 2", read="postgres", write="hana", unsupported_level="raise") == [
         "SELECT 7.0 / 2 FROM SYS.DUMMY"]
+
+
+# PostgreSQL's X'1F' is the eight bits 00011111: DuckDB gets its string of bits, or the number
+# where it is cast to an integer.
+@pytest.mark.parametrize("source, sql, written", [
+    ("postgres", "SELECT X'1F', B'101'", "SELECT CAST('00011111' AS BIT), CAST('101' AS BIT)"),
+    ("postgres", "SELECT CAST(X'1F' AS INT), B'101'::BIGINT", "SELECT 31, 5"),
+    ("postgres", "SELECT B'101' & B'011'", "SELECT CAST('101' AS BIT) & CAST('011' AS BIT)"),
+    ("cockroachdb", "SELECT B'101'", "SELECT CAST('101' AS BIT)"),
+    # Bytes stay bytes where the source reads x'...' as bytes.
+    ("mysql", "SELECT x'1F'", "SELECT UNHEX('1F')"),
+])
+def test_bit_strings_into_duckdb(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="duckdb", unsupported_level="raise") == [written]
+
+
+# The MySQL family holds bits as bytes or numbers: B'101' & B'011' is 1 there, 001 in
+# PostgreSQL. A bit string outside a cast to an integer is noted; inside one it is the number.
+@pytest.mark.parametrize("sql", ["SELECT B'101' & B'011'", "SELECT X'1F'", "SELECT B'101' = B'101'"])
+def test_bit_strings_into_mysql_are_noted(m, sql):
+    with pytest.raises(m.TranspileError, match="a bit string's width"):
+        m.transpile(sql, read="postgres", write="mysql", unsupported_level="raise")
+
+
+# Cast to an integer, a string of bits and & | # of strings of one width are numbers: no note.
+BIT_CASTS = [
+    ("postgres", "SELECT CAST(X'1F' AS INT), CAST(B'101' AS BIGINT)", [(31, 5)]),
+    ("postgres", "SELECT CAST(B'101' & B'011' AS INT), CAST((B'101' # B'011') | B'001' AS INT)", [(1, 7)]),
+    ("postgres", "SELECT CAST(X'0F' | X'30' AS INT)", 63),
+]
+
+
+def test_bit_string_casts_to_integers_give_postgres_value_on_every_engine(m, value_table):
+    wrong = known_values.wrong_outcomes(m, value_table, BIT_CASTS, {}, {})
+    assert not wrong, "\n".join(wrong)
+
+
+def test_the_bit_cast_values_are_postgres_own(value_table):
+    wrong = known_values.source_engine_mismatches(value_table["postgres"], BIT_CASTS, "postgres")
+    assert not wrong, "\n".join(wrong)
+
+
+def test_bit_strings_of_other_widths_or_operators_under_integer_casts_stay_noted(m):
+    for sql in ["SELECT CAST(~B'101' AS INT)", "SELECT CAST(B'101' & x AS INT) FROM t"]:
+        with pytest.raises(m.TranspileError, match="a bit string's width"):
+            m.transpile(sql, read="postgres", write="mysql", unsupported_level="raise")
