@@ -110,11 +110,6 @@ Result<ExprPtr> bits_as_number(ExprPtr node, bool hex_is_bits) {
   return value ? number_literal(*value) : std::move(node);
 }
 
-Result<ExprPtr> noted_bits(ExprPtr node) {
-  if (bits_of(*node, true)) dialects::note_unsupported("a bit string's width, which the MySQL family does not keep");
-  return node;
-}
-
 Result<ExprPtr> bits_as_bit_cast(ExprPtr node) {
   auto bits = bits_of(*node, true);
   if (!bits || bits->find_first_not_of("01") != std::string::npos) return node;
@@ -147,10 +142,13 @@ Result<ExprPtr> bit_strings_for_sqlite(ExprPtr statement, bool hex_is_bits) {
   return walk_literals(std::move(*casts), [&](ExprPtr n) { return bits_as_number(std::move(n), hex_is_bits); });
 }
 
-Result<ExprPtr> bit_strings_for_mysql(ExprPtr statement) {
+Result<ExprPtr> bit_strings_noted(ExprPtr statement, std::string_view note) {
   auto casts = bit_string_casts_as_numbers(std::move(statement), true);
   if (!casts) return casts;
-  return walk_literals(std::move(*casts), noted_bits);
+  return walk_literals(std::move(*casts), [&](ExprPtr n) -> Result<ExprPtr> {
+    if (bits_of(*n, true)) dialects::note_unsupported(note);
+    return n;
+  });
 }
 
 Result<ExprPtr> bit_strings_for_duckdb(ExprPtr statement) {

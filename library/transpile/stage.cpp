@@ -305,9 +305,14 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) { return bit_strings_for_sqlite(std::move(s), kBitHexSources.contains(c.source())); }},
     {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && kMySqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return bit_strings_for_mysql(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) { return bit_strings_noted(std::move(s), "a bit string's width, which the MySQL family does not keep"); }},
     {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return bit_strings_for_duckdb(std::move(s)); }},
+    {[](const Ctx& c) {
+       return kBitHexSources.contains(c.source()) && !kBitHexSources.contains(c.target()) &&
+              !kMySqlFamily.contains(c.target()) && !target_is(c, {D::Generic, D::SQLite, D::DuckDB});
+     },
+     [](const Ctx&, ExprPtr s) { return bit_strings_noted(std::move(s), "a string of bits"); }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {

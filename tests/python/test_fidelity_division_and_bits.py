@@ -125,6 +125,15 @@ def test_the_bit_cast_values_are_postgres_own(value_table):
     assert not wrong, "\n".join(wrong)
 
 
+# Elsewhere X'1F' is a byte, and there is no type for bits: noted, but for the integer casts.
+@pytest.mark.parametrize("target", ["trino", "snowflake", "tsql", "bigquery", "oracle", "clickhouse", "redshift"])
+def test_bit_strings_into_targets_without_them(m, target):
+    with pytest.raises(m.TranspileError, match="a string of bits"):
+        m.transpile("SELECT X'1F'", read="postgres", write=target, unsupported_level="raise")
+    [text] = m.transpile("SELECT CAST(X'1F' AS INT)", read="postgres", write=target, unsupported_level="raise")
+    assert text == "SELECT 31"
+
+
 def test_bit_strings_of_other_widths_or_operators_under_integer_casts_stay_noted(m):
     for sql in ["SELECT CAST(~B'101' AS INT)", "SELECT CAST(B'101' & x AS INT) FROM t"]:
         with pytest.raises(m.TranspileError, match="a bit string's width"):
