@@ -370,6 +370,12 @@ ExprPtr int_div_as_guarded_call(ExprPtr node) {
   return fresh("DIV", present_args(std::move(div.this_), nonzero_divisor(std::move(div.expression))));
 }
 
+ExprPtr int_div_with_guarded_divisor(ExprPtr node) {
+  auto& div = node->as<ast::BinaryFunc>();
+  if (div.expression) div.expression = nonzero_divisor(std::move(div.expression));
+  return node;
+}
+
 ExprPtr current_timestamp_node() { return make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
 
 bool is_list_aggregate(const ast::AggregateFunction& aggregate, std::initializer_list<std::string_view> names) {

@@ -175,6 +175,8 @@ inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCAT
 ExprPtr int_div_as_exact_multiple(ExprPtr node);
 // a DIV b as the call DIV(a, NULLIF(b, 0)) that truncates as the operator does.
 ExprPtr int_div_as_guarded_call(ExprPtr node);
+// a DIV b kept, as a DIV NULLIF(b, 0), for a target whose operator fails on a zero divisor.
+ExprPtr int_div_with_guarded_divisor(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

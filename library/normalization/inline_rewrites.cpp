@@ -1441,13 +1441,13 @@ std::uint32_t divisor_scale(const Expression& divisor) {
   return digits ? static_cast<std::uint32_t>(std::clamp<std::int64_t>(digits->scale, 0, 38)) : 0;
 }
 
-// Oracle's `/` divides its NUMBERs as decimals; these targets truncate a quotient of integers.
-// Trino's decimal quotient keeps only its operands' scale, and SQLite has no decimals, so they
-// divide as doubles.
-std::optional<DataType> oracle_quotient_type(D target, const Expression& dividend) {
-  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}.contains(target))
+// Oracle's `/` divides its NUMBERs as decimals, CockroachDB's divides integers as decimals
+// too; these targets truncate a quotient of integers. Trino's decimal quotient keeps only its
+// operands' scale, and SQLite has no decimals, so they divide as doubles.
+std::optional<DataType> decimal_quotient_type(D target, const Expression& dividend) {
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(target))
     return DataType{DataType::Decimal{}};
-  if (DialectSet{D::Trino, D::Presto, D::Athena, D::Teradata, D::Drill, D::SQLite}.contains(target))
+  if (DialectSet{D::Trino, D::Presto, D::Athena, D::Dune, D::Teradata, D::Drill, D::DataFusion, D::SQLite}.contains(target))
     return DataType{DataType::Double{}};
   // A FLOAT would change the digits. T-SQL's quotient by an integer keeps the dividend's scale
   // of 38 digits, the rest holding its whole part.
@@ -1457,8 +1457,10 @@ std::optional<DataType> oracle_quotient_type(D target, const Expression& dividen
 
 // T-SQL gives a decimal quotient the scale its operands' digits make, as few as six (7.5 / 7 has
 // twelve), where Oracle keeps 38 digits: a decimal dividend is widened as an integer is.
-bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
-  if (context.source != D::Oracle || node->kind() != Kind::Div) return false;
+bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
+  if (!DialectSet{D::Oracle, D::CockroachDB}.contains(context.source) || context.source == context.target ||
+      node->kind() != Kind::Div)
+    return false;
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
   const bool widens_decimals = kTsqlFamily.contains(context.target);
@@ -1467,7 +1469,7 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
     return c == NumericClass::Float || (c == NumericClass::Decimal && !widens_decimals);
   };
   if (keeps_quotient(*d.left) || keeps_quotient(*d.right)) return false;
-  auto type = oracle_quotient_type(context.target, *d.left);
+  auto type = decimal_quotient_type(context.target, *d.left);
   if (!type) return false;
   // T-SQL keeps the quotient's whole digits, the dividend's and the divisor's scale, first: from
   // 32 of them on, six digits of its fraction are left.
@@ -1479,20 +1481,30 @@ bool oracle_division(ExprPtr& node, const NormalizationContext& context) {
 }
 
 // Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
-// and truncates only with DIV, DuckDB's and Vertica's only with //, the Hive family's and
-// BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the fraction and
-// ClickHouse's is a float division, each with a truncating form of its own.
+// and truncates only with DIV, DuckDB's, Vertica's and CockroachDB's only with //, the Hive
+// family's and BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the
+// fraction and ClickHouse's is a float division, each with a truncating form of its own.
 constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
-                                                D::CockroachDB, D::TSQL,     D::Fabric,      D::SQLite,
-                                                D::Trino,      D::Presto,   D::Athena,      D::Teradata};
-constexpr DialectSet kFractionDivisionTargets{D::MySQL,  D::Doris,     D::StarRocks, D::SingleStore, D::TiDB,
-                                              D::DuckDB, D::Vertica,   D::Hive,      D::Spark,       D::Databricks,
-                                              D::BigQuery, D::Snowflake, D::ClickHouse, D::Oracle,     D::Exasol};
+                                                D::TSQL,       D::Fabric,   D::SQLite,      D::Trino,
+                                                D::Presto,     D::Athena,   D::Teradata};
+constexpr DialectSet kFractionDivisionTargets{D::MySQL,     D::Doris,     D::StarRocks,  D::SingleStore, D::TiDB,
+                                              D::DuckDB,    D::Vertica,   D::Hive,       D::Spark,       D::Databricks,
+                                              D::BigQuery,  D::Snowflake, D::ClickHouse, D::Oracle,      D::Exasol,
+                                              D::CockroachDB};
+
+// HANA has no truncating form of its own, and what its `/` makes of two integers is not known.
+bool integer_division_into_hana(const BinaryOp& d) {
+  auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
+  if (!d.left || !d.right || fractional(division_operand_class(*d.left)) || fractional(division_operand_class(*d.right)))
+    return false;
+  dialects::note_unsupported("a truncating integer division");
+  return false;
+}
 
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source) ||
-      !kFractionDivisionTargets.contains(context.target))
-    return false;
+  if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source)) return false;
+  if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
+  if (!kFractionDivisionTargets.contains(context.target)) return false;
   // Their division reaches ClickHouse through its own rewrite, which casts to the operands' widths.
   if (context.target == D::ClickHouse && DialectSet{D::PostgreSQL, D::Redshift, D::TSQL}.contains(context.source))
     return false;
@@ -1595,7 +1607,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     return true;
   }
   if (generic_division(node, context)) return true;
-  if (oracle_division(node, context)) return true;
+  if (decimal_division(node, context)) return true;
   if (truncating_division(node, context)) return true;
   if (hex_string_as_bytes(node, context)) return true;
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {

@@ -113,6 +113,13 @@ TokenizerConfig hana_tokenizer_config() {
   return config;
 }
 
+// CockroachDB's // is its integer division, as DuckDB's is.
+TokenizerConfig cockroachdb_tokenizer_config() {
+  TokenizerConfig config = default_tokenizer_config();
+  config.double_slash_div = true;
+  return config;
+}
+
 }  // namespace
 
 TokenizerConfig hive_tokenizer_config() {
@@ -254,10 +261,10 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
     case DialectType::HANA: return hana_tokenizer_config();
     case DialectType::Vertica: return vertica_tokenizer_config();
     case DialectType::Drill: return backslash_escape_config(true);
+    case DialectType::CockroachDB: return cockroachdb_tokenizer_config();
     case DialectType::Generic:
     case DialectType::Materialize:
     case DialectType::RisingWave:
-    case DialectType::CockroachDB:
     case DialectType::Druid:
     case DialectType::Solr:
     case DialectType::Dremio:

@@ -2,6 +2,8 @@
 // has no such type, reads x'1F' as bytes and B'101' not at all.
 #pragma once
 
+#include <string_view>
+
 #include "ast/expression.h"
 #include "core/sql_error.h"
 
@@ -16,5 +18,15 @@ Result<ast::ExprPtr> bit_strings_for_sqlite(ast::ExprPtr statement, bool hex_is_
 // Only the casts to an integer type, for the MySQL family, whose bits are strings of bytes:
 // MariaDB casts x'1F' as the text of those bytes, 0.
 Result<ast::ExprPtr> bit_string_casts_as_numbers(ast::ExprPtr statement, bool hex_is_bits);
+
+// For a target without strings of bits, from a source whose X'...' is bits too: the casts to an
+// integer type as above; any other bit string is given the `note` (the MySQL family holds one as
+// bytes without its width: B'101' & B'011' is 1 there, the string 001 in PostgreSQL; most read
+// X'1F' as a byte).
+Result<ast::ExprPtr> bit_strings_noted(ast::ExprPtr statement, std::string_view note);
+
+// For DuckDB, which reads x'1F' as bytes, from a source whose X'...' is bits: the casts to an
+// integer type as above, every other B'...' and X'...' as DuckDB's CAST('11111' AS BIT).
+Result<ast::ExprPtr> bit_strings_for_duckdb(ast::ExprPtr statement);
 
 }  // namespace trelvane::transpile

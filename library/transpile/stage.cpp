@@ -6,6 +6,7 @@
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
@@ -304,7 +305,14 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) { return bit_strings_for_sqlite(std::move(s), kBitHexSources.contains(c.source())); }},
     {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && kMySqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return bit_string_casts_as_numbers(std::move(s), true); }},
+     [](const Ctx&, ExprPtr s) { return bit_strings_noted(std::move(s), "a bit string's width, which the MySQL family does not keep"); }},
+    {[](const Ctx& c) { return kBitHexSources.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return bit_strings_for_duckdb(std::move(s)); }},
+    {[](const Ctx& c) {
+       return kBitHexSources.contains(c.source()) && !kBitHexSources.contains(c.target()) &&
+              !kMySqlFamily.contains(c.target()) && !target_is(c, {D::Generic, D::SQLite, D::DuckDB});
+     },
+     [](const Ctx&, ExprPtr s) { return bit_strings_noted(std::move(s), "a string of bits"); }},
     // SQLite keeps neither a text type's length nor a decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
@@ -419,6 +427,13 @@ constexpr StageStep kStageSteps[] = {
     // ESCAPE clauses.
     {[](const Ctx& c) { return text_match_rewrites(c.source(), c.target()).any(); },
      [](const Ctx& c, ExprPtr s) { return rewrite_text_matches(std::move(s), text_match_rewrites(c.source(), c.target())); }},
+    // CockroachDB's // fails on a zero divisor, where the other integer divisions give NULL.
+    {[](const Ctx& c) { return c.source() != D::CockroachDB && c.target() == D::CockroachDB; },
+     [](const Ctx&, ExprPtr s) {
+       return walk_expression_kind<Kind::IntDiv>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
+         return n->kind() == Kind::IntDiv ? dialects::int_div_with_guarded_divisor(std::move(n)) : std::move(n);
+       });
+     }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -14,8 +14,8 @@ using normalization::NumericClass;
 using D = DialectType;
 
 // Targets whose integer division truncates like DuckDB's // on integers.
-constexpr DialectSet kIntegerDivisionTargets{D::PostgreSQL, D::BigQuery, D::SQLite, D::Hive,
-                                             D::Spark,      D::ClickHouse, D::Databricks, D::Vertica};
+constexpr DialectSet kIntegerDivisionTargets{D::PostgreSQL, D::BigQuery,   D::SQLite,  D::Hive,       D::Spark,
+                                             D::ClickHouse, D::Databricks, D::Vertica, D::CockroachDB};
 
 }  // namespace
 

@@ -19,7 +19,7 @@ INTEGER_DIVISION = [
     ("hive", "dune", "SELECT a DIV b FROM t", "SELECT CAST(TRUNCATE(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
     ("mysql", "postgres", "SELECT a DIV b, a DIV 2, a DIV 0 FROM t",
      "SELECT DIV(a, NULLIF(b, 0)), DIV(a, 2), DIV(a, NULLIF(0, 0)) FROM t"),
-    ("mysql", "cockroachdb", "SELECT a DIV b FROM t", "SELECT DIV(a, NULLIF(b, 0)) FROM t"),
+    ("mysql", "cockroachdb", "SELECT a DIV b FROM t", "SELECT a // NULLIF(b, 0) FROM t"),
     ("mysql", "materialize", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
     ("mysql", "redshift", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
     ("mysql", "datafusion", "SELECT a DIV b FROM t", "SELECT CAST(trunc(a / nullif(b, 0)) AS BIGINT) FROM t"),

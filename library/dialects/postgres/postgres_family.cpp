@@ -177,7 +177,6 @@ Result<ExprPtr> transform_risingwave_node(ExprPtr node) {
 }
 
 Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {
-  if (node->kind() == Kind::IntDiv) return int_div_as_guarded_call(std::move(node));
   static const std::vector<NamedRule> rows = joined(kCockroachRules);
   static const NamedRules rules(rows);
   return transform_with(rules, std::move(node));

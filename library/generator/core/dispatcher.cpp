@@ -131,7 +131,7 @@ Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
     g.write_space();
     return generate_optional_child(g, f.expression);
   }
-  if (g.target_in(dialects({D::DuckDB, D::Vertica}))) {
+  if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB}))) {
     if (auto s = generate_optional_child(g, f.this_); !s) return s;
     g.write(" // ");
     return generate_optional_child(g, f.expression);

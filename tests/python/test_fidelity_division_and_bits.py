@@ -1,0 +1,140 @@
+"""Translations that must keep a query's value: CockroachDB's division (its `/` of two integers
+is a decimal, 1 / 2 is 0.5, and its // the quotient truncated toward zero), run on the real
+engines; a truncating division of integers reaching CockroachDB and HANA; PostgreSQL's strings
+of bits reaching DuckDB, which reads x'1F' as bytes, and the MySQL family, which keeps no width."""
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity")
+
+# CockroachDB's values, by its documented rules: there is no CockroachDB engine in the tests.
+COCKROACH_CASES = [
+    ("cockroachdb", "SELECT 1 / 2, 7 / 2, -7 / 2, CAST(7 AS INT) / CAST(2 AS BIGINT)", [(0.5, 3.5, -3.5, 3.5)]),
+    ("cockroachdb", "SELECT 7 // 2, -7 // 2, 7.5 // 2, CAST(9 AS INT) // CAST(4 AS INT)", [(3, -3, 3, 2)]),
+    ("cockroachdb", "SELECT 7.0 / 2, 7 / 2.0", [(3.5, 3.5)]),
+    # The engines' MariaDB widens its quotients past MySQL's four places.
+    ("cockroachdb", "SELECT 1 / 3", 1 / 3),
+]
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):
+    wrong = known_values.wrong_outcomes(m, value_table, COCKROACH_CASES, {}, {})
+    assert not wrong, "\n".join(wrong)
+
+
+# A truncating division of integers is CockroachDB's //; a zero divisor of a division that
+# gives NULL for it is guarded, since CockroachDB's // fails there. Its own // and / stay.
+INTO_COCKROACH = [
+    ("postgres", "SELECT 7 / 2, -7 / 2, COUNT(*) / 2 FROM t", "SELECT 7 // 2, -7 // 2, COUNT(*) // 2 FROM t"),
+    ("postgres", "SELECT CAST(a AS INT) / CAST(b AS INT) FROM t",
+     "SELECT CAST(a AS INT) // NULLIF(CAST(b AS INT), 0) FROM t"),
+    ("tsql", "SELECT 7 / 2", "SELECT 7 // 2"),
+    ("mysql", "SELECT a DIV b, 7 / 2 FROM t", "SELECT a // NULLIF(b, 0), 7 / 2 FROM t"),
+    ("duckdb", "SELECT CAST(a AS INT) // 2 FROM t", "SELECT CAST(a AS INT) // 2 FROM t"),
+    ("bigquery", "SELECT DIV(7, 2)", "SELECT 7 // 2"),
+    ("oracle", "SELECT 7 / 2 FROM t", "SELECT 7 / 2 FROM t"),
+    ("postgres", "SELECT 7.0 / 2", "SELECT 7.0 / 2"),
+    ("cockroachdb", "SELECT a // b, a / b, (a + 1) // 2 FROM t", "SELECT a // b, a / b, (a + 1) // 2 FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, sql, written", INTO_COCKROACH)
+def test_integer_division_into_cockroachdb(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="cockroachdb", unsupported_level="raise") == [written]
+
+
+# From CockroachDB, a quotient of integers is a fraction where the target's `/` truncates, and
+# its // the target's truncating form.
+FROM_COCKROACH = [
+    ("postgres", "SELECT 1 / 2, 7 // 2", "SELECT CAST(1 AS DECIMAL) / 2, DIV(7, 2)"),
+    ("trino", "SELECT 1 / 2", "SELECT CAST(1 AS DOUBLE) / 2"),
+    ("mysql", "SELECT 1 / 2, 7 // 2", "SELECT 1 / 2, 7 DIV 2"),
+    ("duckdb", "SELECT 1 / 2, 7 // 2", "SELECT 1 / 2, 7 // 2"),
+    ("snowflake", "SELECT 1 / 2", "SELECT 1 / 2"),
+]
+
+
+@pytest.mark.parametrize("target, sql, written", FROM_COCKROACH)
+def test_cockroachdb_division_into_other_targets(m, target, sql, written):
+    assert m.transpile(sql, read="cockroachdb", write=target, unsupported_level="raise") == [written]
+
+
+@pytest.mark.parametrize("source, target, sql", [
+    ("postgres", "cockroachdb", "SELECT a / b FROM t"),
+    ("sqlite", "cockroachdb", "SELECT 7 / x FROM t"),
+    # What HANA's / makes of two integers is not known, and it has no truncating form.
+    ("postgres", "hana", "SELECT 7 / 2"),
+    ("sqlite", "hana", "SELECT COUNT(*) / 2 FROM t"),
+    ("postgres", "hana", "SELECT a / b FROM t"),
+])
+def test_integer_division_the_target_may_not_keep_is_noted(m, source, target, sql):
+    with pytest.raises(m.TranspileError, match="Unsupported: .*division"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def test_a_fraction_reaches_hana_as_it_is(m):
+    assert m.transpile("SELECT 7.0 / 2", read="postgres", write="hana", unsupported_level="raise") == [
+        "SELECT 7.0 / 2 FROM SYS.DUMMY"]
+
+
+# PostgreSQL's X'1F' is the eight bits 00011111: DuckDB gets its string of bits, or the number
+# where it is cast to an integer.
+@pytest.mark.parametrize("source, sql, written", [
+    ("postgres", "SELECT X'1F', B'101'", "SELECT CAST('00011111' AS BIT), CAST('101' AS BIT)"),
+    ("postgres", "SELECT CAST(X'1F' AS INT), B'101'::BIGINT", "SELECT 31, 5"),
+    ("postgres", "SELECT B'101' & B'011'", "SELECT CAST('101' AS BIT) & CAST('011' AS BIT)"),
+    ("cockroachdb", "SELECT B'101'", "SELECT CAST('101' AS BIT)"),
+    # Bytes stay bytes where the source reads x'...' as bytes.
+    ("mysql", "SELECT x'1F'", "SELECT UNHEX('1F')"),
+])
+def test_bit_strings_into_duckdb(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="duckdb", unsupported_level="raise") == [written]
+
+
+# The MySQL family holds bits as bytes or numbers: B'101' & B'011' is 1 there, 001 in
+# PostgreSQL. A bit string outside a cast to an integer is noted; inside one it is the number.
+@pytest.mark.parametrize("sql", ["SELECT B'101' & B'011'", "SELECT X'1F'", "SELECT B'101' = B'101'"])
+def test_bit_strings_into_mysql_are_noted(m, sql):
+    with pytest.raises(m.TranspileError, match="a bit string's width"):
+        m.transpile(sql, read="postgres", write="mysql", unsupported_level="raise")
+
+
+# Cast to an integer, a string of bits and & | # of strings of one width are numbers: no note.
+BIT_CASTS = [
+    ("postgres", "SELECT CAST(X'1F' AS INT), CAST(B'101' AS BIGINT)", [(31, 5)]),
+    ("postgres", "SELECT CAST(B'101' & B'011' AS INT), CAST((B'101' # B'011') | B'001' AS INT)", [(1, 7)]),
+    ("postgres", "SELECT CAST(X'0F' | X'30' AS INT)", 63),
+]
+
+
+def test_bit_string_casts_to_integers_give_postgres_value_on_every_engine(m, value_table):
+    wrong = known_values.wrong_outcomes(m, value_table, BIT_CASTS, {}, {})
+    assert not wrong, "\n".join(wrong)
+
+
+def test_the_bit_cast_values_are_postgres_own(value_table):
+    wrong = known_values.source_engine_mismatches(value_table["postgres"], BIT_CASTS, "postgres")
+    assert not wrong, "\n".join(wrong)
+
+
+# Elsewhere X'1F' is a byte, and there is no type for bits: noted, but for the integer casts.
+@pytest.mark.parametrize("target", ["trino", "snowflake", "tsql", "bigquery", "oracle", "clickhouse", "redshift"])
+def test_bit_strings_into_targets_without_them(m, target):
+    with pytest.raises(m.TranspileError, match="a string of bits"):
+        m.transpile("SELECT X'1F'", read="postgres", write=target, unsupported_level="raise")
+    [text] = m.transpile("SELECT CAST(X'1F' AS INT)", read="postgres", write=target, unsupported_level="raise")
+    assert text == "SELECT 31"
+
+
+def test_bit_strings_of_other_widths_or_operators_under_integer_casts_stay_noted(m):
+    for sql in ["SELECT CAST(~B'101' AS INT)", "SELECT CAST(B'101' & x AS INT) FROM t"]:
+        with pytest.raises(m.TranspileError, match="a bit string's width"):
+            m.transpile(sql, read="postgres", write="mysql", unsupported_level="raise")
