@@ -32,7 +32,8 @@ class ListBox {
   ListBox(std::initializer_list<T> items) : ListBox(Items(items)) {}
   template <class It>
   ListBox(It first, It last) : ListBox(Items(first, last)) {}
-  ListBox(const ListBox& other) : ListBox(other.items()) {}
+  // An empty list is copied without building a vector: trees copy many of them.
+  ListBox(const ListBox& other) : items_(other.empty() ? nullptr : std::make_unique<Items>(*other.items_)) {}
   ListBox(ListBox&&) noexcept = default;
   ListBox& operator=(const ListBox& other) {
     if (this != &other) *this = ListBox(other);

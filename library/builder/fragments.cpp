@@ -45,7 +45,10 @@ bool only_template_left(Select& rest) {
 }
 
 bool is_lone_star(const std::vector<ExprPtr>& projections) {
-  return projections.size() == 1 && projections[0]->kind() == Kind::Star && *projections[0] == *make_star();
+  // Made once and never freed (no node is freed at the process's exit): a star per fragment
+  // read would be built and freed only to be compared.
+  static const Expression& kStar = *make_star().release();
+  return projections.size() == 1 && projections[0]->kind() == Kind::Star && *projections[0] == kStar;
 }
 
 bool is_placeholder_table(const std::optional<From>& from) {
