@@ -119,6 +119,9 @@ WRITTEN = [
     ("sqlite", "mysql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST('3.9' AS SIGNED)"),
     ("postgres", "duckdb", "SELECT CAST('42' AS INT)", "SELECT CAST('42' AS INT)"),
     ("mysql", "duckdb", "SELECT CAST('1e3' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    # Spark's cut gives NULL for an exponent; a text that is no number is NULL or an error alike.
+    ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    ("spark", "duckdb", "SELECT TRY_CAST('x' AS INT)", "SELECT TRY_CAST(TRUNC(TRY_CAST('x' AS DECIMAL(38, 19))) AS INT)"),
     # A value of unknown type is a number to the rule for numbers; where a text in it would be
     # read otherwise without failing, it is noted.
     ("duckdb", "mysql", "SELECT CAST(x AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),

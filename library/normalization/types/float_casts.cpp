@@ -562,10 +562,12 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (is_text_operand(*operand)) {
     const auto literal = transpile::string_literal_text(*operand);
     if (from == to || (literal && spells_number(*literal, false))) return TextStep::None;
-    // SQLite's and MySQL's leading digits of '1e3' are 1, where a number type reads 1000;
-    // Spark's cut gives NULL for it.
     if (!literal) return from == TextCut::Rounds && kExactNumeric.contains(target) ? TextStep::Read : TextStep::ReadNoted;
-    if (from != TextCut::Rounds && !spells_number(*literal, true)) return TextStep::Note;
+    // SQLite's and MySQL's leading digits of '1e3' are 1, Spark's and Hive's cut gives NULL
+    // for it, where a number type reads 1000.
+    const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+    if (own == TextCut::LeadingDigits && !spells_number(*literal, true)) return TextStep::Note;
+    if (own == TextCut::Truncates && literal->find_first_of("eE") != std::string_view::npos) return TextStep::Note;
     return number_text_carried(*literal, target) ? TextStep::Read : TextStep::Note;
   }
   if (!may_be_text(*operand)) return TextStep::None;
