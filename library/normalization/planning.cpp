@@ -836,8 +836,19 @@ bool is_dollar_json_path(const Expression* path) {
   return text && !text->empty() && text->front() == '$';
 }
 
+// CockroachDB's, Materialize's and RisingWave's -> and ->> take one key or position, as
+// PostgreSQL's do, and #> and #>> a text array of them; none has a JSON path function.
+constexpr DialectSet kKeyArrowTargets{D::CockroachDB, D::Materialize, D::RisingWave};
+
+// An extraction whose path is a JSON path from a source whose arrow or function reads one.
+bool takes_path_to_key_arrows(const JsonExtractFunc& j, const Pair& p) {
+  return kKeyArrowTargets.contains(p.t) && !kPostgresDescendants.contains(p.s) &&
+         (!j.arrow_syntax || is_dollar_json_path(j.path.get()));
+}
+
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  if (takes_path_to_key_arrows(j, p)) return json(25);
   if (p.t == D::ClickHouse) return json(19);
   if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
   if (kHiveFamily.contains(p.t)) return json(3);
@@ -853,6 +864,7 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  if (takes_path_to_key_arrows(j, p)) return json(25);
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
