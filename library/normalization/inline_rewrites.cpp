@@ -148,12 +148,8 @@ struct InlineRule {
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
-// The arrows and the JSON_EXTRACT calls written for them that take a JSON path ($.a[1]); of
-// these, only SQLite's and DuckDB's arrows take a bare key.
-constexpr DialectSet kDollarPathArrows{D::SQLite, D::DuckDB, D::MySQL, D::TiDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
-constexpr DialectSet kNoBareKeyArrows{D::MySQL, D::TiDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
-  return kPostgresDescendants.contains(c.source) && kDollarPathArrows.contains(c.target);
+  return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
 
 // Every %Y-%m-%d becomes %F and every %H:%M:%S %T, BigQuery's short forms.
@@ -401,8 +397,8 @@ bool json_cast_as_call(ExprPtr& node, const NormalizationContext&) {
 }
 
 // PostgreSQL's #>> and #> take a text array of keys and positions ('{a,1}'), its ->> and ->
-// one key or position; the arrows of SQLite, DuckDB and the MySQL family, and the Trino
-// family's and BigQuery's JSON_EXTRACT calls, take a JSON path ($.a[1]). A position from the end or a key with a quote is noted and left.
+// one key or position; the arrows of SQLite, DuckDB and the MySQL family, and the calls of
+// the Trino family, BigQuery, Snowflake and Spark, take a JSON path ($.a[1]). A position from the end or a key with a quote is noted and left.
 std::optional<std::string> dollar_json_path(const std::vector<std::string>& items) {
   std::string path = "$";
   for (const std::string& item : items) {
@@ -453,7 +449,8 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
     document = &j.this_;
   } else {
     auto& j = node->as<JsonExtractFunc>();
-    if (!j.hash_arrow_syntax && !(j.arrow_syntax && kNoBareKeyArrows.contains(context.target))) return false;
+    const bool bare_keys = context.target == D::SQLite || context.target == D::DuckDB;
+    if (!j.hash_arrow_syntax && !(j.arrow_syntax && !bare_keys)) return false;
     items = postgres_path_items(j.path.get(), j.hash_arrow_syntax);
     document = &j.this_;
   }
@@ -468,7 +465,8 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   arrow.path = make_string_literal(std::move(*path));
   arrow.arrow_syntax = true;
   node = make_node(node->kind() == Kind::JsonExtractScalar ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(arrow));
-  return true;
+  // The target's own rules for a path extraction still follow.
+  return false;
 }
 
 // SQLite's -> and ->> read a text that is no JSON path as a key ('k' is $.k) and a number
@@ -1626,8 +1624,12 @@ bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& co
     for (const InlineRule& rule : kSourceRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
     return by_kind;
   }();
-  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(node->kind())])
+  const Kind kind = node->kind();
+  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(kind)]) {
     if (rule->applies(context) && rule->rewrite(node, context)) return true;
+    // A rule that rebuilt the node as another kind leaves it to that kind's own rules.
+    if (node->kind() != kind) return false;
+  }
   return false;
 }
 

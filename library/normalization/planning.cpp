@@ -869,8 +869,10 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
   // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
-  // sources' ->> takes a JSON path; Snowflake has no ->> but a path function.
-  if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && !kPostgresDescendants.contains(p.s) &&
+  // sources' ->> takes a JSON path; Snowflake has no ->> but a path function, and PostgreSQL's
+  // keys reach it as a path already.
+  const bool path_source = !kPostgresDescendants.contains(p.s) || p.t == D::Snowflake;
+  if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && path_source &&
       is_dollar_json_path(j.path.get()))
     return json(21);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;

@@ -121,6 +121,13 @@ WRITTEN = [
     ("postgres", "tidb", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0", "SELECT j ->> '$.k', j ->> '$.a.b', j -> '$[0]'"),
     *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}'",
        "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT_SCALAR(j, '$.a[1]')") for target in ("trino", "bigquery")),
+    ("postgres", "snowflake", "SELECT j ->> 'k', j #>> '{a,1}', j ->> '$.a.b'",
+     """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, 'a[1]'), JSON_EXTRACT_PATH_TEXT(j, '"$.a.b"')"""),
+    *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}', j -> 'a'",
+       "SELECT GET_JSON_OBJECT(j, '$.k'), GET_JSON_OBJECT(j, '$.a[1]'), GET_JSON_OBJECT(j, '$.a')")
+      for target in ("hive", "spark")),
+    # PostgreSQL's key that looks like a path is a key.
+    ("postgres", "mysql", "SELECT j ->> '$.a.b'", """SELECT j ->> '$."$.a.b"'"""),
     # SQLite's bare key and position are a path's wherever a path is taken.
     ("sqlite", "snowflake", "SELECT j ->> 'k', j ->> 0, j ->> 'd e'",
      """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, '"d e"')"""),
