@@ -36,7 +36,8 @@ inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto
 inline constexpr DialectSet kJsonPathTargets{DialectType::SQLite, DialectType::DuckDB, DialectType::MySQL,
                                              DialectType::TiDB, DialectType::Trino, DialectType::Presto,
                                              DialectType::Athena, DialectType::BigQuery, DialectType::Snowflake,
-                                             DialectType::Hive, DialectType::Spark, DialectType::Databricks};
+                                             DialectType::Hive, DialectType::Spark, DialectType::Databricks,
+                                             DialectType::StarRocks};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
 // The dialects whose EXTRACT(WEEK) and DATE_PART(week) count ISO weeks (from Monday, week 1
 // holding January 4).

@@ -849,6 +849,7 @@ bool takes_path_to_key_arrows(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
   if (takes_path_to_key_arrows(j, p)) return json(25);
+  if (p.t == D::SingleStore) return json(26);
   if (p.t == D::ClickHouse) return json(19);
   if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
   if (kHiveFamily.contains(p.t)) return json(3);
@@ -865,6 +866,7 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
   if (takes_path_to_key_arrows(j, p)) return json(25);
+  if (p.t == D::SingleStore) return json(26);
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);

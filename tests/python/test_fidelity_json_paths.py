@@ -126,6 +126,13 @@ WRITTEN = [
     *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}', j -> 'a'",
        "SELECT GET_JSON_OBJECT(j, '$.k'), GET_JSON_OBJECT(j, '$.a[1]'), GET_JSON_OBJECT(j, '$.a')")
       for target in ("hive", "spark")),
+    ("postgres", "starrocks", "SELECT j ->> 'k', j #>> '{a,b}'", "SELECT j ->> '$.k', j ->> '$.a.b'"),
+    # SingleStore has no arrows nor JSON_EXTRACT_SCALAR: its calls take the keys one by one.
+    ("sqlite", "singlestore", "SELECT j ->> '$.a.b', j -> '$.c[1]', j ->> 'k'",
+     "SELECT JSON_EXTRACT_STRING(j, 'a', 'b'), JSON_EXTRACT_JSON(j, 'c', 1), JSON_EXTRACT_STRING(j, 'k')"),
+    ("postgres", "singlestore", "SELECT j ->> 'a.b', j #>> '{a,1}', j -> 0",
+     "SELECT JSON_EXTRACT_STRING(j, 'a.b'), JSON_EXTRACT_STRING(j, 'a', 1), JSON_EXTRACT_JSON(j, 0)"),
+    ("mysql", "singlestore", "SELECT j ->> '$.c[*]'", _NO_PATH.replace("postgresql", "singlestore")),
     # PostgreSQL's key that looks like a path is a key.
     ("postgres", "mysql", "SELECT j ->> '$.a.b'", """SELECT j ->> '$."$.a.b"'"""),
     # SQLite's bare key and position are a path's wherever a path is taken.

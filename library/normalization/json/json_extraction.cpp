@@ -252,6 +252,28 @@ Rewrite json_extract_to_key_arrows(ExprPtr node, const Ctx&) {
   return node;
 }
 
+// SingleStore has no JSON_EXTRACT_SCALAR nor arrows: JSON_EXTRACT_STRING and
+// JSON_EXTRACT_JSON take the keys and positions one an argument. PostgreSQL's ->> takes one
+// key, whatever its text, and #>> a text array.
+Rewrite json_extract_to_key_list_call(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  auto text = path_text(j.path);
+  std::optional<std::vector<std::string>> segments;
+  if (kPostgresDescendants.contains(context.source) && !j.hash_arrow_syntax && text) segments.emplace({*text});
+  else if (auto number = j.path ? number_literal_text(*j.path) : std::nullopt) segments.emplace({std::string(*number)});
+  else if (!text) dialects::note_unsupported(kNoKeyPath);
+  else segments = key_segments(text);
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(j.this_));
+  if (!segments) args.push_back(std::move(j.path));
+  for (std::string& s : segments.value_or(std::vector<std::string>{})) {
+    auto position = signed_integer_text(s);
+    args.push_back(position ? make_number_literal(*position) : make_string_literal(std::move(s)));
+  }
+  return fn_list(node->kind() == Kind::JsonExtractScalar ? "JSON_EXTRACT_STRING" : "JSON_EXTRACT_JSON", std::move(args));
+}
+
 namespace {
 
 // ClickHouse counts array positions from 1.
