@@ -30,6 +30,14 @@ inline constexpr DialectSet kPostgresDescendants{DialectType::PostgreSQL, Dialec
                                                  DialectType::Materialize, DialectType::RisingWave,
                                                  DialectType::CockroachDB};
 inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto, DialectType::Athena};
+// The targets whose JSON extraction, an arrow or a call, takes a JSON path ($.a[1]) where
+// PostgreSQL's takes keys and positions; of these, only SQLite's and DuckDB's arrows also take
+// a bare key.
+inline constexpr DialectSet kJsonPathTargets{DialectType::SQLite, DialectType::DuckDB, DialectType::MySQL,
+                                             DialectType::TiDB, DialectType::Trino, DialectType::Presto,
+                                             DialectType::Athena, DialectType::BigQuery, DialectType::Snowflake,
+                                             DialectType::Hive, DialectType::Spark, DialectType::Databricks,
+                                             DialectType::StarRocks};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
 // The dialects whose EXTRACT(WEEK) and DATE_PART(week) count ISO weeks (from Monday, week 1
 // holding January 4).

@@ -150,7 +150,7 @@ struct InlineRule {
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
-  return kPostgresDescendants.contains(c.source) && DialectSet{D::SQLite, D::DuckDB, D::MySQL}.contains(c.target);
+  return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
 
 // Every %Y-%m-%d becomes %F and every %H:%M:%S %T, BigQuery's short forms.
@@ -386,8 +386,8 @@ bool json_cast_as_call(ExprPtr& node, const NormalizationContext&) {
 }
 
 // PostgreSQL's #>> and #> take a text array of keys and positions ('{a,1}'), its ->> and ->
-// one key or position; the arrows of SQLite, DuckDB and MySQL take a JSON path ($.a[1]), and
-// MySQL's no bare key. A position from the end or a key with a quote is noted and left.
+// one key or position; the arrows of SQLite, DuckDB and the MySQL family, and the calls of
+// the Trino family, BigQuery, Snowflake and Spark, take a JSON path ($.a[1]). A position from the end or a key with a quote is noted and left.
 std::optional<std::string> dollar_json_path(const std::vector<std::string>& items) {
   std::string path = "$";
   for (const std::string& item : items) {
@@ -438,7 +438,8 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
     document = &j.this_;
   } else {
     auto& j = node->as<JsonExtractFunc>();
-    if (!j.hash_arrow_syntax && !(j.arrow_syntax && context.target == D::MySQL)) return false;
+    const bool bare_keys = context.target == D::SQLite || context.target == D::DuckDB;
+    if (!j.hash_arrow_syntax && !(j.arrow_syntax && !bare_keys)) return false;
     items = postgres_path_items(j.path.get(), j.hash_arrow_syntax);
     document = &j.this_;
   }
@@ -453,7 +454,33 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   arrow.path = make_string_literal(std::move(*path));
   arrow.arrow_syntax = true;
   node = make_node(node->kind() == Kind::JsonExtractScalar ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(arrow));
-  return true;
+  // The target's own rules for a path extraction still follow.
+  return false;
+}
+
+// SQLite's -> and ->> read a text that is no JSON path as a key ('k' is $.k) and a number
+// as a position (0 is $[0]); elsewhere a path is a path or a key by the target's own rule.
+// The path is rewritten in place: the extraction's own rules for the target still follow.
+bool sqlite_bare_json_key_as_path(ExprPtr& node, const NormalizationContext&) {
+  auto& j = node->as<JsonExtractFunc>();
+  if (!j.arrow_syntax || !j.path) return false;
+  if (const auto number = number_literal_text(*j.path)) {
+    if (const auto position = signed_integer_text(*number); position && *position >= 0)
+      j.path = make_string_literal("$[" + std::to_string(*position) + "]");
+    return false;
+  }
+  if (j.path->kind() == Kind::Neg) {
+    dialects::note_unsupported("a SQLite JSON position from the end");
+    return false;
+  }
+  const auto key = plain_string_literal_text(*j.path);
+  if (!key || key->starts_with('$')) return false;
+  if (key->find('"') != std::string_view::npos) {
+    dialects::note_unsupported("a SQLite JSON key with a double quote");
+    return false;
+  }
+  j.path = make_string_literal("$" + json::json_path_key_step(*key));
+  return false;
 }
 
 // MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
@@ -1177,6 +1204,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractScalar, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::JsonExtract, sqlite_to_another, sqlite_bare_json_key_as_path},
+    {Kind::JsonExtractScalar, sqlite_to_another, sqlite_bare_json_key_as_path},
     {Kind::Cast,
      [](const NormalizationContext& c) {
        constexpr DialectSet kMultiValuedKeys{D::MySQL, D::SingleStore, D::TiDB};
@@ -1632,8 +1661,12 @@ bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& co
     for (const InlineRule& rule : kSourceRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
     return by_kind;
   }();
-  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(node->kind())])
+  const Kind kind = node->kind();
+  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(kind)]) {
     if (rule->applies(context) && rule->rewrite(node, context)) return true;
+    // A rule that rebuilt the node as another kind leaves it to that kind's own rules.
+    if (node->kind() != kind) return false;
+  }
   return false;
 }
 

@@ -844,8 +844,20 @@ bool is_dollar_json_path(const Expression* path) {
   return text && !text->empty() && text->front() == '$';
 }
 
+// CockroachDB's, Materialize's and RisingWave's -> and ->> take one key or position, as
+// PostgreSQL's do, and #> and #>> a text array of them; none has a JSON path function.
+constexpr DialectSet kKeyArrowTargets{D::CockroachDB, D::Materialize, D::RisingWave};
+
+// An extraction whose path is a JSON path from a source whose arrow or function reads one.
+bool takes_path_to_key_arrows(const JsonExtractFunc& j, const Pair& p) {
+  return kKeyArrowTargets.contains(p.t) && !kPostgresDescendants.contains(p.s) &&
+         (!j.arrow_syntax || is_dollar_json_path(j.path.get()));
+}
+
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  if (takes_path_to_key_arrows(j, p)) return json(25);
+  if (p.t == D::SingleStore) return json(26);
   if (p.t == D::ClickHouse) return json(19);
   if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
   if (kHiveFamily.contains(p.t)) return json(3);
@@ -861,12 +873,16 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  if (takes_path_to_key_arrows(j, p)) return json(25);
+  if (p.t == D::SingleStore) return json(26);
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
   // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
-  // sources' ->> takes a JSON path; Snowflake has no ->> but a path function.
-  if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && !kPostgresDescendants.contains(p.s) &&
+  // sources' ->> takes a JSON path; Snowflake has no ->> but a path function, and PostgreSQL's
+  // keys reach it as a path already.
+  const bool path_source = !kPostgresDescendants.contains(p.s) || p.t == D::Snowflake;
+  if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && path_source &&
       is_dollar_json_path(j.path.get()))
     return json(21);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;

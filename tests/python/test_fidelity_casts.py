@@ -12,7 +12,8 @@ from engines import differential, known_values, session
 from engines.loading import insert_rows
 from transpiled import check
 
-TEXTS = [(1, "3.9"), (2, "-3.9"), (3, "2.5"), (4, "-2.5"), (5, "42"), (6, None), (7, "0.49")]
+TEXTS = [(1, "3.9"), (2, "-3.9"), (3, "2.5"), (4, "-2.5"), (5, "42"), (6, None), (7, "0.49"), (8, "2.4999999995"),
+         (9, "-2.9999999999"), (10, "1e3")]
 
 
 def _load(engine, connection, rows):
@@ -27,8 +28,9 @@ TEXT_TABLE = types.SimpleNamespace(NAME="fidelity_casts", load=_load, build_rows
 
 SOURCE_ENGINE = {"sqlite": "sqlite", "mysql": "mysql"}
 
-ROUNDED = [4, -4, 3, -3, 42, None, 0]
-LEADING_DIGITS = [3, -3, 2, -2, 42, None, 0]
+# Ten places round once: a decimal type of nine would read 2.5, then 3.
+ROUNDED = [4, -4, 3, -3, 42, None, 0, 2, -3, 1000]
+LEADING_DIGITS = [3, -3, 2, -2, 42, None, 0, 2, -2, 1]
 
 # (source, SQL, expected value, or the column or rows of values over `texts`).
 CASES = [
@@ -37,11 +39,13 @@ CASES = [
     ("duckdb", "SELECT CAST(CAST(t AS VARCHAR) AS INTEGER) FROM texts ORDER BY id", ROUNDED),
     # DuckDB reads an exponent as a number too.
     ("duckdb", "SELECT CAST('1.5e1' AS INTEGER)", 15),
+    ("duckdb", "SELECT CAST('2.4999999995' AS INTEGER), CAST('-0.4999999999999999999' AS INTEGER)", [(2, 0)]),
     ("sqlite", "SELECT CAST('3.9' AS INTEGER), CAST('-3.9' AS INTEGER), CAST(' 2.5 ' AS INTEGER), CAST('7' AS INTEGER)",
      [(3, -3, 2, 7)]),
     ("sqlite", "SELECT CAST(CAST(t AS TEXT) AS INTEGER) FROM texts ORDER BY id", LEADING_DIGITS),
     # Leading digits stop at the exponent: a number type would read 1000.
     ("sqlite", "SELECT CAST('1e3' AS INTEGER)", 1),
+    ("sqlite", "SELECT CAST('2.9999999999' AS INTEGER), CAST('-7.9999999999999999999' AS INTEGER)", [(2, -7)]),
     ("mysql", "SELECT CAST('3.9' AS SIGNED), CAST('-2.5' AS SIGNED), CAST('0.5' AS SIGNED)", [(3, -2, 0)]),
     ("mysql", "SELECT CAST(CAST(t AS CHAR) AS SIGNED) FROM texts ORDER BY id", LEADING_DIGITS),
 ]
@@ -49,9 +53,22 @@ CASES = [
 _LEADING_DIGITS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
                         "cuts to its leading digits, is not supported in {}")
 
-# The targets that refuse a case, with the note their transpile records.
+_ROUNDS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
+                "rounds, is not supported in {}")
+
+# The targets that refuse a case, with the note their transpile records: a text SQLite's and
+# MySQL's leading digits read otherwise than a number type ('1e3'), and the texts of a column
+# whose places the target's decimal type or SQLite's double may not all keep.
 REFUSED = {
     ("sqlite", "SELECT CAST('1e3' AS INTEGER)"): {"postgres": _LEADING_DIGITS_NOTE.format("postgresql")},
+    ("sqlite", "SELECT CAST(CAST(t AS TEXT) AS INTEGER) FROM texts ORDER BY id"):
+        {"postgres": _LEADING_DIGITS_NOTE.format("postgresql")},
+    ("mysql", "SELECT CAST(CAST(t AS CHAR) AS SIGNED) FROM texts ORDER BY id"):
+        {"postgres": _LEADING_DIGITS_NOTE.format("postgresql")},
+    ("duckdb", "SELECT CAST(CAST(t AS VARCHAR) AS INTEGER) FROM texts ORDER BY id"):
+        {target: _ROUNDS_NOTE.format(target) for target in ("sqlite", "mysql")},
+    ("duckdb", "SELECT CAST('2.4999999995' AS INTEGER), CAST('-0.4999999999999999999' AS INTEGER)"):
+        {"sqlite": _ROUNDS_NOTE.format("sqlite")},
 }
 
 
@@ -73,52 +90,69 @@ def test_the_expected_values_are_the_source_engines_own(text_table, source):
     assert not wrong, "\n".join(wrong)
 
 
-_ROUNDS_NOTE = ("!Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
-                "rounds, is not supported in {}")
 
 # Targets outside the test engines, by their own reading: the text is read as a decimal number,
 # then rounded or cut where the target's cast of a number does otherwise.
 WRITTEN = [
-    ("duckdb", "tsql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(ROUND(CAST('3.9' AS NUMERIC(38, 9)), 0) AS INTEGER)"),
-    ("duckdb", "spark", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(ROUND(CAST('3.9' AS DECIMAL(38, 9)), 0) AS INT)"),
+    ("duckdb", "tsql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(ROUND(CAST('3.9' AS NUMERIC(38, 19)), 0) AS INTEGER)"),
+    ("duckdb", "spark", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(ROUND(CAST('3.9' AS DECIMAL(38, 19)), 0) AS INT)"),
     ("duckdb", "clickhouse", "SELECT CAST('3.9' AS INTEGER)",
-     "SELECT CAST(ROUND(CAST('3.9' AS Decimal(38, 9)), 0) AS Nullable(Int32))"),
-    ("duckdb", "bigquery", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(CAST('3.9' AS NUMERIC(38, 9)) AS INT64)"),
-    ("duckdb", "trino", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(CAST('3.9' AS DECIMAL(38, 9)) AS INTEGER)"),
-    ("sqlite", "duckdb", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(TRUNC(CAST('3.9' AS DECIMAL(38, 9))) AS BIGINT)"),
-    ("mysql", "oracle", "SELECT CAST('3.9' AS SIGNED)", "SELECT CAST(TRUNC(CAST('3.9' AS NUMBER(38, 9))) AS INT)"),
+     "SELECT CAST(ROUND(CAST('3.9' AS Decimal(38, 19)), 0) AS Nullable(Int32))"),
+    ("duckdb", "bigquery", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(CAST('3.9' AS BIGNUMERIC(38, 19)) AS INT64)"),
+    ("duckdb", "trino", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(CAST('3.9' AS DECIMAL(38, 19)) AS INTEGER)"),
+    ("sqlite", "duckdb", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(TRUNC(CAST('3.9' AS DECIMAL(38, 19))) AS BIGINT)"),
+    ("mysql", "oracle", "SELECT CAST('3.9' AS SIGNED)", "SELECT CAST(TRUNC(CAST('3.9' AS NUMBER(38, 19))) AS INT)"),
     ("mysql", "trino", "SELECT CAST('3.9' AS SIGNED)",
-     "SELECT CAST(TRUNCATE(CAST('3.9' AS DECIMAL(38, 9))) AS BIGINT)"),
-    ("sqlite", "tsql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(CAST('3.9' AS NUMERIC(38, 9)) AS BIGINT)"),
+     "SELECT CAST(TRUNCATE(CAST('3.9' AS DECIMAL(38, 19))) AS BIGINT)"),
+    ("sqlite", "tsql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST(CAST('3.9' AS NUMERIC(38, 19)) AS BIGINT)"),
     # A lenient cast stays lenient inside: a text that is no number is NULL.
     ("duckdb", "snowflake", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INTEGER)", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INT)"),
-    ("duckdb", "tsql", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INTEGER)",
-     "SELECT TRY_CAST(ROUND(TRY_CAST(CAST(t AS VARCHAR(MAX)) AS NUMERIC(38, 9)), 0) AS INTEGER)"),
+    ("duckdb", "tsql", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INTEGER)", "!" + _ROUNDS_NOTE.format("tsql")),
+    # Places beyond the decimal type's would be rounded twice, and SQLite reads a point's text
+    # as a double: such a literal is noted.
+    ("duckdb", "trino", "SELECT CAST('2.49999999999999999995' AS INTEGER)", "!" + _ROUNDS_NOTE.format("trino")),
+    ("duckdb", "sqlite", "SELECT CAST('2.4999999999999995' AS INTEGER)", "!" + _ROUNDS_NOTE.format("sqlite")),
+    ("mysql", "duckdb", "SELECT CAST('2.99999999999999999999' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
     # Texts every engine reads alike, and readings that agree, are left as they are.
     ("duckdb", "mysql", "SELECT CAST(' -42 ' AS INTEGER)", "SELECT CAST(' -42 ' AS SIGNED)"),
     ("duckdb", "snowflake", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST('3.9' AS INT)"),
     ("sqlite", "mysql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST('3.9' AS SIGNED)"),
     ("postgres", "duckdb", "SELECT CAST('42' AS INT)", "SELECT CAST('42' AS INT)"),
     ("mysql", "duckdb", "SELECT CAST('1e3' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    # Spark's cut gives NULL for an exponent; a text that is no number is NULL or an error alike.
+    ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    ("spark", "duckdb", "SELECT TRY_CAST('x' AS INT)", "SELECT TRY_CAST(TRUNC(TRY_CAST('x' AS DECIMAL(38, 19))) AS INT)"),
     # A value of unknown type is a number to the rule for numbers; where a text in it would be
     # read otherwise without failing, it is noted.
-    ("duckdb", "mysql", "SELECT CAST(x AS INTEGER)", _ROUNDS_NOTE.format("mysql")),
+    ("duckdb", "mysql", "SELECT CAST(x AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
     ("duckdb", "sqlite", "SELECT CAST(x AS INTEGER)", "SELECT CAST(ROUND(x, 0) AS INTEGER)"),
     ("duckdb", "postgres", "SELECT CAST(x AS INTEGER)", "SELECT CAST(x AS INT)"),
     ("mysql", "duckdb", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
     ("mysql", "sqlite", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("sqlite")),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
-    ("snowflake", "mysql", "SELECT CAST(t.x AS INT)", _ROUNDS_NOTE.format("mysql")),
+    ("snowflake", "mysql", "SELECT CAST(t.x AS INT)", "!" + _ROUNDS_NOTE.format("mysql")),
     ("oracle", "sqlite", "SELECT CAST(? AS INTEGER)", "SELECT CAST(ROUND(?, 0) AS INTEGER)"),
     ("spark", "duckdb", "SELECT CAST(x AS INT)", "SELECT CAST(TRUNC(x) AS INT)"),
     # Typed values and the results of calls known to give numbers are the rule for numbers' alone.
     ("duckdb", "mysql", "SELECT CAST(YEAR(d) AS INTEGER), CAST(LENGTH(s) AS INTEGER)",
      "SELECT CAST(YEAR(d) AS SIGNED), CAST(CHAR_LENGTH(s) AS SIGNED)"),
-    ("duckdb", "mysql", "SELECT CAST(UPPER(s) AS INTEGER)", "SELECT CAST(CAST(UPPER(s) AS DECIMAL(38, 9)) AS SIGNED)"),
+    ("duckdb", "mysql", "SELECT CAST(UPPER(s) AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
+    ("duckdb", "postgres", "SELECT CAST(UPPER(s) AS INTEGER)", "SELECT CAST(CAST(UPPER(s) AS DECIMAL) AS INT)"),
     ("sqlite", "mysql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(TRUNCATE(x, 0) AS SIGNED)"),
     ("mysql", "sqlite", "SELECT CAST(x + 1 AS SIGNED)", "SELECT CAST(ROUND(x + 1, 0) AS BIGINT)"),
 ]
 
 
+# Where a note is given and the text still read as a number, what is written.
+WRITTEN_NOTED = [
+    ("duckdb", "mysql", "SELECT CAST(UPPER(s) AS INTEGER)", "SELECT CAST(CAST(UPPER(s) AS DECIMAL(38, 19)) AS SIGNED)"),
+    ("duckdb", "tsql", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INTEGER)",
+     "SELECT TRY_CAST(ROUND(TRY_CAST(CAST(t AS VARCHAR(MAX)) AS NUMERIC(38, 19)), 0) AS INTEGER)"),
+    ("sqlite", "postgres", "SELECT CAST(CAST(t AS TEXT) AS INTEGER)",
+     "SELECT CAST(TRUNC(CAST(CAST(t AS TEXT) AS DECIMAL)) AS BIGINT)"),
+]
+
+
 def test_text_casts_are_written_as_the_source_reads_them():
     check(row + ("raise",) for row in WRITTEN)
+    check(row + ("ignore",) for row in WRITTEN_NOTED)

@@ -2,7 +2,8 @@
 the MySQL family) reaching PostgreSQL, whose ->> takes one key or position (a path text there
 is a key of that name, NULL): the path becomes its keys and positions, one by ->>, more by #>>;
 a path no list of keys says (wildcards, positions from the end) is noted. PostgreSQL's #>>, #>
-and keys the other way become JSON paths. Run on SQLite and
+and keys the other way become JSON paths, and SQLite's bare key ('k', $.k to SQLite) a path
+where the target takes one; CockroachDB, Materialize and RisingWave take keys as PostgreSQL. Run on SQLite and
 PostgreSQL (MariaDB has no ->>); DuckDB's values by its documented reading, a bare text
 being a key. Also MySQL's cast to a multi-valued index key, which no other engine reads."""
 
@@ -28,12 +29,15 @@ def _load(engine, connection, rows):
 DOCS = types.SimpleNamespace(NAME="fidelity_json_paths", load=_load, build_rows=lambda: [(1, DOCUMENT)])
 
 SQLITE_PATHS = """SELECT j ->> '$.a.b', j ->> '$.c[1]', j ->> '$."d e"', j ->> '$."x,y".z', j ->> '$.k' FROM docs"""
+# SQLite's bare text is a key and its number a position, where MySQL's arrow takes a path.
+SQLITE_KEYS = "SELECT j ->> 'k', j ->> 'd e', j -> 'c' ->> 1 FROM docs"
 DUCKDB_KEYS = "SELECT j ->> 'k', j ->> '$.a.b', j ->> 'd e', j ->> '$.c[0]' FROM docs"
 POSTGRES_KEYS = """SELECT j #>> '{a,b}', j #>> '{c,1}', j ->> 'k', j #>> '{"d e"}', j #>> '{"x,y",z}' FROM docs"""
 
 # (source, SQL, expected value, or the rows of values over `docs`).
 CASES = [
     ("sqlite", SQLITE_PATHS, [("x", "q", "y", "w", "v")]),
+    ("sqlite", SQLITE_KEYS, [("v", "y", "q")]),
     ("duckdb", DUCKDB_KEYS, [("v", "x", "y", "p")]),
     # PostgreSQL's text array of keys and positions the other way: a JSON path there.
     ("postgres", POSTGRES_KEYS, [("x", "q", "v", "y", "w")]),
@@ -44,6 +48,7 @@ _NO_ARROW = "MariaDB has no ->> operator"
 # Cases the engine standing in for a dialect cannot run: the text the dialect reads.
 ENGINE_LIMITS = {
     ("sqlite", SQLITE_PATHS): {"mysql": (SQLITE_PATHS, _NO_ARROW)},
+    ("sqlite", SQLITE_KEYS): {"mysql": ("""SELECT j ->> '$.k', j ->> '$."d e"', j -> '$.c' ->> '$[1]' FROM docs""", _NO_ARROW)},
     ("duckdb", DUCKDB_KEYS): {
         "mysql": ("""SELECT j ->> '$.k', j ->> '$.a.b', j ->> '$."d e"', j ->> '$.c[0]' FROM docs""", _NO_ARROW)},
     ("postgres", POSTGRES_KEYS): {
@@ -103,8 +108,46 @@ WRITTEN = [
       for target in ("mysql", "sqlite", "duckdb")),
     ("postgres", "mysql", "SELECT j ->> -1",
      "!Unsupported: a PostgreSQL JSON position from the end or key with a quote is not supported in mysql"),
+    # CockroachDB's, Materialize's and RisingWave's arrows take keys and positions, as
+    # PostgreSQL's do; none has JSON_EXTRACT_SCALAR.
+    *(("sqlite", target, """SELECT j ->> '$.a.b', j -> '$.c[1]', j ->> 'k', j ->> '$."d e"'""",
+       "SELECT j #>> '{a,b}', j #> '{c,1}', j ->> 'k', j ->> 'd e'")
+      for target in ("cockroachdb", "materialize", "risingwave")),
+    ("trino", "cockroachdb", "SELECT JSON_EXTRACT_SCALAR(j, '$.a.b'), JSON_EXTRACT(j, '$.c[0]')",
+     "SELECT j #>> '{a,b}', j #> '{c,0}'"),
+    *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,b}', j -> 0", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0")
+      for target in ("cockroachdb", "materialize", "risingwave")),
+    # TiDB's arrow is MySQL's; the Trino family and BigQuery take a path in JSON_EXTRACT_SCALAR.
+    ("postgres", "tidb", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0", "SELECT j ->> '$.k', j ->> '$.a.b', j -> '$[0]'"),
+    *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}'",
+       "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT_SCALAR(j, '$.a[1]')") for target in ("trino", "bigquery")),
+    ("postgres", "snowflake", "SELECT j ->> 'k', j #>> '{a,1}', j ->> '$.a.b'",
+     """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, 'a[1]'), JSON_EXTRACT_PATH_TEXT(j, '"$.a.b"')"""),
+    *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}', j -> 'a'",
+       "SELECT GET_JSON_OBJECT(j, '$.k'), GET_JSON_OBJECT(j, '$.a[1]'), GET_JSON_OBJECT(j, '$.a')")
+      for target in ("hive", "spark")),
+    ("postgres", "starrocks", "SELECT j ->> 'k', j #>> '{a,b}'", "SELECT j ->> '$.k', j ->> '$.a.b'"),
+    # SingleStore has no arrows nor JSON_EXTRACT_SCALAR: its calls take the keys one by one.
+    ("sqlite", "singlestore", "SELECT j ->> '$.a.b', j -> '$.c[1]', j ->> 'k'",
+     "SELECT JSON_EXTRACT_STRING(j, 'a', 'b'), JSON_EXTRACT_JSON(j, 'c', 1), JSON_EXTRACT_STRING(j, 'k')"),
+    ("postgres", "singlestore", "SELECT j ->> 'a.b', j #>> '{a,1}', j -> 0",
+     "SELECT JSON_EXTRACT_STRING(j, 'a.b'), JSON_EXTRACT_STRING(j, 'a', 1), JSON_EXTRACT_JSON(j, 0)"),
+    ("mysql", "singlestore", "SELECT j ->> '$.c[*]'", _NO_PATH.replace("postgresql", "singlestore")),
+    # PostgreSQL's key that looks like a path is a key.
+    ("postgres", "mysql", "SELECT j ->> '$.a.b'", """SELECT j ->> '$."$.a.b"'"""),
+    # SQLite's bare key and position are a path's wherever a path is taken.
+    ("sqlite", "snowflake", "SELECT j ->> 'k', j ->> 0, j ->> 'd e'",
+     """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, '"d e"')"""),
+    *(("sqlite", target, "SELECT j ->> 'k', j ->> 0", "SELECT j ->> '$.k', j ->> '$[0]'") for target in ("mysql", "tidb")),
+    ("sqlite", "trino", "SELECT j ->> 'k', j -> 'a'", "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT(j, '$.a')"),
+    ("sqlite", "mysql", "SELECT j ->> -1", "!Unsupported: a SQLite JSON position from the end is not supported in mysql"),
+    # A wildcard or a position from the end is no list of keys, in any function taking one.
+    *((source, target, f"SELECT j ->> '{path}'", _NO_PATH.replace("postgresql", name))
+      for source, path in (("sqlite", "$.c[#-1]"), ("duckdb", "$.c[*].a"))
+      for target, name in (("redshift", "redshift"), ("clickhouse", "clickhouse"), ("snowflake", "snowflake"),
+                           ("cockroachdb", "cockroachdb"), ("risingwave", "risingwave"))),
     # MySQL's multi-valued index key is its family's alone.
-    ("mysql", "tidb", "SELECT CAST(j -> '$.zip' AS UNSIGNED ARRAY)", "SELECT CAST(JSON_EXTRACT(j, '$.zip') AS UNSIGNED ARRAY)"),
+    ("mysql", "tidb", "SELECT CAST(j -> '$.zip' AS UNSIGNED ARRAY)", "SELECT CAST(j -> '$.zip' AS UNSIGNED ARRAY)"),
     *(("mysql", target, "SELECT CAST(j -> '$.zip' AS SIGNED ARRAY)", _NO_KEY_CAST.format(name))
       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("sqlite", "sqlite"))),
 ]

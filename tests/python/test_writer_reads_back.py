@@ -648,7 +648,7 @@ OWN_FORMS = [
     ("clickhouse", 'SELECT `"`', 'SELECT `"`'),
     ("duckdb", 'SELECT """a"', 'SELECT """a"'),
     # A name of lone parameter sigils is quoted: bare, it reads as a parameter's start.
-    ("risingwave", "019->%OREFERE", 'JSON_EXTRACT(019, "%") AS OREFERE'),
+    ("risingwave", "019->%OREFERE", '019 -> "%" AS OREFERE'),
     ("tidb", "M@R$>@#>CASE", "M@R$ > JSON_EXTRACT_PATH(`@`, `CASE`)"),
     ("postgres", "SELECT a->% b", 'SELECT a -> "%" AS b'),
     # A column named by a word that opens an expression (CASE, EXISTS, CAST) or by an operator

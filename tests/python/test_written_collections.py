@@ -174,7 +174,7 @@ def test_json_extraction():
           + forms(extraction("json_value", s("$.a"), arrow_syntax=True), ("postgresql", "doc -> '$.a'"))
           + forms(extraction("json_extract", s("$.a"), arrow_syntax=True), ("snowflake", "JSON_EXTRACT(doc, '$.a')"))
           + forms(extraction("json_extract", s("$.a"), arrow_syntax=True, hash_arrow_syntax=True),
-                  ("redshift", "doc #>> '$.a'"))
+                  ("redshift", "doc #> '$.a'"))
           + forms(extraction("json_extract", s("$.a.b")), ("postgresql", "JSON_EXTRACT_PATH(doc, 'a', 'b')"),
                   ("redshift", "JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b')"))
           + forms(extraction("json_extract", s("$")), ("postgresql", "JSON_EXTRACT_PATH(doc)"))

@@ -82,7 +82,8 @@ Status write_json_extract(Generator& g, const Expression& e) {
   };
   if (writes_json_arrow(g, j))
     return infix(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
-  if (j.hash_arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return infix(" #>> ");
+  if (j.hash_arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::Redshift, D::CockroachDB, D::Materialize, D::RisingWave})))
+    return infix(name == "JSON_EXTRACT" ? " #> " : " #>> ");
   const bool path_function = g.target_in(dialects({D::PostgreSQL, D::Redshift})) &&
                              (name == "JSON_EXTRACT" || name == "JSON_EXTRACT_SCALAR");
   if (path_function)
@@ -733,7 +734,8 @@ constexpr KindWriterRow kRows[] = {
 constinit const std::span<const KindWriterRow> kJsonWriters{kRows};
 
 bool writes_json_arrow(const Generator& g, const ast::JsonExtractFunc& j) {
-  return j.arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB}));
+  return j.arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::TiDB, D::DuckDB, D::SQLite, D::StarRocks,
+                                                 D::CockroachDB, D::Materialize, D::RisingWave}));
 }
 
 }  // namespace trelvane::gen

@@ -31,6 +31,8 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_extract_path_for_target,              // 22
       json_keys_for_target,                      // 23
       parse_json_unwrap,                         // 24
+      json_extract_to_key_arrows,                // 25
+      json_extract_to_key_list_call,             // 26
   };
   return kExecutors;
 }

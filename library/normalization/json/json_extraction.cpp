@@ -29,18 +29,26 @@ std::optional<std::string> path_text(const ExprPtr& path) {
   return structured_json_path_text(*path);
 }
 
-// A JSON path's keys and positions as PostgreSQL's ->> and #>> take them: one key or position
-// by itself, more as a text array. A wildcard is noted: no list of keys says it.
+constexpr std::string_view kNoKeyPath = "a JSON path with wildcards or parts other than keys and positions";
+
+// The keys and positions of a path text; none, with a note, for a wildcard or a position
+// from the end ([#-1]), which no list of keys says.
+std::optional<std::vector<std::string>> key_segments(const std::optional<std::string>& text) {
+  auto segments = text && !has_json_path_wildcard(*text) ? json_path_segments(*text) : std::nullopt;
+  const auto counts_from_end = [](const std::string& s) { return s.starts_with('#'); };
+  if (segments && std::ranges::none_of(*segments, counts_from_end)) return segments;
+  if (text) dialects::note_unsupported(kNoKeyPath);
+  return std::nullopt;
+}
+
+// A JSON path's keys and positions as PostgreSQL's ->> and #>> (or -> and #>) take them: one
+// key or position by itself, more as a text array.
 void postgres_key_path(JsonExtractFunc& j) {
   auto text = path_text(j.path);
-  auto segments = text && !has_json_path_wildcard(*text) ? json_path_segments(*text) : std::nullopt;
-  // [#-1] counts from the end, which no key or position of PostgreSQL's says.
-  const auto counts_from_end = [](const std::string& s) { return s.starts_with('#'); };
-  const bool from_end = segments && std::ranges::any_of(*segments, counts_from_end);
-  if (!segments || segments->empty() || from_end) {
-    dialects::note_unsupported("a JSON path with wildcards or parts other than keys and positions");
-    return;
-  }
+  if (!text) return dialects::note_unsupported(kNoKeyPath);
+  auto segments = key_segments(text);
+  if (!segments) return;
+  if (segments->empty()) return dialects::note_unsupported(kNoKeyPath);
   if (segments->size() == 1) {
     const auto index = signed_integer_text(segments->front());
     j.path = index ? make_number_literal(*index) : make_string_literal(std::move(segments->front()));
@@ -65,8 +73,7 @@ ExprPtr rewritten_path(ExprPtr path, Rewrite rewrite) {
 std::vector<ExprPtr> segment_arguments(ExprPtr value, ExprPtr path) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(value));
-  auto text = path_text(path);
-  auto segments = text ? json_path_segments(*text) : std::nullopt;
+  auto segments = key_segments(path_text(path));
   if (!segments) {
     args.push_back(std::move(path));
     return args;
@@ -217,6 +224,8 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
       return fn_list("JSON_EXTRACT_PATH_TEXT", segment_arguments(std::move(j.this_), std::move(j.path)));
     case D::Snowflake: {
       auto text = path_text(j.path);
+      // Snowflake's path has no wildcard nor a position from the end.
+      if (text && !key_segments(text)) return node;
       ExprPtr path = text ? make_string_literal(strip_json_path_root(*text)) : std::move(j.path);
       return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(path));
     }
@@ -231,6 +240,38 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
     }
     default: return node;
   }
+}
+
+Rewrite json_extract_to_key_arrows(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  j.arrow_syntax = true;
+  j.hash_arrow_syntax = false;
+  j.source_dialect.reset();
+  postgres_key_path(j);
+  return node;
+}
+
+// SingleStore has no JSON_EXTRACT_SCALAR nor arrows: JSON_EXTRACT_STRING and
+// JSON_EXTRACT_JSON take the keys and positions one an argument. PostgreSQL's ->> takes one
+// key, whatever its text, and #>> a text array.
+Rewrite json_extract_to_key_list_call(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  auto& j = node->as<JsonExtractFunc>();
+  auto text = path_text(j.path);
+  std::optional<std::vector<std::string>> segments;
+  if (kPostgresDescendants.contains(context.source) && !j.hash_arrow_syntax && text) segments.emplace({*text});
+  else if (auto number = j.path ? number_literal_text(*j.path) : std::nullopt) segments.emplace({std::string(*number)});
+  else if (!text) dialects::note_unsupported(kNoKeyPath);
+  else segments = key_segments(text);
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(j.this_));
+  if (!segments) args.push_back(std::move(j.path));
+  for (std::string& s : segments.value_or(std::vector<std::string>{})) {
+    auto position = signed_integer_text(s);
+    args.push_back(position ? make_number_literal(*position) : make_string_literal(std::move(s)));
+  }
+  return fn_list(node->kind() == Kind::JsonExtractScalar ? "JSON_EXTRACT_STRING" : "JSON_EXTRACT_JSON", std::move(args));
 }
 
 namespace {
@@ -257,8 +298,7 @@ Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
   auto& j = node->as<JsonExtractFunc>();
   std::vector<ExprPtr> args;
   args.push_back(std::move(j.this_));
-  auto text = path_text(j.path);
-  auto segments = text ? json_path_segments(*text) : std::nullopt;
+  auto segments = key_segments(path_text(j.path));
   if (segments) {
     for (ExprPtr& a : clickhouse_segments(*segments, false)) args.push_back(std::move(a));
   } else {

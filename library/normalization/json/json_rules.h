@@ -40,5 +40,7 @@ Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context);
 Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context);
+Rewrite json_extract_to_key_arrows(ExprPtr node, const Ctx& context);
+Rewrite json_extract_to_key_list_call(ExprPtr node, const Ctx& context);
 
 }  // namespace trelvane::normalization::json

@@ -524,7 +524,33 @@ bool spells_number(std::string_view text, bool point) {
   return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
 }
 
-enum class TextStep : std::uint8_t { None, Read, Note };
+// The places after the point of the decimal type a text is read as where the target's has a
+// bound: nineteen keep every 64-bit integer beside them in 38 digits.
+constexpr std::size_t kTextScale = 19;
+// SQLite reads a text with a point as a double: fifteen digits are read back exactly.
+constexpr std::size_t kSqliteDigits = 15;
+
+// Targets whose NUMERIC holds any text's digits, so that reading it rounds nothing.
+constexpr DialectSet kExactNumeric{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
+                                   DialectType::RisingWave};
+
+// Whether the target's decimal reading of a number's text keeps every digit that the source's
+// cut looks at: a text rounded once to the type's places and again to an integer may land
+// otherwise ('2.4999999995' at nine places is 2.5, then 3).
+bool number_text_carried(std::string_view text, DialectType target) {
+  if (kExactNumeric.contains(target)) return true;
+  const std::size_t dot = text.find('.');
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (target != DialectType::SQLite) return static_cast<std::size_t>(std::ranges::count_if(fraction, digit)) <= kTextScale;
+  const std::size_t first = text.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;
+  return static_cast<std::size_t>(std::ranges::count_if(text.substr(first), digit)) <= kSqliteDigits;
+}
+
+// Read: the text read as a number and cut as the source cuts it; ReadNoted: so, with a note,
+// for the texts of a value not known that the target reads otherwise; Note: a note alone.
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note };
 
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
@@ -536,10 +562,13 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (is_text_operand(*operand)) {
     const auto literal = transpile::string_literal_text(*operand);
     if (from == to || (literal && spells_number(*literal, false))) return TextStep::None;
-    // SQLite's and MySQL's leading digits of '1e3' are 1, where a number type reads 1000.
-    const bool leading_digits = kTextCuts[static_cast<std::size_t>(source)] == TextCut::LeadingDigits;
-    if (literal && leading_digits && !spells_number(*literal, true)) return TextStep::Note;
-    return TextStep::Read;
+    if (!literal) return from == TextCut::Rounds && kExactNumeric.contains(target) ? TextStep::Read : TextStep::ReadNoted;
+    // SQLite's and MySQL's leading digits of '1e3' are 1, Spark's and Hive's cut gives NULL
+    // for it, where a number type reads 1000.
+    const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+    if (own == TextCut::LeadingDigits && !spells_number(*literal, true)) return TextStep::Note;
+    if (own == TextCut::Truncates && literal->find_first_of("eE") != std::string_view::npos) return TextStep::Note;
+    return number_text_carried(*literal, target) ? TextStep::Read : TextStep::Note;
   }
   if (!may_be_text(*operand)) return TextStep::None;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
@@ -550,13 +579,11 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   return reads_fraction(reading) && reading != from ? TextStep::Note : TextStep::None;
 }
 
-// A number type that holds the text's every digit: PostgreSQL's unbounded NUMERIC, SQLite's
-// numeric affinity, elsewhere nine places beside the 64-bit integers.
+// A number type that holds the text's digits: PostgreSQL's unbounded NUMERIC, SQLite's
+// numeric affinity, elsewhere nineteen places beside the 64-bit integers.
 DataType text_number_type(DialectType target) {
-  using D = DialectType;
-  constexpr DialectSet kUnbounded{D::SQLite, D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
-  if (kUnbounded.contains(target)) return DataType{DT::Decimal{}};
-  return DataType{DT::Decimal{38, 9}};
+  if (kExactNumeric.contains(target) || target == DialectType::SQLite) return DataType{DT::Decimal{}};
+  return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
 }
 
 void read_text_as_number(Expression& node, DialectType source, DialectType target) {
@@ -586,6 +613,10 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
   auto& cast = node->as<Cast>();
   switch (text_cast_step(cast, source, target, node->kind() != Kind::Cast)) {
     case TextStep::Read: read_text_as_number(*node, source, target); return node;
+    case TextStep::ReadNoted:
+      dialects::note_unsupported(text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote);
+      read_text_as_number(*node, source, target);
+      return node;
     case TextStep::Note:
       dialects::note_unsupported(text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote);
       break;

@@ -230,7 +230,10 @@ TEST(JsonExtraction, OperatorAndFunctionForms) {
   expect_forms(*extract(Kind::JsonExtractScalar, str("$.a"), true, false), {{D::MySQL, "doc ->> '$.a'"},
                                                                             {D::Snowflake, "JSON_EXTRACT_SCALAR(doc, '$.a')"}});
   expect_forms(*extract(Kind::JsonValue, str("$.a"), true, false), {{D::PostgreSQL, "doc -> '$.a'"}});
-  expect_forms(*extract(Kind::JsonExtract, str("$.a"), true, true), {{D::Redshift, "doc #>> '$.a'"}});
+  // The hash arrow of a JSON value is #>, of its text #>>.
+  expect_forms(*extract(Kind::JsonExtract, str("$.a"), true, true), {{D::Redshift, "doc #> '$.a'"}});
+  expect_forms(*extract(Kind::JsonExtractScalar, str("{a,b}"), false, true), {{D::CockroachDB, "doc #>> '{a,b}'"},
+                                                                             {D::RisingWave, "doc #>> '{a,b}'"}});
   expect_forms(*extract(Kind::JsonExtract, str("$.a"), false, true), {{D::MySQL, "JSON_EXTRACT(doc, '$.a')"}});
   const ExprPtr keys = extract(Kind::JsonExtract, str("$.a[0]['b.c'].d"), false, false);
   expect_forms(*keys, {{D::PostgreSQL, "JSON_EXTRACT_PATH(doc, 'a', '0', 'b.c', 'd')"},
