@@ -449,9 +449,9 @@ Result<ExprPtr> java_format_model(Call& c) {
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
 }
 Result<ExprPtr> java_format_sqlite(Call& c) {
-  auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form);
+  auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form_or_name);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
-  return fn("STRFTIME", str(convert_format(*strftime, kSecondsWithMillis)), c.take(1));
+  return sqlite_formatted(convert_format(*strftime, kSecondsWithMillis), c.take(1));
 }
 bool java_format(const Call& c) { return c.n() == 2 && hive_source(c); }
 
