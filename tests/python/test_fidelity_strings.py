@@ -77,6 +77,9 @@ CASES = [
     # TO_CHAR's DAY and MONTH are blank-padded to nine characters unless FM comes before them.
     ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
      "TO_CHAR(DATE '2024-05-07', 'FMDay Month')", [("Tuesday  , 07 May       2024", "TUESDAY  ", "Tuesday May      ")]),
+    # DuckDB's STRFTIME takes the value first, SQLite's the format; SQLite's has no names.
+    ("duckdb", "SELECT STRFTIME(DATE '2024-12-01', '%A %d %B %%'), STRFTIME(TIMESTAMP '2024-02-29 10:05:09', '%a %b %H:%M:%S')",
+     [("Sunday 01 December %", "Thu Feb 10:05:09")]),
     ("postgres", "SELECT TO_CHAR(DATE '2024-12-01', 'Dy DD'), TO_CHAR(DATE '2024-12-01', 'FMMonth'), "
      "TO_CHAR(DATE '2024-09-15', 'Day|Month|')", [("Sun 01", "December", "Sunday   |September|")]),
     # SQLite has no LPAD or RPAD: the text is padded to the length with the fill, or cut to it.
@@ -207,6 +210,8 @@ NOTED = [
     ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a' ESCAPE '!'", "DuckDB's SIMILAR TO with ESCAPE"),
     ("postgres", "solr", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
+    ("duckdb", "sqlite", "SELECT STRFTIME(d, '%S.%f')", "a strftime format with %f"),
+    ("duckdb", "sqlite", "SELECT STRFTIME(d, f)", "STRFTIME of a format that is not a literal"),
     ("postgres", "tableau", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
     ("spark", "postgres", "SELECT SUBSTRING(s, INSTR(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
     ("duckdb", "trino", "SELECT SUBSTRING(s, STRPOS(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),

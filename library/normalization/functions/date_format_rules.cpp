@@ -149,6 +149,21 @@ Result<ExprPtr> strftime_tsql(Call& c) {
   ExprPtr f = format_pieces_converted(format, gen::convert_format_to_dotnet);
   return fn("FORMAT", c.take(strftime_value(c)), std::move(f));
 }
+// SQLite's STRFTIME takes the format first, with its %f the seconds and their milliseconds
+// (DuckDB's %f is microseconds); its missing names are spelt out. A directive with no form
+// there, or a format that is not a literal, is noted.
+Result<ExprPtr> strftime_sqlite(Call& c) {
+  const std::size_t value = strftime_value(c), format = strftime_format(c);
+  const auto text = plain_string_text(c.arg(format));
+  if (!text) {
+    if (auto noted = note_unkept(c.context, "STRFTIME of a format that is not a literal"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return fn("STRFTIME", c.take(format), c.take(value));
+  }
+  const auto missing = has_directive_in(*text, "f") ? std::optional<std::string>("%f") : directive_without_sqlite_form_or_name(*text);
+  if (auto noted = note_missing(c, "a strftime format with ", missing); !noted) return std::unexpected(std::move(noted.error()));
+  return sqlite_formatted(convert_format(*text, kSecondsWithMillis), c.take(value));
+}
 
 Result<ExprPtr> strptime_bigquery(Call& c) {
   return fn("PARSE_TIMESTAMP", converted(c.take(2), kStrftimeToBigQuery), c.take(1));
@@ -887,6 +902,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kMysqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
+    row("STRFTIME", {D::SQLite}, strftime_of_duckdb, strftime_sqlite),
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
     row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),
     row("TO_CHAR", kOracleModelTargets, oracle_date_model, oracle_to_char_formatted),
