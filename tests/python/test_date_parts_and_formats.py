@@ -562,10 +562,15 @@ WRITTEN = [
        for target, name, element in (("postgres", "postgresql", "%e"), ("postgres", "postgresql", "%Q"),
                                      ("mysql", "mysql", "%k"), ("mysql", "mysql", "%u"), ("spark", "spark", "%w"),
                                      ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A"),
-                                     ("sqlite", "sqlite", "%b"), ("sqlite", "sqlite", "%A"), ("sqlite", "sqlite", "%y")))),
-    # SQLite's STRFTIME has numbers only (it gives NULL for a name), the format first.
+                                     ("sqlite", "sqlite", "%y")))),
+    # SQLite's STRFTIME has numbers only (it gives NULL for a name), the format first: names are
+    # spelt out from the numbers.
     ("bigquery", "sqlite", "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d), FORMAT_DATE('%j %w', d)",
      "SELECT STRFTIME('%Y-%m-%d', d), STRFTIME('%d/%m/%Y %H:%M:%S', d), STRFTIME('%j %w', d)", "raise"),
+    ("bigquery", "sqlite", "SELECT FORMAT_DATE('%b %d', d)",
+     "SELECT CASE STRFTIME('%m', d) WHEN '01' THEN 'Jan' WHEN '02' THEN 'Feb' WHEN '03' THEN 'Mar' WHEN '04' THEN 'Apr' "
+     "WHEN '05' THEN 'May' WHEN '06' THEN 'Jun' WHEN '07' THEN 'Jul' WHEN '08' THEN 'Aug' WHEN '09' THEN 'Sep' "
+     "WHEN '10' THEN 'Oct' WHEN '11' THEN 'Nov' WHEN '12' THEN 'Dec' END || STRFTIME(' %d', d)", "raise"),
     ("bigquery", "postgres", "SELECT FORMAT_DATE(f, d)",
      "!Unsupported: FORMAT_DATE with a format that is not a literal is not supported in postgresql", "raise"),
     ("bigquery", "mysql", "SELECT FORMAT_TIMESTAMP('%H', d, 'UTC')",

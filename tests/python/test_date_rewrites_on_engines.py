@@ -379,15 +379,6 @@ REFUSED = {
     ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
         "sqlite": "Unsupported: a FORMAT_DATE format with %y is not supported in sqlite",
     },
-    ("bigquery", "SELECT FORMAT_DATE('%b %d, %Y', DATE '2024-02-29')"): {
-        "sqlite": "Unsupported: a FORMAT_DATE format with %b is not supported in sqlite",
-    },
-    ("bigquery", "SELECT FORMAT_DATE('%A %B', DATE '2024-02-29')"): {
-        "sqlite": "Unsupported: a FORMAT_DATE format with %A is not supported in sqlite",
-    },
-    ("bigquery", "SELECT FORMAT_DATE('%a %j', DATE '2024-02-29')"): {
-        "sqlite": "Unsupported: a FORMAT_DATE format with %a is not supported in sqlite",
-    },
     ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', YEAR)"): {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
         "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",

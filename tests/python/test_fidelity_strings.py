@@ -80,6 +80,8 @@ CASES = [
     # DuckDB's STRFTIME takes the value first, SQLite's the format; SQLite's has no names.
     ("duckdb", "SELECT STRFTIME(DATE '2024-12-01', '%A %d %B %%'), STRFTIME(TIMESTAMP '2024-02-29 10:05:09', '%a %b %H:%M:%S')",
      [("Sunday 01 December %", "Thu Feb 10:05:09")]),
+    ("mysql", "SELECT DATE_FORMAT(DATE '2024-12-01', '%W %d %M'), DATE_FORMAT(DATE '2024-02-29', '%a %b %Y')",
+     [("Sunday 01 December", "Thu Feb 2024")]),
     ("postgres", "SELECT TO_CHAR(DATE '2024-12-01', 'Dy DD'), TO_CHAR(DATE '2024-12-01', 'FMMonth'), "
      "TO_CHAR(DATE '2024-09-15', 'Day|Month|')", [("Sun 01", "December", "Sunday   |September|")]),
     # SQLite has no LPAD or RPAD: the text is padded to the length with the fill, or cut to it.

@@ -234,17 +234,18 @@ Result<ExprPtr> mysql_format_bigquery(Call& c) {
   const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
   return fn("FORMAT_DATE", str(convert_format(strftime, kStrftimeToBigQuery)), c.take(1));
 }
-// SQLite's STRFTIME takes the format first and has no names of months or weekdays, no
-// unpadded fields, no 12-hour clock, no microseconds and none of MySQL's week counts (%W and
-// %f mean other things there): a MySQL format with any of those keeps the call, noted.
+// SQLite's STRFTIME takes the format first and has no names of months or weekdays (spelt out
+// for DATE_FORMAT), no unpadded fields, no 12-hour clock, no microseconds and none of MySQL's
+// week counts (%W and %f mean other things there): a MySQL format with any of those keeps the
+// call, noted.
 constexpr std::string_view kSqliteReadsMysql = "YmdHisSTjw%";
+constexpr std::string_view kSqliteSpellsMysql = "YmdHisSTjw%WMab";
 bool mysql_literal(const Call& c) { return from_mysql_literal(c) || from_presto_literal(c); }
 bool mysql_format_sqlite_reads(const Call& c) {
-  return mysql_literal(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
+  return mysql_literal(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteSpellsMysql);
 }
 Result<ExprPtr> mysql_format_sqlite(Call& c) {
-  ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
-  return fn("STRFTIME", std::move(f), c.take(1));
+  return sqlite_formatted(mysql_to_strftime(*plain_string_text(c.arg(2))), c.take(1));
 }
 // MySQL's FROM_UNIXTIME(seconds, format) formats the seconds' date and time, which STRFTIME
 // reads from seconds with the 'unixepoch' modifier.
@@ -309,7 +310,8 @@ Result<ExprPtr> epoch_format_of_time(Call& c) {
                               NormalizationContext{c.source(), c.target(), c.context.strict, c.context.notes});
 }
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
-  const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
+  const std::string_view read = c.key == "DATE_FORMAT" ? kSqliteSpellsMysql : kSqliteReadsMysql;
+  const auto missing = directive_outside(*plain_string_text(c.arg(2)), read);
   if (auto noted = note_missing(c, "a " + ascii_uppercase(c.function().name) + " format with ", missing); !noted)
     return std::unexpected(std::move(noted.error()));
   return keep_call(c);
