@@ -1166,6 +1166,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Substring,
      [](const NormalizationContext& c) { return kZeroStartIsEmpty.contains(c.source) && !kZeroStartIsEmpty.contains(c.target); },
      substring_zero_start_empty},
+    {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
+     substring_zero_start_noted},
     {Kind::SimilarTo, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      similar_to_regexp_as_regexp_test},
     {Kind::SimilarTo,

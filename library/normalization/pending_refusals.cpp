@@ -199,7 +199,9 @@ constexpr MissingCall kMissingCalls[] = {
     {{D::SQLite}, Kind::Lpad, "LPAD"},
     {{D::SQLite}, Kind::Rpad, "RPAD"},
     {{D::SQLite}, Kind::RegexpLike, "REGEXP_LIKE"},
-    {{D::SQLite, D::MySQL, D::TSQL, D::Fabric}, Kind::SimilarTo, "SIMILAR TO"},
+    // Solr's and Tableau's SQL are not known to read SIMILAR TO, nor a regular-expression test
+    // it could become.
+    {{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Solr, D::Tableau}, Kind::SimilarTo, "SIMILAR TO"},
     {{D::SQLite}, Kind::ArrayAgg, "ARRAY_AGG"},
     {{D::SQLite}, Kind::Function, "MD5"},
     {{D::PostgreSQL, D::TSQL, D::Fabric, D::MySQL, D::SQLite, D::BigQuery, D::Trino, D::Presto}, Kind::Median, "MEDIAN"},

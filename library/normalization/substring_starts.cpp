@@ -121,6 +121,20 @@ bool never_negative(const Expression& e) {
   return least && *least >= 0;
 }
 
+// What a start of 0 gives: the length counted from before the first character (one character
+// fewer), the same as a start of 1, or ''.
+enum class ZeroStart : std::uint8_t { Shortened, First, Empty, Unknown };
+
+ZeroStart zero_start(D dialect) {
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB}.contains(dialect))
+    return ZeroStart::Shortened;
+  if (DialectSet{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks}.contains(dialect))
+    return ZeroStart::First;
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::ClickHouse, D::Presto, D::Trino, D::Athena}.contains(dialect))
+    return ZeroStart::Empty;
+  return ZeroStart::Unknown;
+}
+
 }  // namespace
 
 bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context) {
@@ -232,6 +246,19 @@ bool substring_zero_start_empty(ExprPtr& node, const NormalizationContext&) {
   sub.start = num(1);
   sub.length = num(0);
   return true;
+}
+
+bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& context) {
+  const ZeroStart source = zero_start(context.source), target = zero_start(context.target);
+  if (source == target || source == ZeroStart::Unknown || target == ZeroStart::Unknown) return false;
+  const auto& sub = node->as<SubstringFunc>();
+  if (!sub.this_ || !sub.start || functions::integer_value(sub.start.get()) || functions::is_number(sub.start.get()))
+    return false;
+  // Without a length, a start of 0 and one of 1 give the whole text but where 0 gives ''.
+  if (!sub.length && source != ZeroStart::Empty && target != ZeroStart::Empty) return false;
+  const auto least = least_start(*sub.start);
+  if (!(least && *least >= 1)) dialects::note_unsupported("SUBSTRING of a start that may be 0");
+  return false;
 }
 
 }  // namespace trelvane::normalization

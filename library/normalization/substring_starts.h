@@ -23,5 +23,8 @@ bool substring_past_first_as_source(ast::ExprPtr& node, const NormalizationConte
 bool substring_zero_start_shrinks(ast::ExprPtr& node, const NormalizationContext& context);
 // A start of 0, which gives '' in MySQL, Presto and ClickHouse, for targets where it does not.
 bool substring_zero_start_empty(ast::ExprPtr& node, const NormalizationContext& context);
+// A start other than a literal that may be 0, between dialects that read a start of 0 otherwise
+// (one character fewer, the first character, ''): noted.
+bool substring_zero_start_noted(ast::ExprPtr& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

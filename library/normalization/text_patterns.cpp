@@ -106,10 +106,24 @@ ExprPtr anchored(ExprPtr pattern) {
   return make_paren(bin(Kind::Concat, bin(Kind::Concat, str("^("), std::move(pattern)), str(")$")));
 }
 
-ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate) {
+// The target's test that the whole text matches: HANA's LIKE_REGEXPR predicate, Teradata's
+// REGEXP_SIMILAR (1 for a whole-text match; it has no REGEXP_LIKE), elsewhere its own
+// regular-expression test.
+ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate, DialectType target) {
   RegexpFunc test;
   test.this_ = std::move(text);
   test.pattern = anchored(std::move(pattern));
+  if (target == DialectType::Teradata) {
+    ExprPtr similar = fn("REGEXP_SIMILAR", std::move(test.this_), std::move(test.pattern), str("c"));
+    return negated_if(negate, bin(Kind::Eq, std::move(similar), num(1)));
+  }
+  if (target == DialectType::HANA) {
+    RegexOptions options;
+    options.source_name = "LIKE_REGEXPR";
+    options.negated = negate;
+    test.options = std::move(options);
+    return make_node(Kind::RegexpLike, std::move(test));
+  }
   return negated_if(negate, make_node(Kind::RegexpLike, std::move(test)));
 }
 
@@ -169,7 +183,7 @@ bool similar_to_regexp_as_regexp_test(ExprPtr& node, const NormalizationContext&
     dialects::note_unsupported("DuckDB's SIMILAR TO with ESCAPE");
     return false;
   }
-  node = regexp_test(std::move(s.this_), std::move(s.pattern), s.not_);
+  node = regexp_test(std::move(s.this_), std::move(s.pattern), s.not_, context.target);
   return true;
 }
 
@@ -187,7 +201,7 @@ bool similar_to_pattern_as_regexp_test(ExprPtr& node, const NormalizationContext
     note_unconverted_similar_to();
     return false;
   }
-  node = regexp_test(std::move(s.this_), str(*regexp), s.not_);
+  node = regexp_test(std::move(s.this_), str(*regexp), s.not_, context.target);
   return true;
 }
 

@@ -22,7 +22,8 @@ using normalization::functions::fn;
 
 constexpr DialectSet kBackslashEscapes{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                        D::MySQL,      D::SingleStore, D::TiDB,     D::Doris,      D::StarRocks,
-                                       D::Hive,       D::Spark,    D::Databricks,  D::BigQuery,   D::ClickHouse};
+                                       D::Hive,       D::Spark,    D::Databricks,  D::BigQuery,   D::ClickHouse,
+                                       D::Snowflake};
 constexpr DialectSet kNoDefaultEscape{D::SQLite, D::DuckDB,   D::Oracle, D::Trino, D::Presto,
                                       D::Athena, D::Teradata, D::HANA,   D::TSQL,  D::Fabric};
 constexpr DialectSet kCaseIgnored{D::SQLite,     D::MySQL, D::SingleStore, D::TiDB, D::Doris,

@@ -1,5 +1,6 @@
 // PostgreSQL's format(fmt, args...) has no T-SQL counterpart: a constant format string with
-// %s and %% becomes CONCAT of its text pieces and arguments; other forms are refused.
+// %s and %% becomes CONCAT of its text pieces and arguments (a truth value as t or f, as
+// format writes it); other forms are refused.
 #pragma once
 
 #include "ast/expression.h"

@@ -239,14 +239,16 @@ WRITTEN = [
     ("snowflake", "oracle", "SELECT DATE_PART(week, ts)",
      "!Unsupported: Snowflake's week, set by the session is not supported in oracle", "raise"),
     # Snowflake's model is read into the target's own: PostgreSQL writes MON and DY in capitals
-    # (Snowflake's are Feb and Thu), MySQL and SQLite have no TO_CHAR; SQLite has no names.
+    # (Snowflake's are Feb and Thu), MySQL and SQLite have no TO_CHAR; SQLite has no names, which
+    # are spelt out from the day's number.
     ("snowflake", "postgres", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi'), TO_CHAR(d, 'MON DD, YYYY'), TO_CHAR(d, 'DY')",
      "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d, 'TMMon DD, YYYY'), TO_CHAR(d, 'TMDy')", "raise"),
     ("snowflake", "mysql", "SELECT TO_CHAR(d, 'MON DD, YYYY HH24:MI:SS'), TO_CHAR(d, 'MMMM')",
      "SELECT DATE_FORMAT(d, '%b %d, %Y %T'), DATE_FORMAT(d, '%M')", "raise"),
     ("snowflake", "sqlite", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', d)", "raise"),
-    ("snowflake", "sqlite", "SELECT TO_CHAR(d, 'DY')", "!Unsupported: a TO_CHAR format with %a is not supported in sqlite",
-     "raise"),
+    ("snowflake", "sqlite", "SELECT TO_CHAR(d, 'DY')",
+     "SELECT CASE STRFTIME('%w', d) WHEN '0' THEN 'Sun' WHEN '1' THEN 'Mon' WHEN '2' THEN 'Tue' WHEN '3' THEN 'Wed' "
+     "WHEN '4' THEN 'Thu' WHEN '5' THEN 'Fri' WHEN '6' THEN 'Sat' END", "raise"),
     # The typed format node reaches the Presto family as DATE_FORMAT in MySQL's specifiers; the
     # Sunday weeks and the numbered weekday, which Presto refuses, are noted while transpiling.
     *((("generic", target, "SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M at %A')",
@@ -417,7 +419,14 @@ WRITTEN = [
      "raise"),
     *((("spark", "sqlite", f"SELECT DATE_FORMAT(d, '{pattern}')",
         f"!Unsupported: a DATE_FORMAT pattern with {gap} is not supported in sqlite", "raise")
-       for pattern, gap in (("EEE", "%a"), ("d", "%-d"), ("yy", "%y"), ("h a", "%-I"), ("ss.SSSSSS", "SSSSSS"), ("SSS", "%L")))),
+       for pattern, gap in (("d", "%-d"), ("yy", "%y"), ("h a", "%-I"), ("ss.SSSSSS", "SSSSSS"), ("SSS", "%L")))),
+    # It has no names of weekdays or months: they are spelt out from the day's and month's numbers.
+    ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'EEE, dd MMMM ''%''')",
+     "SELECT CASE STRFTIME('%w', d) WHEN '0' THEN 'Sun' WHEN '1' THEN 'Mon' WHEN '2' THEN 'Tue' WHEN '3' THEN 'Wed' "
+     "WHEN '4' THEN 'Thu' WHEN '5' THEN 'Fri' WHEN '6' THEN 'Sat' END || STRFTIME(', %d ', d) || CASE STRFTIME('%m', d) "
+     "WHEN '01' THEN 'January' WHEN '02' THEN 'February' WHEN '03' THEN 'March' WHEN '04' THEN 'April' WHEN '05' THEN 'May' "
+     "WHEN '06' THEN 'June' WHEN '07' THEN 'July' WHEN '08' THEN 'August' WHEN '09' THEN 'September' WHEN '10' THEN 'October' "
+     "WHEN '11' THEN 'November' WHEN '12' THEN 'December' END || ' %'", "raise"),
     ("spark", "sqlite", "SELECT DATE_FORMAT(d, f)",
      "!Unsupported: DATE_FORMAT with a format that is not a literal is not supported in sqlite", "raise"),
     ("mysql", "oracle", "SELECT FROM_UNIXTIME(x)",
@@ -553,10 +562,15 @@ WRITTEN = [
        for target, name, element in (("postgres", "postgresql", "%e"), ("postgres", "postgresql", "%Q"),
                                      ("mysql", "mysql", "%k"), ("mysql", "mysql", "%u"), ("spark", "spark", "%w"),
                                      ("oracle", "oracle", "%Z"), ("snowflake", "snowflake", "%A"),
-                                     ("sqlite", "sqlite", "%b"), ("sqlite", "sqlite", "%A"), ("sqlite", "sqlite", "%y")))),
-    # SQLite's STRFTIME has numbers only (it gives NULL for a name), the format first.
+                                     ("sqlite", "sqlite", "%y")))),
+    # SQLite's STRFTIME has numbers only (it gives NULL for a name), the format first: names are
+    # spelt out from the numbers.
     ("bigquery", "sqlite", "SELECT FORMAT_DATE('%F', d), FORMAT_DATETIME('%d/%m/%Y %T', d), FORMAT_DATE('%j %w', d)",
      "SELECT STRFTIME('%Y-%m-%d', d), STRFTIME('%d/%m/%Y %H:%M:%S', d), STRFTIME('%j %w', d)", "raise"),
+    ("bigquery", "sqlite", "SELECT FORMAT_DATE('%b %d', d)",
+     "SELECT CASE STRFTIME('%m', d) WHEN '01' THEN 'Jan' WHEN '02' THEN 'Feb' WHEN '03' THEN 'Mar' WHEN '04' THEN 'Apr' "
+     "WHEN '05' THEN 'May' WHEN '06' THEN 'Jun' WHEN '07' THEN 'Jul' WHEN '08' THEN 'Aug' WHEN '09' THEN 'Sep' "
+     "WHEN '10' THEN 'Oct' WHEN '11' THEN 'Nov' WHEN '12' THEN 'Dec' END || STRFTIME(' %d', d)", "raise"),
     ("bigquery", "postgres", "SELECT FORMAT_DATE(f, d)",
      "!Unsupported: FORMAT_DATE with a format that is not a literal is not supported in postgresql", "raise"),
     ("bigquery", "mysql", "SELECT FORMAT_TIMESTAMP('%H', d, 'UTC')",

@@ -379,15 +379,6 @@ REFUSED = {
     ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
         "sqlite": "Unsupported: a FORMAT_DATE format with %y is not supported in sqlite",
     },
-    ("bigquery", "SELECT FORMAT_DATE('%b %d, %Y', DATE '2024-02-29')"): {
-        "sqlite": "Unsupported: a FORMAT_DATE format with %b is not supported in sqlite",
-    },
-    ("bigquery", "SELECT FORMAT_DATE('%A %B', DATE '2024-02-29')"): {
-        "sqlite": "Unsupported: a FORMAT_DATE format with %A is not supported in sqlite",
-    },
-    ("bigquery", "SELECT FORMAT_DATE('%a %j', DATE '2024-02-29')"): {
-        "sqlite": "Unsupported: a FORMAT_DATE format with %a is not supported in sqlite",
-    },
     ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', YEAR)"): {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
         "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
@@ -410,19 +401,10 @@ REFUSED = {
         "sqlite": "Unsupported: a DATE_FORMAT pattern with %y is not supported in sqlite",
     },
     ("spark", "SELECT DATE_FORMAT(DATE '2024-02-29', 'EEE, MMM d yyyy')"): {
-        "sqlite": "Unsupported: a DATE_FORMAT pattern with %a is not supported in sqlite",
-    },
-    ("hive", "SELECT DATE_FORMAT('2024-02-29', 'EEEE MMMM')"): {
-        "sqlite": "Unsupported: a DATE_FORMAT pattern with %A is not supported in sqlite",
+        "sqlite": "Unsupported: a DATE_FORMAT pattern with %-d is not supported in sqlite",
     },
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DD/MM/YY')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %y is not supported in sqlite",
-    },
-    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'MON DD, YYYY')"): {
-        "sqlite": "Unsupported: a TO_CHAR format with %b is not supported in sqlite",
-    },
-    ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DY')"): {
-        "sqlite": "Unsupported: a TO_CHAR format with %a is not supported in sqlite",
     },
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')"): {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
@@ -430,7 +412,7 @@ REFUSED = {
         "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
     },
     ("tsql", "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dddd, MMMM d yyyy')"): {
-        "sqlite": "Unsupported: a FORMAT pattern with %A is not supported in sqlite",
+        "sqlite": "Unsupported: a FORMAT pattern with %-d is not supported in sqlite",
     },
     ("tsql", "SELECT FORMAT(CAST('2024-02-29 13:05:09' AS DATETIME2), 'hh:mm tt')"): {
         "sqlite": "Unsupported: a FORMAT pattern with %I is not supported in sqlite",
@@ -447,14 +429,11 @@ REFUSED = {
         "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
         "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
     },
-    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'DD-MON-YYYY')"): {
-        "sqlite": "Unsupported: a TO_CHAR format with %b is not supported in sqlite",
-    },
     ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %V is not supported in sqlite",
     },
     ("oracle", "SELECT TO_CHAR(TIMESTAMP '2024-02-29 13:05:09', 'Dy, DD Mon YYYY HH:MI AM')"): {
-        "sqlite": "Unsupported: a TO_CHAR format with %a is not supported in sqlite",
+        "sqlite": "Unsupported: a TO_CHAR format with %I is not supported in sqlite",
     },
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",

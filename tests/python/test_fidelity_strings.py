@@ -36,6 +36,9 @@ CASES = [
     # PostgreSQL's does; MySQL's gives ''.
     ("sqlite", "SELECT substr('abc', 0, 2), substr(s, 0, 3) FROM vals ORDER BY id",
      [("a", "ab"), ("a", ""), ("a", None), ("a", "ab"), ("a", "He")]),
+    # A position not found is a start of 0: one character fewer in SQLite, '' in MySQL.
+    ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", "H"]),
+    ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", ""]),
     # DuckDB's start past the first character counting from the end is the first.
     ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "he")]),
     ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
@@ -74,6 +77,13 @@ CASES = [
     # TO_CHAR's DAY and MONTH are blank-padded to nine characters unless FM comes before them.
     ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
      "TO_CHAR(DATE '2024-05-07', 'FMDay Month')", [("Tuesday  , 07 May       2024", "TUESDAY  ", "Tuesday May      ")]),
+    # DuckDB's STRFTIME takes the value first, SQLite's the format; SQLite's has no names.
+    ("duckdb", "SELECT STRFTIME(DATE '2024-12-01', '%A %d %B %%'), STRFTIME(TIMESTAMP '2024-02-29 10:05:09', '%a %b %H:%M:%S')",
+     [("Sunday 01 December %", "Thu Feb 10:05:09")]),
+    ("mysql", "SELECT DATE_FORMAT(DATE '2024-12-01', '%W %d %M'), DATE_FORMAT(DATE '2024-02-29', '%a %b %Y')",
+     [("Sunday 01 December", "Thu Feb 2024")]),
+    ("postgres", "SELECT TO_CHAR(DATE '2024-12-01', 'Dy DD'), TO_CHAR(DATE '2024-12-01', 'FMMonth'), "
+     "TO_CHAR(DATE '2024-09-15', 'Day|Month|')", [("Sun 01", "December", "Sunday   |September|")]),
     # SQLite has no LPAD or RPAD: the text is padded to the length with the fill, or cut to it.
     ("postgres", "SELECT LPAD('ab', 5, 'xy'), RPAD('ab', 4), LPAD('abcdef', 3), RPAD('ab', 0, 'x'), LPAD('ab', -1)",
      [("xyxab", "ab  ", "abc", "", "")]),
@@ -87,7 +97,6 @@ CASES = [
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
-_NO_DAY_NAME = {"sqlite": "Unsupported: a TO_CHAR format with %A is not supported in sqlite"}
 _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
@@ -95,8 +104,6 @@ REFUSED = {
     ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: SUBSTRING of a start that may be before the first character is not supported in {target}"
         for target in ("sqlite", "mysql")},
-    ("postgres", "SELECT TO_CHAR(DATE '2024-05-07', 'Day, DD Month YYYY'), TO_CHAR(DATE '2024-05-07', 'DAY'), "
-     "TO_CHAR(DATE '2024-05-07', 'FMDay Month')"): _NO_DAY_NAME,
     ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
@@ -109,6 +116,11 @@ REFUSED = {
         "sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
         _NO_REGEXP,
+    ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: SUBSTRING of a start that may be 0 is not supported in mysql"},
+    ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SUBSTRING of a start that may be 0 is not supported in sqlite",
+        "postgres": "Unsupported: SUBSTRING of a start that may be 0 is not supported in postgresql"},
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
         "sqlite": "Unsupported: a case-sensitive LIKE of a pattern other than a text with an escape is not supported in sqlite"},
 }
@@ -158,6 +170,27 @@ WRITTEN = [
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
     ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
+    # SIMILAR TO where the target has none or reads a regular expression: its whole-text test.
+    ("postgres", "teradata", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_'",
+     "SELECT REGEXP_SIMILAR(s, '^(a(b|c).*)$', 'c') = 1, NOT REGEXP_SIMILAR(s, '^(x.)$', 'c') = 1"),
+    ("duckdb", "teradata", "SELECT s SIMILAR TO 'a.*'", "SELECT REGEXP_SIMILAR(s, '^(a.*)$', 'c') = 1"),
+    ("postgres", "hana", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_' FROM t",
+     "SELECT s LIKE_REGEXPR '^(a(b|c).*)$', s NOT LIKE_REGEXPR '^(x.)$' FROM t"),
+    ("postgres", "exasol", "SELECT s SIMILAR TO 'a%' FROM t", "SELECT s REGEXP_LIKE '^(a.*)$' FROM t"),
+    ("postgres", "datafusion", "SELECT s SIMILAR TO 'a_'", "SELECT s ~ '^(a.)$'"),
+    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", "SELECT NOT REGEXP_LIKE(s, '^(a.)$')"),
+    ("postgres", "dune", "SELECT s SIMILAR TO 'a_'", "SELECT REGEXP_LIKE(s, '^(a.)$')"),
+    # Drill and Redshift read SQL's pattern language as PostgreSQL does.
+    ("postgres", "drill", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
+    ("postgres", "redshift", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
+    # T-SQL's CONCAT writes NULL as '' as FORMAT does, and a truth value as a bit: it is t or f.
+    ("postgres", "tsql", "SELECT FORMAT('%s|%s', a > b, x) FROM t",
+     "SELECT CONCAT(CASE WHEN a > b THEN 't' WHEN NOT a > b THEN 'f' ELSE '' END, '|', x) FROM t"),
+    # Snowflake's LIKE reads a backslash as its escape, as PostgreSQL's does and SQLite's does not.
+    ("postgres", "snowflake", r"SELECT s LIKE 'a\_b'", r"SELECT s LIKE 'a\\_b'"),
+    ("sqlite", "snowflake", r"SELECT s LIKE 'a\_b'", r"SELECT s ILIKE 'a\\\\_b'"),
+    # Without a length a start of 0 and one of 1 give the whole text, but where 0 gives ''.
+    ("spark", "duckdb", "SELECT SUBSTRING(s, INSTR(s, 'x'))", "SELECT SUBSTRING(s, STRPOS(s, 'x'))"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
      "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
 ]
@@ -178,6 +211,13 @@ NOTED = [
     ("mysql", "postgres", "SELECT TRIM(LEADING t FROM s)", "TRIM of characters of unknown value"),
     ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a' ESCAPE '!'", "DuckDB's SIMILAR TO with ESCAPE"),
+    ("postgres", "solr", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
+    ("duckdb", "sqlite", "SELECT STRFTIME(d, '%S.%f')", "a strftime format with %f"),
+    ("duckdb", "sqlite", "SELECT STRFTIME(d, f)", "STRFTIME of a format that is not a literal"),
+    ("postgres", "tableau", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
+    ("spark", "postgres", "SELECT SUBSTRING(s, INSTR(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
+    ("duckdb", "trino", "SELECT SUBSTRING(s, STRPOS(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
+    ("mysql", "duckdb", "SELECT SUBSTRING(s, LOCATE('x', s))", "SUBSTRING of a start that may be 0"),
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
 ]

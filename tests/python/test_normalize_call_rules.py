@@ -628,7 +628,7 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("tsql", "bigquery", "SELECT FORMAT(d, 'yyyy-MM-dd')", "T-SQL's FORMAT is not supported in bigquery"),
     ("tsql", "postgres", "SELECT FORMAT(d, f)", "T-SQL's FORMAT is not supported in postgresql"),
     ("tsql", "postgres", "SELECT FORMAT(d, 'yyyy-MM-dd zzz')", "a FORMAT pattern with zzz is not supported in postgresql"),
-    ("tsql", "sqlite", "SELECT FORMAT(d, 'dd MMM yyyy')", "a FORMAT pattern with %b is not supported in sqlite"),
+    ("tsql", "sqlite", "SELECT FORMAT(d, 'dd MMM yy')", "a FORMAT pattern with %y is not supported in sqlite"),
     ("spark", "mysql", "SELECT NEXT_DAY(d, x)", "NEXT_DAY of a day that is not a weekday's name is not supported in mysql"),
 ])
 def test_what_a_rewrite_cannot_keep_warns_by_default_and_refuses_when_strict(source, target, sql, note):

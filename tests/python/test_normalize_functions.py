@@ -451,9 +451,10 @@ FORMATS = [
      "!Unsupported: a DATE_FORMAT format with %X is not supported in bigquery", "raise"),
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%V')",
      "!Unsupported: a DATE_FORMAT format with %V is not supported in postgresql", "raise"),
-    # SQLite has no DATE_FORMAT and its STRFTIME no weekday names.
-    ("mysql", "sqlite", "SELECT DATE_FORMAT(d, '%Y %W')",
-     "!Unsupported: a DATE_FORMAT format with %W is not supported in sqlite", "raise"),
+    # SQLite has no DATE_FORMAT and its STRFTIME no unpadded day nor weekday names (these are
+    # spelt out).
+    ("mysql", "sqlite", "SELECT DATE_FORMAT(d, '%W %e')",
+     "!Unsupported: a DATE_FORMAT format with %e is not supported in sqlite", "raise"),
     ("trino", "sqlite", "SELECT DATE_FORMAT(d, '%u')",
      "!Unsupported: a DATE_FORMAT format with %u is not supported in sqlite", "raise"),
     ("mysql", "spark", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss')"),

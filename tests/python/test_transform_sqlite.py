@@ -78,9 +78,13 @@ SQLITE = [
     # LENGTH of a blob counts bytes, as OCTET_LENGTH and DuckDB's STRLEN do.
     ("postgres", "SELECT OCTET_LENGTH(s)", "SELECT LENGTH(CAST(s AS BLOB))"),
     ("duckdb", "SELECT STRLEN(s)", "SELECT LENGTH(CAST(s AS BLOB))"),
-    # MySQL's directives as strftime's; SQLite has no weekday or month names (%W, %M).
-    ("mysql", "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(t, '%T'), DATE_FORMAT(t, '%W %M')",
-     "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', t), STRFTIME('%H:%M:%S', t), DATE_FORMAT(t, '%W %M')"),
+    # MySQL's directives as strftime's; SQLite has no weekday or month names (%W, %M): they are
+    # spelt out from the numbers.
+    ("mysql", "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(t, '%T'), DATE_FORMAT(t, '%b')",
+     "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', t), STRFTIME('%H:%M:%S', t), CASE STRFTIME('%m', t) WHEN '01' THEN 'Jan' "
+     "WHEN '02' THEN 'Feb' WHEN '03' THEN 'Mar' WHEN '04' THEN 'Apr' WHEN '05' THEN 'May' WHEN '06' THEN 'Jun' "
+     "WHEN '07' THEN 'Jul' WHEN '08' THEN 'Aug' WHEN '09' THEN 'Sep' WHEN '10' THEN 'Oct' WHEN '11' THEN 'Nov' "
+     "WHEN '12' THEN 'Dec' END"),
     ("presto", "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i')", "SELECT STRFTIME('%Y-%m-%d %H:%M', t)"),
     ("hive", "SELECT FLOOR_MINUTE(t)", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t)"),
     # Spark's / yields a fraction, also of decimals SQLite holds as integers.

@@ -222,15 +222,16 @@ Result<ExprPtr> parse_timestamp(Call& c) {
 }
 
 // SQLite's STRFTIME(format, value) reads the same % elements once the shorthands are spelled out.
-// SQLite's STRFTIME has no names of months or weekdays and no two-digit year: a literal
-// format with a directive it lacks is noted (it would give NULL).
+// SQLite's STRFTIME has no names of months or weekdays, which are spelt out, and no two-digit
+// year: a literal format with a directive it lacks is noted (it would give NULL).
 Result<ExprPtr> format_for_sqlite(Call& c) {
   ExprPtr format = converted(c.take(1), kExpandStrftimeShorthands);
-  if (auto text = plain_string_text(format.get()))
-    if (auto missing = directive_without_sqlite_form(*text))
-      if (auto noted = note_unkept(c.context, "a " + std::string(c.key) + " format with " + *missing); !noted)
-        return std::unexpected(std::move(noted.error()));
-  return fn("STRFTIME", std::move(format), c.take(2));
+  const auto text = plain_string_text(format.get());
+  if (!text) return fn("STRFTIME", std::move(format), c.take(2));
+  if (auto missing = directive_without_sqlite_form_or_name(*text))
+    if (auto noted = note_unkept(c.context, "a " + std::string(c.key) + " format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return sqlite_formatted(std::string(*text), c.take(2));
 }
 bool sqlite_two(const Call& c) { return c.n() == 2 && c.target() == D::SQLite; }
 

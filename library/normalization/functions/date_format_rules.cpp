@@ -149,6 +149,21 @@ Result<ExprPtr> strftime_tsql(Call& c) {
   ExprPtr f = format_pieces_converted(format, gen::convert_format_to_dotnet);
   return fn("FORMAT", c.take(strftime_value(c)), std::move(f));
 }
+// SQLite's STRFTIME takes the format first, with its %f the seconds and their milliseconds
+// (DuckDB's %f is microseconds); its missing names are spelt out. A directive with no form
+// there, or a format that is not a literal, is noted.
+Result<ExprPtr> strftime_sqlite(Call& c) {
+  const std::size_t value = strftime_value(c), format = strftime_format(c);
+  const auto text = plain_string_text(c.arg(format));
+  if (!text) {
+    if (auto noted = note_unkept(c.context, "STRFTIME of a format that is not a literal"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return fn("STRFTIME", c.take(format), c.take(value));
+  }
+  const auto missing = has_directive_in(*text, "f") ? std::optional<std::string>("%f") : directive_without_sqlite_form_or_name(*text);
+  if (auto noted = note_missing(c, "a strftime format with ", missing); !noted) return std::unexpected(std::move(noted.error()));
+  return sqlite_formatted(convert_format(*text, kSecondsWithMillis), c.take(value));
+}
 
 Result<ExprPtr> strptime_bigquery(Call& c) {
   return fn("PARSE_TIMESTAMP", converted(c.take(2), kStrftimeToBigQuery), c.take(1));
@@ -219,17 +234,18 @@ Result<ExprPtr> mysql_format_bigquery(Call& c) {
   const std::string strftime = mysql_to_strftime(*plain_string_text(c.arg(2)));
   return fn("FORMAT_DATE", str(convert_format(strftime, kStrftimeToBigQuery)), c.take(1));
 }
-// SQLite's STRFTIME takes the format first and has no names of months or weekdays, no
-// unpadded fields, no 12-hour clock, no microseconds and none of MySQL's week counts (%W and
-// %f mean other things there): a MySQL format with any of those keeps the call, noted.
+// SQLite's STRFTIME takes the format first and has no names of months or weekdays (spelt out
+// for DATE_FORMAT), no unpadded fields, no 12-hour clock, no microseconds and none of MySQL's
+// week counts (%W and %f mean other things there): a MySQL format with any of those keeps the
+// call, noted.
 constexpr std::string_view kSqliteReadsMysql = "YmdHisSTjw%";
+constexpr std::string_view kSqliteSpellsMysql = "YmdHisSTjw%WMab";
 bool mysql_literal(const Call& c) { return from_mysql_literal(c) || from_presto_literal(c); }
 bool mysql_format_sqlite_reads(const Call& c) {
-  return mysql_literal(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
+  return mysql_literal(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteSpellsMysql);
 }
 Result<ExprPtr> mysql_format_sqlite(Call& c) {
-  ExprPtr f = str(mysql_to_strftime(*plain_string_text(c.arg(2))));
-  return fn("STRFTIME", std::move(f), c.take(1));
+  return sqlite_formatted(mysql_to_strftime(*plain_string_text(c.arg(2))), c.take(1));
 }
 // MySQL's FROM_UNIXTIME(seconds, format) formats the seconds' date and time, which STRFTIME
 // reads from seconds with the 'unixepoch' modifier.
@@ -294,7 +310,8 @@ Result<ExprPtr> epoch_format_of_time(Call& c) {
                               NormalizationContext{c.source(), c.target(), c.context.strict, c.context.notes});
 }
 Result<ExprPtr> mysql_format_sqlite_lacks(Call& c) {
-  const auto missing = directive_outside(*plain_string_text(c.arg(2)), kSqliteReadsMysql);
+  const std::string_view read = c.key == "DATE_FORMAT" ? kSqliteSpellsMysql : kSqliteReadsMysql;
+  const auto missing = directive_outside(*plain_string_text(c.arg(2)), read);
   if (auto noted = note_missing(c, "a " + ascii_uppercase(c.function().name) + " format with ", missing); !noted)
     return std::unexpected(std::move(noted.error()));
   return keep_call(c);
@@ -449,9 +466,9 @@ Result<ExprPtr> java_format_model(Call& c) {
   return fn("TO_CHAR", text_as_timestamp(c.take(1)), str(model(*strftime)));
 }
 Result<ExprPtr> java_format_sqlite(Call& c) {
-  auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form);
+  auto strftime = java_pattern_as_strftime(c, "3", directive_without_sqlite_form_or_name);
   if (!strftime) return std::unexpected(std::move(strftime.error()));
-  return fn("STRFTIME", str(convert_format(*strftime, kSecondsWithMillis)), c.take(1));
+  return sqlite_formatted(convert_format(*strftime, kSecondsWithMillis), c.take(1));
 }
 bool java_format(const Call& c) { return c.n() == 2 && hive_source(c); }
 
@@ -887,6 +904,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kMysqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
+    row("STRFTIME", {D::SQLite}, strftime_of_duckdb, strftime_sqlite),
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
     row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),
     row("TO_CHAR", kOracleModelTargets, oracle_date_model, oracle_to_char_formatted),

@@ -271,11 +271,22 @@ std::optional<std::string> directive_outside(std::string_view format, std::strin
 const FormatStep kSecondsWithMillisSteps[] = {{"%S.%L", "%f"}};
 const FormatTable kSecondsWithMillis = kSecondsWithMillisSteps;
 
-std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
+namespace {
+
+std::optional<std::string> directive_outside_sqlite(std::string_view format, std::string_view letters) {
   const std::string text = convert_format(format, kSecondsWithMillis);
-  auto missing = directive_outside(text, "YmdHMSjwf%");
+  auto missing = directive_outside(text, letters);
   if (missing == "%-") missing = text.substr(text.find("%-"), 3);
   return missing;
+}
+
+}  // namespace
+
+std::optional<std::string> directive_without_sqlite_form(std::string_view format) {
+  return directive_outside_sqlite(format, "YmdHMSjwf%");
+}
+std::optional<std::string> directive_without_sqlite_form_or_name(std::string_view format) {
+  return directive_outside_sqlite(format, "YmdHMSjwf%aAbB");
 }
 
 namespace {

@@ -75,6 +75,8 @@ std::optional<std::string> directive_outside(std::string_view format, std::strin
 // strftime format it has no form for, if any.
 extern const FormatTable kSecondsWithMillis;
 std::optional<std::string> directive_without_sqlite_form(std::string_view format);
+// As above, where the names of weekdays and months are spelt out by a CASE.
+std::optional<std::string> directive_without_sqlite_form_or_name(std::string_view format);
 // A .NET custom date pattern (T-SQL's FORMAT: yyyy-MM-dd, dddd, hh:mm tt, fff ...) as strftime
 // directives; text in quotes or after a backslash, and characters that are no field, are
 // literal. `missing` is the first run of letters with no directive (y alone, z, K, g ...).

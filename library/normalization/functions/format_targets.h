@@ -22,6 +22,9 @@ struct FormatCall {
 };
 const FormatCall* format_call_of(D target);
 
+// SQLite's STRFTIME(format, value), the names of weekdays and months (%A, %a, %B, %b), which
+// it has not, spelt out around it.
+ast::ExprPtr sqlite_formatted(const std::string& format, ast::ExprPtr value);
 // Whether `target` has a call that `formatted_on_target` writes.
 bool formats_on_target(D target);
 // `value` written as text in `format` by the target's call; a directive it has no element for

@@ -15,6 +15,7 @@
 #include "normalization/functions/date_formats.h"
 #include "normalization/functions/format_targets.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/format_placeholders.h"
 #include "normalization/text_patterns.h"
 
 namespace trelvane::normalization::functions {
@@ -288,49 +289,21 @@ bool postgres_format(const Call& c) { return c.n() >= 1 && kPostgresDescendants.
 // T-SQL's and Fabric's CONCAT, which reads NULL as '', is written by the PostgreSQL to T-SQL stage.
 bool postgres_format_outside_tsql(const Call& c) { return postgres_format(c) && !kTsqlFamily.contains(c.target()); }
 constexpr DialectSet kPostgresFormat{D::PostgreSQL, D::CockroachDB, D::RisingWave};
-// Truth values, which PostgreSQL's FORMAT writes t and f and a cast to text true and false.
-constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,       Kind::Neq,       Kind::Lt,      Kind::Lte,    Kind::Gt,
-                               Kind::Gte,     Kind::And,      Kind::Or,        Kind::Not,     Kind::Like,   Kind::ILike,
-                               Kind::In,      Kind::Between,  Kind::IsNull,    Kind::IsTrue,  Kind::IsFalse, Kind::Exists,
-                               Kind::SimilarTo, Kind::RegexpLike, Kind::NullSafeEq, Kind::Glob};
 ExprPtr formatted_value(ExprPtr value) {
   if (is_plain_string(value.get())) return value;
   if (value->kind() == Kind::Null) return str("");
-  if (kTruthValued.contains(value->kind())) {
-    CaseBranches branches;
-    ExprPtr negated = make_not(copy_node(*value));
-    branches.emplace_back(std::move(value), str("t"));
-    branches.emplace_back(std::move(negated), str("f"));
-    return make_case(std::move(branches), str(""));
-  }
+  if (is_truth_valued(*value)) return truth_value_as_format_text(std::move(value));
   return fn("COALESCE", cast_to(std::move(value), DataType{DataType::Text{}}), str(""));
 }
 ExprPtr joined(ExprPtr left, ExprPtr right) { return left ? bin(Kind::Concat, std::move(left), std::move(right)) : right; }
-// The pieces of a format of %s and %% alone: each text between placeholders, and before each
-// placeholder's value; none for any other format or one with more placeholders than values.
-std::optional<std::vector<std::string>> format_pieces(std::string_view text, std::size_t values) {
-  std::vector<std::string> pieces(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      pieces.back() += text[i];
-      continue;
-    }
-    const char spec = i + 1 < text.size() ? text[++i] : '\0';
-    if (spec == '%') pieces.back() += '%';
-    else if (spec == 's' && pieces.size() <= values) pieces.emplace_back();
-    else return std::nullopt;
-  }
-  return pieces;
-}
+// PostgreSQL writes no value past the last %s: such values give nothing to join.
 Result<ExprPtr> postgres_format_as_concatenation(Call& c) {
   const auto text = plain_string_text(c.arg(1));
-  const auto pieces = text ? format_pieces(*text, c.n() - 1) : std::nullopt;
-  if (!pieces) return unkept(c.context, "PostgreSQL's FORMAT of a format other than a text of %s and %%", std::move(c.node));
+  const auto reading = text ? read_postgres_format(*text, c.n() - 1) : std::unexpected(std::string());
+  if (!reading) return unkept(c.context, "PostgreSQL's FORMAT of a format other than a text of %s and %%", std::move(c.node));
   ExprPtr result;
-  for (std::size_t i = 0; i < pieces->size(); ++i) {
-    if (i > 0) result = joined(std::move(result), formatted_value(c.take(i + 1)));
-    if (!(*pieces)[i].empty()) result = joined(std::move(result), str((*pieces)[i]));
-  }
+  for (const FormatPart& part : reading->parts)
+    result = joined(std::move(result), part.value ? formatted_value(c.take(*part.value + 2)) : str(part.text));
   return result ? std::move(result) : str("");
 }
 bool pad_arguments(const Call& c) { return c.n() == 2 || c.n() == 3; }

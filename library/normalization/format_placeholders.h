@@ -1,0 +1,38 @@
+// PostgreSQL's FORMAT(format, values...) read for the dialects that have no such call: each %s
+// takes the next value, %% is one %. Both the T-SQL stage and the normalization rule read the
+// format text here.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/expression.h"
+
+namespace trelvane::normalization {
+
+// A run of the format's text, or the value (counted from 0) that a %s takes.
+struct FormatPart {
+  std::string text;
+  std::optional<std::size_t> value;
+};
+
+struct FormatReading {
+  std::vector<FormatPart> parts;  // no empty runs of text
+  std::size_t values_taken = 0;
+};
+
+// The parts of a format text given `values` values; else why it cannot be read ("unterminated
+// format specifier", "not enough arguments", "unsupported format specifier %" and the character).
+std::expected<FormatReading, std::string> read_postgres_format(std::string_view text, std::size_t values);
+
+// A predicate or truth literal, whose text PostgreSQL's FORMAT writes as t or f.
+bool is_truth_valued(const ast::Expression& value);
+// A truth value as PostgreSQL's FORMAT writes it, t or f (its text cast writes true and false);
+// any other value is returned as it is. NULL is ''.
+ast::ExprPtr truth_value_as_format_text(ast::ExprPtr value);
+
+}  // namespace trelvane::normalization
