@@ -45,6 +45,22 @@ std::string AnnotationScope::column_key(std::string_view name) const {
   return semantic::normalize_identifier_name(name, rules(), false);
 }
 
+std::string_view AnnotationScope::table_key_view(std::string_view name, std::string& storage) const {
+  if (semantic::is_normalized_identifier_name(name, rules(), true)) return name;
+  return storage = table_key(name);
+}
+
+std::string_view AnnotationScope::column_key_view(std::string_view name, std::string& storage) const {
+  if (semantic::is_normalized_identifier_name(name, rules(), false)) return name;
+  return storage = column_key(name);
+}
+
+const AnnotationScope::Source* AnnotationScope::find_source(std::string_view table) const {
+  std::string storage;
+  auto found = sources_.find(table_key_view(table, storage));
+  return found == sources_.end() ? nullptr : &found->second;
+}
+
 std::optional<DialectType> AnnotationScope::dialect() const {
   if (dialect_) return dialect_;
   return parent_ ? parent_->dialect() : std::nullopt;
@@ -82,10 +98,10 @@ std::string AnnotationScope::column_text(const std::string& key) const {
 std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) const {
   const AnnotationScope* scope = this;
   while (true) {
-    if (auto found = scope->sources_.find(scope->table_key(table)); found != scope->sources_.end()) {
+    if (const Source* found = scope->find_source(table)) {
       std::vector<TypedColumn> columns;
-      columns.reserve(found->second.columns.size());
-      for (const auto& [key, type] : found->second.columns) columns.push_back({scope->column_text(key), type});
+      columns.reserve(found->columns.size());
+      for (const auto& [key, type] : found->columns) columns.push_back({scope->column_text(key), type});
       return columns;
     }
     const SchemaLookup* parent = scope->parent_;
@@ -120,10 +136,10 @@ std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) 
 }
 
 SchemaResult<std::vector<std::string>> AnnotationScope::column_names(std::string_view table) const {
-  if (auto found = sources_.find(table_key(table)); found != sources_.end()) {
+  if (const Source* found = find_source(table)) {
     std::vector<std::string> names;
-    names.reserve(found->second.columns.size());
-    for (const auto& [key, type] : found->second.columns) names.push_back(column_text(key));
+    names.reserve(found->columns.size());
+    for (const auto& [key, type] : found->columns) names.push_back(column_text(key));
     return names;
   }
   if (parent_) return parent_->column_names(table);
@@ -137,14 +153,15 @@ SchemaResult<ast::DataType> AnnotationScope::delegated(std::string_view table, s
 }
 
 SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table, std::string_view column) const {
+  std::string storage;
+  const std::string_view key = column_key_view(column, storage);
   if (!table.empty()) {
-    auto found = sources_.find(table_key(table));
-    if (found == sources_.end()) return delegated(table, column);
-    const ast::DataType* type = found->second.find(column_key(column));
+    const Source* found = find_source(table);
+    if (!found) return delegated(table, column);
+    const ast::DataType* type = found->find(key);
     if (!type) return std::unexpected(column_not_found(table, column));
     return *type;
   }
-  const std::string key = column_key(column);
   const ast::DataType* type = nullptr;
   std::size_t holders = 0;
   for (const auto& [name, source] : sources_)
@@ -173,7 +190,8 @@ bool AnnotationScope::is_empty() const {
 std::size_t AnnotationScope::depth() const { return parent_ ? std::max<std::size_t>(parent_->depth(), 1) : 1; }
 
 std::vector<std::string> AnnotationScope::sources_with_column(std::string_view column) const {
-  const std::string key = column_key(column);
+  std::string storage;
+  const std::string_view key = column_key_view(column, storage);
   std::vector<std::string> names;
   for (const auto& [name, source] : sources_)
     if (source.find(key)) names.push_back(name);

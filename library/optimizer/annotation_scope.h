@@ -66,6 +66,10 @@ class AnnotationScope final : public SchemaLookup {
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
   std::string table_key(std::string_view name) const;
   std::string column_key(std::string_view name) const;
+  // The key of a name: the name itself when already in key form, else a copy kept in `storage`.
+  std::string_view table_key_view(std::string_view name, std::string& storage) const;
+  std::string_view column_key_view(std::string_view name, std::string& storage) const;
+  const Source* find_source(std::string_view table) const;
   std::string column_text(const std::string& key) const;
   std::vector<std::string> sources_with_column(std::string_view column) const;
   SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;

@@ -73,19 +73,23 @@ struct ColumnQualifier {
   void fail(QualifyColumnsError e) { error = std::move(e); }
 
   void unqualified(ast::Column& column) {
-    const std::string name = column.name.name.str();
+    const std::string_view name = column.name.name.view();
     semantic::Resolver& resolver = at.resolver;
     const semantic::Resolver::Providers& providers = resolver.providers_of(name);
     if (providers.sources.size() >= 2) {
-      if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{name}});
+      if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
     }
     // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
-    std::optional<std::string> own =
-        providers.listed == 1 ? std::optional(providers.sources.front()) : resolver.get_table_for_column(name);
-    std::optional<ast::Identifier> table = own ? source_identifier(at.scope, *own) : enclosing_source_for(at, name);
+    std::optional<ast::Identifier> table;
+    if (providers.listed == 1)
+      table = source_identifier(at.scope, providers.sources.front());
+    else if (std::optional<std::string> own = resolver.get_table_for_column(name))
+      table = source_identifier(at.scope, *own);
+    else
+      table = enclosing_source_for(at, name);
     if (!table) {
-      if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{name}});
+      if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{std::string(name)}});
       return;
     }
     column.table = std::move(*table);

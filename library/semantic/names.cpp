@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <locale.h>
 
@@ -165,8 +167,20 @@ bool is_normalized_identifier_name(std::string_view text, DialectType dialect, b
   // ones for Snowflake, upper ones elsewhere; none where BigQuery keeps the case).
   const bool keeps_case = dialect == DialectType::BigQuery && keep_bigquery_case;
   const unsigned char first = dialect == DialectType::Snowflake ? 'a' : 'A';
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  // Eight bytes at a time: names are looked up by the thousand per statement. For bytes below
+  // 0x80, adding 0x80 - c sets a byte's top bit exactly when the byte is at least c, with no
+  // carry into the next byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
+  const std::uint64_t from = kOnes * (0x80u - first), past = kOnes * (0x80u - first - 26u);
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & kTops) return false;
+    if (!keeps_case && ((word + from) & ~(word + past) & kTops)) return false;
+  }
+  for (; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80 || (!keeps_case && static_cast<unsigned char>(byte - first) < 26)) return false;
   }
   return true;

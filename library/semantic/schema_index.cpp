@@ -257,13 +257,19 @@ const IndexedTable* SchemaIndex::resolve_path(const std::string& path, std::stri
 
 Result<const IndexedTable*> SchemaIndex::resolve_table(std::string_view name) const {
   std::string error;
-  if (const IndexedTable* table = resolve_path(join(split_name(name), SIZE_MAX), name, &error)) return table;
+  std::string path;
+  bool first = true;
+  append_dotted_name(path, first, name);
+  if (const IndexedTable* table = resolve_path(path, name, &error)) return table;
   return std::unexpected(SqlError::invalid_input(std::move(error)));
 }
 
 const IndexedTable* SchemaIndex::find_table(std::string_view name) const {
   if (tables_.empty()) return nullptr;
-  return resolve_path(join(split_name(name), SIZE_MAX), name, nullptr);
+  std::string path;
+  bool first = true;
+  append_dotted_name(path, first, name);
+  return resolve_path(path, name, nullptr);
 }
 
 void SchemaIndex::append_normalized_part(std::string& path, std::string_view part) const {
@@ -288,20 +294,21 @@ const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
   // The reference's parts as written, joined, then split and normalized as any dotted name.
   std::string path;
   bool first = true;
-  auto add = [&](std::string_view part) {
-    for (std::size_t from = 0;;) {
-      auto dot = part.find('.', from);
-      if (!first) path += '.';
-      first = false;
-      append_normalized_part(path, part.substr(from, dot == std::string_view::npos ? dot : dot - from));
-      if (dot == std::string_view::npos) return;
-      from = dot + 1;
-    }
-  };
-  if (table.catalog) add(table.catalog->name);
-  if (table.schema) add(table.schema->name);
-  add(table.name.name);
+  if (table.catalog) append_dotted_name(path, first, table.catalog->name);
+  if (table.schema) append_dotted_name(path, first, table.schema->name);
+  append_dotted_name(path, first, table.name.name);
   return resolve_path(path, {}, nullptr);
+}
+
+void SchemaIndex::append_dotted_name(std::string& path, bool& first, std::string_view dotted) const {
+  for (std::size_t from = 0;;) {
+    auto dot = dotted.find('.', from);
+    if (!first) path += '.';
+    first = false;
+    append_normalized_part(path, dotted.substr(from, dot == std::string_view::npos ? dot : dot - from));
+    if (dot == std::string_view::npos) return;
+    from = dot + 1;
+  }
 }
 
 Result<ast::DataType> SchemaIndex::lookup_column_type(std::string_view table, std::string_view column) const {

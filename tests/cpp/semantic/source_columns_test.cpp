@@ -173,6 +173,13 @@ TEST(Names, OnlyPlainNamesAlreadyInTheDialectsCaseCountAsNormalized) {
       {"\"abc\"", D::PostgreSQL, false, false}, {"`abc`", D::Spark, false, false},
       {"[abc]", D::TSQL, false, false},        {"straße", D::PostgreSQL, false, false},
       {"\"", D::PostgreSQL, false, true},      {"[a", D::PostgreSQL, false, true},
+      // Names longer than a word, with the letter that changes case in the word or past it, and
+      // the bytes around the letter ranges, which stay.
+      {"l_extendedprice", D::Spark, false, true},    {"l_extendedPrice", D::Spark, false, false},
+      {"abcdefgZ", D::Spark, false, false},          {"abcdefghA", D::Spark, false, false},
+      {"@@@@[[[[@[", D::Spark, false, true},         {"L_EXTENDEDPRICE", D::Snowflake, false, true},
+      {"L_EXTENDEDPRICe", D::Snowflake, false, false}, {"````{{{{`{", D::Snowflake, false, true},
+      {"abcdefg\xC3\xA9", D::PostgreSQL, false, false}, {"MYCOLUMNNAME", D::BigQuery, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
