@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,44 +61,79 @@ bool sees_itself(const semantic::Scope& cte_scope) {
   return own && own->cte == cte_scope.cte;
 }
 
-std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope,
-                           const std::unordered_map<std::string, std::size_t>& visible);
+// The CTEs visible where the registration stands: each normalized name's definitions, the
+// innermost last. One map serves the whole tree, so a WITH of thousands of CTEs is not copied
+// into each of their scopes.
+class VisibleCtes {
+ public:
+  void push(std::string name, std::size_t entry) { names_[std::move(name)].push_back(entry); }
+  void pop(const std::string& name) {
+    auto it = names_.find(name);
+    it->second.pop_back();
+    if (it->second.empty()) names_.erase(it);
+  }
+  std::optional<std::size_t> find(const std::string& name) const {
+    const auto it = names_.find(name);
+    if (it == names_.end()) return std::nullopt;
+    return it->second.back();
+  }
 
-std::size_t register_child(ProjectionNullabilityContext& state, const semantic::Scope& child,
-                           const std::unordered_map<std::string, std::size_t>& visible) {
+ private:
+  std::unordered_map<std::string, std::vector<std::size_t>> names_;
+};
+
+// The CTEs an entry's FROM items name, the only ones it looks up.
+void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, DialectType dialect) {
+  for (const auto& [name, item] : entry.from_names) {
+    if (item->kind() != K::Table) continue;
+    const auto& table = item->as<ast::TableRef>();
+    if (table.schema || table.catalog) continue;
+    std::string normalized = semantic::normalize_identifier_text(table.name, dialect);
+    if (const auto cte = visible.find(normalized)) entry.cte_names.insert_or_assign(std::move(normalized), *cte);
+  }
+}
+
+std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible);
+
+std::size_t register_child(ProjectionNullabilityContext& state, const semantic::Scope& child, VisibleCtes& visible) {
   return with_stack_growth([&] { return register_scope(state, child, visible); });
 }
 
+std::string cte_name(const ProjectionNullabilityContext& state, const semantic::Scope& cte_scope) {
+  return semantic::normalize_identifier_text(cte_scope.cte->alias, state.dialect);
+}
+
 // Entries are addressed by index: the arena grows while the children are registered.
-std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope,
-                           const std::unordered_map<std::string, std::size_t>& visible) {
+std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible) {
   const std::size_t index = state.entries.size();
   state.entries.emplace_back();
   state.scope_identities.insert_or_assign(&scope, index);
-  {
-    AnalysisScopeEntry& entry = state.entries[index];
-    entry.scope = &scope;
-    entry.node = scope.expression;
-    entry.cte_names = visible;
-    if (sees_itself(scope))
-      entry.cte_names.insert_or_assign(semantic::normalize_identifier_text(scope.cte->alias, state.dialect), index);
-    const ast::Expression* node = scope.expression ? semantic::scope_query_node(*scope.expression) : nullptr;
-    if (node && node->kind() == K::Select) register_from_items(entry, node->as<ast::Select>(), state.dialect);
+  AnalysisScopeEntry& added = state.entries[index];
+  added.scope = &scope;
+  added.node = scope.expression;
+  const ast::Expression* node = scope.expression ? semantic::scope_query_node(*scope.expression) : nullptr;
+  if (node && node->kind() == K::Select) register_from_items(added, node->as<ast::Select>(), state.dialect);
+  std::vector<std::string> defined;
+  if (sees_itself(scope)) {
+    defined.push_back(cte_name(state, scope));
+    visible.push(defined.back(), index);
   }
   // Each CTE body sees the CTEs defined before it; the rest of the scope sees them all.
-  std::unordered_map<std::string, std::size_t> names = state.entries[index].cte_names;
   std::vector<std::size_t> children;
   for (const semantic::Scope& cte : scope.cte_scopes) {
-    const std::size_t child = register_child(state, cte, names);
+    const std::size_t child = register_child(state, cte, visible);
     children.push_back(child);
-    if (cte.cte) names.insert_or_assign(semantic::normalize_identifier_text(cte.cte->alias, state.dialect), child);
+    if (!cte.cte) continue;
+    defined.push_back(cte_name(state, cte));
+    visible.push(defined.back(), child);
   }
+  resolve_cte_names(state.entries[index], visible, state.dialect);
   for (const auto* list : {&scope.derived_table_scopes, &scope.subquery_scopes})
-    for (const semantic::Scope& child : *list) children.push_back(register_child(state, child, names));
+    for (const semantic::Scope& child : *list) children.push_back(register_child(state, child, visible));
   std::vector<std::size_t> branches;
-  for (const semantic::Scope& branch : scope.branch_scopes) branches.push_back(register_child(state, branch, names));
+  for (const semantic::Scope& branch : scope.branch_scopes) branches.push_back(register_child(state, branch, visible));
+  for (auto it = defined.rbegin(); it != defined.rend(); ++it) visible.pop(*it);
   AnalysisScopeEntry& entry = state.entries[index];
-  entry.cte_names = std::move(names);
   entry.children = std::move(children);
   if (branches.size() == 2) entry.branches = std::pair{branches[0], branches[1]};
   return index;
@@ -122,7 +158,8 @@ const ast::Identifier* introduced_name(const ast::Expression& item) {
 }
 
 void register_analysis_scopes(ProjectionNullabilityContext& state, const semantic::Scope& root) {
-  register_scope(state, root, {});
+  VisibleCtes visible;
+  register_scope(state, root, visible);
 }
 
 }  // namespace trelvane::analysis

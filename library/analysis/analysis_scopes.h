@@ -11,8 +11,8 @@
 namespace trelvane::analysis {
 
 // Registers `root` and every scope below it (CTE bodies, derived tables, subqueries, set
-// operation branches), each with its identity. Entries point into the caller's scope tree,
-// which must outlive the state.
+// operation branches), each with its identity. An entry's CTE names are those of the CTEs its
+// FROM items read. Entries point into the caller's scope tree, which must outlive the state.
 void register_analysis_scopes(ProjectionNullabilityContext& state, const semantic::Scope& root);
 
 // The name a FROM or JOIN item is visible under: the alias of an alias or CTE node, a table's

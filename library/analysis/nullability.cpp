@@ -395,6 +395,14 @@ std::optional<std::vector<ast::Identifier>> source_output_names(const Projection
 std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullabilityContext& context,
                                                           const AnalysisScopeEntry& entry,
                                                           const ast::Identifier& qualifier) {
+  // Qualification writes the source's own name: found as written, it is the source. Another name
+  // equal to it only when normalized would have been refused as a duplicate alias.
+  if (const auto exact = entry.from_names.find(qualifier.name.str()); exact != entry.from_names.end()) {
+    const ast::Identifier* introduced = introduced_name(*exact->second);
+    const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
+    if (introduced && source && names_equal(context.dialect, *introduced, qualifier))
+      return NamedSource{exact->first, source};
+  }
   std::optional<NamedSource> found;
   for (const auto& [name, item] : entry.from_names) {
     const ast::Identifier* introduced = introduced_name(*item);

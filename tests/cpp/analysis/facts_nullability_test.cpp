@@ -325,7 +325,8 @@ TEST(FactsAnalysisScopes, SetOperationsKeepTheirBranchesAndRecursiveCtesSeeThems
   EXPECT_EQ(entries[left].scope, &r->scope.branch_scopes[0]);
   EXPECT_EQ(entries[right].scope, &r->scope.branch_scopes[1]);
   const std::size_t cte = r->state.scope_identities.at(&r->scope.cte_scopes[0]);
-  EXPECT_EQ(entries[cte].cte_names.at("r"), cte);
+  ASSERT_TRUE(entries[cte].branches.has_value());
+  EXPECT_EQ(entries[entries[cte].branches->second].cte_names.at("r"), cte);
   EXPECT_EQ(entries[left].cte_names.at("r"), cte);
   // Without RECURSIVE a CTE does not see itself.
   auto plain = registered("WITH r AS (SELECT 1 AS n) SELECT n FROM r");
