@@ -1,0 +1,129 @@
+// What the column-use walk knows of one visited scope: the scope as written (its sources are
+// what resolution sees), its path, the queries of its expression subqueries and the lineage
+// built from its qualified form; and the lookups over its sources, made once per scope so
+// that no column reference copies or rescans the source map.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/records.h"
+#include "ast/expression.h"
+#include "core/node_classification.h"
+#include "core/text_map.h"
+#include "lineage/context.h"
+#include "semantic/resolver.h"
+#include "semantic/scope.h"
+
+namespace trelvane::analysis {
+
+class ScopeAnalysisRecord {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, std::string path,
+                      std::unique_ptr<lineage::LineageContext> lineage);
+  ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
+  ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
+
+  const semantic::Scope& scope() const noexcept { return scope_; }
+  const std::string& scope_path() const noexcept { return scope_path_; }
+  lineage::LineageContext& lineage() noexcept { return *lineage_; }
+  semantic::Resolver& resolver() noexcept { return *resolver_; }
+  DialectType dialect() const noexcept { return dialect_; }
+
+  // The position of a query among the scope's expression subqueries (the node is matched by
+  // identity, wrappers looked through), or kNone.
+  std::size_t subquery_position(const ast::Expression& query) const;
+
+  // ---- the sources, by position in the scope's source map ----
+  std::size_t source_count() const noexcept { return scope_.sources.size(); }
+  const std::string& source_name(std::size_t at) const;
+  std::size_t source_position(std::string_view exact_name) const;
+  // Whether the source is seen by the condition of join `join` (kNone: by every clause): a
+  // later join introducing a name equal to the source's hides it there.
+  bool visible(std::size_t at, std::size_t join) const noexcept {
+    return join == kNone || hidden_after_[at] == kNone || hidden_after_[at] <= join;
+  }
+  // The first visible source whose name equals `name` for the dialect, or kNone.
+  std::size_t find_equal_source(std::string_view name, std::size_t join) const;
+  // The sources whose columns are not known (no list, an empty one, or one with "*"), in order.
+  const std::vector<std::size_t>& open_sources();
+  // The names of the scope's query outputs, in order.
+  const std::vector<std::string>& output_names();
+
+ private:
+  semantic::Scope scope_;
+  std::string scope_path_;
+  std::unique_ptr<lineage::LineageContext> lineage_;
+  DialectType dialect_;
+  std::unique_ptr<semantic::Resolver> resolver_;
+  std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
+  TextMap<std::size_t> exact_;
+  TextMap<std::vector<std::size_t>> equal_;  // normalized name -> positions
+  std::vector<std::size_t> hidden_after_;    // the last join whose name hides the source, or kNone
+  std::optional<std::vector<std::size_t>> open_;
+  std::optional<std::vector<std::string>> output_names_;
+};
+
+// The records of the enclosing scopes a correlated reference may reach, nearest first.
+struct EnclosingRecords {
+  ScopeAnalysisRecord* record = nullptr;
+  const EnclosingRecords* next = nullptr;
+};
+
+// Where a reference is resolved: a scope record, seen whole or as the condition of one of its
+// SELECT's joins sees it (sources of the later joins hidden).
+struct ResolutionScope {
+  ScopeAnalysisRecord& record;
+  std::size_t join = ScopeAnalysisRecord::kNone;
+};
+
+// Query nodes (and the subquery and CTE nodes around them) are scopes of their own: the walk
+// of a scope neither records nor enters them.
+inline bool is_walked_as_scope(ast::Kind kind) {
+  return is_query_kind(kind) || kind == ast::Kind::Subquery || kind == ast::Kind::Cte;
+}
+
+// The query a subquery-like node stands for: subquery, alias, CTE, CREATE TABLE, PREPARE and
+// parentheses looked through.
+const ast::Expression& inner_query(const ast::Expression& node);
+
+// ---- reference resolution ----
+
+std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
+                                                  ColumnUseContext use, const ResolutionScope& at,
+                                                  const EnclosingRecords* enclosing);
+std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column,
+                                                         ColumnUseContext use, const ResolutionScope& at,
+                                                         const EnclosingRecords* enclosing);
+
+// ---- the walk of one scope's node ----
+
+struct ColumnUseWalk {
+  std::string& path;           // the path text buffer; the walk's prefix is its first `prefix` bytes
+  std::size_t prefix = 0;
+  bool top = false;
+  bool set_operation_filter = false;
+  const ast::Expression* parent = nullptr;
+  ScopeAnalysisRecord* scope = nullptr;
+  QueryAnalysisContext* context = nullptr;
+  const EnclosingRecords* enclosing = nullptr;
+};
+
+// Records the column uses under the walk's parent, in pre-order.
+void walk_column_uses(const ColumnUseWalk& walk);
+
+// The SQL of one expression in the context's dialect under its guard; empty when it fails.
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression);
+
+// One use per join of the SELECT with a USING list or of a NATURAL kind.
+void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& select, ScopeAnalysisRecord& record,
+                            const EnclosingRecords* enclosing);
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,83 @@
+// The column uses of a query, scope by scope: the written-form scope tree gives the nodes
+// walked (paths and SQL follow the query as written), the qualified-form tree beside it the
+// lineage (references reach base columns).
+#include "analysis/column_uses/column_uses.h"
+#include "analysis/column_uses/scope_record.h"
+#include "core/stack_growth.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+
+// The child lists in the order they are analysed, and whether a child may reach this scope's
+// sources (only expression subqueries are correlated).
+struct ChildList {
+  std::string_view label;
+  std::vector<semantic::Scope> semantic::Scope::*scopes;
+  bool sees_this_scope;
+};
+constexpr ChildList kChildLists[] = {
+    {"ctes", &semantic::Scope::cte_scopes, false},
+    {"derived", &semantic::Scope::derived_table_scopes, false},
+    {"subqueries", &semantic::Scope::subquery_scopes, true},
+    {"branches", &semantic::Scope::branch_scopes, false},
+};
+
+bool has_child_scopes(const semantic::Scope& scope) {
+  return std::any_of(std::begin(kChildLists), std::end(kChildLists),
+                     [&](const ChildList& list) { return !(scope.*list.scopes).empty(); });
+}
+
+void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& written, const semantic::Scope& analysed,
+                        std::string path, const EnclosingRecords* enclosing,
+                        const std::vector<semantic::Scope>& inherited, bool set_operation_filter) {
+  ScopeAnalysisRecord record(context, written, std::move(path),
+                             lineage::build_lineage_context(analysed, inherited, context.dialect));
+  const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
+  if (node) {
+    std::string path_text;
+    walk_column_uses({path_text, 0, true, set_operation_filter, node, &record, &context, enclosing});
+    if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
+  }
+  if (!has_child_scopes(written)) return;
+
+  // The children see this scope's CTEs before those it inherited.
+  std::vector<semantic::Scope> own_and_inherited;
+  if (!analysed.cte_scopes.empty()) {
+    own_and_inherited = analysed.cte_scopes;
+    own_and_inherited.insert(own_and_inherited.end(), inherited.begin(), inherited.end());
+  }
+  const std::vector<semantic::Scope>& child_inherited = analysed.cte_scopes.empty() ? inherited : own_and_inherited;
+  const EnclosingRecords with_this{&record, enclosing};
+  const bool filters_right = node && (node->kind() == K::Intersect || node->kind() == K::Except);
+  for (const ChildList& list : kChildLists) {
+    const std::vector<semantic::Scope>& children = written.*list.scopes;
+    const std::vector<semantic::Scope>& partners = analysed.*list.scopes;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      // Lists that differ in length are analysed against the written form alone.
+      const semantic::Scope& partner = partners.size() == children.size() ? partners[i] : children[i];
+      std::string child_path = record.scope_path();
+      child_path += '.';
+      child_path += list.label;
+      child_path += '[';
+      child_path += std::to_string(i);
+      child_path += ']';
+      // The right branch of INTERSECT or EXCEPT filters the left, and so does all below it.
+      const bool filter = list.label == "branches" && (set_operation_filter || (i == 1 && filters_right));
+      with_stack_growth([&] {
+        analyze_scope_tree(context, children[i], partner, std::move(child_path),
+                           list.sees_this_scope ? &with_this : enclosing, child_inherited, filter);
+      });
+    }
+  }
+}
+
+}  // namespace
+
+void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
+                         const semantic::Scope& analysed) {
+  analyze_scope_tree(context, written, analysed, "root", nullptr, {}, false);
+}
+
+}  // namespace trelvane::analysis
