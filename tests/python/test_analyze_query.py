@@ -153,6 +153,8 @@ def test_options_dialect_wins_unless_generic(m, options, dialect):
 REFUSED = [
     ("INSERT INTO t VALUES (1)", "TranspileError", "analyze_query requires a SELECT or set operation query"),
     ("UPDATE t SET a = 1", "TranspileError", "analyze_query requires a SELECT or set operation query"),
+    # Only one wrapper is looked through.
+    ("((SELECT a FROM t))", "TranspileError", "analyze_query requires a SELECT or set operation query"),
     ("SELECT 1; SELECT 2", "ParseError", "Expected 1 statement, found 2"),
     ("", "ParseError", "Expected 1 statement, found 0"),
     ("SELECT a FROM", "ParseError", ""),
@@ -169,6 +171,7 @@ def test_refused_statements(m, sql, error, message):
 SHAPES = [
     ("SELECT a FROM t", "select"),
     ("(SELECT a FROM t)", "select"),
+    ("PREPARE p AS SELECT a FROM t", "select"),
     ("SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) AS s", "select"),
     ("SELECT a FROM t UNION SELECT b FROM u", "set_operation"),
     ("SELECT a FROM t EXCEPT SELECT b FROM u", "set_operation"),
@@ -295,6 +298,8 @@ def test_type_hints(m):
 
 CONFIDENCES = [
     # (sql, schema, confidence of the first projection's upstream references)
+    ("SELECT id FROM a JOIN b", None, "unknown"),
+    ("SELECT id FROM a JOIN b", schema(a="id", b="id"), "ambiguous"),
     ("SELECT id FROM a JOIN b ON TRUE", None, "unknown"),
     ("SELECT id FROM a JOIN b ON TRUE", schema(a="id", b="id"), "ambiguous"),
     ("SELECT id FROM a JOIN b ON TRUE", schema(a="id", b="x"), "resolved"),
@@ -310,6 +315,12 @@ CONFIDENCES = [
 def test_upstream_confidence(m, sql, tables, confidence):
     first = m.analyze_query(sql, {"schema": tables} if tables else None)["projections"][0]
     assert first["upstream"] and {r["confidence"] for r in first["upstream"]} == {confidence}
+
+
+@pytest.mark.parametrize("tables, confidence", [(None, "unknown"), (schema(a="id", b="id"), "ambiguous")])
+def test_column_use_confidence_survives_qualification(m, tables, confidence):
+    (use,) = m.analyze_query("SELECT 1 FROM a JOIN b WHERE id > 1", {"schema": tables} if tables else None)["columnUses"]
+    assert [(r["column"], r["confidence"]) for r in use["references"]] == [("id", confidence)]
 
 
 def test_schema_missing_a_table_still_analyses_unqualified(m):
