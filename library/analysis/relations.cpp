@@ -154,6 +154,10 @@ bool star_covers(const std::optional<std::string>& qualifier, std::string_view n
 
 }  // namespace
 
+std::string_view branch_role_text(BranchRole role) noexcept {
+  return role == BranchRole::Filter ? "filter" : "value";
+}
+
 void collect_cte_names(const ast::Expression& query, std::vector<std::string>& out, TextSet& seen) {
   const ast::Expression* node = through_subqueries(&query);
   if (!node) return;
@@ -280,6 +284,32 @@ std::vector<StarProjection> collect_star_projections(const ast::Expression& quer
     stars.push_back(std::move(star));
   }
   return stars;
+}
+
+void collect_set_operations(const ast::Expression& query, const semantic::Scope& scope, DialectType dialect,
+                            ProjectionNullabilityContext& state, std::vector<SetOperationFact>& out) {
+  const ast::Expression* node = through_subqueries(&query);
+  if (!node || !is_set_operation_kind(node->kind())) return;
+  const semantic::Scope& left_scope = scope.branch_scopes.empty() ? scope : scope.branch_scopes[0];
+  const semantic::Scope& right_scope = scope.branch_scopes.size() >= 2 ? scope.branch_scopes[1] : scope;
+  semantic::visit_set_operation(*node, [&](const auto& op) {
+    auto projections = [&](const ast::ExprPtr& operand, const semantic::Scope& at) {
+      return operand ? analyze_projections(*operand, at, dialect, state) : std::vector<ProjectionAnalysis>{};
+    };
+    SetOperationFact fact;
+    fact.kind = node->kind() == K::Union ? "union" : node->kind() == K::Intersect ? "intersect" : "except";
+    fact.all = op.all;
+    fact.distinct = op.distinct;
+    fact.output_columns = semantic::output_column_names(*node, dialect);
+    const BranchRole right_role = node->kind() == K::Union ? BranchRole::Value : BranchRole::Filter;
+    fact.branches.push_back({0, BranchRole::Value, projections(op.left, left_scope)});
+    fact.branches.push_back({1, right_role, projections(op.right, right_scope)});
+    out.push_back(std::move(fact));
+    with_stack_growth([&] {
+      if (op.left) collect_set_operations(*op.left, left_scope, dialect, state, out);
+      if (op.right) collect_set_operations(*op.right, right_scope, dialect, state, out);
+    });
+  });
 }
 
 }  // namespace trelvane::analysis

@@ -1,13 +1,17 @@
 // What a query reads, for the analysis result: the names of its CTEs, the relations its
-// scopes read and the base tables behind them, and its star projections expanded to the
-// column names they stand for.
+// scopes read and the base tables behind them, its star projections expanded to the column
+// names they stand for, and its set operations with the projections of both operands.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "analysis/projections.h"
+#include "analysis/records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/text_map.h"
@@ -38,6 +42,30 @@ struct StarProjection {
   bool operator==(const StarProjection&) const = default;
 };
 
+// What an operand of a set operation does: gives rows, or only decides which rows of the
+// other operand remain (the right operand of INTERSECT and EXCEPT).
+enum class BranchRole : std::uint8_t { Value, Filter };
+// "value", "filter".
+std::string_view branch_role_text(BranchRole role) noexcept;
+
+// Output keys, in order: "index" (0 for the left operand, 1 for the right), "role",
+// "projections".
+struct SetOperationBranch {
+  std::size_t index = 0;
+  BranchRole role = BranchRole::Value;
+  std::vector<ProjectionAnalysis> projections;
+};
+
+// Output keys, in order: "kind" ("union", "intersect", "except"), "all", "distinct",
+// "outputColumns", "branches" (left, then right).
+struct SetOperationFact {
+  std::string kind;
+  bool all = false;
+  bool distinct = false;
+  std::vector<std::string> output_columns;
+  std::vector<SetOperationBranch> branches;
+};
+
 // The CTE names of the query's own WITH clauses, of their bodies and of set-operation
 // operands, in pre-order of first appearance; CTEs of FROM or expression subqueries are not
 // listed.
@@ -66,5 +94,11 @@ void sort_base_tables(std::vector<RelationFact>& tables);
 // source order. `scope` is the query's scope; the SELECT's own is found below it.
 std::vector<StarProjection> collect_star_projections(const ast::Expression& query, const semantic::Scope& scope,
                                                      const semantic::SchemaIndex* schema, DialectType dialect);
+
+// The set operations of the query and of its operands, in pre-order (an operation before
+// those of its left, then its right operand). `scope` is the query's scope in the tree the
+// projection state was registered from.
+void collect_set_operations(const ast::Expression& query, const semantic::Scope& scope, DialectType dialect,
+                            ProjectionNullabilityContext& state, std::vector<SetOperationFact>& out);
 
 }  // namespace trelvane::analysis

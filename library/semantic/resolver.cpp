@@ -39,9 +39,6 @@ std::string_view Resolver::column_form_view(std::string_view name, std::string& 
 }
 
 const Resolver::Providers& Resolver::providers_of(std::string_view column) {
-  std::string storage;
-  const std::string_view wanted = column_form_view(column, storage);
-  if (auto found = asked_.find(wanted); found != asked_.end()) return found->second;
   if (!forms_) {
     // Each source's names in column form, once; sources whose columns fail are left out. A name
     // already in that form is viewed where the source's columns keep it.
@@ -58,16 +55,22 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column) {
       }
       forms_->emplace_back(name, std::move(forms));
     }
+    // Every form's providers at once, so that asking for many different columns of many sources
+    // stays linear in their number. A (source, column) pair is counted as often as the source
+    // lists the name.
+    for (const auto& [name, forms] : *forms_) {
+      for (std::string_view form : forms) {
+        auto [entry, _] = asked_.try_emplace(std::string(form));
+        Providers& providers = entry->second;
+        if (providers.sources.empty() || providers.sources.back() != name) providers.sources.push_back(name);
+        ++providers.listed;
+      }
+    }
   }
-  Providers providers;
-  for (const auto& [name, forms] : *forms_) {
-    // A (source, column) pair is counted as often as the source lists the name.
-    const auto listed = static_cast<std::size_t>(std::count(forms.begin(), forms.end(), wanted));
-    if (listed == 0) continue;
-    providers.sources.push_back(name);
-    providers.listed += listed;
-  }
-  return asked_.emplace(std::string(wanted), std::move(providers)).first->second;
+  std::string storage;
+  if (auto found = asked_.find(column_form_view(column, storage)); found != asked_.end()) return found->second;
+  static const Providers kNoProviders;
+  return kNoProviders;
 }
 
 const std::vector<std::string>& Resolver::sources_with_column(std::string_view column) {
@@ -81,11 +84,13 @@ std::vector<std::string> Resolver::find_sources_with_column(std::string_view col
 bool Resolver::is_column_ambiguous(std::string_view column) { return sources_with_column(column).size() >= 2; }
 
 bool Resolver::has_source_named(std::string_view name) const {
-  const std::string wanted = source_form(name);
-  for (const Scope* scope : scopes_)
-    for (const auto& [key, _] : scope->sources)
-      if (source_form(key) == wanted) return true;
-  return false;
+  // Qualification asks this of every qualified column: the forms are listed once.
+  if (!source_forms_) {
+    source_forms_.emplace();
+    for (const Scope* scope : scopes_)
+      for (const auto& [key, _] : scope->sources) source_forms_->insert(source_form(key));
+  }
+  return source_forms_->contains(source_form(name));
 }
 
 std::optional<std::string> Resolver::get_table_for_column(std::string_view column) {

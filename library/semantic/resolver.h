@@ -66,7 +66,8 @@ class Resolver {
   TextMap<SourceColumns> cache_;
   std::optional<std::vector<std::pair<std::string, std::vector<std::string_view>>>> forms_;  // per source
   std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
-  TextMap<Providers> asked_;
+  TextMap<Providers> asked_;                // every column form's providers, filled at the first question
+  mutable std::optional<TextSet> source_forms_;  // of the sources of `scopes_`, once asked
   bool attribute_to_open_source_;
   DialectType dialect_;
 };

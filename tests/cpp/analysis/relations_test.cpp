@@ -2,6 +2,7 @@
 // them, and its star projections with the columns they stand for.
 #include <gtest/gtest.h>
 
+#include "analysis/analysis_scopes.h"
 #include "analysis/relations.h"
 #include "uses_support.h"
 
@@ -143,6 +144,53 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"SELECT * FROM u UNION SELECT * FROM t", true, {"0:-:[c]"}},
                       StarCase{"WITH c AS (SELECT a FROM t) SELECT q.* FROM c AS q", true, {"0:q:[a]"}},
                       StarCase{"SELECT * FROM (SELECT 1 AS one) AS d", true, {"0:-:[one]"}}));
+
+}  // namespace
+}  // namespace trelvane::analysis::test
+
+namespace trelvane::analysis::test {
+namespace {
+
+// kind all/distinct [outputs] then per branch: index role [projection names]
+std::vector<std::string> set_operation_texts(std::string_view sql) {
+  Read r = read(sql, true);
+  SpanConfidenceMap spans;
+  ProjectionNullabilityContext state;
+  state.schema = &r.schema;
+  state.recorded_spans = &spans;
+  register_analysis_scopes(state, r.scope);
+  std::vector<SetOperationFact> facts;
+  collect_set_operations(*r.query, r.scope, DialectType::Generic, state, facts);
+  std::vector<std::string> texts;
+  for (const SetOperationFact& fact : facts) {
+    std::string text = fact.kind + (fact.all ? " all" : "") + (fact.distinct ? " distinct" : "") + " [";
+    for (std::size_t i = 0; i < fact.output_columns.size(); ++i) text += (i ? "," : "") + fact.output_columns[i];
+    text += "]";
+    for (const SetOperationBranch& branch : fact.branches) {
+      text += " " + std::to_string(branch.index) + ":" + std::string(branch_role_text(branch.role)) + "[";
+      for (std::size_t i = 0; i < branch.projections.size(); ++i)
+        text += (i ? "," : "") + branch.projections[i].name.value_or("?");
+      text += "]";
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(SetOperations, TheRightOperandOfIntersectAndExceptFilters) {
+  EXPECT_EQ(set_operation_texts("SELECT a FROM t INTERSECT SELECT c FROM u"),
+            std::vector<std::string>{"intersect [a] 0:value[a] 1:filter[c]"});
+  EXPECT_EQ(set_operation_texts("SELECT a, b FROM t UNION ALL SELECT c, c AS e FROM u"),
+            std::vector<std::string>{"union all [a,b] 0:value[a,b] 1:value[c,e]"});
+  EXPECT_EQ(set_operation_texts("SELECT a FROM t"), std::vector<std::string>{});
+}
+
+TEST(SetOperations, AreListedInPreOrderLeftBeforeRight) {
+  EXPECT_EQ(set_operation_texts("(SELECT a FROM t UNION DISTINCT SELECT c FROM u) EXCEPT (SELECT d FROM catalog.db.v)"),
+            (std::vector<std::string>{"except [a] 0:value[a] 1:filter[d]", "union distinct [a] 0:value[a] 1:value[c]"}));
+  EXPECT_EQ(set_operation_texts("SELECT a FROM t UNION (SELECT c FROM u INTERSECT SELECT d FROM catalog.db.v)"),
+            (std::vector<std::string>{"union [a] 0:value[a] 1:value[c]", "intersect [c] 0:value[c] 1:filter[d]"}));
+}
 
 }  // namespace
 }  // namespace trelvane::analysis::test
