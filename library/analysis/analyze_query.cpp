@@ -190,6 +190,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   seen.clear();
   collect_base_tables(analysed_scope, state.schema, dialect, seen, result.base_tables);
   sort_base_tables(result.base_tables);
+  collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);
 
   QueryAnalysisContext uses;
   uses.guard = options.complexity_guard;

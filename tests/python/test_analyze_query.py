@@ -406,6 +406,39 @@ def test_stars_expand_through_the_schema_and_ctes(m):
 
 # ---- set operations -------------------------------------------------------------------------
 
+SET_OPERATIONS = [
+    # (sql, [(kind, all, distinct, branch roles)]), in pre-order
+    ("SELECT a FROM t UNION ALL SELECT b FROM u", [("union", True, False, ["value", "value"])]),
+    ("SELECT a FROM t UNION SELECT b FROM u", [("union", False, False, ["value", "value"])]),
+    ("SELECT a FROM t UNION DISTINCT SELECT b FROM u", [("union", False, True, ["value", "value"])]),
+    ("SELECT a FROM t INTERSECT SELECT b FROM u", [("intersect", False, False, ["value", "filter"])]),
+    ("SELECT a FROM t EXCEPT SELECT b FROM u", [("except", False, False, ["value", "filter"])]),
+    ("(SELECT a FROM t UNION SELECT b FROM u) EXCEPT SELECT c FROM v",
+     [("except", False, False, ["value", "filter"]), ("union", False, False, ["value", "value"])]),
+    ("SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) AS s", []),
+]
+
+
+@pytest.mark.parametrize("sql, expected", SET_OPERATIONS)
+def test_set_operations(m, sql, expected):
+    operations = m.analyze_query(sql)["setOperations"]
+    got = [(o["kind"], o["all"], o["distinct"], [b["role"] for b in o["branches"]]) for o in operations]
+    assert got == expected
+    for operation in operations:
+        assert list(operation) == ["kind", "all", "distinct", "outputColumns", "branches"]
+        assert [b["index"] for b in operation["branches"]] == [0, 1]
+        assert list(operation["branches"][0]) == ["index", "role", "projections"]
+
+
+def test_set_operation_branches_have_their_own_projections(m):
+    (operation,) = m.analyze_query("SELECT a FROM t UNION ALL SELECT CAST(b AS INT) FROM u")["setOperations"]
+    assert operation["outputColumns"] == ["a"]
+    left, right = (b["projections"] for b in operation["branches"])
+    assert (left[0]["name"], left[0]["transformKind"]) == ("a", "direct")
+    assert (right[0]["transformKind"], right[0]["castType"]) == ("cast", "INT")
+    assert [r["table"] for r in right[0]["upstream"]] == ["u"]
+
+
 def test_set_operation_types_come_from_both_branches(m):
     (projection,) = projections(m, "SELECT 1 AS a UNION ALL SELECT CAST(2.5 AS DOUBLE)")
     assert projection["castType"] is not None or projection["typeHint"] is not None
