@@ -439,6 +439,15 @@ def test_set_operation_branches_have_their_own_projections(m):
     assert [r["table"] for r in right[0]["upstream"]] == ["u"]
 
 
+def test_set_operation_branches_read_the_statements_ctes(m):
+    result = m.analyze_query("WITH c AS (SELECT a FROM t) SELECT a FROM c UNION SELECT b FROM u")
+    (operation,) = result["setOperations"]
+    left, right = (b["projections"][0]["upstream"] for b in operation["branches"])
+    facts = [(r["sourceKind"], r["table"], r["column"], r["confidence"]) for r in left + right]
+    assert facts == [("table", "t", "a", "resolved"), ("table", "u", "b", "resolved")]
+    assert result["projections"][0]["upstream"] == left + right
+
+
 def test_set_operation_types_come_from_both_branches(m):
     (projection,) = projections(m, "SELECT 1 AS a UNION ALL SELECT CAST(2.5 AS DOUBLE)")
     assert projection["castType"] is not None or projection["typeHint"] is not None
