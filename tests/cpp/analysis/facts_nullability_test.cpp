@@ -190,6 +190,8 @@ TEST(FactsNullability, ColumnsGroupedUnderRollupHoldNullInSubtotals) {
       {"SELECT t.id, a FROM t GROUP BY GROUPING SETS ((t.id), (a))", {"nullable", "nullable"}},
       {"SELECT CAST(a AS TEXT), COALESCE(a, 0) FROM t GROUP BY ROLLUP(a)", {"nullable", "non_null"}},
       {"SELECT id, a FROM t GROUP BY id, a WITH ROLLUP", {"nullable", "nullable"}, DialectType::MySQL},
+      // HANA reads the constructs as nodes of their own.
+      {"SELECT id, a FROM t GROUP BY id, ROLLUP(a)", {"non_null", "nullable"}, DialectType::HANA},
       // The subtotals of an inner query reach the outer one.
       {"SELECT a FROM (SELECT a FROM t GROUP BY ROLLUP(a)) AS d", {"nullable"}},
   };
