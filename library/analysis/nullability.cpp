@@ -146,6 +146,7 @@ class TableColumns {
       : context_(context), entry_(entry), empty_schema_(context.dialect) {}
 
   std::optional<Names> of(std::string_view name) {
+    if (!entry_.scope) return std::nullopt;
     if (!resolver_)
       resolver_.emplace(*entry_.scope, context_.schema ? *context_.schema : empty_schema_, false);
     auto columns = resolver_->get_source_columns(name);

@@ -34,15 +34,15 @@ struct Analysed {
 };
 
 std::unique_ptr<Analysed> analyse(std::string_view sql, const semantic::ValidationSchema* schema,
-                                  DialectType dialect = DialectType::Generic) {
+                                  DialectType dialect = DialectType::Generic, bool qualify = true) {
   auto analysed = std::make_unique<Analysed>();
   auto parsed = parse_one_statement(sql, dialect, std::nullopt);
   EXPECT_TRUE(parsed.has_value()) << sql;
   if (!parsed) return analysed;
   analysed->tree = std::move(*parsed);
   analysed->index = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
-  if (schema) {
-    analysed->columns = build_column_nullability_map(*schema);
+  if (schema) analysed->columns = build_column_nullability_map(*schema);
+  if (schema && qualify) {
     const optimizer::SchemaIndexLookup lookup(analysed->index);
     // A failed qualification leaves the statement as written, as analysis does.
     if (auto qualified = optimizer::qualify_for_analysis(ast::ExprPtr(analysed->tree), lookup, dialect))
@@ -60,8 +60,8 @@ std::unique_ptr<Analysed> analyse(std::string_view sql, const semantic::Validati
 }
 
 Texts nullabilities(std::string_view sql, const semantic::ValidationSchema* schema = nullptr,
-                    DialectType dialect = DialectType::Generic) {
-  auto analysed = analyse(sql, schema, dialect);
+                    DialectType dialect = DialectType::Generic, bool qualify = true) {
+  auto analysed = analyse(sql, schema, dialect, qualify);
   Texts out;
   if (!analysed->tree) return out;
   const ast::Expression& root = *semantic::scope_query_node(*analysed->tree);
@@ -166,6 +166,20 @@ TEST(FactsNullability, SchemaFlagsAndPrimaryKeys) {
       {"SELECT a FROM t INTERSECT SELECT b FROM t", {"non_null"}},
   };
   for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema), c.expected) << c.sql;
+}
+
+TEST(FactsNullability, UnqualifiedColumnsFindTheOneSourceThatHasThem) {
+  // As written, without qualification: the schema tells which source has the column.
+  const semantic::ValidationSchema schema = shop_schema();
+  const Case cases[] = {
+      {"SELECT a, b, id FROM t", {"non_null", "nullable", "non_null"}},
+      {"SELECT a, v FROM t, u", {"non_null", "non_null"}},
+      {"SELECT id FROM t, u", {"unknown"}},
+      {"SELECT zz FROM t", {"unknown"}},
+      {"SELECT a FROM t, unknown_table", {"unknown"}},
+      {"SELECT v FROM t LEFT JOIN u ON TRUE", {"nullable"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema, c.dialect, false), c.expected) << c.sql;
 }
 
 TEST(FactsNullability, OuterJoinsOverrideTheSchema) {
