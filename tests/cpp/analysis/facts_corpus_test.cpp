@@ -26,8 +26,8 @@ namespace {
 
 constexpr DialectType kSpark = DialectType::Spark;
 
-std::vector<std::pair<std::string, std::string>> tpch_queries() {
-  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+std::vector<std::pair<std::string, std::string>> corpus_queries(const char* benchmark) {
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / benchmark;
   std::vector<std::pair<std::string, std::string>> queries;
   if (!std::filesystem::exists(folder)) return queries;
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
@@ -55,7 +55,7 @@ TEST(FactsCorpus, TpchLineageLeavesNameSchemaColumnsResolved) {
   semantic::SchemaIndex index = semantic::build_schema_index(schema, kSpark);
   const optimizer::SchemaIndexLookup lookup(index);
   const ColumnNullabilityMap columns = build_column_nullability_map(schema);
-  const auto queries = tpch_queries();
+  const auto queries = corpus_queries("tpch");
   ASSERT_EQ(queries.size(), 22u);
   // Outputs whose nullability the keys decide: a key column read directly, COUNT through a
   // derived table.
@@ -100,6 +100,41 @@ TEST(FactsCorpus, TpchLineageLeavesNameSchemaColumnsResolved) {
     }
     EXPECT_TRUE(state.in_progress.empty()) << file;
     EXPECT_NE(references, 0u) << file;
+  }
+}
+
+// Every scope of the tree, each once.
+void collect_scopes(const semantic::Scope& scope, std::vector<const semantic::Scope*>& out) {
+  out.push_back(&scope);
+  for (const auto* list : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
+    for (const semantic::Scope& child : *list) collect_scopes(child, out);
+}
+
+TEST(FactsCorpus, TpcdsScopesRegisterOnceAndEveryOutputIsAnswered) {
+  const auto queries = corpus_queries("tpcds");
+  ASSERT_FALSE(queries.empty());
+  for (const auto& [file, sql] : queries) {
+    auto parsed = parse_sql(sql, kSpark);
+    ASSERT_TRUE(parsed.has_value()) << file;
+    for (const ast::ExprPtr& statement : *parsed) {
+      const semantic::Scope scope = semantic::build_scope(*statement);
+      ProjectionNullabilityContext state;
+      state.dialect = kSpark;
+      register_analysis_scopes(state, scope);
+      std::vector<const semantic::Scope*> scopes;
+      collect_scopes(scope, scopes);
+      ASSERT_EQ(state.entries.size(), scopes.size()) << file;
+      for (const semantic::Scope* s : scopes) {
+        const std::size_t index = state.scope_identities.at(s);
+        EXPECT_EQ(state.entries[index].scope, s) << file;
+        for (std::size_t child : state.entries[index].children) EXPECT_GT(child, index) << file;
+      }
+      // Each scope's outputs, the inner ones asked first as well as last.
+      for (std::size_t index = state.entries.size(); index-- > 0;)
+        for (std::size_t i = 0; i < 4; ++i) output_nullability(state, index, i, 0);
+      EXPECT_TRUE(state.in_progress.empty()) << file;
+      for (const auto& [key, answer] : state.memo) EXPECT_LT(key.first, state.entries.size()) << file;
+    }
   }
 }
 
