@@ -119,8 +119,8 @@ bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisS
   return introduced && entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
 }
 
-// The column names a query node gives, through the names written after a CTE or derived
-// table's name when there are any: they rename its outputs by position.
+// The names written after a CTE's or derived table's name: they rename its outputs by
+// position, whatever the body calls them. None when there are none.
 std::optional<Names> declared_column_names(const semantic::ScopeSource& source) {
   if (source.cte && !source.cte->columns.empty()) return source.cte->columns;
   const ast::Expression* item = source.expression;
