@@ -233,16 +233,30 @@ TEST(FactsNullability, DeepNestingIsBoundedNotFollowed) {
 
 TEST(FactsNullability, DeepStatementsWithTheGuardOffDoNotOverflow) {
   const ComplexityGuardOptions off{};
-  const std::string sql = nested_derived_tables(6000);
-  auto parsed = parse_one_statement(sql, DialectType::Generic, off);
-  ASSERT_TRUE(parsed.has_value());
-  const semantic::Scope scope = semantic::build_scope(**parsed);
-  ProjectionNullabilityContext state;
-  register_analysis_scopes(state, scope);
-  EXPECT_EQ(state.entries.size(), 6001u);
-  EXPECT_EQ(output_nullability(state, 0, 0, 0), Nullability::Unknown);
-  // Every scope answers from the bottom up: the innermost levels are within the bound.
-  EXPECT_EQ(output_nullability(state, 5990, 0, 0), Nullability::NonNull);
+  std::string unions = "SELECT 1 AS a";
+  for (int i = 1; i < 20000; ++i) unions += " UNION ALL SELECT " + std::to_string(i);
+  struct Case {
+    std::string sql;
+    std::size_t entries;
+    std::size_t near_bottom;  // an entry a few levels above the innermost query
+  };
+  const Case cases[] = {
+      {nested_derived_tables(6000), 6001, 5990},
+      // Left-deep, registered left branch first: entries 0 to 19998 are the set operations,
+      // outermost first, then the innermost SELECTs and the right branches.
+      {unions, 39999, 19990},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_one_statement(c.sql, DialectType::Generic, off);
+    ASSERT_TRUE(parsed.has_value());
+    const semantic::Scope scope = semantic::build_scope(**parsed);
+    ProjectionNullabilityContext state;
+    register_analysis_scopes(state, scope);
+    EXPECT_EQ(state.entries.size(), c.entries);
+    EXPECT_EQ(output_nullability(state, 0, 0, 0), Nullability::Unknown);
+    // Every scope answers from where it stands: the innermost levels are within the bound.
+    EXPECT_EQ(output_nullability(state, c.near_bottom, 0, 0), Nullability::NonNull);
+  }
 }
 
 TEST(FactsNullability, AnswersAreMemoizedPerScopeAndOutput) {
