@@ -257,7 +257,11 @@ N compute_output(ProjectionNullabilityContext& context, std::size_t scope_index,
     case K::Select: {
       const auto& projections = node->as<ast::Select>().expressions;
       if (output >= projections.size() || !projections[output]) return N::Unknown;
-      return expression_nullability(context, scope_index, *projections[output], depth + 1);
+      // Grouped under its output name (GROUP BY ROLLUP(alias)), the column holds NULL in subtotals.
+      const ast::Expression& projection = *projections[output];
+      if (projection.kind() == K::Alias && rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr))
+        return N::Nullable;
+      return expression_nullability(context, scope_index, projection, depth + 1);
     }
     case K::Union:
     case K::Intersect:

@@ -206,6 +206,10 @@ TEST(FactsNullability, ColumnsGroupedUnderRollupHoldNullInSubtotals) {
       {"SELECT id, a FROM t GROUP BY id, a WITH ROLLUP", {"nullable", "nullable"}, DialectType::MySQL},
       // HANA reads the constructs as nodes of their own.
       {"SELECT id, a FROM t GROUP BY id, ROLLUP(a)", {"non_null", "nullable"}, DialectType::HANA},
+      // Grouped by its output name, or through a derived table without a schema.
+      {"SELECT a AS n, id AS m FROM t GROUP BY ROLLUP(n), m", {"nullable", "non_null"}},
+      {"SELECT x FROM (SELECT 1 AS x) AS d GROUP BY ROLLUP(x)", {"nullable"}},
+      {"SELECT x AS y FROM (SELECT 1 AS x) AS d GROUP BY y, ROLLUP(z)", {"non_null"}},
       // The subtotals of an inner query reach the outer one.
       {"SELECT a FROM (SELECT a FROM t GROUP BY ROLLUP(a)) AS d", {"nullable"}},
   };
