@@ -14,6 +14,8 @@
 #include "analysis/analysis_scopes.h"
 #include "analysis/nullability.h"
 #include "analysis/references.h"
+#include "analysis/transform_functions.h"
+#include "core/dialect_type.h"
 #include "lineage/context.h"
 #include "optimizer/analysis_helpers.h"
 #include "optimizer/qualify_for_analysis.h"
@@ -134,6 +136,46 @@ TEST(FactsCorpus, TpcdsScopesRegisterOnceAndEveryOutputIsAnswered) {
         for (std::size_t i = 0; i < 4; ++i) output_nullability(state, index, i, 0);
       EXPECT_TRUE(state.in_progress.empty()) << file;
       for (const auto& [key, answer] : state.memo) EXPECT_LT(key.first, state.entries.size()) << file;
+    }
+  }
+}
+
+std::optional<DialectType> dialect_of_folder(const std::string& folder) {
+  if (folder == "mssql") return DialectType::TSQL;
+  for (std::size_t i = 0; i < kDialectCount; ++i)
+    if (dialect_name(static_cast<DialectType>(i)) == folder) return static_cast<DialectType>(i);
+  return std::nullopt;
+}
+
+// The ClickBench queries as each system writes them: every scope registers once, every
+// projection's nullability, function and column references come out, the references without
+// repeats.
+TEST(FactsCorpus, ClickbenchInEveryDialect) {
+  const std::filesystem::path root = std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench";
+  ASSERT_TRUE(std::filesystem::exists(root));
+  for (const auto& folder : std::filesystem::directory_iterator(root)) {
+    const auto dialect = dialect_of_folder(folder.path().filename().string());
+    ASSERT_TRUE(dialect) << folder.path();
+    std::ifstream in(folder.path() / "queries.sql");
+    std::string sql;
+    while (std::getline(in, sql)) {
+      auto parsed = parse_one_statement(sql, *dialect, std::nullopt);
+      if (!parsed || !semantic::scope_query_node(**parsed)->try_as<ast::Select>()) continue;
+      const semantic::Scope scope = semantic::build_scope(**parsed);
+      ProjectionNullabilityContext state;
+      state.dialect = *dialect;
+      register_analysis_scopes(state, scope);
+      std::vector<const semantic::Scope*> scopes;
+      collect_scopes(scope, scopes);
+      EXPECT_EQ(state.entries.size(), scopes.size()) << sql;
+      const auto& projections = semantic::scope_query_node(**parsed)->as<ast::Select>().expressions;
+      for (std::size_t i = 0; i < projections.size(); ++i) {
+        output_nullability(state, 0, i, 0);
+        single_transform_function(*projections[i], scope, *dialect);
+        const auto references = expression_column_references(*projections[i], scope);
+        EXPECT_EQ(dedupe_column_references(references), references) << sql;
+      }
+      EXPECT_TRUE(state.in_progress.empty()) << sql;
     }
   }
 }
