@@ -178,6 +178,12 @@ TEST(FactsNullability, UnqualifiedColumnsFindTheOneSourceThatHasThem) {
       {"SELECT zz FROM t", {"unknown"}},
       {"SELECT a FROM t, unknown_table", {"unknown"}},
       {"SELECT v FROM t LEFT JOIN u ON TRUE", {"nullable"}},
+      // One lookup per scope serves all its columns: names compare as the dialect folds them.
+      {"SELECT a, x, \"a\", \"A\", A FROM t, (SELECT 1 AS x) AS d",
+       {"non_null", "non_null", "non_null", "unknown", "non_null"}},
+      {"SELECT a, \"A\", \"a\" FROM t", {"non_null", "non_null", "unknown"}, DialectType::Snowflake},
+      // A source that gives a name twice is still one source; which output it means is unclear.
+      {"SELECT x, y, b FROM (SELECT 1 AS x, NULL AS x, 2 AS y) AS d, t", {"unknown", "non_null", "nullable"}},
   };
   for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema, c.dialect, false), c.expected) << c.sql;
 }
