@@ -1,6 +1,8 @@
 // The column uses of a query, scope by scope: the written-form scope tree gives the nodes
 // walked (paths and SQL follow the query as written), the qualified-form tree beside it the
 // lineage (references reach base columns).
+#include <algorithm>
+
 #include "analysis/column_uses/column_uses.h"
 #include "analysis/column_uses/scope_record.h"
 #include "core/stack_growth.h"
@@ -29,9 +31,28 @@ bool has_child_scopes(const semantic::Scope& scope) {
                      [&](const ChildList& list) { return !(scope.*list.scopes).empty(); });
 }
 
-void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& written, const semantic::Scope& analysed,
+// Qualification gives a parenthesized query (a set-operation operand) an alias and wraps it,
+// SELECT _0.a AS a FROM (SELECT ...) AS _0: the written query's sources are those of the
+// wrapped one, and its lineage is traced there.
+const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const semantic::Scope& analysed) {
+  const semantic::Scope* at = &analysed;
+  auto shares_a_source = [&](const semantic::Scope& scope) {
+    return std::any_of(written.sources.begin(), written.sources.end(),
+                       [&](const auto& entry) { return scope.sources.find(entry.first) != nullptr; });
+  };
+  const bool parenthesized = written.expression && written.expression->kind() == K::Subquery &&
+                             !written.expression->as<ast::Subquery>().alias;
+  while (parenthesized && !written.sources.empty() && at->expression && at->expression->kind() == K::Select &&
+         at->sources.size() == 1 && at->sources.begin()->second.kind == semantic::SourceKind::DerivedTable &&
+         at->derived_table_scopes.size() == 1 && !shares_a_source(*at))
+    at = &at->derived_table_scopes.front();
+  return *at;
+}
+
+void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& written, const semantic::Scope& given,
                         std::string path, const EnclosingRecords* enclosing,
                         const std::vector<semantic::Scope>& inherited, bool set_operation_filter) {
+  const semantic::Scope& analysed = unwrapped_partner(written, given);
   ScopeAnalysisRecord record(context, written, std::move(path),
                              lineage::build_lineage_context(analysed, inherited, context.dialect));
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;

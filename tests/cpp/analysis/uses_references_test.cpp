@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"t.x ~ @"}, {"u.k ~ @"}}},
         ReferenceCase{"SELECT 1 FROM t WHERE x IN (SELECT y FROM u) OR a IN (SELECT y FROM u)", true,
                       {{"t.x ~ @", "u.y", "t.a ~ @", "u.y"}}},
+        // Qualification wraps a parenthesized operand in a SELECT of its own: the operand's
+        // columns are still traced to their tables.
+        ReferenceCase{"SELECT * FROM ((SELECT a FROM t WHERE t.b = 1) EXCEPT (SELECT y FROM u WHERE u.k = 2)) AS x", true,
+                      {{"t.b @"}, {"u.y ~ @"}, {"u.k @"}}},
         // A qualifier naming no source at all.
         ReferenceCase{"SELECT 1 FROM t WHERE zz.a = 1", true, {{"zz.a unknown unknown @"}}},
         // USING merges the column of every source on either side.
