@@ -10,7 +10,6 @@
 #include "analysis/nullability.h"
 #include "core/compound_builders.h"
 #include "core/text_map.h"
-#include "core/node_classification.h"
 #include "generator/core/generate_entries.h"
 #include "lineage/expand_wildcards.h"
 #include "optimizer/analysis_helpers.h"
