@@ -333,6 +333,18 @@ def test_qualification_failure_that_ends_the_analysis(m):
         m.analyze_query("SELECT a FROM t GROUP BY 7", {"schema": schema(t="a")})
 
 
+def test_threads_sharing_a_schema_get_the_same_analysis(m):
+    import concurrent.futures
+
+    tables = schema(t="a!, b", u="b#, c")
+    sql = "SELECT t.a, u.c, COUNT(*) AS n FROM t LEFT JOIN u ON t.b = u.b WHERE u.c > 1 GROUP BY t.a, u.c"
+    expected = m.analyze_query(sql, {"schema": tables})
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(lambda _: m.analyze_query(sql, {"schema": tables}), range(200)))
+    assert all(result == expected for result in results)
+    assert [p["nullability"] for p in expected["projections"]] == ["non_null", "nullable", "non_null"]
+
+
 # ---- nullability --------------------------------------------------------------------------
 
 NULLABILITY = [
