@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
 #include "semantic/names.h"
 #include "semantic/output_names.h"
@@ -10,8 +11,85 @@ namespace trelvane::analysis {
 
 const ast::Expression& inner_query(const ast::Expression& node) { return *semantic::scope_query_node(node); }
 
+namespace {
+
+// The arena indices flattening gives: every child list in order (subqueries, derived tables,
+// CTEs, branches), each child's scopes before it, the scope last.
+void number_scopes(const semantic::Scope& scope, std::vector<const semantic::Scope*>& out) {
+  with_stack_growth([&] {
+    for (const auto* children :
+         {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *children) number_scopes(child, out);
+  });
+  out.push_back(&scope);
+}
+
+bool same_cte(const ast::Cte* a, const ast::Cte* b) { return a && b && (a == b || *a == *b); }
+
+}  // namespace
+
+SharedLineage::SharedLineage(const semantic::Scope& analysed, DialectType dialect)
+    : context_(lineage::new_context(dialect, true)) {
+  context_->root = lineage::flatten_scope_tree(*context_, analysed);
+  number_scopes(analysed, scopes_);
+  // The numbering follows the flattening; should they ever part, no scope is shared.
+  if (scopes_.size() != context_->scopes.size() || scopes_.back()->expression != context_->entry(context_->root).scope.expression) {
+    scopes_.clear();
+    return;
+  }
+  indices_.reserve(scopes_.size());
+  for (std::size_t i = 0; i < scopes_.size(); ++i) indices_.emplace(scopes_[i], static_cast<lineage::ScopeIndex>(i));
+}
+
+std::optional<lineage::ScopeIndex> SharedLineage::index_of(const semantic::Scope& scope) const {
+  auto found = indices_.find(&scope);
+  return found == indices_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<lineage::ScopeIndex> SharedLineage::visible_from(lineage::ScopeIndex root,
+                                                             const std::vector<lineage::ScopeIndex>& inherited) const {
+  const lineage::ScopeEntry& entry = context_->entry(root);
+  std::vector<lineage::ScopeIndex> visible = entry.ctes;
+  const semantic::CteSources& names = entry.scope.cte_sources;
+  if (names.empty()) return visible;
+  for (lineage::ScopeIndex outer : inherited) {
+    const ast::Cte* cte = context_->entry(outer).scope.cte;
+    if (!cte) continue;
+    const semantic::ScopeSource* source = names.find(cte->alias.name);
+    if (!source || !same_cte(source->cte, cte)) continue;
+    const bool seen = std::any_of(visible.begin(), visible.end(), [&](lineage::ScopeIndex index) {
+      return same_cte(context_->entry(index).scope.cte, cte);
+    });
+    if (!seen) visible.push_back(outer);
+  }
+  return visible;
+}
+
+std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage::ScopeIndex>& indices) const {
+  std::vector<semantic::Scope> out;
+  for (lineage::ScopeIndex index : indices) out.push_back(*scopes_[index]);
+  return out;
+}
+
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
+                                                   const std::vector<lineage::ScopeIndex>& visible) {
+  lineage::LineageContext& context = *context_;
+  if (active_ == root && context.visible_ctes == visible) return context;
+  if (active_) context.scopes[*active_].parent = active_parent_;
+  active_parent_ = context.scopes[root].parent;
+  context.scopes[root].parent.reset();
+  active_ = root;
+  context.root = root;
+  context.visible_ctes = visible;
+  // Steps built from another scope may have climbed above this one, which it does not see.
+  context.built.clear();
+  context.steps = 0;
+  context.over_budget = false;
+  return context;
+}
+
 ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written,
-                                         std::string path, std::unique_ptr<lineage::LineageContext> lineage)
+                                         std::string path, ScopeLineage lineage)
     : scope_(semantic::build_query_scope(written)),
       scope_path_(std::move(path)),
       lineage_(std::move(lineage)),
@@ -78,8 +156,9 @@ const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
 
 const std::vector<std::string>& ScopeAnalysisRecord::output_names() {
   if (output_names_) return *output_names_;
-  const ast::Expression* query = lineage::scope_query(lineage_->entry(lineage_->root));
-  output_names_.emplace(query ? semantic::output_column_names(*query, lineage_->dialect) : std::vector<std::string>{});
+  lineage::LineageContext& context = lineage();
+  const ast::Expression* query = lineage::scope_query(context.entry(context.root));
+  output_names_.emplace(query ? semantic::output_column_names(*query, context.dialect) : std::vector<std::string>{});
   return *output_names_;
 }
 

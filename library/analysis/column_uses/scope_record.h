@@ -22,18 +22,60 @@
 
 namespace trelvane::analysis {
 
+// The lineage of the whole qualified tree, flattened once: each scope traces from its own
+// scope, which then sees no scope around it (correlated references are resolved through the
+// enclosing records instead). One arena for all scopes, where a context per scope would copy
+// every scope below it again.
+class SharedLineage {
+ public:
+  SharedLineage(const semantic::Scope& analysed, DialectType dialect);
+
+  // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
+  std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
+  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names.
+  std::vector<lineage::ScopeIndex> visible_from(lineage::ScopeIndex root,
+                                                const std::vector<lineage::ScopeIndex>& inherited) const;
+  // Copies of the scopes at the indices, for a context of its own.
+  std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
+  // The arena, tracing from `root`; what was built from another root is dropped.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const std::vector<lineage::ScopeIndex>& visible);
+
+ private:
+  std::unique_ptr<lineage::LineageContext> context_;
+  std::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
+  std::vector<const semantic::Scope*> scopes_;  // by index
+  std::optional<lineage::ScopeIndex> active_;
+  std::optional<lineage::ScopeIndex> active_parent_;
+};
+
+// Where one scope record traces: the shared arena from the record's scope, or a context of
+// its own for a scope the qualified tree does not hold.
+class ScopeLineage {
+ public:
+  ScopeLineage(SharedLineage& shared, lineage::ScopeIndex root, std::vector<lineage::ScopeIndex> visible)
+      : shared_(&shared), root_(root), visible_(std::move(visible)) {}
+  explicit ScopeLineage(std::unique_ptr<lineage::LineageContext> own) : own_(std::move(own)) {}
+  lineage::LineageContext& context() { return shared_ ? shared_->trace_from(root_, visible_) : *own_; }
+
+ private:
+  SharedLineage* shared_ = nullptr;
+  lineage::ScopeIndex root_ = 0;
+  std::vector<lineage::ScopeIndex> visible_;
+  std::unique_ptr<lineage::LineageContext> own_;
+};
+
 class ScopeAnalysisRecord {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, std::string path,
-                      std::unique_ptr<lineage::LineageContext> lineage);
+                      ScopeLineage lineage);
   ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
   ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
 
   const semantic::Scope& scope() const noexcept { return scope_; }
   const std::string& scope_path() const noexcept { return scope_path_; }
-  lineage::LineageContext& lineage() noexcept { return *lineage_; }
+  lineage::LineageContext& lineage() { return lineage_.context(); }
   semantic::Resolver& resolver() noexcept { return *resolver_; }
   DialectType dialect() const noexcept { return dialect_; }
 
@@ -60,7 +102,7 @@ class ScopeAnalysisRecord {
  private:
   semantic::Scope scope_;
   std::string scope_path_;
-  std::unique_ptr<lineage::LineageContext> lineage_;
+  ScopeLineage lineage_;
   DialectType dialect_;
   std::unique_ptr<semantic::Resolver> resolver_;
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;

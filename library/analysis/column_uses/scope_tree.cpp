@@ -49,12 +49,26 @@ const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const s
   return *at;
 }
 
-void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& written, const semantic::Scope& given,
+// The lineage a scope traces in, and the CTE scopes its children inherit.
+ScopeLineage lineage_for(SharedLineage& shared, const semantic::Scope& analysed,
+                         const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect) {
+  if (auto root = shared.index_of(analysed)) return ScopeLineage(shared, *root, shared.visible_from(*root, inherited));
+  // A written scope standing in for a qualified one (the two forms disagree) traces alone.
+  return ScopeLineage(lineage::build_lineage_context(analysed, shared.scopes_at(inherited), dialect));
+}
+
+struct TreeWalk {
+  QueryAnalysisContext& context;
+  SharedLineage& lineage;
+};
+
+void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
                         std::string path, const EnclosingRecords* enclosing,
-                        const std::vector<semantic::Scope>& inherited, bool set_operation_filter) {
+                        const std::vector<lineage::ScopeIndex>& inherited, bool set_operation_filter) {
+  QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
   ScopeAnalysisRecord record(context, written, std::move(path),
-                             lineage::build_lineage_context(analysed, inherited, context.dialect));
+                             lineage_for(tree.lineage, analysed, inherited, context.dialect));
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
     std::string path_text;
@@ -64,12 +78,10 @@ void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& wr
   if (!has_child_scopes(written)) return;
 
   // The children see this scope's CTEs before those it inherited.
-  std::vector<semantic::Scope> own_and_inherited;
-  if (!analysed.cte_scopes.empty()) {
-    own_and_inherited = analysed.cte_scopes;
-    own_and_inherited.insert(own_and_inherited.end(), inherited.begin(), inherited.end());
-  }
-  const std::vector<semantic::Scope>& child_inherited = analysed.cte_scopes.empty() ? inherited : own_and_inherited;
+  std::vector<lineage::ScopeIndex> child_inherited;
+  for (const semantic::Scope& cte : analysed.cte_scopes)
+    if (auto index = tree.lineage.index_of(cte)) child_inherited.push_back(*index);
+  child_inherited.insert(child_inherited.end(), inherited.begin(), inherited.end());
   const EnclosingRecords with_this{&record, enclosing};
   const bool filters_right = node && (node->kind() == K::Intersect || node->kind() == K::Except);
   for (const ChildList& list : kChildLists) {
@@ -87,7 +99,7 @@ void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& wr
       // The right branch of INTERSECT or EXCEPT filters the left, and so does all below it.
       const bool filter = list.label == "branches" && (set_operation_filter || (i == 1 && filters_right));
       with_stack_growth([&] {
-        analyze_scope_tree(context, children[i], partner, std::move(child_path),
+        analyze_scope_tree(tree, children[i], partner, std::move(child_path),
                            list.sees_this_scope ? &with_this : enclosing, child_inherited, filter);
       });
     }
@@ -98,7 +110,8 @@ void analyze_scope_tree(QueryAnalysisContext& context, const semantic::Scope& wr
 
 void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
                          const semantic::Scope& analysed) {
-  analyze_scope_tree(context, written, analysed, "root", nullptr, {}, false);
+  SharedLineage lineage(analysed, context.dialect);
+  analyze_scope_tree({context, lineage}, written, analysed, "root", nullptr, {}, false);
 }
 
 }  // namespace trelvane::analysis
