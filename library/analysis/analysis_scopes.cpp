@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/stack_growth.h"
@@ -30,17 +31,46 @@ const ast::Expression* without_parens(const ast::Expression* node) {
   return node;
 }
 
+// The source names of the scope's items that introduce no name of their own (a derived table
+// without an alias), found by identity; made when the first such item is met.
+class NamelessSources {
+ public:
+  explicit NamelessSources(const semantic::Scope& scope) : scope_(scope) {}
+  const std::string* name_of(const ast::Expression& item) {
+    if (!names_) {
+      names_.emplace();
+      for (const auto& [name, source] : scope_.sources)
+        if (source.expression) names_->insert_or_assign(source.expression, &name);
+    }
+    const auto it = names_->find(&item);
+    return it == names_->end() ? nullptr : it->second;
+  }
+
+ private:
+  const semantic::Scope& scope_;
+  std::optional<std::unordered_map<const ast::Expression*, const std::string*>> names_;
+};
+
 // The FROM names and NULL-supplying set of a SELECT. Each RIGHT or FULL join adds only the
-// names introduced since the last one: the earlier ones are in the set already.
-void register_from_items(AnalysisScopeEntry& entry, const ast::Select& select, DialectType dialect) {
+// names introduced since the last one: the earlier ones are in the set already. An item without
+// a name of its own is entered under its source's name, so an outer join fills it with NULLs too.
+void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope, const ast::Select& select,
+                         DialectType dialect) {
   std::vector<std::string> introduced;  // normalized, in order
   std::size_t added_before = 0;
+  NamelessSources nameless(scope);
   auto add_item = [&](const ast::Expression* written) -> const std::string* {
     const ast::Expression* item = without_parens(written);
-    const ast::Identifier* name = item ? introduced_name(*item) : nullptr;
-    if (!name) return nullptr;
-    entry.from_names.insert_or_assign(name->name.str(), item);
-    introduced.push_back(semantic::normalize_identifier_text(*name, dialect));
+    if (!item) return nullptr;
+    if (const ast::Identifier* name = introduced_name(*item)) {
+      entry.from_names.insert_or_assign(name->name.str(), item);
+      introduced.push_back(semantic::normalize_identifier_text(*name, dialect));
+    } else if (const std::string* source = nameless.name_of(*item)) {
+      entry.from_names.insert_or_assign(*source, item);
+      introduced.push_back(*source);
+    } else {
+      return nullptr;
+    }
     return &introduced.back();
   };
   if (select.from)
@@ -112,7 +142,7 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
   added.scope = &scope;
   added.node = scope.expression;
   const ast::Expression* node = scope.expression ? semantic::scope_query_node(*scope.expression) : nullptr;
-  if (node && node->kind() == K::Select) register_from_items(added, node->as<ast::Select>(), state.dialect);
+  if (node && node->kind() == K::Select) register_from_items(added, scope, node->as<ast::Select>(), state.dialect);
   std::vector<std::string> defined;
   if (sees_itself(scope)) {
     defined.push_back(cte_name(state, scope));

@@ -1,6 +1,8 @@
 #include "analysis/nullability.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -79,19 +81,27 @@ const ast::Expression* without_parens(const ast::Expression* node) {
   return node;
 }
 
-// Whether the subtotal rows of the SELECT may hold NULL in the column: WITH ROLLUP or WITH CUBE
-// rolls up every grouped column; ROLLUP(...), CUBE(...) and GROUPING SETS (...) those they name,
-// unless a plain GROUP BY item keeps the column in every grouping set.
-bool rolled_up(DialectType dialect, const ast::Expression* scope_node, const ast::Identifier& name,
-               const ast::Identifier* qualifier) {
-  if (!scope_node || scope_node->kind() != K::Select) return false;
+const std::vector<ast::ExprPtr>* group_by_items(const ast::Expression* scope_node) {
+  if (!scope_node || scope_node->kind() != K::Select) return nullptr;
   const auto& group = scope_node->as<ast::Select>().group_by;
-  if (!group) return false;
-  const auto& items = group->expressions;
-  if (std::any_of(items.begin(), items.end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); }))
-    return true;
+  return group ? &group->expressions : nullptr;
+}
+
+// Whether the subtotal rows of the SELECT may hold NULL in the column: WITH ROLLUP or WITH CUBE
+// rolls up every grouped column (any column when `named_only` is unset: MySQL lets others be
+// read too); ROLLUP(...), CUBE(...) and GROUPING SETS (...) those they name, unless a plain
+// GROUP BY item keeps the column in every grouping set.
+bool rolled_up(DialectType dialect, const ast::Expression* scope_node, const ast::Identifier& name,
+               const ast::Identifier* qualifier, bool named_only = false) {
+  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
+  if (!items) return false;
+  if (std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); }))
+    return !named_only || std::any_of(items->begin(), items->end(), [&](const ast::ExprPtr& item) {
+             const ast::Expression* plain = without_parens(item.get());
+             return plain && names_column(dialect, *plain, name, qualifier);
+           });
   bool named_in_construct = false;
-  for (const ast::ExprPtr& item : items) {
+  for (const ast::ExprPtr& item : *items) {
     if (!item) continue;
     if (!is_grouping_construct(*item)) {
       const ast::Expression* plain = without_parens(item.get());
@@ -105,6 +115,68 @@ bool rolled_up(DialectType dialect, const ast::Expression* scope_node, const ast
   return named_in_construct;
 }
 
+// A whole number written as the position of an output (from 1).
+bool is_position(const ast::Expression& node, std::size_t position) {
+  if (node.kind() != K::Literal) return false;
+  const auto* number = std::get_if<ast::Literal::Number>(&node.as<ast::Literal>().v);
+  if (!number) return false;
+  std::size_t value = 0;
+  const char* end = number->value.data() + number->value.size();
+  const auto [stop, error] = std::from_chars(number->value.data(), end, value);
+  return error == std::errc{} && stop == end && value == position;
+}
+
+// Whether a construct lists the position among its elements: its items, and those of the
+// tuples, parentheses and constructs inside it (a number inside an expression is a value).
+bool construct_names_position(const ast::Expression& construct, std::size_t position) {
+  std::vector<const ast::Expression*> stack{&construct};
+  auto push = [&](const std::vector<ast::ExprPtr>& elements) {
+    for (const ast::ExprPtr& element : elements)
+      if (element) stack.push_back(element.get());
+  };
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    switch (node->kind()) {
+      case K::Rollup: push(node->as<ast::Rollup>().expressions); break;
+      case K::Cube: push(node->as<ast::Cube>().expressions); break;
+      case K::GroupingSets: push(node->as<ast::GroupingSets>().expressions); break;
+      case K::Tuple: push(node->as<ast::Tuple>().expressions); break;
+      case K::Paren:
+        if (node->as<ast::Paren>().this_) stack.push_back(node->as<ast::Paren>().this_.get());
+        break;
+      case K::Function:
+        if (is_grouping_construct(*node)) push(node->as<ast::Function>().args);
+        break;
+      default:
+        if (is_position(*node, position)) return true;
+    }
+  }
+  return false;
+}
+
+// The same for output `position` grouped by its number (GROUP BY ROLLUP(1)); under WITH ROLLUP
+// a plain item rolls up too.
+bool rolled_up_position(const ast::Expression* scope_node, std::size_t position) {
+  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
+  if (!items) return false;
+  const bool with_rollup =
+      std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); });
+  bool named = false;
+  for (const ast::ExprPtr& item : *items) {
+    if (!item || bare_construct(*item)) continue;
+    if (is_grouping_construct(*item)) {
+      named = named || construct_names_position(*item, position);
+      continue;
+    }
+    const ast::Expression* plain = without_parens(item.get());
+    if (!plain || !is_position(*plain, position)) continue;
+    if (!with_rollup) return false;
+    named = true;
+  }
+  return named;
+}
+
 // ---- sources -------------------------------------------------------------------------------
 
 const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_view name) {
@@ -115,8 +187,11 @@ const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_vi
 bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                     std::string_view name) {
   const ast::Expression* item = from_item(entry, name);
-  const ast::Identifier* introduced = item ? introduced_name(*item) : nullptr;
-  return introduced && entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
+  if (!item) return false;
+  // An item without a name of its own is known by its source's name.
+  const ast::Identifier* introduced = introduced_name(*item);
+  return entry.null_supplying.contains(introduced ? semantic::normalize_identifier_text(*introduced, context.dialect)
+                                                  : std::string(name));
 }
 
 // The names written after a CTE's or derived table's name: they rename its outputs by
@@ -271,9 +346,12 @@ N compute_output(ProjectionNullabilityContext& context, std::size_t scope_index,
     case K::Select: {
       const auto& projections = node->as<ast::Select>().expressions;
       if (output >= projections.size() || !projections[output]) return N::Unknown;
-      // Grouped under its output name (GROUP BY ROLLUP(alias)), the column holds NULL in subtotals.
+      // Grouped under its output name or position (GROUP BY ROLLUP(alias), ROLLUP(1)), the column
+      // holds NULL in subtotals.
       const ast::Expression& projection = *projections[output];
-      if (projection.kind() == K::Alias && rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr))
+      if (rolled_up_position(node, output + 1) ||
+          (projection.kind() == K::Alias &&
+           rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr, true)))
         return N::Nullable;
       return expression_nullability(context, scope_index, projection, depth + 1);
     }
@@ -294,6 +372,14 @@ const ast::Expression* wrapped(const ast::Expression& node, bool& is_wrapper) {
     case K::Annotated: return node.as<ast::Annotated>().this_.get();
     default: is_wrapper = false; return nullptr;
   }
+}
+
+// Oracle stores the empty string as NULL: '' and N'' are NULL there.
+bool oracle_null_string(DialectType dialect, const ast::Literal& literal) {
+  if (dialect != DialectType::Oracle) return false;
+  if (const auto* text = std::get_if<ast::Literal::String>(&literal.v)) return text->value.empty();
+  if (const auto* text = std::get_if<ast::Literal::NationalString>(&literal.v)) return text->value.empty();
+  return false;
 }
 
 N coalesce_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::VarArgFunc& call,
@@ -343,7 +429,7 @@ Nullability expression_nullability(ProjectionNullabilityContext& context, std::s
   }
   if (is_wrapper) return N::Unknown;  // a wrapper without its operand
   switch (node->kind()) {
-    case K::Literal:
+    case K::Literal: return oracle_null_string(context.dialect, node->as<ast::Literal>()) ? N::Nullable : N::NonNull;
     case K::Boolean:
     case K::Count:
     case K::CountIf: return N::NonNull;

@@ -131,6 +131,10 @@ TEST(FactsNullability, OuterJoinsSupplyNulls) {
        {"non_null", "nullable", "non_null"}},
       // COALESCE with a literal stays non-null on the supplying side.
       {"SELECT COALESCE(e.y, 0) FROM " + d + " LEFT JOIN " + e + " ON TRUE", {"non_null"}},
+      // A derived table without an alias is filled with NULLs all the same.
+      {"SELECT x, y FROM " + d + " LEFT JOIN (SELECT 2 AS y) ON FALSE", {"non_null", "nullable"}},
+      {"SELECT x, y FROM (SELECT 1 AS x) RIGHT JOIN " + e + " ON FALSE", {"nullable", "non_null"}},
+      {"SELECT x, y FROM (SELECT 1 AS x) JOIN " + e + " ON TRUE", {"non_null", "non_null"}},
   };
   for (const auto& [sql, expected] : cases) EXPECT_EQ(nullabilities(sql), expected) << sql;
 }
@@ -216,10 +220,28 @@ TEST(FactsNullability, ColumnsGroupedUnderRollupHoldNullInSubtotals) {
       {"SELECT a AS n, id AS m FROM t GROUP BY ROLLUP(n), m", {"nullable", "non_null"}},
       {"SELECT x FROM (SELECT 1 AS x) AS d GROUP BY ROLLUP(x)", {"nullable"}},
       {"SELECT x AS y FROM (SELECT 1 AS x) AS d GROUP BY y, ROLLUP(z)", {"non_null"}},
+      // Grouped by position.
+      {"SELECT id, a, b FROM t GROUP BY ROLLUP(1, 2), 3", {"nullable", "nullable", "nullable"}},
+      {"SELECT id AS n, a FROM t GROUP BY CUBE(2), 1", {"non_null", "nullable"}},
+      {"SELECT id, a FROM t GROUP BY GROUPING SETS ((1), (2))", {"nullable", "nullable"}},
+      {"SELECT 'x', id, COUNT(*) FROM t GROUP BY 1, id WITH ROLLUP", {"nullable", "nullable", "non_null"},
+       DialectType::MySQL},
+      // A number inside an expression is a value, not a position.
+      {"SELECT id, a + 1 FROM t GROUP BY id, ROLLUP(a + 1)", {"non_null", "unknown"}},
       // The subtotals of an inner query reach the outer one.
       {"SELECT a FROM (SELECT a FROM t GROUP BY ROLLUP(a)) AS d", {"nullable"}},
   };
   for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema, c.dialect), c.expected) << c.sql;
+}
+
+TEST(FactsNullability, OracleReadsTheEmptyStringAsNull) {
+  const Case cases[] = {
+      {"SELECT '', N'', ' ', 'x', COALESCE(NULL, '') FROM dual", {"nullable", "nullable", "non_null", "non_null", "nullable"},
+       DialectType::Oracle},
+      {"SELECT '', N'' FROM dual", {"non_null", "non_null"}, DialectType::Generic},
+      {"SELECT '' AS e", {"non_null"}, DialectType::PostgreSQL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, nullptr, c.dialect), c.expected) << c.sql;
 }
 
 TEST(FactsNullability, RecordedSpansMakeAColumnUnknown) {
