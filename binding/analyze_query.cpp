@@ -281,8 +281,29 @@ bool put_star_projections(PyObject* dict, const std::vector<an::StarProjection>&
   return put(dict, "starProjections", list_of(stars, star_projection_dict));
 }
 
-// The set-operation facts are not collected yet: the key is there, and empty.
-bool put_set_operations(PyObject* dict) { return put(dict, "setOperations", PyList_New(0)); }
+PyObject* branch_dict(const an::SetOperationBranch& branch) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "index", PyLong_FromSize_t(branch.index)) ||
+      !put(dict.get(), "role", text(an::branch_role_text(branch.role))) ||
+      !put_projections(dict.get(), branch.projections))
+    return nullptr;
+  return dict.release();
+}
+
+PyObject* set_operation_dict(const an::SetOperationFact& operation) {
+  Ref dict = Ref::steal(PyDict_New());
+  PyObject* d = dict.get();
+  if (!d || !put(d, "kind", text(operation.kind)) || !put(d, "all", PyBool_FromLong(operation.all)) ||
+      !put(d, "distinct", PyBool_FromLong(operation.distinct)) ||
+      !put(d, "outputColumns", texts(operation.output_columns)) ||
+      !put(d, "branches", list_of(operation.branches, branch_dict)))
+    return nullptr;
+  return dict.release();
+}
+
+bool put_set_operations(PyObject* dict, const std::vector<an::SetOperationFact>& operations) {
+  return put(dict, "setOperations", list_of(operations, set_operation_dict));
+}
 
 PyObject* column_use_reference_dict(const an::ColumnUseReference& reference) {
   Ref dict = Ref::steal(PyDict_New());
@@ -324,7 +345,7 @@ PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
       !put(d, "cteFacts", list_of(analysis.cte_facts, cte_fact_dict)) || !put_projections(d, analysis.projections) ||
       !put_analysis_relations(d, "relations", analysis.relations) ||
       !put_analysis_relations(d, "baseTables", analysis.base_tables) ||
-      !put_star_projections(d, analysis.star_projections) || !put_set_operations(d) ||
+      !put_star_projections(d, analysis.star_projections) || !put_set_operations(d, analysis.set_operations) ||
       !put_column_uses(d, analysis.column_uses))
     return raise_conversion_error();
   return dict.release();

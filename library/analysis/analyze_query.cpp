@@ -10,7 +10,6 @@
 #include "analysis/nullability.h"
 #include "core/compound_builders.h"
 #include "core/text_map.h"
-#include "core/node_classification.h"
 #include "generator/core/generate_entries.h"
 #include "lineage/expand_wildcards.h"
 #include "optimizer/analysis_helpers.h"
@@ -100,12 +99,12 @@ std::shared_ptr<PreparedSchema> prepare_schema(std::shared_ptr<const semantic::V
 }
 
 // The analysed form A: qualified against the schema when there is one; a failure the analysis
-// can live with leaves A as it was.
-Result<ast::ExprPtr> qualified_form(ast::ExprPtr analysed, const optimizer::SchemaIndexLookup& lookup,
-                                    DialectType dialect) {
-  auto qualified = optimizer::qualify_for_analysis(copy_node(*analysed), lookup, dialect);
+// can live with leaves A as written (W is an unchanged copy of it).
+Result<ast::ExprPtr> qualified_form(ast::ExprPtr analysed, const ast::Expression& written,
+                                    const optimizer::SchemaIndexLookup& lookup, DialectType dialect) {
+  auto qualified = optimizer::qualify_for_analysis(std::move(analysed), lookup, dialect);
   if (qualified) return std::move(*qualified);
-  if (kQualificationFailureDropped[qualified.error().v.index()]) return analysed;
+  if (kQualificationFailureDropped[qualified.error().v.index()]) return copy_node(written);
   return std::unexpected<ErrorHandle>(
       SqlError::internal("query analysis qualification failed: " + qualified.error().display()));
 }
@@ -162,7 +161,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   std::optional<optimizer::SchemaIndexLookup> lookup;
   if (index) {
     lookup.emplace(*index);
-    auto qualified = qualified_form(std::move(analysed), *lookup, dialect);
+    auto qualified = qualified_form(std::move(analysed), *written, *lookup, dialect);
     if (!qualified) return std::move(qualified).failure();
     analysed = std::move(*qualified);
   }
@@ -190,6 +189,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   seen.clear();
   collect_base_tables(analysed_scope, state.schema, dialect, seen, result.base_tables);
   sort_base_tables(result.base_tables);
+  collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);
 
   QueryAnalysisContext uses;
   uses.guard = options.complexity_guard;

@@ -64,6 +64,7 @@ struct QueryAnalysis {
   std::vector<RelationFact> relations;
   std::vector<RelationFact> base_tables;
   std::vector<StarProjection> star_projections;
+  std::vector<SetOperationFact> set_operations;
   std::vector<ColumnUse> column_uses;
 };
 

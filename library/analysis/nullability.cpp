@@ -119,8 +119,8 @@ bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisS
   return introduced && entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
 }
 
-// The column names a query node gives, through the names written after a CTE or derived
-// table's name when there are any: they rename its outputs by position.
+// The names written after a CTE's or derived table's name: they rename its outputs by
+// position, whatever the body calls them. None when there are none.
 std::optional<Names> declared_column_names(const semantic::ScopeSource& source) {
   if (source.cte && !source.cte->columns.empty()) return source.cte->columns;
   const ast::Expression* item = source.expression;
@@ -146,6 +146,7 @@ class TableColumns {
       : context_(context), entry_(entry), empty_schema_(context.dialect) {}
 
   std::optional<Names> of(std::string_view name) {
+    if (!entry_.scope) return std::nullopt;
     if (!resolver_)
       resolver_.emplace(*entry_.scope, context_.schema ? *context_.schema : empty_schema_, false);
     auto columns = resolver_->get_source_columns(name);
@@ -178,26 +179,40 @@ std::optional<Names> output_names_of(const ProjectionNullabilityContext& context
   return tables.of(name);
 }
 
-// The one source of the scope that provides an unqualified column; none when a source's
-// names cannot be told, or when none or several provide it.
-std::optional<NamedSource> unqualified_provider(const ProjectionNullabilityContext& context,
-                                                const AnalysisScopeEntry& entry, const ast::Identifier& column) {
+using Providers = std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>;
+
+// Which source provides each output name of the entry's sources: none when a source's names
+// cannot be told.
+std::optional<Providers> collect_providers(const ProjectionNullabilityContext& context,
+                                           const AnalysisScopeEntry& entry) {
   TableColumns tables(context, entry);
-  std::optional<NamedSource> found;
-  bool several = false;
-  for (const auto& [name, source] : entry.scope->sources) {
+  Providers providers;
+  for (const auto& named : entry.scope->sources) {
+    const auto& [name, source] = named;
     // A CTE of the level's own WITH that no FROM item reads provides no column here.
     if (source.kind == semantic::SourceKind::Cte && !entry.from_names.contains(name)) continue;
     const std::optional<Names> names = output_names_of(context, entry, name, source, tables);
     if (!names) return std::nullopt;
-    if (std::none_of(names->begin(), names->end(),
-                     [&](const ast::Identifier& n) { return names_equal(context.dialect, n, column); }))
-      continue;
-    several = several || found.has_value();
-    found = NamedSource{name, &source};
+    for (const ast::Identifier& column : *names) {
+      const auto [slot, added] =
+          providers.try_emplace(semantic::normalize_identifier_text(column, context.dialect), &named);
+      if (!added && slot->second != &named) slot->second = nullptr;
+    }
   }
-  if (several) return std::nullopt;
-  return found;
+  return providers;
+}
+
+// The one source of the scope that provides an unqualified column; none when a source's
+// names cannot be told, or when none or several provide it.
+std::optional<NamedSource> unqualified_provider(ProjectionNullabilityContext& context, std::size_t scope_index,
+                                                const ast::Identifier& column) {
+  auto cached = context.unqualified_sources.find(scope_index);
+  if (cached == context.unqualified_sources.end())
+    cached = context.unqualified_sources.emplace(scope_index, collect_providers(context, context.entries[scope_index])).first;
+  if (!cached->second) return std::nullopt;
+  const auto found = cached->second->find(semantic::normalize_identifier_text(column, context.dialect));
+  if (found == cached->second->end() || !found->second) return std::nullopt;
+  return NamedSource{found->second->first, &found->second->second};
 }
 
 // The position of the only output named `name`.
@@ -256,7 +271,11 @@ N compute_output(ProjectionNullabilityContext& context, std::size_t scope_index,
     case K::Select: {
       const auto& projections = node->as<ast::Select>().expressions;
       if (output >= projections.size() || !projections[output]) return N::Unknown;
-      return expression_nullability(context, scope_index, *projections[output], depth + 1);
+      // Grouped under its output name (GROUP BY ROLLUP(alias)), the column holds NULL in subtotals.
+      const ast::Expression& projection = *projections[output];
+      if (projection.kind() == K::Alias && rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr))
+        return N::Nullable;
+      return expression_nullability(context, scope_index, projection, depth + 1);
     }
     case K::Union:
     case K::Intersect:
@@ -348,7 +367,7 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
   const AnalysisScopeEntry& entry = context.entries[scope_index];
   if (!entry.scope) return N::Unknown;
   const std::optional<NamedSource> found = qualifier ? find_source_by_introduced_name(context, entry, *qualifier)
-                                                     : unqualified_provider(context, entry, name);
+                                                     : unqualified_provider(context, scope_index, name);
   if (!found) return N::Unknown;
   if (supplies_nulls(context, entry, found->name)) return N::Nullable;
   const std::optional<std::size_t> backed = source_scope_of_name(context, entry, found->name, *found->source);

@@ -194,20 +194,40 @@ struct ProjectionRun {
   DialectType dialect;
   ProjectionNullabilityContext& state;
   lineage::LineageContext* lineage = nullptr;
+  lineage::ScopeIndex lineage_scope = 0;
 
-  lineage::LineageContext& lineage_context() {
-    if (lineage) return *lineage;
-    auto& cached = state.lineage_cache[&scope];
-    if (!cached) cached = lineage::build_lineage_context(scope, {}, dialect);
-    lineage = cached.get();
-    return *lineage;
+  // The scopes below the root (set-operation branches) are traced in the root's context: a
+  // context of their own would copy their whole subtree again, once per level of a chain.
+  void find_lineage_scope() {
+    const semantic::Scope* root = state.entries.empty() ? &scope : state.entries.front().scope;
+    auto& shared = state.lineage_cache[root];
+    if (!shared) shared = lineage::build_lineage_context(*root, {}, dialect);
+    if (root == &scope) {
+      lineage = shared.get();
+      lineage_scope = lineage->root;
+      return;
+    }
+    if (auto index = lineage::find_scope_index(*shared, scope)) {
+      lineage = shared.get();
+      lineage_scope = *index;
+      return;
+    }
+    auto& own = state.lineage_cache[&scope];
+    if (!own) own = lineage::build_lineage_context(scope, {}, dialect);
+    lineage = own.get();
+    lineage_scope = lineage->root;
+  }
+
+  Result<const lineage::LineageNode*> trace(ColumnTarget target) {
+    if (!lineage) find_lineage_scope();
+    return lineage::trace_output_column(*lineage, lineage_scope, target);
   }
 
   std::vector<ColumnReference> upstream(std::size_t position, const ast::Expression& x) {
     std::vector<ColumnReference> references;
-    auto node = lineage::trace_output_column(lineage_context(), ColumnTarget{std::uint64_t{position}});
+    auto node = trace(ColumnTarget{std::uint64_t{position}});
     // Past an unexpanded star output positions are not known; the star itself is found by name.
-    if (!node && is_star(x)) node = lineage::trace_output_column(lineage_context(), ColumnTarget{std::string("*")});
+    if (!node && is_star(x)) node = trace(ColumnTarget{std::string("*")});
     if (node) {
       lineage_leaf_references(**node, references);
       references = dedupe_column_references(std::move(references));

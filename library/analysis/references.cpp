@@ -51,7 +51,7 @@ std::optional<ColumnReference> leaf_reference(const LineageNode& leaf) {
   reference.table = source_qualified_table_name(leaf.source);
   switch (leaf.expression->kind()) {
     case K::Star:
-      reference.column = "*";
+      reference.column.assign(1, '*');
       reference.unqualified = true;
       reference.confidence =
           leaf.source_kind == SourceKind::Unknown ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;

@@ -153,6 +153,8 @@ def test_options_dialect_wins_unless_generic(m, options, dialect):
 REFUSED = [
     ("INSERT INTO t VALUES (1)", "TranspileError", "analyze_query requires a SELECT or set operation query"),
     ("UPDATE t SET a = 1", "TranspileError", "analyze_query requires a SELECT or set operation query"),
+    # Only one wrapper is looked through.
+    ("((SELECT a FROM t))", "TranspileError", "analyze_query requires a SELECT or set operation query"),
     ("SELECT 1; SELECT 2", "ParseError", "Expected 1 statement, found 2"),
     ("", "ParseError", "Expected 1 statement, found 0"),
     ("SELECT a FROM", "ParseError", ""),
@@ -169,6 +171,7 @@ def test_refused_statements(m, sql, error, message):
 SHAPES = [
     ("SELECT a FROM t", "select"),
     ("(SELECT a FROM t)", "select"),
+    ("PREPARE p AS SELECT a FROM t", "select"),
     ("SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) AS s", "select"),
     ("SELECT a FROM t UNION SELECT b FROM u", "set_operation"),
     ("SELECT a FROM t EXCEPT SELECT b FROM u", "set_operation"),
@@ -295,6 +298,8 @@ def test_type_hints(m):
 
 CONFIDENCES = [
     # (sql, schema, confidence of the first projection's upstream references)
+    ("SELECT id FROM a JOIN b", None, "unknown"),
+    ("SELECT id FROM a JOIN b", schema(a="id", b="id"), "ambiguous"),
     ("SELECT id FROM a JOIN b ON TRUE", None, "unknown"),
     ("SELECT id FROM a JOIN b ON TRUE", schema(a="id", b="id"), "ambiguous"),
     ("SELECT id FROM a JOIN b ON TRUE", schema(a="id", b="x"), "resolved"),
@@ -312,6 +317,12 @@ def test_upstream_confidence(m, sql, tables, confidence):
     assert first["upstream"] and {r["confidence"] for r in first["upstream"]} == {confidence}
 
 
+@pytest.mark.parametrize("tables, confidence", [(None, "unknown"), (schema(a="id", b="id"), "ambiguous")])
+def test_column_use_confidence_survives_qualification(m, tables, confidence):
+    (use,) = m.analyze_query("SELECT 1 FROM a JOIN b WHERE id > 1", {"schema": tables} if tables else None)["columnUses"]
+    assert [(r["column"], r["confidence"]) for r in use["references"]] == [("id", confidence)]
+
+
 def test_schema_missing_a_table_still_analyses_unqualified(m):
     result = m.analyze_query("SELECT a FROM t JOIN u ON t.x = u.x", {"schema": schema(t="a, x")})
     assert result["projections"][0]["name"] == "a"
@@ -320,6 +331,18 @@ def test_schema_missing_a_table_still_analyses_unqualified(m):
 def test_qualification_failure_that_ends_the_analysis(m):
     with pytest.raises(m.TranspileError, match="query analysis qualification failed: Unknown output column"):
         m.analyze_query("SELECT a FROM t GROUP BY 7", {"schema": schema(t="a")})
+
+
+def test_threads_sharing_a_schema_get_the_same_analysis(m):
+    import concurrent.futures
+
+    tables = schema(t="a!, b", u="b#, c")
+    sql = "SELECT t.a, u.c, COUNT(*) AS n FROM t LEFT JOIN u ON t.b = u.b WHERE u.c > 1 GROUP BY t.a, u.c"
+    expected = m.analyze_query(sql, {"schema": tables})
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(lambda _: m.analyze_query(sql, {"schema": tables}), range(200)))
+    assert all(result == expected for result in results)
+    assert [p["nullability"] for p in expected["projections"]] == ["non_null", "nullable", "non_null"]
 
 
 # ---- nullability --------------------------------------------------------------------------
@@ -394,6 +417,48 @@ def test_stars_expand_through_the_schema_and_ctes(m):
 
 
 # ---- set operations -------------------------------------------------------------------------
+
+SET_OPERATIONS = [
+    # (sql, [(kind, all, distinct, branch roles)]), in pre-order
+    ("SELECT a FROM t UNION ALL SELECT b FROM u", [("union", True, False, ["value", "value"])]),
+    ("SELECT a FROM t UNION SELECT b FROM u", [("union", False, False, ["value", "value"])]),
+    ("SELECT a FROM t UNION DISTINCT SELECT b FROM u", [("union", False, True, ["value", "value"])]),
+    ("SELECT a FROM t INTERSECT SELECT b FROM u", [("intersect", False, False, ["value", "filter"])]),
+    ("SELECT a FROM t EXCEPT SELECT b FROM u", [("except", False, False, ["value", "filter"])]),
+    ("(SELECT a FROM t UNION SELECT b FROM u) EXCEPT SELECT c FROM v",
+     [("except", False, False, ["value", "filter"]), ("union", False, False, ["value", "value"])]),
+    ("SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) AS s", []),
+]
+
+
+@pytest.mark.parametrize("sql, expected", SET_OPERATIONS)
+def test_set_operations(m, sql, expected):
+    operations = m.analyze_query(sql)["setOperations"]
+    got = [(o["kind"], o["all"], o["distinct"], [b["role"] for b in o["branches"]]) for o in operations]
+    assert got == expected
+    for operation in operations:
+        assert list(operation) == ["kind", "all", "distinct", "outputColumns", "branches"]
+        assert [b["index"] for b in operation["branches"]] == [0, 1]
+        assert list(operation["branches"][0]) == ["index", "role", "projections"]
+
+
+def test_set_operation_branches_have_their_own_projections(m):
+    (operation,) = m.analyze_query("SELECT a FROM t UNION ALL SELECT CAST(b AS INT) FROM u")["setOperations"]
+    assert operation["outputColumns"] == ["a"]
+    left, right = (b["projections"] for b in operation["branches"])
+    assert (left[0]["name"], left[0]["transformKind"]) == ("a", "direct")
+    assert (right[0]["transformKind"], right[0]["castType"]) == ("cast", "INT")
+    assert [r["table"] for r in right[0]["upstream"]] == ["u"]
+
+
+def test_set_operation_branches_read_the_statements_ctes(m):
+    result = m.analyze_query("WITH c AS (SELECT a FROM t) SELECT a FROM c UNION SELECT b FROM u")
+    (operation,) = result["setOperations"]
+    left, right = (b["projections"][0]["upstream"] for b in operation["branches"])
+    facts = [(r["sourceKind"], r["table"], r["column"], r["confidence"]) for r in left + right]
+    assert facts == [("table", "t", "a", "resolved"), ("table", "u", "b", "resolved")]
+    assert result["projections"][0]["upstream"] == left + right
+
 
 def test_set_operation_types_come_from_both_branches(m):
     (projection,) = projections(m, "SELECT 1 AS a UNION ALL SELECT CAST(2.5 AS DOUBLE)")

@@ -34,15 +34,15 @@ struct Analysed {
 };
 
 std::unique_ptr<Analysed> analyse(std::string_view sql, const semantic::ValidationSchema* schema,
-                                  DialectType dialect = DialectType::Generic) {
+                                  DialectType dialect = DialectType::Generic, bool qualify = true) {
   auto analysed = std::make_unique<Analysed>();
   auto parsed = parse_one_statement(sql, dialect, std::nullopt);
   EXPECT_TRUE(parsed.has_value()) << sql;
   if (!parsed) return analysed;
   analysed->tree = std::move(*parsed);
   analysed->index = schema ? semantic::build_schema_index(*schema, dialect) : semantic::SchemaIndex(dialect);
-  if (schema) {
-    analysed->columns = build_column_nullability_map(*schema);
+  if (schema) analysed->columns = build_column_nullability_map(*schema);
+  if (schema && qualify) {
     const optimizer::SchemaIndexLookup lookup(analysed->index);
     // A failed qualification leaves the statement as written, as analysis does.
     if (auto qualified = optimizer::qualify_for_analysis(ast::ExprPtr(analysed->tree), lookup, dialect))
@@ -60,8 +60,8 @@ std::unique_ptr<Analysed> analyse(std::string_view sql, const semantic::Validati
 }
 
 Texts nullabilities(std::string_view sql, const semantic::ValidationSchema* schema = nullptr,
-                    DialectType dialect = DialectType::Generic) {
-  auto analysed = analyse(sql, schema, dialect);
+                    DialectType dialect = DialectType::Generic, bool qualify = true) {
+  auto analysed = analyse(sql, schema, dialect, qualify);
   Texts out;
   if (!analysed->tree) return out;
   const ast::Expression& root = *semantic::scope_query_node(*analysed->tree);
@@ -168,6 +168,26 @@ TEST(FactsNullability, SchemaFlagsAndPrimaryKeys) {
   for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema), c.expected) << c.sql;
 }
 
+TEST(FactsNullability, UnqualifiedColumnsFindTheOneSourceThatHasThem) {
+  // As written, without qualification: the schema tells which source has the column.
+  const semantic::ValidationSchema schema = shop_schema();
+  const Case cases[] = {
+      {"SELECT a, b, id FROM t", {"non_null", "nullable", "non_null"}},
+      {"SELECT a, v FROM t, u", {"non_null", "non_null"}},
+      {"SELECT id FROM t, u", {"unknown"}},
+      {"SELECT zz FROM t", {"unknown"}},
+      {"SELECT a FROM t, unknown_table", {"unknown"}},
+      {"SELECT v FROM t LEFT JOIN u ON TRUE", {"nullable"}},
+      // One lookup per scope serves all its columns: names compare as the dialect folds them.
+      {"SELECT a, x, \"a\", \"A\", A FROM t, (SELECT 1 AS x) AS d",
+       {"non_null", "non_null", "non_null", "unknown", "non_null"}},
+      {"SELECT a, \"A\", \"a\" FROM t", {"non_null", "non_null", "unknown"}, DialectType::Snowflake},
+      // A source that gives a name twice is still one source; which output it means is unclear.
+      {"SELECT x, y, b FROM (SELECT 1 AS x, NULL AS x, 2 AS y) AS d, t", {"unknown", "non_null", "nullable"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema, c.dialect, false), c.expected) << c.sql;
+}
+
 TEST(FactsNullability, OuterJoinsOverrideTheSchema) {
   const semantic::ValidationSchema schema = shop_schema();
   const Case cases[] = {
@@ -190,6 +210,12 @@ TEST(FactsNullability, ColumnsGroupedUnderRollupHoldNullInSubtotals) {
       {"SELECT t.id, a FROM t GROUP BY GROUPING SETS ((t.id), (a))", {"nullable", "nullable"}},
       {"SELECT CAST(a AS TEXT), COALESCE(a, 0) FROM t GROUP BY ROLLUP(a)", {"nullable", "non_null"}},
       {"SELECT id, a FROM t GROUP BY id, a WITH ROLLUP", {"nullable", "nullable"}, DialectType::MySQL},
+      // HANA reads the constructs as nodes of their own.
+      {"SELECT id, a FROM t GROUP BY id, ROLLUP(a)", {"non_null", "nullable"}, DialectType::HANA},
+      // Grouped by its output name, or through a derived table without a schema.
+      {"SELECT a AS n, id AS m FROM t GROUP BY ROLLUP(n), m", {"nullable", "non_null"}},
+      {"SELECT x FROM (SELECT 1 AS x) AS d GROUP BY ROLLUP(x)", {"nullable"}},
+      {"SELECT x AS y FROM (SELECT 1 AS x) AS d GROUP BY y, ROLLUP(z)", {"non_null"}},
       // The subtotals of an inner query reach the outer one.
       {"SELECT a FROM (SELECT a FROM t GROUP BY ROLLUP(a)) AS d", {"nullable"}},
   };
@@ -217,16 +243,30 @@ TEST(FactsNullability, DeepNestingIsBoundedNotFollowed) {
 
 TEST(FactsNullability, DeepStatementsWithTheGuardOffDoNotOverflow) {
   const ComplexityGuardOptions off{};
-  const std::string sql = nested_derived_tables(6000);
-  auto parsed = parse_one_statement(sql, DialectType::Generic, off);
-  ASSERT_TRUE(parsed.has_value());
-  const semantic::Scope scope = semantic::build_scope(**parsed);
-  ProjectionNullabilityContext state;
-  register_analysis_scopes(state, scope);
-  EXPECT_EQ(state.entries.size(), 6001u);
-  EXPECT_EQ(output_nullability(state, 0, 0, 0), Nullability::Unknown);
-  // Every scope answers from the bottom up: the innermost levels are within the bound.
-  EXPECT_EQ(output_nullability(state, 5990, 0, 0), Nullability::NonNull);
+  std::string unions = "SELECT 1 AS a";
+  for (int i = 1; i < 20000; ++i) unions += " UNION ALL SELECT " + std::to_string(i);
+  struct Case {
+    std::string sql;
+    std::size_t entries;
+    std::size_t near_bottom;  // an entry a few levels above the innermost query
+  };
+  const Case cases[] = {
+      {nested_derived_tables(6000), 6001, 5990},
+      // Left-deep, registered left branch first: entries 0 to 19998 are the set operations,
+      // outermost first, then the innermost SELECTs and the right branches.
+      {unions, 39999, 19990},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_one_statement(c.sql, DialectType::Generic, off);
+    ASSERT_TRUE(parsed.has_value());
+    const semantic::Scope scope = semantic::build_scope(**parsed);
+    ProjectionNullabilityContext state;
+    register_analysis_scopes(state, scope);
+    EXPECT_EQ(state.entries.size(), c.entries);
+    EXPECT_EQ(output_nullability(state, 0, 0, 0), Nullability::Unknown);
+    // Every scope answers from where it stands: the innermost levels are within the bound.
+    EXPECT_EQ(output_nullability(state, c.near_bottom, 0, 0), Nullability::NonNull);
+  }
 }
 
 TEST(FactsNullability, AnswersAreMemoizedPerScopeAndOutput) {

@@ -44,6 +44,9 @@ TEST(FactsTransformFunctions, RecognisedCallsGiveNameLiteralsAndColumns) {
   };
   const Case cases[] = {
       {"SELECT DATE_TRUNC('month', ts) FROM t", "DATE_TRUNC", {"month"}, {"t.ts"}},
+      {"SELECT DATE_TRUNC('month', ts) FROM t", "DATE_TRUNC", {"month"}, {"t.ts"}, DialectType::PostgreSQL},
+      // A call's literal keeps its text as written.
+      {"SELECT DATE_TRUNC('MONTH', ts) FROM t", "DATE_TRUNC", {"MONTH"}, {"t.ts"}, DialectType::Snowflake},
       {"SELECT FOO(a, 'x', 1, TRUE, NULL, b) FROM t", "FOO", {"x", "1", "true", "NULL"}, {"t.a", "t.b"}},
       {"SELECT EXTRACT(DAY FROM ts) FROM t", "EXTRACT", {"day"}, {"t.ts"}},
       // SUM, MAX and the like have node kinds of their own and are not calls.
