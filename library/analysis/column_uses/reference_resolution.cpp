@@ -143,6 +143,7 @@ bool is_star(const ast::Expression& expression) {
 
 // A table reference is uncertain when the schema lists the table without the column.
 void check_table_references(const QueryAnalysisContext& context, References& references) {
+  if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
     auto table = context.schema_index->resolve_table(*reference.table);
