@@ -15,7 +15,8 @@ namespace {
 using K = ast::Kind;
 
 const ast::Expression* through_subqueries(const ast::Expression* node) {
-  while (node && node->kind() == K::Subquery && node->as<ast::Subquery>().this_) node = node->as<ast::Subquery>().this_.get();
+  while (node && node->kind() == K::Subquery && node->as<ast::Subquery>().this_)
+    node = node->as<ast::Subquery>().this_.get();
   return node;
 }
 
@@ -144,7 +145,8 @@ std::optional<std::optional<std::string>> star_qualifier(const ast::Expression& 
   return std::nullopt;
 }
 
-bool star_covers(const std::optional<std::string>& qualifier, std::string_view name, const semantic::ScopeSource& source) {
+bool star_covers(const std::optional<std::string>& qualifier, std::string_view name,
+                 const semantic::ScopeSource& source) {
   if (!qualifier) return true;
   if (ascii_iequals(*qualifier, name)) return true;
   if (source.alias && ascii_iequals(*qualifier, *source.alias)) return true;
@@ -154,9 +156,7 @@ bool star_covers(const std::optional<std::string>& qualifier, std::string_view n
 
 }  // namespace
 
-std::string_view branch_role_text(BranchRole role) noexcept {
-  return role == BranchRole::Filter ? "filter" : "value";
-}
+std::string_view branch_role_text(BranchRole role) noexcept { return role == BranchRole::Filter ? "filter" : "value"; }
 
 void collect_cte_names(const ast::Expression& query, std::vector<std::string>& out, TextSet& seen) {
   const ast::Expression* node = through_subqueries(&query);

@@ -96,7 +96,8 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
   column_use.expression_path = walk.path;
   column_use.expression_sql = expression_sql_for_dialect(context, *recorded);
   column_use.span = optimizer::reference_position(*recorded);
-  column_use.references = record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
+  column_use.references =
+      record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
   context.column_uses.push_back(std::move(column_use));
 }
 
@@ -107,8 +108,8 @@ void visit_column_use_path(const ColumnUseWalk& walk, const ChildPath& path, con
   if (const std::optional<ColumnUseContext> use = classify(walk, path)) record_use(walk, path, child, *use);
   // Each query below is a scope of its own, walked there.
   if (is_walked_as_scope(child.kind())) return;
-  const ColumnUseWalk inner{walk.path,    end,         false, walk.set_operation_filter, &child,
-                            walk.scope, walk.context, walk.enclosing};
+  const ColumnUseWalk inner{walk.path, end,        false,        walk.set_operation_filter,
+                            &child,    walk.scope, walk.context, walk.enclosing};
   with_stack_growth([&] { walk_column_uses(inner); });
 }
 

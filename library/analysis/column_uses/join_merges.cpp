@@ -47,7 +47,9 @@ class LeftColumns {
     }
     return determined_;
   }
-  bool has(std::string_view column) const { return names_.contains(semantic::normalize_identifier_name(column, dialect_)); }
+  bool has(std::string_view column) const {
+    return names_.contains(semantic::normalize_identifier_name(column, dialect_));
+  }
 
  private:
   DialectType dialect_;
@@ -67,7 +69,8 @@ std::vector<MergedColumn> natural_merged_columns(const semantic::SourceColumns& 
   std::vector<MergedColumn> merged;
   for (const semantic::SourceColumn& column : right)
     if (left.has(column.name)) merged.push_back({column.name, {}});
-  std::stable_sort(merged.begin(), merged.end(), [](const MergedColumn& a, const MergedColumn& b) { return a.name < b.name; });
+  std::stable_sort(merged.begin(), merged.end(),
+                   [](const MergedColumn& a, const MergedColumn& b) { return a.name < b.name; });
   auto last = std::unique(merged.begin(), merged.end(), [&](const MergedColumn& a, const MergedColumn& b) {
     return semantic::names_equal_for_dialect(dialect, a.name, b.name);
   });
@@ -134,11 +137,13 @@ void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& se
   std::vector<std::string> visible;
   if (select.from)
     for (const ast::ExprPtr& item : select.from->expressions)
-      if (auto name = item ? optimizer::introduced_source_name(*item) : std::nullopt) visible.push_back(std::move(*name));
+      if (auto name = item ? optimizer::introduced_source_name(*item) : std::nullopt)
+        visible.push_back(std::move(*name));
   LeftColumns left(record.dialect());
   for (std::size_t i = 0; i < select.joins.size(); ++i) {
     const ast::Join& join = select.joins[i];
-    const std::optional<std::string> target = join.this_ ? optimizer::introduced_source_name(*join.this_) : std::nullopt;
+    const std::optional<std::string> target =
+        join.this_ ? optimizer::introduced_source_name(*join.this_) : std::nullopt;
     const bool natural = is_natural(join.kind);
     if (natural || !join.using_.empty()) {
       std::vector<MergedColumn> merged;

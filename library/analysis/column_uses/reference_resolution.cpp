@@ -86,7 +86,8 @@ References merged_column_references(QueryAnalysisContext& context, ScopeAnalysis
                                     const std::vector<std::string_view>& providers, std::string_view column,
                                     std::optional<SpanPosition> span) {
   References out;
-  for (std::string_view provider : providers) append(out, traced_references(context, record, provider, column, span, true));
+  for (std::string_view provider : providers)
+    append(out, traced_references(context, record, provider, column, span, true));
   return out;
 }
 
@@ -142,13 +143,15 @@ bool is_star(const ast::Expression& expression) {
 
 // A table reference is uncertain when the schema lists the table without the column.
 void check_table_references(const QueryAnalysisContext& context, References& references) {
+  if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
     auto table = context.schema_index->resolve_table(*reference.table);
     if (!table) continue;
-    const bool listed = std::any_of((*table)->column_names.begin(), (*table)->column_names.end(), [&](const std::string& name) {
-      return name == "*" || semantic::names_equal_for_dialect(context.dialect, name, reference.column);
-    });
+    const bool listed =
+        std::any_of((*table)->column_names.begin(), (*table)->column_names.end(), [&](const std::string& name) {
+          return name == "*" || semantic::names_equal_for_dialect(context.dialect, name, reference.column);
+        });
     if (!listed) reference.confidence = ReferenceConfidence::Unknown;
   }
 }
@@ -261,7 +264,8 @@ std::optional<References> resolve_in_record(QueryAnalysisContext& context, Scope
   }
   const std::vector<std::size_t> open = visible_open_sources(record, join, 2);
   if (providers.size() == 1) {
-    const bool only_provider = open.empty() || (open.size() == 1 && record.source_name(open.front()) == providers.front());
+    const bool only_provider =
+        open.empty() || (open.size() == 1 && record.source_name(open.front()) == providers.front());
     if (!only_provider) return one(shaped_reference(Shape::Open, column, span));
     return traced_references(context, record, providers.front(), name, span, true);
   }
@@ -329,7 +333,8 @@ std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& c
     if (auto references = output_alias_references(context, at, column, use, span)) return std::move(*references);
   if (auto references = resolve_in_record(context, at.record, at.join, column, span)) return std::move(*references);
   for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
-    if (auto references = resolve_in_record(context, *outer->record, kNone, column, span)) return std::move(*references);
+    if (auto references = resolve_in_record(context, *outer->record, kNone, column, span))
+      return std::move(*references);
   return one(shaped_reference(Shape::Unresolved, column, span));
 }
 

@@ -33,7 +33,8 @@ SharedLineage::SharedLineage(const semantic::Scope& analysed, DialectType dialec
   context_->root = lineage::flatten_scope_tree(*context_, analysed);
   number_scopes(analysed, scopes_);
   // The numbering follows the flattening; should they ever part, no scope is shared.
-  if (scopes_.size() != context_->scopes.size() || scopes_.back()->expression != context_->entry(context_->root).scope.expression) {
+  if (scopes_.size() != context_->scopes.size() ||
+      scopes_.back()->expression != context_->entry(context_->root).scope.expression) {
     scopes_.clear();
     return;
   }

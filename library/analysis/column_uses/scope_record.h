@@ -148,7 +148,7 @@ std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& c
 // ---- the walk of one scope's node ----
 
 struct ColumnUseWalk {
-  std::string& path;           // the path text buffer; the walk's prefix is its first `prefix` bytes
+  std::string& path;  // the path text buffer; the walk's prefix is its first `prefix` bytes
   std::size_t prefix = 0;
   bool top = false;
   bool set_operation_filter = false;

@@ -40,8 +40,8 @@ const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const s
     return std::any_of(written.sources.begin(), written.sources.end(),
                        [&](const auto& entry) { return scope.sources.find(entry.first) != nullptr; });
   };
-  const bool parenthesized = written.expression && written.expression->kind() == K::Subquery &&
-                             !written.expression->as<ast::Subquery>().alias;
+  const bool parenthesized =
+      written.expression && written.expression->kind() == K::Subquery && !written.expression->as<ast::Subquery>().alias;
   while (parenthesized && !written.sources.empty() && at->expression && at->expression->kind() == K::Select &&
          at->sources.size() == 1 && at->sources.begin()->second.kind == semantic::SourceKind::DerivedTable &&
          at->derived_table_scopes.size() == 1 && !shares_a_source(*at))
@@ -49,7 +49,7 @@ const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const s
   return *at;
 }
 
-// The lineage a scope traces in, and the CTE scopes its children inherit.
+// Where a scope traces: from its place in the shared arena, or alone.
 ScopeLineage lineage_for(SharedLineage& shared, const semantic::Scope& analysed,
                          const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect) {
   if (auto root = shared.index_of(analysed)) return ScopeLineage(shared, *root, shared.visible_from(*root, inherited));

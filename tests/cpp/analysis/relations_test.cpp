@@ -194,3 +194,36 @@ TEST(SetOperations, AreListedInPreOrderLeftBeforeRight) {
 
 }  // namespace
 }  // namespace trelvane::analysis::test
+
+namespace trelvane::analysis::test {
+namespace {
+
+TEST(DeepQueries, RelationsCteNamesAndTablesOfDeepNestingAreCollected) {
+  constexpr int kDepth = 3000;
+  std::string chain = "SELECT a FROM t0";
+  for (int i = 1; i < kDepth; ++i) chain += " UNION SELECT a FROM t" + std::to_string(i);
+  std::string nested = "SELECT 1";
+  for (int i = 0; i < kDepth; ++i) nested = "WITH c" + std::to_string(i) + " AS (" + nested + ") SELECT * FROM c" + std::to_string(i);
+  {
+    ast::ExprPtr query = parse(chain, DialectType::Generic, unlimited_guard());
+    const semantic::Scope scope = semantic::build_scope(*query);
+    std::vector<RelationFact> relations, tables;
+    TextSet seen, seen_tables;
+    collect_relations(scope, nullptr, DialectType::Generic, seen, relations);
+    collect_base_tables(scope, nullptr, DialectType::Generic, seen_tables, tables);
+    EXPECT_EQ(relations.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(tables.size(), static_cast<std::size_t>(kDepth));
+  }
+  {
+    ast::ExprPtr query = parse(nested, DialectType::Generic, unlimited_guard());
+    std::vector<std::string> names;
+    TextSet seen;
+    collect_cte_names(*query, names, seen);
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(names.front(), "c" + std::to_string(kDepth - 1));
+    EXPECT_EQ(names.back(), "c0");
+  }
+}
+
+}  // namespace
+}  // namespace trelvane::analysis::test

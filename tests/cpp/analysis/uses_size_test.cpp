@@ -74,3 +74,25 @@ TEST(DeepStatements, NestedSubqueriesEachGetTheirScopePath) {
 
 }  // namespace
 }  // namespace trelvane::analysis::test
+
+namespace trelvane::analysis::test {
+namespace {
+
+TEST(DeepStatements, ALongExceptChainRecordsEveryFilteringBranch) {
+  constexpr std::size_t kBranches = 3000;
+  std::string sql = "SELECT a FROM t WHERE a = 0";
+  for (std::size_t i = 1; i < kBranches; ++i) sql += " EXCEPT SELECT a FROM t WHERE a = " + std::to_string(i);
+  auto analysis = analyse(sql, std::vector<TableColumns>{{"t", {"a"}}}, DialectType::Generic, unlimited_guard());
+  const auto& uses = analysis->context.column_uses;
+  // Every branch filters on a; every right branch also filters the rows with its projection.
+  ASSERT_EQ(uses.size(), 2 * kBranches - 1);
+  std::string leftmost = "root";
+  for (std::size_t i = 1; i < kBranches; ++i) leftmost += ".branches[0]";
+  // Pre-order: the leftmost operand's filter first, the last operand's use last.
+  EXPECT_TRUE(use_text(uses.front()) == "filter " + leftmost + " where_clause.this: a = 0");
+  EXPECT_EQ(use_text(uses.back()), "filter root.branches[1] where_clause.this: a = 2999");
+  for (const ColumnUse& use : uses) EXPECT_EQ(reference_texts(use).size(), 1u) << use_text(use);
+}
+
+}  // namespace
+}  // namespace trelvane::analysis::test
