@@ -186,6 +186,10 @@ TEST(FactsNullability, UnqualifiedColumnsFindTheOneSourceThatHasThem) {
       {"SELECT a, x, \"a\", \"A\", A FROM t, (SELECT 1 AS x) AS d",
        {"non_null", "non_null", "non_null", "unknown", "non_null"}},
       {"SELECT a, \"A\", \"a\" FROM t", {"non_null", "non_null", "unknown"}, DialectType::Snowflake},
+      // Qualifiers in another case than the FROM item find it where the dialect folds the case;
+      // an alias hides the table's name.
+      {"SELECT T.a, U.v, Q.v, qQ.v, \"T\".a FROM t, u AS Qq", {"non_null", "unknown", "unknown", "non_null", "unknown"}},
+      {"SELECT t.a, T.b, \"T\".a, \"t\".a FROM T", {"non_null", "nullable", "non_null", "unknown"}, DialectType::Snowflake},
       // A source that gives a name twice is still one source; which output it means is unclear.
       {"SELECT x, y, b FROM (SELECT 1 AS x, NULL AS x, 2 AS y) AS d, t", {"unknown", "non_null", "nullable"}},
   };
