@@ -74,21 +74,22 @@ semantic::ValidationSchema joins_schema(int n) {
   return schema;
 }
 
-// v0 .. v(n-1) unqualified, and a column of a source that is not there: qualification fails
-// and the statement is analysed as written.
-std::string unqualified_joins_sql(int n) {
+// v0 .. v(n-1) unqualified, or qualified in another case than the tables are written in
+// (T0.v0, ...), and a column of a source that is not there: qualification fails and the
+// statement is analysed as written.
+std::string unqualified_joins_sql(int n, bool qualified) {
   std::string sql = "SELECT nowhere.k";
-  for (int i = 0; i < n; ++i) sql += ", v" + std::to_string(i);
+  for (int i = 0; i < n; ++i) sql += ", " + (qualified ? "T" + std::to_string(i) + "." : std::string()) + "v" + std::to_string(i);
   sql += " FROM t0";
   for (int i = 1; i < n; ++i) sql += " JOIN t" + std::to_string(i) + " ON TRUE";
   return sql;
 }
 
-double failed_qualification_us(int rounds, int n) {
+double failed_qualification_us(int rounds, int n, bool qualified) {
   const semantic::ValidationSchema schema = joins_schema(n);
   semantic::SchemaIndex index = semantic::build_schema_index(schema, DialectType::Generic);
   const analysis::ColumnNullabilityMap columns = analysis::build_column_nullability_map(schema);
-  const std::string sql = unqualified_joins_sql(n);
+  const std::string sql = unqualified_joins_sql(n, qualified);
   if (optimizer::qualify_for_analysis(parse(sql), optimizer::SchemaIndexLookup(index), DialectType::Generic)) {
     std::fprintf(stderr, "qualification was expected to fail\n");
     std::exit(1);
@@ -115,9 +116,11 @@ int main(int argc, char** argv) {
   for (int n : {1000, 2000, 4000, 8000})
     std::printf("%8d %16.3f %16.3f\n", n, arena_and_nullability_us(rounds, joins_sql(n)) / n,
                 arena_and_nullability_us(rounds, ctes_sql(n)) / n);
-  std::printf("\nqualification failed, unqualified columns:\n%8s %16s %16s\n", "joins", "us/join", "ms");
+  std::printf("\nqualification failed:\n%8s %16s %16s %16s %16s\n", "joins", "us/join", "ms", "T<i>.v us/join",
+              "T<i>.v ms");
   for (int n : {500, 1000, 2000}) {
-    const double us = failed_qualification_us(rounds, n);
-    std::printf("%8d %16.3f %16.3f\n", n, us / n, us / 1000);
+    const double bare = failed_qualification_us(rounds, n, false);
+    const double qualified = failed_qualification_us(rounds, n, true);
+    std::printf("%8d %16.3f %16.3f %16.3f %16.3f\n", n, bare / n, bare / 1000, qualified / n, qualified / 1000);
   }
 }

@@ -500,9 +500,14 @@ std::optional<std::vector<ast::Identifier>> source_output_names(const Projection
 std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullabilityContext& context,
                                                           const AnalysisScopeEntry& entry,
                                                           const ast::Identifier& qualifier) {
-  // Qualification writes the source's own name: found as written, it is the source. Another name
-  // equal to it only when normalized would have been refused as a duplicate alias.
-  if (const auto exact = entry.from_names.find(qualifier.name.str()); exact != entry.from_names.end()) {
+  // Qualification writes the source's own name: found as written, it is the source; so is the
+  // name written in lower or upper case, as names commonly differ when the query is analysed as
+  // written. Another name equal to it only when normalized would have been refused as a
+  // duplicate alias. Other spellings are looked for among all the names.
+  const std::string written = qualifier.name.str();
+  for (const std::string& key : {written, ascii_lowercase(written), ascii_uppercase(written)}) {
+    const auto exact = entry.from_names.find(key);
+    if (exact == entry.from_names.end()) continue;
     const ast::Identifier* introduced = introduced_name(*exact->second);
     const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
     if (introduced && source && names_equal(context.dialect, *introduced, qualifier))

@@ -186,6 +186,10 @@ TEST(FactsNullability, UnqualifiedColumnsFindTheOneSourceThatHasThem) {
       {"SELECT a, x, \"a\", \"A\", A FROM t, (SELECT 1 AS x) AS d",
        {"non_null", "non_null", "non_null", "unknown", "non_null"}},
       {"SELECT a, \"A\", \"a\" FROM t", {"non_null", "non_null", "unknown"}, DialectType::Snowflake},
+      // Qualifiers in another case than the FROM item find it where the dialect folds the case;
+      // an alias hides the table's name.
+      {"SELECT T.a, U.v, Q.v, qQ.v, \"T\".a FROM t, u AS Qq", {"non_null", "unknown", "unknown", "non_null", "unknown"}},
+      {"SELECT t.a, T.b, \"T\".a, \"t\".a FROM T", {"non_null", "nullable", "non_null", "unknown"}, DialectType::Snowflake},
       // A source that gives a name twice is still one source; which output it means is unclear.
       {"SELECT x, y, b FROM (SELECT 1 AS x, NULL AS x, 2 AS y) AS d, t", {"unknown", "non_null", "nullable"}},
   };
@@ -288,6 +292,45 @@ TEST(FactsNullability, DeepStatementsWithTheGuardOffDoNotOverflow) {
     EXPECT_EQ(output_nullability(state, 0, 0, 0), Nullability::Unknown);
     // Every scope answers from where it stands: the innermost levels are within the bound.
     EXPECT_EQ(output_nullability(state, c.near_bottom, 0, 0), Nullability::NonNull);
+  }
+}
+
+std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string sql;
+  for (int i = 0; i < levels; ++i) sql += open;
+  sql += inner;
+  for (int i = 0; i < levels; ++i) sql += close;
+  return sql;
+}
+
+TEST(FactsNullability, HundredThousandLevelsWithTheGuardOffAreBoundedOnTheStack) {
+  constexpr int kLevels = 100000;
+  struct Case {
+    std::string sql;
+    std::size_t entries;
+    Nullability answer;
+  };
+  const Case cases[] = {
+      {"SELECT " + nested(kLevels, "(", "1", ")"), 1, Nullability::Unknown},
+      {"SELECT " + nested(kLevels, "COALESCE(NULL, ", "1", ")"), 1, Nullability::Unknown},
+      {"SELECT " + nested(kLevels, "CAST(", "NULL", " AS INT)"), 1, Nullability::Unknown},
+      // Scalar subqueries this deep take the parser long; EXISTS below nests 100,000 of them.
+      {"SELECT " + nested(10000, "(SELECT ", "1", ")"), 10001, Nullability::Unknown},
+      {nested(kLevels, "SELECT x FROM (", "SELECT 1 AS x", ") AS d"), kLevels + 1, Nullability::Unknown},
+      {nested(kLevels, "WITH c AS (", "SELECT 1 AS x", ") SELECT x FROM c"), kLevels + 1, Nullability::Unknown},
+      {"SELECT 1 AS x WHERE " + nested(kLevels, "EXISTS (SELECT 1 WHERE ", "TRUE", ")"), kLevels + 1,
+       Nullability::NonNull},
+      {"SELECT a FROM t GROUP BY ROLLUP(" + nested(kLevels, "(", "a", ")") + ")", 1, Nullability::Nullable},
+      {"SELECT 1 AS a FROM t GROUP BY ROLLUP(" + nested(kLevels, "(", "1", ")") + ")", 1, Nullability::Nullable},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_one_statement(c.sql, DialectType::Generic, ComplexityGuardOptions{});
+    ASSERT_TRUE(parsed.has_value()) << c.sql.substr(0, 60);
+    const semantic::Scope scope = semantic::build_scope(**parsed);
+    ProjectionNullabilityContext state;
+    register_analysis_scopes(state, scope);
+    EXPECT_EQ(state.entries.size(), c.entries) << c.sql.substr(0, 60);
+    EXPECT_EQ(output_nullability(state, 0, 0, 0), c.answer) << c.sql.substr(0, 60);
   }
 }
 

@@ -2,6 +2,7 @@
 // column arguments, and the unit texts of the date functions.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,40 @@ TEST(FactsTransformFunctions, TheWalkVisitsEveryNodeInPreOrder) {
   Texts names;
   while (const ast::Expression* node = next_transform_candidate(walk)) names.push_back(node->as<ast::Function>().name);
   EXPECT_EQ(names, (Texts{"FOO", "BAR", "BAZ", "QUX"}));
+}
+
+std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string sql;
+  for (int i = 0; i < levels; ++i) sql += open;
+  sql += inner;
+  for (int i = 0; i < levels; ++i) sql += close;
+  return sql;
+}
+
+TEST(FactsTransformFunctions, HundredThousandLevelsWithTheGuardOffAreWalkedWithoutRecursion) {
+  constexpr int kLevels = 100000;
+  struct Case {
+    std::string sql;
+    std::optional<std::string> name;
+    Texts columns;
+  };
+  const Case cases[] = {
+      {"SELECT " + nested(kLevels, "(", "DATE_TRUNC('month', ts)", ")") + " FROM t", "DATE_TRUNC", {"t.ts"}},
+      {"SELECT FOO(" + nested(kLevels, "(", "a + b", ")") + ", 'x') FROM t", "FOO", {"t.a", "t.b"}},
+      {"SELECT " + nested(kLevels, "FOO(", "a", ")") + " FROM t", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_one_statement(c.sql, DialectType::Generic, ComplexityGuardOptions{});
+    ASSERT_TRUE(parsed.has_value());
+    const semantic::Scope scope = semantic::build_scope(**parsed);
+    auto function = single_transform_function(*(*parsed)->as<ast::Select>().expressions.at(0), scope, DialectType::Generic);
+    ASSERT_EQ(function.has_value(), c.name.has_value()) << c.sql.substr(0, 40);
+    if (!function) continue;
+    EXPECT_EQ(function->name, *c.name);
+    Texts columns;
+    for (const ColumnReference& r : function->column_args) columns.push_back(r.table.value_or("-") + "." + r.column);
+    EXPECT_EQ(columns, c.columns);
+  }
 }
 
 TEST(FactsTransformFunctions, DatePartTexts) {
