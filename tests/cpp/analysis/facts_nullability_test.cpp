@@ -398,6 +398,11 @@ TEST(FactsAnalysisScopes, NullSupplyingSourcesFollowTheJoinKinds) {
       {"SELECT 1 FROM a LEFT JOIN (SELECT 1 AS x) AS Sub ON TRUE LEFT JOIN \"Q\" ON TRUE", {"Q", "sub"}},
   };
   for (const auto& [sql, expected] : cases) EXPECT_EQ(sorted(registered(sql)->state.entries[0].null_supplying), expected) << sql;
+  // DuckDB pads the shorter side of a positional join with NULLs.
+  EXPECT_EQ(sorted(registered("SELECT 1 FROM a, b POSITIONAL JOIN c JOIN d ON TRUE", DialectType::DuckDB)
+                       ->state.entries[0]
+                       .null_supplying),
+            (Texts{"a", "b", "c"}));
 }
 
 TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {
