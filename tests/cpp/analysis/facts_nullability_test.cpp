@@ -238,6 +238,16 @@ TEST(FactsNullability, ColumnsGroupedUnderRollupHoldNullInSubtotals) {
   for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema, c.dialect), c.expected) << c.sql;
 }
 
+TEST(FactsNullability, ACastGivesItsDefaultWhenConversionFails) {
+  const Case cases[] = {
+      {"SELECT CAST('x' AS NUMBER DEFAULT NULL ON CONVERSION ERROR), CAST('1' AS NUMBER DEFAULT 0 ON CONVERSION ERROR), "
+       "CAST('1' AS NUMBER DEFAULT d ON CONVERSION ERROR), CAST(NULL AS NUMBER DEFAULT 0 ON CONVERSION ERROR) FROM dual",
+       {"nullable", "non_null", "unknown", "nullable"},
+       DialectType::Oracle},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, nullptr, c.dialect), c.expected) << c.sql;
+}
+
 TEST(FactsNullability, OracleReadsTheEmptyStringAsNull) {
   const Case cases[] = {
       {"SELECT '', N'', ' ', 'x', COALESCE(NULL, '') FROM dual", {"nullable", "nullable", "non_null", "non_null", "nullable"},
