@@ -16,10 +16,12 @@ namespace {
 using K = ast::Kind;
 using JK = ast::JoinKind;
 
-// Joins whose own side may be filled with NULLs, and those whose earlier sources may be.
-constexpr std::array kNullsOwnSide = {JK::Left,       JK::Full,    JK::Outer,       JK::NaturalLeft, JK::NaturalFull,
-                                      JK::OuterApply, JK::AsOfLeft, JK::LeftLateral, JK::LeftArray};
-constexpr std::array kNullsEarlierSides = {JK::Right, JK::Full, JK::Outer, JK::NaturalRight, JK::NaturalFull, JK::AsOfRight};
+// Joins whose own side may be filled with NULLs, and those whose earlier sources may be. A
+// positional join pads the shorter side with NULLs, whichever it is.
+constexpr std::array kNullsOwnSide = {JK::Left,       JK::Full,     JK::Outer,       JK::NaturalLeft, JK::NaturalFull,
+                                      JK::OuterApply, JK::AsOfLeft, JK::LeftLateral, JK::LeftArray,   JK::Positional};
+constexpr std::array kNullsEarlierSides = {JK::Right,       JK::Full,      JK::Outer,     JK::NaturalRight,
+                                           JK::NaturalFull, JK::AsOfRight, JK::Positional};
 
 template <std::size_t N>
 bool is_one_of(const std::array<JK, N>& kinds, JK kind) {

@@ -367,11 +367,16 @@ const ast::Expression* wrapped(const ast::Expression& node, bool& is_wrapper) {
   is_wrapper = true;
   switch (node.kind()) {
     case K::Alias: return node.as<ast::Alias>().this_.get();
-    case K::Cast: return node.as<ast::Cast>().this_.get();
+    case K::Cast:
+      // A cast with a value for failed conversions gives that value at times.
+      if (node.as<ast::Cast>().default_) break;
+      return node.as<ast::Cast>().this_.get();
     case K::Paren: return node.as<ast::Paren>().this_.get();
     case K::Annotated: return node.as<ast::Annotated>().this_.get();
-    default: is_wrapper = false; return nullptr;
+    default: break;
   }
+  is_wrapper = false;
+  return nullptr;
 }
 
 // Oracle stores the empty string as NULL: '' and N'' are NULL there.
@@ -392,6 +397,16 @@ N coalesce_nullability(ProjectionNullabilityContext& context, std::size_t scope_
     all_nullable = all_nullable && n == N::Nullable;
   }
   return all_nullable ? N::Nullable : N::Unknown;
+}
+
+// CAST(x AS t DEFAULT d ON CONVERSION ERROR): x converted, or d.
+N cast_with_default_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::Cast& cast,
+                                unsigned depth) {
+  if (!cast.this_ || !cast.default_) return N::Unknown;
+  return with_stack_growth([&] {
+    return union_of(expression_nullability(context, scope_index, *cast.this_, depth),
+                    expression_nullability(context, scope_index, *cast.default_, depth));
+  });
 }
 
 N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::Identifier& name,
@@ -435,6 +450,7 @@ Nullability expression_nullability(ProjectionNullabilityContext& context, std::s
     case K::CountIf: return N::NonNull;
     case K::Null: return N::Nullable;
     case K::Coalesce: return coalesce_nullability(context, scope_index, node->as<ast::VarArgFunc>(), working);
+    case K::Cast: return cast_with_default_nullability(context, scope_index, node->as<ast::Cast>(), working);
     case K::Identifier:
       return reference_nullability(context, scope_index, node->as<ast::Identifier>(), nullptr, working);
     case K::Column: {

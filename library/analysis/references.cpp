@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/node_classification.h"
 #include "dialects/dialect.h"
 #include "generator/core/generate_entries.h"
 #include "generator/core/generator.h"
@@ -12,6 +13,7 @@
 #include "optimizer/analysis_helpers.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
+#include "traversal/children.h"
 
 namespace trelvane::analysis {
 namespace {
@@ -94,27 +96,57 @@ void take_source(ColumnReference& reference, const std::string& name, const sema
   reference.confidence = ReferenceConfidence::Resolved;
 }
 
-ColumnReference column_reference_in_scope(const ast::Column& column, const semantic::Scope& scope) {
+// The query levels an expression's walk stands in: the given scope, then the scopes of the
+// queries nested in the expression, each knowing the level it is nested in.
+struct QueryLevel {
+  const semantic::Scope* scope = nullptr;
+  std::size_t outer = 0;  // index of the enclosing level; the first level is its own
+};
+
+// The scope of a query written directly inside `scope` (a subquery, derived table, CTE body or
+// set-operation branch), found by its node; null when the scope tree has none for it.
+const semantic::Scope* nested_scope(const semantic::Scope& scope, const ast::Expression& query) {
+  for (const auto* list : {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
+    for (const semantic::Scope& child : *list)
+      if (child.expression && semantic::scope_query_node(*child.expression) == &query) return &child;
+  return nullptr;
+}
+
+bool starts_query(const ast::Expression& node) {
+  return node.kind() == K::Subquery || node.kind() == K::Cte || is_query_kind(node.kind());
+}
+
+// A column inside a nested query is read where SQL reads it: a qualifier names a source of its
+// own level or, when it names none there, of an enclosing one; an unqualified column belongs to
+// the innermost level that has sources.
+ColumnReference column_reference_in_levels(const ast::Column& column, const std::vector<QueryLevel>& levels,
+                                           std::size_t level) {
   ColumnReference reference;
   reference.column = column.name.name.str();
   reference.unqualified = !column.table;
   if (column.table) {
     const std::string qualifier = column.table->name.str();
-    if (const semantic::ScopeSource* source = scope.sources.find(qualifier)) {
-      take_source(reference, qualifier, *source);
-    } else {
-      reference.source_name = qualifier;
-      reference.table = qualifier;
-      reference.confidence = ReferenceConfidence::Unknown;
+    for (std::size_t at = level;; at = levels[at].outer) {
+      if (const semantic::ScopeSource* source = levels[at].scope->sources.find(qualifier)) {
+        take_source(reference, qualifier, *source);
+        return reference;
+      }
+      if (at == levels[at].outer) break;
     }
+    reference.source_name = qualifier;
+    reference.table = qualifier;
+    reference.confidence = ReferenceConfidence::Unknown;
     return reference;
   }
-  if (scope.sources.size() == 1) {
-    const auto& [name, source] = *scope.sources.begin();
+  std::size_t at = level;
+  while (levels[at].scope->sources.empty() && at != levels[at].outer) at = levels[at].outer;
+  const semantic::SourceMap& sources = levels[at].scope->sources;
+  if (sources.size() == 1) {
+    const auto& [name, source] = *sources.begin();
     take_source(reference, name, source);
     return reference;
   }
-  reference.confidence = scope.sources.empty() ? ReferenceConfidence::Unknown : ReferenceConfidence::Ambiguous;
+  reference.confidence = sources.empty() ? ReferenceConfidence::Unknown : ReferenceConfidence::Ambiguous;
   return reference;
 }
 
@@ -162,12 +194,28 @@ SpanConfidence lineage_span_confidence(const LineageNode& node, const SpanConfid
 std::vector<ColumnReference> expression_column_references(const ast::Expression& expression,
                                                           const semantic::Scope& scope) {
   std::vector<ColumnReference> references;
-  semantic::TreeWalk walk(expression);
-  while (const ast::Expression* node = walk.next()) {
-    if (node->kind() != K::Column) continue;
-    const auto& column = node->as<ast::Column>();
-    if (column.name.name.view() == "*") continue;
-    references.push_back(column_reference_in_scope(column, scope));
+  std::vector<QueryLevel> levels{{&scope, 0}};
+  // Pre-order, children left to right; each node with the level it is read in.
+  std::vector<std::pair<const ast::Expression*, std::size_t>> stack{{&expression, 0}};
+  std::vector<const ast::Expression*> children;
+  while (!stack.empty()) {
+    const auto [node, level] = stack.back();
+    stack.pop_back();
+    if (node->kind() == K::Column) {
+      const auto& column = node->as<ast::Column>();
+      if (column.name.name.view() != "*") references.push_back(column_reference_in_levels(column, levels, level));
+    }
+    children.clear();
+    traversal::push_child_refs(*node, children);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      std::size_t child_level = level;
+      if (starts_query(**it))
+        if (const semantic::Scope* nested = nested_scope(*levels[level].scope, *semantic::scope_query_node(**it))) {
+          child_level = levels.size();
+          levels.push_back({nested, level});
+        }
+      stack.emplace_back(*it, child_level);
+    }
   }
   return dedupe_column_references(std::move(references));
 }

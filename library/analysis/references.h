@@ -30,7 +30,8 @@ using SpanConfidence = std::optional<ReferenceConfidence>;
 SpanConfidence expression_span_confidence(const ast::Expression& expression, const SpanConfidenceMap& spans);
 SpanConfidence lineage_span_confidence(const lineage::LineageNode& node, const SpanConfidenceMap& spans);
 
-// The columns an expression reads, resolved against the scope's own sources only, deduplicated.
+// The columns an expression reads, deduplicated: each resolved against the sources of the scope,
+// or of the nested query it stands in (found in the scope's tree by its node).
 std::vector<ColumnReference> expression_column_references(const ast::Expression& expression,
                                                           const semantic::Scope& scope);
 

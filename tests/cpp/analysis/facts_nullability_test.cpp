@@ -238,6 +238,16 @@ TEST(FactsNullability, ColumnsGroupedUnderRollupHoldNullInSubtotals) {
   for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, &schema, c.dialect), c.expected) << c.sql;
 }
 
+TEST(FactsNullability, ACastGivesItsDefaultWhenConversionFails) {
+  const Case cases[] = {
+      {"SELECT CAST('x' AS NUMBER DEFAULT NULL ON CONVERSION ERROR), CAST('1' AS NUMBER DEFAULT 0 ON CONVERSION ERROR), "
+       "CAST('1' AS NUMBER DEFAULT d ON CONVERSION ERROR), CAST(NULL AS NUMBER DEFAULT 0 ON CONVERSION ERROR) FROM dual",
+       {"nullable", "non_null", "unknown", "nullable"},
+       DialectType::Oracle},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nullabilities(c.sql, nullptr, c.dialect), c.expected) << c.sql;
+}
+
 TEST(FactsNullability, OracleReadsTheEmptyStringAsNull) {
   const Case cases[] = {
       {"SELECT '', N'', ' ', 'x', COALESCE(NULL, '') FROM dual", {"nullable", "nullable", "non_null", "non_null", "nullable"},
@@ -398,6 +408,11 @@ TEST(FactsAnalysisScopes, NullSupplyingSourcesFollowTheJoinKinds) {
       {"SELECT 1 FROM a LEFT JOIN (SELECT 1 AS x) AS Sub ON TRUE LEFT JOIN \"Q\" ON TRUE", {"Q", "sub"}},
   };
   for (const auto& [sql, expected] : cases) EXPECT_EQ(sorted(registered(sql)->state.entries[0].null_supplying), expected) << sql;
+  // DuckDB pads the shorter side of a positional join with NULLs.
+  EXPECT_EQ(sorted(registered("SELECT 1 FROM a, b POSITIONAL JOIN c JOIN d ON TRUE", DialectType::DuckDB)
+                       ->state.entries[0]
+                       .null_supplying),
+            (Texts{"a", "b", "c"}));
 }
 
 TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {

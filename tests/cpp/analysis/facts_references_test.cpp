@@ -60,8 +60,15 @@ TEST(FactsExpressionReferences, ResolveAgainstTheScopesOwnSources) {
       {"SELECT z.a FROM t", {"z/-/z.a:unknown:unknown"}},
       {"SELECT d.a FROM (SELECT a FROM t) AS d", {"d/-/d.a:derived_table:resolved"}},
       {"SELECT 1 + 2 FROM t", {}},
-      // Nested queries are read too, each column against the scope given.
-      {"SELECT (SELECT MAX(b) FROM u) + a FROM t", {"t/-/t.b~:table:resolved", "t/-/t.a~:table:resolved"}},
+      // Nested queries are read too, each column where SQL reads it: its own query's sources,
+      // an enclosing query's for a qualifier its own does not have or a query without FROM.
+      {"SELECT (SELECT MAX(b) FROM u) + a FROM t", {"u/-/u.b~:table:resolved", "t/-/t.a~:table:resolved"}},
+      {"SELECT (SELECT MAX(u.b) FROM u WHERE u.k = t.k) FROM t",
+       {"u/-/u.b:table:resolved", "u/-/u.k:table:resolved", "t/-/t.k:table:resolved"}},
+      {"SELECT (SELECT a) FROM t", {"t/-/t.a~:table:resolved"}},
+      {"SELECT (SELECT MAX(x) FROM (SELECT b AS x FROM u) AS d) FROM t",
+       {"d/-/d.x~:derived_table:resolved", "u/-/u.b~:table:resolved"}},
+      {"SELECT (SELECT a FROM u UNION SELECT z.a FROM v) FROM t", {"u/-/u.a~:table:resolved", "z/-/z.a:unknown:unknown"}},
   };
   for (const Case& c : cases) {
     ast::ExprPtr tree = parse(c.sql);

@@ -56,6 +56,8 @@ TEST(FactsTransformFunctions, RecognisedCallsGiveNameLiteralsAndColumns) {
       {"SELECT -FOO(a, a + 1) FROM t", "FOO", {}, {"t.a"}},
       // Snowflake's DATEDIFF(unit, start, end) is a date_diff node: its unit is no argument.
       {"SELECT DATEDIFF(day, a, b) FROM t", "DATE_DIFF", {}, {"t.b", "t.a"}, DialectType::Snowflake},
+      // A column of a nested query belongs to that query's table.
+      {"SELECT FOO(a, (SELECT MAX(b) FROM u)) FROM t", "FOO", {}, {"t.a", "u.b"}},
   };
   for (const Case& c : cases) {
     const Described d = describe(c.sql, c.dialect);
@@ -138,6 +140,8 @@ TEST(FactsTransformFunctions, HundredThousandLevelsWithTheGuardOffAreWalkedWitho
       {"SELECT " + nested(kLevels, "(", "DATE_TRUNC('month', ts)", ")") + " FROM t", "DATE_TRUNC", {"t.ts"}},
       {"SELECT FOO(" + nested(kLevels, "(", "a + b", ")") + ", 'x') FROM t", "FOO", {"t.a", "t.b"}},
       {"SELECT " + nested(kLevels, "FOO(", "a", ")") + " FROM t", std::nullopt, {}},
+      // Scalar subqueries this deep take the parser long: 10,000 of them.
+      {"SELECT FOO(" + nested(10000, "(SELECT ", "b FROM u", ")") + ") FROM t", "FOO", {"u.b"}},
   };
   for (const Case& c : cases) {
     auto parsed = parse_one_statement(c.sql, DialectType::Generic, ComplexityGuardOptions{});
