@@ -58,6 +58,16 @@ References one(ColumnUseReference reference) {
 
 // ---- lineage ----
 
+// A copy of references traced once, with the span and qualification of this use.
+References placed(const References& traced, std::optional<SpanPosition> span, bool unqualified) {
+  References out = traced;
+  for (ColumnUseReference& reference : out) {
+    reference.span = span;
+    reference.unqualified = unqualified;
+  }
+  return out;
+}
+
 const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uint64_t index) {
   auto node = lineage::trace_output_column(record.lineage(), ColumnTarget{index});
   return node ? *node : nullptr;
@@ -65,8 +75,11 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
 
 References traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::string_view source,
                              std::string_view column, std::optional<SpanPosition> span, bool unqualified) {
-  return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, column), span,
-                                 unqualified);
+  const References& traced = record.traced(source, column, [&] {
+    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, column),
+                                   std::nullopt, false);
+  });
+  return placed(traced, span, unqualified);
 }
 
 // Every output column of the scope's query, for a star among the projections of a filtering
@@ -142,17 +155,13 @@ bool is_star(const ast::Expression& expression) {
 }
 
 // A table reference is uncertain when the schema lists the table without the column.
-void check_table_references(const QueryAnalysisContext& context, References& references) {
+void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                            References& references) {
   if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
-    auto table = context.schema_index->resolve_table(*reference.table);
-    if (!table) continue;
-    const bool listed =
-        std::any_of((*table)->column_names.begin(), (*table)->column_names.end(), [&](const std::string& name) {
-          return name == "*" || semantic::names_equal_for_dialect(context.dialect, name, reference.column);
-        });
-    if (!listed) reference.confidence = ReferenceConfidence::Unknown;
+    if (record.schema_columns().lacks(*reference.table, reference.column))
+      reference.confidence = ReferenceConfidence::Unknown;
   }
 }
 
@@ -285,13 +294,13 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
     if (const std::optional<std::uint64_t> ordinal = ordinal_of(expression)) {
       if (const lineage::LineageNode* node = output_lineage(record, *ordinal - 1))
         out = unqualified_lineage_references(context, *node);
-      check_table_references(context, out);
+      check_table_references(context, record, out);
       return out;
     }
   }
   if (use == ColumnUseContext::SetOperationFilter && is_star(expression)) {
     out = star_output_references(context, record, optimizer::reference_position(expression));
-    check_table_references(context, out);
+    check_table_references(context, record, out);
     return out;
   }
   std::vector<const ast::Expression*> stack{&expression};
@@ -315,7 +324,7 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
     traversal::collect_child_refs_with_path(node, children);
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
-  check_table_references(context, out);
+  check_table_references(context, record, out);
   return out;
 }
 

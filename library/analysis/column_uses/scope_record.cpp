@@ -89,13 +89,29 @@ lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
   return context;
 }
 
+bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
+  auto found = tables_.find(table);
+  if (found == tables_.end()) {
+    auto indexed = schema_.resolve_table(table);
+    found = tables_.emplace(std::string(table), indexed ? *indexed : nullptr).first;
+  }
+  if (!found->second) return false;
+  const std::vector<std::string>& names = found->second->column_names;
+  // Most references name the column as the schema lists it.
+  if (std::find(names.begin(), names.end(), column) != names.end()) return false;
+  return std::none_of(names.begin(), names.end(), [&](const std::string& name) {
+    return name == "*" || semantic::names_equal_for_dialect(dialect_, name, column);
+  });
+}
+
 ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written,
-                                         std::string path, ScopeLineage lineage)
+                                         std::string path, ScopeLineage lineage, SchemaColumnCheck& schema_columns)
     : scope_(semantic::build_query_scope(written)),
       scope_path_(std::move(path)),
       lineage_(std::move(lineage)),
       dialect_(context.dialect),
-      resolver_(std::make_unique<semantic::Resolver>(scope_, *context.schema_index, false)) {
+      resolver_(std::make_unique<semantic::Resolver>(scope_, *context.schema_index, false)),
+      schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
     if (const ast::Expression* query = written.subquery_scopes[i].expression)
       subqueries_.try_emplace(&inner_query(*query), i);

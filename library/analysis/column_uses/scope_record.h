@@ -48,6 +48,19 @@ class SharedLineage {
   std::optional<lineage::ScopeIndex> active_parent_;
 };
 
+// Whether the schema lists a column of a table, each table resolved once for the statement.
+class SchemaColumnCheck {
+ public:
+  SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect) : schema_(schema), dialect_(dialect) {}
+  // A table the schema resolves whose names (no "*" among them) do not include the column.
+  bool lacks(std::string_view table, std::string_view column);
+
+ private:
+  const semantic::SchemaIndex& schema_;
+  DialectType dialect_;
+  TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
+};
+
 // Where one scope record traces: the shared arena from the record's scope, or a context of
 // its own for a scope the qualified tree does not hold.
 class ScopeLineage {
@@ -69,7 +82,7 @@ class ScopeAnalysisRecord {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, std::string path,
-                      ScopeLineage lineage);
+                      ScopeLineage lineage, SchemaColumnCheck& schema_columns);
   ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
   ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
 
@@ -78,6 +91,19 @@ class ScopeAnalysisRecord {
   lineage::LineageContext& lineage() { return lineage_.context(); }
   semantic::Resolver& resolver() noexcept { return *resolver_; }
   DialectType dialect() const noexcept { return dialect_; }
+  SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
+
+  // What `source.column` reads, traced once per scope (the span left out, qualified): later
+  // uses of the same column copy it.
+  using References = std::vector<ColumnUseReference>;
+  template <class Trace>
+  const References& traced(std::string_view source, std::string_view column, Trace&& trace) {
+    // The source's length first keeps every (source, column) pair's key its own.
+    traced_key_.assign(std::to_string(source.size())).append(1, ':').append(source).append(column);
+    if (auto found = traced_.find(traced_key_); found != traced_.end()) return found->second;
+    References references = trace();
+    return traced_.emplace(traced_key_, std::move(references)).first->second;
+  }
 
   // The position of a query among the scope's expression subqueries (the node is matched by
   // identity, wrappers looked through), or kNone.
@@ -111,6 +137,9 @@ class ScopeAnalysisRecord {
   std::vector<std::size_t> hidden_after_;    // the last join whose name hides the source, or kNone
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
+  SchemaColumnCheck* schema_columns_;
+  TextMap<References> traced_;
+  std::string traced_key_;
 };
 
 // The records of the enclosing scopes a correlated reference may reach, nearest first.

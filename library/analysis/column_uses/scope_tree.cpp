@@ -60,6 +60,7 @@ ScopeLineage lineage_for(SharedLineage& shared, const semantic::Scope& analysed,
 struct TreeWalk {
   QueryAnalysisContext& context;
   SharedLineage& lineage;
+  SchemaColumnCheck& schema_columns;
 };
 
 void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
@@ -68,7 +69,7 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
   ScopeAnalysisRecord record(context, written, std::move(path),
-                             lineage_for(tree.lineage, analysed, inherited, context.dialect));
+                             lineage_for(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
     std::string path_text;
@@ -111,7 +112,8 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
 void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
                          const semantic::Scope& analysed) {
   SharedLineage lineage(analysed, context.dialect);
-  analyze_scope_tree({context, lineage}, written, analysed, "root", nullptr, {}, false);
+  SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
+  analyze_scope_tree({context, lineage, schema_columns}, written, analysed, "root", nullptr, {}, false);
 }
 
 }  // namespace trelvane::analysis
