@@ -150,6 +150,18 @@ ColumnReference column_reference_in_levels(const ast::Column& column, const std:
   return reference;
 }
 
+std::size_t reference_hash(const ColumnReference& reference) {
+  auto mix = [](std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
+  auto text = [](const std::optional<std::string>& t) { return t ? std::hash<std::string_view>{}(*t) + 1 : 0; };
+  std::size_t h = std::hash<std::string_view>{}(reference.column);
+  h = mix(h, text(reference.source_name));
+  h = mix(h, text(reference.source_alias));
+  h = mix(h, text(reference.table));
+  return mix(h, (static_cast<std::size_t>(reference.unqualified) << 16) |
+                    (static_cast<std::size_t>(reference.confidence) << 8) |
+                    static_cast<std::size_t>(reference.source_kind));
+}
+
 ReferenceConfidence confidence_of_kind(SourceKind kind) {
   switch (kind) {
     case SourceKind::DerivedTable:
@@ -171,8 +183,21 @@ void lineage_leaf_references(const LineageNode& node, std::vector<ColumnReferenc
 std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references) {
   std::vector<ColumnReference> kept;
   kept.reserve(references.size());
-  for (ColumnReference& reference : references)
-    if (std::find(kept.begin(), kept.end(), reference) == kept.end()) kept.push_back(std::move(reference));
+  constexpr std::size_t kScanned = 16;  // a short list is cheaper to scan than to hash
+  if (references.size() <= kScanned) {
+    for (ColumnReference& reference : references)
+      if (std::find(kept.begin(), kept.end(), reference) == kept.end()) kept.push_back(std::move(reference));
+    return kept;
+  }
+  // The references kept, by position, hashed on every field: a set operation of thousands of
+  // branches gives lists that long, which comparing each with all kept would make quadratic.
+  auto hash = [&](std::size_t at) { return reference_hash(kept[at]); };
+  auto equal = [&](std::size_t a, std::size_t b) { return kept[a] == kept[b]; };
+  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(references.size(), hash, equal);
+  for (ColumnReference& reference : references) {
+    kept.push_back(std::move(reference));
+    if (!seen.insert(kept.size() - 1).second) kept.pop_back();
+  }
   return kept;
 }
 

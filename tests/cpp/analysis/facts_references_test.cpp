@@ -86,6 +86,23 @@ TEST(FactsDedupe, KeepsTheFirstOfEqualReferencesInOrder) {
   EXPECT_EQ(kept, (std::vector<ColumnReference>{b, a, a_unknown}));
 }
 
+TEST(FactsDedupe, LongListsKeepTheFirstOfEqualReferencesInOrder) {
+  // Every field tells references apart; each comes three times, interleaved with the others.
+  std::vector<ColumnReference> distinct;
+  for (int i = 0; i < 40; ++i) {
+    ColumnReference reference;
+    reference.column = "c" + std::to_string(i % 10);
+    if (i % 10 >= 5) reference.source_name = "s";
+    if (i >= 10) reference.table = "t";
+    if (i >= 20) reference.unqualified = true;
+    if (i >= 30) reference.confidence = ReferenceConfidence::Unknown;
+    distinct.push_back(std::move(reference));
+  }
+  std::vector<ColumnReference> repeated;
+  for (int round = 0; round < 3; ++round) repeated.insert(repeated.end(), distinct.begin(), distinct.end());
+  EXPECT_EQ(dedupe_column_references(repeated), distinct);
+}
+
 // A statement, its analysis lineage context and the trace of one output column.
 struct Traced {
   ast::ExprPtr statement;
