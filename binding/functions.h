@@ -67,6 +67,7 @@ extern const ModuleFunction source_tables_function;         // lineage.cpp
 extern const ModuleFunction openlineage_column_lineage_function;  // openlineage.cpp
 extern const ModuleFunction openlineage_job_event_function;       // openlineage.cpp
 extern const ModuleFunction openlineage_run_event_function;       // openlineage.cpp
+extern const ModuleFunction analyze_query_function;               // analyze_query.cpp
 
 // The validation result classes (new references; null with the exception set).
 PyObject* validation_result_class();

@@ -93,6 +93,7 @@ PyMethodDef module_functions[] = {
     fast_method("openlineage_column_lineage", openlineage_column_lineage_function),
     fast_method("openlineage_job_event", openlineage_job_event_function),
     fast_method("openlineage_run_event", openlineage_run_event_function),
+    fast_method("analyze_query", analyze_query_function),
     fast_method("diff", diff_function),
     fast_method("tokenize", tokenize_function),
     fast_method("annotate_types", annotate_types_function),

@@ -369,18 +369,25 @@ class SchemaReadCache {
 
 }  // namespace
 
-std::shared_ptr<const semantic::ValidationSchema> read_schema_argument(PyObject* object) {
+std::shared_ptr<const semantic::ValidationSchema> read_kept_schema(PyObject* object, std::string& failure) {
   static SchemaReadCache* read_cache = new SchemaReadCache();  // lives as long as the module
   if (std::shared_ptr<const semantic::ValidationSchema> kept = read_cache->find(object)) return kept;
   auto read = std::make_shared<semantic::ValidationSchema>();
   if (auto error = read_schema(object, *read)) {
-    raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + error->text);
+    failure = std::move(error->text);
     return nullptr;
   }
   // Reading objects of the cacheable shape runs no Python code, so the walk taken by `find`
   // still describes what was read.
   read_cache->keep(read);
   return read;
+}
+
+std::shared_ptr<const semantic::ValidationSchema> read_schema_argument(PyObject* object) {
+  std::string failure;
+  auto schema = read_kept_schema(object, failure);
+  if (!schema) raise_error(PyExc_ValueError, "Invalid schema object (expected ValidationSchema shape): " + failure);
+  return schema;
 }
 
 std::optional<std::string> read_record_entries(PyObject* object, RecordEntries& entries) {

@@ -95,5 +95,7 @@ std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std
 // or null with ValueError "Invalid schema object (expected ValidationSchema shape): {}" set.
 // Needs the interpreter lock.
 std::shared_ptr<const semantic::ValidationSchema> read_schema_argument(PyObject* object);
+// The same with the read failure's text in `failure` instead of an exception.
+std::shared_ptr<const semantic::ValidationSchema> read_kept_schema(PyObject* object, std::string& failure);
 
 }  // namespace trelvane::py

@@ -82,6 +82,12 @@ struct ProjectionNullabilityContext {
   std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
   std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
   optimizer::SetOperationTypeContext set_operation_types;
+  // Per entry, filled at its first unqualified column: each normalized output name of its
+  // sources -> the one entry of the scope's source map that has it, null when several do; none
+  // when the names of a source cannot be told. One pass over the sources serves every column.
+  std::unordered_map<std::size_t,
+                     std::optional<std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>>>
+      unqualified_sources;
 };
 
 // ---- column uses ----------------------------------------------------------------------------

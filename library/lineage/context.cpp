@@ -96,11 +96,23 @@ const LineageNode& trace_table_column(LineageContext& context, std::string_view 
 }
 
 Result<const LineageNode*> trace_output_column(LineageContext& context, const ColumnTarget& target) {
-  TracePoint at{context.root, context.intern_visible(context.visible_ctes), 0};
+  return trace_output_column(context, context.root, target);
+}
+
+Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target) {
+  TracePoint at{scope, context.intern_visible(context.visible_ctes), 0};
   auto node = build_lineage_node(context, target, at, {});
   // Errors below the root are dropped for fallbacks; an exhausted budget is not one of them.
   if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
   return node;
+}
+
+std::optional<ScopeIndex> find_scope_index(const LineageContext& context, const semantic::Scope& scope) {
+  for (ScopeIndex i = 0; i < context.scopes.size(); ++i) {
+    const semantic::Scope& entry = context.scopes[i].scope;
+    if (entry.expression == scope.expression && entry.scope_type == scope.scope_type) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace trelvane::lineage

@@ -92,6 +92,12 @@ std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_om
 // Moves the scope tree into the arena, children before their parent; the scope's index.
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 
+// The lineage of one output column of a scope of the arena, which sees the CTEs the root sees.
+Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target);
+// The arena entry made from a scope of the tree the arena was flattened from (its copy stands
+// for the same node), if any.
+std::optional<ScopeIndex> find_scope_index(const LineageContext& context, const semantic::Scope& scope);
+
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {
   ScopeIndex scope = 0;

@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "lineage/context.h"
+#include "lineage/expand_wildcards.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_for_analysis.h"
 #include "semantic/level_walk.h"
@@ -268,6 +269,10 @@ Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const 
 }
 
 }  // namespace
+
+void expand_query_wildcards(ast::Expression& statement, const optimizer::SchemaLookup* schema) {
+  expand_cte_stars(statement, schema);
+}
 
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,

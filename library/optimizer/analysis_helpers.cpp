@@ -28,23 +28,6 @@ std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {
   return ReferencePosition{s.start, s.end};
 }
 
-std::optional<std::string> join_target_name(const ast::Expression& target) {
-  switch (target.kind()) {
-    case K::Alias: return target.as<ast::Alias>().alias.name.str();
-    case K::Cte: return target.as<ast::Cte>().alias.name.str();
-    case K::Table: {
-      const auto& table = target.as<ast::TableRef>();
-      return table.alias ? table.alias->name.str() : table.name.name.str();
-    }
-    case K::Subquery: {
-      const auto& subquery = target.as<ast::Subquery>();
-      if (!subquery.alias) return std::nullopt;
-      return subquery.alias->name.str();
-    }
-    default: return std::nullopt;
-  }
-}
-
 void record_scope_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
   const semantic::Scope fresh = semantic::build_query_scope(scope);
   semantic::Resolver resolver(fresh, schema, false);
@@ -68,6 +51,23 @@ void record_scope_confidence(const semantic::Scope& scope, const semantic::Schem
 }
 
 }  // namespace
+
+std::optional<std::string> introduced_source_name(const ast::Expression& target) {
+  switch (target.kind()) {
+    case K::Alias: return target.as<ast::Alias>().alias.name.str();
+    case K::Cte: return target.as<ast::Cte>().alias.name.str();
+    case K::Table: {
+      const auto& table = target.as<ast::TableRef>();
+      return table.alias ? table.alias->name.str() : table.name.name.str();
+    }
+    case K::Subquery: {
+      const auto& subquery = target.as<ast::Subquery>();
+      if (!subquery.alias) return std::nullopt;
+      return subquery.alias->name.str();
+    }
+    default: return std::nullopt;
+  }
+}
 
 std::vector<std::string> filter_names_not_in_set(std::vector<std::string> names, const TextSet& normalized,
                                                  const semantic::Resolver& resolver) {
@@ -110,7 +110,7 @@ bool joins_share_column(const ast::Expression& query, std::string_view column) {
 std::vector<std::string> later_join_source_names(const std::vector<ast::Join>& joins, std::size_t position) {
   std::vector<std::string> names;
   for (std::size_t i = position + 1; i < joins.size(); ++i)
-    if (auto name = joins[i].this_ ? join_target_name(*joins[i].this_) : std::nullopt) names.push_back(std::move(*name));
+    if (auto name = joins[i].this_ ? introduced_source_name(*joins[i].this_) : std::nullopt) names.push_back(std::move(*name));
   return names;
 }
 

@@ -51,6 +51,10 @@ std::optional<std::string> next_source_with_unknown_columns(SourceWithUnknownCol
 // (ASCII case ignored): the joins merge the column into one.
 bool joins_share_column(const ast::Expression& query, std::string_view column);
 
+// The name a FROM item or join target is visible under: the alias of an alias or CTE node,
+// the alias or else the name of a table, the alias of a subquery; nothing for the others.
+std::optional<std::string> introduced_source_name(const ast::Expression& target);
+
 // The names the targets of the joins after `position` are visible under, in join order.
 std::vector<std::string> later_join_source_names(const std::vector<ast::Join>& joins, std::size_t position);
 

@@ -38,36 +38,74 @@ std::string_view Resolver::column_form_view(std::string_view name, std::string& 
   return storage;
 }
 
-const Resolver::Providers& Resolver::providers_of(std::string_view column) {
-  std::string storage;
-  const std::string_view wanted = column_form_view(column, storage);
-  if (auto found = asked_.find(wanted); found != asked_.end()) return found->second;
-  if (!forms_) {
-    // Each source's names in column form, once; sources whose columns fail are left out. A name
-    // already in that form is viewed where the source's columns keep it.
-    forms_.emplace();
-    for (const auto& [name, _] : scope_.sources) {
-      auto columns = source_columns(name);
-      if (!columns) continue;
-      std::vector<std::string_view> forms;
-      forms.reserve((*columns)->size());
-      for (const SourceColumn& c : **columns) {
-        std::string normalized;
-        const std::string_view form = column_form_view(c.name, normalized);
-        forms.push_back(form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))));
-      }
-      forms_->emplace_back(name, std::move(forms));
+namespace {
+
+std::size_t form_slot(std::string_view form, std::size_t mask) { return std::hash<std::string_view>{}(form) & mask; }
+
+}  // namespace
+
+void Resolver::list_forms() {
+  forms_listed_ = true;
+  form_sources_.reserve(scope_.sources.size());
+  // A name already in column form is viewed where the source's columns keep it; sources whose
+  // columns fail are left out.
+  for (const auto& [name, _] : scope_.sources) {
+    auto columns = source_columns(name);
+    if (!columns) continue;
+    const auto source = static_cast<std::uint32_t>(form_sources_.size());
+    form_sources_.push_back(name);
+    for (const SourceColumn& c : **columns) {
+      std::string normalized;
+      const std::string_view form = column_form_view(c.name, normalized);
+      form_entries_.push_back(
+          {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
+           source, 0});
     }
   }
-  Providers providers;
-  for (const auto& [name, forms] : *forms_) {
-    // A (source, column) pair is counted as often as the source lists the name.
-    const auto listed = static_cast<std::size_t>(std::count(forms.begin(), forms.end(), wanted));
-    if (listed == 0) continue;
-    providers.sources.push_back(name);
-    providers.listed += listed;
+  std::size_t slots = 8;
+  while (slots < 2 * form_entries_.size()) slots *= 2;
+  form_slots_.assign(slots, 0);
+  std::vector<std::uint32_t> last(form_entries_.size());  // by first entry: the chain's last entry
+  for (std::uint32_t i = 0; i < form_entries_.size(); ++i) {
+    const std::string_view form = form_entries_[i].form;
+    for (std::size_t at = form_slot(form, slots - 1);; at = (at + 1) & (slots - 1)) {
+      if (form_slots_[at] == 0) {
+        form_slots_[at] = i + 1;
+        last[i] = i;
+        break;
+      }
+      const std::uint32_t first = form_slots_[at] - 1;
+      if (form_entries_[first].form != form) continue;
+      form_entries_[last[first]].next = i + 1;
+      last[first] = i;
+      break;
+    }
   }
-  return asked_.emplace(std::string(wanted), std::move(providers)).first->second;
+}
+
+const Resolver::FormEntry* Resolver::first_entry(std::string_view form) const {
+  const std::size_t mask = form_slots_.size() - 1;
+  for (std::size_t at = form_slot(form, mask); form_slots_[at] != 0; at = (at + 1) & mask)
+    if (const FormEntry& entry = form_entries_[form_slots_[at] - 1]; entry.form == form) return &entry;
+  return nullptr;
+}
+
+const Resolver::Providers& Resolver::providers_of(std::string_view column) {
+  if (!forms_listed_) list_forms();
+  std::string storage;
+  const std::string_view form = column_form_view(column, storage);
+  if (auto found = asked_.find(form); found != asked_.end()) return found->second;
+  const FormEntry* entry = first_entry(form);
+  static const Providers kNoProviders;
+  if (!entry) return kNoProviders;
+  // A (source, column) pair is counted as often as the source lists the name.
+  Providers providers;
+  for (; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
+    const std::string& source = form_sources_[entry->source];
+    if (providers.sources.empty() || providers.sources.back() != source) providers.sources.push_back(source);
+    ++providers.listed;
+  }
+  return asked_.emplace(std::string(form), std::move(providers)).first->second;
 }
 
 const std::vector<std::string>& Resolver::sources_with_column(std::string_view column) {
@@ -81,11 +119,13 @@ std::vector<std::string> Resolver::find_sources_with_column(std::string_view col
 bool Resolver::is_column_ambiguous(std::string_view column) { return sources_with_column(column).size() >= 2; }
 
 bool Resolver::has_source_named(std::string_view name) const {
-  const std::string wanted = source_form(name);
-  for (const Scope* scope : scopes_)
-    for (const auto& [key, _] : scope->sources)
-      if (source_form(key) == wanted) return true;
-  return false;
+  // Qualification asks this of every qualified column: the forms are listed once.
+  if (!source_forms_) {
+    source_forms_.emplace();
+    for (const Scope* scope : scopes_)
+      for (const auto& [key, _] : scope->sources) source_forms_->insert(source_form(key));
+  }
+  return source_forms_->contains(source_form(name));
 }
 
 std::optional<std::string> Resolver::get_table_for_column(std::string_view column) {

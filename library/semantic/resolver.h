@@ -3,6 +3,7 @@
 // (a star was not expanded); empty lists are unknown.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <optional>
 #include <string>
@@ -64,9 +65,23 @@ class Resolver {
   const Scope& scope_;
   const SchemaIndex& schema_;
   TextMap<SourceColumns> cache_;
-  std::optional<std::vector<std::pair<std::string, std::vector<std::string_view>>>> forms_;  // per source
+  // Every source's column forms, listed at the first question: one entry per (source, listed
+  // name) in source order, the entries of one form chained, each form's first entry found
+  // through an open-addressing table. Providers are made only for the forms asked.
+  struct FormEntry {
+    std::string_view form;
+    std::uint32_t source = 0;  // into form_sources_
+    std::uint32_t next = 0;    // the next entry of the same form + 1; 0 ends the chain
+  };
+  void list_forms();
+  const FormEntry* first_entry(std::string_view form) const;
+  bool forms_listed_ = false;
+  std::vector<std::string> form_sources_;
+  std::vector<FormEntry> form_entries_;
+  std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
-  TextMap<Providers> asked_;
+  TextMap<Providers> asked_;           // the providers of each form asked
+  mutable std::optional<TextSet> source_forms_;  // of the sources of `scopes_`, once asked
   bool attribute_to_open_source_;
   DialectType dialect_;
 };

@@ -1,0 +1,61 @@
+"""analyze_query of each TPC-H query with the TPC-H schema from Python, beside parsing it in the
+same run (target: at most 6x the parse), and a statement of many joins analysed at three sizes
+(the time should grow with the statement's size, not faster).
+
+    PYTHONPATH=<build>/binding:tests/python python3 bench/analyze_query_bench.py [rounds]
+
+Prints microseconds per query and the ratio to parse; then milliseconds per join statement.
+"""
+import glob
+import os
+import sys
+import time
+
+import _trelvane_sql as m
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "python"))
+from fixtures.tpch_schema import TPCH_SCHEMA  # noqa: E402
+
+PATHS = sorted(glob.glob(os.path.join(HERE, "..", "..", "shared", "corpus", "tpch", "*.sql")))
+NO_LIMITS = dict.fromkeys(["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
+                           "maxParenthesisDepth", "maxFunctionCallDepth"])
+
+
+def best_us(rounds, fn):
+    best = float("inf")
+    for _ in range(5):  # the best round: other work on the machine only ever adds time
+        start = time.perf_counter()
+        for _ in range(rounds):
+            fn()
+        best = min(best, (time.perf_counter() - start) / rounds * 1e6)
+    return best
+
+
+def joins(n):
+    return "SELECT t0.a, t%d.b FROM t0 " % n + " ".join(f"JOIN t{i} ON t{i}.a = t{i - 1}.a" for i in range(1, n + 1))
+
+
+def main():
+    rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
+    options = {"schema": TPCH_SCHEMA, "dialect": "spark"}
+    print(f"{'query':8} {'parse us':>9} {'analyze us':>10} {'ratio':>6}")
+    ratios = []
+    for path in PATHS:
+        sql = open(path).read().strip().rstrip(";")
+        parse = best_us(rounds, lambda: m.parse_one(sql, "spark"))
+        analyze = best_us(rounds, lambda: m.analyze_query(sql, options))
+        ratios.append(analyze / parse)
+        name = os.path.splitext(os.path.basename(path))[0]
+        print(f"{name:8} {parse:9.1f} {analyze:10.1f} {analyze / parse:6.2f}")
+    print(f"{'max':8} {'':9} {'':10} {max(ratios):6.2f}")
+    print()
+    print(f"{'joins':>6} {'analyze ms':>10} {'ms/join':>8}")
+    for n in (500, 1000, 2000):
+        sql = joins(n)
+        ms = best_us(1, lambda: m.analyze_query(sql, complexity_guard=NO_LIMITS)) / 1000
+        print(f"{n:6d} {ms:10.1f} {ms / n:8.4f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,381 @@
+// analyze_query(sql, options=None, dialect="generic", *, complexity_guard=None): one query
+// described as a dict. The options are read here, before the interpreter lock is released.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "analysis/analyze_query.h"
+#include "args.h"
+#include "call_helpers.h"
+#include "errors.h"
+#include "functions.h"
+#include "guard.h"
+#include "option_reading.h"
+#include "schema_reader.h"
+
+namespace trelvane::py {
+namespace {
+
+namespace an = analysis;
+
+using AnalyzeQuerySignature =
+    FunctionSignature<"analyze_query(sql, options=None, dialect=\"generic\", *, complexity_guard=None)">;
+
+using ReadFailure = std::optional<std::string>;
+
+// ---- reading the options ------------------------------------------------------------------
+
+constexpr std::array<std::string_view, 3> kOptionKeys{"complexityGuard", "dialect", "schema"};
+
+std::string backticked_list(auto&& names) {
+  std::string out = "one of ";
+  bool first = true;
+  for (std::string_view name : names) {
+    if (!first) out += ", ";
+    first = false;
+    out += '`';
+    out += name;
+    out += '`';
+  }
+  return out;
+}
+
+// "'int' object is not an instance of 'dict'".
+std::string type_mismatch_text(PyObject* object, std::string_view expected) {
+  std::string name = Py_TYPE(object)->tp_name;
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+  return "'" + name + "' object is not an instance of '" + std::string(expected) + "'";
+}
+
+ReadFailure utf8_of(PyObject* text, std::string_view& out) {
+  Py_ssize_t length = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(text, &length);
+  if (!s) return python_pending_error();
+  out = {s, static_cast<std::size_t>(length)};
+  return std::nullopt;
+}
+
+ReadFailure key_text(PyObject* key, std::string_view& out) {
+  if (!PyUnicode_Check(key)) return "dict keys must have type str";
+  return utf8_of(key, out);
+}
+
+// Only the 36 names exactly as the dialect list spells them: no aliases, no other case.
+ReadFailure match_dialect_type_name(std::string_view text, DialectType& out) {
+  for (std::size_t id = 0; id < kDialectCount; ++id) {
+    if (dialect_name(static_cast<DialectType>(id)) != text) continue;
+    out = static_cast<DialectType>(id);
+    return std::nullopt;
+  }
+  std::array<std::string_view, kDialectCount> names{};
+  for (std::size_t id = 0; id < kDialectCount; ++id) names[id] = dialect_name(static_cast<DialectType>(id));
+  return "unknown variant `" + std::string(text) + "`, expected " + backticked_list(names);
+}
+
+// A str naming the dialect, or a mapping whose one key names it.
+ReadFailure decode_dialect_type(PyObject* value, DialectType& out) {
+  std::string_view text;
+  if (PyUnicode_Check(value)) {
+    if (auto failure = utf8_of(value, text)) return failure;
+    return match_dialect_type_name(text, out);
+  }
+  if (!is_mapping_object(value)) return "expected either a str or dict for enum";
+  RecordEntries entries;
+  if (auto failure = read_record_entries(value, entries)) return failure;
+  if (entries.size() != 1) return "expected tagged enum dict to have exactly 1 key";
+  if (auto failure = key_text(entries.front().first.get(), text)) return failure;
+  return match_dialect_type_name(text, out);
+}
+
+ReadFailure decode_schema(PyObject* value, std::shared_ptr<const semantic::ValidationSchema>& out) {
+  if (value == Py_None) return std::nullopt;
+  std::string failure;
+  out = read_kept_schema(value, failure);
+  if (!out) return failure;
+  return std::nullopt;
+}
+
+ReadFailure match_analyze_query_option_key(PyObject* key, std::size_t& index) {
+  std::string_view name;
+  if (auto failure = key_text(key, name)) return failure;
+  for (index = 0; index < kOptionKeys.size(); ++index)
+    if (kOptionKeys[index] == name) return std::nullopt;
+  return "unknown field `" + std::string(name) + "`, expected " + backticked_list(kOptionKeys);
+}
+
+// The options dict read as a record; the guard entry was decoded before into `guard`.
+ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGuardOptions>& guard,
+                                an::AnalyzeQueryOptions& options) {
+  RecordEntries entries;
+  if (auto failure = read_record_entries(dict, entries)) return failure;
+  std::array<bool, kOptionKeys.size()> seen{};
+  for (auto& [key, value] : entries) {
+    std::size_t index = 0;
+    if (auto failure = match_analyze_query_option_key(key.get(), index)) return failure;
+    if (seen[index]) return "duplicate field `" + std::string(kOptionKeys[index]) + "`";
+    seen[index] = true;
+    ReadFailure failure;
+    switch (index) {
+      case 0: options.complexity_guard = value.get() == Py_None ? std::nullopt : guard; break;
+      case 1: failure = decode_dialect_type(value.get(), options.dialect); break;
+      default: failure = decode_schema(value.get(), options.schema); break;
+    }
+    if (failure) return failure;
+  }
+  return std::nullopt;
+}
+
+// The options argument (null: none) decoded, the keyword guard and the argument dialect
+// applied; false with the exception set.
+bool decode_analyze_query_options(PyObject* object, const std::optional<ComplexityGuardOptions>& keyword_guard,
+                                  DialectType argument_dialect, an::AnalyzeQueryOptions& options) {
+  if (object) {
+    if (!PyDict_Check(object)) {
+      raise_error(PyExc_ValueError, "Invalid analyze_query options object: " + type_mismatch_text(object, "dict"));
+      return false;
+    }
+    std::optional<ComplexityGuardOptions> options_guard;
+    Ref guard_key = Ref::steal(PyUnicode_InternFromString("complexityGuard"));
+    if (!guard_key) return false;
+    PyObject* guard_value = PyDict_GetItemWithError(object, guard_key.get());
+    if (!guard_value && PyErr_Occurred()) return false;
+    // Held: decoding may run code that changes the dict.
+    Ref held = Ref::borrow(guard_value);
+    if (guard_value && guard_value != Py_None) {
+      if (!PyDict_Check(guard_value)) {
+        raise_error(PyExc_TypeError, type_mismatch_text(guard_value, "dict"));
+        return false;
+      }
+      if (!decode_complexity_guard_argument(guard_value, options_guard)) return false;
+      if (keyword_guard) {
+        raise_error(PyExc_ValueError, "Specify complexity_guard either as a keyword or in options, not both");
+        return false;
+      }
+    }
+    if (auto failure = read_options_record(object, options_guard, options)) {
+      raise_error(PyExc_ValueError, "Invalid analyze_query options object: " + *failure);
+      return false;
+    }
+  }
+  if (options.dialect == DialectType::Generic) options.dialect = argument_dialect;
+  if (keyword_guard) options.complexity_guard = keyword_guard;
+  return true;
+}
+
+// ---- writing the result -------------------------------------------------------------------
+
+PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
+
+PyObject* optional_text(const std::optional<std::string>& value) {
+  if (!value) Py_RETURN_NONE;
+  return text(*value);
+}
+
+// Sets `key` to `value`, which it takes over; false on failure (or a null value).
+bool put(PyObject* dict, const char* key, PyObject* value) {
+  if (!value) return false;
+  const int status = PyDict_SetItemString(dict, key, value);
+  Py_DECREF(value);
+  return status == 0;
+}
+
+template <class T, class Write>
+PyObject* list_of(const std::vector<T>& items, Write&& write) {
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(items.size())));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    PyObject* item = write(items[i]);
+    if (!item) return nullptr;
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
+  }
+  return list.release();
+}
+
+PyObject* texts(const std::vector<std::string>& items) { return list_of(items, [](const std::string& s) { return text(s); }); }
+
+PyObject* put_offset_span(const an::SpanPosition& span) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "start", PyLong_FromUnsignedLongLong(span.first)) ||
+      !put(dict.get(), "end", PyLong_FromUnsignedLongLong(span.second)))
+    return nullptr;
+  return dict.release();
+}
+
+// The seven keys every column reference has, in their order.
+template <class Reference>
+bool put_reference_keys(PyObject* dict, const Reference& reference) {
+  return put(dict, "sourceName", optional_text(reference.source_name)) &&
+         put(dict, "sourceAlias", optional_text(reference.source_alias)) &&
+         put(dict, "sourceKind", text(semantic::source_kind_text(reference.source_kind))) &&
+         put(dict, "table", optional_text(reference.table)) && put(dict, "column", text(reference.column)) &&
+         put(dict, "unqualified", PyBool_FromLong(reference.unqualified)) &&
+         put(dict, "confidence", text(optimizer::column_confidence_text(reference.confidence)));
+}
+
+PyObject* column_reference_dict(const an::ColumnReference& reference) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put_reference_keys(dict.get(), reference)) return nullptr;
+  return dict.release();
+}
+
+bool put_column_references(PyObject* dict, const char* key, const std::vector<an::ColumnReference>& references) {
+  return put(dict, key, list_of(references, column_reference_dict));
+}
+
+PyObject* transform_function_dict(const an::TransformFunction& function) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "name", text(function.name)) ||
+      !put(dict.get(), "literalArgs", texts(function.literal_args)) ||
+      !put_column_references(dict.get(), "columnArgs", function.column_args))
+    return nullptr;
+  return dict.release();
+}
+
+PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
+  Ref dict = Ref::steal(PyDict_New());
+  PyObject* d = dict.get();
+  if (!d || !put(d, "index", PyLong_FromSize_t(projection.index)) || !put(d, "name", optional_text(projection.name)) ||
+      !put(d, "isStar", PyBool_FromLong(projection.is_star)) ||
+      !put(d, "starTable", optional_text(projection.star_table)) ||
+      !put(d, "transformKind", text(an::transform_kind_text(projection.transform_kind))))
+    return nullptr;
+  if (projection.transform_function &&
+      !put(d, "transformFunction", transform_function_dict(*projection.transform_function)))
+    return nullptr;
+  if (!put(d, "castType", optional_text(projection.cast_type)) || !put(d, "typeHint", optional_text(projection.type_hint)) ||
+      !put(d, "nullability", text(an::nullability_text(projection.nullability))) ||
+      !put_column_references(d, "upstream", projection.upstream))
+    return nullptr;
+  return dict.release();
+}
+
+bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& projections) {
+  return put(dict, "projections", list_of(projections, projection_dict));
+}
+
+PyObject* relation_dict(const an::RelationFact& relation) {
+  Ref dict = Ref::steal(PyDict_New());
+  PyObject* d = dict.get();
+  if (!d || !put(d, "name", text(relation.name)) || !put(d, "alias", optional_text(relation.alias)) ||
+      !put(d, "kind", text(semantic::source_kind_text(relation.kind))) || !put(d, "columns", texts(relation.columns)) ||
+      !put(d, "catalog", optional_text(relation.catalog)) || !put(d, "schema", optional_text(relation.schema)) ||
+      !put(d, "table", optional_text(relation.table)))
+    return nullptr;
+  return dict.release();
+}
+
+bool put_analysis_relations(PyObject* dict, const char* key, const std::vector<an::RelationFact>& relations) {
+  return put(dict, key, list_of(relations, relation_dict));
+}
+
+PyObject* star_projection_dict(const an::StarProjection& star) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "index", PyLong_FromSize_t(star.index)) ||
+      !put(dict.get(), "table", optional_text(star.table)) ||
+      !put(dict.get(), "expandedColumns", texts(star.expanded_columns)))
+    return nullptr;
+  return dict.release();
+}
+
+bool put_star_projections(PyObject* dict, const std::vector<an::StarProjection>& stars) {
+  return put(dict, "starProjections", list_of(stars, star_projection_dict));
+}
+
+PyObject* branch_dict(const an::SetOperationBranch& branch) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "index", PyLong_FromSize_t(branch.index)) ||
+      !put(dict.get(), "role", text(an::branch_role_text(branch.role))) ||
+      !put_projections(dict.get(), branch.projections))
+    return nullptr;
+  return dict.release();
+}
+
+PyObject* set_operation_dict(const an::SetOperationFact& operation) {
+  Ref dict = Ref::steal(PyDict_New());
+  PyObject* d = dict.get();
+  if (!d || !put(d, "kind", text(operation.kind)) || !put(d, "all", PyBool_FromLong(operation.all)) ||
+      !put(d, "distinct", PyBool_FromLong(operation.distinct)) ||
+      !put(d, "outputColumns", texts(operation.output_columns)) ||
+      !put(d, "branches", list_of(operation.branches, branch_dict)))
+    return nullptr;
+  return dict.release();
+}
+
+bool put_set_operations(PyObject* dict, const std::vector<an::SetOperationFact>& operations) {
+  return put(dict, "setOperations", list_of(operations, set_operation_dict));
+}
+
+PyObject* column_use_reference_dict(const an::ColumnUseReference& reference) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put_reference_keys(dict.get(), reference)) return nullptr;
+  if (reference.span && !put(dict.get(), "span", put_offset_span(*reference.span))) return nullptr;
+  return dict.release();
+}
+
+PyObject* column_use_dict(const an::ColumnUse& use) {
+  Ref dict = Ref::steal(PyDict_New());
+  PyObject* d = dict.get();
+  if (!d || !put(d, "context", text(an::column_use_context_text(use.context))) ||
+      !put(d, "scopePath", text(use.scope_path)) || !put(d, "expressionPath", text(use.expression_path)) ||
+      !put(d, "expressionSql", text(use.expression_sql)))
+    return nullptr;
+  if (use.span && !put(d, "span", put_offset_span(*use.span))) return nullptr;
+  if (!put(d, "references", list_of(use.references, column_use_reference_dict))) return nullptr;
+  return dict.release();
+}
+
+bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {
+  return put(dict, "columnUses", list_of(uses, column_use_dict));
+}
+
+PyObject* cte_fact_dict(const an::CteFact& fact) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "name", text(fact.name)) || !put(dict.get(), "columns", texts(fact.columns)) ||
+      !put(dict.get(), "bodySql", text(fact.body_sql)) ||
+      !put(dict.get(), "outputColumns", texts(fact.output_columns)))
+    return nullptr;
+  return dict.release();
+}
+
+PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
+  PausedCollector paused;
+  Ref dict = Ref::steal(PyDict_New());
+  PyObject* d = dict.get();
+  if (!d || !put(d, "shape", text(an::query_shape_text(analysis.shape))) || !put(d, "ctes", texts(analysis.ctes)) ||
+      !put(d, "cteFacts", list_of(analysis.cte_facts, cte_fact_dict)) || !put_projections(d, analysis.projections) ||
+      !put_analysis_relations(d, "relations", analysis.relations) ||
+      !put_analysis_relations(d, "baseTables", analysis.base_tables) ||
+      !put_star_projections(d, analysis.star_projections) || !put_set_operations(d, analysis.set_operations) ||
+      !put_column_uses(d, analysis.column_uses))
+    return raise_conversion_error();
+  return dict.release();
+}
+
+PyObject* fn_analyze_query(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(AnalyzeQuerySignature::parameters, args, nargs, kwnames);
+        std::string_view sql, dialect_name = "generic";
+        PyObject* options_object = nullptr;
+        PyObject* guard_dict = nullptr;
+        if (!in.bound() || !in.text("sql", sql) || !in.object("options", options_object) ||
+            !in.text("dialect", dialect_name) || !in.dict("complexity_guard", guard_dict))
+          return nullptr;
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
+        if (!dialect) return nullptr;
+        std::optional<ComplexityGuardOptions> keyword_guard;
+        if (!decode_complexity_guard_argument(guard_dict, keyword_guard)) return nullptr;
+        an::AnalyzeQueryOptions options;
+        if (!decode_analyze_query_options(options_object, keyword_guard, dialect->dialect_type, options)) return nullptr;
+        auto result = work_on_input(sql.size(), [&] { return an::analyze_query_statement(sql, options); });
+        if (!result) return python_error_for_transpile(result.error());
+        return analysis_dict(*result);
+      },
+      nullptr);
+}
+
+}  // namespace
+
+constinit const ModuleFunction analyze_query_function{fn_analyze_query, AnalyzeQuerySignature::doc.data()};
+
+}  // namespace trelvane::py

@@ -1,0 +1,206 @@
+#include "analysis/analyze_query.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <utility>
+
+#include "analysis/analysis_scopes.h"
+#include "analysis/column_uses/column_uses.h"
+#include "analysis/nullability.h"
+#include "core/compound_builders.h"
+#include "core/text_map.h"
+#include "generator/core/generate_entries.h"
+#include "lineage/expand_wildcards.h"
+#include "optimizer/analysis_helpers.h"
+#include "optimizer/annotate_types.h"
+#include "optimizer/qualify_for_analysis.h"
+#include "optimizer/schema_lookup.h"
+#include "parser/core/parse_entry.h"
+#include "semantic/lambda_binding.h"
+#include "semantic/output_names.h"
+#include "semantic/scope.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+
+bool is_query(const ast::Expression& node) {
+  return node.kind() == K::Select || node.kind() == K::Union || node.kind() == K::Intersect ||
+         node.kind() == K::Except;
+}
+
+// One level only: (SELECT ...) and PREPARE ... AS SELECT ... are analysed as the query inside.
+ast::ExprPtr unwrap_statement(ast::ExprPtr statement) {
+  ast::ExprPtr inner;
+  if (statement->kind() == K::Subquery && !statement->as<ast::Subquery>().alias)
+    inner = statement->as<ast::Subquery>().this_;
+  else if (statement->kind() == K::Prepare)
+    inner = statement->as<ast::PrepareStatement>().statement;
+  return inner ? std::move(inner) : std::move(statement);
+}
+
+const ast::OptionalBox<ast::With>* with_clause_of(const ast::Expression& query) {
+  if (query.kind() == K::Select) return &query.as<ast::Select>().with;
+  return semantic::visit_set_operation(query, [](const auto& op) { return &op.with; });
+}
+
+// Whether a failed qualification still lets the analysis go on, unqualified; by the failure's
+// kind: unknown table, unknown column, ambiguous column, cannot join, unknown output column,
+// unresolved column, resolver error.
+constexpr std::array<bool, 7> kQualificationFailureDropped{true, true, true, false, false, true, false};
+
+Result<std::vector<CteFact>> cte_facts_of(const ast::Expression& written, const Dialect& dialect,
+                                          const std::optional<ComplexityGuardOptions>& guard) {
+  std::vector<CteFact> facts;
+  const ast::OptionalBox<ast::With>* with = with_clause_of(written);
+  if (!with || !with->has_value()) return facts;
+  std::optional<SqlError> error;
+  CteFactSteps steps{(*with)->ctes, dialect, guard, error};
+  facts.reserve((*with)->ctes.size());
+  while (auto fact = next_cte_fact(steps)) facts.push_back(std::move(*fact));
+  if (error) return std::unexpected<ErrorHandle>(std::move(*error));
+  return facts;
+}
+
+// What a schema document becomes for one dialect, built once and reused while callers pass
+// the same document again (the usual case: one schema, many queries). The analysis only reads
+// it, so calls on several threads share it.
+struct PreparedSchema {
+  std::shared_ptr<const semantic::ValidationSchema> schema;
+  DialectType dialect = DialectType::Generic;
+  semantic::SchemaIndex index;
+  ColumnNullabilityMap nullability;
+};
+
+std::shared_ptr<PreparedSchema> prepare_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
+                                               DialectType dialect) {
+  static std::mutex mutex;
+  static std::vector<std::shared_ptr<PreparedSchema>> recent;  // most recently used first
+  constexpr std::size_t kKept = 4;
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+      if ((*it)->dialect != dialect || ((*it)->schema != schema && *(*it)->schema != *schema)) continue;
+      std::rotate(recent.begin(), it, it + 1);
+      return recent.front();
+    }
+  }
+  auto prepared = std::make_shared<PreparedSchema>();
+  prepared->index = semantic::build_schema_index(*schema, dialect);
+  prepared->nullability = build_column_nullability_map(*schema);
+  prepared->schema = std::move(schema);
+  prepared->dialect = dialect;
+  std::lock_guard lock(mutex);
+  recent.insert(recent.begin(), prepared);
+  if (recent.size() > kKept) recent.pop_back();
+  return prepared;
+}
+
+// The analysed form A: qualified against the schema when there is one; a failure the analysis
+// can live with leaves A as written (W is an unchanged copy of it).
+Result<ast::ExprPtr> qualified_form(ast::ExprPtr analysed, const ast::Expression& written,
+                                    const optimizer::SchemaIndexLookup& lookup, DialectType dialect) {
+  auto qualified = optimizer::qualify_for_analysis(std::move(analysed), lookup, dialect);
+  if (qualified) return std::move(*qualified);
+  if (kQualificationFailureDropped[qualified.error().v.index()]) return copy_node(written);
+  return std::unexpected<ErrorHandle>(
+      SqlError::internal("query analysis qualification failed: " + qualified.error().display()));
+}
+
+}  // namespace
+
+std::string_view query_shape_text(QueryShape shape) noexcept {
+  return shape == QueryShape::SetOperation ? "set_operation" : "select";
+}
+
+std::optional<CteFact> next_cte_fact(CteFactSteps& steps) {
+  if (steps.error || steps.at >= steps.ctes.size()) return std::nullopt;
+  const ast::Cte& cte = steps.ctes[steps.at++];
+  CteFact fact;
+  fact.name = cte.alias.name.str();
+  fact.columns.reserve(cte.columns.size());
+  for (const ast::Identifier& column : cte.columns) fact.columns.push_back(column.name.str());
+  if (cte.this_) {
+    auto body = generate_with_guard(steps.dialect, *cte.this_, steps.guard);
+    if (!body) {
+      steps.error = std::move(body).error();
+      return std::nullopt;
+    }
+    fact.body_sql = std::move(*body);
+    fact.output_columns = semantic::output_column_names(*cte.this_, steps.dialect.dialect_type);
+  }
+  return fact;
+}
+
+Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const AnalyzeQueryOptions& options) {
+  const DialectType dialect = options.dialect;
+  const Dialect generator_dialect = builtin_dialect(dialect);
+  auto parsed = parse_one_statement(sql, dialect, options.complexity_guard);
+  if (!parsed) return std::move(parsed).failure();
+  ast::ExprPtr statement = unwrap_statement(std::move(*parsed));
+  if (!is_query(*statement))
+    return std::unexpected<ErrorHandle>(SqlError::internal("analyze_query requires a SELECT or set operation query"));
+  ast::ExprPtr analysed = semantic::bind_lambda_parameters(std::move(statement), dialect);
+  const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
+
+  const std::shared_ptr<PreparedSchema> prepared = options.schema ? prepare_schema(options.schema, dialect) : nullptr;
+  semantic::SchemaIndex* index = prepared ? &prepared->index : nullptr;
+  semantic::SchemaIndex empty_index(dialect);
+  const semantic::SchemaIndex& schema_index = index ? *index : empty_index;
+
+  QueryAnalysis result;
+  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard);
+  if (!facts) return std::move(facts).failure();
+  result.cte_facts = std::move(*facts);
+
+  const semantic::Scope written_scope = semantic::build_scope(*written);
+  result.star_projections = collect_star_projections(*written, written_scope, index, dialect);
+
+  std::optional<optimizer::SchemaIndexLookup> lookup;
+  if (index) {
+    lookup.emplace(*index);
+    auto qualified = qualified_form(std::move(analysed), *written, *lookup, dialect);
+    if (!qualified) return std::move(qualified).failure();
+    analysed = std::move(*qualified);
+  }
+  lineage::expand_query_wildcards(*analysed, lookup ? &*lookup : nullptr);
+  optimizer::annotate_types_in_tree(*analysed, lookup ? &*lookup : nullptr, dialect);
+
+  const semantic::Scope analysed_scope = semantic::build_scope(*analysed);
+  SpanConfidenceMap confidence;
+  optimizer::collect_column_confidence(written_scope, schema_index, confidence);
+
+  ProjectionNullabilityContext state;
+  state.dialect = dialect;
+  state.recorded_spans = &confidence;
+  state.column_nullability = prepared ? &prepared->nullability : nullptr;
+  state.schema = index;
+  state.set_operation_types.dialect = dialect;
+  register_analysis_scopes(state, analysed_scope);
+
+  TextSet seen;
+  collect_cte_names(*analysed, result.ctes, seen);
+  result.projections = analyze_projections(*analysed, analysed_scope, dialect, state);
+  seen.clear();
+  collect_relations(analysed_scope, state.schema, dialect, seen, result.relations);
+  sort_relations(result.relations);
+  seen.clear();
+  collect_base_tables(analysed_scope, state.schema, dialect, seen, result.base_tables);
+  sort_base_tables(result.base_tables);
+  collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);
+
+  QueryAnalysisContext uses;
+  uses.guard = options.complexity_guard;
+  uses.schema_index = &schema_index;
+  uses.span_confidence = &confidence;
+  uses.dialect = dialect;
+  collect_column_uses(uses, written_scope, analysed_scope);
+  result.column_uses = std::move(uses.column_uses);
+
+  result.shape = analysed->kind() == K::Select ? QueryShape::Select : QueryShape::SetOperation;
+  return result;
+}
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,130 @@
+// The walk over one scope's node that finds where columns are used outside the SELECT list
+// and what kind of clause each place is, by the field path from the node walked to the child.
+#include "analysis/column_uses/scope_record.h"
+#include "core/stack_growth.h"
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
+#include "optimizer/analysis_helpers.h"
+#include "traversal/children.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+using traversal::ChildPath;
+using traversal::ChildPathSegment;
+
+bool is_field(const ChildPathSegment& segment, std::string_view name) {
+  return segment.is_field() && segment.field() == name;
+}
+
+bool has_field(const ChildPath& path, std::string_view name) {
+  return std::any_of(path.begin(), path.end(), [&](const ChildPathSegment& s) { return is_field(s, name); });
+}
+
+// Anything under a window specification.
+std::optional<ColumnUseContext> window_context(const ChildPath& path) {
+  if (!has_field(path, "over") && !has_field(path, "spec")) return std::nullopt;
+  if (has_field(path, "partition_by")) return ColumnUseContext::WindowPartition;
+  if (has_field(path, "order_by")) return ColumnUseContext::WindowOrder;
+  if (has_field(path, "frame")) return ColumnUseContext::WindowFrame;
+  return std::nullopt;
+}
+
+// The clause a child stands in, from its path below the walk's parent; the scope's own
+// clauses only count at the top.
+std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, const ChildPath& path) {
+  const std::size_t n = path.size();
+  if (n == 0) return std::nullopt;
+  const K parent = walk.parent->kind();
+  if (walk.top && is_field(path[0], "where_clause")) return ColumnUseContext::Filter;
+  if (walk.top && n == 3 && is_field(path[0], "group_by") && is_field(path[1], "expressions") && !path[2].is_field())
+    return ColumnUseContext::Group;
+  if (walk.top && is_field(path[0], "qualify")) return ColumnUseContext::Qualify;
+  if (walk.top && is_field(path[0], "having")) return ColumnUseContext::Having;
+  switch (n) {
+    case 1:
+      if (is_field(path[0], "filter") || (is_field(path[0], "expression") && parent == K::Filter))
+        return ColumnUseContext::Filter;
+      break;
+    case 2:
+      if (walk.top && walk.set_operation_filter && parent == K::Select && is_field(path[0], "expressions") &&
+          !path[1].is_field())
+        return ColumnUseContext::SetOperationFilter;
+      break;
+    case 3:
+      if (!path[0].is_field() || path[1].is_field() || !path[2].is_field()) break;
+      if (is_field(path[0], "joins") && (is_field(path[2], "on") || is_field(path[2], "match_condition")))
+        return ColumnUseContext::Join;
+      if (is_field(path[0], "order_by") && is_field(path[2], "this") && (parent == K::WithinGroup || !walk.top))
+        return ColumnUseContext::AggregateOrder;
+      break;
+    case 4:
+      if (walk.top && is_field(path[0], "order_by") && is_field(path[1], "expressions") && !path[2].is_field() &&
+          is_field(path[3], "this"))
+        return ColumnUseContext::Order;
+      break;
+    default: break;
+  }
+  return window_context(path);
+}
+
+void append_path_text(std::string& text, const ChildPath& path) {
+  for (const ChildPathSegment& segment : path) {
+    if (segment.is_field()) {
+      if (!text.empty()) text += '.';
+      text += segment.field();
+    } else {
+      text += '[';
+      text += std::to_string(segment.index());
+      text += ']';
+    }
+  }
+}
+
+void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child, ColumnUseContext use) {
+  const ast::Expression* recorded = &child;
+  if (child.kind() == K::Where && child.as<ast::Where>().this_) recorded = child.as<ast::Where>().this_.get();
+  // A join condition of the scope's own SELECT does not see the sources of the joins after it.
+  std::size_t join = ScopeAnalysisRecord::kNone;
+  if (path.size() >= 2 && is_field(path[0], "joins") && !path[1].is_field() && walk.parent->kind() == K::Select)
+    join = path[1].index();
+  QueryAnalysisContext& context = *walk.context;
+  ColumnUse column_use;
+  column_use.context = use;
+  column_use.scope_path = walk.scope->scope_path();
+  column_use.expression_path = walk.path;
+  column_use.expression_sql = expression_sql_for_dialect(context, *recorded);
+  column_use.span = optimizer::reference_position(*recorded);
+  column_use.references =
+      record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
+  context.column_uses.push_back(std::move(column_use));
+}
+
+void visit_column_use_path(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child) {
+  walk.path.resize(walk.prefix);
+  append_path_text(walk.path, path);
+  const std::size_t end = walk.path.size();
+  if (const std::optional<ColumnUseContext> use = classify(walk, path)) record_use(walk, path, child, *use);
+  // Each query below is a scope of its own, walked there.
+  if (is_walked_as_scope(child.kind())) return;
+  const ColumnUseWalk inner{walk.path, end,        false,        walk.set_operation_filter,
+                            &child,    walk.scope, walk.context, walk.enclosing};
+  with_stack_growth([&] { walk_column_uses(inner); });
+}
+
+}  // namespace
+
+void walk_column_uses(const ColumnUseWalk& walk) {
+  ChildPath path;
+  traversal::visit_children_with_path(*walk.parent, path, [&](const ChildPath& at, const ast::Expression& child) {
+    visit_column_use_path(walk, at, child);
+  });
+}
+
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression) {
+  Result<std::string> sql = generate_with_guard(builtin_dialect(context.dialect), expression, context.guard);
+  return sql ? std::move(*sql) : std::string();
+}
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,350 @@
+// The base columns one recorded expression reads: ordinals, stars of a filtering branch,
+// scalar subqueries, output aliases, qualified and unqualified columns (correlated ones in
+// the enclosing scopes), columns merged by USING or NATURAL joins, and the fixed shapes of
+// the references that cannot be traced.
+#include <algorithm>
+#include <limits>
+
+#include "analysis/column_uses/scope_record.h"
+#include "analysis/references.h"
+#include "optimizer/analysis_helpers.h"
+#include "optimizer/qualify_columns_scope.h"
+#include "semantic/names.h"
+#include "traversal/children.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+using References = std::vector<ColumnUseReference>;
+constexpr std::size_t kNone = ScopeAnalysisRecord::kNone;
+
+void append(References& out, References more) {
+  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// ---- the fixed shapes ----
+
+enum class Shape : std::uint8_t { Ambiguous, Open, MissingInSource, Unresolved };
+
+ColumnUseReference shaped_reference(Shape shape, const ast::Column& column, std::optional<SpanPosition> span) {
+  ColumnUseReference reference;
+  reference.span = span;
+  reference.column = column.name.name.str();
+  reference.confidence = shape == Shape::Ambiguous ? ReferenceConfidence::Ambiguous : ReferenceConfidence::Unknown;
+  reference.source_kind = semantic::SourceKind::Unknown;
+  const std::optional<std::string> qualifier = column.table ? std::optional(column.table->name.str()) : std::nullopt;
+  switch (shape) {
+    case Shape::Ambiguous:
+    case Shape::Open: reference.unqualified = true; break;
+    case Shape::MissingInSource:
+      reference.source_name = qualifier;
+      reference.table = qualifier;
+      break;
+    case Shape::Unresolved:
+      reference.source_name = qualifier;
+      reference.table = qualifier;
+      reference.unqualified = !qualifier;
+      break;
+  }
+  return reference;
+}
+
+References one(ColumnUseReference reference) {
+  References out;
+  out.push_back(std::move(reference));
+  return out;
+}
+
+// ---- lineage ----
+
+// A copy of references traced once, with the span and qualification of this use.
+References placed(const References& traced, std::optional<SpanPosition> span, bool unqualified) {
+  References out = traced;
+  for (ColumnUseReference& reference : out) {
+    reference.span = span;
+    reference.unqualified = unqualified;
+  }
+  return out;
+}
+
+const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uint64_t index) {
+  auto node = lineage::trace_output_column(record.lineage(), ColumnTarget{index});
+  return node ? *node : nullptr;
+}
+
+References traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::string_view source,
+                             std::string_view column, std::optional<SpanPosition> span, bool unqualified) {
+  const References& traced = record.traced(source, column, [&] {
+    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, column),
+                                   std::nullopt, false);
+  });
+  return placed(traced, span, unqualified);
+}
+
+// Every output column of the scope's query, for a star among the projections of a filtering
+// branch.
+References star_output_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                                  std::optional<SpanPosition> span) {
+  References out;
+  const std::size_t outputs = record.output_names().size();
+  for (std::size_t i = 0; i < outputs; ++i)
+    if (const lineage::LineageNode* node = output_lineage(record, i))
+      append(out, lineage_node_references(context, *node, span, true));
+  return out;
+}
+
+// A column that joins merge from several sources reads each of them.
+References merged_column_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                                    const std::vector<std::string_view>& providers, std::string_view column,
+                                    std::optional<SpanPosition> span) {
+  References out;
+  for (std::string_view provider : providers)
+    append(out, traced_references(context, record, provider, column, span, true));
+  return out;
+}
+
+// The first output column of the scope's subquery at `position`.
+References scalar_subquery_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                                      std::size_t position) {
+  lineage::LineageContext& lineage = record.lineage();
+  const lineage::ScopeEntry& root = lineage.entry(lineage.root);
+  // Without a lineage scope for it (the two forms disagree) the subquery adds nothing.
+  if (position >= root.subqueries.size()) return {};
+  const lineage::TracePoint at{root.subqueries[position], lineage.intern_visible(lineage.visible_ctes), 0};
+  auto node = lineage::build_lineage_node(lineage, ColumnTarget{std::uint64_t{0}}, at, {});
+  if (!node || lineage.over_budget) return {};
+  return lineage_node_references(context, **node, std::nullopt, false);
+}
+
+// ---- the expression's own shape ----
+
+// A positive decimal integer literal (one leading "+" allowed) that fits in 64 bits.
+std::optional<std::uint64_t> ordinal_of(const ast::Expression& expression) {
+  if (expression.kind() != K::Literal) return std::nullopt;
+  const auto* number = std::get_if<ast::Literal::Number>(&expression.as<ast::Literal>().v);
+  if (!number) return std::nullopt;
+  std::string_view text = number->value;
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+bool is_star(const ast::Expression& expression) {
+  const ast::Expression* node = &expression;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    switch (node->kind()) {
+      case K::Alias: inner = node->as<ast::Alias>().this_.get(); break;
+      case K::Paren: inner = node->as<ast::Paren>().this_.get(); break;
+      case K::Annotated: inner = node->as<ast::Annotated>().this_.get(); break;
+      default: break;
+    }
+    if (!inner) break;
+    node = inner;
+  }
+  return node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name.view() == "*");
+}
+
+// A table reference is uncertain when the schema lists the table without the column.
+void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                            References& references) {
+  if (context.schema_index->empty()) return;
+  for (ColumnUseReference& reference : references) {
+    if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
+    if (record.schema_columns().lacks(*reference.table, reference.column))
+      reference.confidence = ReferenceConfidence::Unknown;
+  }
+}
+
+// ---- the sources a reference sees ----
+
+// The visible sources providing `column`, in source order; at most `limit` of them.
+std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std::size_t join, std::string_view column,
+                                                std::size_t limit) {
+  std::vector<std::string_view> out;
+  for (const std::string& source : record.resolver().sources_with_column(column)) {
+    if (!record.visible(record.source_position(source), join)) continue;
+    out.push_back(source);
+    if (out.size() == limit) break;
+  }
+  return out;
+}
+
+std::vector<std::size_t> visible_open_sources(ScopeAnalysisRecord& record, std::size_t join, std::size_t limit) {
+  std::vector<std::size_t> out;
+  for (std::size_t at : record.open_sources()) {
+    if (!record.visible(at, join)) continue;
+    out.push_back(at);
+    if (out.size() == limit) break;
+  }
+  return out;
+}
+
+bool names_a_source(const ResolutionScope& at, const EnclosingRecords* enclosing, std::string_view qualifier) {
+  if (at.record.find_equal_source(qualifier, at.join) != kNone) return true;
+  for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
+    if (outer->record->find_equal_source(qualifier, kNone) != kNone) return true;
+  return false;
+}
+
+// x.y where x names no source may be the field y of a column x: the struct-field rewrite over
+// the visible sources and those of the enclosing scopes decides. Null when it fails.
+ast::ExprPtr struct_field_rewrite(const QueryAnalysisContext& context, const ast::Expression& column,
+                                  const ResolutionScope& at, const EnclosingRecords* enclosing) {
+  const ScopeAnalysisRecord& record = at.record;
+  semantic::Scope merged = record.scope();
+  merged.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) {
+    return !record.visible(record.source_position(name), at.join);
+  });
+  TextSet names;
+  for (const auto& [name, _] : merged.sources) names.insert(semantic::normalize_identifier_name(name, context.dialect));
+  for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
+    for (const auto& [name, source] : outer->record->scope().sources)
+      if (names.insert(semantic::normalize_identifier_name(name, context.dialect)).second)
+        merged.sources.insert(name, source);
+  semantic::clear_scope_caches(merged);
+  semantic::Resolver resolver(merged, *context.schema_index, false);
+  const optimizer::ScopeResolution resolution{merged, resolver, *context.schema_index};
+  ast::ExprPtr rewritten = ast::make_node(K::Column, column.as<ast::Column>());
+  if (!optimizer::resolve_struct_field_references(rewritten, resolution)) return nullptr;
+  return rewritten;
+}
+
+bool is_alias_context(ColumnUseContext use) {
+  return use == ColumnUseContext::Group || use == ColumnUseContext::Having || use == ColumnUseContext::Qualify ||
+         use == ColumnUseContext::Order;
+}
+
+// An unqualified name in GROUP BY, HAVING, QUALIFY or ORDER BY may name an output column; a
+// source column of that name wins, except in ORDER BY. Nothing when the rule does not apply.
+std::optional<References> output_alias_references(QueryAnalysisContext& context, const ResolutionScope& at,
+                                                  const ast::Column& column, ColumnUseContext use,
+                                                  std::optional<SpanPosition> span) {
+  ScopeAnalysisRecord& record = at.record;
+  const std::string_view name = column.name.name.view();
+  if (use != ColumnUseContext::Order && !visible_providers(record, at.join, name, 1).empty()) return std::nullopt;
+  const std::vector<std::string>& outputs = record.output_names();
+  std::optional<std::size_t> position;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (!semantic::names_equal_for_dialect(context.dialect, outputs[i], name)) continue;
+    if (position) return one(shaped_reference(Shape::Ambiguous, column, span));
+    position = i;
+  }
+  if (!position) return std::nullopt;
+  const lineage::LineageNode* node = output_lineage(record, *position);
+  if (!node) return std::nullopt;
+  return lineage_node_references(context, *node, span, true);
+}
+
+// The column as one scope record sees it; nothing when the record cannot place it.
+std::optional<References> resolve_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                                            std::size_t join, const ast::Column& column,
+                                            std::optional<SpanPosition> span) {
+  const std::string_view name = column.name.name.view();
+  if (column.table) {
+    const std::size_t at = record.find_equal_source(column.table->name.view(), join);
+    if (at == kNone) return std::nullopt;
+    const std::string& source = record.source_name(at);
+    auto columns = record.resolver().source_columns(source);
+    const bool missing = columns && !(*columns)->empty() &&
+                         std::none_of((*columns)->begin(), (*columns)->end(), [&](const semantic::SourceColumn& c) {
+                           return c.name == "*" || semantic::names_equal_for_dialect(context.dialect, c.name, name);
+                         });
+    if (missing) return one(shaped_reference(Shape::MissingInSource, column, span));
+    return traced_references(context, record, source, name, span, false);
+  }
+  std::vector<std::string_view> providers = visible_providers(record, join, name, 2);
+  if (providers.size() >= 2) {
+    const ast::Expression* query = record.scope().expression;
+    if (!query || !optimizer::joins_share_column(*query, name))
+      return one(shaped_reference(Shape::Ambiguous, column, span));
+    providers = visible_providers(record, join, name, kNone);
+    std::sort(providers.begin(), providers.end());
+    return merged_column_references(context, record, providers, name, span);
+  }
+  const std::vector<std::size_t> open = visible_open_sources(record, join, 2);
+  if (providers.size() == 1) {
+    const bool only_provider =
+        open.empty() || (open.size() == 1 && record.source_name(open.front()) == providers.front());
+    if (!only_provider) return one(shaped_reference(Shape::Open, column, span));
+    return traced_references(context, record, providers.front(), name, span, true);
+  }
+  if (open.size() == 1) return traced_references(context, record, record.source_name(open.front()), name, span, true);
+  if (open.size() >= 2) return one(shaped_reference(Shape::Open, column, span));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
+                                                  ColumnUseContext use, const ResolutionScope& at,
+                                                  const EnclosingRecords* enclosing) {
+  ScopeAnalysisRecord& record = at.record;
+  References out;
+  if (use == ColumnUseContext::Group || use == ColumnUseContext::Order) {
+    if (const std::optional<std::uint64_t> ordinal = ordinal_of(expression)) {
+      if (const lineage::LineageNode* node = output_lineage(record, *ordinal - 1))
+        out = unqualified_lineage_references(context, *node);
+      check_table_references(context, record, out);
+      return out;
+    }
+  }
+  if (use == ColumnUseContext::SetOperationFilter && is_star(expression)) {
+    out = star_output_references(context, record, optimizer::reference_position(expression));
+    check_table_references(context, record, out);
+    return out;
+  }
+  std::vector<const ast::Expression*> stack{&expression};
+  std::vector<const ast::Expression*> children;
+  while (!stack.empty()) {
+    const ast::Expression& node = *stack.back();
+    stack.pop_back();
+    if (node.kind() == K::Exists) continue;
+    if (is_walked_as_scope(node.kind())) {
+      // Matched by identity: a copy of the same text elsewhere is another subquery.
+      if (const std::size_t position = record.subquery_position(node); position != kNone)
+        append(out, scalar_subquery_references(context, record, position));
+      continue;
+    }
+    if (node.kind() == K::Column) {
+      if (node.as<ast::Column>().name.name.view() != "*")
+        append(out, resolve_column_reference(context, node, use, at, enclosing));
+      continue;
+    }
+    children.clear();
+    traversal::collect_child_refs_with_path(node, children);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  check_table_references(context, record, out);
+  return out;
+}
+
+std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& node,
+                                                         ColumnUseContext use, const ResolutionScope& at,
+                                                         const EnclosingRecords* enclosing) {
+  const auto& column = node.as<ast::Column>();
+  const std::optional<SpanPosition> span = optimizer::reference_position(node);
+  if (column.table && !names_a_source(at, enclosing, column.table->name.view())) {
+    if (ast::ExprPtr rewritten = struct_field_rewrite(context, node, at, enclosing);
+        rewritten && rewritten->kind() != K::Column)
+      return with_stack_growth([&] { return record_column_use(context, *rewritten, use, at, enclosing); });
+  }
+  if (!column.table && is_alias_context(use))
+    if (auto references = output_alias_references(context, at, column, use, span)) return std::move(*references);
+  if (auto references = resolve_in_record(context, at.record, at.join, column, span)) return std::move(*references);
+  for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
+    if (auto references = resolve_in_record(context, *outer->record, kNone, column, span))
+      return std::move(*references);
+  return one(shaped_reference(Shape::Unresolved, column, span));
+}
+
+}  // namespace trelvane::analysis

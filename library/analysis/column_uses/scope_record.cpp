@@ -1,0 +1,182 @@
+#include "analysis/column_uses/scope_record.h"
+
+#include <algorithm>
+
+#include "core/stack_growth.h"
+#include "optimizer/analysis_helpers.h"
+#include "semantic/names.h"
+#include "semantic/output_names.h"
+
+namespace trelvane::analysis {
+
+const ast::Expression& inner_query(const ast::Expression& node) { return *semantic::scope_query_node(node); }
+
+namespace {
+
+// The arena indices flattening gives: every child list in order (subqueries, derived tables,
+// CTEs, branches), each child's scopes before it, the scope last.
+void number_scopes(const semantic::Scope& scope, std::vector<const semantic::Scope*>& out) {
+  with_stack_growth([&] {
+    for (const auto* children :
+         {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *children) number_scopes(child, out);
+  });
+  out.push_back(&scope);
+}
+
+bool same_cte(const ast::Cte* a, const ast::Cte* b) { return a && b && (a == b || *a == *b); }
+
+}  // namespace
+
+SharedLineage::SharedLineage(const semantic::Scope& analysed, DialectType dialect)
+    : context_(lineage::new_context(dialect, true)) {
+  context_->root = lineage::flatten_scope_tree(*context_, analysed);
+  number_scopes(analysed, scopes_);
+  // The numbering follows the flattening; should they ever part, no scope is shared.
+  if (scopes_.size() != context_->scopes.size() ||
+      scopes_.back()->expression != context_->entry(context_->root).scope.expression) {
+    scopes_.clear();
+    return;
+  }
+  indices_.reserve(scopes_.size());
+  for (std::size_t i = 0; i < scopes_.size(); ++i) indices_.emplace(scopes_[i], static_cast<lineage::ScopeIndex>(i));
+}
+
+std::optional<lineage::ScopeIndex> SharedLineage::index_of(const semantic::Scope& scope) const {
+  auto found = indices_.find(&scope);
+  return found == indices_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<lineage::ScopeIndex> SharedLineage::visible_from(lineage::ScopeIndex root,
+                                                             const std::vector<lineage::ScopeIndex>& inherited) const {
+  const lineage::ScopeEntry& entry = context_->entry(root);
+  std::vector<lineage::ScopeIndex> visible = entry.ctes;
+  const semantic::CteSources& names = entry.scope.cte_sources;
+  if (names.empty()) return visible;
+  for (lineage::ScopeIndex outer : inherited) {
+    const ast::Cte* cte = context_->entry(outer).scope.cte;
+    if (!cte) continue;
+    const semantic::ScopeSource* source = names.find(cte->alias.name);
+    if (!source || !same_cte(source->cte, cte)) continue;
+    const bool seen = std::any_of(visible.begin(), visible.end(), [&](lineage::ScopeIndex index) {
+      return same_cte(context_->entry(index).scope.cte, cte);
+    });
+    if (!seen) visible.push_back(outer);
+  }
+  return visible;
+}
+
+std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage::ScopeIndex>& indices) const {
+  std::vector<semantic::Scope> out;
+  for (lineage::ScopeIndex index : indices) out.push_back(*scopes_[index]);
+  return out;
+}
+
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
+                                                   const std::vector<lineage::ScopeIndex>& visible) {
+  lineage::LineageContext& context = *context_;
+  if (active_ == root && context.visible_ctes == visible) return context;
+  if (active_) context.scopes[*active_].parent = active_parent_;
+  active_parent_ = context.scopes[root].parent;
+  context.scopes[root].parent.reset();
+  active_ = root;
+  context.root = root;
+  context.visible_ctes = visible;
+  // Steps built from another scope may have climbed above this one, which it does not see.
+  context.built.clear();
+  context.steps = 0;
+  context.over_budget = false;
+  return context;
+}
+
+bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
+  auto found = tables_.find(table);
+  if (found == tables_.end()) {
+    auto indexed = schema_.resolve_table(table);
+    found = tables_.emplace(std::string(table), indexed ? *indexed : nullptr).first;
+  }
+  if (!found->second) return false;
+  const std::vector<std::string>& names = found->second->column_names;
+  // Most references name the column as the schema lists it.
+  if (std::find(names.begin(), names.end(), column) != names.end()) return false;
+  return std::none_of(names.begin(), names.end(), [&](const std::string& name) {
+    return name == "*" || semantic::names_equal_for_dialect(dialect_, name, column);
+  });
+}
+
+ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written,
+                                         std::string path, ScopeLineage lineage, SchemaColumnCheck& schema_columns)
+    : scope_(semantic::build_query_scope(written)),
+      scope_path_(std::move(path)),
+      lineage_(std::move(lineage)),
+      dialect_(context.dialect),
+      resolver_(std::make_unique<semantic::Resolver>(scope_, *context.schema_index, false)),
+      schema_columns_(&schema_columns) {
+  for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
+    if (const ast::Expression* query = written.subquery_scopes[i].expression)
+      subqueries_.try_emplace(&inner_query(*query), i);
+
+  // Each name a join introduces hides the sources of an equal name from the conditions of the
+  // joins before it; the last such join counts.
+  TextMap<std::size_t> last_join;
+  if (scope_.expression && scope_.expression->kind() == ast::Kind::Select) {
+    const auto& joins = scope_.expression->as<ast::Select>().joins;
+    for (std::size_t j = 0; j < joins.size(); ++j)
+      if (auto name = joins[j].this_ ? optimizer::introduced_source_name(*joins[j].this_) : std::nullopt)
+        last_join.insert_or_assign(semantic::normalize_identifier_name(*name, dialect_), j);
+  }
+  hidden_after_.assign(scope_.sources.size(), kNone);
+  std::size_t at = 0;
+  for (const auto& [name, _] : scope_.sources) {
+    exact_.try_emplace(name, at);
+    std::string normalized = semantic::normalize_identifier_name(name, dialect_);
+    if (auto hidden = last_join.find(normalized); hidden != last_join.end()) hidden_after_[at] = hidden->second;
+    equal_[std::move(normalized)].push_back(at);
+    ++at;
+  }
+}
+
+std::size_t ScopeAnalysisRecord::subquery_position(const ast::Expression& query) const {
+  auto found = subqueries_.find(&inner_query(query));
+  return found == subqueries_.end() ? kNone : found->second;
+}
+
+const std::string& ScopeAnalysisRecord::source_name(std::size_t at) const {
+  return (scope_.sources.begin() + static_cast<std::ptrdiff_t>(at))->first;
+}
+
+std::size_t ScopeAnalysisRecord::source_position(std::string_view exact_name) const {
+  auto found = exact_.find(exact_name);
+  return found == exact_.end() ? kNone : found->second;
+}
+
+std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::size_t join) const {
+  auto found = equal_.find(semantic::normalize_identifier_name(name, dialect_));
+  if (found == equal_.end()) return kNone;
+  for (std::size_t at : found->second)
+    if (visible(at, join)) return at;
+  return kNone;
+}
+
+const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
+  if (open_) return *open_;
+  open_.emplace();
+  for (std::size_t at = 0; at < source_count(); ++at) {
+    auto columns = resolver_->source_columns(source_name(at));
+    const bool open = !columns || (*columns)->empty() ||
+                      std::any_of((*columns)->begin(), (*columns)->end(),
+                                  [](const semantic::SourceColumn& column) { return column.name == "*"; });
+    if (open) open_->push_back(at);
+  }
+  return *open_;
+}
+
+const std::vector<std::string>& ScopeAnalysisRecord::output_names() {
+  if (output_names_) return *output_names_;
+  lineage::LineageContext& context = lineage();
+  const ast::Expression* query = lineage::scope_query(context.entry(context.root));
+  output_names_.emplace(query ? semantic::output_column_names(*query, context.dialect) : std::vector<std::string>{});
+  return *output_names_;
+}
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,200 @@
+// What the column-use walk knows of one visited scope: the scope as written (its sources are
+// what resolution sees), its path, the queries of its expression subqueries and the lineage
+// built from its qualified form; and the lookups over its sources, made once per scope so
+// that no column reference copies or rescans the source map.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/records.h"
+#include "ast/expression.h"
+#include "core/node_classification.h"
+#include "core/text_map.h"
+#include "lineage/context.h"
+#include "semantic/resolver.h"
+#include "semantic/scope.h"
+
+namespace trelvane::analysis {
+
+// The lineage of the whole qualified tree, flattened once: each scope traces from its own
+// scope, which then sees no scope around it (correlated references are resolved through the
+// enclosing records instead). One arena for all scopes, where a context per scope would copy
+// every scope below it again.
+class SharedLineage {
+ public:
+  SharedLineage(const semantic::Scope& analysed, DialectType dialect);
+
+  // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
+  std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
+  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names.
+  std::vector<lineage::ScopeIndex> visible_from(lineage::ScopeIndex root,
+                                                const std::vector<lineage::ScopeIndex>& inherited) const;
+  // Copies of the scopes at the indices, for a context of its own.
+  std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
+  // The arena, tracing from `root`; what was built from another root is dropped.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const std::vector<lineage::ScopeIndex>& visible);
+
+ private:
+  std::unique_ptr<lineage::LineageContext> context_;
+  std::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
+  std::vector<const semantic::Scope*> scopes_;  // by index
+  std::optional<lineage::ScopeIndex> active_;
+  std::optional<lineage::ScopeIndex> active_parent_;
+};
+
+// Whether the schema lists a column of a table, each table resolved once for the statement.
+class SchemaColumnCheck {
+ public:
+  SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect) : schema_(schema), dialect_(dialect) {}
+  // A table the schema resolves whose names (no "*" among them) do not include the column.
+  bool lacks(std::string_view table, std::string_view column);
+
+ private:
+  const semantic::SchemaIndex& schema_;
+  DialectType dialect_;
+  TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
+};
+
+// Where one scope record traces: the shared arena from the record's scope, or a context of
+// its own for a scope the qualified tree does not hold.
+class ScopeLineage {
+ public:
+  ScopeLineage(SharedLineage& shared, lineage::ScopeIndex root, std::vector<lineage::ScopeIndex> visible)
+      : shared_(&shared), root_(root), visible_(std::move(visible)) {}
+  explicit ScopeLineage(std::unique_ptr<lineage::LineageContext> own) : own_(std::move(own)) {}
+  lineage::LineageContext& context() { return shared_ ? shared_->trace_from(root_, visible_) : *own_; }
+
+ private:
+  SharedLineage* shared_ = nullptr;
+  lineage::ScopeIndex root_ = 0;
+  std::vector<lineage::ScopeIndex> visible_;
+  std::unique_ptr<lineage::LineageContext> own_;
+};
+
+class ScopeAnalysisRecord {
+ public:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, std::string path,
+                      ScopeLineage lineage, SchemaColumnCheck& schema_columns);
+  ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
+  ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
+
+  const semantic::Scope& scope() const noexcept { return scope_; }
+  const std::string& scope_path() const noexcept { return scope_path_; }
+  lineage::LineageContext& lineage() { return lineage_.context(); }
+  semantic::Resolver& resolver() noexcept { return *resolver_; }
+  DialectType dialect() const noexcept { return dialect_; }
+  SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
+
+  // What `source.column` reads, traced once per scope (the span left out, qualified): later
+  // uses of the same column copy it.
+  using References = std::vector<ColumnUseReference>;
+  template <class Trace>
+  const References& traced(std::string_view source, std::string_view column, Trace&& trace) {
+    // The source's length first keeps every (source, column) pair's key its own.
+    traced_key_.assign(std::to_string(source.size())).append(1, ':').append(source).append(column);
+    if (auto found = traced_.find(traced_key_); found != traced_.end()) return found->second;
+    References references = trace();
+    return traced_.emplace(traced_key_, std::move(references)).first->second;
+  }
+
+  // The position of a query among the scope's expression subqueries (the node is matched by
+  // identity, wrappers looked through), or kNone.
+  std::size_t subquery_position(const ast::Expression& query) const;
+
+  // ---- the sources, by position in the scope's source map ----
+  std::size_t source_count() const noexcept { return scope_.sources.size(); }
+  const std::string& source_name(std::size_t at) const;
+  std::size_t source_position(std::string_view exact_name) const;
+  // Whether the source is seen by the condition of join `join` (kNone: by every clause): a
+  // later join introducing a name equal to the source's hides it there.
+  bool visible(std::size_t at, std::size_t join) const noexcept {
+    return join == kNone || hidden_after_[at] == kNone || hidden_after_[at] <= join;
+  }
+  // The first visible source whose name equals `name` for the dialect, or kNone.
+  std::size_t find_equal_source(std::string_view name, std::size_t join) const;
+  // The sources whose columns are not known (no list, an empty one, or one with "*"), in order.
+  const std::vector<std::size_t>& open_sources();
+  // The names of the scope's query outputs, in order.
+  const std::vector<std::string>& output_names();
+
+ private:
+  semantic::Scope scope_;
+  std::string scope_path_;
+  ScopeLineage lineage_;
+  DialectType dialect_;
+  std::unique_ptr<semantic::Resolver> resolver_;
+  std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
+  TextMap<std::size_t> exact_;
+  TextMap<std::vector<std::size_t>> equal_;  // normalized name -> positions
+  std::vector<std::size_t> hidden_after_;    // the last join whose name hides the source, or kNone
+  std::optional<std::vector<std::size_t>> open_;
+  std::optional<std::vector<std::string>> output_names_;
+  SchemaColumnCheck* schema_columns_;
+  TextMap<References> traced_;
+  std::string traced_key_;
+};
+
+// The records of the enclosing scopes a correlated reference may reach, nearest first.
+struct EnclosingRecords {
+  ScopeAnalysisRecord* record = nullptr;
+  const EnclosingRecords* next = nullptr;
+};
+
+// Where a reference is resolved: a scope record, seen whole or as the condition of one of its
+// SELECT's joins sees it (sources of the later joins hidden).
+struct ResolutionScope {
+  ScopeAnalysisRecord& record;
+  std::size_t join = ScopeAnalysisRecord::kNone;
+};
+
+// Query nodes (and the subquery and CTE nodes around them) are scopes of their own: the walk
+// of a scope neither records nor enters them.
+inline bool is_walked_as_scope(ast::Kind kind) {
+  return is_query_kind(kind) || kind == ast::Kind::Subquery || kind == ast::Kind::Cte;
+}
+
+// The query a subquery-like node stands for: subquery, alias, CTE, CREATE TABLE, PREPARE and
+// parentheses looked through.
+const ast::Expression& inner_query(const ast::Expression& node);
+
+// ---- reference resolution ----
+
+std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
+                                                  ColumnUseContext use, const ResolutionScope& at,
+                                                  const EnclosingRecords* enclosing);
+std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column,
+                                                         ColumnUseContext use, const ResolutionScope& at,
+                                                         const EnclosingRecords* enclosing);
+
+// ---- the walk of one scope's node ----
+
+struct ColumnUseWalk {
+  std::string& path;  // the path text buffer; the walk's prefix is its first `prefix` bytes
+  std::size_t prefix = 0;
+  bool top = false;
+  bool set_operation_filter = false;
+  const ast::Expression* parent = nullptr;
+  ScopeAnalysisRecord* scope = nullptr;
+  QueryAnalysisContext* context = nullptr;
+  const EnclosingRecords* enclosing = nullptr;
+};
+
+// Records the column uses under the walk's parent, in pre-order.
+void walk_column_uses(const ColumnUseWalk& walk);
+
+// The SQL of one expression in the context's dialect under its guard; empty when it fails.
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression);
+
+// One use per join of the SELECT with a USING list or of a NATURAL kind.
+void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& select, ScopeAnalysisRecord& record,
+                            const EnclosingRecords* enclosing);
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,119 @@
+// The column uses of a query, scope by scope: the written-form scope tree gives the nodes
+// walked (paths and SQL follow the query as written), the qualified-form tree beside it the
+// lineage (references reach base columns).
+#include <algorithm>
+
+#include "analysis/column_uses/column_uses.h"
+#include "analysis/column_uses/scope_record.h"
+#include "core/stack_growth.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+
+// The child lists in the order they are analysed, and whether a child may reach this scope's
+// sources (only expression subqueries are correlated).
+struct ChildList {
+  std::string_view label;
+  std::vector<semantic::Scope> semantic::Scope::*scopes;
+  bool sees_this_scope;
+};
+constexpr ChildList kChildLists[] = {
+    {"ctes", &semantic::Scope::cte_scopes, false},
+    {"derived", &semantic::Scope::derived_table_scopes, false},
+    {"subqueries", &semantic::Scope::subquery_scopes, true},
+    {"branches", &semantic::Scope::branch_scopes, false},
+};
+
+bool has_child_scopes(const semantic::Scope& scope) {
+  return std::any_of(std::begin(kChildLists), std::end(kChildLists),
+                     [&](const ChildList& list) { return !(scope.*list.scopes).empty(); });
+}
+
+// Qualification gives a parenthesized query (a set-operation operand) an alias and wraps it,
+// SELECT _0.a AS a FROM (SELECT ...) AS _0: the written query's sources are those of the
+// wrapped one, and its lineage is traced there.
+const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const semantic::Scope& analysed) {
+  const semantic::Scope* at = &analysed;
+  auto shares_a_source = [&](const semantic::Scope& scope) {
+    return std::any_of(written.sources.begin(), written.sources.end(),
+                       [&](const auto& entry) { return scope.sources.find(entry.first) != nullptr; });
+  };
+  const bool parenthesized =
+      written.expression && written.expression->kind() == K::Subquery && !written.expression->as<ast::Subquery>().alias;
+  while (parenthesized && !written.sources.empty() && at->expression && at->expression->kind() == K::Select &&
+         at->sources.size() == 1 && at->sources.begin()->second.kind == semantic::SourceKind::DerivedTable &&
+         at->derived_table_scopes.size() == 1 && !shares_a_source(*at))
+    at = &at->derived_table_scopes.front();
+  return *at;
+}
+
+// Where a scope traces: from its place in the shared arena, or alone.
+ScopeLineage lineage_for(SharedLineage& shared, const semantic::Scope& analysed,
+                         const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect) {
+  if (auto root = shared.index_of(analysed)) return ScopeLineage(shared, *root, shared.visible_from(*root, inherited));
+  // A written scope standing in for a qualified one (the two forms disagree) traces alone.
+  return ScopeLineage(lineage::build_lineage_context(analysed, shared.scopes_at(inherited), dialect));
+}
+
+struct TreeWalk {
+  QueryAnalysisContext& context;
+  SharedLineage& lineage;
+  SchemaColumnCheck& schema_columns;
+};
+
+void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
+                        std::string path, const EnclosingRecords* enclosing,
+                        const std::vector<lineage::ScopeIndex>& inherited, bool set_operation_filter) {
+  QueryAnalysisContext& context = tree.context;
+  const semantic::Scope& analysed = unwrapped_partner(written, given);
+  ScopeAnalysisRecord record(context, written, std::move(path),
+                             lineage_for(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
+  const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
+  if (node) {
+    std::string path_text;
+    walk_column_uses({path_text, 0, true, set_operation_filter, node, &record, &context, enclosing});
+    if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
+  }
+  if (!has_child_scopes(written)) return;
+
+  // The children see this scope's CTEs before those it inherited.
+  std::vector<lineage::ScopeIndex> child_inherited;
+  for (const semantic::Scope& cte : analysed.cte_scopes)
+    if (auto index = tree.lineage.index_of(cte)) child_inherited.push_back(*index);
+  child_inherited.insert(child_inherited.end(), inherited.begin(), inherited.end());
+  const EnclosingRecords with_this{&record, enclosing};
+  const bool filters_right = node && (node->kind() == K::Intersect || node->kind() == K::Except);
+  for (const ChildList& list : kChildLists) {
+    const std::vector<semantic::Scope>& children = written.*list.scopes;
+    const std::vector<semantic::Scope>& partners = analysed.*list.scopes;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      // Lists that differ in length are analysed against the written form alone.
+      const semantic::Scope& partner = partners.size() == children.size() ? partners[i] : children[i];
+      std::string child_path = record.scope_path();
+      child_path += '.';
+      child_path += list.label;
+      child_path += '[';
+      child_path += std::to_string(i);
+      child_path += ']';
+      // The right branch of INTERSECT or EXCEPT filters the left, and so does all below it.
+      const bool filter = list.label == "branches" && (set_operation_filter || (i == 1 && filters_right));
+      with_stack_growth([&] {
+        analyze_scope_tree(tree, children[i], partner, std::move(child_path),
+                           list.sees_this_scope ? &with_this : enclosing, child_inherited, filter);
+      });
+    }
+  }
+}
+
+}  // namespace
+
+void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
+                         const semantic::Scope& analysed) {
+  SharedLineage lineage(analysed, context.dialect);
+  SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
+  analyze_scope_tree({context, lineage, schema_columns}, written, analysed, "root", nullptr, {}, false);
+}
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,572 @@
+#include "analysis/nullability.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "analysis/analysis_scopes.h"
+#include "analysis/references.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "semantic/level_walk.h"
+#include "semantic/names.h"
+#include "semantic/output_names.h"
+#include "semantic/resolver.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+using N = Nullability;
+using Names = std::vector<ast::Identifier>;
+
+// Wrappers add one level each; past this working depth an expression is not followed.
+constexpr unsigned kMaxWorkingDepth = kMaxNullabilityDepth + 2;
+
+// Names compare as the dialect normalizes them; that only ever folds ASCII case, so texts that
+// differ otherwise are told apart without normalizing them.
+bool names_equal(DialectType dialect, const ast::Identifier& a, const ast::Identifier& b) {
+  return ascii_iequals(a.name.view(), b.name.view()) &&
+         semantic::normalize_identifier_text(a, dialect) == semantic::normalize_identifier_text(b, dialect);
+}
+
+N union_of(N left, N right) {
+  if (left == N::Nullable || right == N::Nullable) return N::Nullable;
+  return left == N::NonNull && right == N::NonNull ? N::NonNull : N::Unknown;
+}
+
+N intersection_of(N left, N right) {
+  if (left == N::NonNull || right == N::NonNull) return N::NonNull;
+  return left == N::Nullable && right == N::Nullable ? N::Nullable : N::Unknown;
+}
+
+// ---- grouping under ROLLUP, CUBE and GROUPING SETS ----------------------------------------
+
+// A column of a SELECT's GROUP BY that names (name, qualifier): a qualifier missing on either
+// side does not tell them apart.
+bool names_column(DialectType dialect, const ast::Expression& grouped, const ast::Identifier& name,
+                  const ast::Identifier* qualifier) {
+  if (grouped.kind() == K::Identifier) return names_equal(dialect, grouped.as<ast::Identifier>(), name);
+  if (grouped.kind() != K::Column) return false;
+  const auto& column = grouped.as<ast::Column>();
+  if (!names_equal(dialect, column.name, name)) return false;
+  return !qualifier || !column.table || names_equal(dialect, *column.table, *qualifier);
+}
+
+// ROLLUP(...), CUBE(...) and GROUPING SETS (...) are read as calls of those names (HANA's as
+// nodes of their own).
+bool is_grouping_construct(const ast::Expression& item) {
+  switch (item.kind()) {
+    case K::Rollup:
+    case K::Cube:
+    case K::GroupingSets: return true;
+    case K::Function: {
+      const std::string_view name = item.as<ast::Function>().name;
+      return ascii_iequals(name, "ROLLUP") || ascii_iequals(name, "CUBE") || ascii_iequals(name, "GROUPING SETS");
+    }
+    default: return false;
+  }
+}
+
+bool bare_construct(const ast::Expression& item) {
+  if (item.kind() == K::Rollup) return item.as<ast::Rollup>().expressions.empty();
+  if (item.kind() == K::Cube) return item.as<ast::Cube>().expressions.empty();
+  return false;
+}
+
+const ast::Expression* without_parens(const ast::Expression* node) {
+  while (node && node->kind() == K::Paren && node->as<ast::Paren>().this_) node = node->as<ast::Paren>().this_.get();
+  return node;
+}
+
+const std::vector<ast::ExprPtr>* group_by_items(const ast::Expression* scope_node) {
+  if (!scope_node || scope_node->kind() != K::Select) return nullptr;
+  const auto& group = scope_node->as<ast::Select>().group_by;
+  return group ? &group->expressions : nullptr;
+}
+
+// Whether the subtotal rows of the SELECT may hold NULL in the column: WITH ROLLUP or WITH CUBE
+// rolls up every grouped column (any column when `named_only` is unset: MySQL lets others be
+// read too); ROLLUP(...), CUBE(...) and GROUPING SETS (...) those they name, unless a plain
+// GROUP BY item keeps the column in every grouping set.
+bool rolled_up(DialectType dialect, const ast::Expression* scope_node, const ast::Identifier& name,
+               const ast::Identifier* qualifier, bool named_only = false) {
+  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
+  if (!items) return false;
+  if (std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); }))
+    return !named_only || std::any_of(items->begin(), items->end(), [&](const ast::ExprPtr& item) {
+             const ast::Expression* plain = without_parens(item.get());
+             return plain && names_column(dialect, *plain, name, qualifier);
+           });
+  bool named_in_construct = false;
+  for (const ast::ExprPtr& item : *items) {
+    if (!item) continue;
+    if (!is_grouping_construct(*item)) {
+      const ast::Expression* plain = without_parens(item.get());
+      if (plain && names_column(dialect, *plain, name, qualifier)) return false;
+      continue;
+    }
+    semantic::TreeWalk walk(*item);
+    while (const ast::Expression* node = walk.next())
+      if (names_column(dialect, *node, name, qualifier)) named_in_construct = true;
+  }
+  return named_in_construct;
+}
+
+// A whole number written as the position of an output (from 1).
+bool is_position(const ast::Expression& node, std::size_t position) {
+  if (node.kind() != K::Literal) return false;
+  const auto* number = std::get_if<ast::Literal::Number>(&node.as<ast::Literal>().v);
+  if (!number) return false;
+  std::size_t value = 0;
+  const char* end = number->value.data() + number->value.size();
+  const auto [stop, error] = std::from_chars(number->value.data(), end, value);
+  return error == std::errc{} && stop == end && value == position;
+}
+
+// Whether a construct lists the position among its elements: its items, and those of the
+// tuples, parentheses and constructs inside it (a number inside an expression is a value).
+bool construct_names_position(const ast::Expression& construct, std::size_t position) {
+  std::vector<const ast::Expression*> stack{&construct};
+  auto push = [&](const std::vector<ast::ExprPtr>& elements) {
+    for (const ast::ExprPtr& element : elements)
+      if (element) stack.push_back(element.get());
+  };
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    switch (node->kind()) {
+      case K::Rollup: push(node->as<ast::Rollup>().expressions); break;
+      case K::Cube: push(node->as<ast::Cube>().expressions); break;
+      case K::GroupingSets: push(node->as<ast::GroupingSets>().expressions); break;
+      case K::Tuple: push(node->as<ast::Tuple>().expressions); break;
+      case K::Paren:
+        if (node->as<ast::Paren>().this_) stack.push_back(node->as<ast::Paren>().this_.get());
+        break;
+      case K::Function:
+        if (is_grouping_construct(*node)) push(node->as<ast::Function>().args);
+        break;
+      default:
+        if (is_position(*node, position)) return true;
+    }
+  }
+  return false;
+}
+
+// The same for output `position` grouped by its number (GROUP BY ROLLUP(1)); under WITH ROLLUP
+// a plain item rolls up too.
+bool rolled_up_position(const ast::Expression* scope_node, std::size_t position) {
+  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
+  if (!items) return false;
+  const bool with_rollup =
+      std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); });
+  bool named = false;
+  for (const ast::ExprPtr& item : *items) {
+    if (!item || bare_construct(*item)) continue;
+    if (is_grouping_construct(*item)) {
+      named = named || construct_names_position(*item, position);
+      continue;
+    }
+    const ast::Expression* plain = without_parens(item.get());
+    if (!plain || !is_position(*plain, position)) continue;
+    if (!with_rollup) return false;
+    named = true;
+  }
+  return named;
+}
+
+// ---- sources -------------------------------------------------------------------------------
+
+const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_view name) {
+  const auto it = entry.from_names.find(std::string(name));
+  return it == entry.from_names.end() ? nullptr : it->second;
+}
+
+bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
+                    std::string_view name) {
+  const ast::Expression* item = from_item(entry, name);
+  if (!item) return false;
+  // An item without a name of its own is known by its source's name.
+  const ast::Identifier* introduced = introduced_name(*item);
+  return entry.null_supplying.contains(introduced ? semantic::normalize_identifier_text(*introduced, context.dialect)
+                                                  : std::string(name));
+}
+
+// The names written after a CTE's or derived table's name: they rename its outputs by
+// position, whatever the body calls them. None when there are none.
+std::optional<Names> declared_column_names(const semantic::ScopeSource& source) {
+  if (source.cte && !source.cte->columns.empty()) return source.cte->columns;
+  const ast::Expression* item = source.expression;
+  if (!item) return std::nullopt;
+  if (item->kind() == K::Subquery && !item->as<ast::Subquery>().column_aliases.empty())
+    return item->as<ast::Subquery>().column_aliases.items();
+  if (item->kind() == K::Alias && !item->as<ast::Alias>().column_aliases.empty())
+    return item->as<ast::Alias>().column_aliases.items();
+  return std::nullopt;
+}
+
+std::optional<Names> query_names(const ast::Expression* query, DialectType dialect) {
+  if (!query) return std::nullopt;
+  auto names = semantic::query_output_names(*query, dialect);
+  if (auto* list = std::get_if<Names>(&names)) return std::move(*list);
+  return std::nullopt;
+}
+
+// A resolver over the entry's scope, made when a table source's columns are first needed.
+class TableColumns {
+ public:
+  TableColumns(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry)
+      : context_(context), entry_(entry), empty_schema_(context.dialect) {}
+
+  std::optional<Names> of(std::string_view name) {
+    if (!entry_.scope) return std::nullopt;
+    if (!resolver_)
+      resolver_.emplace(*entry_.scope, context_.schema ? *context_.schema : empty_schema_, false);
+    auto columns = resolver_->get_source_columns(name);
+    if (!columns || columns->empty() || std::find(columns->begin(), columns->end(), "*") != columns->end())
+      return std::nullopt;
+    return names_to_identifiers(*columns);
+  }
+
+ private:
+  const ProjectionNullabilityContext& context_;
+  const AnalysisScopeEntry& entry_;
+  semantic::SchemaIndex empty_schema_;
+  std::optional<semantic::Resolver> resolver_;
+};
+
+std::optional<Names> output_names_of(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
+                                     std::string_view name, const semantic::ScopeSource& source,
+                                     TableColumns& tables) {
+  const std::optional<std::size_t> backed = source_scope_of_name(context, entry, name, source);
+  const ast::Expression* item = from_item(entry, name);
+  if (backed && item && item->kind() == K::Table) {
+    const semantic::Scope& cte = *context.entries[*backed].scope;
+    if (cte.cte && !cte.cte->columns.empty()) return cte.cte->columns;
+    return query_names(context.entries[*backed].node, context.dialect);
+  }
+  if (backed || source.kind != semantic::SourceKind::Table) {
+    if (auto declared = declared_column_names(source)) return declared;
+    return query_names(source.expression, context.dialect);
+  }
+  return tables.of(name);
+}
+
+using Providers = std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>;
+
+// Which source provides each output name of the entry's sources: none when a source's names
+// cannot be told.
+std::optional<Providers> collect_providers(const ProjectionNullabilityContext& context,
+                                           const AnalysisScopeEntry& entry) {
+  TableColumns tables(context, entry);
+  Providers providers;
+  for (const auto& named : entry.scope->sources) {
+    const auto& [name, source] = named;
+    // A CTE of the level's own WITH that no FROM item reads provides no column here.
+    if (source.kind == semantic::SourceKind::Cte && !entry.from_names.contains(name)) continue;
+    const std::optional<Names> names = output_names_of(context, entry, name, source, tables);
+    if (!names) return std::nullopt;
+    for (const ast::Identifier& column : *names) {
+      const auto [slot, added] =
+          providers.try_emplace(semantic::normalize_identifier_text(column, context.dialect), &named);
+      if (!added && slot->second != &named) slot->second = nullptr;
+    }
+  }
+  return providers;
+}
+
+// The one source of the scope that provides an unqualified column; none when a source's
+// names cannot be told, or when none or several provide it.
+std::optional<NamedSource> unqualified_provider(ProjectionNullabilityContext& context, std::size_t scope_index,
+                                                const ast::Identifier& column) {
+  auto cached = context.unqualified_sources.find(scope_index);
+  if (cached == context.unqualified_sources.end())
+    cached = context.unqualified_sources.emplace(scope_index, collect_providers(context, context.entries[scope_index])).first;
+  if (!cached->second) return std::nullopt;
+  const auto found = cached->second->find(semantic::normalize_identifier_text(column, context.dialect));
+  if (found == cached->second->end() || !found->second) return std::nullopt;
+  return NamedSource{found->second->first, &found->second->second};
+}
+
+// The position of the only output named `name`.
+std::optional<std::size_t> only_position(DialectType dialect, const Names& names, const ast::Identifier& name) {
+  std::optional<std::size_t> position;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names_equal(dialect, names[i], name)) continue;
+    if (position) return std::nullopt;
+    position = i;
+  }
+  return position;
+}
+
+N schema_nullability(const ProjectionNullabilityContext& context, const semantic::ScopeSource& source,
+                     const ast::Identifier& name) {
+  if (!context.column_nullability) return N::Unknown;
+  const std::optional<std::string> table = source_qualified_table_name(source.expression);
+  if (!table) return N::Unknown;
+  const auto it = context.column_nullability->find({ascii_lowercase(*table), ascii_lowercase(name.name.view())});
+  if (it == context.column_nullability->end()) return N::Unknown;
+  if (it->second.never_null) return N::NonNull;
+  if (!it->second.nullable) return N::Unknown;
+  return *it->second.nullable ? N::Nullable : N::NonNull;
+}
+
+// ---- outputs -------------------------------------------------------------------------------
+
+N set_operation_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
+                            const ast::Expression& node, std::size_t output, unsigned depth) {
+  const auto branches = context.entries[scope_index].branches;
+  if (!branches) return N::Unknown;
+  std::optional<std::size_t> left_position = output, right_position = output;
+  const semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(node, context.dialect);
+  if (std::holds_alternative<semantic::NameAlignedSetOpError>(alignment)) return N::Unknown;
+  if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
+    if (output >= columns->size()) return N::Unknown;
+    left_position = (*columns)[output].left_index;
+    right_position = (*columns)[output].right_index;
+  }
+  // A side that lacks the column pads it with NULL.
+  auto side = [&](std::size_t branch, std::optional<std::size_t> position) {
+    return position ? output_nullability(context, branch, *position, depth) : N::Nullable;
+  };
+  const N left = side(branches->first, left_position);
+  if (node.kind() == K::Except) return left;
+  const N right = side(branches->second, right_position);
+  return node.kind() == K::Intersect ? intersection_of(left, right) : union_of(left, right);
+}
+
+N compute_output(ProjectionNullabilityContext& context, std::size_t scope_index, std::size_t output,
+                 unsigned depth) {
+  const ast::Expression* written = context.entries[scope_index].node;
+  const ast::Expression* node = written ? semantic::scope_query_node(*written) : nullptr;
+  if (!node) return N::Unknown;
+  switch (node->kind()) {
+    case K::Select: {
+      const auto& projections = node->as<ast::Select>().expressions;
+      if (output >= projections.size() || !projections[output]) return N::Unknown;
+      // Grouped under its output name or position (GROUP BY ROLLUP(alias), ROLLUP(1)), the column
+      // holds NULL in subtotals.
+      const ast::Expression& projection = *projections[output];
+      if (rolled_up_position(node, output + 1) ||
+          (projection.kind() == K::Alias &&
+           rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr, true)))
+        return N::Nullable;
+      return expression_nullability(context, scope_index, projection, depth + 1);
+    }
+    case K::Union:
+    case K::Intersect:
+    case K::Except: return set_operation_nullability(context, scope_index, *node, output, depth + 1);
+    default: return N::Unknown;
+  }
+}
+
+// The operand of the wrappers an expression's nullability looks through; null for other kinds.
+const ast::Expression* wrapped(const ast::Expression& node, bool& is_wrapper) {
+  is_wrapper = true;
+  switch (node.kind()) {
+    case K::Alias: return node.as<ast::Alias>().this_.get();
+    case K::Cast:
+      // A cast with a value for failed conversions gives that value at times.
+      if (node.as<ast::Cast>().default_) break;
+      return node.as<ast::Cast>().this_.get();
+    case K::Paren: return node.as<ast::Paren>().this_.get();
+    case K::Annotated: return node.as<ast::Annotated>().this_.get();
+    default: break;
+  }
+  is_wrapper = false;
+  return nullptr;
+}
+
+// Oracle stores the empty string as NULL: '' and N'' are NULL there.
+bool oracle_null_string(DialectType dialect, const ast::Literal& literal) {
+  if (dialect != DialectType::Oracle) return false;
+  if (const auto* text = std::get_if<ast::Literal::String>(&literal.v)) return text->value.empty();
+  if (const auto* text = std::get_if<ast::Literal::NationalString>(&literal.v)) return text->value.empty();
+  return false;
+}
+
+N coalesce_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::VarArgFunc& call,
+                       unsigned depth) {
+  bool all_nullable = !call.expressions.empty();
+  for (const ast::ExprPtr& argument : call.expressions) {
+    const N n = argument ? with_stack_growth([&] { return expression_nullability(context, scope_index, *argument, depth); })
+                         : N::Unknown;
+    if (n == N::NonNull) return N::NonNull;
+    all_nullable = all_nullable && n == N::Nullable;
+  }
+  return all_nullable ? N::Nullable : N::Unknown;
+}
+
+// CAST(x AS t DEFAULT d ON CONVERSION ERROR): x converted, or d.
+N cast_with_default_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::Cast& cast,
+                                unsigned depth) {
+  if (!cast.this_ || !cast.default_) return N::Unknown;
+  return with_stack_growth([&] {
+    return union_of(expression_nullability(context, scope_index, *cast.this_, depth),
+                    expression_nullability(context, scope_index, *cast.default_, depth));
+  });
+}
+
+N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::Identifier& name,
+                        const ast::Identifier* qualifier, unsigned depth) {
+  const ast::Expression* written = context.entries[scope_index].node;
+  if (rolled_up(context.dialect, written ? semantic::scope_query_node(*written) : nullptr, name, qualifier))
+    return N::Nullable;
+  return column_nullability(context, scope_index, name, qualifier, depth);
+}
+
+}  // namespace
+
+Nullability output_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
+                               std::size_t output_index, unsigned depth) {
+  const std::pair key{scope_index, output_index};
+  if (const auto it = context.memo.find(key); it != context.memo.end()) return it->second;
+  if (depth > kMaxNullabilityDepth || scope_index >= context.entries.size()) return N::Unknown;
+  // A request that reaches itself (through a recursive CTE) cannot be answered from inside.
+  if (!context.in_progress.insert(key).second) return N::Unknown;
+  const N answer = with_stack_growth([&] { return compute_output(context, scope_index, output_index, depth); });
+  context.in_progress.erase(key);
+  context.memo.insert_or_assign(key, answer);
+  return answer;
+}
+
+Nullability expression_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
+                                   const ast::Expression& expression, unsigned depth) {
+  if (depth > kMaxNullabilityDepth) return N::Unknown;
+  unsigned working = depth + 1;
+  const ast::Expression* node = &expression;
+  bool is_wrapper = false;
+  while (const ast::Expression* inner = wrapped(*node, is_wrapper)) {
+    if (++working >= kMaxWorkingDepth) return N::Unknown;
+    node = inner;
+  }
+  if (is_wrapper) return N::Unknown;  // a wrapper without its operand
+  switch (node->kind()) {
+    case K::Literal: return oracle_null_string(context.dialect, node->as<ast::Literal>()) ? N::Nullable : N::NonNull;
+    case K::Boolean:
+    case K::Count:
+    case K::CountIf: return N::NonNull;
+    case K::Null: return N::Nullable;
+    case K::Coalesce: return coalesce_nullability(context, scope_index, node->as<ast::VarArgFunc>(), working);
+    case K::Cast: return cast_with_default_nullability(context, scope_index, node->as<ast::Cast>(), working);
+    case K::Identifier:
+      return reference_nullability(context, scope_index, node->as<ast::Identifier>(), nullptr, working);
+    case K::Column: {
+      if (context.recorded_spans)
+        if (const auto position = optimizer::reference_position(*node))
+          if (context.recorded_spans->contains(*position)) return N::Unknown;
+      const auto& column = node->as<ast::Column>();
+      return reference_nullability(context, scope_index, column.name, column.table ? &*column.table : nullptr, working);
+    }
+    default: return N::Unknown;
+  }
+}
+
+Nullability column_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
+                               const ast::Identifier& name, const ast::Identifier* qualifier, unsigned depth) {
+  const AnalysisScopeEntry& entry = context.entries[scope_index];
+  if (!entry.scope) return N::Unknown;
+  const std::optional<NamedSource> found = qualifier ? find_source_by_introduced_name(context, entry, *qualifier)
+                                                     : unqualified_provider(context, scope_index, name);
+  if (!found) return N::Unknown;
+  if (supplies_nulls(context, entry, found->name)) return N::Nullable;
+  const std::optional<std::size_t> backed = source_scope_of_name(context, entry, found->name, *found->source);
+  if (!backed)
+    return found->source->kind == semantic::SourceKind::Table ? schema_nullability(context, *found->source, name)
+                                                               : N::Unknown;
+  const std::optional<Names> names = source_output_names(context, entry, found->name, *found->source);
+  if (!names) return N::Unknown;
+  const std::optional<std::size_t> position = only_position(context.dialect, *names, name);
+  if (!position) return N::Unknown;
+  return output_nullability(context, *backed, *position, depth);
+}
+
+std::optional<std::size_t> source_scope_of_name(const ProjectionNullabilityContext& context,
+                                                const AnalysisScopeEntry& entry, std::string_view name,
+                                                const semantic::ScopeSource& source) {
+  if (const ast::Expression* item = from_item(entry, name); item && item->kind() == K::Table) {
+    const auto& table = item->as<ast::TableRef>();
+    if (!table.schema && !table.catalog) {
+      const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
+      if (cte == entry.cte_names.end()) return std::nullopt;
+      return cte->second;
+    }
+  }
+  if (source.kind != semantic::SourceKind::DerivedTable || !source.is_scope || !source.expression)
+    return std::nullopt;
+  // The derived table's scope is the child made from the same node.
+  const ast::Expression* query = semantic::scope_query_node(*source.expression);
+  for (std::size_t child : entry.children) {
+    const ast::Expression* node = context.entries[child].node;
+    if (node && semantic::scope_query_node(*node) == query) return child;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<ast::Identifier>> source_output_names(const ProjectionNullabilityContext& context,
+                                                                const AnalysisScopeEntry& entry,
+                                                                std::string_view name,
+                                                                const semantic::ScopeSource& source) {
+  TableColumns tables(context, entry);
+  return output_names_of(context, entry, name, source, tables);
+}
+
+std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullabilityContext& context,
+                                                          const AnalysisScopeEntry& entry,
+                                                          const ast::Identifier& qualifier) {
+  // Qualification writes the source's own name: found as written, it is the source; so is the
+  // name written in lower or upper case, as names commonly differ when the query is analysed as
+  // written. Another name equal to it only when normalized would have been refused as a
+  // duplicate alias. Other spellings are looked for among all the names.
+  const std::string written = qualifier.name.str();
+  for (const std::string& key : {written, ascii_lowercase(written), ascii_uppercase(written)}) {
+    const auto exact = entry.from_names.find(key);
+    if (exact == entry.from_names.end()) continue;
+    const ast::Identifier* introduced = introduced_name(*exact->second);
+    const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
+    if (introduced && source && names_equal(context.dialect, *introduced, qualifier))
+      return NamedSource{exact->first, source};
+  }
+  std::optional<NamedSource> found;
+  for (const auto& [name, item] : entry.from_names) {
+    const ast::Identifier* introduced = introduced_name(*item);
+    if (!introduced || !names_equal(context.dialect, *introduced, qualifier)) continue;
+    const semantic::ScopeSource* source = entry.scope->sources.find(name);
+    if (!source) continue;
+    if (found) return std::nullopt;
+    found = NamedSource{name, source};
+  }
+  return found;
+}
+
+std::vector<ast::Identifier> names_to_identifiers(const std::vector<std::string>& names) {
+  std::vector<ast::Identifier> identifiers;
+  identifiers.reserve(names.size());
+  for (const std::string& name : names) {
+    ast::Identifier identifier;
+    identifier.name = name;
+    identifiers.push_back(std::move(identifier));
+  }
+  return identifiers;
+}
+
+ColumnNullabilityMap build_column_nullability_map(const semantic::ValidationSchema& schema) {
+  ColumnNullabilityMap map;
+  for (const semantic::SchemaTable& table : schema.tables) {
+    std::vector<std::string> keys{ascii_lowercase(table.name)};
+    if (table.schema) keys.push_back(ascii_lowercase(*table.schema) + "." + keys.front());
+    std::vector<std::string> primary_key;
+    for (const std::string& column : table.primary_key) primary_key.push_back(ascii_lowercase(column));
+    for (const semantic::SchemaColumn& column : table.columns) {
+      std::string column_key = ascii_lowercase(column.name);
+      const bool in_primary_key = std::find(primary_key.begin(), primary_key.end(), column_key) != primary_key.end();
+      const ColumnNullability value{.never_null = column.primary_key || in_primary_key, .nullable = column.nullable};
+      for (const std::string& key : keys) map.insert_or_assign({key, column_key}, value);
+    }
+  }
+  return map;
+}
+
+}  // namespace trelvane::analysis

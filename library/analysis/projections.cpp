@@ -1,0 +1,374 @@
+#include "analysis/projections.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "analysis/nullability.h"
+#include "analysis/references.h"
+#include "core/kind_set.h"
+#include "core/names.h"
+#include "core/node_classification.h"
+#include "core/stack_growth.h"
+#include "lineage/context.h"
+#include "optimizer/set_operation_types.h"
+#include "optimizer/type_unification.h"
+#include "semantic/level_walk.h"
+#include "semantic/names.h"
+#include "semantic/output_names.h"
+#include "semantic/schema_index.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+using Status = OutputProjectionStatus;
+
+bool is_set_operation(const ast::Expression& node) {
+  return node.kind() == K::Union || node.kind() == K::Intersect || node.kind() == K::Except;
+}
+
+bool is_cast(const ast::Expression& node) {
+  return node.kind() == K::Cast || node.kind() == K::TryCast || node.kind() == K::SafeCast;
+}
+
+bool is_star(const ast::Expression& node) {
+  return node.kind() == K::Star || (node.kind() == K::Column && node.as<ast::Column>().name.name == "*");
+}
+
+const ast::Expression* child_of(const ast::ExprPtr& child) { return child.get(); }
+
+// Through subquery, parenthesis and annotation wrappers, repeatedly.
+const ast::Expression& without_query_wrappers(const ast::Expression& node) {
+  const ast::Expression* at = &node;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    switch (at->kind()) {
+      case K::Subquery: inner = child_of(at->as<ast::Subquery>().this_); break;
+      case K::Paren: inner = child_of(at->as<ast::Paren>().this_); break;
+      case K::Annotated: inner = child_of(at->as<ast::Annotated>().this_); break;
+      default: break;
+    }
+    if (!inner) return *at;
+    at = inner;
+  }
+}
+
+// Through annotation, parenthesis and alias wrappers, repeatedly: the projection's value.
+const ast::Expression& projection_value(const ast::Expression& projection) {
+  const ast::Expression* at = &projection;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    switch (at->kind()) {
+      case K::Annotated: inner = child_of(at->as<ast::Annotated>().this_); break;
+      case K::Paren: inner = child_of(at->as<ast::Paren>().this_); break;
+      case K::Alias: inner = child_of(at->as<ast::Alias>().this_); break;
+      default: break;
+    }
+    if (!inner) return *at;
+    at = inner;
+  }
+}
+
+const ast::Expression* left_operand(const ast::Expression& node) {
+  return semantic::visit_set_operation(node, [](const auto& op) { return op.left.get(); });
+}
+const ast::Expression* right_operand(const ast::Expression& node) {
+  return semantic::visit_set_operation(node, [](const auto& op) { return op.right.get(); });
+}
+
+OutputProjection padded_if(OutputProjection found, bool padded) {
+  if (padded && found.status == Status::Found) found.status = Status::Padded;
+  return found;
+}
+
+// One output of the projection list: the projection, and the output position it stands at.
+// A column found on no side of a name-aligned set operation has no entry, and the positions of
+// the later ones stay theirs.
+struct ProjectionEntry {
+  const ast::Expression* expression = nullptr;
+  std::size_t position = 0;
+  bool padded = false;
+};
+
+OutputProjection aligned_projection(const ast::Expression& node, const semantic::AlignedOutputColumn& column,
+                                    DialectType dialect) {
+  if (!is_set_operation(node)) return {};
+  if (column.left_index) {
+    if (const ast::Expression* left = left_operand(node)) {
+      OutputProjection found =
+          with_stack_growth([&] { return find_output_projection(*left, *column.left_index, dialect); });
+      if (found.status != Status::NotFound) return padded_if(found, !column.right_index);
+    }
+  }
+  if (column.right_index) {
+    if (const ast::Expression* right = right_operand(node)) {
+      OutputProjection found =
+          with_stack_growth([&] { return find_output_projection(*right, *column.right_index, dialect); });
+      return padded_if(found, !column.left_index);
+    }
+  }
+  return {};
+}
+
+std::vector<ProjectionEntry> projection_entries(const ast::Expression& q, DialectType dialect) {
+  std::vector<ProjectionEntry> entries;
+  semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(q, dialect);
+  if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
+    entries.reserve(columns->size());
+    for (std::size_t position = 0; position < columns->size(); ++position) {
+      const OutputProjection found = aligned_projection(q, (*columns)[position], dialect);
+      if (found.status == Status::NotFound) continue;
+      entries.push_back({found.expression, position, found.status == Status::Padded});
+    }
+    return entries;
+  }
+  const ast::Expression* at = &q;
+  while (at->kind() != K::Select) {
+    const ast::Expression* inner = at->kind() == K::Subquery ? at->as<ast::Subquery>().this_.get()
+                                   : is_set_operation(*at)   ? left_operand(*at)
+                                                             : nullptr;
+    if (!inner) return entries;
+    at = inner;
+  }
+  const auto& projections = at->as<ast::Select>().expressions;
+  entries.reserve(projections.size());
+  for (std::size_t position = 0; position < projections.size(); ++position)
+    if (projections[position]) entries.push_back({projections[position].get(), position, false});
+  return entries;
+}
+
+// The name a projection gives itself when the query's output names do not cover it.
+std::optional<std::string> own_name(const ast::Expression& projection) {
+  const ast::Expression* at = &projection;
+  while (at->kind() == K::Annotated && at->as<ast::Annotated>().this_) at = at->as<ast::Annotated>().this_.get();
+  switch (at->kind()) {
+    case K::Identifier: return at->as<ast::Identifier>().name.str();
+    case K::Column: return at->as<ast::Column>().name.name.str();
+    case K::Alias: return at->as<ast::Alias>().alias.name.str();
+    case K::Star: return std::string("*");
+    default: return std::nullopt;
+  }
+}
+
+TransformKind transform_kind_of(const ast::Expression& x) {
+  if (is_star(x)) return TransformKind::Star;
+  if (is_cast(x)) return TransformKind::Cast;
+  if (contains_aggregate_function(x)) return TransformKind::Aggregation;
+  if (x.kind() == K::Identifier || x.kind() == K::Column) return TransformKind::Direct;
+  const ast::Expression* at = &x;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    if (is_cast(*at)) inner = at->as<ast::Cast>().this_.get();
+    else if (at->kind() == K::Neg || at->kind() == K::BitwiseNot) inner = at->as<ast::UnaryOp>().this_.get();
+    if (!inner) break;
+    at = inner;
+  }
+  const bool constant = at->kind() == K::Literal || at->kind() == K::Boolean || at->kind() == K::Null;
+  return constant ? TransformKind::Constant : TransformKind::Expression;
+}
+
+std::optional<std::string> star_table_of(const ast::Expression& x) {
+  const ast::OptionalBox<ast::Identifier>* table = nullptr;
+  if (x.kind() == K::Star) table = &x.as<ast::Star>().table;
+  else if (x.kind() == K::Column && x.as<ast::Column>().name.name == "*") table = &x.as<ast::Column>().table;
+  if (!table || !table->has_value()) return std::nullopt;
+  return (*table)->name.str();
+}
+
+// The type a set-operation column holds: a plain string literal's is the dialect's text type.
+std::optional<ast::DataType> set_operation_value_type(const optimizer::ColumnTypeInfo& info, DialectType dialect) {
+  using Kind = optimizer::ColumnTypeInfo::Kind;
+  if (info.kind == Kind::Known) return info.type;
+  if (info.kind == Kind::TextLiteral) return optimizer::dialect_text_type(dialect);
+  return std::nullopt;
+}
+
+std::optional<std::string> type_text(const ast::DataType* type, DialectType dialect) {
+  if (!type || std::holds_alternative<ast::DataType::Unknown>(type->v)) return std::nullopt;
+  return data_type_sql(*type, dialect);
+}
+
+// What one analysis of projections shares between its columns.
+struct ProjectionRun {
+  const semantic::Scope& scope;
+  DialectType dialect;
+  ProjectionNullabilityContext& state;
+  lineage::LineageContext* lineage = nullptr;
+  lineage::ScopeIndex lineage_scope = 0;
+
+  // The scopes below the root (set-operation branches) are traced in the root's context: a
+  // context of their own would copy their whole subtree again, once per level of a chain.
+  void find_lineage_scope() {
+    const semantic::Scope* root = state.entries.empty() ? &scope : state.entries.front().scope;
+    auto& shared = state.lineage_cache[root];
+    if (!shared) shared = lineage::build_lineage_context(*root, {}, dialect);
+    if (root == &scope) {
+      lineage = shared.get();
+      lineage_scope = lineage->root;
+      return;
+    }
+    if (auto index = lineage::find_scope_index(*shared, scope)) {
+      lineage = shared.get();
+      lineage_scope = *index;
+      return;
+    }
+    auto& own = state.lineage_cache[&scope];
+    if (!own) own = lineage::build_lineage_context(scope, {}, dialect);
+    lineage = own.get();
+    lineage_scope = lineage->root;
+  }
+
+  Result<const lineage::LineageNode*> trace(ColumnTarget target) {
+    if (!lineage) find_lineage_scope();
+    return lineage::trace_output_column(*lineage, lineage_scope, target);
+  }
+
+  std::vector<ColumnReference> upstream(std::size_t position, const ast::Expression& x) {
+    std::vector<ColumnReference> references;
+    auto node = trace(ColumnTarget{std::uint64_t{position}});
+    // Past an unexpanded star output positions are not known; the star itself is found by name.
+    if (!node && is_star(x)) node = trace(ColumnTarget{std::string("*")});
+    if (node) {
+      lineage_leaf_references(**node, references);
+      references = dedupe_column_references(std::move(references));
+      if (state.recorded_spans)
+        if (auto confidence = lineage_span_confidence(**node, *state.recorded_spans))
+          for (ColumnReference& reference : references) reference.confidence = *confidence;
+    }
+    if (references.empty()) references = expression_column_references(x, scope);
+    if (state.recorded_spans)
+      if (auto confidence = expression_span_confidence(x, *state.recorded_spans))
+        for (ColumnReference& reference : references) reference.confidence = *confidence;
+    if (state.schema) check_against_schema(references);
+    return references;
+  }
+
+  // A reference to a known table's column the schema does not list is not sure.
+  void check_against_schema(std::vector<ColumnReference>& references) const {
+    for (ColumnReference& reference : references) {
+      if (!reference.table) continue;
+      auto table = state.schema->resolve_table(*reference.table);
+      if (!table) continue;
+      const std::string wanted = semantic::normalize_identifier_name(reference.column, dialect, false);
+      const bool listed = std::ranges::any_of((*table)->column_names, [&](const std::string& column) {
+        return column == "*" || semantic::normalize_identifier_name(column, dialect, false) == wanted;
+      });
+      if (!listed) reference.confidence = ReferenceConfidence::Unknown;
+    }
+  }
+
+  std::optional<TransformFunction> transform_function(const ast::Expression& x,
+                                                      const std::vector<ColumnReference>& upstream) const {
+    auto function = single_transform_function(x, scope, dialect);
+    if (!function) return function;
+    const bool all_resolved = std::ranges::all_of(
+        upstream, [](const ColumnReference& r) { return r.confidence == ReferenceConfidence::Resolved; });
+    for (ColumnReference& argument : function->column_args) {
+      auto same = std::ranges::find_if(upstream, [&](const ColumnReference& r) {
+        return r.column == argument.column && r.table == argument.table;
+      });
+      if (same != upstream.end()) argument.confidence = same->confidence;
+      else if (!all_resolved) argument.confidence = ReferenceConfidence::Unknown;
+    }
+    return function;
+  }
+
+  Nullability nullability(std::size_t position, bool padded) {
+    if (padded) return Nullability::Nullable;
+    auto entry = state.scope_identities.find(&scope);
+    if (entry == state.scope_identities.end()) return Nullability::Unknown;
+    return output_nullability(state, entry->second, position, 0);
+  }
+};
+
+}  // namespace
+
+std::string_view transform_kind_text(TransformKind kind) noexcept {
+  static constexpr std::string_view kTexts[] = {"direct", "cast", "aggregation", "constant", "expression", "star"};
+  return kTexts[static_cast<std::size_t>(kind)];
+}
+
+bool contains_aggregate_function(const ast::Expression& expression) {
+  semantic::TreeWalk walk(expression);
+  while (const ast::Expression* node = walk.next())
+    if (kAggregateKinds.contains(node->kind())) return true;
+  return false;
+}
+
+OutputProjection find_output_projection(const ast::Expression& node, std::size_t position, DialectType dialect) {
+  const ast::Expression* at = &node;
+  while (true) {
+    semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(*at, dialect);
+    if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
+      if (position >= columns->size()) return {};
+      return aligned_projection(*at, (*columns)[position], dialect);
+    }
+    // Positional: a chain of set operations is followed down its left side without recursion.
+    const ast::Expression* inner = nullptr;
+    switch (at->kind()) {
+      case K::Paren: inner = at->as<ast::Paren>().this_.get(); break;
+      case K::Subquery: inner = at->as<ast::Subquery>().this_.get(); break;
+      case K::Select: {
+        const auto& projections = at->as<ast::Select>().expressions;
+        if (position >= projections.size() || !projections[position]) return {};
+        return {projections[position].get(), Status::Found};
+      }
+      default:
+        if (is_set_operation(*at)) inner = left_operand(*at);
+        break;
+    }
+    if (!inner) return {};
+    at = inner;
+  }
+}
+
+std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query, const semantic::Scope& scope,
+                                                    DialectType dialect, ProjectionNullabilityContext& state) {
+  const ast::Expression& q = without_query_wrappers(query);
+  const std::vector<ProjectionEntry> entries = projection_entries(q, dialect);
+  const std::vector<std::string> names = semantic::output_column_names(query, dialect);
+  const std::vector<optimizer::OutputColumnType>* column_types = nullptr;
+  if (is_set_operation(q)) {
+    state.set_operation_types.dialect = dialect;
+    auto cached = state.set_operation_types.columns.find(&query);
+    if (cached == state.set_operation_types.columns.end())
+      cached = state.set_operation_types.columns
+                   .emplace(&query, optimizer::query_output_column_types(state.set_operation_types, query, 0))
+                   .first;
+    column_types = &cached->second;
+  }
+
+  ProjectionRun run{scope, dialect, state};
+  std::vector<ProjectionAnalysis> out;
+  out.reserve(entries.size());
+  for (const ProjectionEntry& entry : entries) {
+    const ast::Expression& projection = *entry.expression;
+    const ast::Expression& x = projection_value(projection);
+    ProjectionAnalysis analysis;
+    analysis.index = entry.position;
+    analysis.name = entry.position < names.size() ? std::optional(names[entry.position]) : own_name(projection);
+    analysis.is_star = is_star(x);
+    analysis.upstream = run.upstream(entry.position, x);
+    analysis.transform_function = run.transform_function(x, analysis.upstream);
+    analysis.star_table = star_table_of(x);
+    analysis.transform_kind = transform_kind_of(x);
+    if (is_cast(x)) analysis.cast_type = data_type_sql(x.as<ast::Cast>().to, dialect);
+    const ast::DataType* inferred = inferred_type_of(projection);
+    analysis.type_hint = type_text(inferred ? inferred : inferred_type_of(x), dialect);
+    analysis.nullability = run.nullability(entry.position, entry.padded);
+    if (column_types) {
+      analysis.type_hint.reset();
+      analysis.cast_type.reset();
+      if (entry.position < column_types->size()) {
+        const optimizer::OutputColumnType& column = (*column_types)[entry.position];
+        const std::optional<ast::DataType> value = set_operation_value_type(column.info, dialect);
+        if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = data_type_sql(*value, dialect);
+        if (column.cast_type) analysis.cast_type = data_type_sql(*column.cast_type, dialect);
+      }
+    }
+    out.push_back(std::move(analysis));
+  }
+  return out;
+}
+
+}  // namespace trelvane::analysis

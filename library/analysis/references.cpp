@@ -1,0 +1,306 @@
+#include "analysis/references.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+
+#include "core/node_classification.h"
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
+#include "generator/core/generator.h"
+#include "generator/core/generator_config.h"
+#include "optimizer/analysis_helpers.h"
+#include "semantic/level_walk.h"
+#include "semantic/names.h"
+#include "traversal/children.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+using lineage::LineageNode;
+using semantic::SourceKind;
+
+// The nodes of a lineage tree in pre-order, downstream nodes in order, each shared node once.
+// Iterative: lineage trees may be as deep as the query's nesting.
+template <class Visit>
+void for_each_lineage_node(const LineageNode& root, Visit&& visit) {
+  std::vector<const LineageNode*> stack{&root};
+  std::unordered_set<const LineageNode*> seen;
+  while (!stack.empty()) {
+    const LineageNode* node = stack.back();
+    stack.pop_back();
+    if (!seen.insert(node).second) continue;
+    visit(*node);
+    for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it)
+      if (*it) stack.push_back(*it);
+  }
+}
+
+std::optional<std::string> non_empty(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// The reference one leaf gives, if it reads a star or a column.
+std::optional<ColumnReference> leaf_reference(const LineageNode& leaf) {
+  if (!leaf.expression) return std::nullopt;
+  ColumnReference reference;
+  reference.source_name = non_empty(leaf.source_name);
+  reference.source_alias = leaf.source_alias;
+  reference.source_kind = leaf.source_kind;
+  reference.table = source_qualified_table_name(leaf.source);
+  switch (leaf.expression->kind()) {
+    case K::Star:
+      reference.column.assign(1, '*');
+      reference.unqualified = true;
+      reference.confidence =
+          leaf.source_kind == SourceKind::Unknown ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;
+      return reference;
+    case K::Column: {
+      const auto& column = leaf.expression->as<ast::Column>();
+      reference.column = column.name.name.str();
+      if (!reference.table && column.table) reference.table = column.table->name.str();
+      reference.unqualified = !column.table;
+      reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown
+                                 ? ReferenceConfidence::Unknown
+                                 : ReferenceConfidence::Resolved;
+      return reference;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// Ambiguous wins; otherwise any hit is unknown (the map holds nothing else).
+void combine(SpanConfidence& found, ReferenceConfidence hit) {
+  if (found != ReferenceConfidence::Ambiguous) found = hit;
+}
+
+void add_expression_hits(const ast::Expression& expression, const SpanConfidenceMap& spans, SpanConfidence& found) {
+  semantic::LevelWalk walk(expression);
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != K::Column) continue;
+    const auto position = optimizer::reference_position(*node);
+    if (!position) continue;
+    if (auto hit = spans.find(*position); hit != spans.end()) combine(found, hit->second);
+  }
+}
+
+// The reference of a column resolved to one source of the scope, found under `name`.
+void take_source(ColumnReference& reference, const std::string& name, const semantic::ScopeSource& source) {
+  reference.source_name = name;
+  reference.source_alias = source.alias;
+  reference.source_kind = source.kind;
+  reference.table = source_qualified_table_name(source.expression).value_or(name);
+  reference.confidence = ReferenceConfidence::Resolved;
+}
+
+// The query levels an expression's walk stands in: the given scope, then the scopes of the
+// queries nested in the expression, each knowing the level it is nested in.
+struct QueryLevel {
+  const semantic::Scope* scope = nullptr;
+  std::size_t outer = 0;  // index of the enclosing level; the first level is its own
+};
+
+// The scope of a query written directly inside `scope` (a subquery, derived table, CTE body or
+// set-operation branch), found by its node; null when the scope tree has none for it.
+const semantic::Scope* nested_scope(const semantic::Scope& scope, const ast::Expression& query) {
+  for (const auto* list : {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
+    for (const semantic::Scope& child : *list)
+      if (child.expression && semantic::scope_query_node(*child.expression) == &query) return &child;
+  return nullptr;
+}
+
+bool starts_query(const ast::Expression& node) {
+  return node.kind() == K::Subquery || node.kind() == K::Cte || is_query_kind(node.kind());
+}
+
+// A column inside a nested query is read where SQL reads it: a qualifier names a source of its
+// own level or, when it names none there, of an enclosing one; an unqualified column belongs to
+// the innermost level that has sources.
+ColumnReference column_reference_in_levels(const ast::Column& column, const std::vector<QueryLevel>& levels,
+                                           std::size_t level) {
+  ColumnReference reference;
+  reference.column = column.name.name.str();
+  reference.unqualified = !column.table;
+  if (column.table) {
+    const std::string qualifier = column.table->name.str();
+    for (std::size_t at = level;; at = levels[at].outer) {
+      if (const semantic::ScopeSource* source = levels[at].scope->sources.find(qualifier)) {
+        take_source(reference, qualifier, *source);
+        return reference;
+      }
+      if (at == levels[at].outer) break;
+    }
+    reference.source_name = qualifier;
+    reference.table = qualifier;
+    reference.confidence = ReferenceConfidence::Unknown;
+    return reference;
+  }
+  std::size_t at = level;
+  while (levels[at].scope->sources.empty() && at != levels[at].outer) at = levels[at].outer;
+  const semantic::SourceMap& sources = levels[at].scope->sources;
+  if (sources.size() == 1) {
+    const auto& [name, source] = *sources.begin();
+    take_source(reference, name, source);
+    return reference;
+  }
+  reference.confidence = sources.empty() ? ReferenceConfidence::Unknown : ReferenceConfidence::Ambiguous;
+  return reference;
+}
+
+std::size_t reference_hash(const ColumnReference& reference) {
+  auto mix = [](std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
+  auto text = [](const std::optional<std::string>& t) { return t ? std::hash<std::string_view>{}(*t) + 1 : 0; };
+  std::size_t h = std::hash<std::string_view>{}(reference.column);
+  h = mix(h, text(reference.source_name));
+  h = mix(h, text(reference.source_alias));
+  h = mix(h, text(reference.table));
+  return mix(h, (static_cast<std::size_t>(reference.unqualified) << 16) |
+                    (static_cast<std::size_t>(reference.confidence) << 8) |
+                    static_cast<std::size_t>(reference.source_kind));
+}
+
+ReferenceConfidence confidence_of_kind(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::DerivedTable:
+    case SourceKind::Cte:
+    case SourceKind::Unknown: return ReferenceConfidence::Unknown;
+    default: return ReferenceConfidence::Resolved;
+  }
+}
+
+}  // namespace
+
+void lineage_leaf_references(const LineageNode& node, std::vector<ColumnReference>& out) {
+  for_each_lineage_node(node, [&](const LineageNode& visited) {
+    if (!visited.downstream.empty()) return;
+    if (auto reference = leaf_reference(visited)) out.push_back(std::move(*reference));
+  });
+}
+
+std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references) {
+  std::vector<ColumnReference> kept;
+  kept.reserve(references.size());
+  constexpr std::size_t kScanned = 16;  // a short list is cheaper to scan than to hash
+  if (references.size() <= kScanned) {
+    for (ColumnReference& reference : references)
+      if (std::find(kept.begin(), kept.end(), reference) == kept.end()) kept.push_back(std::move(reference));
+    return kept;
+  }
+  // The references kept, by position, hashed on every field: a set operation of thousands of
+  // branches gives lists that long, which comparing each with all kept would make quadratic.
+  auto hash = [&](std::size_t at) { return reference_hash(kept[at]); };
+  auto equal = [&](std::size_t a, std::size_t b) { return kept[a] == kept[b]; };
+  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(references.size(), hash, equal);
+  for (ColumnReference& reference : references) {
+    kept.push_back(std::move(reference));
+    if (!seen.insert(kept.size() - 1).second) kept.pop_back();
+  }
+  return kept;
+}
+
+SpanConfidence expression_span_confidence(const ast::Expression& expression, const SpanConfidenceMap& spans) {
+  SpanConfidence found;
+  if (!spans.empty()) add_expression_hits(expression, spans, found);
+  return found;
+}
+
+SpanConfidence lineage_span_confidence(const LineageNode& node, const SpanConfidenceMap& spans) {
+  SpanConfidence found;
+  if (spans.empty()) return found;
+  for_each_lineage_node(node, [&](const LineageNode& visited) {
+    if (visited.expression) add_expression_hits(*visited.expression, spans, found);
+  });
+  return found;
+}
+
+std::vector<ColumnReference> expression_column_references(const ast::Expression& expression,
+                                                          const semantic::Scope& scope) {
+  std::vector<ColumnReference> references;
+  std::vector<QueryLevel> levels{{&scope, 0}};
+  // Pre-order, children left to right; each node with the level it is read in.
+  std::vector<std::pair<const ast::Expression*, std::size_t>> stack{{&expression, 0}};
+  std::vector<const ast::Expression*> children;
+  while (!stack.empty()) {
+    const auto [node, level] = stack.back();
+    stack.pop_back();
+    if (node->kind() == K::Column) {
+      const auto& column = node->as<ast::Column>();
+      if (column.name.name.view() != "*") references.push_back(column_reference_in_levels(column, levels, level));
+    }
+    children.clear();
+    traversal::push_child_refs(*node, children);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      std::size_t child_level = level;
+      if (starts_query(**it))
+        if (const semantic::Scope* nested = nested_scope(*levels[level].scope, *semantic::scope_query_node(**it))) {
+          child_level = levels.size();
+          levels.push_back({nested, level});
+        }
+      stack.emplace_back(*it, child_level);
+    }
+  }
+  return dedupe_column_references(std::move(references));
+}
+
+std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisContext& context, const LineageNode& node,
+                                                        std::optional<SpanPosition> span, bool unqualified) {
+  std::vector<ColumnReference> leaves;
+  lineage_leaf_references(node, leaves);
+  std::vector<ColumnUseReference> references;
+  for (ColumnReference& leaf : dedupe_column_references(std::move(leaves))) {
+    ColumnUseReference reference;
+    reference.span = span;
+    reference.column = std::move(leaf.column);
+    reference.source_name = std::move(leaf.source_name);
+    reference.source_alias = std::move(leaf.source_alias);
+    reference.table = std::move(leaf.table);
+    reference.unqualified = unqualified;
+    reference.confidence = confidence_of_kind(leaf.source_kind);
+    reference.source_kind = leaf.source_kind;
+    references.push_back(std::move(reference));
+  }
+  if (context.span_confidence)
+    if (const SpanConfidence found = lineage_span_confidence(node, *context.span_confidence))
+      for (ColumnUseReference& reference : references) reference.confidence = *found;
+  return references;
+}
+
+std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,
+                                                               const LineageNode& node) {
+  return lineage_node_references(context, node, std::nullopt, true);
+}
+
+std::optional<TableParts> source_table_parts(const ast::Expression* source) {
+  if (!source || source->kind() != K::Table) return std::nullopt;
+  const auto& table = source->as<ast::TableRef>();
+  TableParts parts;
+  parts.dotted = semantic::table_name_parts(table);
+  if (table.catalog) parts.catalog = table.catalog->name.str();
+  if (table.schema) parts.schema = table.schema->name.str();
+  parts.name = table.name.name.str();
+  return parts;
+}
+
+std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {
+  auto parts = source_table_parts(source);
+  if (!parts) return std::nullopt;
+  return std::move(parts->dotted);
+}
+
+std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {
+  const ast::ExprPtr node = ast::make_node(K::DataType, ast::DataType(type));
+  const Dialect target = builtin_dialect(dialect);
+  Result<std::string> text = [&]() -> Result<std::string> {
+    if (dialect != DialectType::ClickHouse) return generate_with_dialect(target, *node);
+    gen::Generator generator(std::make_shared<const GeneratorConfig>(*target.generator_config));
+    generator.nullable_wrapping = -1;
+    return gen::generate_sql_text(generator, *node);
+  }();
+  if (!text) return std::nullopt;
+  return std::move(*text);
+}
+
+}  // namespace trelvane::analysis

@@ -1,0 +1,315 @@
+#include "analysis/relations.h"
+
+#include <algorithm>
+
+#include "analysis/references.h"
+#include "core/node_classification.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "semantic/names.h"
+#include "semantic/output_names.h"
+
+namespace trelvane::analysis {
+namespace {
+
+using K = ast::Kind;
+
+const ast::Expression* through_subqueries(const ast::Expression* node) {
+  while (node && node->kind() == K::Subquery && node->as<ast::Subquery>().this_)
+    node = node->as<ast::Subquery>().this_.get();
+  return node;
+}
+
+const ast::With* with_of(const ast::Expression& node) {
+  auto present = [](const ast::OptionalBox<ast::With>& with) { return with ? &*with : nullptr; };
+  if (node.kind() == K::Select) return present(node.as<ast::Select>().with);
+  if (is_set_operation_kind(node.kind()))
+    return semantic::visit_set_operation(node, [&](const auto& op) { return present(op.with); });
+  return nullptr;
+}
+
+std::string key_of(const RelationFact& fact) {
+  std::string key(1, static_cast<char>(fact.kind));
+  key += fact.name;
+  key += '\0';
+  if (fact.alias) {
+    key += '\1';
+    key += *fact.alias;
+  }
+  return key;
+}
+
+std::optional<std::string> written_alias(const ast::Expression* expression) {
+  if (!expression) return std::nullopt;
+  if (expression->kind() == K::Table && expression->as<ast::TableRef>().alias)
+    return expression->as<ast::TableRef>().alias->name.str();
+  if (expression->kind() == K::Subquery && expression->as<ast::Subquery>().alias)
+    return expression->as<ast::Subquery>().alias->name.str();
+  return std::nullopt;
+}
+
+// A CTE source's expression is its body; its column list, when written, names its columns.
+std::vector<std::string> scope_source_columns(const semantic::ScopeSource& source, const semantic::SchemaIndex* schema,
+                                              DialectType dialect) {
+  if (source.cte && !source.cte->columns.empty()) {
+    std::vector<std::string> names;
+    for (const ast::Identifier& column : source.cte->columns) names.push_back(column.name.str());
+    return names;
+  }
+  return source.expression ? source_column_names(*source.expression, schema, dialect) : std::vector<std::string>{};
+}
+
+// Catalog, schema and table of a table source.
+void set_table_parts(RelationFact& fact, const ast::Expression* expression) {
+  if (!expression) return;
+  if (auto parts = source_table_parts(expression)) {
+    fact.catalog = parts->catalog;
+    fact.schema = parts->schema;
+    fact.table = parts->name;
+  }
+}
+
+void collect_scope_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
+                               TextSet& seen, std::vector<RelationFact>& out) {
+  for (const auto& [name, source] : scope.sources) {
+    if (source.kind != semantic::SourceKind::Table || !source.expression || source.expression->kind() != K::Table)
+      continue;
+    std::string dotted = semantic::table_name_parts(source.expression->as<ast::TableRef>());
+    if (!seen.insert(dotted).second) continue;
+    RelationFact fact;
+    fact.name = std::move(dotted);
+    fact.kind = semantic::SourceKind::Table;
+    fact.alias = source.alias ? source.alias : written_alias(source.expression);
+    fact.columns = scope_source_columns(source, schema, dialect);
+    set_table_parts(fact, source.expression);
+    out.push_back(std::move(fact));
+  }
+  with_stack_growth([&] {
+    for (const auto* children :
+         {&scope.cte_scopes, &scope.branch_scopes, &scope.derived_table_scopes, &scope.subquery_scopes})
+      for (const semantic::Scope& child : *children) collect_scope_base_tables(child, schema, dialect, seen, out);
+  });
+}
+
+// The names the FROM items and join targets of a SELECT are visible under, in order.
+std::vector<std::string> select_source_names(const ast::Select& select) {
+  std::vector<std::string> names;
+  auto add = [&](const ast::Expression* item) {
+    if (!item) return;
+    switch (item->kind()) {
+      case K::Table: {
+        const auto& table = item->as<ast::TableRef>();
+        names.push_back(table.alias ? table.alias->name.str() : table.name.name.str());
+        break;
+      }
+      case K::Alias: names.push_back(item->as<ast::Alias>().alias.name.str()); break;
+      case K::Cte: names.push_back(item->as<ast::Cte>().alias.name.str()); break;
+      case K::Subquery:
+        if (item->as<ast::Subquery>().alias) names.push_back(item->as<ast::Subquery>().alias->name.str());
+        break;
+      default: break;
+    }
+  };
+  if (select.from)
+    for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
+  for (const ast::Join& join : select.joins) add(join.this_.get());
+  return names;
+}
+
+const ast::Expression& unwrapped_projection(const ast::Expression& projection) {
+  const ast::Expression* node = &projection;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    switch (node->kind()) {
+      case K::Alias: inner = node->as<ast::Alias>().this_.get(); break;
+      case K::Paren: inner = node->as<ast::Paren>().this_.get(); break;
+      case K::Annotated: inner = node->as<ast::Annotated>().this_.get(); break;
+      default: break;
+    }
+    if (!inner) return *node;
+    node = inner;
+  }
+}
+
+// The star's qualifier (empty optional for a bare star), or nothing when the projection is no star.
+std::optional<std::optional<std::string>> star_qualifier(const ast::Expression& projection) {
+  const ast::Expression& node = unwrapped_projection(projection);
+  if (node.kind() == K::Star) {
+    const auto& star = node.as<ast::Star>();
+    return star.table ? std::optional(star.table->name.str()) : std::nullopt;
+  }
+  if (node.kind() == K::Column && node.as<ast::Column>().name.name.view() == "*") {
+    const auto& column = node.as<ast::Column>();
+    return column.table ? std::optional(column.table->name.str()) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool star_covers(const std::optional<std::string>& qualifier, std::string_view name,
+                 const semantic::ScopeSource& source) {
+  if (!qualifier) return true;
+  if (ascii_iequals(*qualifier, name)) return true;
+  if (source.alias && ascii_iequals(*qualifier, *source.alias)) return true;
+  return source.expression && source.expression->kind() == K::Table &&
+         ascii_iequals(*qualifier, semantic::table_name_parts(source.expression->as<ast::TableRef>()));
+}
+
+}  // namespace
+
+std::string_view branch_role_text(BranchRole role) noexcept { return role == BranchRole::Filter ? "filter" : "value"; }
+
+void collect_cte_names(const ast::Expression& query, std::vector<std::string>& out, TextSet& seen) {
+  const ast::Expression* node = through_subqueries(&query);
+  if (!node) return;
+  if (const ast::With* with = with_of(*node)) {
+    for (const ast::Cte& cte : with->ctes) {
+      std::string name = cte.alias.name.str();
+      if (seen.insert(name).second) out.push_back(std::move(name));
+      if (cte.this_) with_stack_growth([&] { collect_cte_names(*cte.this_, out, seen); });
+    }
+  }
+  if (!is_set_operation_kind(node->kind())) return;
+  semantic::visit_set_operation(*node, [&](const auto& op) {
+    with_stack_growth([&] {
+      if (op.left) collect_cte_names(*op.left, out, seen);
+      if (op.right) collect_cte_names(*op.right, out, seen);
+    });
+  });
+}
+
+std::vector<std::string> source_column_names(const ast::Expression& source, const semantic::SchemaIndex* schema,
+                                             DialectType dialect) {
+  switch (source.kind()) {
+    case K::Subquery: {
+      const ast::Expression* inner = source.as<ast::Subquery>().this_.get();
+      return inner ? semantic::output_column_names(*inner, dialect) : std::vector<std::string>{};
+    }
+    case K::Cte: {
+      const auto& cte = source.as<ast::Cte>();
+      if (!cte.columns.empty()) {
+        std::vector<std::string> names;
+        for (const ast::Identifier& column : cte.columns) names.push_back(column.name.str());
+        return names;
+      }
+      return cte.this_ ? semantic::output_column_names(*cte.this_, dialect) : std::vector<std::string>{};
+    }
+    case K::Select:
+    case K::Union:
+    case K::Intersect:
+    case K::Except: return semantic::output_column_names(source, dialect);
+    case K::Table: {
+      if (!schema) return {};
+      auto table = schema->resolve_table(semantic::table_name_parts(source.as<ast::TableRef>()));
+      return table ? (*table)->column_names : std::vector<std::string>{};
+    }
+    default: return {};
+  }
+}
+
+void collect_relations(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
+                       TextSet& seen, std::vector<RelationFact>& out) {
+  for (const auto& [name, source] : scope.sources) {
+    const bool is_table = source.expression && source.expression->kind() == K::Table;
+    RelationFact fact;
+    if (source.generated_name)
+      fact.name = *source.generated_name;
+    else if (is_table)
+      fact.name = semantic::table_name_parts(source.expression->as<ast::TableRef>());
+    else
+      fact.name = name;
+    fact.alias = source.alias ? source.alias : written_alias(source.expression);
+    fact.kind = source.kind;
+    if (!seen.insert(key_of(fact)).second) continue;
+    fact.columns = scope_source_columns(source, schema, dialect);
+    if (is_table) set_table_parts(fact, source.expression);
+    out.push_back(std::move(fact));
+  }
+  for (const semantic::Scope& branch : scope.branch_scopes)
+    with_stack_growth([&] { collect_relations(branch, schema, dialect, seen, out); });
+}
+
+void sort_relations(std::vector<RelationFact>& relations) {
+  std::stable_sort(relations.begin(), relations.end(), [](const RelationFact& a, const RelationFact& b) {
+    if (a.name != b.name) return a.name < b.name;
+    return a.alias < b.alias;  // an absent alias first
+  });
+}
+
+void collect_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
+                         TextSet& seen, std::vector<RelationFact>& out) {
+  collect_scope_base_tables(scope, schema, dialect, seen, out);
+}
+
+void sort_base_tables(std::vector<RelationFact>& tables) {
+  std::stable_sort(tables.begin(), tables.end(),
+                   [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
+}
+
+std::vector<StarProjection> collect_star_projections(const ast::Expression& query, const semantic::Scope& scope,
+                                                     const semantic::SchemaIndex* schema, DialectType dialect) {
+  const ast::Expression* node = &query;
+  const semantic::Scope* at = &scope;
+  while (node) {
+    if (node->kind() == K::Subquery) {
+      node = node->as<ast::Subquery>().this_.get();
+    } else if (is_set_operation_kind(node->kind())) {
+      node = semantic::visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
+      if (!at->branch_scopes.empty()) at = &at->branch_scopes.front();
+    } else {
+      break;
+    }
+  }
+  if (!node || node->kind() != K::Select) return {};
+  const auto& select = node->as<ast::Select>();
+  std::vector<std::string> candidates = select_source_names(select);
+  if (candidates.empty()) {
+    for (const auto& [name, _] : at->sources) candidates.push_back(name);
+    std::sort(candidates.begin(), candidates.end());
+  }
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+  std::vector<StarProjection> stars;
+  for (std::size_t p = 0; p < select.expressions.size(); ++p) {
+    if (!select.expressions[p]) continue;
+    std::optional<std::optional<std::string>> qualifier = star_qualifier(*select.expressions[p]);
+    if (!qualifier) continue;
+    StarProjection star{p, std::move(*qualifier), {}};
+    for (const std::string& name : candidates) {
+      const semantic::ScopeSource* source = at->sources.find(name);
+      if (!source || !star_covers(star.table, name, *source)) continue;
+      std::vector<std::string> columns = scope_source_columns(*source, schema, dialect);
+      star.expanded_columns.insert(star.expanded_columns.end(), std::make_move_iterator(columns.begin()),
+                                   std::make_move_iterator(columns.end()));
+    }
+    stars.push_back(std::move(star));
+  }
+  return stars;
+}
+
+void collect_set_operations(const ast::Expression& query, const semantic::Scope& scope, DialectType dialect,
+                            ProjectionNullabilityContext& state, std::vector<SetOperationFact>& out) {
+  const ast::Expression* node = through_subqueries(&query);
+  if (!node || !is_set_operation_kind(node->kind())) return;
+  const semantic::Scope& left_scope = scope.branch_scopes.empty() ? scope : scope.branch_scopes[0];
+  const semantic::Scope& right_scope = scope.branch_scopes.size() >= 2 ? scope.branch_scopes[1] : scope;
+  semantic::visit_set_operation(*node, [&](const auto& op) {
+    auto projections = [&](const ast::ExprPtr& operand, const semantic::Scope& at) {
+      return operand ? analyze_projections(*operand, at, dialect, state) : std::vector<ProjectionAnalysis>{};
+    };
+    SetOperationFact fact;
+    fact.kind = node->kind() == K::Union ? "union" : node->kind() == K::Intersect ? "intersect" : "except";
+    fact.all = op.all;
+    fact.distinct = op.distinct;
+    fact.output_columns = semantic::output_column_names(*node, dialect);
+    const BranchRole right_role = node->kind() == K::Union ? BranchRole::Value : BranchRole::Filter;
+    fact.branches.push_back({0, BranchRole::Value, projections(op.left, left_scope)});
+    fact.branches.push_back({1, right_role, projections(op.right, right_scope)});
+    out.push_back(std::move(fact));
+    with_stack_growth([&] {
+      if (op.left) collect_set_operations(*op.left, left_scope, dialect, state, out);
+      if (op.right) collect_set_operations(*op.right, right_scope, dialect, state, out);
+    });
+  });
+}
+
+}  // namespace trelvane::analysis

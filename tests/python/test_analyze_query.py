@@ -1,0 +1,621 @@
+"""analyze_query from Python: the order in which arguments and options are checked and their
+errors, the statements it refuses, the shape of its result dict, projections, CTE facts,
+relations, stars, set operations, nullability and confidences, and sweeps over the TPC-H and
+TPC-DS queries with their schemas."""
+
+import glob
+import os
+import types
+
+import pytest
+from engines import tpcds_fixture
+from fixtures.tpch_schema import TPCH_SCHEMA
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+TPCH = sorted(glob.glob(os.path.join(CORPUS, "tpch", "q*.sql")))
+TPCDS = sorted(glob.glob(os.path.join(CORPUS, "tpcds", "q*.sql")))
+TPCDS_SCHEMA = {"tables": [{"name": table, "columns": [{"name": c} for c, _ in columns]}
+                           for table, columns in tpcds_fixture.COLUMNS.items()]}
+
+RESULT_KEYS = ["shape", "ctes", "cteFacts", "projections", "relations", "baseTables", "starProjections",
+               "setOperations", "columnUses"]
+REFERENCE_KEYS = ["sourceName", "sourceAlias", "sourceKind", "table", "column", "unqualified", "confidence"]
+DIALECT_NAMES = ["generic", "postgresql", "mysql", "bigquery", "snowflake", "duckdb", "sqlite", "hive", "spark",
+                 "trino", "presto", "redshift", "tsql", "oracle", "clickhouse", "databricks", "athena", "teradata",
+                 "doris", "starrocks", "materialize", "risingwave", "singlestore", "cockroachdb", "tidb", "druid",
+                 "solr", "tableau", "dune", "fabric", "drill", "dremio", "exasol", "datafusion", "hana", "vertica"]
+EXPECTED_DIALECTS = "one of " + ", ".join(f"`{name}`" for name in DIALECT_NAMES)
+
+
+def schema(**tables):
+    """{"t": "a, b"} as a schema object; a column written "b!" is declared NOT NULL, "b?" nullable,
+    "b#" a primary key."""
+    out = []
+    for name, columns in tables.items():
+        listed = []
+        for column in columns.split(","):
+            column = column.strip()
+            entry = {"name": column.rstrip("!?#")}
+            if column.endswith("!"):
+                entry["nullable"] = False
+            elif column.endswith("?"):
+                entry["nullable"] = True
+            elif column.endswith("#"):
+                entry["primaryKey"] = True
+            listed.append(entry)
+        out.append({"name": name, "columns": listed})
+    return {"tables": out}
+
+
+def read_query(path):
+    with open(path) as f:
+        return f.read().strip().rstrip(";")
+
+
+def projections(m, sql, **options):
+    return m.analyze_query(sql, options or None)["projections"]
+
+
+# ---- arguments and options, in the order they are checked ------------------------------------
+
+BAD_CALLS = [
+    # (keyword arguments, exception, message)
+    ({"complexity_guard": 5}, TypeError, "complexity_guard"),
+    ({"dialect": "nope", "options": {"dialect": "mysql"}}, ValueError, "Unknown dialect: nope"),
+    ({"dialect": "nope", "complexity_guard": {"maxTokens": -1}}, ValueError, "Unknown dialect: nope"),
+    ({"complexity_guard": {"maxTokens": "x"}, "options": 5}, TypeError,
+     "Complexity guard limits must be nonnegative integers or None"),
+    ({"complexity_guard": {"maxTokens": -1}}, ValueError, "Invalid complexity guard options: "),
+    ({"options": [("dialect", "mysql")]}, ValueError,
+     "Invalid analyze_query options object: 'list' object is not an instance of 'dict'"),
+    ({"options": types.MappingProxyType({})}, ValueError,
+     "Invalid analyze_query options object: 'mappingproxy' object is not an instance of 'dict'"),
+    ({"options": {"complexityGuard": 5}}, TypeError, "'int' object is not an instance of 'dict'"),
+    ({"options": {"complexityGuard": {"maxTokens": True}}}, TypeError,
+     "Complexity guard limits must be nonnegative integers or None"),
+    ({"options": {"complexityGuard": {"maxDepth": 1}}}, ValueError, "Invalid complexity guard options: "),
+    ({"options": {"complexityGuard": {}}, "complexity_guard": {}}, ValueError,
+     "Specify complexity_guard either as a keyword or in options, not both"),
+    # The guard pre-check runs before the record is read, whatever the key order.
+    ({"options": {"Dialect": "mysql", "complexityGuard": {}}, "complexity_guard": {}}, ValueError,
+     "Specify complexity_guard either as a keyword or in options, not both"),
+    ({"options": {"Dialect": "mysql"}}, ValueError,
+     "Invalid analyze_query options object: unknown field `Dialect`, expected one of `complexityGuard`, `dialect`, "
+     "`schema`"),
+    ({"options": {"complexity_guard": None}}, ValueError, "unknown field `complexity_guard`"),
+    ({"options": {1: "mysql"}}, ValueError, "Invalid analyze_query options object: dict keys must have type str"),
+    ({"options": {"dialect": "postgres"}}, ValueError,
+     "Invalid analyze_query options object: unknown variant `postgres`, expected " + EXPECTED_DIALECTS),
+    ({"options": {"dialect": "PostgreSQL"}}, ValueError, "unknown variant `PostgreSQL`, expected " + EXPECTED_DIALECTS),
+    ({"options": {"dialect": None}}, ValueError,
+     "Invalid analyze_query options object: expected either a str or dict for enum"),
+    ({"options": {"dialect": 3}}, ValueError, "expected either a str or dict for enum"),
+    ({"options": {"dialect": {"mysql": 1, "duckdb": 2}}}, ValueError, "expected tagged enum dict to have exactly 1 key"),
+    ({"options": {"dialect": {"Duck": None}}}, ValueError, "unknown variant `Duck`"),
+    ({"options": {"schema": {"tables": 5}}}, ValueError, "Invalid analyze_query options object: "),
+    ({"options": {"schema": {"tables": [{"name": "t"}]}}}, ValueError, "missing field `columns`"),
+]
+
+
+@pytest.mark.parametrize("kwargs, error, message", BAD_CALLS)
+def test_bad_arguments_and_options(m, kwargs, error, message):
+    with pytest.raises(error) as caught:
+        m.analyze_query("SELECT a FROM t", **kwargs)
+    assert type(caught.value) is error
+    assert message in str(caught.value)
+
+
+ACCEPTED_OPTIONS = [
+    None,
+    {},
+    {"schema": None},
+    {"complexityGuard": None},
+    {"dialect": {"duckdb": None}},
+    {"dialect": "generic", "schema": schema(t="a")},
+]
+
+
+def test_signature(m):
+    assert m.analyze_query.__text_signature__ == '(sql, options=None, dialect="generic", *, complexity_guard=None)'
+
+
+@pytest.mark.parametrize("options", ACCEPTED_OPTIONS)
+def test_accepted_options(m, options):
+    assert m.analyze_query("SELECT a FROM t", options)["projections"][0]["name"] == "a"
+
+
+def test_options_guard_none_leaves_the_keyword_guard(m):
+    sql = "SELECT a, b, c, d, e FROM t"
+    assert m.analyze_query(sql, {"complexityGuard": None}, complexity_guard={"maxTokens": 100})
+    with pytest.raises(m.ParseError, match="E_GUARD"):
+        m.analyze_query(sql, {"complexityGuard": None}, complexity_guard={"maxTokens": 5})
+    with pytest.raises(m.ParseError, match="E_GUARD"):
+        m.analyze_query(sql, {"complexityGuard": {"maxTokens": 5}})
+
+
+# Backquoted names read as names only in MySQL; generic and T-SQL read them otherwise.
+BACKQUOTED = "WITH c AS (SELECT `a` FROM t) SELECT a FROM c"
+
+
+@pytest.mark.parametrize("options, dialect", [
+    ({"dialect": "mysql"}, "generic"),
+    ({"dialect": "generic"}, "mysql"),
+    ({"dialect": "mysql"}, "tsql"),
+    (None, "MySQL"),
+])
+def test_options_dialect_wins_unless_generic(m, options, dialect):
+    facts = m.analyze_query(BACKQUOTED, options, dialect)["cteFacts"]
+    assert facts == [{"name": "c", "columns": [], "bodySql": "SELECT `a` FROM t", "outputColumns": ["a"]}]
+
+
+# ---- statements ---------------------------------------------------------------------------------
+
+REFUSED = [
+    ("INSERT INTO t VALUES (1)", "TranspileError", "analyze_query requires a SELECT or set operation query"),
+    ("UPDATE t SET a = 1", "TranspileError", "analyze_query requires a SELECT or set operation query"),
+    # Only one wrapper is looked through.
+    ("((SELECT a FROM t))", "TranspileError", "analyze_query requires a SELECT or set operation query"),
+    ("SELECT 1; SELECT 2", "ParseError", "Expected 1 statement, found 2"),
+    ("", "ParseError", "Expected 1 statement, found 0"),
+    ("SELECT a FROM", "ParseError", ""),
+]
+
+
+@pytest.mark.parametrize("sql, error, message", REFUSED)
+def test_refused_statements(m, sql, error, message):
+    with pytest.raises(getattr(m, error)) as caught:
+        m.analyze_query(sql)
+    assert message in str(caught.value)
+
+
+SHAPES = [
+    ("SELECT a FROM t", "select"),
+    ("(SELECT a FROM t)", "select"),
+    ("PREPARE p AS SELECT a FROM t", "select"),
+    ("SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) AS s", "select"),
+    ("SELECT a FROM t UNION SELECT b FROM u", "set_operation"),
+    ("SELECT a FROM t EXCEPT SELECT b FROM u", "set_operation"),
+]
+
+
+@pytest.mark.parametrize("sql, shape", SHAPES)
+def test_shape(m, sql, shape):
+    assert m.analyze_query(sql)["shape"] == shape
+
+
+def test_result_keys_in_order_and_empty_lists(m):
+    result = m.analyze_query("SELECT a FROM t WHERE b > 1 ORDER BY a")
+    assert list(result) == RESULT_KEYS
+    assert result["ctes"] == [] and result["cteFacts"] == [] and result["setOperations"] == []
+    assert result["starProjections"] == []
+    projection = result["projections"][0]
+    assert list(projection) == ["index", "name", "isStar", "starTable", "transformKind", "castType", "typeHint",
+                                "nullability", "upstream"]
+    assert list(projection["upstream"][0]) == REFERENCE_KEYS
+    assert list(result["relations"][0]) == ["name", "alias", "kind", "columns", "catalog", "schema", "table"]
+    # A column use without a span of its own (b > 1) leaves the key out; its references keep theirs.
+    filter_use, order_use = result["columnUses"]
+    assert list(filter_use) == ["context", "scopePath", "expressionPath", "expressionSql", "references"]
+    assert list(order_use) == ["context", "scopePath", "expressionPath", "expressionSql", "span", "references"]
+    assert list(filter_use["references"][0]) == REFERENCE_KEYS + ["span"]
+    assert order_use["span"] == {"start": 37, "end": 38}
+
+
+def test_optional_keys_left_out(m):
+    result = m.analyze_query("SELECT FOO(a) AS f, 1 + 2 FROM t")
+    first, second = result["projections"]
+    assert list(first)[5] == "transformFunction"
+    assert "transformFunction" not in second and second["name"] is None
+    assert list(first["transformFunction"]) == ["name", "literalArgs", "columnArgs"]
+    assert list(first["transformFunction"]["columnArgs"][0]) == REFERENCE_KEYS
+
+
+# ---- CTE facts ------------------------------------------------------------------------------
+
+CTE_FACTS = [
+    ("WITH c AS (SELECT 1 AS x) SELECT x FROM c", ["c"],
+     [{"name": "c", "columns": [], "bodySql": "SELECT 1 AS x", "outputColumns": ["x"]}]),
+    ("WITH c(y) AS (SELECT 1) SELECT y FROM c", ["c"],
+     [{"name": "c", "columns": ["y"], "bodySql": "SELECT 1", "outputColumns": []}]),
+    ("WITH a AS (SELECT x FROM t), b AS (SELECT x FROM a) SELECT x FROM b", ["a", "b"],
+     [{"name": "a", "columns": [], "bodySql": "SELECT x FROM t", "outputColumns": ["x"]},
+      {"name": "b", "columns": [], "bodySql": "SELECT x FROM a", "outputColumns": ["x"]}]),
+    # CTEs of nested queries are named but give no facts.
+    ("SELECT x FROM (WITH c AS (SELECT 1 AS x) SELECT x FROM c) AS d", [], []),
+]
+
+
+@pytest.mark.parametrize("sql, ctes, facts", CTE_FACTS)
+def test_cte_facts(m, sql, ctes, facts):
+    result = m.analyze_query(sql)
+    assert result["ctes"] == ctes
+    assert result["cteFacts"] == facts
+
+
+# ---- projections ----------------------------------------------------------------------------
+
+PROJECTION_KINDS = [
+    # (sql, [(name, transformKind, castType)])
+    ("SELECT a, b AS c, 1 AS one, COUNT(*) AS n FROM t",
+     [("a", "direct", None), ("c", "direct", None), ("one", "constant", None), ("n", "aggregation", None)]),
+    ("SELECT CAST(x AS INT) AS i, CAST(SUM(x) AS INT) AS s FROM t", [("i", "cast", "INT"), ("s", "cast", "INT")]),
+    ("SELECT -1 AS m, NOT TRUE AS n, CAST(NULL AS TEXT) AS z, a + 1 AS e FROM t",
+     [("m", "constant", None), ("n", "expression", None), ("z", "cast", "TEXT"), ("e", "expression", None)]),
+    ("SELECT (a) AS p, SUM(a) + 1 AS q, ROW_NUMBER() OVER (ORDER BY a) AS r FROM t",
+     [("p", "direct", None), ("q", "aggregation", None), ("r", "expression", None)]),
+    ("SELECT * FROM t", [("*", "star", None)]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", PROJECTION_KINDS)
+def test_projection_transform_kinds(m, sql, expected):
+    got = [(p["name"], p["transformKind"], p["castType"]) for p in projections(m, sql)]
+    assert got == expected
+    assert [p["index"] for p in projections(m, sql)] == list(range(len(expected)))
+
+
+def ref(column, table=None, *, kind=None, confidence="resolved", unqualified=None, source=None, alias=None):
+    return {"sourceName": source if source is not None else table, "sourceAlias": alias,
+            "sourceKind": kind or ("table" if table else "unknown"), "table": table, "column": column,
+            "unqualified": (table is None) if unqualified is None else unqualified, "confidence": confidence}
+
+
+TRANSFORM_FUNCTIONS = [
+    ("SELECT DATE_TRUNC('month', ts) AS m FROM t",
+     {"name": "DATE_TRUNC", "literalArgs": ["month"], "columnArgs": [ref("ts", "t", unqualified=True)]}),
+    ("SELECT FOO(a, 'x', 1, TRUE, NULL, b) AS f FROM t",
+     {"name": "FOO", "literalArgs": ["x", "1", "true", "NULL"],
+      "columnArgs": [ref("a", "t", unqualified=True), ref("b", "t", unqualified=True)]}),
+    ("SELECT FOO(a, a) AS f FROM t", {"name": "FOO", "literalArgs": [], "columnArgs": [ref("a", "t", unqualified=True)]}),
+    ("SELECT EXTRACT(DAY FROM ts) AS d FROM t",
+     {"name": "EXTRACT", "literalArgs": ["day"], "columnArgs": [ref("ts", "t", unqualified=True)]}),
+    ("SELECT FOO(a) + BAR(b) AS f FROM t", None),
+    ("SELECT DATE_TRUNC('month', DATE_ADD(ts, INTERVAL 1 DAY)) AS f FROM t", None),
+    ("SELECT COALESCE(a, b) AS f FROM t", None),
+]
+
+
+@pytest.mark.parametrize("sql, function", TRANSFORM_FUNCTIONS)
+def test_transform_functions(m, sql, function):
+    (projection,) = projections(m, sql)
+    assert projection.get("transformFunction") == function
+
+
+def test_stars_and_their_upstream(m):
+    (bare,) = projections(m, "SELECT * FROM t")
+    assert (bare["isStar"], bare["starTable"], bare["transformKind"]) == (True, None, "star")
+    (qualified,) = projections(m, "SELECT t.* FROM t")
+    assert (qualified["isStar"], qualified["starTable"]) == (True, "t")
+    assert [r["column"] for r in qualified["upstream"]] == ["*"]
+
+
+def test_type_hints(m):
+    sql = "SELECT CAST(a AS INT) AS i, a, 'x' AS s FROM t"
+    got = [(p["name"], p["typeHint"]) for p in projections(m, sql, schema=schema(t="a"))]
+    assert got[0] == ("i", "INT")
+    assert got[2][1] is not None
+
+
+CONFIDENCES = [
+    # (sql, schema, confidence of the first projection's upstream references)
+    ("SELECT id FROM a JOIN b", None, "unknown"),
+    ("SELECT id FROM a JOIN b", schema(a="id", b="id"), "ambiguous"),
+    ("SELECT id FROM a JOIN b ON TRUE", None, "unknown"),
+    ("SELECT id FROM a JOIN b ON TRUE", schema(a="id", b="id"), "ambiguous"),
+    ("SELECT id FROM a JOIN b ON TRUE", schema(a="id", b="x"), "resolved"),
+    ("SELECT id FROM a", None, "resolved"),
+    ("SELECT a.zz FROM a", schema(a="id"), "unknown"),
+    ("SELECT a.zz FROM a", {"tables": [{"name": "a", "columns": [{"name": "*"}]}]}, "resolved"),
+    ("WITH c AS (SELECT id FROM a JOIN b ON TRUE) SELECT * FROM c", schema(a="id", b="id"), "ambiguous"),
+    ("SELECT x.id FROM (SELECT id FROM a JOIN b ON TRUE) AS x", None, "unknown"),
+]
+
+
+@pytest.mark.parametrize("sql, tables, confidence", CONFIDENCES)
+def test_upstream_confidence(m, sql, tables, confidence):
+    first = m.analyze_query(sql, {"schema": tables} if tables else None)["projections"][0]
+    assert first["upstream"] and {r["confidence"] for r in first["upstream"]} == {confidence}
+
+
+@pytest.mark.parametrize("tables, confidence", [(None, "unknown"), (schema(a="id", b="id"), "ambiguous")])
+def test_column_use_confidence_survives_qualification(m, tables, confidence):
+    (use,) = m.analyze_query("SELECT 1 FROM a JOIN b WHERE id > 1", {"schema": tables} if tables else None)["columnUses"]
+    assert [(r["column"], r["confidence"]) for r in use["references"]] == [("id", confidence)]
+
+
+def test_schema_missing_a_table_still_analyses_unqualified(m):
+    result = m.analyze_query("SELECT a FROM t JOIN u ON t.x = u.x", {"schema": schema(t="a, x")})
+    assert result["projections"][0]["name"] == "a"
+
+
+def test_qualification_failure_that_ends_the_analysis(m):
+    with pytest.raises(m.TranspileError, match="query analysis qualification failed: Unknown output column"):
+        m.analyze_query("SELECT a FROM t GROUP BY 7", {"schema": schema(t="a")})
+
+
+def test_threads_sharing_a_schema_get_the_same_analysis(m):
+    import concurrent.futures
+
+    tables = schema(t="a!, b", u="b#, c")
+    sql = "SELECT t.a, u.c, COUNT(*) AS n FROM t LEFT JOIN u ON t.b = u.b WHERE u.c > 1 GROUP BY t.a, u.c"
+    expected = m.analyze_query(sql, {"schema": tables})
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(lambda _: m.analyze_query(sql, {"schema": tables}), range(200)))
+    assert all(result == expected for result in results)
+    assert [p["nullability"] for p in expected["projections"]] == ["non_null", "nullable", "non_null"]
+
+
+# ---- nullability --------------------------------------------------------------------------
+
+NULLABILITY = [
+    # (sql, schema, nullability of each projection)
+    ("SELECT 1 AS one, NULL AS n, 'x' AS s", None, ["non_null", "nullable", "non_null"]),
+    # Of the aggregates only the counts are known never to be NULL.
+    ("SELECT COUNT(*) AS c, COUNT(a) AS d, SUM(a) AS s FROM t", schema(t="a!"), ["non_null", "non_null", "unknown"]),
+    ("SELECT a, b, c FROM t", schema(t="a!, b?, c#"), ["non_null", "nullable", "non_null"]),
+    ("SELECT a FROM t", None, ["unknown"]),
+    ("SELECT u.b FROM t LEFT JOIN u ON t.a = u.b", schema(t="a!", u="b!"), ["nullable"]),
+    ("SELECT t.a FROM t LEFT JOIN u ON t.a = u.b", schema(t="a!", u="b!"), ["non_null"]),
+    ("SELECT t.a FROM t RIGHT JOIN u ON t.a = u.b", schema(t="a!", u="b!"), ["nullable"]),
+    ("SELECT t.a, u.b FROM t FULL JOIN u ON t.a = u.b", schema(t="a!", u="b!"), ["nullable", "nullable"]),
+    ("SELECT a FROM t UNION ALL SELECT b FROM u", schema(t="a!", u="b?"), ["nullable"]),
+    ("SELECT a FROM t UNION ALL SELECT b FROM u", schema(t="a!", u="b!"), ["non_null"]),
+    ("SELECT a FROM t GROUP BY ROLLUP (a)", schema(t="a#"), ["nullable"]),
+]
+
+
+@pytest.mark.parametrize("sql, tables, expected", NULLABILITY)
+def test_nullability(m, sql, tables, expected):
+    got = [p["nullability"] for p in projections(m, sql, **({"schema": tables} if tables else {}))]
+    assert got == expected
+
+
+# ---- relations, base tables, stars ------------------------------------------------------------
+
+def relation(name, alias=None, kind="table", columns=(), table=None):
+    return {"name": name, "alias": alias, "kind": kind, "columns": list(columns), "catalog": None, "schema": None,
+            "table": table if table is not None else (name if kind == "table" else None)}
+
+
+RELATIONS = [
+    ("SELECT * FROM t AS a JOIN u ON a.x = u.x", None,
+     [relation("t", "a"), relation("u")], [relation("t", "a"), relation("u")]),
+    ("SELECT 1 FROM t AS x JOIN t AS y ON x.a = y.a", schema(t="a"),
+     [relation("t", "x", columns=["a"]), relation("t", "y", columns=["a"])], [relation("t", "x", columns=["a"])]),
+    ("WITH c AS (SELECT 1 AS x) SELECT * FROM t", None,
+     [relation("c", kind="cte", columns=["x"]), relation("t")], [relation("t")]),
+]
+
+
+@pytest.mark.parametrize("sql, tables, relations, base_tables", RELATIONS)
+def test_relations_and_base_tables(m, sql, tables, relations, base_tables):
+    result = m.analyze_query(sql, {"schema": tables} if tables else None)
+    assert result["relations"] == relations
+    assert result["baseTables"] == base_tables
+
+
+STARS = [
+    ("SELECT * FROM t", schema(t="a, b"), [{"index": 0, "table": None, "expandedColumns": ["a", "b"]}]),
+    ("SELECT x, u.*, * FROM t JOIN u ON t.a = u.c", schema(t="a, b", u="c"),
+     [{"index": 1, "table": "u", "expandedColumns": ["c"]},
+      {"index": 2, "table": None, "expandedColumns": ["a", "b", "c"]}]),
+    ("SELECT * FROM t", None, [{"index": 0, "table": None, "expandedColumns": []}]),
+    ("WITH c AS (SELECT 1 AS x, 2 AS y) SELECT * FROM c", None,
+     [{"index": 0, "table": None, "expandedColumns": ["x", "y"]}]),
+]
+
+
+@pytest.mark.parametrize("sql, tables, stars", STARS)
+def test_star_projections(m, sql, tables, stars):
+    assert m.analyze_query(sql, {"schema": tables} if tables else None)["starProjections"] == stars
+
+
+def test_stars_expand_through_the_schema_and_ctes(m):
+    result = m.analyze_query("WITH c AS (SELECT * FROM t) SELECT * FROM c", {"schema": schema(t="a, b")})
+    assert [p["name"] for p in result["projections"]] == ["a", "b"]
+    assert [r["table"] for p in result["projections"] for r in p["upstream"]] == ["t", "t"]
+
+
+# ---- set operations -------------------------------------------------------------------------
+
+SET_OPERATIONS = [
+    # (sql, [(kind, all, distinct, branch roles)]), in pre-order
+    ("SELECT a FROM t UNION ALL SELECT b FROM u", [("union", True, False, ["value", "value"])]),
+    ("SELECT a FROM t UNION SELECT b FROM u", [("union", False, False, ["value", "value"])]),
+    ("SELECT a FROM t UNION DISTINCT SELECT b FROM u", [("union", False, True, ["value", "value"])]),
+    ("SELECT a FROM t INTERSECT SELECT b FROM u", [("intersect", False, False, ["value", "filter"])]),
+    ("SELECT a FROM t EXCEPT SELECT b FROM u", [("except", False, False, ["value", "filter"])]),
+    ("(SELECT a FROM t UNION SELECT b FROM u) EXCEPT SELECT c FROM v",
+     [("except", False, False, ["value", "filter"]), ("union", False, False, ["value", "value"])]),
+    ("SELECT a FROM (SELECT a FROM t UNION SELECT b FROM u) AS s", []),
+]
+
+
+@pytest.mark.parametrize("sql, expected", SET_OPERATIONS)
+def test_set_operations(m, sql, expected):
+    operations = m.analyze_query(sql)["setOperations"]
+    got = [(o["kind"], o["all"], o["distinct"], [b["role"] for b in o["branches"]]) for o in operations]
+    assert got == expected
+    for operation in operations:
+        assert list(operation) == ["kind", "all", "distinct", "outputColumns", "branches"]
+        assert [b["index"] for b in operation["branches"]] == [0, 1]
+        assert list(operation["branches"][0]) == ["index", "role", "projections"]
+
+
+def test_set_operation_branches_have_their_own_projections(m):
+    (operation,) = m.analyze_query("SELECT a FROM t UNION ALL SELECT CAST(b AS INT) FROM u")["setOperations"]
+    assert operation["outputColumns"] == ["a"]
+    left, right = (b["projections"] for b in operation["branches"])
+    assert (left[0]["name"], left[0]["transformKind"]) == ("a", "direct")
+    assert (right[0]["transformKind"], right[0]["castType"]) == ("cast", "INT")
+    assert [r["table"] for r in right[0]["upstream"]] == ["u"]
+
+
+def test_set_operation_branches_read_the_statements_ctes(m):
+    result = m.analyze_query("WITH c AS (SELECT a FROM t) SELECT a FROM c UNION SELECT b FROM u")
+    (operation,) = result["setOperations"]
+    left, right = (b["projections"][0]["upstream"] for b in operation["branches"])
+    facts = [(r["sourceKind"], r["table"], r["column"], r["confidence"]) for r in left + right]
+    assert facts == [("table", "t", "a", "resolved"), ("table", "u", "b", "resolved")]
+    assert result["projections"][0]["upstream"] == left + right
+
+
+def test_set_operation_types_come_from_both_branches(m):
+    (projection,) = projections(m, "SELECT 1 AS a UNION ALL SELECT CAST(2.5 AS DOUBLE)")
+    assert projection["castType"] is not None or projection["typeHint"] is not None
+    assert projection["name"] == "a"
+
+
+def test_name_aligned_set_operation_pads_with_null(m):
+    sql = "SELECT a, b FROM t UNION ALL BY NAME SELECT a FROM u"
+    got = [(p["index"], p["name"], p["nullability"])
+           for p in projections(m, sql, dialect="duckdb", schema=schema(t="a!, b!", u="a!"))]
+    assert got == [(0, "a", "non_null"), (1, "b", "nullable")]
+
+
+# ---- column uses ------------------------------------------------------------------------------
+
+COLUMN_USES = [
+    # (sql, dialect, [(context, scopePath, expressionPath, expressionSql, [(table, column)])])
+    ("SELECT a FROM t JOIN u ON t.x = u.y", "generic",
+     [("join", "root", "joins[0].on", "t.x = u.y", [("t", "x"), ("u", "y")])]),
+    ("SELECT a FROM t JOIN u USING (x)", "generic",
+     [("join", "root", "joins[0].using", "USING (x)", [("t", "x"), ("u", "x")])]),
+    ("SELECT a FROM t WHERE b > 1", "generic", [("filter", "root", "where_clause.this", "b > 1", [("t", "b")])]),
+    ("SELECT COUNT(*) FILTER (WHERE b > 1) FROM t", "generic",
+     [("filter", "root", "expressions[0].filter", "b > 1", [("t", "b")])]),
+    ("SELECT a FROM t GROUP BY a, b", "generic",
+     [("group", "root", "group_by.expressions[0]", "a", [("t", "a")]),
+      ("group", "root", "group_by.expressions[1]", "b", [("t", "b")])]),
+    ("SELECT a FROM t GROUP BY a HAVING SUM(b) > 1", "generic",
+     [("group", "root", "group_by.expressions[0]", "a", [("t", "a")]),
+      ("having", "root", "having.this", "SUM(b) > 1", [("t", "b")])]),
+    ("SELECT a FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY b ORDER BY c) = 1", "snowflake",
+     [("qualify", "root", "qualify.this", "ROW_NUMBER() OVER (PARTITION BY b ORDER BY c) = 1", [("t", "b"), ("t", "c")]),
+      ("window_partition", "root", "qualify.this.left.over.partition_by[0]", "b", [("t", "b")]),
+      ("window_order", "root", "qualify.this.left.over.order_by[0].this", "c", [("t", "c")])]),
+    ("SELECT SUM(a) OVER (PARTITION BY b ORDER BY c ROWS BETWEEN d PRECEDING AND CURRENT ROW) FROM t", "generic",
+     [("window_partition", "root", "expressions[0].over.partition_by[0]", "b", [("t", "b")]),
+      ("window_order", "root", "expressions[0].over.order_by[0].this", "c", [("t", "c")]),
+      ("window_frame", "root", "expressions[0].over.frame.start[0]", "d", [("t", "d")])]),
+    ("SELECT a FROM t ORDER BY b DESC", "generic", [("order", "root", "order_by.expressions[0].this", "b", [("t", "b")])]),
+    ("SELECT a FROM t ORDER BY 1", "generic", [("order", "root", "order_by.expressions[0].this", "1", [("t", "a")])]),
+    ("SELECT STRING_AGG(a, ',' ORDER BY b) FROM t", "postgresql",
+     [("aggregate_order", "root", "expressions[0].order_by[0].this", "b", [("t", "b")])]),
+    ("SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY b) FROM t", "postgresql",
+     [("aggregate_order", "root", "expressions[0].order_by[0].this", "b", [("t", "b")])]),
+    ("SELECT a FROM t EXCEPT SELECT b FROM u", "generic",
+     [("set_operation_filter", "root.branches[1]", "expressions[0]", "b", [("u", "b")])]),
+    ("SELECT a FROM t UNION SELECT a FROM u WHERE c = 1", "generic",
+     [("filter", "root.branches[1]", "where_clause.this", "c = 1", [("u", "c")])]),
+    ("SELECT a FROM (SELECT a FROM t WHERE b = 1) AS d", "generic",
+     [("filter", "root.derived[0]", "where_clause.this", "b = 1", [("t", "b")])]),
+    ("WITH c AS (SELECT a FROM t WHERE b = 1) SELECT a FROM c", "generic",
+     [("filter", "root.ctes[0]", "where_clause.this", "b = 1", [("t", "b")])]),
+]
+
+
+@pytest.mark.parametrize("sql, dialect, expected", COLUMN_USES)
+def test_column_uses_per_context(m, sql, dialect, expected):
+    uses = m.analyze_query(sql, None, dialect)["columnUses"]
+    got = [(u["context"], u["scopePath"], u["expressionPath"], u["expressionSql"],
+            [(r["table"], r["column"]) for r in u["references"]]) for u in uses]
+    assert got == expected
+
+
+def test_column_use_spans_point_into_the_text(m):
+    sql = "SELECT a FROM t WHERE b > 1 GROUP BY c"
+    for use in m.analyze_query(sql)["columnUses"]:
+        for reference in use["references"]:
+            assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]
+        if "span" in use:
+            assert sql[use["span"]["start"]:use["span"]["end"]] == use["expressionSql"]
+
+
+def test_natural_join_without_a_schema_reads_unknown_columns(m):
+    (use,) = m.analyze_query("SELECT a FROM t NATURAL JOIN u")["columnUses"]
+    assert (use["context"], use["expressionPath"]) == ("join", "joins[0].natural")
+    assert {r["confidence"] for r in use["references"]} == {"unknown"}
+
+
+# ---- deep and wide statements ---------------------------------------------------------------------
+
+@pytest.mark.parametrize("program", [
+    # 3,000 nested derived tables
+    '"SELECT a FROM " + "(SELECT a FROM " * 3000 + "t" + ") AS x" * 3000',
+    # a chain of 3,000 set operations
+    '" UNION ALL ".join(["SELECT a FROM t"] * 3000)',
+    # 3,000 nested scalar subqueries
+    '"SELECT " + "(SELECT " * 3000 + "1" + ")" * 3000',
+    # 2,000 joins
+    '"SELECT t0.a FROM t0 " + " ".join(f"JOIN t{i} ON t{i}.a = t{i - 1}.a" for i in range(1, 2001))',
+    # 3,000 nested CTEs
+    '"WITH " + ", ".join(f"c{i} AS (SELECT a FROM {\'c\' + str(i - 1) if i else \'t\'})" for i in range(3000)) + '
+    '" SELECT a FROM c2999"',
+])
+def test_deep_and_wide_statements_finish_or_fail_with_a_code(isolated, program):
+    out = isolated(f"""
+        sql = {program}
+        try:
+            result = m.analyze_query(sql, complexity_guard=NO_LIMITS)
+            print("ok", len(result["projections"]))
+        except m.TrelvaneError as e:
+            print("error", str(e)[:80])
+    """)
+    assert out.startswith("ok") or "E_GUARD" in out or "budget" in out, out
+
+
+# ---- the TPC-H and TPC-DS queries -------------------------------------------------------------------
+
+def schema_columns(tables):
+    return {t["name"]: {c["name"] for c in t["columns"]} for t in tables["tables"]}
+
+
+def lineage_tables(node, seen=None):
+    seen = set() if seen is None else seen
+    if id(node) in seen:
+        return set()
+    seen.add(id(node))
+    tables = {node["source"]["table"]["name"]["name"]} if node["source_kind"] == "table" and not node["downstream"] else set()
+    for child in node["downstream"]:
+        tables |= lineage_tables(child, seen)
+    return tables
+
+
+def check_corpus_projections(result, columns, name):
+    """Every reference is resolved; one that reaches a table names a column the schema gives it.
+    A derived table's or CTE's column that reads no table (a literal, COUNT(*)) ends there."""
+    for projection in result["projections"]:
+        for reference in projection["upstream"]:
+            where = (name, projection["name"], reference)
+            assert reference["confidence"] == "resolved", where
+            if reference["column"] == "*":
+                continue
+            assert reference["sourceKind"] in ("table", "derived_table", "cte"), where
+            if reference["sourceKind"] == "table":
+                assert reference["column"] in columns[reference["table"]], where
+
+
+@pytest.mark.skipif(not TPCH, reason="the TPC-H corpus is not beside the repository")
+def test_tpch_queries_with_the_schema(m):
+    columns = schema_columns(TPCH_SCHEMA)
+    for path in TPCH:
+        sql, name = read_query(path), os.path.basename(path)
+        result = m.analyze_query(sql, {"schema": TPCH_SCHEMA, "dialect": "spark"})
+        check_corpus_projections(result, columns, name)
+        written_names = {c.get("name") for c in m.output_columns(sql, "spark")["columns"]}
+        for ordinal, projection in enumerate(result["projections"]):
+            upstream = {r["table"] for r in projection["upstream"] if r["sourceKind"] == "table"}
+            assert upstream == lineage_tables(m.lineage_at_with_schema(ordinal, sql, TPCH_SCHEMA, "spark")), \
+                (name, projection["name"])
+            if projection["name"] in written_names:
+                assert set(m.source_tables(projection["name"], sql, "spark")) <= upstream, (name, projection["name"])
+        assert {t["name"] for t in result["baseTables"]} <= set(columns), name
+
+
+@pytest.mark.skipif(not TPCDS, reason="the TPC-DS corpus is not beside the repository")
+def test_tpcds_queries_with_the_schema(m):
+    columns = schema_columns(TPCDS_SCHEMA)
+    for path in TPCDS:
+        result = m.analyze_query(read_query(path), {"schema": TPCDS_SCHEMA, "dialect": "spark"})
+        check_corpus_projections(result, columns, os.path.basename(path))
