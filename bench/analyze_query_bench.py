@@ -1,10 +1,11 @@
 """analyze_query of each TPC-H query with the TPC-H schema from Python, beside parsing it in the
-same run (target: at most 6x the parse), and a statement of many joins analysed at three sizes
-(the time should grow with the statement's size, not faster).
+same run (target: at most 6x the parse), a statement of many joins and one of chained CTEs
+(each CTE reading the one before), analysed at three sizes (the time should grow with the
+statement's size, not faster).
 
     PYTHONPATH=<build>/binding:tests/python python3 bench/analyze_query_bench.py [rounds]
 
-Prints microseconds per query and the ratio to parse; then milliseconds per join statement.
+Prints microseconds per query and the ratio to parse; then milliseconds per join and per CTE statement.
 """
 import glob
 import os
@@ -36,6 +37,11 @@ def joins(n):
     return "SELECT t0.a, t%d.b FROM t0 " % n + " ".join(f"JOIN t{i} ON t{i}.a = t{i - 1}.a" for i in range(1, n + 1))
 
 
+def chained_ctes(n):
+    ctes = ["c0 AS (SELECT 1 AS a)"] + [f"c{i} AS (SELECT a FROM c{i - 1})" for i in range(1, n)]
+    return "WITH " + ", ".join(ctes) + f" SELECT a FROM c{n - 1}"
+
+
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
     options = {"schema": TPCH_SCHEMA, "dialect": "spark"}
@@ -54,6 +60,12 @@ def main():
     for n in (500, 1000, 2000):
         sql = joins(n)
         ms = best_us(1, lambda: m.analyze_query(sql, complexity_guard=NO_LIMITS)) / 1000
+        print(f"{n:6d} {ms:10.1f} {ms / n:8.4f}")
+    print()
+    print(f"{'ctes':>6} {'analyze ms':>10} {'ms/cte':>8}")
+    for n in (500, 1000, 2000):
+        sql = chained_ctes(n)
+        ms = best_us(1, lambda: m.analyze_query(sql)) / 1000
         print(f"{n:6d} {ms:10.1f} {ms / n:8.4f}")
 
 

@@ -1,6 +1,7 @@
 #include "analysis/column_uses/scope_record.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
@@ -23,8 +24,6 @@ void number_scopes(const semantic::Scope& scope, std::vector<const semantic::Sco
   });
   out.push_back(&scope);
 }
-
-bool same_cte(const ast::Cte* a, const ast::Cte* b) { return a && b && (a == b || *a == *b); }
 
 }  // namespace
 
@@ -53,15 +52,16 @@ std::vector<lineage::ScopeIndex> SharedLineage::visible_from(lineage::ScopeIndex
   std::vector<lineage::ScopeIndex> visible = entry.ctes;
   const semantic::CteSources& names = entry.scope.cte_sources;
   if (names.empty()) return visible;
+  // All scopes here come from one tree, so a CTE is the same CTE only as the same node: a
+  // structural comparison would cost a walk of both bodies for each pair.
+  std::unordered_set<const ast::Cte*> seen;
+  seen.reserve(visible.size() + inherited.size());
+  for (lineage::ScopeIndex index : visible) seen.insert(context_->entry(index).scope.cte);
   for (lineage::ScopeIndex outer : inherited) {
     const ast::Cte* cte = context_->entry(outer).scope.cte;
     if (!cte) continue;
     const semantic::ScopeSource* source = names.find(cte->alias.name);
-    if (!source || !same_cte(source->cte, cte)) continue;
-    const bool seen = std::any_of(visible.begin(), visible.end(), [&](lineage::ScopeIndex index) {
-      return same_cte(context_->entry(index).scope.cte, cte);
-    });
-    if (!seen) visible.push_back(outer);
+    if (source && source->cte == cte && seen.insert(cte).second) visible.push_back(outer);
   }
   return visible;
 }
