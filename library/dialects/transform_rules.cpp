@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -13,6 +14,7 @@
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "semantic/names.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -353,6 +355,13 @@ ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
   ExprPtr quotient = make_binary(Kind::Div, std::move(div.this_), nonzero_divisor(std::move(div.expression)));
   if (!trunc.empty()) quotient = fresh(trunc, present_args(std::move(quotient)));
   return make_cast(std::move(quotient), ast::DataType{ast::DataType::BigInt{}});
+}
+
+bool repeats_its_value(const ast::Expression& operand) {
+  using ast::Kind;
+  static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
+                                        Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
+  return !traversal::any_node(operand, [](const ast::Expression& n) { return kDrawnValues.contains(n.kind()); });
 }
 
 ExprPtr int_div_as_exact_multiple(ExprPtr node) {

@@ -170,6 +170,9 @@ ExprPtr int_div_truncated(ExprPtr node) {
   return int_div_as_truncated_quotient(std::move(node), Trunc);
 }
 inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCATE", kCastTruncates = "";
+// Whether the operand, written more than once, gives one value: no random draw, call of
+// unknown effect or subquery in it (the last two also keep a copied operand small).
+bool repeats_its_value(const ast::Expression& operand);
 // a DIV b as CAST((a - MOD(a, b)) / b AS BIGINT), the multiple of b that a truncates to, over
 // b: exact where `/` rounds its quotient (a divisor of zero gives NULL, as NULLIF(b, 0)).
 ExprPtr int_div_as_exact_multiple(ExprPtr node);

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::normalization {
@@ -239,6 +240,10 @@ bool trim_characters_as_source_reads_them(ExprPtr& node, const NormalizationCont
   return true;
 }
 
+bool pads_repeatably(const Expression& text, const Expression& length) {
+  return dialects::repeats_its_value(text) && dialects::repeats_its_value(length);
+}
+
 ExprPtr padded_for_sqlite(bool left, ExprPtr text, ExprPtr length, ExprPtr fill, DialectType source) {
   const auto length_of = [&] { return fn("LENGTH", copy_node(*text)); };
   if (!fill) fill = str(" ");
@@ -265,6 +270,10 @@ bool pad_for_sqlite(ExprPtr& node, const NormalizationContext& context) {
   const bool left = node->kind() == Kind::Lpad;
   auto& pad = node->as<PadFunc>();
   if (!pad.this_ || !pad.length) return false;
+  if (!pads_repeatably(*pad.this_, *pad.length)) {
+    dialects::note_unsupported(left ? "LPAD" : "RPAD");
+    return false;
+  }
   node = padded_for_sqlite(left, std::move(pad.this_), std::move(pad.length), std::move(pad.fill), context.source);
   return true;
 }

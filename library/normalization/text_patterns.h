@@ -51,6 +51,9 @@ bool trim_characters_as_source_reads_them(ast::ExprPtr& node, const Normalizatio
 // negative length or an empty fill where one is wanted, and so is the expression for a MySQL
 // source.
 bool pad_for_sqlite(ast::ExprPtr& node, const NormalizationContext& context);
+// Whether SQLite's spelt-out pad may write the text and the length several times: a drawn value
+// would differ between the copies, and a text padded again would grow fourfold at each level.
+bool pads_repeatably(const ast::Expression& text, const ast::Expression& length);
 ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
 
 }  // namespace trelvane::normalization

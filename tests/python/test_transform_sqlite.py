@@ -116,6 +116,11 @@ REFUSED = [
     ("mysql", "SELECT STD(x) FROM t", DEVIATION),
     ("postgres", "SELECT REVERSE(s) FROM t", "REVERSE"),
     ("oracle", "SELECT LPAD(s, 3) FROM t", "LPAD"),
+    # The spelt-out pad writes its text and length several times: a drawn value would differ
+    # between the copies, and a pad of a pad would grow fourfold at each level.
+    ("postgres", "SELECT LPAD(CAST(RANDOM() AS TEXT), 30, '0') FROM t", "LPAD"),
+    ("mysql", "SELECT RPAD(s, (SELECT MAX(n) FROM u)) FROM t", "RPAD"),
+    ("bigquery", "SELECT LPAD(LPAD(s, 3), 5) FROM t", "LPAD"),
     ("postgres", "SELECT INITCAP(s) FROM t", "INITCAP"),
     ("postgres", "SELECT s ~ 'a' FROM t", "REGEXP_LIKE"),
     ("oracle", "SELECT 1 FROM t WHERE REGEXP_LIKE(s, 'a')", "REGEXP_LIKE"),
@@ -243,3 +248,13 @@ def test_rewrites_compute_the_same_value_on_sqlite(m):
     ]:
         (text,) = m.transpile(sql, read=source, write="sqlite")
         assert db.execute(text).fetchone()[0] == expected, text
+
+
+# Each level of a pad of a pad wrote the level below four times: forty levels ran out of memory.
+def test_a_deep_pad_grows_with_its_depth_only(isolated):
+    out = isolated("""
+        sql = "SELECT " + "LPAD(" * 40 + "s" + ", 3)" * 40 + " FROM t"
+        [text] = m.transpile(sql, read="bigquery", write="sqlite", unsupported_level="ignore")
+        print(len(text) < 2 * len(sql) + 200, text.startswith("SELECT LPAD(LPAD("))
+        """)
+    assert out == "True True\n"

@@ -21,7 +21,6 @@
 
 #include "dialects/transform_rules.h"
 #include "dialects/transform_notes.h"
-#include "traversal/rewrite_walk.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -323,16 +322,11 @@ bool target_rules_act_on(Kind kind) {
 // only for a divisor of at most a million (1999999999 / 1000000000 rounds to 2.000000). A larger
 // or unknown divisor divides the multiple of it that the dividend truncates to, written twice
 // where both operands give the same value when written twice.
-constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn, Kind::Random, Kind::Randstr, Kind::Uuid, Kind::Uniform,
-                               Kind::Subquery, Kind::Function, Kind::AggregateFunction};
 bool divisor_rounds_exactly(const Expression& divisor) {
   const auto text = number_literal_text(divisor);
   std::uint64_t value = 0;
   const char* end = text ? text->data() + text->size() : nullptr;
   return text && std::from_chars(text->data(), end, value).ptr == end && value <= 1000000;
-}
-bool repeats_its_value(const Expression& operand) {
-  return !traversal::any_node(operand, [](const Expression& n) { return kDrawnValues.contains(n.kind()); });
 }
 ExprPtr integer_division(ExprPtr node) {
   const auto& div = node->as<BinaryFunc>();
