@@ -18,23 +18,32 @@ namespace {
 // Names whose case or quoting the dialects treat differently.
 semantic::ValidationSchema mixed_case_schema() {
   semantic::ValidationSchema schema;
-  schema.tables.push_back({.name = "Mixed",
-                           .columns = {{.name = "Upper", .type = "INT"},
-                                       {.name = "\"Quoted Name\"", .type = "TEXT"},
-                                       {.name = "ALLCAPS", .type = "DATE"},
-                                       {.name = "lower", .type = "DECIMAL(7,2)"},
-                                       {.name = "\"with\"\"quote\"", .type = "INT"},
-                                       {.name = "\"Upper\"", .type = "BIGINT"}}});
-  schema.tables.push_back({.name = "\"Quoted Table\"", .columns = {{.name = "Col", .type = "INT"}}});
+  semantic::SchemaTable mixed;
+  mixed.name = "Mixed";
+  for (const char* name : {"Upper", "\"Quoted Name\"", "ALLCAPS", "lower", "\"with\"\"quote\"", "\"Upper\""}) {
+    semantic::SchemaColumn column;
+    column.name = name;
+    column.type = "INT";
+    mixed.columns.push_back(std::move(column));
+  }
+  schema.tables.push_back(std::move(mixed));
+  semantic::SchemaTable quoted;
+  quoted.name = "\"Quoted Table\"";
+  quoted.columns.emplace_back();
+  quoted.columns.back().name = "Col";
+  quoted.columns.back().type = "DATE";
+  schema.tables.push_back(std::move(quoted));
   return schema;
 }
 
 // Columns a CTE-level scope holds, as type annotation registers them.
-const std::vector<TypedColumn> kHeldColumns = {
-    {"Upper", ast::DataType{ast::DataType::Int{}}},         {"\"Quoted\"", ast::DataType{ast::DataType::Text{}}},
-    {"\"MiXed\"", ast::DataType{ast::DataType::Date{}}},    {"plain", ast::DataType{ast::DataType::BigInt{}}},
-    {"\"a\"\"b\"", ast::DataType{ast::DataType::Int{}}},    {"\"lower\"", ast::DataType{ast::DataType::Text{}}},
-};
+std::vector<TypedColumn> held_columns() {
+  std::vector<TypedColumn> columns;
+  for (const char* name : {"Upper", "\"Quoted\"", "\"MiXed\"", "plain", "\"a\"\"b\"", "\"lower\""})
+    columns.push_back({name, ast::DataType{ast::DataType::Int{}}});
+  columns.back().data_type = ast::DataType{ast::DataType::Text{}};
+  return columns;
+}
 
 std::string listing(const AnnotationScope& scope, const std::string& name) {
   auto names = scope.column_names(name);
@@ -67,8 +76,8 @@ TEST(AnnotationScopeKeys, DirectRegistrationKeepsTheKeysOfTheTextRoundTrip) {
       const semantic::SchemaIndex index = semantic::build_schema_index(document, dialect);
       const SchemaIndexLookup schema(index);
       AnnotationScope ctes(&schema, nullptr, dialect, true);
-      static_cast<void>(ctes.add_table("\"Held\"", kHeldColumns));
-      static_cast<void>(ctes.add_table("held", kHeldColumns));
+      static_cast<void>(ctes.add_table("\"Held\"", held_columns()));
+      static_cast<void>(ctes.add_table("held", held_columns()));
       for (const semantic::SchemaTable& table : document.tables) expect_same_registration(ctes, dialect, table.name);
       for (const char* table : {"\"Held\"", "held", "HELD", "missing"}) expect_same_registration(ctes, dialect, table);
     }
