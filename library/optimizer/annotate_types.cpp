@@ -135,6 +135,8 @@ std::string table_lookup_name(const ast::TableRef& table) {
 // ---- FROM items ----
 
 void register_table(AnnotationScope& scope, const ast::TableRef& table) {
+  if (table.column_aliases.empty())
+    return scope.add_table_of(identifier_sql_text(table.alias ? *table.alias : table.name), table_lookup_name(table));
   Columns columns = rename_columns_by_aliases(scope.table_columns(table_lookup_name(table)), table.column_aliases);
   static_cast<void>(scope.add_table(identifier_sql_text(table.alias ? *table.alias : table.name), std::move(columns)));
 }

@@ -77,17 +77,60 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, std::vector
     if (column.name.empty()) continue;
     std::string key = semantic::is_normalized_identifier_name(column.name, rules(), false) ? std::move(column.name)
                                                                                            : column_key(column.name);
-    if (ast::DataType* known = source.find(key)) {
-      *known = std::move(column.data_type);
-      continue;
-    }
-    if (source.columns.size() == kIndexedColumns)
-      for (std::size_t i = 0; i < source.columns.size(); ++i) source.positions.emplace(source.columns[i].first, i);
-    if (!source.positions.empty()) source.positions.emplace(key, source.columns.size());
-    source.columns.emplace_back(std::move(key), std::move(column.data_type));
+    add_column(source, std::move(key), std::move(column.data_type));
   }
   sources_.insert_or_assign(table_key(name), std::move(source));
   return {};
+}
+
+void AnnotationScope::add_column(Source& source, std::string key, ast::DataType type) {
+  if (ast::DataType* known = source.find(key)) {
+    *known = std::move(type);
+    return;
+  }
+  if (source.columns.size() == kIndexedColumns)
+    for (std::size_t i = 0; i < source.columns.size(); ++i) source.positions.emplace(source.columns[i].first, i);
+  if (!source.positions.empty()) source.positions.emplace(key, source.columns.size());
+  source.columns.emplace_back(std::move(key), std::move(type));
+}
+
+std::string AnnotationScope::carried_key(const AnnotationScope& holder, const std::string& key) const {
+  if (holder.rules() == rules() && semantic::is_normalized_identifier_name(key, rules(), false)) return key;
+  std::string text = holder.column_text(key);
+  return semantic::is_normalized_identifier_name(text, rules(), false) ? text : column_key(text);
+}
+
+void AnnotationScope::add_table_of(std::string_view name, std::string_view table) {
+  Source source;
+  const AnnotationScope* scope = this;
+  while (true) {
+    if (const Source* found = scope->find_source(table)) {
+      source.columns.reserve(found->columns.size());
+      for (const auto& [key, type] : found->columns) add_column(source, carried_key(*scope, key), type);
+      break;
+    }
+    const SchemaLookup* parent = scope->parent_;
+    if (!parent) break;
+    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+      scope = next;
+      continue;
+    }
+    const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent);
+    const semantic::IndexedTable* known = schema ? schema->index().find_table(table) : nullptr;
+    if (!known) {
+      // Any other lookup answers in text only.
+      static_cast<void>(add_table(name, scope->table_columns(table)));
+      return;
+    }
+    source.columns.reserve(known->column_names.size());
+    for (const std::string& key : known->column_names) {
+      auto type = known->column_types.find(key);
+      add_column(source, carried_key(*scope, key),
+                 type == known->column_types.end() ? ast::DataType{ast::DataType::Unknown{}} : type->second);
+    }
+    break;
+  }
+  sources_.insert_or_assign(table_key(name), std::move(source));
 }
 
 std::string AnnotationScope::column_text(const std::string& key) const {

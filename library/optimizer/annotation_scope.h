@@ -38,6 +38,9 @@ class AnnotationScope final : public SchemaLookup {
   // `column_type` of this scope would give, asked of the scope or schema that holds the table
   // and not again at every level between; empty when none knows the table.
   std::vector<TypedColumn> table_columns(std::string_view table) const;
+  // Registers `table`'s columns under `name`, as `add_table(name, table_columns(table))` would,
+  // carrying the holder's keys over without writing them as text and reading them back.
+  void add_table_of(std::string_view name, std::string_view table);
   const SchemaLookup* outer() const noexcept { return outer_; }
 
   std::optional<DialectType> dialect() const override;
@@ -71,6 +74,9 @@ class AnnotationScope final : public SchemaLookup {
   std::string_view column_key_view(std::string_view name, std::string& storage) const;
   const Source* find_source(std::string_view table) const;
   std::string column_text(const std::string& key) const;
+  // A key of `holder`'s as this scope keys it after the round trip through `column_text`.
+  std::string carried_key(const AnnotationScope& holder, const std::string& key) const;
+  static void add_column(Source& source, std::string key, ast::DataType type);
   std::vector<std::string> sources_with_column(std::string_view column) const;
   SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;
 

@@ -10,6 +10,26 @@
 
 namespace trelvane::test {
 
+// A schema document from (table, "column:TYPE column:TYPE ...") pairs.
+template <std::size_t N>
+semantic::ValidationSchema schema_document(
+    const std::array<std::pair<std::string_view, std::string_view>, N>& tables) {
+  semantic::ValidationSchema schema;
+  for (const auto& [name, columns] : tables) {
+    semantic::SchemaTable table{.name = std::string(name)};
+    std::string_view rest = columns;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      const std::string_view column = rest.substr(0, end);
+      const std::size_t colon = column.find(':');
+      table.columns.push_back({.name = std::string(column.substr(0, colon)), .type = std::string(column.substr(colon + 1))});
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    schema.tables.push_back(std::move(table));
+  }
+  return schema;
+}
+
 inline semantic::ValidationSchema tpch_schema() {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kTables = {{
       {"region", "r_regionkey:INT r_name:CHAR(25) r_comment:VARCHAR(152)"},
@@ -33,20 +53,7 @@ inline semantic::ValidationSchema tpch_schema() {
        "l_linestatus:CHAR(1) l_shipdate:DATE l_commitdate:DATE l_receiptdate:DATE l_shipinstruct:CHAR(25) "
        "l_shipmode:CHAR(10) l_comment:VARCHAR(44)"},
   }};
-  semantic::ValidationSchema schema;
-  for (const auto& [name, columns] : kTables) {
-    semantic::SchemaTable table{.name = std::string(name)};
-    std::string_view rest = columns;
-    while (!rest.empty()) {
-      const std::size_t end = std::min(rest.find(' '), rest.size());
-      const std::string_view column = rest.substr(0, end);
-      const std::size_t colon = column.find(':');
-      table.columns.push_back({.name = std::string(column.substr(0, colon)), .type = std::string(column.substr(colon + 1))});
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    schema.tables.push_back(std::move(table));
-  }
-  return schema;
+  return schema_document(kTables);
 }
 
 }  // namespace trelvane::test
