@@ -7,6 +7,7 @@
 #include "analysis/analyze_query.h"
 #include "args.h"
 #include "call_helpers.h"
+#include "dict_values.h"
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
@@ -47,19 +48,6 @@ std::string type_mismatch_text(PyObject* object, std::string_view expected) {
   return "'" + name + "' object is not an instance of '" + std::string(expected) + "'";
 }
 
-ReadFailure utf8_of(PyObject* text, std::string_view& out) {
-  Py_ssize_t length = 0;
-  const char* s = PyUnicode_AsUTF8AndSize(text, &length);
-  if (!s) return python_pending_error();
-  out = {s, static_cast<std::size_t>(length)};
-  return std::nullopt;
-}
-
-ReadFailure key_text(PyObject* key, std::string_view& out) {
-  if (!PyUnicode_Check(key)) return "dict keys must have type str";
-  return utf8_of(key, out);
-}
-
 // Only the 36 names exactly as the dialect list spells them: no aliases, no other case.
 ReadFailure match_dialect_type_name(std::string_view text, DialectType& out) {
   for (std::size_t id = 0; id < kDialectCount; ++id) {
@@ -75,15 +63,7 @@ ReadFailure match_dialect_type_name(std::string_view text, DialectType& out) {
 // A str naming the dialect, or a mapping whose one key names it.
 ReadFailure decode_dialect_type(PyObject* value, DialectType& out) {
   std::string_view text;
-  if (PyUnicode_Check(value)) {
-    if (auto failure = utf8_of(value, text)) return failure;
-    return match_dialect_type_name(text, out);
-  }
-  if (!is_mapping_object(value)) return "expected either a str or dict for enum";
-  RecordEntries entries;
-  if (auto failure = read_record_entries(value, entries)) return failure;
-  if (entries.size() != 1) return "expected tagged enum dict to have exactly 1 key";
-  if (auto failure = key_text(entries.front().first.get(), text)) return failure;
+  if (auto failure = tagged_enum_name(value, text)) return failure;
   return match_dialect_type_name(text, out);
 }
 
@@ -163,21 +143,6 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
 }
 
 // ---- writing the result -------------------------------------------------------------------
-
-PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
-
-PyObject* optional_text(const std::optional<std::string>& value) {
-  if (!value) Py_RETURN_NONE;
-  return text(*value);
-}
-
-// Sets `key` to `value`, which it takes over; false on failure (or a null value).
-bool put(PyObject* dict, const char* key, PyObject* value) {
-  if (!value) return false;
-  const int status = PyDict_SetItemString(dict, key, value);
-  Py_DECREF(value);
-  return status == 0;
-}
 
 template <class T, class Write>
 PyObject* list_of(const std::vector<T>& items, Write&& write) {

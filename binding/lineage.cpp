@@ -6,6 +6,7 @@
 
 #include "args.h"
 #include "call_helpers.h"
+#include "dict_values.h"
 #include "errors.h"
 #include "expression_object.h"
 #include "functions.h"
@@ -28,24 +29,9 @@ using OutputColumnsWithSchemaSignature =
     FunctionSignature<"output_columns_with_schema(sql, schema, dialect=\"generic\")">;
 using SourceTablesSignature = FunctionSignature<"source_tables(column, sql, dialect=\"generic\")">;
 
-PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
-
 PyObject* optional_count(const std::optional<std::uint64_t>& value) {
   if (!value) Py_RETURN_NONE;
   return PyLong_FromUnsignedLongLong(*value);
-}
-
-PyObject* optional_text(const std::optional<std::string>& value) {
-  if (!value) Py_RETURN_NONE;
-  return text(*value);
-}
-
-// Sets `key` to `value`, which it takes over; false on failure (or a null value).
-bool put(PyObject* dict, const char* key, PyObject* value) {
-  if (!value) return false;
-  const int status = PyDict_SetItemString(dict, key, value);
-  Py_DECREF(value);
-  return status == 0;
 }
 
 // One dict per node and per expression: a node or query reached along several paths is one

@@ -33,16 +33,6 @@ constexpr std::array<std::string_view, 11> kOptionKeys{
     "jobNamespace", "jobName", "eventTime", "runId", "eventType",
 };
 
-// A str key as text; the failure names a key of another type.
-ReadFailure key_text(PyObject* key, std::string_view& out) {
-  if (!PyUnicode_Check(key)) return "dict keys must have type str";
-  Py_ssize_t length = 0;
-  const char* s = PyUnicode_AsUTF8AndSize(key, &length);
-  if (!s) return python_pending_error();
-  out = {s, static_cast<std::size_t>(length)};
-  return std::nullopt;
-}
-
 ReadFailure read_text(PyObject* value, std::string& out) {
   if (!PyUnicode_Check(value)) return python_cast_error(value, "str");
   std::string_view text;
@@ -111,15 +101,7 @@ ReadFailure event_type_of(std::string_view name, std::optional<ol::EventType>& o
 ReadFailure read_event_type(PyObject* value, std::optional<ol::EventType>& out) {
   if (value == Py_None) return std::nullopt;
   std::string_view name;
-  if (PyUnicode_Check(value)) {
-    if (auto failure = key_text(value, name)) return failure;
-    return event_type_of(name, out);
-  }
-  if (!is_mapping_object(value)) return "expected either a str or dict for enum";
-  RecordEntries entries;
-  if (auto failure = read_record_entries(value, entries)) return failure;
-  if (entries.size() != 1) return "expected tagged enum dict to have exactly 1 key";
-  if (auto failure = key_text(entries.front().first.get(), name)) return failure;
+  if (auto failure = tagged_enum_name(value, name)) return failure;
   return event_type_of(name, out);
 }
 

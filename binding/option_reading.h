@@ -24,6 +24,10 @@ std::string python_cast_error(PyObject* object, std::string_view expected);
 std::string python_pending_error();
 // A dict or another collections.abc Mapping.
 bool is_mapping_object(PyObject* object);
+// A str key as text; the failure names a key of another type.
+std::optional<std::string> key_text(PyObject* key, std::string_view& out);
+// The name of an enumeration value given as a str, or as a mapping whose one key names it.
+std::optional<std::string> tagged_enum_name(PyObject* value, std::string_view& out);
 std::optional<std::string> read_schema_object(PyObject* object, semantic::ValidationSchema& schema);
 
 }  // namespace trelvane::py

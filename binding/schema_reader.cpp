@@ -401,6 +401,24 @@ std::string python_pending_error() { return interpreter_error().text; }
 
 bool is_mapping_object(PyObject* object) { return PyDict_Check(object) || is_abc_instance(object, "Mapping"); }
 
+std::optional<std::string> key_text(PyObject* key, std::string_view& out) {
+  if (!PyUnicode_Check(key)) return "dict keys must have type str";
+  Py_ssize_t length = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(key, &length);
+  if (!s) return python_pending_error();
+  out = {s, static_cast<std::size_t>(length)};
+  return std::nullopt;
+}
+
+std::optional<std::string> tagged_enum_name(PyObject* value, std::string_view& out) {
+  if (PyUnicode_Check(value)) return key_text(value, out);
+  if (!is_mapping_object(value)) return "expected either a str or dict for enum";
+  RecordEntries entries;
+  if (auto failure = read_record_entries(value, entries)) return failure;
+  if (entries.size() != 1) return "expected tagged enum dict to have exactly 1 key";
+  return key_text(entries.front().first.get(), out);
+}
+
 std::optional<std::string> read_schema_object(PyObject* object, semantic::ValidationSchema& schema) {
   if (auto error = read_schema(object, schema)) return std::move(error->text);
   return std::nullopt;
