@@ -144,18 +144,6 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
 
 // ---- writing the result -------------------------------------------------------------------
 
-template <class T, class Write>
-PyObject* list_of(const std::vector<T>& items, Write&& write) {
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(items.size())));
-  if (!list) return nullptr;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    PyObject* item = write(items[i]);
-    if (!item) return nullptr;
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
-  }
-  return list.release();
-}
-
 PyObject* texts(const std::vector<std::string>& items) { return list_of(items, [](const std::string& s) { return text(s); }); }
 
 PyObject* put_offset_span(const an::SpanPosition& span) {

@@ -8,6 +8,7 @@
 
 #include "args.h"
 #include "call_helpers.h"
+#include "dict_values.h"
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
@@ -153,16 +154,6 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 
 // ---- writing the results ------------------------------------------------------------------
 
-PyObject* text(std::string_view s) { return PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), nullptr); }
-
-// Sets `key` to `value`, which it takes over; false on failure (or a null value).
-bool put(PyObject* dict, const char* key, PyObject* value) {
-  if (!value) return false;
-  const int status = PyDict_SetItemString(dict, key, value);
-  Py_DECREF(value);
-  return status == 0;
-}
-
 // A document as Python values; documents are a few levels deep.
 PyObject* document_to_python(const Document& value) {
   switch (value.type()) {
@@ -192,18 +183,6 @@ PyObject* document_to_python(const Document& value) {
     }
     default: return raise_error(PyExc_RuntimeError, "unsupported document value");
   }
-}
-
-template <class T, class Write>
-PyObject* list_of(const std::vector<T>& items, Write&& write) {
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(items.size())));
-  if (!list) return nullptr;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    PyObject* item = write(items[i]);
-    if (!item) return nullptr;
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
-  }
-  return list.release();
 }
 
 PyObject* dataset_dict(const ol::Dataset& dataset) {

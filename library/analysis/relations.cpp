@@ -116,21 +116,6 @@ std::vector<std::string> select_source_names(const ast::Select& select) {
   return names;
 }
 
-const ast::Expression& unwrapped_projection(const ast::Expression& projection) {
-  const ast::Expression* node = &projection;
-  while (true) {
-    const ast::Expression* inner = nullptr;
-    switch (node->kind()) {
-      case K::Alias: inner = node->as<ast::Alias>().this_.get(); break;
-      case K::Paren: inner = node->as<ast::Paren>().this_.get(); break;
-      case K::Annotated: inner = node->as<ast::Annotated>().this_.get(); break;
-      default: break;
-    }
-    if (!inner) return *node;
-    node = inner;
-  }
-}
-
 // The star's qualifier (empty optional for a bare star), or nothing when the projection is no star.
 std::optional<std::optional<std::string>> star_qualifier(const ast::Expression& projection) {
   const ast::Expression& node = unwrapped_projection(projection);
@@ -155,6 +140,21 @@ bool star_covers(const std::optional<std::string>& qualifier, std::string_view n
 }
 
 }  // namespace
+
+const ast::Expression& unwrapped_projection(const ast::Expression& projection) {
+  const ast::Expression* node = &projection;
+  while (true) {
+    const ast::Expression* inner = nullptr;
+    switch (node->kind()) {
+      case K::Alias: inner = node->as<ast::Alias>().this_.get(); break;
+      case K::Paren: inner = node->as<ast::Paren>().this_.get(); break;
+      case K::Annotated: inner = node->as<ast::Annotated>().this_.get(); break;
+      default: break;
+    }
+    if (!inner) return *node;
+    node = inner;
+  }
+}
 
 std::string_view branch_role_text(BranchRole role) noexcept { return role == BranchRole::Filter ? "filter" : "value"; }
 

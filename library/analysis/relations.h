@@ -82,6 +82,9 @@ void collect_relations(const semantic::Scope& scope, const semantic::SchemaIndex
 // By name (byte order), then by alias (absent first); stable.
 void sort_relations(std::vector<RelationFact>& relations);
 
+// A projection without the aliases, parentheses and annotations around it.
+const ast::Expression& unwrapped_projection(const ast::Expression& projection);
+
 // The table sources of the scope and of every scope below it, each dotted name once (the
 // first met gives the alias and columns).
 void collect_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,

@@ -7,6 +7,7 @@
 
 #include "analysis/column_uses/scope_record.h"
 #include "analysis/references.h"
+#include "analysis/relations.h"
 #include "optimizer/analysis_helpers.h"
 #include "optimizer/qualify_columns_scope.h"
 #include "semantic/names.h"
@@ -139,18 +140,7 @@ std::optional<std::uint64_t> ordinal_of(const ast::Expression& expression) {
 }
 
 bool is_star(const ast::Expression& expression) {
-  const ast::Expression* node = &expression;
-  while (true) {
-    const ast::Expression* inner = nullptr;
-    switch (node->kind()) {
-      case K::Alias: inner = node->as<ast::Alias>().this_.get(); break;
-      case K::Paren: inner = node->as<ast::Paren>().this_.get(); break;
-      case K::Annotated: inner = node->as<ast::Annotated>().this_.get(); break;
-      default: break;
-    }
-    if (!inner) break;
-    node = inner;
-  }
+  const ast::Expression* node = &unwrapped_projection(expression);
   return node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name.view() == "*");
 }
 
