@@ -33,16 +33,6 @@ const ast::Expression& looked_through(const ast::Expression& projection) {
   return *node;
 }
 
-std::string subtype_of(const ast::Expression& expression, const std::set<LineageInputColumn>& columns) {
-  if (contains_aggregate(expression)) return "AGGREGATION";
-  std::set<std::pair<std::string_view, std::string_view>> pairs;
-  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
-  if (pairs.size() == 1 && expression.kind() == K::Column &&
-      expression.as<ast::Column>().name.name.view() == pairs.begin()->second)
-    return "IDENTITY";
-  return "TRANSFORMATION";
-}
-
 }  // namespace
 
 // The tree is a DAG whose shared steps are walked once per filter flag, iteratively.
@@ -85,28 +75,46 @@ bool has_virtual_leaf(const LineageNode& root) {
   return false;
 }
 
-FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
-                              const Dialect& dialect) {
-  FieldShape shape{subtype_of(looked_through(projection), columns), std::nullopt};
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect) {
+  const ast::Expression& computed = looked_through(projection);
+  FieldShape shape{contains_aggregate(computed), std::nullopt, std::nullopt};
+  if (computed.kind() == K::Column) shape.column = std::string(computed.as<ast::Column>().name.name);
   auto text = generate_with_dialect(dialect, projection);
   if (text && !text->empty()) shape.description = std::move(*text);
   return shape;
 }
 
+std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns) {
+  if (shape.aggregate) return "AGGREGATION";
+  if (!shape.column) return "TRANSFORMATION";
+  std::set<std::pair<std::string_view, std::string_view>> pairs;
+  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
+  return pairs.size() == 1 && *shape.column == pairs.begin()->second ? "IDENTITY" : "TRANSFORMATION";
+}
+
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
-                                                            const FieldShape& shape, const Options& options) {
+                                                            std::string_view subtype,
+                                                            std::optional<std::string> description,
+                                                            const Options& options) {
   std::map<std::tuple<std::string, std::string, std::string>, std::set<Transformation>> fields;
   for (const LineageInputColumn& column : columns) {
     auto dataset = map_table_to_dataset(column.table, options);
     if (!dataset) return std::move(dataset).failure();
-    Transformation t{column.filter ? "INDIRECT" : "DIRECT", column.filter ? "FILTER" : shape.subtype, std::nullopt, false};
-    if (shape.description && !shape.description->empty()) t.description = shape.description;
-    fields[{dataset->namespace_, dataset->name, column.column}].insert(std::move(t));
+    Transformation t{column.filter ? "INDIRECT" : "DIRECT", std::string(column.filter ? "FILTER" : subtype), description,
+                     false};
+    fields[{std::move(dataset->namespace_), std::move(dataset->name), column.column}].insert(std::move(t));
   }
   std::vector<InputField> out;
   out.reserve(fields.size());
-  for (auto& [key, transformations] : fields)
-    out.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), {transformations.begin(), transformations.end()}});
+  while (!fields.empty()) {
+    auto entry = fields.extract(fields.begin());
+    auto& [namespace_, name, field] = entry.key();
+    InputField& input = out.emplace_back(InputField{std::move(namespace_), std::move(name), std::move(field), {}});
+    std::set<Transformation>& transformations = entry.mapped();
+    input.transformations.reserve(transformations.size());
+    while (!transformations.empty())
+      input.transformations.push_back(std::move(transformations.extract(transformations.begin()).value()));
+  }
   return out;
 }
 

@@ -127,15 +127,21 @@ struct TreeInputs {
 void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out);
 bool has_virtual_leaf(const LineageNode& node);
 
+// How a projection computes its field, read from the statement as written before the
+// preparation takes the statement over.
 struct FieldShape {
-  std::string subtype;
-  std::optional<std::string> description;
+  bool aggregate = false;
+  std::optional<std::string> column;       // the name, when the projection is a bare column
+  std::optional<std::string> description;  // the projection's text, unless empty
 };
-// The subtype and description of a traced field, from its projection.
-FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
-                              const Dialect& dialect);
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect);
+
+// The subtype of a traced field once its input columns are known.
+std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns);
 
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
-                                                            const FieldShape& shape, const Options& options);
+                                                            std::string_view subtype,
+                                                            std::optional<std::string> description,
+                                                            const Options& options);
 
 }  // namespace trelvane::lineage::openlineage
