@@ -5,6 +5,7 @@
 #include "core/node_accessors.h"
 #include "dialects/dialect.h"
 #include "lineage/context.h"
+#include "lineage/openlineage/event_writer.h"
 #include "lineage/openlineage/steps.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
@@ -178,7 +179,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
   const TextSet ctes = statement_cte_names(*target->query, target->outer_with, options.dialect);
-  const std::vector<DatasetRef> inputs =
+  std::vector<DatasetRef> inputs =
       collect_input_datasets(*target->query, target->outer_with, ctes, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -206,10 +207,10 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     result.facet.fields[field.name] = std::move(*input_fields);
   }
 
-  Dataset output{target->output.namespace_, target->output.name, {}};
-  openlineage_schema_facet(output.facets, target->output, options, result.facet);
-  result.outputs.push_back(std::move(output));
-  for (const DatasetRef& input : inputs) result.inputs.push_back({input.namespace_, input.name, {}});
+  auto schema_table = schema_table_of(options, target->output.name);
+  result.outputs.push_back(
+      {std::move(target->output.namespace_), std::move(target->output.name), true, std::move(schema_table)});
+  for (DatasetRef& input : inputs) result.inputs.push_back({std::move(input.namespace_), std::move(input.name), false, nullptr});
   return result;
 }
 

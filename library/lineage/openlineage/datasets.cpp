@@ -1,5 +1,5 @@
-// Tables as OpenLineage datasets: the mapping, the input datasets of a query, and the
-// documents of the dataset facets.
+// Tables as OpenLineage datasets: the mapping, the input datasets of a query, and the schema's
+// table of the output's Schema facet.
 #include <algorithm>
 #include <ranges>
 
@@ -33,50 +33,6 @@ std::vector<const ast::Expression*> walked_queries(const ast::Expression& query,
       if (cte.this_) roots.push_back(cte.this_.get());
   roots.push_back(&query);
   return roots;
-}
-
-Document input_field_document(const InputField& field) {
-  Document doc = Document::object();
-  put(doc, "namespace", field.namespace_);
-  put(doc, "name", field.name);
-  put(doc, "field", field.field);
-  if (field.transformations.empty()) return doc;
-  Document list = Document::array();
-  list.get_ref<Document::array_t&>().reserve(field.transformations.size());
-  for (const Transformation& t : field.transformations) {
-    Document item = Document::object();
-    put(item, "type", t.type);
-    put(item, "subtype", t.subtype);
-    if (t.description) put(item, "description", *t.description);
-    if (t.masking) put(item, "masking", *t.masking);
-    list.push_back(std::move(item));
-  }
-  put(doc, "transformations", std::move(list));
-  return doc;
-}
-
-const semantic::SchemaTable* schema_table_of(const semantic::ValidationSchema& schema, std::string_view dataset_name) {
-  for (const semantic::SchemaTable& table : schema.tables) {
-    if (table.name == dataset_name || (table.schema && *table.schema + "." + table.name == dataset_name)) return &table;
-  }
-  return nullptr;
-}
-
-Document schema_facet_document(const semantic::SchemaTable& table, const std::string& producer) {
-  Document fields = Document::array();
-  fields.get_ref<Document::array_t&>().reserve(table.columns.size());
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    Document field = Document::object();
-    put(field, "name", table.columns[i].name);
-    if (!table.columns[i].type.empty()) put(field, "type", table.columns[i].type);
-    put(field, "ordinal_position", static_cast<std::uint64_t>(i + 1));
-    fields.push_back(std::move(field));
-  }
-  Document facet = Document::object();
-  put(facet, "_producer", producer);
-  put(facet, "_schemaURL", kSchemaFacetSchemaUrl);
-  put(facet, "fields", std::move(fields));
-  return facet;
 }
 
 }  // namespace
@@ -126,29 +82,12 @@ std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, con
   return inputs;
 }
 
-Document column_lineage_facet_document(const ColumnLineageFacet& facet) {
-  Document fields = Document::object();
-  for (const auto& [name, inputs] : facet.fields) {
-    Document list = Document::array();
-    list.get_ref<Document::array_t&>().reserve(inputs.size());
-    for (const InputField& field : inputs) list.push_back(input_field_document(field));
-    Document entry = Document::object();
-    put(entry, "inputFields", std::move(list));
-    put(fields, name, std::move(entry));
-  }
-  Document document = Document::object();
-  put(document, "_producer", facet.producer);
-  put(document, "_schemaURL", facet.schema_url);
-  put(document, "fields", std::move(fields));
-  return document;
-}
-
-void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
-                              const ColumnLineageFacet& facet) {
-  facets.emplace("columnLineage", column_lineage_facet_document(facet));
-  if (!options.schema) return;
-  if (const semantic::SchemaTable* table = schema_table_of(*options.schema, output.name))
-    facets.emplace("schema", schema_facet_document(*table, facet.producer));
+std::shared_ptr<const semantic::SchemaTable> schema_table_of(const Options& options, std::string_view dataset_name) {
+  if (!options.schema) return nullptr;
+  for (const semantic::SchemaTable& table : options.schema->tables)
+    if (table.name == dataset_name || (table.schema && *table.schema + "." + table.name == dataset_name))
+      return {options.schema, &table};
+  return nullptr;
 }
 
 }  // namespace trelvane::lineage::openlineage

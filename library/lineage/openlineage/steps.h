@@ -40,12 +40,6 @@ bool find_in_tree(const ast::Expression& root, F&& visit) {
   return false;
 }
 
-// Adds a key to an object document. Objects are filled key by key: an initializer list would
-// first build every pair as an array of two values and then take it apart.
-inline void put(Document& object, std::string_view key, Document value) {
-  object.emplace(std::string(key), std::move(value));
-}
-
 // ---- warnings (warnings.cpp) ----
 
 enum class WarningCode : std::uint8_t {
@@ -63,13 +57,6 @@ Warning make_warning(WarningCode code, std::initializer_list<std::string_view> v
 
 // ---- datasets and facets (datasets.cpp) ----
 
-inline constexpr std::string_view kEventSchemaUrl = "https://openlineage.io/spec/2-0-2/OpenLineage.json";
-inline constexpr std::string_view kColumnLineageSchemaUrl =
-    "https://openlineage.io/spec/facets/1-2-0/ColumnLineageDatasetFacet.json";
-inline constexpr std::string_view kSchemaFacetSchemaUrl = "https://openlineage.io/spec/facets/1-2-0/SchemaDatasetFacet.json";
-inline constexpr std::string_view kSqlFacetSchemaUrl = "https://openlineage.io/spec/facets/1-1-0/SQLJobFacet.json";
-inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.io/spec/facets/2-0-3/JobTypeJobFacet.json";
-
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
 
 // A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
@@ -85,9 +72,8 @@ std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, con
                                                const TextSet& cte_names, const Options& options,
                                                const DatasetRef& output, std::vector<Warning>& warnings);
 
-// Fills the output dataset's facets: "columnLineage", and "schema" when the schema knows it.
-void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
-                              const ColumnLineageFacet& facet);
+// The schema's table a dataset names, for its Schema facet; null when the schema knows none.
+std::shared_ptr<const semantic::SchemaTable> schema_table_of(const Options& options, std::string_view dataset_name);
 
 // ---- output fields (output_fields.cpp) ----
 
