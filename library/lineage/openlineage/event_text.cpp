@@ -1,6 +1,7 @@
 // An event as compact JSON text, written as the event writer walks it.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,50 @@
 namespace trelvane::lineage::openlineage {
 namespace {
 
+// Whether one of the eight bytes at `at` is a control character, a quote or a backslash.
+bool word_needs_escape(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  auto has_zero_byte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const bool below_space = ((word - kOnes * 0x20) & ~word & kHighs) != 0;
+  return below_space || has_zero_byte(word ^ (kOnes * '"')) || has_zero_byte(word ^ (kOnes * '\\'));
+}
+
+bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+// Writes the escape of a byte that needs one at `at`; past what it wrote.
+char* put_escape(char* at, unsigned char c) {
+  *at++ = '\\';
+  switch (c) {
+    case '"': *at++ = '"'; break;
+    case '\\': *at++ = '\\'; break;
+    case '\b': *at++ = 'b'; break;
+    case '\f': *at++ = 'f'; break;
+    case '\n': *at++ = 'n'; break;
+    case '\r': *at++ = 'r'; break;
+    case '\t': *at++ = 't'; break;
+    default:
+      constexpr std::string_view kHex = "0123456789abcdef";
+      for (const char digit : {'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]}) *at++ = digit;
+  }
+  return at;
+}
+
+// Writes one byte at `at`, escaped if JSON asks; past what it wrote.
+inline char* put_byte(char* at, char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (needs_escape(c)) return put_escape(at, c);
+  *at++ = ch;
+  return at;
+}
+
+// The text is written into a buffer kept larger than what it holds, cut to size at the end:
+// an event is hundreds of short pieces, and each is then one copy.
 class JsonText {
  public:
+  // The statement's text is one value; the rest of an event is mostly a few kilobytes.
+  explicit JsonText(std::size_t query_size) { grow(query_size + 4096); }
   void begin_object() { open('{'); }
   void end_object() { close('}'); }
   void begin_array() { open('['); }
@@ -19,7 +62,7 @@ class JsonText {
   void key(std::string_view key) {
     separate();
     quote(key);
-    out_ += ':';
+    put(':');
     after_key_ = true;
   }
   void text(std::string_view value) {
@@ -28,18 +71,38 @@ class JsonText {
   }
   void boolean(bool value) {
     start_value();
-    out_ += value ? "true" : "false";
+    put(value ? "true" : "false");
   }
   void number(std::uint64_t value) {
     start_value();
-    out_ += std::to_string(value);
+    put(std::to_string(value));
   }
-  std::string take() { return std::move(out_); }
+  std::string take() {
+    buffer_.resize(size_);
+    return std::move(buffer_);
+  }
 
  private:
+  // Room for `size` more bytes; where they go.
+  char* room(std::size_t size) {
+    if (size_ + size > buffer_.size()) grow(std::max(2 * buffer_.size(), size_ + size));
+    return buffer_.data() + size_;
+  }
+  // What lies past `size_` is written before it is read: no need to clear it.
+  void grow(std::size_t size) {
+    buffer_.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
+  }
+  void put(std::string_view piece) {
+    std::memcpy(room(piece.size()), piece.data(), piece.size());
+    size_ += piece.size();
+  }
+  void put(char c) {
+    *room(1) = c;
+    ++size_;
+  }
   void separate() {
     if (empty_.empty()) return;
-    if (!empty_.back()) out_ += ',';
+    if (!empty_.back()) put(',');
     empty_.back() = false;
   }
   void start_value() {
@@ -47,39 +110,36 @@ class JsonText {
   }
   void open(char bracket) {
     start_value();
-    out_ += bracket;
+    put(bracket);
     empty_.push_back(true);
   }
   void close(char bracket) {
     empty_.pop_back();
-    out_ += bracket;
+    put(bracket);
   }
-  // Quotes and escapes as JSON asks; other bytes, UTF-8 included, stay as they are.
+  // Quotes and escapes as JSON asks; other bytes, UTF-8 included, stay as they are. Eight
+  // bytes are looked at a step: statements and descriptions are long, with few escapes.
   void quote(std::string_view value) {
-    out_ += '"';
-    for (const char c : value) {
-      switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[7];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out_ += escaped;
-          } else {
-            out_ += c;
-          }
+    char* const start = room(6 * value.size() + 2);  // every byte escaped at the most
+    char* at = start;
+    *at++ = '"';
+    const char* from = value.data();
+    const char* const end = from + value.size();
+    for (; end - from >= 8; from += 8) {
+      if (word_needs_escape(from)) {
+        for (int k = 0; k < 8; ++k) at = put_byte(at, from[k]);
+      } else {
+        std::memcpy(at, from, 8);
+        at += 8;
       }
     }
-    out_ += '"';
+    for (; from != end; ++from) at = put_byte(at, *from);
+    *at++ = '"';
+    size_ += static_cast<std::size_t>(at - start);
   }
 
-  std::string out_;
+  std::string buffer_;
+  std::size_t size_ = 0;
   std::vector<bool> empty_;  // per open object or array: nothing written in it yet
   bool after_key_ = false;
 };
@@ -87,7 +147,7 @@ class JsonText {
 }  // namespace
 
 std::string event_json(const Event& event) {
-  JsonText text;
+  JsonText text(event.query.size());
   write_event(text, event);
   return text.take();
 }

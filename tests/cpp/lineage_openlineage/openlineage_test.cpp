@@ -53,7 +53,9 @@ TEST(OpenLineageEvent, JobEventHasNoRun) {
 // The text is what a JSON reader takes back unchanged: the SQL facet carries every byte of
 // the statement, escapes included, and the keys stay in byte order.
 TEST(OpenLineageEvent, TextEscapesAsJson) {
-  const std::string sql = "INSERT INTO t SELECT 'q\"b\\s\n\t\x01\x1f \xc3\xa9' AS v, a FROM s";
+  std::string controls;
+  for (char c = 1; c < 0x20; ++c) controls += c;
+  const std::string sql = "INSERT INTO t SELECT 'q\"b\\s" + controls + " \xc3\xa9 long enough to be read in words' AS v, a FROM s";
   auto result = openlineage_run_event(sql, run_options());
   ASSERT_TRUE(result.has_value()) << result.error().display();
   const std::string text = event_json(*result);
