@@ -1,5 +1,8 @@
 // The input fields of one output field: the base-table columns its lineage tree reaches,
 // mapped to datasets, each with how its value flows into the field.
+#include <algorithm>
+#include <tuple>
+
 #include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
 #include "lineage/openlineage/steps.h"
@@ -96,24 +99,43 @@ Result<std::vector<InputField>> openlineage_transformations(const std::set<Linea
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
                                                             const Options& options) {
-  std::map<std::tuple<std::string, std::string, std::string>, std::set<Transformation>> fields;
+  // The columns come ordered by table: each table is mapped once. The flows are then ordered
+  // by dataset, field and transformation, and each field keeps its distinct transformations.
+  struct Flow {
+    const DatasetRef* dataset;
+    std::string_view field;
+    Transformation transformation;
+  };
+  std::vector<DatasetRef> datasets;
+  datasets.reserve(columns.size());  // the flows point into it
+  std::vector<Flow> flows;
+  flows.reserve(columns.size());
+  const std::string* table = nullptr;
   for (const LineageInputColumn& column : columns) {
-    auto dataset = map_table_to_dataset(column.table, options);
-    if (!dataset) return std::move(dataset).failure();
-    Transformation t{column.filter ? "INDIRECT" : "DIRECT", std::string(column.filter ? "FILTER" : subtype), description,
-                     false};
-    fields[{std::move(dataset->namespace_), std::move(dataset->name), column.column}].insert(std::move(t));
+    if (!table || *table != column.table) {
+      auto dataset = map_table_to_dataset(column.table, options);
+      if (!dataset) return std::move(dataset).failure();
+      datasets.push_back(std::move(*dataset));
+      table = &column.table;
+    }
+    flows.push_back({&datasets.back(), column.column,
+                     {column.filter ? "INDIRECT" : "DIRECT", std::string(column.filter ? "FILTER" : subtype), description,
+                      false}});
   }
+  auto target = [](const Flow& flow) { return std::tie(flow.dataset->namespace_, flow.dataset->name, flow.field); };
+  std::sort(flows.begin(), flows.end(), [&](const Flow& a, const Flow& b) {
+    if (target(a) != target(b)) return target(a) < target(b);
+    return a.transformation < b.transformation;
+  });
   std::vector<InputField> out;
-  out.reserve(fields.size());
-  while (!fields.empty()) {
-    auto entry = fields.extract(fields.begin());
-    auto& [namespace_, name, field] = entry.key();
-    InputField& input = out.emplace_back(InputField{std::move(namespace_), std::move(name), std::move(field), {}});
-    std::set<Transformation>& transformations = entry.mapped();
-    input.transformations.reserve(transformations.size());
-    while (!transformations.empty())
-      input.transformations.push_back(std::move(transformations.extract(transformations.begin()).value()));
+  const Flow* previous = nullptr;
+  for (Flow& flow : flows) {
+    if (!previous || target(*previous) != target(flow))
+      out.push_back({flow.dataset->namespace_, flow.dataset->name, std::string(flow.field), {}});
+    std::vector<Transformation>& transformations = out.back().transformations;
+    if (transformations.empty() || transformations.back() != flow.transformation)
+      transformations.push_back(std::move(flow.transformation));
+    previous = &flow;
   }
   return out;
 }
