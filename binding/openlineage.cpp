@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "args.h"
 #include "call_helpers.h"
@@ -158,14 +159,14 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 // rest is skipped.
 class PythonValues {
  public:
-  void begin_object() { open(PyDict_New()); }
+  void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
   void end_object() { open_.pop_back(); }
-  void begin_array() { open(PyList_New(0)); }
+  void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
   void end_array() { open_.pop_back(); }
   void key(std::string_view key) { key_ = key; }
-  void text(std::string_view value) { place(py::text(value)); }
-  void boolean(bool value) { place(PyBool_FromLong(value)); }
-  void number(std::uint64_t value) { place(PyLong_FromUnsignedLongLong(value)); }
+  void text(std::string_view value) { place(failed_ ? nullptr : py::text(value)); }
+  void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
+  void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
 
   // The value written, or null with the failure's exception set.
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
@@ -182,9 +183,8 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
-    } else {
-      Ref key = Ref::steal(py::text(key_));
-      if (key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) return true;
+    } else if (Ref key = Ref::steal(py::text(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+      return true;
     }
     return !(failed_ = true);
   }
