@@ -178,9 +178,9 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
-  const TextSet ctes = statement_cte_names(*target->query, target->outer_with, options.dialect);
-  std::vector<DatasetRef> inputs =
-      collect_input_datasets(*target->query, target->outer_with, ctes, options, target->output, result.warnings);
+  const StatementSources sources = statement_sources(*target->query, target->outer_with, options.dialect);
+  const TextSet& ctes = sources.cte_names;
+  std::vector<DatasetRef> inputs = collect_input_datasets(sources, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
   auto schema_source = [&]() -> const optimizer::SchemaIndexLookup* {

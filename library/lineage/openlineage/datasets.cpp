@@ -41,16 +41,17 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
   return semantic::normalize_identifier_name(name, dialect, true, true);
 }
 
-TextSet statement_cte_names(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                            DialectType dialect) {
-  TextSet names;
-  if (outer_with) add_cte_names(*outer_with, dialect, names);
+StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                                   DialectType dialect) {
+  StatementSources found;
+  if (outer_with) add_cte_names(*outer_with, dialect, found.cte_names);
   for (const ast::Expression* root : walked_queries(query, outer_with))
     find_in_tree(*root, [&](const ast::Expression& node) {
-      if (const auto* with = with_clause(node)) add_cte_names(*with, dialect, names);
+      if (node.kind() == K::Table) found.tables.push_back(&node.as<ast::TableRef>());
+      else if (const auto* with = with_clause(node)) add_cte_names(*with, dialect, found.cte_names);
       return false;
     });
-  return names;
+  return found;
 }
 
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options) {
@@ -60,25 +61,20 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
       SqlError::parse("Missing datasetNamespace or explicit dataset mapping for table '" + std::string(table) + "'"));
 }
 
-std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                               const TextSet& ctes, const Options& options, const DatasetRef& output,
-                                               std::vector<Warning>& warnings) {
+std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
+                                               const DatasetRef& output, std::vector<Warning>& warnings) {
   std::vector<DatasetRef> inputs;
-  auto visit = [&](const ast::Expression& node) {
-    if (node.kind() != K::Table) return false;
-    const auto& table = node.as<ast::TableRef>();
-    if (ctes.contains(dataset_key(table.name.name, options.dialect))) return false;
-    const std::string qualified = semantic::table_name_parts(table);
+  for (const ast::TableRef* table : sources.tables) {
+    if (sources.cte_names.contains(dataset_key(table->name.name, options.dialect))) continue;
+    const std::string qualified = semantic::table_name_parts(*table);
     auto dataset = map_table_to_dataset(qualified, options);
     if (!dataset) {
       warnings.push_back(make_warning(WarningCode::UnresolvedDataset, {qualified, dataset.error().display()}));
-      return false;
+      continue;
     }
     // The written target is no input of itself; a table of the same name elsewhere is.
     if (*dataset != output && std::ranges::find(inputs, *dataset) == inputs.end()) inputs.push_back(std::move(*dataset));
-    return false;
-  };
-  for (const ast::Expression* root : walked_queries(query, outer_with)) find_in_tree(*root, visit);
+  }
   return inputs;
 }
 

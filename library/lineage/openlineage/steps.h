@@ -62,14 +62,18 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
 // A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
 std::string dataset_key(std::string_view name, DialectType dialect);
 
-// The CTE names of the query and of the WITH clause around it (any level), as dataset keys.
-TextSet statement_cte_names(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                            DialectType dialect);
+// What a walk over the query (and the bodies of the WITH clause around it) finds: the CTE
+// names at any level, as dataset keys, and the tables it reads, in walk order.
+struct StatementSources {
+  TextSet cte_names;
+  std::vector<const ast::TableRef*> tables;
+};
+StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                                   DialectType dialect);
 
-// The tables the query (and the WITH clause around it, if any) reads, mapped, each once; tables
-// named as a CTE and the output dataset itself are left out, unmappable tables warn.
-std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                               const TextSet& cte_names, const Options& options,
+// The tables read, mapped, each once; tables named as a CTE and the output dataset itself are
+// left out, unmappable tables warn.
+std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
                                                const DatasetRef& output, std::vector<Warning>& warnings);
 
 // The schema's table a dataset names, for its Schema facet; null when the schema knows none.
