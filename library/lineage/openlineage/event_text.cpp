@@ -60,21 +60,16 @@ class JsonText {
   void begin_array() { open('['); }
   void end_array() { close(']'); }
   void key(std::string_view key) {
-    separate();
-    quote(key);
-    put(':');
+    quote(separator(), key, ':');
     after_key_ = true;
   }
-  void text(std::string_view value) {
-    start_value();
-    quote(value);
-  }
+  void text(std::string_view value) { quote(value_separator(), value, '\0'); }
   void boolean(bool value) {
-    start_value();
+    put(value_separator());
     put(value ? "true" : "false");
   }
   void number(std::uint64_t value) {
-    start_value();
+    put(value_separator());
     put(std::to_string(value));
   }
   std::string take() {
@@ -96,20 +91,23 @@ class JsonText {
     std::memcpy(room(piece.size()), piece.data(), piece.size());
     size_ += piece.size();
   }
+  // Puts `c` unless it is 0.
   void put(char c) {
+    if (!c) return;
     *room(1) = c;
     ++size_;
   }
-  void separate() {
-    if (empty_.empty()) return;
-    if (!empty_.back()) put(',');
+  // The comma before an item, unless it is its container's first; 0 for none.
+  char separator() {
+    if (empty_.empty()) return '\0';
+    const bool first = empty_.back();
     empty_.back() = false;
+    return first ? '\0' : ',';
   }
-  void start_value() {
-    if (!std::exchange(after_key_, false)) separate();
-  }
+  // A value after its key has none.
+  char value_separator() { return std::exchange(after_key_, false) ? '\0' : separator(); }
   void open(char bracket) {
-    start_value();
+    put(value_separator());
     put(bracket);
     empty_.push_back(true);
   }
@@ -118,10 +116,12 @@ class JsonText {
     put(bracket);
   }
   // Quotes and escapes as JSON asks; other bytes, UTF-8 included, stay as they are. Eight
-  // bytes are looked at a step: statements and descriptions are long, with few escapes.
-  void quote(std::string_view value) {
-    char* const start = room(6 * value.size() + 2);  // every byte escaped at the most
+  // bytes are looked at a step: statements and descriptions are long, with few escapes. The
+  // bytes `before` and `after` go around the quotes unless they are 0.
+  void quote(char before, std::string_view value, char after) {
+    char* const start = room(6 * value.size() + 4);  // every byte escaped at the most
     char* at = start;
+    if (before) *at++ = before;
     *at++ = '"';
     const char* from = value.data();
     const char* const end = from + value.size();
@@ -135,6 +135,7 @@ class JsonText {
     }
     for (; from != end; ++from) at = put_byte(at, *from);
     *at++ = '"';
+    if (after) *at++ = after;
     size_ += static_cast<std::size_t>(at - start);
   }
 
