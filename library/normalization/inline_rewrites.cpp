@@ -1175,7 +1175,7 @@ constexpr InlineRule kSourceRules[] = {
      similar_to_pattern_as_regexp},
     {Kind::SimilarTo,
      [](const NormalizationContext& c) {
-       return kPostgresDescendants.contains(c.source) && kRegexpsForSimilarTo.contains(c.target);
+       return kPostgresDescendants.contains(c.source) && c.source != c.target && kRegexpsForSimilarTo.contains(c.target);
      },
      similar_to_pattern_as_regexp_test},
     {Kind::Trim,
