@@ -210,7 +210,8 @@ constexpr StageStep kStageSteps[] = {
     // SQLite's columns outside GROUP BY, which other engines refuse.
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
-       return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return sqlite_bare_columns_as_aggregates(std::move(n), c.target()); });
+       if (s) sqlite_bare_columns_as_aggregates(*s, c.target());
+       return Result<ExprPtr>(std::move(s));
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },

@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/one_row_tables.h"
 #include "dialects/transform_notes.h"
@@ -120,7 +121,13 @@ Result<void> check_hana_dummy_references(ast::Expression& node, D target) {
   return replace_one_row_tables(node, kDummy, target);
 }
 
+// HANA spells AND, OR, XOR and NOT as calls and has no shift.
+constexpr BitwiseCalls kHanaBits{"BITAND", "BITOR", "BITXOR", "BITNOT", "", ""};
+constexpr auto kHanaBitRows = bitwise_rows<kHanaBits>();
+
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
+  static const KindTable bits{kHanaBitRows};
+  node = bits.apply(std::move(node));
   // No DIV, and a cast to an integer is not known to truncate there.
   if (node->kind() == Kind::IntDiv) note_unsupported("integer division (DIV)");
   if (node->kind() == Kind::Function) return date_step_call(std::move(node));

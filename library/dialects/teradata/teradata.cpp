@@ -7,6 +7,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
@@ -172,8 +173,12 @@ constexpr KindRow kTeradataKinds[] = {
 
 std::string teradata_format_to_strftime(std::string_view format) { return nf::convert_format(format, kTeradataToStrftime); }
 
+// Teradata spells the bitwise operators as calls.
+constexpr BitwiseCalls kTeradataBits{"BITAND", "BITOR", "BITXOR", "BITNOT", "SHIFTLEFT", "SHIFTRIGHT"};
+constexpr auto kTeradataBitRows = bitwise_rows<kTeradataBits>();
+
 Result<ExprPtr> transform_teradata_node(ExprPtr node) {
-  static const KindTable table{kTeradataSourceKinds, kTeradataKinds};
+  static const KindTable table{kTeradataSourceKinds, kTeradataKinds, kTeradataBitRows};
   return table.apply(std::move(node));
 }
 

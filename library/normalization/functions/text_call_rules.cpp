@@ -293,6 +293,7 @@ ExprPtr formatted_value(ExprPtr value) {
   if (is_plain_string(value.get())) return value;
   if (value->kind() == Kind::Null) return str("");
   if (is_truth_valued(*value)) return truth_value_as_format_text(std::move(value));
+  note_format_value_of_unknown_type(*value);
   return fn("COALESCE", cast_to(std::move(value), DataType{DataType::Text{}}), str(""));
 }
 ExprPtr joined(ExprPtr left, ExprPtr right) { return left ? bin(Kind::Concat, std::move(left), std::move(right)) : right; }
