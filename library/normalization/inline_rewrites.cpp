@@ -1066,6 +1066,13 @@ bool signed_bits_reach_mysql(const NormalizationContext& c) {
   const DialectSet unsigned_bits{D::MySQL, D::SingleStore, D::TiDB};
   return !unsigned_bits.contains(c.source) && unsigned_bits.contains(c.target);
 }
+bool unsigned_bits_leave_mysql(const NormalizationContext& c) {
+  const DialectSet unsigned_bits{D::MySQL, D::SingleStore, D::TiDB};
+  return unsigned_bits.contains(c.source) && !unsigned_bits.contains(c.target);
+}
+bool unsigned_bits_for_signed_target(ExprPtr& node, const NormalizationContext& c) {
+  return operators::unsigned_bits_for_signed_target(node, c.target);
+}
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
@@ -1100,6 +1107,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseNot, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseLeftShift, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseRightShift, signed_bits_reach_mysql, bits_as_signed},
+    {Kind::BitwiseAnd, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseOr, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseXor, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseNot, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseLeftShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseRightShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},

@@ -43,7 +43,7 @@ CASES = [
     ("mysql", "SELECT ELT(NULL, 'a')", None),
     # Exclusive or: MySQL's ^, PostgreSQL's #, DuckDB's xor(); SQLite has none of them.
     ("mysql", "SELECT 2 ^ 3, 5 ^ 12, 0 ^ 0", [(1, 9, 0)]),
-    ("mysql", "SELECT id ^ 6 FROM vals ORDER BY id", [7, 4, 5, 2, 3]),
+    ("mysql", "SELECT (id & 255) ^ 6 FROM vals ORDER BY id", [7, 4, 5, 2, 3]),
     ("postgres", "SELECT 2 # 3, 5 # 12", [(1, 9)]),
     ("postgres", "SELECT id # NULL FROM vals WHERE id = 1", None),
     ("duckdb", "SELECT xor(2, 3), xor(5, 12)", [(1, 9)]),

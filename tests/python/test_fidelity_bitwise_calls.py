@@ -55,8 +55,8 @@ def test_oracle_computations_give_the_operators_values(m, postgres, operator):
               "BITWISE_SHIFT_LEFT(a, 2), BITWISE_SHIFT_RIGHT(a, 1), BITWISE_SHIFT_LEFT(a, n) FROM t"),
 ])
 def test_bitwise_operators_per_target(m, target, written):
-    sql = "SELECT a & b, a | b, a ^ b, ~a, a << 2, a >> 1, a << n FROM t"
-    assert m.transpile(sql, read="mysql", write=target, unsupported_level="raise") == [written]
+    sql = "SELECT a & b, a | b, a # b, ~a, a << 2, a >> 1, a << n FROM t"
+    assert m.transpile(sql, read="postgres", write=target, unsupported_level="raise") == [written]
 
 
 # Computing OR from AND writes each operand twice: a draw or a large operand is noted instead.

@@ -1,11 +1,14 @@
 // SQLite's integers are 64 bits wide where PostgreSQL and DuckDB type a small literal as a
 // 32-bit INT; MySQL computes bits as unsigned 64-bit numbers where the others sign them.
+#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
@@ -47,6 +50,113 @@ bool leaves_int(Kind kind, std::int64_t a, std::int64_t b) {
 
 constexpr KindSet kShifts{Kind::BitwiseLeftShift, Kind::BitwiseRightShift};
 
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::uint64_t kInt32Max = 2147483647;
+
+// The value of an integer literal that fits 64 unsigned bits.
+std::optional<std::uint64_t> literal_value(const Expression* e) {
+  const auto digits = literal_digits(e);
+  std::uint64_t value = 0;
+  if (!digits || std::from_chars(digits->data(), digits->data() + digits->size(), value).ec != std::errc{})
+    return std::nullopt;
+  return value;
+}
+
+constexpr KindSet kBitwiseOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseLeftShift,
+                                    Kind::BitwiseRightShift};
+
+const Expression* bits_operand(const Expression* e, bool left) {
+  return left ? e->as<BinaryOp>().left.get() : e->as<BinaryOp>().right.get();
+}
+
+// The MySQL family's value of such a tree: every operand is taken as an unsigned 64-bit
+// number (a negative one wraps), and a shift by 64 or more is 0.
+std::optional<std::uint64_t> unsigned_bits_value(const Expression* e) {
+  e = e ? without_parens(e) : nullptr;
+  if (!e) return std::nullopt;
+  if (e->kind() == Kind::Neg) {
+    const auto v = literal_value(without_parens(e->as<UnaryOp>().this_.get()));
+    if (!v || *v > static_cast<std::uint64_t>(kInt64Max)) return std::nullopt;
+    return std::uint64_t{0} - *v;
+  }
+  if (e->kind() == Kind::BitwiseNot) {
+    const auto v = unsigned_bits_value(e->as<UnaryOp>().this_.get());
+    return v ? std::optional(~*v) : std::nullopt;
+  }
+  if (!kBitwiseOperators.contains(e->kind())) return literal_value(e);
+  const auto a = unsigned_bits_value(bits_operand(e, true)), b = unsigned_bits_value(bits_operand(e, false));
+  if (!a || !b) return std::nullopt;
+  switch (e->kind()) {
+    case Kind::BitwiseAnd: return *a & *b;
+    case Kind::BitwiseOr: return *a | *b;
+    case Kind::BitwiseXor: return *a ^ *b;
+    case Kind::BitwiseLeftShift: return *b >= 64 ? 0 : *a << *b;
+    default: return *b >= 64 ? 0 : *a >> *b;
+  }
+}
+
+// The same tree computed by a target whose integers are signed 64-bit numbers; nothing where
+// a literal is past their range or a shift's count outside 0 to 63, which targets treat apart.
+std::optional<std::int64_t> signed_bits_value(const Expression* e) {
+  e = e ? without_parens(e) : nullptr;
+  if (!e) return std::nullopt;
+  if (e->kind() == Kind::Neg) {
+    const auto v = signed_bits_value(e->as<UnaryOp>().this_.get());
+    return v && without_parens(e->as<UnaryOp>().this_.get())->kind() == Kind::Literal ? std::optional(-*v) : std::nullopt;
+  }
+  if (e->kind() == Kind::BitwiseNot) {
+    const auto v = signed_bits_value(e->as<UnaryOp>().this_.get());
+    return v ? std::optional(~*v) : std::nullopt;
+  }
+  if (!kBitwiseOperators.contains(e->kind())) {
+    const auto v = literal_value(e);
+    if (!v || *v > static_cast<std::uint64_t>(kInt64Max)) return std::nullopt;
+    return static_cast<std::int64_t>(*v);
+  }
+  const auto a = signed_bits_value(bits_operand(e, true)), b = signed_bits_value(bits_operand(e, false));
+  if (!a || !b) return std::nullopt;
+  if (kShifts.contains(e->kind()) && (*b < 0 || *b > 63)) return std::nullopt;
+  switch (e->kind()) {
+    case Kind::BitwiseAnd: return *a & *b;
+    case Kind::BitwiseOr: return *a | *b;
+    case Kind::BitwiseXor: return *a ^ *b;
+    case Kind::BitwiseLeftShift: return static_cast<std::int64_t>(static_cast<std::uint64_t>(*a) << *b);
+    default: return *a >> *b;
+  }
+}
+
+// Whether the target computes the MySQL family's value of the tree: a value below 2^63 that
+// both give; a left shift past 31 bits is kept only where no target may narrow it to an INT.
+bool same_bits_value(const Expression* e, std::uint64_t unsigned_value) {
+  const auto signed_value = signed_bits_value(e);
+  if (!signed_value || *signed_value < 0 || static_cast<std::uint64_t>(*signed_value) != unsigned_value) return false;
+  return without_parens(e)->kind() != Kind::BitwiseLeftShift || unsigned_value <= kInt32Max;
+}
+
+// A value of literals both give alike below 2^63, an AND with such a value, an OR or XOR of
+// values known so, and one shifted right by fewer than 64 places.
+bool known_non_negative(const Expression* e) {
+  if (const auto v = unsigned_bits_value(e)) return same_bits_value(e, *v);
+  e = e ? without_parens(e) : nullptr;
+  if (!e || !kBitwiseOperators.contains(e->kind()) || e->kind() == Kind::BitwiseLeftShift) return false;
+  const bool left = known_non_negative(bits_operand(e, true));
+  if (e->kind() == Kind::BitwiseRightShift) {
+    const auto count = unsigned_bits_value(bits_operand(e, false));
+    return left && count && *count < 64;
+  }
+  const bool right = known_non_negative(bits_operand(e, false));
+  return e->kind() == Kind::BitwiseAnd ? left || right : left && right;
+}
+
+// Whether the target's signed result of an operator over values of unknown sign may differ:
+// a result known non-negative never passes 2^63 nor shifts a sign in.
+bool unknown_bits_may_differ(const Expression& e) { return !known_non_negative(&e); }
+
+// Targets that read a literal past 2^63 as that exact number.
+constexpr DialectSet kWideLiteralTargets{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Oracle,
+                                         DialectType::Snowflake, DialectType::TSQL, DialectType::Materialize,
+                                         DialectType::ClickHouse};
+
 }  // namespace
 
 bool literals_as_bigint(ExprPtr& node) {
@@ -69,6 +179,18 @@ bool bits_as_signed(ExprPtr& node) {
   }
   node = make_cast(std::move(node), bigint_type());
   return true;
+}
+
+bool unsigned_bits_for_signed_target(ExprPtr& node, DialectType target) {
+  const auto value = unsigned_bits_value(node.get());
+  if (value && same_bits_value(node.get(), *value)) return false;
+  if (value && (*value <= static_cast<std::uint64_t>(kInt64Max) || kWideLiteralTargets.contains(target))) {
+    node = make_number_text(std::to_string(*value));
+    return true;
+  }
+  if (value || unknown_bits_may_differ(*node))
+    dialects::note_unsupported("a bitwise result the MySQL family computes as an unsigned 64-bit number");
+  return false;
 }
 
 }  // namespace trelvane::normalization::operators

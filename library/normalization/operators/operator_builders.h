@@ -49,6 +49,10 @@ bool literals_as_bigint(ast::ExprPtr& node);
 // A bitwise result cast to a signed BIGINT for the MySQL family, whose bits are unsigned; a
 // right shift of a number that may be negative is noted.
 bool bits_as_signed(ast::ExprPtr& node);
+// The other way, the MySQL family's unsigned bits for a target of signed integers: literal
+// operands become the family's value where the target's differs; operands of unknown sign
+// where the result may pass 2^63 or a negative number is shifted are noted.
+bool unsigned_bits_for_signed_target(ast::ExprPtr& node, DialectType target);
 
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);
