@@ -109,14 +109,35 @@ ExprPtr make_agg_func(Kind kind, ExprPtr value, ExprPtr filter, bool distinct) {
   return make_node(kind, std::move(agg));
 }
 
-ExprPtr when_one_else_zero(ExprPtr condition) {
+// A count, not a sum of ones and zeros: a sum of no rows is NULL where COUNT_IF gives 0.
+ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
   CaseBranches branches;
   branches.emplace_back(std::move(condition), make_number_text("1"));
-  return make_case(std::move(branches), make_number_text("0"));
+  ast::CountFunc count;
+  count.this_ = make_case(std::move(branches), nullptr);
+  count.filter = std::move(filter);
+  count.distinct = distinct;
+  return make_node(Kind::Count, std::move(count));
 }
 
-ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
-  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(condition)), std::move(filter), distinct);
+ExprPtr count_if_as_count(ExprPtr node) {
+  auto& agg = node->as<ast::AggFunc>();
+  return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
+}
+
+ExprPtr approx_count_distinct_as_count(ExprPtr node) {
+  auto& agg = node->as<ast::AggFunc>();
+  ast::CountFunc count;
+  count.this_ = std::move(agg.this_);
+  count.filter = std::move(agg.filter);
+  count.distinct = true;
+  return make_node(Kind::Count, std::move(count));
+}
+
+ExprPtr any_value_as_max(ExprPtr node) {
+  auto& agg = node->as<ast::AggFunc>();
+  agg.order_by.clear();
+  return make_node(Kind::Max, std::move(agg));
 }
 
 ExprPtr position_from_start(ExprPtr string, ExprPtr substring, ExprPtr start) {

@@ -1,6 +1,7 @@
 #include "transpile/stage.h"
 
 #include "core/dialect_families.h"
+#include "core/function_availability.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/expression_walk.h"
@@ -14,6 +15,7 @@
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
+#include "traversal/walks.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
 #include "transpile/bigquery_weeks.h"
@@ -134,6 +136,15 @@ constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materializ
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
+
+// Notes each call of a function the target lacks: written as it is, it fails there.
+Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
+  if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
+    if (const auto name = function_lacked_by(node, c.target())) dialects::note_unsupported(*name);
+    return false;
+  });
+  return statement;
+}
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
@@ -466,6 +477,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kCastKinds, is_interval_cast, interval_cast_to_varchar_max); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
+    // Calls of functions the target lacks, which no rewrite above gave an equivalent.
+    {[](const Ctx& c) { return c.source() != c.target(); }, note_lacked_functions},
     // 47. What the target still cannot express.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
@@ -520,8 +533,11 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
     if (context.strict()) return std::unexpected(notes.to_error(context.options.unsupported_level,
                                                                 context.options.max_unsupported, context.target()));
     if (context.options.unsupported_level == UnsupportedLevel::Warn)
-      for (const std::string& text : noted)
-        warnings.push_back(text + " is not supported in " + dialect_name_string(context.target()));
+      for (const std::string& text : noted) {
+        // A rewrite of the normalization may have warned of the same construct already.
+        std::string warning = text + " is not supported in " + dialect_name_string(context.target());
+        if (std::ranges::find(warnings, warning) == warnings.end()) warnings.push_back(std::move(warning));
+      }
   }
   auto text =
       generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());

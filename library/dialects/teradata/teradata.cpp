@@ -10,6 +10,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/date_formats.h"
@@ -117,7 +118,7 @@ ExprPtr teradata_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
-constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_sum}};
+constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_count}};
 
 ExprPtr teradata_aggregate(ExprPtr node) {
   static const AggregateTable table{kTeradataAggregates};
@@ -126,9 +127,9 @@ ExprPtr teradata_aggregate(ExprPtr node) {
 
 // ---- node kinds ----
 
-ExprPtr count_if_to_sum(ExprPtr node) {
+ExprPtr count_if_to_count(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
-  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+  return conditional_count(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
 // Teradata has no DATE_ADD: a typed addition is d + INTERVAL 'n' UNIT. Its intervals hold two
@@ -148,6 +149,23 @@ ExprPtr teradata_date_step(ExprPtr node) {
   return node;
 }
 
+// Teradata has no REGEXP_LIKE, and its REGEXP_SIMILAR matches the whole text: a match found
+// anywhere is a position past 0 (REGEXP_INSTR gives 0 where there is none, NULL for NULL).
+ExprPtr regexp_like_as_position(ExprPtr node) {
+  auto& like = node->as<ast::RegexpFunc>();
+  const std::optional<bool> ignore_case = match_flags_ignore_case(like.flags.get());
+  if (!ignore_case || like.options || !like.this_ || !like.pattern) return node;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(like.this_));
+  args.push_back(std::move(like.pattern));
+  // The flags follow the start, the occurrence and the choice of the match's first position.
+  if (like.flags) {
+    for (const char* number : {"1", "1", "0"}) args.push_back(make_number_text(number));
+    args.push_back(make_string_literal(*ignore_case ? "i" : "c"));
+  }
+  return make_binary(Kind::Gt, fresh("REGEXP_INSTR", std::move(args)), make_number_text("0"));
+}
+
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
 };
@@ -162,7 +180,8 @@ constexpr KindRow kTeradataKinds[] = {
     {Kind::Nvl, null_default_to_coalesce},
     {Kind::TryCast, safe_cast_to_try_cast},
     {Kind::SafeCast, safe_cast_to_try_cast},
-    {Kind::CountIf, count_if_to_sum},
+    {Kind::CountIf, count_if_to_count},
+    {Kind::RegexpLike, regexp_like_as_position},
     {Kind::Rand, random_without_seed},
     {Kind::Function, teradata_function},
     {Kind::AggregateFunction, teradata_aggregate},
