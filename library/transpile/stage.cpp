@@ -512,6 +512,7 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
                                            std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
+  const std::size_t warned_before = warnings.size();
   // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
   std::vector<std::string> noted;
   const auto [held_before, root_holds_all] = comments_held(context, *statement);
@@ -534,9 +535,11 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
                                                                 context.options.max_unsupported, context.target()));
     if (context.options.unsupported_level == UnsupportedLevel::Warn)
       for (const std::string& text : noted) {
-        // A rewrite of the normalization may have warned of the same construct already.
+        // A rewrite of the normalization may have warned of the same construct in this statement.
         std::string warning = text + " is not supported in " + dialect_name_string(context.target());
-        if (std::ranges::find(warnings, warning) == warnings.end()) warnings.push_back(std::move(warning));
+        if (std::find(warnings.begin() + static_cast<std::ptrdiff_t>(warned_before), warnings.end(), warning) ==
+            warnings.end())
+          warnings.push_back(std::move(warning));
       }
   }
   auto text =
