@@ -52,8 +52,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "PRINTF", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
     // Regular expressions.
     {Kind::RegexpLike, "REGEXP_LIKE", {D::SQLite, D::Teradata}},
+    {Kind::RegexpILike, "REGEXP_LIKE", {D::Teradata}},
     {Kind::RegexpLike, "REGEXP_LIKE", {D::HANA}, without_hana_form<ast::RegexpFunc>},
     {Kind::RegexpLike, "REGEXP_LIKE", {D::Redshift}, with_other_match_flags},
+    // Their match takes no flags: the writer puts a case flag in the pattern.
+    {Kind::RegexpLike, "a regular-expression match with flags other than the case's",
+     {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive}, with_other_match_flags},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
     {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},

@@ -6,6 +6,7 @@
 #include "core/text_case.h"
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "dialects/tsql/tsql.h"
@@ -136,6 +137,17 @@ constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materializ
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
+
+// Snowflake's REGEXP_LIKE and RLIKE match the whole text: another dialect's match, found
+// anywhere in it, is a position past 0 there.
+constexpr KindSet kMatchKinds{Kind::RegexpLike, Kind::RegexpILike};
+bool is_match(const ast::Expression& node) noexcept { return kMatchKinds.contains(node.kind()); }
+Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
+  if (!is_match(*node)) return node;
+  if (ExprPtr test = dialects::match_as_position_test(node)) return test;
+  dialects::note_unsupported("a regular-expression match with flags other than the case's");
+  return node;
+}
 
 // Notes each call of a function the target lacks: written as it is, it fails there.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
@@ -362,6 +374,8 @@ constexpr StageStep kStageSteps[] = {
                                                   warn ? c.warnings : nullptr);
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
+    {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kMatchKinds, is_match, match_anywhere_for_snowflake); }},
     // Before the target's own renames, which write DuckDB's STRLEN as MySQL's LENGTH of bytes.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), lengths_as_mysql_names); }},

@@ -107,6 +107,26 @@ WRITTEN = [
     ("oracle", "cockroachdb", "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT a ~ 'x', a ~* 'x' FROM t"),
     ("oracle", "materialize", "SELECT REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT a ~* 'x' FROM t"),
     ("redshift", "risingwave", "SELECT a ~* 'x' FROM t", "SELECT a ~* 'x' FROM t"),
+    # Snowflake's REGEXP_LIKE and RLIKE match the whole text; its REGEXP_INSTR finds a match.
+    ("postgres", "snowflake", "SELECT a FROM t WHERE a ~ 'x' OR a ~* 'y' OR a !~ 'z'",
+     "SELECT a FROM t WHERE REGEXP_INSTR(a, 'x') > 0 OR REGEXP_INSTR(a, 'y', 1, 1, 0, 'i') > 0 OR NOT REGEXP_INSTR(a, 'z') > 0"),
+    ("oracle", "snowflake", "SELECT REGEXP_LIKE(a, 'x', 'c') FROM t", "SELECT REGEXP_INSTR(a, 'x', 1, 1, 0, 'c') > 0 FROM t"),
+    ("duckdb", "snowflake", "SELECT REGEXP_MATCHES(a, 'x'), REGEXP_FULL_MATCH(a, 'x') FROM t",
+     "SELECT REGEXP_INSTR(a, 'x') > 0, REGEXP_LIKE(a, 'x') FROM t"),
+    ("snowflake", "snowflake", "SELECT REGEXP_LIKE(a, 'x'), a RLIKE 'y', REGEXP_LIKE(a, 'x', 'i') FROM t",
+     "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y'), REGEXP_LIKE(a, 'x', 'i') FROM t"),
+    # A match that takes no flags reads the case from the pattern: (?i) before it.
+    ("oracle", "bigquery", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i'), REGEXP_LIKE(a, 'x', 'c') FROM t",
+     "SELECT REGEXP_CONTAINS(a, '(?i)x'), REGEXP_CONTAINS(a, CONCAT('(?i)', p)), REGEXP_CONTAINS(a, 'x') FROM t"),
+    ("postgres", "bigquery", "SELECT a ~* 'x' FROM t", "SELECT REGEXP_CONTAINS(a, '(?i)x') FROM t"),
+    ("oracle", "trino", "SELECT REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT REGEXP_LIKE(a, '(?i)x') FROM t"),
+    ("postgres", "athena", "SELECT a ~* p FROM t", "SELECT REGEXP_LIKE(a, CONCAT('(?i)', p)) FROM t"),
+    ("postgres", "spark", "SELECT a ~* 'x' FROM t", "SELECT a RLIKE '(?i)x' FROM t"),
+    ("oracle", "hive", "SELECT REGEXP_LIKE(a, p, 'i') FROM t", "SELECT a RLIKE CONCAT('(?i)', p) FROM t"),
+    ("oracle", "clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i') FROM t",
+     "SELECT match(a, '(?i)x'), match(a, concat('(?i)', p)) FROM t"),
+    ("mysql", "duckdb", "SELECT ADDDATE(d, 1), SUBDATE(d, INTERVAL 2 MONTH) FROM t",
+     "SELECT d + INTERVAL '1' DAY, d - INTERVAL '2' MONTH FROM t"),
     # COUNT_IF as a count, 0 where no row is counted.
     ("duckdb", "tsql", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("duckdb", "fabric", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
@@ -136,6 +156,9 @@ NOTED = [
     ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
     ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
+    *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
+       "a regular-expression match with flags other than the case's")
+      for target in ("snowflake", "bigquery", "trino", "presto", "spark", "hive")],
     *[("bigquery", target, "SELECT REGEXP_EXTRACT(a, 'x') FROM t", "REGEXP_EXTRACT")
       for target in ("tsql", "fabric", "oracle", "teradata", "hana", "vertica", "redshift", "sqlite")],
     *[("oracle", target, "SELECT REGEXP_COUNT(a, 'x') FROM t", "REGEXP_COUNT") for target in ("sqlite", "mysql", "bigquery")],

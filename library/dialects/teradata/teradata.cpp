@@ -150,20 +150,10 @@ ExprPtr teradata_date_step(ExprPtr node) {
 }
 
 // Teradata has no REGEXP_LIKE, and its REGEXP_SIMILAR matches the whole text: a match found
-// anywhere is a position past 0 (REGEXP_INSTR gives 0 where there is none, NULL for NULL).
+// anywhere is a position past 0.
 ExprPtr regexp_like_as_position(ExprPtr node) {
-  auto& like = node->as<ast::RegexpFunc>();
-  const std::optional<bool> ignore_case = match_flags_ignore_case(like.flags.get());
-  if (!ignore_case || like.options || !like.this_ || !like.pattern) return node;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(like.this_));
-  args.push_back(std::move(like.pattern));
-  // The flags follow the start, the occurrence and the choice of the match's first position.
-  if (like.flags) {
-    for (const char* number : {"1", "1", "0"}) args.push_back(make_number_text(number));
-    args.push_back(make_string_literal(*ignore_case ? "i" : "c"));
-  }
-  return make_binary(Kind::Gt, fresh("REGEXP_INSTR", std::move(args)), make_number_text("0"));
+  ExprPtr test = match_as_position_test(node);
+  return test ? std::move(test) : std::move(node);
 }
 
 constexpr KindRow kTeradataSourceKinds[] = {
@@ -182,6 +172,7 @@ constexpr KindRow kTeradataKinds[] = {
     {Kind::SafeCast, safe_cast_to_try_cast},
     {Kind::CountIf, count_if_to_count},
     {Kind::RegexpLike, regexp_like_as_position},
+    {Kind::RegexpILike, regexp_like_as_position},
     {Kind::Rand, random_without_seed},
     {Kind::Function, teradata_function},
     {Kind::AggregateFunction, teradata_aggregate},

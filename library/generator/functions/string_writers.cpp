@@ -105,6 +105,37 @@ bool writes_tilde_match(const Generator& g) {
   return g.target_in(dialects({D::PostgreSQL, D::DataFusion, D::Redshift, D::CockroachDB, D::Materialize, D::RisingWave}));
 }
 
+// Targets whose match takes no flags, but whose pattern library reads an inline (?i).
+bool reads_inline_case(const Generator& g) {
+  return g.target_in(
+      dialects({D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::ClickHouse}));
+}
+
+// The pattern, with (?i) before it when the case is ignored: into a literal's text, else by CONCAT.
+Status write_pattern_of_case(Generator& g, const ExprPtr& pattern, bool ignore_case) {
+  if (!ignore_case) return generate_optional_child(g, pattern);
+  if (const auto text = pattern ? plain_string_literal_text(*pattern) : std::nullopt) {
+    write_string_literal(g, "(?i)" + std::string(*text));
+    return {};
+  }
+  CallWriter concat = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "concat") : CallWriter(g, "CONCAT");
+  return concat.string_arg("(?i)").arg(pattern).close();
+}
+
+// A match without flags on a target that reads the case from the pattern alone.
+Status write_inline_case_match(Generator& g, const ExprPtr& subject, const ExprPtr& pattern, bool ignore_case) {
+  if (g.target_in(dialects({D::Spark, D::Databricks, D::Hive}))) {
+    if (auto s = generate_optional_operand(g, subject); !s) return s;
+    g.write_space_keyword("RLIKE");
+    g.write_space();
+    return write_pattern_of_case(g, pattern, ignore_case);
+  }
+  CallWriter call = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "match") : CallWriter(g, "REGEXP_LIKE");
+  return call.arg(subject)
+      .written_by([&](Generator& w) { return write_pattern_of_case(w, pattern, ignore_case); })
+      .close();
+}
+
 // How deep the calls of a run of matches nest, each the subject of the next: (a ~ b) ~ c
 // written as calls holds two. A match is no associative operator, so a run cannot be
 // rebalanced as an operator's calls are.
@@ -138,6 +169,7 @@ Status write_regexp_like(Generator& g, const Expression& e) {
   const std::optional<bool> ignore_case = match_flags_ignore_case(r.flags.get());
   if (ignore_case && !g.target_in(dialects({D::PostgreSQL, D::DataFusion})) && writes_tilde_match(g))
     return write_infix(g, r.this_, *ignore_case ? " ~* " : " ~ ", r.pattern);
+  if (ignore_case && reads_inline_case(g)) return write_inline_case_match(g, r.this_, r.pattern, *ignore_case);
   // Written as calls, a long run nests past the target reader's limit of nested calls: refused
   // rather than written as text that does not read back.
   const auto limit = default_guard_options_for(g.cfg().target_dialect.value_or(D::Generic)).max_function_call_depth;
@@ -190,6 +222,7 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
         .written_by([&](Generator& w) { return CallWriter::verbatim(w, "concat").string_arg("(?i)").arg(r.expression).close(); })
         .close();
   }
+  if (!r.flag && reads_inline_case(g)) return write_inline_case_match(g, r.this_, r.expression, true);
   // No reader takes an infix REGEXP_ILIKE: elsewhere the test is a call with the "i" flag.
   CallWriter call(g, g.target_is(D::DuckDB) ? "REGEXP_MATCHES" : "REGEXP_LIKE");
   return call.arg(r.this_).arg(r.expression).raw_arg("'i'").close();
