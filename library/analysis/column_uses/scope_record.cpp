@@ -89,6 +89,20 @@ lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
   return context;
 }
 
+lineage::LineageContext& ScopeLineage::context() {
+  if (own_) return *own_;
+  if (!visible_) {
+    root_ = shared_->index_of(*analysed_);
+    // A written scope standing in for a qualified one (the two forms disagree) traces alone.
+    if (!root_) {
+      own_ = lineage::build_lineage_context(*analysed_, shared_->scopes_at(*inherited_), dialect_);
+      return *own_;
+    }
+    visible_ = shared_->visible_from(*root_, *inherited_);
+  }
+  return shared_->trace_from(*root_, *visible_);
+}
+
 bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
   auto found = tables_.find(table);
   if (found == tables_.end()) {

@@ -62,18 +62,25 @@ class SchemaColumnCheck {
 };
 
 // Where one scope record traces: the shared arena from the record's scope, or a context of
-// its own for a scope the qualified tree does not hold.
+// its own for a scope the qualified tree does not hold. Either is worked out when the record
+// first traces: most scopes of a long CTE chain never do, and the CTEs each sees grow with
+// its place in the chain.
 class ScopeLineage {
  public:
-  ScopeLineage(SharedLineage& shared, lineage::ScopeIndex root, std::vector<lineage::ScopeIndex> visible)
-      : shared_(&shared), root_(root), visible_(std::move(visible)) {}
-  explicit ScopeLineage(std::unique_ptr<lineage::LineageContext> own) : own_(std::move(own)) {}
-  lineage::LineageContext& context() { return shared_ ? shared_->trace_from(root_, visible_) : *own_; }
+  // `analysed` and `inherited` (the CTE scopes the enclosing queries hand down, nearest
+  // first) outlive the record.
+  ScopeLineage(SharedLineage& shared, const semantic::Scope& analysed, const std::vector<lineage::ScopeIndex>& inherited,
+               DialectType dialect)
+      : shared_(&shared), analysed_(&analysed), inherited_(&inherited), dialect_(dialect) {}
+  lineage::LineageContext& context();
 
  private:
-  SharedLineage* shared_ = nullptr;
-  lineage::ScopeIndex root_ = 0;
-  std::vector<lineage::ScopeIndex> visible_;
+  SharedLineage* shared_;
+  const semantic::Scope* analysed_;
+  const std::vector<lineage::ScopeIndex>* inherited_;
+  DialectType dialect_;
+  std::optional<lineage::ScopeIndex> root_;
+  std::optional<std::vector<lineage::ScopeIndex>> visible_;
   std::unique_ptr<lineage::LineageContext> own_;
 };
 

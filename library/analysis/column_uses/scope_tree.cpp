@@ -49,14 +49,6 @@ const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const s
   return *at;
 }
 
-// Where a scope traces: from its place in the shared arena, or alone.
-ScopeLineage lineage_for(SharedLineage& shared, const semantic::Scope& analysed,
-                         const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect) {
-  if (auto root = shared.index_of(analysed)) return ScopeLineage(shared, *root, shared.visible_from(*root, inherited));
-  // A written scope standing in for a qualified one (the two forms disagree) traces alone.
-  return ScopeLineage(lineage::build_lineage_context(analysed, shared.scopes_at(inherited), dialect));
-}
-
 struct TreeWalk {
   QueryAnalysisContext& context;
   SharedLineage& lineage;
@@ -69,7 +61,7 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
   ScopeAnalysisRecord record(context, written, std::move(path),
-                             lineage_for(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
+                             ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
     std::string path_text;
