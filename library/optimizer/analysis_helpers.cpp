@@ -31,6 +31,13 @@ std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {
 void record_scope_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
   const semantic::Scope fresh = semantic::build_query_scope(scope);
   semantic::Resolver resolver(fresh, schema, false);
+  collect_level_confidence(resolver, out);
+}
+
+}  // namespace
+
+void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out) {
+  const semantic::Scope& fresh = resolver.scope();
   std::vector<std::string> unknown;
   SourceWithUnknownColumnsSteps steps{resolver};
   while (auto name = next_source_with_unknown_columns(steps)) unknown.push_back(std::move(*name));
@@ -49,8 +56,6 @@ void record_scope_confidence(const semantic::Scope& scope, const semantic::Schem
       out.insert_or_assign(*position, ColumnConfidence::Unknown);
   }
 }
-
-}  // namespace
 
 std::optional<std::string> introduced_source_name(const ast::Expression& target) {
   switch (target.kind()) {

@@ -82,6 +82,16 @@ void append_path_text(std::string& text, const ChildPath& path) {
   }
 }
 
+// The text of `path` below the walk's prefix, from the scope's node.
+std::string path_text(const ColumnUseWalk& walk, const ChildPath& path) {
+  std::vector<const ChildPath*> above;
+  for (const WalkPath* at = walk.prefix; at; at = at->up) above.push_back(at->segments);
+  std::string text;
+  for (auto it = above.rbegin(); it != above.rend(); ++it) append_path_text(text, **it);
+  append_path_text(text, path);
+  return text;
+}
+
 void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child, ColumnUseContext use) {
   const ast::Expression* recorded = &child;
   if (child.kind() == K::Where && child.as<ast::Where>().this_) recorded = child.as<ast::Where>().this_.get();
@@ -93,7 +103,7 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
   ColumnUse column_use;
   column_use.context = use;
   column_use.scope_path = walk.scope->scope_path();
-  column_use.expression_path = walk.path;
+  column_use.expression_path = path_text(walk, path);
   column_use.expression_sql = expression_sql_for_dialect(context, *recorded);
   column_use.span = optimizer::reference_position(*recorded);
   column_use.references =
@@ -102,14 +112,11 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
 }
 
 void visit_column_use_path(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child) {
-  walk.path.resize(walk.prefix);
-  append_path_text(walk.path, path);
-  const std::size_t end = walk.path.size();
   if (const std::optional<ColumnUseContext> use = classify(walk, path)) record_use(walk, path, child, *use);
   // Each query below is a scope of its own, walked there.
   if (is_walked_as_scope(child.kind())) return;
-  const ColumnUseWalk inner{walk.path, end,        false,        walk.set_operation_filter,
-                            &child,    walk.scope, walk.context, walk.enclosing};
+  const WalkPath here{&path, walk.prefix};
+  const ColumnUseWalk inner{&here, false, walk.set_operation_filter, &child, walk.scope, walk.context, walk.enclosing};
   with_stack_growth([&] { walk_column_uses(inner); });
 }
 

@@ -118,13 +118,38 @@ bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
   });
 }
 
+WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::SchemaIndex& schema)
+    : scope(semantic::build_query_scope(written)), resolver(scope, schema, false) {}
+
+WrittenScopes::Level& WrittenScopes::level(const semantic::Scope& written) {
+  std::unique_ptr<Level>& level = levels_[&written];
+  if (!level) level = std::make_unique<Level>(written, schema_);
+  return *level;
+}
+
+namespace {
+
+void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scope, SpanConfidenceMap& out) {
+  optimizer::collect_level_confidence(scopes.level(scope).resolver, out);
+  with_stack_growth([&] {
+    for (const auto* children :
+         {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *children) collect_confidence_below(scopes, child, out);
+  });
+}
+
+}  // namespace
+
+void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
+
 ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written,
-                                         std::string path, ScopeLineage lineage, SchemaColumnCheck& schema_columns)
-    : scope_(semantic::build_query_scope(written)),
+                                         WrittenScopes::Level& level, std::string path, ScopeLineage lineage,
+                                         SchemaColumnCheck& schema_columns)
+    : scope_(level.scope),
       scope_path_(std::move(path)),
       lineage_(std::move(lineage)),
       dialect_(context.dialect),
-      resolver_(std::make_unique<semantic::Resolver>(scope_, *context.schema_index, false)),
+      resolver_(level.resolver),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
     if (const ast::Expression* query = written.subquery_scopes[i].expression)
@@ -176,7 +201,7 @@ const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();
   for (std::size_t at = 0; at < source_count(); ++at) {
-    auto columns = resolver_->source_columns(source_name(at));
+    auto columns = resolver_.source_columns(source_name(at));
     const bool open = !columns || (*columns)->empty() ||
                       std::any_of((*columns)->begin(), (*columns)->end(),
                                   [](const semantic::SourceColumn& column) { return column.name == "*"; });

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/column_uses/column_uses.h"
 #include "analysis/records.h"
 #include "ast/expression.h"
 #include "core/node_classification.h"
@@ -19,6 +20,7 @@
 #include "lineage/context.h"
 #include "semantic/resolver.h"
 #include "semantic/scope.h"
+#include "traversal/children.h"
 
 namespace trelvane::analysis {
 
@@ -88,15 +90,15 @@ class ScopeAnalysisRecord {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, std::string path,
-                      ScopeLineage lineage, SchemaColumnCheck& schema_columns);
+  ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, WrittenScopes::Level& level,
+                      std::string path, ScopeLineage lineage, SchemaColumnCheck& schema_columns);
   ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
   ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
 
   const semantic::Scope& scope() const noexcept { return scope_; }
   const std::string& scope_path() const noexcept { return scope_path_; }
   lineage::LineageContext& lineage() { return lineage_.context(); }
-  semantic::Resolver& resolver() noexcept { return *resolver_; }
+  semantic::Resolver& resolver() noexcept { return resolver_; }
   DialectType dialect() const noexcept { return dialect_; }
   SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
 
@@ -133,11 +135,11 @@ class ScopeAnalysisRecord {
   const std::vector<std::string>& output_names();
 
  private:
-  semantic::Scope scope_;
+  const semantic::Scope& scope_;
   std::string scope_path_;
   ScopeLineage lineage_;
   DialectType dialect_;
-  std::unique_ptr<semantic::Resolver> resolver_;
+  semantic::Resolver& resolver_;
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
   TextMap<std::size_t> exact_;
   TextMap<std::vector<std::size_t>> equal_;  // normalized name -> positions
@@ -183,9 +185,15 @@ std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& c
 
 // ---- the walk of one scope's node ----
 
+// The child paths from the scope's node down to the node whose children a walk visits, the
+// nearest last: the expression path text is only written out for the places recorded.
+struct WalkPath {
+  const traversal::ChildPath* segments = nullptr;
+  const WalkPath* up = nullptr;
+};
+
 struct ColumnUseWalk {
-  std::string& path;  // the path text buffer; the walk's prefix is its first `prefix` bytes
-  std::size_t prefix = 0;
+  const WalkPath* prefix = nullptr;  // none at the scope's node
   bool top = false;
   bool set_operation_filter = false;
   const ast::Expression* parent = nullptr;

@@ -51,6 +51,7 @@ const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const s
 
 struct TreeWalk {
   QueryAnalysisContext& context;
+  WrittenScopes& written;
   SharedLineage& lineage;
   SchemaColumnCheck& schema_columns;
 };
@@ -60,12 +61,11 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
                         const std::vector<lineage::ScopeIndex>& inherited, bool set_operation_filter) {
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
-  ScopeAnalysisRecord record(context, written, std::move(path),
+  ScopeAnalysisRecord record(context, written, tree.written.level(written), std::move(path),
                              ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
-    std::string path_text;
-    walk_column_uses({path_text, 0, true, set_operation_filter, node, &record, &context, enclosing});
+    walk_column_uses({nullptr, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
   if (!has_child_scopes(written)) return;
@@ -101,11 +101,10 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
 
 }  // namespace
 
-void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
-                         const semantic::Scope& analysed) {
+void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed) {
   SharedLineage lineage(analysed, context.dialect);
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
-  analyze_scope_tree({context, lineage, schema_columns}, written, analysed, "root", nullptr, {}, false);
+  analyze_scope_tree({context, written, lineage, schema_columns}, written.root(), analysed, "root", nullptr, {}, false);
 }
 
 }  // namespace trelvane::analysis
