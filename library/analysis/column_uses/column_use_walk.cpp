@@ -18,16 +18,21 @@ bool is_field(const ChildPathSegment& segment, std::string_view name) {
   return segment.is_field() && segment.field() == name;
 }
 
-bool has_field(const ChildPath& path, std::string_view name) {
-  return std::any_of(path.begin(), path.end(), [&](const ChildPathSegment& s) { return is_field(s, name); });
-}
-
-// Anything under a window specification.
+// Anything under a window specification. One pass over the path: every visited node asks.
 std::optional<ColumnUseContext> window_context(const ChildPath& path) {
-  if (!has_field(path, "over") && !has_field(path, "spec")) return std::nullopt;
-  if (has_field(path, "partition_by")) return ColumnUseContext::WindowPartition;
-  if (has_field(path, "order_by")) return ColumnUseContext::WindowOrder;
-  if (has_field(path, "frame")) return ColumnUseContext::WindowFrame;
+  bool window = false, partition = false, order = false, frame = false;
+  for (const ChildPathSegment& segment : path) {
+    if (!segment.is_field()) continue;
+    const std::string_view field = segment.field();
+    window = window || field == "over" || field == "spec";
+    partition = partition || field == "partition_by";
+    order = order || field == "order_by";
+    frame = frame || field == "frame";
+  }
+  if (!window) return std::nullopt;
+  if (partition) return ColumnUseContext::WindowPartition;
+  if (order) return ColumnUseContext::WindowOrder;
+  if (frame) return ColumnUseContext::WindowFrame;
   return std::nullopt;
 }
 

@@ -169,6 +169,13 @@ std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std
   return out;
 }
 
+// Whether a visible source provides `column`.
+bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, std::string_view column) {
+  const std::vector<std::string>& sources = record.resolver().sources_with_column(column);
+  return std::any_of(sources.begin(), sources.end(),
+                     [&](const std::string& source) { return record.visible(record.source_position(source), join); });
+}
+
 std::vector<std::size_t> visible_open_sources(ScopeAnalysisRecord& record, std::size_t join, std::size_t limit) {
   std::vector<std::size_t> out;
   for (std::size_t at : record.open_sources()) {
@@ -221,7 +228,7 @@ std::optional<References> output_alias_references(QueryAnalysisContext& context,
                                                   std::optional<SpanPosition> span) {
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
-  if (use != ColumnUseContext::Order && !visible_providers(record, at.join, name, 1).empty()) return std::nullopt;
+  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, name)) return std::nullopt;
   const std::vector<std::string>& outputs = record.output_names();
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {

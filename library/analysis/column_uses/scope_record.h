@@ -107,11 +107,12 @@ class ScopeAnalysisRecord {
   using References = std::vector<ColumnUseReference>;
   template <class Trace>
   const References& traced(std::string_view source, std::string_view column, Trace&& trace) {
-    // The source's length first keeps every (source, column) pair's key its own.
-    traced_key_.assign(std::to_string(source.size())).append(1, ':').append(source).append(column);
-    if (auto found = traced_.find(traced_key_); found != traced_.end()) return found->second;
+    auto by_source = traced_.find(source);
+    if (by_source == traced_.end()) by_source = traced_.emplace(std::string(source), TextMap<References>()).first;
+    TextMap<References>& by_column = by_source->second;
+    if (auto found = by_column.find(column); found != by_column.end()) return found->second;
     References references = trace();
-    return traced_.emplace(traced_key_, std::move(references)).first->second;
+    return by_column.emplace(std::string(column), std::move(references)).first->second;
   }
 
   // The position of a query among the scope's expression subqueries (the node is matched by
@@ -147,8 +148,7 @@ class ScopeAnalysisRecord {
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
   SchemaColumnCheck* schema_columns_;
-  TextMap<References> traced_;
-  std::string traced_key_;
+  TextMap<TextMap<References>> traced_;  // by source, then column
 };
 
 // The records of the enclosing scopes a correlated reference may reach, nearest first.
