@@ -162,7 +162,7 @@ std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std
                                                 std::size_t limit) {
   std::vector<std::string_view> out;
   for (const std::string& source : record.resolver().sources_with_column(column)) {
-    if (!record.visible(record.source_position(source), join)) continue;
+    if (!record.visible_source(source, join)) continue;
     out.push_back(source);
     if (out.size() == limit) break;
   }
@@ -173,7 +173,7 @@ std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std
 bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, std::string_view column) {
   const std::vector<std::string>& sources = record.resolver().sources_with_column(column);
   return std::any_of(sources.begin(), sources.end(),
-                     [&](const std::string& source) { return record.visible(record.source_position(source), join); });
+                     [&](const std::string& source) { return record.visible_source(source, join); });
 }
 
 std::vector<std::size_t> visible_open_sources(ScopeAnalysisRecord& record, std::size_t join, std::size_t limit) {
@@ -200,7 +200,7 @@ ast::ExprPtr struct_field_rewrite(const QueryAnalysisContext& context, const ast
   const ScopeAnalysisRecord& record = at.record;
   semantic::Scope merged = record.scope();
   merged.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) {
-    return !record.visible(record.source_position(name), at.join);
+    return !record.visible_source(name, at.join);
   });
   TextSet names;
   for (const auto& [name, _] : merged.sources) names.insert(semantic::normalize_identifier_name(name, context.dialect));

@@ -156,7 +156,7 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       subqueries_.try_emplace(&inner_query(*query), i);
 
   // Each name a join introduces hides the sources of an equal name from the conditions of the
-  // joins before it; the last such join counts.
+  // joins before it; the last such join counts. Without joins nothing is hidden.
   TextMap<std::size_t> last_join;
   if (scope_.expression && scope_.expression->kind() == ast::Kind::Select) {
     const auto& joins = scope_.expression->as<ast::Select>().joins;
@@ -164,13 +164,13 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       if (auto name = joins[j].this_ ? optimizer::introduced_source_name(*joins[j].this_) : std::nullopt)
         last_join.insert_or_assign(semantic::normalize_identifier_name(*name, dialect_), j);
   }
+  if (last_join.empty()) return;
   hidden_after_.assign(scope_.sources.size(), kNone);
   std::size_t at = 0;
   for (const auto& [name, _] : scope_.sources) {
     exact_.try_emplace(name, at);
-    std::string normalized = semantic::normalize_identifier_name(name, dialect_);
-    if (auto hidden = last_join.find(normalized); hidden != last_join.end()) hidden_after_[at] = hidden->second;
-    equal_[std::move(normalized)].push_back(at);
+    if (auto hidden = last_join.find(semantic::normalize_identifier_name(name, dialect_)); hidden != last_join.end())
+      hidden_after_[at] = hidden->second;
     ++at;
   }
 }
@@ -184,14 +184,22 @@ const std::string& ScopeAnalysisRecord::source_name(std::size_t at) const {
   return (scope_.sources.begin() + static_cast<std::ptrdiff_t>(at))->first;
 }
 
-std::size_t ScopeAnalysisRecord::source_position(std::string_view exact_name) const {
+bool ScopeAnalysisRecord::visible_source(std::string_view exact_name, std::size_t join) const {
+  if (join == kNone || hidden_after_.empty()) return true;
   auto found = exact_.find(exact_name);
-  return found == exact_.end() ? kNone : found->second;
+  return found == exact_.end() || visible(found->second, join);
 }
 
 std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::size_t join) const {
-  auto found = equal_.find(semantic::normalize_identifier_name(name, dialect_));
-  if (found == equal_.end()) return kNone;
+  if (!equal_) {
+    // Only qualified references ask: the names are normalized on the first.
+    equal_.emplace();
+    std::size_t at = 0;
+    for (const auto& entry : scope_.sources)
+      (*equal_)[semantic::normalize_identifier_name(entry.first, dialect_)].push_back(at++);
+  }
+  auto found = equal_->find(semantic::normalize_identifier_name(name, dialect_));
+  if (found == equal_->end()) return kNone;
   for (std::size_t at : found->second)
     if (visible(at, join)) return at;
   return kNone;

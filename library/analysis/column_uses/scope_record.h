@@ -71,8 +71,8 @@ class ScopeLineage {
  public:
   // `analysed` and `inherited` (the CTE scopes the enclosing queries hand down, nearest
   // first) outlive the record.
-  ScopeLineage(SharedLineage& shared, const semantic::Scope& analysed, const std::vector<lineage::ScopeIndex>& inherited,
-               DialectType dialect)
+  ScopeLineage(SharedLineage& shared, const semantic::Scope& analysed,
+               const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect)
       : shared_(&shared), analysed_(&analysed), inherited_(&inherited), dialect_(dialect) {}
   lineage::LineageContext& context();
 
@@ -122,12 +122,13 @@ class ScopeAnalysisRecord {
   // ---- the sources, by position in the scope's source map ----
   std::size_t source_count() const noexcept { return scope_.sources.size(); }
   const std::string& source_name(std::size_t at) const;
-  std::size_t source_position(std::string_view exact_name) const;
   // Whether the source is seen by the condition of join `join` (kNone: by every clause): a
   // later join introducing a name equal to the source's hides it there.
   bool visible(std::size_t at, std::size_t join) const noexcept {
-    return join == kNone || hidden_after_[at] == kNone || hidden_after_[at] <= join;
+    return join == kNone || hidden_after_.empty() || hidden_after_[at] == kNone || hidden_after_[at] <= join;
   }
+  // The same for the source of exactly that name.
+  bool visible_source(std::string_view exact_name, std::size_t join) const;
   // The first visible source whose name equals `name` for the dialect, or kNone.
   std::size_t find_equal_source(std::string_view name, std::size_t join) const;
   // The sources whose columns are not known (no list, an empty one, or one with "*"), in order.
@@ -142,9 +143,10 @@ class ScopeAnalysisRecord {
   DialectType dialect_;
   semantic::Resolver& resolver_;
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
-  TextMap<std::size_t> exact_;
-  TextMap<std::vector<std::size_t>> equal_;  // normalized name -> positions
-  std::vector<std::size_t> hidden_after_;    // the last join whose name hides the source, or kNone
+  // By position: the last join whose name hides the source, or kNone; empty when none does.
+  std::vector<std::size_t> hidden_after_;
+  TextMap<std::size_t> exact_;  // filled with hidden_after_
+  mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
   SchemaColumnCheck* schema_columns_;
