@@ -1,7 +1,7 @@
 #include "analysis/column_uses/scope_record.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
@@ -52,17 +52,32 @@ std::vector<lineage::ScopeIndex> SharedLineage::visible_from(lineage::ScopeIndex
   std::vector<lineage::ScopeIndex> visible = entry.ctes;
   const semantic::CteSources& names = entry.scope.cte_sources;
   if (names.empty()) return visible;
-  // All scopes here come from one tree, so a CTE is the same CTE only as the same node: a
-  // structural comparison would cost a walk of both bodies for each pair.
-  std::unordered_set<const ast::Cte*> seen;
-  seen.reserve(visible.size() + inherited.size());
-  for (lineage::ScopeIndex index : visible) seen.insert(context_->entry(index).scope.cte);
-  for (lineage::ScopeIndex outer : inherited) {
-    const ast::Cte* cte = context_->entry(outer).scope.cte;
+  // The inherited CTEs the scope names. All scopes here come from one tree, so a CTE is the
+  // same CTE only as the same node: a structural comparison would walk both bodies per pair.
+  struct Named {
+    const ast::Cte* cte;
+    std::size_t at;  // in `inherited`
+  };
+  std::vector<Named> named;
+  for (std::size_t at = 0; at < inherited.size(); ++at) {
+    const ast::Cte* cte = context_->entry(inherited[at]).scope.cte;
     if (!cte) continue;
     const semantic::ScopeSource* source = names.find(cte->alias.name);
-    if (source && source->cte == cte && seen.insert(cte).second) visible.push_back(outer);
+    if (source && source->cte == cte) named.push_back({cte, at});
   }
+  // Each node once, at its first place, and none of the scope's own; sorted by node meanwhile.
+  std::vector<const ast::Cte*> own;
+  for (lineage::ScopeIndex index : visible) own.push_back(context_->entry(index).scope.cte);
+  std::sort(own.begin(), own.end());
+  std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.cte < b.cte; });
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    if ((i == 0 || named[i - 1].cte != named[i].cte) && !std::binary_search(own.begin(), own.end(), named[i].cte))
+      kept.push_back(named[i].at);
+  // Their names differ (each is the one its name finds), so their order changes no lookup:
+  // the last inherited first, where a chain of CTEs each reading the one before looks.
+  std::sort(kept.begin(), kept.end(), std::greater<>());
+  for (std::size_t at : kept) visible.push_back(inherited[at]);
   return visible;
 }
 

@@ -34,7 +34,8 @@ class SharedLineage {
 
   // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
   std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
-  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names.
+  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names (in an
+  // order no lookup depends on).
   std::vector<lineage::ScopeIndex> visible_from(lineage::ScopeIndex root,
                                                 const std::vector<lineage::ScopeIndex>& inherited) const;
   // Copies of the scopes at the indices, for a context of its own.
