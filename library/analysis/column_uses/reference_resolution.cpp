@@ -21,6 +21,11 @@ using References = std::vector<ColumnUseReference>;
 constexpr std::size_t kNone = ScopeAnalysisRecord::kNone;
 
 void append(References& out, References more) {
+  // Most recorded expressions read one column: its list becomes the whole result.
+  if (out.empty()) {
+    out = std::move(more);
+    return;
+  }
   out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 

@@ -188,8 +188,8 @@ std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& c
 
 // ---- the walk of one scope's node ----
 
-// The child paths from the scope's node down to the node whose children a walk visits, the
-// nearest last: the expression path text is only written out for the places recorded.
+// The child paths from the scope's node down to the node whose children a walk visits, as a
+// chain from the nearest up: the expression path text is only written out where a use is.
 struct WalkPath {
   const traversal::ChildPath* segments = nullptr;
   const WalkPath* up = nullptr;
