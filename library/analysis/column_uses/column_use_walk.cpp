@@ -109,7 +109,7 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
   column_use.context = use;
   column_use.scope_path = walk.scope->scope_path();
   column_use.expression_path = path_text(walk, path);
-  column_use.expression_sql = expression_sql_for_dialect(context, *recorded);
+  column_use.expression_sql = expression_sql_for_dialect(context, *walk.scope, *recorded);
   column_use.span = optimizer::reference_position(*recorded);
   column_use.references =
       record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
@@ -134,8 +134,9 @@ void walk_column_uses(const ColumnUseWalk& walk) {
   });
 }
 
-std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression) {
-  Result<std::string> sql = generate_with_guard(builtin_dialect(context.dialect), expression, context.guard);
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,
+                                       const ast::Expression& expression) {
+  Result<std::string> sql = generate_with_guard(record.generator(), expression, context.guard);
   return sql ? std::move(*sql) : std::string();
 }
 

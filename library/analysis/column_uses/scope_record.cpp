@@ -157,13 +157,14 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
 
 void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
 
-ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written,
-                                         WrittenScopes::Level& level, std::string path, ScopeLineage lineage,
-                                         SchemaColumnCheck& schema_columns)
+ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const Dialect& generator,
+                                         const semantic::Scope& written, WrittenScopes::Level& level, std::string path,
+                                         ScopeLineage lineage, SchemaColumnCheck& schema_columns)
     : scope_(level.scope),
       scope_path_(std::move(path)),
       lineage_(std::move(lineage)),
       dialect_(context.dialect),
+      generator_(generator),
       resolver_(level.resolver),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)

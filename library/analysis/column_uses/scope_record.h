@@ -17,6 +17,7 @@
 #include "ast/expression.h"
 #include "core/node_classification.h"
 #include "core/text_map.h"
+#include "dialects/dialect.h"
 #include "lineage/context.h"
 #include "semantic/resolver.h"
 #include "semantic/scope.h"
@@ -91,8 +92,11 @@ class ScopeAnalysisRecord {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, WrittenScopes::Level& level,
-                      std::string path, ScopeLineage lineage, SchemaColumnCheck& schema_columns);
+  // `generator` is the dialect the SQL texts of the uses are written in, made once for the
+  // statement; it outlives the record.
+  ScopeAnalysisRecord(const QueryAnalysisContext& context, const Dialect& generator, const semantic::Scope& written,
+                      WrittenScopes::Level& level, std::string path, ScopeLineage lineage,
+                      SchemaColumnCheck& schema_columns);
   ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
   ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
 
@@ -101,6 +105,7 @@ class ScopeAnalysisRecord {
   lineage::LineageContext& lineage() { return lineage_.context(); }
   semantic::Resolver& resolver() noexcept { return resolver_; }
   DialectType dialect() const noexcept { return dialect_; }
+  const Dialect& generator() const noexcept { return generator_; }
   SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
 
   // What `source.column` reads, traced once per scope (the span left out, qualified): later
@@ -142,6 +147,7 @@ class ScopeAnalysisRecord {
   std::string scope_path_;
   ScopeLineage lineage_;
   DialectType dialect_;
+  const Dialect& generator_;
   semantic::Resolver& resolver_;
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
   // By position: the last join whose name hides the source, or kNone; empty when none does.
@@ -208,8 +214,10 @@ struct ColumnUseWalk {
 // Records the column uses under the walk's parent, in pre-order.
 void walk_column_uses(const ColumnUseWalk& walk);
 
-// The SQL of one expression in the context's dialect under its guard; empty when it fails.
-std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression);
+// The SQL of one expression in the record's dialect under the context's guard; empty when it
+// fails.
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,
+                                       const ast::Expression& expression);
 
 // One use per join of the SELECT with a USING list or of a NATURAL kind.
 void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& select, ScopeAnalysisRecord& record,

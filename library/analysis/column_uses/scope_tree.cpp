@@ -54,6 +54,7 @@ struct TreeWalk {
   WrittenScopes& written;
   SharedLineage& lineage;
   SchemaColumnCheck& schema_columns;
+  const Dialect& generator;
 };
 
 void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
@@ -61,7 +62,7 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
                         const std::vector<lineage::ScopeIndex>& inherited, bool set_operation_filter) {
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
-  ScopeAnalysisRecord record(context, written, tree.written.level(written), std::move(path),
+  ScopeAnalysisRecord record(context, tree.generator, written, tree.written.level(written), std::move(path),
                              ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
@@ -104,7 +105,9 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
 void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed) {
   SharedLineage lineage(analysed, context.dialect);
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
-  analyze_scope_tree({context, written, lineage, schema_columns}, written.root(), analysed, "root", nullptr, {}, false);
+  const Dialect generator = builtin_dialect(context.dialect);
+  const TreeWalk tree{context, written, lineage, schema_columns, generator};
+  analyze_scope_tree(tree, written.root(), analysed, "root", nullptr, {}, false);
 }
 
 }  // namespace trelvane::analysis
