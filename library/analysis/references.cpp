@@ -22,16 +22,34 @@ using K = ast::Kind;
 using lineage::LineageNode;
 using semantic::SourceKind;
 
+// The nodes a walk has met: a short list, scanned while the tree is small (most are), hashed
+// once it grows.
+class SeenNodes {
+ public:
+  bool insert(const LineageNode* node) {
+    if (!hashed_.empty()) return hashed_.insert(node).second;
+    if (std::find(listed_.begin(), listed_.end(), node) != listed_.end()) return false;
+    listed_.push_back(node);
+    if (listed_.size() > kScanned) hashed_.insert(listed_.begin(), listed_.end());
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kScanned = 32;
+  std::vector<const LineageNode*> listed_;
+  std::unordered_set<const LineageNode*> hashed_;
+};
+
 // The nodes of a lineage tree in pre-order, downstream nodes in order, each shared node once.
 // Iterative: lineage trees may be as deep as the query's nesting.
 template <class Visit>
 void for_each_lineage_node(const LineageNode& root, Visit&& visit) {
   std::vector<const LineageNode*> stack{&root};
-  std::unordered_set<const LineageNode*> seen;
+  SeenNodes seen;
   while (!stack.empty()) {
     const LineageNode* node = stack.back();
     stack.pop_back();
-    if (!seen.insert(node).second) continue;
+    if (!seen.insert(node)) continue;
     visit(*node);
     for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it)
       if (*it) stack.push_back(*it);
@@ -285,9 +303,8 @@ std::optional<TableParts> source_table_parts(const ast::Expression* source) {
 }
 
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {
-  auto parts = source_table_parts(source);
-  if (!parts) return std::nullopt;
-  return std::move(parts->dotted);
+  if (!source || source->kind() != K::Table) return std::nullopt;
+  return semantic::table_name_parts(source->as<ast::TableRef>());
 }
 
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {
