@@ -61,33 +61,26 @@ std::optional<std::string> non_empty(const std::string& text) {
   return text;
 }
 
-// The reference one leaf gives, if it reads a star or a column.
-std::optional<ColumnReference> leaf_reference(const LineageNode& leaf) {
-  if (!leaf.expression) return std::nullopt;
-  ColumnReference reference;
+// The reference a leaf that reads a star or a column gives, written into `reference`.
+void write_leaf_reference(const LineageNode& leaf, ColumnReference& reference) {
   reference.source_name = non_empty(leaf.source_name);
   reference.source_alias = leaf.source_alias;
   reference.source_kind = leaf.source_kind;
   reference.table = source_qualified_table_name(leaf.source);
-  switch (leaf.expression->kind()) {
-    case K::Star:
-      reference.column.assign(1, '*');
-      reference.unqualified = true;
-      reference.confidence =
-          leaf.source_kind == SourceKind::Unknown ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;
-      return reference;
-    case K::Column: {
-      const auto& column = leaf.expression->as<ast::Column>();
-      reference.column = column.name.name.str();
-      if (!reference.table && column.table) reference.table = column.table->name.str();
-      reference.unqualified = !column.table;
-      reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown
-                                 ? ReferenceConfidence::Unknown
-                                 : ReferenceConfidence::Resolved;
-      return reference;
-    }
-    default: return std::nullopt;
+  if (leaf.expression->kind() == K::Star) {
+    reference.column.assign(1, '*');
+    reference.unqualified = true;
+    reference.confidence =
+        leaf.source_kind == SourceKind::Unknown ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;
+    return;
   }
+  const auto& column = leaf.expression->as<ast::Column>();
+  reference.column = column.name.name.str();
+  if (!reference.table && column.table) reference.table = column.table->name.str();
+  reference.unqualified = !column.table;
+  reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown
+                             ? ReferenceConfidence::Unknown
+                             : ReferenceConfidence::Resolved;
 }
 
 // Ambiguous wins; otherwise any hit is unknown (the map holds nothing else).
@@ -194,7 +187,9 @@ ReferenceConfidence confidence_of_kind(SourceKind kind) {
 void lineage_leaf_references(const LineageNode& node, std::vector<ColumnReference>& out) {
   for_each_lineage_node(node, [&](const LineageNode& visited) {
     if (!visited.downstream.empty()) return;
-    if (auto reference = leaf_reference(visited)) out.push_back(std::move(*reference));
+    const ast::Expression* read = visited.expression;
+    if (read && (read->kind() == K::Star || read->kind() == K::Column))
+      write_leaf_reference(visited, out.emplace_back());
   });
 }
 
