@@ -23,14 +23,18 @@ NO_LIMITS = dict.fromkeys(["maxParserDepth", "maxInputBytes", "maxTokens", "maxA
                            "maxParenthesisDepth", "maxFunctionCallDepth"])
 
 
-def best_us(rounds, fn):
-    best = float("inf")
-    for _ in range(5):  # the best round: other work on the machine only ever adds time
-        start = time.perf_counter()
-        for _ in range(rounds):
-            fn()
-        best = min(best, (time.perf_counter() - start) / rounds * 1e6)
-    return best
+def best_us(rounds, *fns):
+    """Microseconds per call of each function, the best of several rounds: other work on the
+    machine only ever adds time. The functions take turns round by round, so that a busy spell
+    weighs on all of them alike and their ratio holds."""
+    best = [float("inf")] * len(fns)
+    for _ in range(7):
+        for i, fn in enumerate(fns):
+            start = time.perf_counter()
+            for _ in range(rounds):
+                fn()
+            best[i] = min(best[i], (time.perf_counter() - start) / rounds * 1e6)
+    return best if len(fns) > 1 else best[0]
 
 
 def joins(n):
@@ -49,8 +53,7 @@ def main():
     ratios = []
     for path in PATHS:
         sql = open(path).read().strip().rstrip(";")
-        parse = best_us(rounds, lambda: m.parse_one(sql, "spark"))
-        analyze = best_us(rounds, lambda: m.analyze_query(sql, options))
+        parse, analyze = best_us(rounds, lambda: m.parse_one(sql, "spark"), lambda: m.analyze_query(sql, options))
         ratios.append(analyze / parse)
         name = os.path.splitext(os.path.basename(path))[0]
         print(f"{name:8} {parse:9.1f} {analyze:10.1f} {analyze / parse:6.2f}")
