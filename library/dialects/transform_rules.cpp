@@ -76,19 +76,8 @@ ExprPtr aggregate_to_call(ast::AggregateFunction& aggregate, const AggregateRow&
   return fresh(row.target, std::move(aggregate.args));
 }
 
-ExprPtr aggregate_conditional_sum(ast::AggregateFunction& aggregate, const AggregateRow&) {
-  return conditional_sum(std::move(aggregate.args[0]), std::move(aggregate.filter), aggregate.distinct);
-}
-
-ExprPtr conditional_sum(ExprPtr condition, ExprPtr filter, bool distinct) {
-  ast::Case choice;
-  choice.whens.emplace_back(std::move(condition), make_number_text("1"));
-  choice.else_ = make_number_text("0");
-  ast::AggFunc sum;
-  sum.this_ = make_node(Kind::Case, std::move(choice));
-  sum.distinct = distinct;
-  sum.filter = std::move(filter);
-  return make_node(Kind::Sum, std::move(sum));
+ExprPtr aggregate_conditional_count(ast::AggregateFunction& aggregate, const AggregateRow&) {
+  return conditional_count(std::move(aggregate.args[0]), std::move(aggregate.filter), aggregate.distinct);
 }
 
 KindTable::KindTable(std::initializer_list<std::span<const KindRow>> parts) {

@@ -66,9 +66,8 @@ class AggregateTable {
 ExprPtr aggregate_renamed(ast::AggregateFunction& aggregate, const AggregateRow& row);
 // A plain call target(args): DISTINCT, FILTER and ORDER BY dropped.
 ExprPtr aggregate_to_call(ast::AggregateFunction& aggregate, const AggregateRow& row);
-// SUM(CASE WHEN a1 THEN 1 ELSE 0 END), keeping DISTINCT and FILTER.
-ExprPtr aggregate_conditional_sum(ast::AggregateFunction& aggregate, const AggregateRow& row);
-ExprPtr conditional_sum(ExprPtr condition, ExprPtr filter, bool distinct);
+// COUNT(CASE WHEN a1 THEN 1 END), keeping DISTINCT and FILTER.
+ExprPtr aggregate_conditional_count(ast::AggregateFunction& aggregate, const AggregateRow& row);
 
 using KindStep = ExprPtr (*)(ExprPtr node);
 struct KindRow {

@@ -194,7 +194,7 @@ WRITTEN = [
     ("postgres", "redshift", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
     # RisingWave reads it too; Materialize has none.
     ("postgres", "risingwave", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
-    ("postgres", "materialize", "SELECT s NOT SIMILAR TO 'a(b|c)%'", "SELECT NOT REGEXP_LIKE(s, '^(a(b|c).*)$')"),
+    ("postgres", "materialize", "SELECT s NOT SIMILAR TO 'a(b|c)%'", "SELECT NOT s ~ '^(a(b|c).*)$'"),
     ("materialize", "materialize", "SELECT s SIMILAR TO 'a_'", "SELECT s SIMILAR TO 'a_'"),
     # T-SQL's CONCAT writes NULL as '' as FORMAT does, and a truth value as a bit: it is t or f.
     ("postgres", "tsql", "SELECT FORMAT('%s|%s', a > b, x || '') FROM t",

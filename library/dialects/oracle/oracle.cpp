@@ -525,6 +525,7 @@ constexpr KindRow kOracleKinds[] = {
     {Kind::Mod, mod_call},
     {Kind::GroupConcat, string_aggregation_as_listagg},
     {Kind::StringAgg, string_aggregation_as_listagg},
+    {Kind::CountIf, count_if_as_count},
     {Kind::Function, oracle_function},
     {Kind::AggregateFunction, oracle_aggregate},
 };

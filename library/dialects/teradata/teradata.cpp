@@ -11,6 +11,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/date_formats.h"
@@ -118,7 +119,7 @@ ExprPtr teradata_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
-constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_sum}};
+constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_count}};
 
 ExprPtr teradata_aggregate(ExprPtr node) {
   static const AggregateTable table{kTeradataAggregates};
@@ -127,9 +128,9 @@ ExprPtr teradata_aggregate(ExprPtr node) {
 
 // ---- node kinds ----
 
-ExprPtr count_if_to_sum(ExprPtr node) {
+ExprPtr count_if_to_count(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
-  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+  return conditional_count(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
 // Teradata has no DATE_ADD: a typed addition is d + INTERVAL 'n' UNIT. Its intervals hold two
@@ -149,6 +150,13 @@ ExprPtr teradata_date_step(ExprPtr node) {
   return node;
 }
 
+// Teradata has no REGEXP_LIKE, and its REGEXP_SIMILAR matches the whole text: a match found
+// anywhere is a position past 0.
+ExprPtr regexp_like_as_position(ExprPtr node) {
+  ExprPtr test = match_as_position_test(node);
+  return test ? std::move(test) : std::move(node);
+}
+
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
 };
@@ -163,7 +171,9 @@ constexpr KindRow kTeradataKinds[] = {
     {Kind::Nvl, null_default_to_coalesce},
     {Kind::TryCast, safe_cast_to_try_cast},
     {Kind::SafeCast, safe_cast_to_try_cast},
-    {Kind::CountIf, count_if_to_sum},
+    {Kind::CountIf, count_if_to_count},
+    {Kind::RegexpLike, regexp_like_as_position},
+    {Kind::RegexpILike, regexp_like_as_position},
     {Kind::Rand, random_without_seed},
     {Kind::Function, teradata_function},
     {Kind::AggregateFunction, teradata_aggregate},
