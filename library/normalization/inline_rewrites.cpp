@@ -265,8 +265,9 @@ bool substring_zero_start(ExprPtr& node, const NormalizationContext&) {
 }
 
 // Spark and Hive cast a text that holds no number to NULL, where the other engines fail or
-// give 0: a literal such text is that NULL.
-bool holds_number(std::string_view text) {
+// give 0: a literal such text is that NULL. Their integer reading takes no exponent ('1e3' is
+// NULL there, 1 in SQLite and MySQL).
+bool holds_integer_text(std::string_view text) {
   std::size_t i = 0;
   auto skip_blanks = [&] { while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i; };
   auto digits = [&] {
@@ -282,11 +283,6 @@ bool holds_number(std::string_view text) {
     whole = digits() || whole;
   }
   if (!whole) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
   skip_blanks();
   return i == text.size();
 }
@@ -298,7 +294,7 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
   const Expression* operand = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
   if (!integer || !operand || operand->kind() != Kind::Literal) return false;
   const auto* text = std::get_if<Literal::String>(&operand->as<Literal>().v);
-  if (!text || holds_number(text->value)) return false;
+  if (!text || holds_integer_text(text->value)) return false;
   cast.this_ = make_null();
   return true;
 }

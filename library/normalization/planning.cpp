@@ -728,7 +728,8 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     return type_action(2);
   // A Hive-family cast gives NULL where these targets raise; Databricks read as itself already raises.
   if (kHiveFamily.contains(p.s) && p.s != p.t &&
-      p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Databricks, D::Athena}))
+      p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Fabric, D::Databricks,
+                D::Athena}))
     return type_action(8);
   if (std::holds_alternative<DT::Json>(to.v)) {
     if (p.s == D::DuckDB && p.t == D::Snowflake) return json(7);
@@ -1200,6 +1201,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (is_fraction_cast_across_rounding(node.as<Cast>(), p.s, p.t, true) ||
           is_text_cast_across_reading(node.as<Cast>(), p.s, p.t, true))
         return type_action(1);
+      // A Hive-family TRY_CAST of a text with a fraction gives the number cut toward zero.
+      if (kHiveFamily.contains(p.s) && p.target({D::TSQL, D::Fabric})) return type_action(8);
       return p.s == D::DuckDB && std::holds_alternative<DT::Json>(node.as<Cast>().to.v) && kTrinoFamily.contains(p.t)
                  ? json(8) : std::nullopt;
     case Kind::SafeCast:

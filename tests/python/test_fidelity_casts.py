@@ -1,6 +1,7 @@
 """Casts of a text to an integer, which engines read apart: DuckDB, Snowflake and Oracle round
 the number the text spells ('3.9' is 4), SQLite and the MySQL family take its leading digits
-(3), PostgreSQL refuses it. Each translation gives the source's value on SQLite, PostgreSQL and
+(3), Spark and Hive cut it toward zero (3, and NULL for a text that spells no decimal number),
+PostgreSQL refuses it. Each translation gives the source's value on SQLite, PostgreSQL and
 MariaDB, or is noted where the operand's text or type is not known well enough; DuckDB's
 values are those of its documented reading, rounding half away from zero."""
 
@@ -53,6 +54,12 @@ CASES = [
      [(0, -12, 0, 7)]),
     ("mysql", "SELECT CAST('abc' AS SIGNED), CAST(' -12abc' AS SIGNED), CAST('' AS SIGNED), CAST('+7x' AS SIGNED)",
      [(0, -12, 0, 7)]),
+    # Spark cuts a decimal number's text toward zero and gives NULL for any other text, an
+    # exponent's among them.
+    ("spark", "SELECT CAST('3.9' AS INT), CAST('-3.9' AS INT), CAST(' 2.5 ' AS INT), CAST('3.' AS BIGINT)",
+     [(3, -3, 2, 3)]),
+    ("spark", "SELECT CAST('abc' AS INT), CAST('1e3' AS INT), CAST('' AS BIGINT), CAST('12abc' AS INT)",
+     [(None, None, None, None)]),
 ]
 
 _LEADING_DIGITS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
@@ -127,8 +134,10 @@ WRITTEN = [
     ("sqlite", "mysql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST('3.9' AS SIGNED)"),
     ("postgres", "duckdb", "SELECT CAST('42' AS INT)", "SELECT CAST('42' AS INT)"),
     ("mysql", "duckdb", "SELECT CAST('1e3' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
-    # Spark's cut gives NULL for an exponent; a text that is no number is NULL or an error alike.
-    ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "!" + _NULL_NOTE.format("duckdb")),
+    # Spark's cut gives NULL for an exponent, a literal's written as that NULL; a text that is
+    # no number is NULL or an error alike.
+    ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "SELECT CAST(NULL AS INT)"),
+    ("spark", "duckdb", "SELECT TRY_CAST('1e3' AS INT)", "!" + _NULL_NOTE.format("duckdb")),
     ("spark", "duckdb", "SELECT TRY_CAST('x' AS INT)", "SELECT TRY_CAST(TRUNC(TRY_CAST('x' AS DECIMAL(38, 19))) AS INT)"),
     # A value of unknown type is a number to the rule for numbers; where a text in it would be
     # read otherwise without failing, it is noted.

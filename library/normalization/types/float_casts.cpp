@@ -653,6 +653,18 @@ std::string_view text_cast_note(DialectType source) {
 
 }  // namespace
 
+void read_hive_text_as_decimal(Cast& cast, DialectType source, DialectType target) {
+  if (kTextCuts[static_cast<std::size_t>(source)] != TextCut::Truncates || !kTsqlFamily.contains(target) ||
+      !is_integer_type(cast.to))
+    return;
+  // A literal is read where it is planned, as the number it spells or with a note.
+  const Expression* operand = without_parens(cast.this_.get());
+  if (!operand || transpile::string_literal_text(*operand) || !(is_text_operand(*operand) || may_be_text(*operand)))
+    return;
+  ExprPtr number = make_cast(std::move(cast.this_), text_number_type(target));
+  cast.this_ = make_node(Kind::TryCast, std::move(number->as<Cast>()));
+}
+
 bool is_text_cast_across_reading(const Cast& cast, DialectType source, DialectType target, bool lenient) {
   return text_cast_step(cast, source, target, lenient) != TextStep::None;
 }

@@ -22,6 +22,11 @@ bool is_text_cast_across_reading(const ast::Cast& cast, DialectType source, Dial
 // truncation where the source truncates, ROUND(x, 0) where it rounds; a text operand read as
 // a decimal number first, then cut so.
 ast::ExprPtr keep_fraction_cast_rounding(ast::ExprPtr cast, DialectType source, DialectType target);
+// Spark's and Hive's cast of a text to an integer type cuts a decimal number toward zero ('3.9'
+// is 3, '1e3' NULL), where T-SQL's TRY_CAST gives NULL for it: the operand, a text or a value
+// that may be one, is read as a decimal by a TRY_CAST first, whose cast to the integer T-SQL
+// truncates and whose reading refuses an exponent as Spark's does.
+void read_hive_text_as_decimal(ast::Cast& cast, DialectType source, DialectType target);
 
 // x cut toward zero and cast to BIGINT, with the target's truncation inside where its cast
 // rounds; null where how the target's cast cuts is not known.

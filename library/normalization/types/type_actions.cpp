@@ -199,7 +199,7 @@ Executed parse_formatted_cast(ExprPtr node, const NormalizationContext& context)
 }
 
 Executed cast_to_try_cast(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Cast) return node;
+  if (node->kind() != Kind::Cast && node->kind() != Kind::TryCast) return node;
   Cast cast = std::move(node->as<Cast>());
   const auto* ts = std::get_if<DT::Timestamp>(&cast.to.v);
   if (context.target == D::DuckDB && (context.source == D::Spark || context.source == D::Databricks) && ts &&
@@ -208,6 +208,7 @@ Executed cast_to_try_cast(ExprPtr node, const NormalizationContext& context) {
   if ((context.target == D::Spark || context.target == D::Databricks) && kHiveFamily.contains(context.source) &&
       contains_char_type(cast.to))
     cast.to = char_types_to_string(std::move(cast.to));
+  read_hive_text_as_decimal(cast, context.source, context.target);
   return make_node(Kind::TryCast, std::move(cast));
 }
 
