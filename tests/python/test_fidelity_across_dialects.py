@@ -47,6 +47,15 @@ CASES = [
     ("postgres", "SELECT 2 # 3, 5 # 12", [(1, 9)]),
     ("postgres", "SELECT id # NULL FROM vals WHERE id = 1", None),
     ("duckdb", "SELECT xor(2, 3), xor(5, 12)", [(1, 9)]),
+    # Where # is the exclusive or, ^ is a power, tighter than a product: PostgreSQL's rule, which
+    # CockroachDB, Materialize, RisingWave and Vertica share.
+    ("postgres", "SELECT 2 ^ 3, 6 # 3, 2 * 3 ^ 2, 1 + 2 # 3", [(8, 5, 18, 0)]),
+    ("cockroachdb", "SELECT 2 ^ 3, 6 # 3, 2 * 3 ^ 2, 1 + 2 # 3", [(8, 5, 18, 0)]),
+    ("vertica", "SELECT 2 ^ 3, 6 # 3, 2 * 3 ^ 2, 1 + 2 # 3", [(8, 5, 18, 0)]),
+    ("materialize", "SELECT id # 1 FROM vals ORDER BY id", [0, 3, 2, 5, 4]),
+    ("risingwave", "SELECT n ^ 2, 1 + 2 # 3 FROM vals WHERE id = 2", [(49, 0)]),
+    # MySQL's ^ binds tighter than a product and a sum.
+    ("mysql", "SELECT 2 * 3 ^ 1, 1 + 2 ^ 3, 2 ^ 3 << 1, -2 ^ -3", [(4, 2, 2, 3)]),
     # MEDIAN interpolates between the two middle values: -7, 0, 3, 7 give 1.5.
     ("duckdb", "SELECT MEDIAN(n) FROM vals", 1.5),
     ("duckdb", "SELECT MEDIAN(n) FILTER (WHERE n > 0) FROM vals", 5),

@@ -1,5 +1,7 @@
 // Infix operators with the one parenthesis rule, AND/OR chains, LIKE, prefix operators,
 // concatenation and the predicates (IN, BETWEEN, IS NULL, EXISTS, ANY/ALL, ...).
+#include "core/caret_dialects.h"
+#include "core/kind_set.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
@@ -152,11 +154,32 @@ bool ends_in_open_interval(const Expression* e) {
 
 bool continues_interval_amount(PrecedenceClass cls, std::string_view text) { return is_arithmetic(cls) || text == "||"; }
 
+// Whether the operand of an exclusive or written ^ where it binds tighter than any other binary
+// operator (MySQL's) needs parentheses: every arithmetic or bitwise operator, but a chain of ^ on
+// the left, which it reads left-associative.
+bool loose_under_tight_caret(const Generator& g, std::string_view text, const Expression& operand, bool right) {
+  static constexpr KindSet kLooser{Kind::Add,        Kind::Sub,        Kind::Mul,
+                                   Kind::Div,        Kind::Mod,        Kind::IntDiv,
+                                   Kind::BitwiseAnd, Kind::BitwiseOr,  Kind::BitwiseLeftShift,
+                                   Kind::BitwiseRightShift, Kind::DPipe, Kind::Concat};
+  if (text != "^" || !in_dialects(kTightCaretDialects, g.cfg().target_dialect)) return false;
+  return kLooser.contains(operand.kind()) || (right && operand.kind() == Kind::BitwiseXor);
+}
+
+// Whether an exclusive or read where ^ binds tightest (MySQL's a * b ^ c) sits under an operator
+// that binds tighter than it in the target.
+bool xor_under_tighter(const Generator& g, PrecedenceClass cls, std::string_view text, const Expression& operand) {
+  if (operand.kind() != Kind::BitwiseXor || in_dialects(kTightCaretDialects, g.cfg().target_dialect)) return false;
+  return is_arithmetic(cls) || text == "<<" || text == ">>" || text == "&";
+}
+
 Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
     const PrecedenceClass left_cls = operand_class(op.left->kind());
     const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
+                       loose_under_tight_caret(g, text, *op.left, false) ||
+                       xor_under_tighter(g, cls, text, *op.left) ||
                        (!connective(cls) && opens_with_not(g, *op.left)) ||
                        (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get()));
     if (paren) open_parenthesized(g, g.pretty());
@@ -175,6 +198,8 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   g.write_space();
   if (op.right) {
     const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
+                       loose_under_tight_caret(g, text, *op.right, true) ||
+                       xor_under_tighter(g, cls, text, *op.right) ||
                        (!connective(cls) && opens_with_not(g, *op.right));
     if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
@@ -249,9 +274,8 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
     case Kind::Glob: return OperatorSpelling{"GLOB", P::None};
     case Kind::BitwiseAnd: return OperatorSpelling{"&", P::None};
     case Kind::BitwiseOr: return OperatorSpelling{"|", P::None};
-    // PostgreSQL and Redshift read ^ as a power.
     case Kind::BitwiseXor:
-      return OperatorSpelling{g.target_in(dialects({D::PostgreSQL, D::Redshift})) ? "#" : "^", P::None};
+      return OperatorSpelling{in_dialects(kHashXorDialects, g.cfg().target_dialect) ? "#" : "^", P::None};
     case Kind::BitwiseLeftShift: return OperatorSpelling{"<<", P::None};
     case Kind::BitwiseRightShift: return OperatorSpelling{">>", P::None};
     case Kind::Concat: return OperatorSpelling{g.target_is(D::Solr) ? "OR" : "||", P::None};

@@ -2,6 +2,7 @@
 // dispatcher, and the statements kept as raw text.
 #include <algorithm>
 
+#include "core/caret_dialects.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -92,7 +93,7 @@ Result<void> precheck_from_tokens(const Parser& p) {
 // a power (** and, where it is one, ^) is written POWER(a, b) and a ClickHouse ternary IF(...).
 bool written_as_call(const Parser& p, TT type) {
   if (type == TT::DStar) return true;
-  if (type == TT::Caret) return p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift);
+  if (type == TT::Caret) return in_dialects(kCaretPowerDialects, p.options.dialect);
   return type == TT::Parameter && p.is(DialectType::ClickHouse);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/caret_dialects.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/expressions/postgres_operators.h"
@@ -86,12 +87,23 @@ Result<ExprPtr> parse_clickhouse_ternary(Parser& p, ExprPtr condition, Branch&& 
 
 Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start);
 
+Result<ExprPtr> parse_commented_binary(Parser& p, Kind kind, ExprPtr left, OperandLevel right_level);
+
+// MySQL's ^ at the power level: its operands are unary ones, the chain left-associative.
+Result<ExprPtr> parse_tight_xor_operators(Parser& p, ExprPtr left) {
+  while (p.at(TT::Caret))
+    left = TRY(parse_commented_binary(p, Kind::BitwiseXor, std::move(left), OperandLevel::Unary));
+  return left;
+}
+
 Result<ExprPtr> parse_power_operators(Parser& p, ExprPtr left) {
+  if (in_dialects(kTightCaretDialects, p.options.dialect) && p.at(TT::Caret))
+    return parse_tight_xor_operators(p, std::move(left));
   for (;;) {
     std::optional<std::string> original_name;
     if (p.at(TT::DStar)) {
       original_name = "**";
-    } else if (!(p.at(TT::Caret) && p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift))) {
+    } else if (!(p.at(TT::Caret) && in_dialects(kCaretPowerDialects, p.options.dialect))) {
       return left;
     }
     ++p.index;
@@ -295,7 +307,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
         break;
       case L::BitwiseAnd: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Amp, Kind::BitwiseAnd, L::Shift)); break;
       case L::BitwiseXor: {
-        const TT token = p.is_any(DialectType::PostgreSQL, DialectType::Redshift) ? TT::Hash : TT::Caret;
+        const TT token = in_dialects(kHashXorDialects, p.options.dialect) ? TT::Hash : TT::Caret;
         e = TRY(parse_simple_binary_level(p, std::move(e), token, Kind::BitwiseXor, L::BitwiseAnd));
         break;
       }
