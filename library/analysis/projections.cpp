@@ -231,10 +231,9 @@ struct ProjectionRun {
     // Past an unexpanded star output positions are not known; the star itself is found by name.
     if (!node && is_star(x)) node = trace(ColumnTarget{std::string("*")});
     if (node) {
-      lineage_leaf_references(**node, references);
-      references = dedupe_column_references(std::move(references));
+      references = state.lineage_readings.leaf_references(**node);
       if (state.recorded_spans)
-        if (auto confidence = lineage_span_confidence(**node, *state.recorded_spans))
+        if (auto confidence = state.lineage_readings.span_confidence(**node, *state.recorded_spans))
           for (ColumnReference& reference : references) reference.confidence = *confidence;
     }
     if (references.empty()) references = expression_column_references(x, scope);
