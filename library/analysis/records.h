@@ -100,6 +100,10 @@ struct ProjectionNullabilityContext {
   std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
   std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
   LineageReadings lineage_readings;
+  // Per query node, its output names and the SELECT its projections come from (null: none). Each
+  // level of a long set operation asks, and a positional one's are those of its left operand.
+  std::unordered_map<const ast::Expression*, std::vector<std::string>> output_names;
+  std::unordered_map<const ast::Expression*, const ast::Select*> projection_selects;
   optimizer::SetOperationTypeContext set_operation_types;
   // Per entry, filled at its first unqualified column: each normalized output name of its
   // sources -> the one entry of the scope's source map that has it, null when several do; none
