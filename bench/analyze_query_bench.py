@@ -1,11 +1,13 @@
 """analyze_query of each TPC-H query with the TPC-H schema from Python, beside parsing it in the
-same run (target: at most 6x the parse), a statement of many joins and one of chained CTEs
-(each CTE reading the one before), analysed at three sizes (the time should grow with the
-statement's size, not faster), and the chain again with a filter in each CTE.
+same run (target: at most 6x the parse), a statement of many joins, one of chained CTEs (each
+CTE reading the one before), the chain again with a filter in each CTE, and a UNION of many
+branches, analysed at three sizes (the time should grow with the statement's size, not
+faster); then the lineage of the last chained CTE's column at three lengths.
 
     PYTHONPATH=<build>/binding:tests/python python3 bench/analyze_query_bench.py [rounds]
 
-Prints microseconds per query and the ratio to parse; then milliseconds per join and per CTE statement.
+Prints microseconds per query and the ratio to parse; then milliseconds per join, per CTE and
+per branch.
 """
 import glob
 import os
@@ -46,6 +48,25 @@ def chained_ctes(n, where=""):
     return "WITH " + ", ".join(ctes) + f" SELECT a FROM c{n - 1}"
 
 
+def filtered_chain(n):
+    ctes = ["c0 AS (SELECT 1 AS a, 2 AS b)"] + [f"c{i} AS (SELECT a, b FROM c{i - 1} WHERE a > {i})"
+                                                 for i in range(1, n)]
+    return "WITH " + ", ".join(ctes) + f" SELECT a, b FROM c{n - 1}"
+
+
+def union_branches(n):
+    return " UNION ".join(f"SELECT a, b FROM t WHERE a > {i}" for i in range(n))
+
+
+def print_sizes(label, unit, sizes, make, analyse):
+    print(f"{label:>6} {'analyze ms':>10} {'ms/' + unit:>9}")
+    for n in sizes:
+        sql = make(n)
+        ms = best_us(1, lambda: analyse(sql)) / 1000
+        print(f"{n:6d} {ms:10.1f} {ms / n:9.4f}")
+    print()
+
+
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
     options = {"schema": TPCH_SCHEMA, "dialect": "spark"}
@@ -59,24 +80,18 @@ def main():
         print(f"{name:8} {parse:9.1f} {analyze:10.1f} {analyze / parse:6.2f}")
     print(f"{'max':8} {'':9} {'':10} {max(ratios):6.2f}")
     print()
-    print(f"{'joins':>6} {'analyze ms':>10} {'ms/join':>8}")
-    for n in (500, 1000, 2000):
-        sql = joins(n)
-        ms = best_us(1, lambda: m.analyze_query(sql, complexity_guard=NO_LIMITS)) / 1000
-        print(f"{n:6d} {ms:10.1f} {ms / n:8.4f}")
-    print()
-    print(f"{'ctes':>6} {'analyze ms':>10} {'ms/cte':>8}")
-    for n in (1000, 2000, 5000):
-        sql = chained_ctes(n)
-        ms = best_us(1, lambda: m.analyze_query(sql)) / 1000
-        print(f"{n:6d} {ms:10.1f} {ms / n:8.4f}")
-    print()
+    print_sizes("joins", "join", (500, 1000, 2000), joins, lambda sql: m.analyze_query(sql, complexity_guard=NO_LIMITS))
+    print_sizes("ctes", "cte", (1000, 2000, 5000), chained_ctes, m.analyze_query)
     # Each CTE filters the one before: a column use per CTE, traced through the chain.
-    print(f"{'ctes':>6} {'analyze ms':>10} {'ms/cte':>8}  (WHERE a > 0 in each)")
-    for n in (250, 500, 1000):
-        sql = chained_ctes(n, " WHERE a > 0")
-        ms = best_us(1, lambda: m.analyze_query(sql)) / 1000
-        print(f"{n:6d} {ms:10.1f} {ms / n:8.4f}")
+    print("WHERE a > 0 in each CTE:")
+    print_sizes("ctes", "cte", (1000, 2000, 5000), lambda n: chained_ctes(n, " WHERE a > 0"), m.analyze_query)
+    print("c_k AS (SELECT a, b FROM c_k-1 WHERE a > k):")
+    print_sizes("ctes", "cte", (1000, 2000, 5000), filtered_chain, m.analyze_query)
+    print("SELECT a, b FROM t WHERE a > k UNION ...:")
+    print_sizes("union", "branch", (1000, 2000, 4000), union_branches,
+                lambda sql: m.analyze_query(sql, complexity_guard=NO_LIMITS))
+    print("lineage_at of the chain's last column (c_k AS (SELECT a, b FROM c_k-1 WHERE a > k)):")
+    print_sizes("ctes", "cte", (1000, 2000, 5000), filtered_chain, lambda sql: m.lineage_at(0, sql))
 
 
 if __name__ == "__main__":

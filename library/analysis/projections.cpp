@@ -111,7 +111,30 @@ OutputProjection aligned_projection(const ast::Expression& node, const semantic:
   return {};
 }
 
-std::vector<ProjectionEntry> projection_entries(const ast::Expression& q, DialectType dialect) {
+// The SELECT under subqueries and left operands of set operations, kept for every node on the way.
+const ast::Select* projection_select(ProjectionNullabilityContext& state, const ast::Expression& q) {
+  std::vector<const ast::Expression*> path;
+  const ast::Select* select = nullptr;
+  for (const ast::Expression* at = &q; at;) {
+    if (auto known = state.projection_selects.find(at); known != state.projection_selects.end()) {
+      select = known->second;
+      break;
+    }
+    if (at->kind() == K::Select) {
+      select = &at->as<ast::Select>();
+      break;
+    }
+    path.push_back(at);
+    at = at->kind() == K::Subquery ? at->as<ast::Subquery>().this_.get()
+         : is_set_operation(*at)   ? left_operand(*at)
+                                   : nullptr;
+  }
+  for (const ast::Expression* node : path) state.projection_selects.emplace(node, select);
+  return select;
+}
+
+std::vector<ProjectionEntry> projection_entries(const ast::Expression& q, DialectType dialect,
+                                                ProjectionNullabilityContext& state) {
   std::vector<ProjectionEntry> entries;
   semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(q, dialect);
   if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
@@ -123,15 +146,9 @@ std::vector<ProjectionEntry> projection_entries(const ast::Expression& q, Dialec
     }
     return entries;
   }
-  const ast::Expression* at = &q;
-  while (at->kind() != K::Select) {
-    const ast::Expression* inner = at->kind() == K::Subquery ? at->as<ast::Subquery>().this_.get()
-                                   : is_set_operation(*at)   ? left_operand(*at)
-                                                             : nullptr;
-    if (!inner) return entries;
-    at = inner;
-  }
-  const auto& projections = at->as<ast::Select>().expressions;
+  const ast::Select* select = projection_select(state, q);
+  if (!select) return entries;
+  const auto& projections = select->expressions;
   entries.reserve(projections.size());
   for (std::size_t position = 0; position < projections.size(); ++position)
     if (projections[position]) entries.push_back({projections[position].get(), position, false});
@@ -231,10 +248,9 @@ struct ProjectionRun {
     // Past an unexpanded star output positions are not known; the star itself is found by name.
     if (!node && is_star(x)) node = trace(ColumnTarget{std::string("*")});
     if (node) {
-      lineage_leaf_references(**node, references);
-      references = dedupe_column_references(std::move(references));
+      references = state.lineage_readings.leaf_references(**node);
       if (state.recorded_spans)
-        if (auto confidence = lineage_span_confidence(**node, *state.recorded_spans))
+        if (auto confidence = state.lineage_readings.span_confidence(**node, *state.recorded_spans))
           for (ColumnReference& reference : references) reference.confidence = *confidence;
     }
     if (references.empty()) references = expression_column_references(x, scope);
@@ -339,11 +355,28 @@ OutputProjection find_output_projection(const ast::Expression& node, std::size_t
   }
 }
 
+const std::vector<std::string>& query_output_names(ProjectionNullabilityContext& state, const ast::Expression& query,
+                                                   DialectType dialect) {
+  std::vector<const ast::Expression*> path;
+  const ast::Expression* at = &query;
+  for (; !state.output_names.contains(at) && is_set_operation(*at); at = left_operand(*at)) {
+    const bool positional = std::holds_alternative<semantic::PositionalAlignment>(
+        semantic::set_operation_name_alignment(*at, dialect));
+    if (!positional || !left_operand(*at)) break;
+    path.push_back(at);
+  }
+  auto found = state.output_names.find(at);
+  if (found == state.output_names.end())
+    found = state.output_names.emplace(at, semantic::output_column_names(*at, dialect)).first;
+  for (const ast::Expression* node : path) state.output_names.emplace(node, found->second);
+  return state.output_names.at(&query);
+}
+
 std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query, const semantic::Scope& scope,
                                                     DialectType dialect, ProjectionNullabilityContext& state) {
   const ast::Expression& q = without_query_wrappers(query);
-  const std::vector<ProjectionEntry> entries = projection_entries(q, dialect);
-  const std::vector<std::string> names = semantic::output_column_names(query, dialect);
+  const std::vector<ProjectionEntry> entries = projection_entries(q, dialect, state);
+  const std::vector<std::string>& names = query_output_names(state, query, dialect);
   const std::vector<optimizer::OutputColumnType>* column_types = nullptr;
   if (is_set_operation(q)) {
     state.set_operation_types.dialect = dialect;

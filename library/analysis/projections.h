@@ -39,6 +39,11 @@ struct ProjectionAnalysis {
   std::vector<ColumnReference> upstream;
 };
 
+// semantic::output_column_names of a query, kept in the state: a positional set operation's are
+// its left operand's, so each level of a long one takes those of the level below.
+const std::vector<std::string>& query_output_names(ProjectionNullabilityContext& state, const ast::Expression& query,
+                                                   DialectType dialect);
+
 // One projection per output position of `query`, in order. `scope` is the query's scope in the
 // tree the state's arena was registered from. Never fails.
 std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query, const semantic::Scope& scope,

@@ -70,6 +70,24 @@ struct AnalysisScopeEntry {
   std::unordered_set<std::string> null_supplying;                      // normalized source names
 };
 
+// What the projections read through lineage nodes, worked out once per node from the nodes
+// below it: the deduplicated references of its leaves, and how sure its recorded spans make
+// them. The projections of each level of a long set operation read all the steps below that
+// level, which walking again for every level would make quadratic.
+class LineageReadings {
+ public:
+  // The first of each group of equal references of the leaves, in depth-first order.
+  const std::vector<ColumnReference>& leaf_references(const lineage::LineageNode& node);
+  // Ambiguous when any span under the node was recorded ambiguous, else unknown when any was
+  // recorded, else none; `spans` is the same on every call.
+  std::optional<ReferenceConfidence> span_confidence(const lineage::LineageNode& node, const SpanConfidenceMap& spans);
+
+ private:
+  std::vector<std::vector<ColumnReference>> lists_{{}};  // the first one empty
+  std::unordered_map<const lineage::LineageNode*, std::size_t> list_of_;
+  std::unordered_map<const lineage::LineageNode*, std::optional<ReferenceConfidence>> confidence_;
+};
+
 // The projection state of one call.
 struct ProjectionNullabilityContext {
   std::vector<AnalysisScopeEntry> entries;
@@ -81,12 +99,17 @@ struct ProjectionNullabilityContext {
   DialectType dialect = DialectType::Generic;
   std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
   std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
+  LineageReadings lineage_readings;
+  // Per query node, its output names and the SELECT its projections come from (null: none). Each
+  // level of a long set operation asks, and a positional one's are those of its left operand.
+  std::unordered_map<const ast::Expression*, std::vector<std::string>> output_names;
+  std::unordered_map<const ast::Expression*, const ast::Select*> projection_selects;
   optimizer::SetOperationTypeContext set_operation_types;
   // Per entry, filled at its first unqualified column: each normalized output name of its
   // sources -> the one entry of the scope's source map that has it, null when several do; none
   // when the names of a source cannot be told. One pass over the sources serves every column.
-  std::unordered_map<std::size_t,
-                     std::optional<std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>>>
+  std::unordered_map<
+      std::size_t, std::optional<std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>>>
       unqualified_sources;
   // Per source of an entry that a derived table or CTE stands behind: the names it outputs,
   // filled at the first column read through it.

@@ -117,7 +117,8 @@ struct QueryLevel {
 // The scope of a query written directly inside `scope` (a subquery, derived table, CTE body or
 // set-operation branch), found by its node; null when the scope tree has none for it.
 const semantic::Scope* nested_scope(const semantic::Scope& scope, const ast::Expression& query) {
-  for (const auto* list : {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
+  for (const auto* list :
+       {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
     for (const semantic::Scope& child : *list)
       if (child.expression && semantic::scope_query_node(*child.expression) == &query) return &child;
   return nullptr;
@@ -212,6 +213,69 @@ std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReferenc
     if (!seen.insert(kept.size() - 1).second) kept.pop_back();
   }
   return kept;
+}
+
+namespace {
+
+// Post-order over the nodes below `root` that `known` does not hold yet, each child before its
+// parent; iterative, as lineage trees may be as deep as the query's nesting. A node is marked
+// known when first met, so a step reached again (or a cycle) is not walked twice.
+template <class Known, class Make>
+void after_children(const LineageNode& root, Known&& known, Make&& make) {
+  if (!known(root)) return;
+  std::vector<std::pair<const LineageNode*, std::size_t>> stack{{&root, 0}};
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next < node->downstream.size()) {
+      const LineageNode* child = node->downstream[next++];
+      if (child && known(*child)) stack.emplace_back(child, 0);
+      continue;
+    }
+    make(*node);
+    stack.pop_back();
+  }
+}
+
+}  // namespace
+
+const std::vector<ColumnReference>& LineageReadings::leaf_references(const LineageNode& node) {
+  auto first_met = [&](const LineageNode& n) { return list_of_.try_emplace(&n, 0).second; };
+  after_children(node, first_met, [&](const LineageNode& n) {
+    std::size_t& list = list_of_[&n];
+    if (n.downstream.empty()) {
+      if (!n.expression || (n.expression->kind() != K::Star && n.expression->kind() != K::Column)) return;
+      write_leaf_reference(n, lists_.emplace_back(1).back());
+      list = lists_.size() - 1;
+      return;
+    }
+    std::vector<std::size_t> lists;
+    for (const LineageNode* child : n.downstream)
+      if (child)
+        if (std::size_t at = list_of_.at(child)) lists.push_back(at);
+    // A step over one list reads just that list.
+    if (lists.size() == 1) list = lists.front();
+    if (lists.size() <= 1) return;
+    std::vector<ColumnReference> joined;
+    for (std::size_t at : lists) joined.insert(joined.end(), lists_[at].begin(), lists_[at].end());
+    lists_.push_back(dedupe_column_references(std::move(joined)));
+    list = lists_.size() - 1;
+  });
+  return lists_[list_of_.at(&node)];
+}
+
+std::optional<ReferenceConfidence> LineageReadings::span_confidence(const LineageNode& node,
+                                                                    const SpanConfidenceMap& spans) {
+  if (spans.empty()) return std::nullopt;
+  auto first_met = [&](const LineageNode& n) { return confidence_.try_emplace(&n).second; };
+  after_children(node, first_met, [&](const LineageNode& n) {
+    SpanConfidence found;
+    if (n.expression) add_expression_hits(*n.expression, spans, found);
+    for (const LineageNode* child : n.downstream)
+      if (child)
+        if (const SpanConfidence& below = confidence_.at(child)) combine(found, *below);
+    confidence_[&n] = found;
+  });
+  return confidence_.at(&node);
 }
 
 SpanConfidence expression_span_confidence(const ast::Expression& expression, const SpanConfidenceMap& spans) {

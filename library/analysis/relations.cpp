@@ -300,7 +300,7 @@ void collect_set_operations(const ast::Expression& query, const semantic::Scope&
     fact.kind = node->kind() == K::Union ? "union" : node->kind() == K::Intersect ? "intersect" : "except";
     fact.all = op.all;
     fact.distinct = op.distinct;
-    fact.output_columns = semantic::output_column_names(*node, dialect);
+    fact.output_columns = query_output_names(state, *node, dialect);
     const BranchRole right_role = node->kind() == K::Union ? BranchRole::Value : BranchRole::Filter;
     fact.branches.push_back({0, BranchRole::Value, projections(op.left, left_scope)});
     fact.branches.push_back({1, right_role, projections(op.right, right_scope)});

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,7 +29,7 @@ inline constexpr std::uint32_t kMaxLineageDepth = 64;
 inline constexpr std::size_t kMaxLineageSteps = 1000000;
 
 using ScopeIndex = std::uint32_t;
-using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes; 0 is the empty list
+using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes; 0 is the start's
 
 struct ScopeEntry {
   semantic::Scope scope;  // its child lists moved out into the index lists below
@@ -56,10 +57,38 @@ struct SelectOutputs {
   bool has_wildcard = false;
 };
 
+// The CTE scopes handed down by enclosing queries, by CTE node: the first scope listed for each.
+using CteScopesByNode = std::unordered_map<const ast::Cte*, ScopeIndex>;
+
+// The CTE scopes a trace starts out seeing: `listed`, in order, then the scope of each CTE
+// that `names` finds among `inherited` (unless a listed scope holds the same node). Each name
+// finds one CTE, so these need no order.
+struct StartCtes {
+  std::vector<ScopeIndex> listed;
+  const semantic::CteSources* names = nullptr;
+  const CteScopesByNode* inherited = nullptr;
+  bool operator==(const StartCtes&) const = default;
+};
+
+// One part of a list of visible CTE scopes: the CTEs of a scope, or the start's listed or named
+// ones, less the scopes of the part that steps into them left out (sorted). A step puts a part
+// before those it saw instead of copying them, so that a step costs no more in a long WITH list.
+struct VisiblePart {
+  enum class Kind : std::uint8_t { Owned, Listed, Named };
+  Kind kind = Kind::Listed;
+  ScopeIndex owner = 0;  // whose CTEs an owned part holds
+  std::vector<ScopeIndex> left_out;
+  bool operator==(const VisiblePart&) const = default;
+};
+using VisibleParts = std::vector<VisiblePart>;  // nearest first
+
+struct VisiblePartsHash {
+  std::size_t operator()(const VisibleParts& parts) const noexcept;
+};
+
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
   bool sources_omitted = false;
-  std::vector<ScopeIndex> visible_ctes;  // filled by build_lineage_context
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
 
@@ -70,21 +99,60 @@ struct LineageContext {
   std::size_t steps = 0;
   bool over_budget = false;
 
-  std::vector<std::vector<ScopeIndex>> visible_lists{{}};
-  std::map<std::vector<ScopeIndex>, VisibleId> visible_ids{{{}, 0}};
-  std::unordered_map<std::uint64_t, VisibleId> child_visible;  // (scope, visible) -> the scope's children's
   std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
   std::unordered_map<const ast::Select*, SelectOutputs> select_outputs;
+  // The scopes by node, in arena order, for find_scope_index; made at its first call.
+  std::unordered_map<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
 
   LineageNode& new_node();
   // Counts one step; false once the budget is spent.
   bool take_step();
   const ast::Expression* keep(ast::ExprPtr expression);
-  VisibleId intern_visible(std::vector<ScopeIndex> list);
   const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
+
+  // What traces start out seeing from now on.
+  void set_start(StartCtes start);
+  const StartCtes& start() const noexcept { return start_; }
+  // The visible list of a trace's first step.
+  VisibleId start_visible();
+  // The first visible CTE scope that defines `name`, if any.
+  std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name);
+  // What the steps into a scope see: its CTEs, then those visible to it, without the scope.
+  VisibleId visible_below(ScopeIndex scope, VisibleId visible);
+
+ private:
+  // By name: the CTE scopes of a list, in order; made on the first look-up in a long list.
+  struct ListNames {
+    TextMap<std::vector<ScopeIndex>> by_name;
+    bool made = false;
+  };
+  const std::vector<ScopeIndex>& part_list(const VisiblePart& part) const;
+  ListNames& part_names(const VisiblePart& part);
+  // The scopes of the list that may define `name`: a short list whole, else those indexed under it.
+  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name);
+  // The first scope of the list that defines `name` and is not left out.
+  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name,
+                                          const std::vector<ScopeIndex>& left_out);
+  bool list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope);
+  std::optional<ScopeIndex> named_scope(std::string_view name);
+  std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
+  bool part_holds(const VisiblePart& part, ScopeIndex scope);
+  VisibleId intern_visible(VisibleParts parts);
+
+  StartCtes start_;
+  ListNames start_names_;
+  std::unordered_map<ScopeIndex, ListNames> owned_names_;
+  // The visible lists met so far, the start's first; they name the start's parts, so a new
+  // start drops them.
+  std::vector<VisibleParts> visible_lists_;
+  std::unordered_map<VisibleParts, VisibleId, VisiblePartsHash> visible_ids_;
+  std::unordered_map<std::uint64_t, VisibleId> below_;  // (scope, visible) -> visible_below
 };
+
+// Whether the scope is the CTE of exactly that name.
+bool defines_cte(const ScopeEntry& entry, std::string_view name);
 
 // An empty context; analysis contexts omit node sources.
 std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_omitted);
@@ -96,7 +164,7 @@ ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target);
 // The arena entry made from a scope of the tree the arena was flattened from (its copy stands
 // for the same node), if any.
-std::optional<ScopeIndex> find_scope_index(const LineageContext& context, const semantic::Scope& scope);
+std::optional<ScopeIndex> find_scope_index(LineageContext& context, const semantic::Scope& scope);
 
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {
@@ -185,7 +253,7 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
                             std::string_view column, std::string_view reference_name);
 void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view column,
                               std::string_view reference_name);
-std::optional<ScopeIndex> find_source_scope(const LineageContext& context, TracePoint at, std::string_view name);
+std::optional<ScopeIndex> find_source_scope(LineageContext& context, TracePoint at, std::string_view name);
 std::vector<std::string> list_scope_source_names(const ScopeEntry& entry);
 // The scope derived from a source item (a query in FROM, an aliased query), if any.
 std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,

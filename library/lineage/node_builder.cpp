@@ -35,21 +35,6 @@ std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names)
   return key;
 }
 
-// This scope's CTEs, then those visible from outside, without the scope itself: a CTE does
-// not see itself again below its own step.
-VisibleId child_visible(LineageContext& context, TracePoint at) {
-  const std::uint64_t key = (std::uint64_t{at.scope} << 32) | at.visible;
-  if (auto it = context.child_visible.find(key); it != context.child_visible.end()) return it->second;
-  const ScopeEntry& entry = context.entry(at.scope);
-  std::vector<ScopeIndex> list = entry.ctes;
-  const std::vector<ScopeIndex>& outer = context.visible_lists[at.visible];
-  list.insert(list.end(), outer.begin(), outer.end());
-  std::erase(list, at.scope);
-  const VisibleId id = context.intern_visible(std::move(list));
-  context.child_visible.emplace(key, id);
-  return id;
-}
-
 // A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))
 // becomes the ordinal of the first listed name equal to it.
 std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std::string_view name, DialectType dialect) {
@@ -189,7 +174,7 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
                                                           ") — possible circular CTE reference for scope '" +
                                                           std::string(names.scope_name) + "'")));
   const ScopeEntry& entry = context.entry(at.scope);
-  const TracePoint inner{at.scope, child_visible(context, at), at.depth};
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   ColumnTarget target = requested;
   if (const auto* name = std::get_if<std::string>(&requested.value))
     if (auto ordinal = listed_column_ordinal(entry, *name, context.dialect)) target = ColumnTarget{*ordinal};

@@ -13,10 +13,6 @@ namespace {
 using K = ast::Kind;
 using semantic::ScopeSource;
 
-bool defines_cte(const ScopeEntry& entry, std::string_view name) {
-  return entry.scope.cte && entry.scope.cte->alias.name == name;
-}
-
 std::optional<std::string> lineage_source_name(const ast::Expression* item) {
   item = skip_parens(item);
   if (!item) return std::nullopt;
@@ -161,10 +157,8 @@ void trace_named_source(LineageContext& context, LineageNode& parent, TracePoint
   parent.downstream.push_back(&node);
 }
 
-bool cte_visible(const LineageContext& context, TracePoint at, std::string_view name) {
-  const auto& visible = context.visible_lists[at.visible];
-  return context.entry(at.scope).scope.cte_sources.find(name) ||
-         std::any_of(visible.begin(), visible.end(), [&](ScopeIndex s) { return defines_cte(context.entry(s), name); });
+bool cte_visible(LineageContext& context, TracePoint at, std::string_view name) {
+  return context.entry(at.scope).scope.cte_sources.find(name) || context.find_visible_cte(at.visible, name);
 }
 
 }  // namespace
@@ -191,12 +185,11 @@ std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const 
   return std::nullopt;
 }
 
-std::optional<ScopeIndex> find_source_scope(const LineageContext& context, TracePoint at, std::string_view name) {
+std::optional<ScopeIndex> find_source_scope(LineageContext& context, TracePoint at, std::string_view name) {
   const ScopeEntry& entry = context.entry(at.scope);
   for (ScopeIndex scope : entry.ctes)
     if (defines_cte(context.entry(scope), name)) return scope;
-  for (ScopeIndex scope : context.visible_lists[at.visible])
-    if (defines_cte(context.entry(scope), name)) return scope;
+  if (auto scope = context.find_visible_cte(at.visible, name)) return scope;
   const ScopeSource* source = entry.scope.sources.find(name);
   if (!source || !source->is_scope) return std::nullopt;
   return derived_scope_of(context, entry, source->expression);

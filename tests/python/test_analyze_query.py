@@ -471,6 +471,55 @@ def test_set_operation_types_come_from_both_branches(m):
     assert projection["name"] == "a"
 
 
+def test_each_level_of_a_long_union_reads_the_branches_below_it(m):
+    # Branch 20 reads two tables, whose unqualified column is unknown without a schema: the left
+    # branch of every level holding it is unknown, those below stay resolved. References come
+    # in the order the branches give them, each once.
+    tables = ["t3", "t1", "t3", "t0", "t2", "t1", "t4", "t0"] * 4
+    branches = [f"SELECT a FROM {t}" if i != 20 else "SELECT a FROM t5, t6" for i, t in enumerate(tables)]
+    result = m.analyze_query(" UNION ".join(branches))
+    operations = result["setOperations"]
+    assert len(operations) == len(branches) - 1
+
+    def expected(count):
+        seen = []
+        for i in range(count):
+            read = (None, "a") if i == 20 else (tables[i], "a")
+            if read not in seen:
+                seen.append(read)
+        confidence = "unknown" if count > 20 else "resolved"
+        return [(table, column, confidence) for table, column in seen]
+
+    def read(projections):
+        (projection,) = projections
+        return [(r["table"], r["column"], r["confidence"]) for r in projection["upstream"]]
+
+    for level, operation in enumerate(operations):
+        left, right = operation["branches"]
+        held = len(branches) - 1 - level
+        assert read(left["projections"]) == expected(held), level
+        assert read(right["projections"]) == ([(None, "a", "unknown")] if held == 20 else [(tables[held], "a", "resolved")])
+    assert read(result["projections"]) == expected(len(branches))
+
+
+def test_column_uses_read_the_ctes_of_enclosing_queries(m):
+    # The branches of a derived table read a CTE of its own WITH and, through a CTE of the
+    # statement's, the one before it there; also with many more CTEs in the statement's list.
+    for more in ["", "".join(f", f{i} AS (SELECT {i} AS a)" for i in range(10))]:
+        sql = (f"WITH x AS (SELECT a FROM t1 WHERE a > 0){more}, y AS (SELECT a FROM x WHERE a > 1) "
+               "SELECT a FROM (WITH z AS (SELECT a FROM t2 WHERE a > 5) "
+               "SELECT a FROM y WHERE a > 2 UNION SELECT a FROM z WHERE a > 3) AS d WHERE a > 4")
+        got = [(u["scopePath"], u["expressionSql"], [(r["table"], r["sourceKind"]) for r in u["references"]])
+               for u in m.analyze_query(sql)["columnUses"]]
+        y = "root.ctes[11]" if more else "root.ctes[1]"
+        assert got == [("root", "a > 4", [("t1", "table"), ("t2", "table")]),
+                       ("root.ctes[0]", "a > 0", [("t1", "table")]),
+                       (y, "a > 1", [("t1", "table")]),
+                       ("root.derived[0].ctes[0]", "a > 5", [("t2", "table")]),
+                       ("root.derived[0].branches[0]", "a > 2", [("t1", "table")]),
+                       ("root.derived[0].branches[1]", "a > 3", [("t2", "table")])], more
+
+
 def test_name_aligned_set_operation_pads_with_null(m):
     sql = "SELECT a, b FROM t UNION ALL BY NAME SELECT a FROM u"
     got = [(p["index"], p["name"], p["nullability"])

@@ -347,6 +347,43 @@ def test_chained_ctes_give_a_shared_tree_of_linear_size(m):
     assert m.source_tables("a", sql) == ["t"]
 
 
+# Which CTE a name finds: the nearest WITH list's first, a CTE's own body reads the outer CTE of
+# its name, and a list's later CTEs read its earlier ones. Each case again with ten more CTEs in
+# the outer list, past the few that are scanned rather than found by name.
+MORE_CTES = "".join(f", f{i} AS (SELECT {i} AS a)" for i in range(10))
+CTE_NAMES = [
+    # (sql with {more} where the further CTEs go, expected shape)
+    ("WITH x AS (SELECT a FROM t1){more} "
+     "SELECT d.a FROM (WITH x AS (SELECT a FROM t2) SELECT e.a FROM (SELECT a FROM x) AS e) AS d",
+     ("a", "root", (("a", "derived_table", (("a", "derived_table", (("a", "cte", (("t2.a", "table", ()),)),)),)),))),
+    ("WITH x AS (SELECT a FROM t1){more}, y AS (WITH x AS (SELECT a FROM x) SELECT a FROM x) SELECT a FROM y",
+     ("a", "root", (("a", "cte", (("a", "cte", (("a", "cte", (("t1.a", "table", ()),)),)),)),))),
+    ("WITH x AS (SELECT a FROM t1){more}, y AS (SELECT a FROM x), z AS (SELECT a FROM y) SELECT a FROM z",
+     ("a", "root", (("a", "cte", (("a", "cte", (("a", "cte", (("t1.a", "table", ()),)),)),)),))),
+    ("WITH x AS (SELECT a FROM t1){more} SELECT (SELECT MAX(a) FROM x) AS a FROM (SELECT 1 AS b) AS d",
+     ("a", "root", (("?", "root", (("a", "cte", (("t1.a", "table", ()),)),)),))),
+]
+
+
+@pytest.mark.parametrize("more", ["", MORE_CTES], ids=["few", "many"])
+@pytest.mark.parametrize("sql, expected", CTE_NAMES)
+def test_a_cte_name_finds_the_nearest_definition(m, sql, more, expected):
+    assert shape(m.lineage("a", sql.format(more=more))) == expected
+
+
+def test_a_long_chain_of_ctes_is_traced_to_the_depth_limit(m):
+    # Each step of 3,000 CTEs sees all those before it; the trace stops at its depth limit in a
+    # CTE of the chain, the last step its column.
+    ctes = ["c0 AS (SELECT a FROM t)"] + [f"c{k} AS (SELECT a FROM c{k - 1} WHERE a > {k})" for k in range(1, 3000)]
+    tree = m.lineage("a", "WITH " + ", ".join(ctes) + " SELECT a FROM c2999")
+    steps = []
+    while tree["downstream"]:
+        (tree,) = tree["downstream"]
+        steps.append((tree["source_kind"], tree["source_name"]))
+    assert steps == [("cte", f"c{k}") for k in range(2999, 2999 - len(steps), -1)]
+    assert 60 < len(steps) < 70 and tree["name"] == f"{steps[-1][1]}.a"
+
+
 def test_lateral_aliases_that_each_read_the_one_before_twice_stay_linear(m):
     # 2^60 paths through the aliases; each alias is worked out once.
     aliases = ", ".join(f"x{k - 1} + x{k - 1} AS x{k}" for k in range(1, 61))

@@ -117,7 +117,7 @@ References scalar_subquery_references(QueryAnalysisContext& context, ScopeAnalys
   const lineage::ScopeEntry& root = lineage.entry(lineage.root);
   // Without a lineage scope for it (the two forms disagree) the subquery adds nothing.
   if (position >= root.subqueries.size()) return {};
-  const lineage::TracePoint at{root.subqueries[position], lineage.intern_visible(lineage.visible_ctes), 0};
+  const lineage::TracePoint at{root.subqueries[position], lineage.start_visible(), 0};
   auto node = lineage::build_lineage_node(lineage, ColumnTarget{std::uint64_t{0}}, at, {});
   if (!node || lineage.over_budget) return {};
   return lineage_node_references(context, **node, std::nullopt, false);

@@ -1,7 +1,6 @@
 #include "analysis/column_uses/scope_record.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
@@ -46,39 +45,27 @@ std::optional<lineage::ScopeIndex> SharedLineage::index_of(const semantic::Scope
   return found == indices_.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::vector<lineage::ScopeIndex> SharedLineage::visible_from(lineage::ScopeIndex root,
-                                                             const std::vector<lineage::ScopeIndex>& inherited) const {
+InheritedCtes SharedLineage::hand_down(const semantic::Scope& analysed, const InheritedCtes& inherited) {
+  InheritedCtes out;
+  out.serial = ++serials_;
+  for (const semantic::Scope& cte : analysed.cte_scopes)
+    if (auto index = index_of(cte)) out.scopes.push_back(*index);
+  out.scopes.insert(out.scopes.end(), inherited.scopes.begin(), inherited.scopes.end());
+  out.by_node.reserve(out.scopes.size());
+  for (lineage::ScopeIndex index : out.scopes)
+    if (const ast::Cte* cte = context_->entry(index).scope.cte) out.by_node.try_emplace(cte, index);
+  return out;
+}
+
+lineage::StartCtes SharedLineage::start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const {
   const lineage::ScopeEntry& entry = context_->entry(root);
-  std::vector<lineage::ScopeIndex> visible = entry.ctes;
-  const semantic::CteSources& names = entry.scope.cte_sources;
-  if (names.empty()) return visible;
-  // The inherited CTEs the scope names. All scopes here come from one tree, so a CTE is the
-  // same CTE only as the same node: a structural comparison would walk both bodies per pair.
-  struct Named {
-    const ast::Cte* cte;
-    std::size_t at;  // in `inherited`
-  };
-  std::vector<Named> named;
-  for (std::size_t at = 0; at < inherited.size(); ++at) {
-    const ast::Cte* cte = context_->entry(inherited[at]).scope.cte;
-    if (!cte) continue;
-    const semantic::ScopeSource* source = names.find(cte->alias.name);
-    if (source && source->cte == cte) named.push_back({cte, at});
+  lineage::StartCtes start{entry.ctes};
+  // All scopes here come from one tree, so a CTE is the same CTE only as the same node.
+  if (!entry.scope.cte_sources.empty() && !inherited.by_node.empty()) {
+    start.names = &entry.scope.cte_sources;
+    start.inherited = &inherited.by_node;
   }
-  // Each node once, at its first place, and none of the scope's own; sorted by node meanwhile.
-  std::vector<const ast::Cte*> own;
-  for (lineage::ScopeIndex index : visible) own.push_back(context_->entry(index).scope.cte);
-  std::sort(own.begin(), own.end());
-  std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.cte < b.cte; });
-  std::vector<std::size_t> kept;
-  for (std::size_t i = 0; i < named.size(); ++i)
-    if ((i == 0 || named[i - 1].cte != named[i].cte) && !std::binary_search(own.begin(), own.end(), named[i].cte))
-      kept.push_back(named[i].at);
-  // Their names differ (each is the one its name finds), so their order changes no lookup:
-  // the last inherited first, where a chain of CTEs each reading the one before looks.
-  std::sort(kept.begin(), kept.end(), std::greater<>());
-  for (std::size_t at : kept) visible.push_back(inherited[at]);
-  return visible;
+  return start;
 }
 
 std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage::ScopeIndex>& indices) const {
@@ -87,16 +74,17 @@ std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage:
   return out;
 }
 
-lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
-                                                   const std::vector<lineage::ScopeIndex>& visible) {
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
+                                                   const InheritedCtes& inherited) {
   lineage::LineageContext& context = *context_;
-  if (active_ == root && context.visible_ctes == visible) return context;
+  if (active_ == root && active_serial_ == inherited.serial && context.start() == start) return context;
+  active_serial_ = inherited.serial;
   if (active_) context.scopes[*active_].parent = active_parent_;
   active_parent_ = context.scopes[root].parent;
   context.scopes[root].parent.reset();
   active_ = root;
   context.root = root;
-  context.visible_ctes = visible;
+  context.set_start(start);
   // Steps built from another scope may have climbed above this one, which it does not see.
   context.built.clear();
   context.steps = 0;
@@ -106,16 +94,16 @@ lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
 
 lineage::LineageContext& ScopeLineage::context() {
   if (own_) return *own_;
-  if (!visible_) {
+  if (!start_) {
     root_ = shared_->index_of(*analysed_);
     // A written scope standing in for a qualified one (the two forms disagree) traces alone.
     if (!root_) {
-      own_ = lineage::build_lineage_context(*analysed_, shared_->scopes_at(*inherited_), dialect_);
+      own_ = lineage::build_lineage_context(*analysed_, shared_->scopes_at(inherited_->scopes), dialect_);
       return *own_;
     }
-    visible_ = shared_->visible_from(*root_, *inherited_);
+    start_ = shared_->start_of(*root_, *inherited_);
   }
-  return shared_->trace_from(*root_, *visible_);
+  return shared_->trace_from(*root_, *start_, *inherited_);
 }
 
 bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@
 
 namespace trelvane::analysis {
 
+// The CTE scopes the enclosing queries hand down to a scope, nearest first, and the first of
+// them for each CTE node.
+struct InheritedCtes {
+  std::vector<lineage::ScopeIndex> scopes;
+  lineage::CteScopesByNode by_node;
+  std::uint64_t serial = 0;  // tells the lists of one walk apart
+};
+
 // The lineage of the whole qualified tree, flattened once: each scope traces from its own
 // scope, which then sees no scope around it (correlated references are resolved through the
 // enclosing records instead). One arena for all scopes, where a context per scope would copy
@@ -35,14 +44,18 @@ class SharedLineage {
 
   // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
   std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
-  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names (in an
-  // order no lookup depends on).
-  std::vector<lineage::ScopeIndex> visible_from(lineage::ScopeIndex root,
-                                                const std::vector<lineage::ScopeIndex>& inherited) const;
+  // What a scope of the qualified tree hands down to its children: its CTE scopes, then those
+  // it inherited.
+  InheritedCtes hand_down(const semantic::Scope& analysed, const InheritedCtes& inherited);
+  // The CTE scopes a scope starts out seeing: its own, then those of the enclosing queries it
+  // names. `inherited` outlives the traces.
+  lineage::StartCtes start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const;
   // Copies of the scopes at the indices, for a context of its own.
   std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
-  // The arena, tracing from `root`; what was built from another root is dropped.
-  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const std::vector<lineage::ScopeIndex>& visible);
+  // The arena, tracing from `root` with what `inherited` hands down; what was built from
+  // another root or list is dropped.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
+                                      const InheritedCtes& inherited);
 
  private:
   std::unique_ptr<lineage::LineageContext> context_;
@@ -50,6 +63,8 @@ class SharedLineage {
   std::vector<const semantic::Scope*> scopes_;  // by index
   std::optional<lineage::ScopeIndex> active_;
   std::optional<lineage::ScopeIndex> active_parent_;
+  std::uint64_t active_serial_ = 0;
+  std::uint64_t serials_ = 0;
 };
 
 // Whether the schema lists a column of a table, each table resolved once for the statement.
@@ -73,18 +88,18 @@ class ScopeLineage {
  public:
   // `analysed` and `inherited` (the CTE scopes the enclosing queries hand down, nearest
   // first) outlive the record.
-  ScopeLineage(SharedLineage& shared, const semantic::Scope& analysed,
-               const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect)
+  ScopeLineage(SharedLineage& shared, const semantic::Scope& analysed, const InheritedCtes& inherited,
+               DialectType dialect)
       : shared_(&shared), analysed_(&analysed), inherited_(&inherited), dialect_(dialect) {}
   lineage::LineageContext& context();
 
  private:
   SharedLineage* shared_;
   const semantic::Scope* analysed_;
-  const std::vector<lineage::ScopeIndex>* inherited_;
+  const InheritedCtes* inherited_;
   DialectType dialect_;
   std::optional<lineage::ScopeIndex> root_;
-  std::optional<std::vector<lineage::ScopeIndex>> visible_;
+  std::optional<lineage::StartCtes> start_;
   std::unique_ptr<lineage::LineageContext> own_;
 };
 

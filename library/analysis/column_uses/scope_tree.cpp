@@ -59,7 +59,7 @@ struct TreeWalk {
 
 void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
                         std::string path, const EnclosingRecords* enclosing,
-                        const std::vector<lineage::ScopeIndex>& inherited, bool set_operation_filter) {
+                        const InheritedCtes& inherited, bool set_operation_filter) {
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
   ScopeAnalysisRecord record(context, tree.generator, written, tree.written.level(written), std::move(path),
@@ -72,10 +72,7 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
   if (!has_child_scopes(written)) return;
 
   // The children see this scope's CTEs before those it inherited.
-  std::vector<lineage::ScopeIndex> child_inherited;
-  for (const semantic::Scope& cte : analysed.cte_scopes)
-    if (auto index = tree.lineage.index_of(cte)) child_inherited.push_back(*index);
-  child_inherited.insert(child_inherited.end(), inherited.begin(), inherited.end());
+  const InheritedCtes child_inherited = tree.lineage.hand_down(analysed, inherited);
   const EnclosingRecords with_this{&record, enclosing};
   const bool filters_right = node && (node->kind() == K::Intersect || node->kind() == K::Except);
   for (const ChildList& list : kChildLists) {
@@ -107,7 +104,8 @@ void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, 
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
   const Dialect generator = builtin_dialect(context.dialect);
   const TreeWalk tree{context, written, lineage, schema_columns, generator};
-  analyze_scope_tree(tree, written.root(), analysed, "root", nullptr, {}, false);
+  const InheritedCtes none;
+  analyze_scope_tree(tree, written.root(), analysed, "root", nullptr, none, false);
 }
 
 }  // namespace trelvane::analysis
