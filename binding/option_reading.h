@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "schema_reader.h"
-#include "semantic/schema_index.h"
 
 namespace trelvane::py {
 

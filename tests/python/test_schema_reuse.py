@@ -18,13 +18,18 @@ def star_columns(m, schema):
     return [c["name"] for c in m.output_columns_with_schema("SELECT * FROM t", schema)["columns"]]
 
 
+def analyzed_fields(m, schema):
+    return [(p["name"], p["typeHint"]) for p in m.analyze_query("SELECT * FROM t", {"schema": schema})["projections"]]
+
+
 def names_only(fields):
     # star expansion knows no types: only the names are compared
     return fields and [name for name, _ in fields]
 
 
-@pytest.mark.parametrize("observe, expect", [(facet_fields, lambda fields: fields), (star_columns, names_only)],
-                         ids=["openlineage", "lineage"])
+@pytest.mark.parametrize("observe, expect", [(facet_fields, lambda fields: fields), (star_columns, names_only),
+                                             (analyzed_fields, lambda fields: fields)],
+                         ids=["openlineage", "lineage", "analyze_query"])
 def test_each_change_in_place_is_read(m, observe, expect):
     a = {"name": "a", "type": "INT"}
     table = {"name": "t", "columns": [a, {"name": "b"}]}
