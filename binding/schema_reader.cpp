@@ -279,7 +279,7 @@ class SchemaReadCache {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const WalkStep* next = it->steps.data();
       const WalkStep* end = next + it->steps.size();
-      if (next->object != object || !same_walk(object, next, end) || next != end) continue;
+      if (next->object != object || !same_item(object, next, end) || next != end) continue;
       std::rotate(entries_.begin(), it, it + 1);
       return entries_.front().schema;
     }
@@ -341,7 +341,6 @@ class SchemaReadCache {
   // tree, so this recurses no deeper than it did.
   static bool same_walk(PyObject* object, const WalkStep*& next, const WalkStep* end) {
     const Py_ssize_t size = (next++)->size;
-    if (size < 0) return true;
     if (PyDict_CheckExact(object)) {
       if (PyDict_GET_SIZE(object) != size) return false;
       PyObject *key = nullptr, *value = nullptr;
@@ -349,15 +348,23 @@ class SchemaReadCache {
       while (PyDict_Next(object, &pos, &key, &value)) {
         if (end - next < 2 || next->object != key || next[1].object != value) return false;
         ++next;
-        if (!same_walk(value, next, end)) return false;
+        if (!same_item(value, next, end)) return false;
       }
       return true;
     }
     if (PyList_GET_SIZE(object) != size) return false;
     for (Py_ssize_t i = 0; i < size; ++i) {
       PyObject* item = PyList_GET_ITEM(object, i);
-      if (next == end || next->object != item || !same_walk(item, next, end)) return false;
+      if (next == end || next->object != item || !same_item(item, next, end)) return false;
     }
+    return true;
+  }
+
+  // same_walk for an object whose identity was compared: most are plain values, passed here
+  // rather than in a call of their own.
+  static bool same_item(PyObject* object, const WalkStep*& next, const WalkStep* end) {
+    if (next->size >= 0) return same_walk(object, next, end);
+    ++next;
     return true;
   }
 
