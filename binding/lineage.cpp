@@ -198,7 +198,7 @@ struct QueryArguments {
     if (!with_schema) return true;
     std::shared_ptr<const semantic::ValidationSchema> schema = read_schema_argument(schema_object);
     if (!schema) return false;
-    lookup.emplace(semantic::shared_schema_index(*schema, dialect->dialect_type));
+    lookup.emplace(semantic::shared_schema_index(schema, dialect->dialect_type));
     return true;
   }
 

@@ -117,9 +117,9 @@ ReadFailure read_dialect(PyObject* value, DialectType& out) {
 
 ReadFailure read_schema(PyObject* value, std::shared_ptr<const semantic::ValidationSchema>& out) {
   if (value == Py_None) return std::nullopt;
-  auto schema = std::make_shared<semantic::ValidationSchema>();
-  if (auto failure = read_schema_object(value, *schema)) return failure;
-  out = std::move(schema);
+  std::string failure;
+  out = read_kept_schema(value, failure);
+  if (!out) return failure;
   return std::nullopt;
 }
 

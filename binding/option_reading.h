@@ -1,5 +1,5 @@
 // Option objects read the way validate_with_schema reads its schema (schema_reader.cpp): records
-// from dataclass instances and mappings, the failure texts, and the schema object itself.
+// from dataclass instances and mappings, and the failure texts.
 // Each returns the read failure's text, with no Python exception left set.
 #pragma once
 
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "schema_reader.h"
-#include "semantic/schema_index.h"
 
 namespace trelvane::py {
 
@@ -28,6 +27,5 @@ bool is_mapping_object(PyObject* object);
 std::optional<std::string> key_text(PyObject* key, std::string_view& out);
 // The name of an enumeration value given as a str, or as a mapping whose one key names it.
 std::optional<std::string> tagged_enum_name(PyObject* value, std::string_view& out);
-std::optional<std::string> read_schema_object(PyObject* object, semantic::ValidationSchema& schema);
 
 }  // namespace trelvane::py

@@ -52,6 +52,12 @@ std::string key_list(std::initializer_list<std::string_view> keys) {
   return out;
 }
 
+std::optional<ReadError> RecordFields::missing() const {
+  for (std::size_t i = 0; i < keys_.size(); ++i)
+    if (required_.begin()[i] && !seen_[i]) return ReadError{"missing field `" + std::string(keys_.begin()[i]) + "`"};
+  return std::nullopt;
+}
+
 std::optional<ReadError> read_text(PyObject* object, std::string& out) {
   if (!PyUnicode_Check(object)) return cast_error(object, "str");
   Py_ssize_t n = 0;
@@ -144,227 +150,226 @@ std::optional<ReadError> read_texts(PyObject* object, std::vector<std::string>& 
 
 namespace {
 
-std::optional<ReadError> read_column(PyObject* object, semantic::SchemaColumn& column) {
-  return read_record(object, {"name", "type", "nullable", "primaryKey", "unique", "references"},
-                     {true, false, false, false, false, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
-                       switch (i) {
-                         case 0: return read_text(v, column.name);
-                         case 1: return read_text(v, column.type);
-                         case 2:
-                           if (v == Py_None) return std::nullopt;
-                           return read_flag(v, column.nullable.emplace());
-                         case 3: return read_flag(v, column.primary_key);
-                         case 4: return read_flag(v, column.unique);
-                         default: {
-                           if (v == Py_None) return std::nullopt;
-                           auto& ref = column.references.emplace();
-                           return read_record(v, {"table", "column", "schema"}, {true, true, false},
-                                              [&](std::size_t j, PyObject* w) -> std::optional<ReadError> {
-                                                if (j == 0) return read_text(w, ref.table);
-                                                if (j == 1) return read_text(w, ref.column);
-                                                return read_optional_text(w, ref.schema);
-                                              });
-                         }
-                       }
-                     });
-}
+// The schema document's records, read in the object's key order. Reading `Direct` walks
+// plain dicts and lists in place and runs no Python code; a record or a list of another type
+// would (a str read as a list is a Sequence test and a new list), so there the read gives up
+// with `left_plain` set, to be read again `Taken`.
+struct SchemaReader {
+  RecordWalk walk;
+  bool left_plain = false;
 
-std::optional<ReadError> read_foreign_key(PyObject* object, semantic::SchemaForeignKey& key) {
-  return read_record(object, {"name", "columns", "references"}, {false, true, true},
-                     [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
-                       if (i == 0) return read_optional_text(v, key.name);
-                       if (i == 1) return read_texts(v, key.columns);
-                       auto& ref = key.references;
-                       return read_record(v, {"table", "columns", "schema"}, {true, true, false},
-                                          [&](std::size_t j, PyObject* w) -> std::optional<ReadError> {
-                                            if (j == 0) return read_text(w, ref.table);
-                                            if (j == 1) return read_texts(w, ref.columns);
-                                            return read_optional_text(w, ref.schema);
-                                          });
-                     });
-}
+  std::optional<ReadError> give_up() {
+    left_plain = true;
+    return ReadError{};
+  }
 
-std::optional<ReadError> read_table(PyObject* object, semantic::SchemaTable& table) {
-  return read_record(
-      object, {"name", "schema", "columns", "aliases", "primaryKey", "uniqueKeys", "foreignKeys"},
-      {true, false, true, false, false, false, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
-        switch (i) {
-          case 0: return read_text(v, table.name);
-          case 1: return read_optional_text(v, table.schema);
-          case 2:
-            if (PyList_Check(v)) table.columns.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
-            return read_list(v, [&](PyObject* item) { return read_column(item, table.columns.emplace_back()); });
-          case 3: return read_texts(v, table.aliases);
-          case 4: return read_texts(v, table.primary_key);
-          case 5: return read_list(v, [&](PyObject* item) { return read_texts(item, table.unique_keys.emplace_back()); });
-          default: return read_list(v, [&](PyObject* item) { return read_foreign_key(item, table.foreign_keys.emplace_back()); });
-        }
-      });
-}
+  template <class Field>
+  std::optional<ReadError> record(PyObject* object, std::initializer_list<std::string_view> keys,
+                                  std::initializer_list<bool> required, Field&& field) {
+    if (walk == RecordWalk::Direct && !PyDict_CheckExact(object)) return give_up();
+    return read_record(object, keys, required, field, walk);
+  }
 
-std::optional<ReadError> read_schema(PyObject* object, semantic::ValidationSchema& schema) {
-  return read_record(object, {"tables", "strict"}, {true, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
-    if (i == 0) {
-      if (PyList_Check(v)) schema.tables.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
-      return read_list(v, [&](PyObject* item) { return read_table(item, schema.tables.emplace_back()); });
-    }
-    if (v == Py_None) return std::nullopt;
-    return read_flag(v, schema.strict.emplace());
-  });
-}
+  template <class ReadItem>
+  std::optional<ReadError> items(PyObject* object, ReadItem&& read_item) {
+    if (walk == RecordWalk::Direct && !PyList_CheckExact(object)) return give_up();
+    return read_list(object, read_item);
+  }
 
-// CPython 3.11's dict object carries a version (ma_version_tag) that is unique and changes with
-// every change of the dict. It is no API: 3.12 deprecates it and mixes watcher bits into it,
-// the limited API hides it. Only on 3.11, built against the full headers, does a kept schema
-// skip the walk through its dicts; everywhere else the walk compares each entry.
-#if !defined(Py_LIMITED_API) && PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
-#define TRELVANE_DICT_VERSIONS 1
-#endif
+  std::optional<ReadError> texts(PyObject* object, std::vector<std::string>& out) {
+    return items(object, [&](PyObject* item) { return read_text(item, out.emplace_back()); });
+  }
+
+  std::optional<ReadError> column_reference(PyObject* object, semantic::SchemaColumnReference& ref) {
+    return record(object, {"table", "column", "schema"}, {true, true, false},
+                  [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                    if (i == 0) return read_text(v, ref.table);
+                    if (i == 1) return read_text(v, ref.column);
+                    return read_optional_text(v, ref.schema);
+                  });
+  }
+
+  std::optional<ReadError> column(PyObject* object, semantic::SchemaColumn& column) {
+    return record(object, {"name", "type", "nullable", "primaryKey", "unique", "references"},
+                  {true, false, false, false, false, false},
+                  [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                    switch (i) {
+                      case 0: return read_text(v, column.name);
+                      case 1: return read_text(v, column.type);
+                      case 2:
+                        if (v == Py_None) return std::nullopt;
+                        return read_flag(v, column.nullable.emplace());
+                      case 3: return read_flag(v, column.primary_key);
+                      case 4: return read_flag(v, column.unique);
+                      default:
+                        if (v == Py_None) return std::nullopt;
+                        return column_reference(v, column.references.emplace());
+                    }
+                  });
+  }
+
+  std::optional<ReadError> table_reference(PyObject* object, semantic::SchemaTableReference& ref) {
+    return record(object, {"table", "columns", "schema"}, {true, true, false},
+                  [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                    if (i == 0) return read_text(v, ref.table);
+                    if (i == 1) return texts(v, ref.columns);
+                    return read_optional_text(v, ref.schema);
+                  });
+  }
+
+  std::optional<ReadError> foreign_key(PyObject* object, semantic::SchemaForeignKey& key) {
+    return record(object, {"name", "columns", "references"}, {false, true, true},
+                  [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                    if (i == 0) return read_optional_text(v, key.name);
+                    if (i == 1) return texts(v, key.columns);
+                    return table_reference(v, key.references);
+                  });
+  }
+
+  std::optional<ReadError> table(PyObject* object, semantic::SchemaTable& table) {
+    return record(object, {"name", "schema", "columns", "aliases", "primaryKey", "uniqueKeys", "foreignKeys"},
+                  {true, false, true, false, false, false, false},
+                  [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+                    switch (i) {
+                      case 0: return read_text(v, table.name);
+                      case 1: return read_optional_text(v, table.schema);
+                      case 2:
+                        if (PyList_Check(v)) table.columns.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
+                        return items(v, [&](PyObject* item) { return column(item, table.columns.emplace_back()); });
+                      case 3: return texts(v, table.aliases);
+                      case 4: return texts(v, table.primary_key);
+                      case 5: return items(v, [&](PyObject* item) { return texts(item, table.unique_keys.emplace_back()); });
+                      default:
+                        return items(v, [&](PyObject* item) { return foreign_key(item, table.foreign_keys.emplace_back()); });
+                    }
+                  });
+  }
+
+  std::optional<ReadError> schema(PyObject* object, semantic::ValidationSchema& schema) {
+    return record(object, {"tables", "strict"}, {true, false}, [&](std::size_t i, PyObject* v) -> std::optional<ReadError> {
+      if (i == 0) {
+        if (PyList_Check(v)) schema.tables.reserve(static_cast<std::size_t>(PyList_GET_SIZE(v)));
+        return items(v, [&](PyObject* item) { return table(item, schema.tables.emplace_back()); });
+      }
+      if (v == Py_None) return std::nullopt;
+      return read_flag(v, schema.strict.emplace());
+    });
+  }
+};
+
+// One object met by a walk through a schema object: a dict or a list with its size, or a
+// plain value (size -1).
+struct WalkStep {
+  PyObject* object;
+  Py_ssize_t size;
+};
+using Walk = std::vector<WalkStep>;
 
 // Schemas read before, with the objects they were read from. A schema object of plain dicts,
-// lists, strings, numbers, booleans and None whose every container and value is the same object,
-// with the same sizes, as in an earlier read has the same content (containers are compared
-// entry by entry, values are immutable), so its decoded form is reused without decoding it
-// again. Touched only with the interpreter lock held; the objects are kept alive by the entry.
+// lists, strings, integers, booleans and None whose every container and value is the same
+// object, met in the same order with the same sizes, as in an earlier read has the same content
+// (containers are compared entry by entry, values are immutable), so its decoded form is
+// reused. A kept object is held, so its address names no other object. Only identities and
+// sizes are compared: an equal but new object, or an entry removed and another added, is read
+// anew. Touched only with the interpreter lock held.
 class SchemaReadCache {
  public:
-  // The objects and container sizes of a walk, or false for an object of another shape.
-  static bool is_plain_value(PyObject* object) {
-    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
+  // The kept schema read from an unchanged `object`, or null.
+  std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      const WalkStep* next = it->steps.data();
+      const WalkStep* end = next + it->steps.size();
+      if (next->object != object || !same_item(object, next, end) || next != end) continue;
+      std::rotate(entries_.begin(), it, it + 1);
+      return entries_.front().schema;
+    }
+    return nullptr;
   }
-  static bool shape_of(PyObject* object, std::vector<PyObject*>& objects, std::vector<Py_ssize_t>& sizes, int depth = 0) {
+
+  // The objects of `object` in the order reading meets them, or false for an object of
+  // another shape (whose reading may run Python code: a custom mapping, a __bool__).
+  static bool walk(PyObject* object, Walk& steps, int depth = 0) {
     if (depth > 8) return false;
-    objects.push_back(object);
-    if (is_plain_value(object)) return true;
+    if (is_plain_value(object)) {
+      steps.push_back({object, -1});
+      return true;
+    }
     if (PyDict_CheckExact(object)) {
-      sizes.push_back(PyDict_GET_SIZE(object));
+      steps.push_back({object, PyDict_GET_SIZE(object)});
       PyObject *key = nullptr, *value = nullptr;
       Py_ssize_t pos = 0;
       while (PyDict_Next(object, &pos, &key, &value)) {
         if (!PyUnicode_CheckExact(key)) return false;
-        objects.push_back(key);
-        // Most values are plain: taken here rather than in a call of their own.
-        if (is_plain_value(value)) objects.push_back(value);
-        else if (!shape_of(value, objects, sizes, depth + 1)) return false;
+        steps.push_back({key, -1});
+        if (!walk(value, steps, depth + 1)) return false;
       }
       return true;
     }
     if (PyList_CheckExact(object)) {
-      sizes.push_back(PyList_GET_SIZE(object));
+      steps.push_back({object, PyList_GET_SIZE(object)});
       for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
-        if (!shape_of(PyList_GET_ITEM(object, i), objects, sizes, depth + 1)) return false;
+        if (!walk(PyList_GET_ITEM(object, i), steps, depth + 1)) return false;
       return true;
     }
     return false;
   }
 
-  std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
-    // The usual call passes a schema kept already: its containers are seen to be unchanged,
-    // else it is compared as it is walked; nothing is built either way.
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      std::size_t o = 0, s = 0;
-      if (!unchanged(object, *it) && (!same_walk(object, *it, o, s) || o != it->objects.size() || s != it->sizes.size()))
-        continue;
-      std::rotate(entries_.begin(), it, it + 1);
-      return entries_.front().schema;
-    }
-    objects_.clear();
-    sizes_.clear();
-    cacheable_ = shape_of(object, objects_, sizes_);
-    return nullptr;
-  }
-
-  // Keeps a schema just read from the object last given to `find`.
-  void keep(std::shared_ptr<const semantic::ValidationSchema> schema) {
-    if (!cacheable_) return;
-    for (PyObject* o : objects_) Py_INCREF(o);
-    Entry entry{objects_, sizes_, std::move(schema), {}, {}, {}};
-#ifdef TRELVANE_DICT_VERSIONS
-    for (PyObject* o : objects_) {
-      if (PyDict_CheckExact(o)) entry.dicts.emplace_back(o, reinterpret_cast<PyDictObject*>(o)->ma_version_tag);
-      if (!PyList_CheckExact(o)) continue;
-      entry.lists.push_back({o, entry.list_items.size(), PyList_GET_SIZE(o)});
-      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(o); ++i) entry.list_items.push_back(PyList_GET_ITEM(o, i));
-    }
-#endif
-    entries_.insert(entries_.begin(), std::move(entry));
-    if (entries_.size() > kKept) {
-      for (PyObject* o : entries_.back().objects) Py_DECREF(o);
-      entries_.pop_back();
-    }
+  // Keeps a schema read from the object whose walk `steps` is.
+  void keep(Walk steps, std::shared_ptr<const semantic::ValidationSchema> schema) {
+    entries_.insert(entries_.begin(), Entry{std::move(steps), std::move(schema)});
+    for (const WalkStep& step : entries_.front().steps) Py_INCREF(step.object);  // once nothing can throw
+    if (entries_.size() <= kKept) return;
+    // Released once out of the list: a dict changed since may now hold an object whose
+    // finalizer reads a schema again.
+    Entry dropped = std::move(entries_.back());
+    entries_.pop_back();
+    for (const WalkStep& step : dropped.steps) Py_DECREF(step.object);
   }
 
  private:
-  struct ListItems {
-    PyObject* list;
-    std::size_t first;  // in `list_items`
-    Py_ssize_t size;
-  };
   struct Entry {
-    std::vector<PyObject*> objects;  // strong references
-    std::vector<Py_ssize_t> sizes;
+    Walk steps;  // each object held
     std::shared_ptr<const semantic::ValidationSchema> schema;
-    // Each dict of the walk with its version, each list with its items.
-    std::vector<std::pair<PyObject*, std::uint64_t>> dicts;
-    std::vector<ListItems> lists;
-    std::vector<PyObject*> list_items;
   };
 
-  // Whether no container of the entry has changed since it was kept: a dict's version changes
-  // with every change of it, a list is compared item by item. Then the walk from `object`
-  // would meet the same objects again.
-  static bool unchanged(PyObject* object, const Entry& entry) {
-#ifdef TRELVANE_DICT_VERSIONS
-    if (entry.objects.empty() || entry.objects.front() != object) return false;
-    for (const auto& [dict, version] : entry.dicts)
-      if (reinterpret_cast<PyDictObject*>(dict)->ma_version_tag != version) return false;
-    for (const ListItems& list : entry.lists) {
-      if (PyList_GET_SIZE(list.list) != list.size) return false;
-      for (Py_ssize_t i = 0; i < list.size; ++i)
-        if (PyList_GET_ITEM(list.list, i) != entry.list_items[list.first + static_cast<std::size_t>(i)]) return false;
-    }
-    return true;
-#else
-    static_cast<void>(object);
-    static_cast<void>(entry);
-    return false;
-#endif
+  static bool is_plain_value(PyObject* object) {
+    return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
   }
-  // Whether walking `object` as shape_of does meets the kept objects and sizes of `entry`
-  // from positions `o` and `s` on. A kept object is alive, so the same address is the same
-  // object; the sizes and the order of a container's items tell it has not changed.
-  static bool same_walk(PyObject* object, const Entry& entry, std::size_t& o, std::size_t& s, int depth = 0) {
-    if (depth > 8 || o >= entry.objects.size() || entry.objects[o++] != object) return false;
-    if (is_plain_value(object)) return true;
-    auto next_size = [&](Py_ssize_t size) { return s < entry.sizes.size() && entry.sizes[s++] == size; };
+
+  // Whether walking `object`, the kept object at `next`, meets the kept steps from there on;
+  // `next` moves past the steps met. Same objects with the same sizes repeat the kept walk's
+  // tree, so this recurses no deeper than it did.
+  static bool same_walk(PyObject* object, const WalkStep*& next, const WalkStep* end) {
+    const Py_ssize_t size = (next++)->size;
     if (PyDict_CheckExact(object)) {
-      if (!next_size(PyDict_GET_SIZE(object))) return false;
+      if (PyDict_GET_SIZE(object) != size) return false;
       PyObject *key = nullptr, *value = nullptr;
       Py_ssize_t pos = 0;
       while (PyDict_Next(object, &pos, &key, &value)) {
-        if (o >= entry.objects.size() || entry.objects[o++] != key) return false;
-        if (is_plain_value(value)) {
-          if (o >= entry.objects.size() || entry.objects[o++] != value) return false;
-        } else if (!same_walk(value, entry, o, s, depth + 1)) {
-          return false;
-        }
+        if (end - next < 2 || next->object != key || next[1].object != value) return false;
+        ++next;
+        if (!same_item(value, next, end)) return false;
       }
       return true;
     }
-    if (PyList_CheckExact(object)) {
-      if (!next_size(PyList_GET_SIZE(object))) return false;
-      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
-        if (!same_walk(PyList_GET_ITEM(object, i), entry, o, s, depth + 1)) return false;
-      return true;
+    if (PyList_GET_SIZE(object) != size) return false;
+    for (Py_ssize_t i = 0; i < size; ++i) {
+      PyObject* item = PyList_GET_ITEM(object, i);
+      if (next == end || next->object != item || !same_item(item, next, end)) return false;
     }
-    return false;
+    return true;
+  }
+
+  // same_walk for an object whose identity was compared: most are plain values, passed here
+  // rather than in a call of their own.
+  static bool same_item(PyObject* object, const WalkStep*& next, const WalkStep* end) {
+    if (next->size >= 0) return same_walk(object, next, end);
+    ++next;
+    return true;
   }
 
   static constexpr std::size_t kKept = 4;
   std::vector<Entry> entries_;
-  std::vector<PyObject*> objects_;
-  std::vector<Py_ssize_t> sizes_;
-  bool cacheable_ = false;
 };
 
 }  // namespace
@@ -372,14 +377,26 @@ class SchemaReadCache {
 std::shared_ptr<const semantic::ValidationSchema> read_kept_schema(PyObject* object, std::string& failure) {
   static SchemaReadCache* read_cache = new SchemaReadCache();  // lives as long as the module
   if (std::shared_ptr<const semantic::ValidationSchema> kept = read_cache->find(object)) return kept;
+  // The walk is this call's own: reading an object of another shape runs Python code, which
+  // may read another schema on this thread or let another thread run.
+  Walk steps;
+  bool plain = SchemaReadCache::walk(object, steps);
   auto read = std::make_shared<semantic::ValidationSchema>();
-  if (auto error = read_schema(object, *read)) {
+  // A plain object is read in place and runs no code, so the walk still describes what was
+  // read; one that turns out to need code is read again entry by entry.
+  SchemaReader reader{plain ? RecordWalk::Direct : RecordWalk::Taken};
+  auto error = reader.schema(object, *read);
+  if (reader.left_plain) {
+    plain = false;
+    *read = {};
+    reader = SchemaReader{RecordWalk::Taken};
+    error = reader.schema(object, *read);
+  }
+  if (error) {
     failure = std::move(error->text);
     return nullptr;
   }
-  // Reading objects of the cacheable shape runs no Python code, so the walk taken by `find`
-  // still describes what was read.
-  read_cache->keep(read);
+  if (plain) read_cache->keep(std::move(steps), read);
   return read;
 }
 
@@ -417,11 +434,6 @@ std::optional<std::string> tagged_enum_name(PyObject* value, std::string_view& o
   if (auto failure = read_record_entries(value, entries)) return failure;
   if (entries.size() != 1) return "expected tagged enum dict to have exactly 1 key";
   return key_text(entries.front().first.get(), out);
-}
-
-std::optional<std::string> read_schema_object(PyObject* object, semantic::ValidationSchema& schema) {
-  if (auto error = read_schema(object, schema)) return std::move(error->text);
-  return std::nullopt;
 }
 
 }  // namespace trelvane::py

@@ -63,33 +63,61 @@ std::optional<ReadError> read_list(PyObject* object, ReadItem&& read_item) {
   return std::nullopt;
 }
 
+// The fields of one record as its entries are met: each key matched to its field, then the
+// first required key that was not given.
+class RecordFields {
+ public:
+  RecordFields(std::initializer_list<std::string_view> keys, std::initializer_list<bool> required)
+      : keys_(keys), required_(required) {}
+
+  template <class Field>
+  std::optional<ReadError> take(PyObject* key, PyObject* value, Field& field) {
+    if (!PyUnicode_Check(key)) return ReadError{"dict keys must have type str"};
+    Py_ssize_t length = 0;
+    const char* s = PyUnicode_AsUTF8AndSize(key, &length);
+    if (!s) return interpreter_error();
+    std::string_view name(s, static_cast<std::size_t>(length));
+    std::size_t index = 0;
+    for (; index < keys_.size(); ++index)
+      if (keys_.begin()[index] == name) break;
+    if (index == keys_.size()) return ReadError{"unknown field `" + std::string(name) + "`, expected " + key_list(keys_)};
+    if (seen_[index]) return ReadError{"duplicate field `" + std::string(name) + "`"};
+    seen_[index] = true;
+    return field(index, value);
+  }
+  std::optional<ReadError> missing() const;
+
+ private:
+  std::initializer_list<std::string_view> keys_;
+  std::initializer_list<bool> required_;
+  std::array<bool, 8> seen_{};
+};
+
+// How a record's entries are met. Reading may run Python code (a custom mapping, a __bool__)
+// that changes the mapping, so its entries are taken before any is read; `Direct` walks a
+// plain dict in place, for objects the caller knows to run no code while they are read.
+enum class RecordWalk : bool { Taken, Direct };
+
 // Reads a record from a dataclass instance or a mapping: `field(index, value)` per key, in
 // the object's key order; then the first required key that was not given.
 template <class Field>
 std::optional<ReadError> read_record(PyObject* object, std::initializer_list<std::string_view> keys,
-                                     std::initializer_list<bool> required, Field&& field) {
+                                     std::initializer_list<bool> required, Field&& field,
+                                     RecordWalk walk = RecordWalk::Taken) {
+  RecordFields fields(keys, required);
+  if (walk == RecordWalk::Direct && PyDict_CheckExact(object)) {
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(object, &pos, &key, &value))
+      if (auto error = fields.take(key, value, field)) return error;
+    return fields.missing();
+  }
   RecordEntries entries;
   if (auto error = record_entries(object, entries)) return error;
-  std::array<bool, 8> seen{};
-  for (auto& [key, value] : entries) {
-    if (!PyUnicode_Check(key.get())) return ReadError{"dict keys must have type str"};
-    Py_ssize_t length = 0;
-    const char* s = PyUnicode_AsUTF8AndSize(key.get(), &length);
-    if (!s) return interpreter_error();
-    std::string_view name(s, static_cast<std::size_t>(length));
-    std::size_t index = 0;
-    for (; index < keys.size(); ++index)
-      if (keys.begin()[index] == name) break;
-    if (index == keys.size()) return ReadError{"unknown field `" + std::string(name) + "`, expected " + key_list(keys)};
-    if (seen[index]) return ReadError{"duplicate field `" + std::string(name) + "`"};
-    seen[index] = true;
-    if (auto error = field(index, value.get())) return error;
-  }
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    if (required.begin()[i] && !seen[i]) return ReadError{"missing field `" + std::string(keys.begin()[i]) + "`"};
-  return std::nullopt;
+  for (auto& [key, value] : entries)
+    if (auto error = fields.take(key.get(), value.get(), field)) return error;
+  return fields.missing();
 }
-
 
 // The schema object as a ValidationSchema (kept between calls while the object is unchanged),
 // or null with ValueError "Invalid schema object (expected ValidationSchema shape): {}" set.

@@ -353,15 +353,21 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
   return index;
 }
 
-const SchemaIndex& shared_schema_index(const ValidationSchema& schema, DialectType dialect) {
+const SchemaIndex& shared_schema_index(std::shared_ptr<const ValidationSchema> schema, DialectType dialect) {
   struct Indexed {
-    ValidationSchema schema;
+    std::shared_ptr<const ValidationSchema> schema;
     DialectType dialect;
     SchemaIndex index;
   };
   thread_local std::unique_ptr<Indexed> last;
-  if (!last || last->dialect != dialect || !(last->schema == schema))
-    last = std::make_unique<Indexed>(Indexed{schema, dialect, build_schema_index(schema, dialect)});
+  // The kept schema is held, so a schema at its address is that very object.
+  if (last && last->dialect == dialect && (last->schema == schema || *last->schema == *schema)) {
+    // The object held from now on is the one the next call most likely brings again.
+    last->schema = std::move(schema);
+    return last->index;
+  }
+  SchemaIndex index = build_schema_index(*schema, dialect);
+  last = std::make_unique<Indexed>(Indexed{std::move(schema), dialect, std::move(index)});
   return last->index;
 }
 

@@ -148,7 +148,9 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
 // The index of a schema, built once per thread while the calls bring an equal schema in the
 // same dialect: the statements of one warehouse are traced against one schema, and the index
 // depends on nothing else. Read only; it stays valid until the thread asks for another.
-const SchemaIndex& shared_schema_index(const ValidationSchema& schema, DialectType dialect);
+// The schema object held from the call before is not compared again: a shared schema never
+// changes.
+const SchemaIndex& shared_schema_index(std::shared_ptr<const ValidationSchema> schema, DialectType dialect);
 
 // The data type a family stands for where only the family is known (VARCHAR for String, ...).
 ast::DataType family_data_type(TypeFamily family);

@@ -184,7 +184,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
   auto schema_source = [&]() -> const optimizer::SchemaIndexLookup* {
-    if (options.schema && !schema) schema.emplace(semantic::shared_schema_index(*options.schema, options.dialect));
+    if (options.schema && !schema) schema.emplace(semantic::shared_schema_index(options.schema, options.dialect));
     return schema ? &*schema : nullptr;
   };
   auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
