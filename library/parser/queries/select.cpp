@@ -834,4 +834,9 @@ Result<ExprPtr> parse_select(Parser& p) {
   return node;
 }
 
+bool is_select_modifier_word(std::string_view word) noexcept {
+  return word_equals(word, "DISTINCTROW") ||
+         std::ranges::any_of(kOperationModifiers, [&](std::string_view m) { return word_equals(word, m); });
+}
+
 }  // namespace trelvane::parser

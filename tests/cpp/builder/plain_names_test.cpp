@@ -1,0 +1,179 @@
+// The plain-name readers against the parser: every name they take must read back as the very
+// tree (spans included) that the parse of the filled template gives. The words tried are every
+// word the parser and the tokenizer spell out in their sources (each word a form or a dialect
+// reads by its text, whatever its case), and every keyword of every dialect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "ast/ast_records.h"
+#include "ast/interchange.h"
+#include "builder/constructors.h"
+#include "builder/plain_names.h"
+#include "core/guard.h"
+#include "core/text_case.h"
+#include "parser/core/parse_entry.h"
+#include "tokens/tokenizer_config.h"
+
+namespace trelvane::builder {
+namespace {
+
+using namespace ast;
+
+std::set<std::string> source_words() {
+  std::set<std::string> words;
+  const std::regex literal("\"([A-Za-z][A-Za-z0-9_]*)\"");
+  for (const char* dir : {"parser", "tokens"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(TRELVANE_LIBRARY_DIR) / dir)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string source = text.str();
+      for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
+        words.insert((*it)[1]);
+        words.insert(ascii_lowercase((*it)[1].str()));
+      }
+    }
+  }
+  return words;
+}
+
+std::string encoded(const Expression& node) { return compact_text(encode_expression(node)); }
+
+enum class Place { Projection, Source, Ordering };
+
+struct Template {
+  Place place;
+  std::string_view prefix;
+};
+constexpr Template kTemplates[] = {
+    {Place::Projection, "SELECT "},
+    {Place::Source, "SELECT * FROM "},
+    {Place::Ordering, "SELECT * FROM __trelvane_builder__ ORDER BY "},
+};
+
+class PlainNames {
+ public:
+  explicit PlainNames(DialectType type) : dialect_(builtin_dialect(type)) {}
+
+  const Dialect& dialect() const { return dialect_; }
+
+  ExprPtr read(const Template& t, std::string_view text) const {
+    switch (t.place) {
+      case Place::Projection: return read_plain_projection(dialect_, text, t.prefix.size());
+      case Place::Source: return read_plain_table(dialect_, text, t.prefix.size());
+      case Place::Ordering: return read_plain_column(dialect_, text, t.prefix.size());
+    }
+    return nullptr;
+  }
+
+  // Empty when the reader leaves the text to the parser or gives what the parser gives; else
+  // what differs.
+  std::string mismatch(const Template& t, std::string_view text) {
+    ExprPtr fast = read(t, text);
+    if (!fast) return {};
+    ++taken_;
+    auto parsed = parse(std::string(t.prefix) + std::string(text));
+    if (!parsed) return "the parser refuses it: " + parsed.error().display();
+    if (parsed->size() != 1) return "the parser gives several statements";
+    ExprPtr expected = reference(t);
+    if (!expected) return "no reference";
+    Select& select = expected->as<Select>();
+    switch (t.place) {
+      case Place::Projection: select.expressions.clear(); select.expressions.push_back(std::move(fast)); break;
+      case Place::Source: select.from->expressions.clear(); select.from->expressions.push_back(std::move(fast)); break;
+      case Place::Ordering:
+        select.order_by->expressions.clear();
+        select.order_by->expressions.push_back(plain_ordering(std::move(fast)));
+        break;
+    }
+    const std::string want = encoded(*(*parsed)[0]);
+    const std::string got = encoded(*expected);
+    return want == got ? std::string() : "parser " + want + "\nreader " + got;
+  }
+
+  std::size_t taken() const { return taken_; }
+
+ private:
+  Result<std::vector<ExprPtr>> parse(const std::string& text) const {
+    return parse_sql_with_guard(dialect_, text, default_guard_options_for(dialect_.dialect_type));
+  }
+  // The template filled with a name every dialect reads as a column and a table.
+  ExprPtr reference(const Template& t) const {
+    auto parsed = parse(std::string(t.prefix) + "zz");
+    if (!parsed || parsed->size() != 1) return nullptr;
+    return std::move((*parsed)[0]);
+  }
+
+  Dialect dialect_;
+  std::size_t taken_ = 0;
+};
+
+std::vector<std::string> forms(const Template& t, const std::string& name) {
+  switch (t.place) {
+    case Place::Projection: return {name, "t." + name, name + ".c"};
+    case Place::Source: return {name, "s." + name, name + ".t", "c.s." + name};
+    case Place::Ordering: return {name};
+  }
+  return {};
+}
+
+TEST(PlainNames, ReadAsTheParserReadsThem) {
+  const std::set<std::string> words = source_words();
+  ASSERT_GT(words.size(), 1000u);
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    PlainNames names(static_cast<DialectType>(d));
+    std::set<std::string> candidates = words;
+    for (const auto& [key, type] : names.dialect().tokenizer_config->keywords.entries()) candidates.insert(key);
+    std::vector<std::string> quoted;
+    for (char open : {'"', '`', '['}) {
+      const auto close = names.dialect().tokenizer_config->identifier_quotes.find(static_cast<unsigned char>(open));
+      if (!close || *close >= 128) continue;
+      for (std::string inner : {"a", "My Col", "a.b", "select", "NOW", "x-y", "1a", "a b c"})
+        quoted.push_back(open + inner + static_cast<char>(*close));
+    }
+    for (const Template& t : kTemplates) {
+      auto check = [&](const std::string& text) {
+        const std::string problem = names.mismatch(t, text);
+        EXPECT_TRUE(problem.empty()) << dialect_name(static_cast<DialectType>(d)) << " " << t.prefix << text << "\n"
+                                     << problem;
+      };
+      for (const std::string& word : candidates)
+        for (const std::string& text : forms(t, word)) check(text);
+      for (const std::string& name : quoted) {
+        for (const std::string& text : forms(t, name)) check(text);
+        check("t." + name);
+      }
+    }
+    if (names.dialect().dialect_type == DialectType::Generic) {
+      EXPECT_GT(names.taken(), 1000u);
+    }
+  }
+}
+
+TEST(PlainNames, TheParserGetsWhatIsNotPlainlyAName) {
+  const Dialect generic = builtin_dialect(DialectType::Generic);
+  for (const char* text : {"", "a b", "a.", ".a", "a..b", "1a", "a-b", "a+b", "_a", "caf\xc3\xa9", "\"a\"\"b\"",
+                           "\"\"", "\"a", "a--x", "a/*x*/", "a,b", "a;", "now", "Array", "select", "t.select",
+                           "a\"b\"", "\"a\\b\""})
+    EXPECT_FALSE(read_plain_column(generic, text, 7)) << text;
+  EXPECT_FALSE(read_plain_projection(generic, "distinctrow", 7));
+  EXPECT_TRUE(read_plain_column(generic, "distinctrow", 44));
+  EXPECT_FALSE(read_plain_column(generic, "a.b.c", 7));
+  EXPECT_FALSE(read_plain_table(generic, "a.b.c.d", 14));
+  EXPECT_FALSE(read_plain_column(generic, std::string(200, 'a'), 7));
+  // Dialects that try forms of their own on a name first, and MySQL's string quotes.
+  for (DialectType d : {DialectType::BigQuery, DialectType::Oracle, DialectType::HANA, DialectType::Vertica})
+    EXPECT_FALSE(read_plain_column(builtin_dialect(d), "a", 7)) << dialect_name(d);
+  EXPECT_FALSE(read_plain_column(builtin_dialect(DialectType::MySQL), "\"a\"", 7));
+  EXPECT_TRUE(read_plain_column(builtin_dialect(DialectType::MySQL), "`a`", 7));
+  EXPECT_TRUE(read_plain_table(builtin_dialect(DialectType::TSQL), "[dbo].[My T]", 14));
+}
+
+}  // namespace
+}  // namespace trelvane::builder
