@@ -213,3 +213,65 @@ def test_deep_chains(isolated):
         print(q.sql().count(" AND "))
     """)
     assert out.split() == ["True", "99999", "1999"]
+
+
+def nested(m, wrap, levels=600):
+    e = m.col("x")
+    for _ in range(levels):
+        e = wrap(e)
+    return e
+
+
+# Built trees deeper than the writer's depth limit, each level built by a call of its own: the
+# writer must still measure them, however small the last call's own work was.
+TOO_DEEP_TO_WRITE = [
+    lambda m: nested(m, lambda e: m.func("f", e)),
+    lambda m: nested(m, m.not_),
+    lambda m: m.select(nested(m, m.not_)).from_("t"),
+    lambda m: m.select("a").from_("t").where(nested(m, m.not_)).limit(1),
+    lambda m: nested(m, lambda e: m.select(e).subquery()),
+]
+
+
+@pytest.mark.parametrize("build", TOO_DEEP_TO_WRITE)
+def test_deep_built_trees_are_measured_when_written(m, build):
+    tree = build(m)
+    for write in (lambda: tree.sql(), lambda: tree.sql(dialect="postgres", pretty=True)):
+        with pytest.raises(m.GenerateError) as caught:
+            write()
+        assert "E_GUARD_AST_DEPTH_EXCEEDED" in str(caught.value)
+
+
+# Names read as fragments give the trees, positions included, that the same text gives parsed
+# in its place in a statement, whether or not the builder reads it without the parser.
+FRAGMENT_NAMES = [
+    ("generic", "a"), ("generic", "t.c"), ('generic', '"My Col"'), ("generic", "distinctrow"),
+    ("mysql", "`x y`.c"), ("mysql", '"a"'), ("mysql", "sql_no_cache"), ("tsql", "[dbo].[T 1]"),
+    ("postgres", "now"), ("bigquery", "`p.d.t`"), ("oracle", "rownum"), ("clickhouse", "c5"),
+    ("duckdb", "a.b"), ("snowflake", "_x"),
+]
+
+
+def outcome(make, *keys):
+    try:
+        tree = make().to_dict()
+    except Exception as error:  # noqa: BLE001 - the error is what is compared
+        return type(error).__name__, str(error)
+    for key in keys:
+        tree = tree[key]
+    return tree
+
+
+@pytest.mark.parametrize("dialect, name", FRAGMENT_NAMES)
+def test_name_fragments_read_as_parsed(m, dialect, name):
+    def parsed(text, clause):
+        return outcome(lambda: m.parse_one(text, dialect=dialect), "select", clause)
+
+    def built(make, clause):
+        return outcome(make, "select", clause)
+
+    start = m.select("a").from_("t")
+    assert built(lambda: m.select(name, dialect=dialect), "expressions") == parsed("SELECT " + name, "expressions")
+    assert built(lambda: start.from_(name, dialect=dialect), "from") == parsed("SELECT * FROM " + name, "from")
+    assert built(lambda: start.order_by(name, dialect=dialect), "order_by") == parsed(
+        "SELECT * FROM __trelvane_builder__ ORDER BY " + name, "order_by")
