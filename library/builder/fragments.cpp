@@ -120,6 +120,8 @@ Nodes one_node(ExprPtr node) {
 
 Result<Nodes> parse_expression_fragment(const Dialect& dialect, std::string_view text) {
   if (ExprPtr column = read_plain_projection(dialect, text, kExpressionTemplate.size())) return one_node(std::move(column));
+  if (ExprPtr comparison = read_plain_comparison(dialect, text, kExpressionTemplate.size()))
+    return one_node(std::move(comparison));
   thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
   return memoized(memo, dialect, text, [&] { return expression_part(dialect, text); });
 }

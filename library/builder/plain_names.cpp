@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ast/ast_records.h"
+#include "core/compound_builders.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/select_clauses.h"
 #include "tokens/tokenizer_config.h"
@@ -109,6 +110,43 @@ ExprPtr column_of(const Name& name, std::size_t offset) {
   return node;
 }
 
+struct Comparison {
+  std::string_view op;
+  Kind kind;
+};
+constexpr Comparison kComparisons[] = {
+    {"=", Kind::Eq}, {"<>", Kind::Neq}, {"<", Kind::Lt}, {"<=", Kind::Lte}, {">", Kind::Gt}, {">=", Kind::Gte},
+};
+
+std::optional<Kind> comparison_kind(std::string_view op) noexcept {
+  for (const Comparison& c : kComparisons)
+    if (c.op == op) return c.kind;
+  return std::nullopt;
+}
+
+// Digits without a leading zero, short enough that no dialect reads them as anything but a number.
+bool is_plain_number(std::string_view text) noexcept {
+  if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1)) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+ExprPtr number_literal(std::string_view digits) {
+  return make_node_from<Literal>(Kind::Literal, [digits] {
+    Literal literal{.v = decltype(Literal::v)(std::in_place_type<Literal::Number>)};
+    std::get_if<Literal::Number>(&literal.v)->value.append(digits);
+    return literal;
+  });
+}
+
+// The column after SELECT: not a word the head of a SELECT reads as a modifier.
+ExprPtr projected_column(const Dialect& dialect, std::string_view text, std::size_t offset) {
+  const std::optional<Name> name = read_name(dialect, text);
+  if (!name || name->count > 2 || parser::is_select_modifier_word(name->parts[0].name)) return nullptr;
+  return column_of(*name, offset);
+}
+
 }  // namespace
 
 ExprPtr read_plain_column(const Dialect& dialect, std::string_view text, std::size_t offset) {
@@ -118,9 +156,20 @@ ExprPtr read_plain_column(const Dialect& dialect, std::string_view text, std::si
 }
 
 ExprPtr read_plain_projection(const Dialect& dialect, std::string_view text, std::size_t offset) {
-  const std::optional<Name> name = read_name(dialect, text);
-  if (!name || name->count > 2 || parser::is_select_modifier_word(name->parts[0].name)) return nullptr;
-  return column_of(*name, offset);
+  return projected_column(dialect, text, offset);
+}
+
+ExprPtr read_plain_comparison(const Dialect& dialect, std::string_view text, std::size_t offset) {
+  const std::size_t op_at = text.find(' ') + 1;
+  if (op_at == 0 || op_at >= text.size()) return nullptr;
+  const std::size_t number_at = text.find(' ', op_at) + 1;
+  if (number_at == 0) return nullptr;
+  const std::optional<Kind> kind = comparison_kind(text.substr(op_at, number_at - 1 - op_at));
+  const std::string_view number = text.substr(number_at);
+  if (!kind || !is_plain_number(number)) return nullptr;
+  ExprPtr column = projected_column(dialect, text.substr(0, op_at - 1), offset);
+  if (!column) return nullptr;
+  return make_binary(*kind, std::move(column), number_literal(number));
 }
 
 ExprPtr read_plain_table(const Dialect& dialect, std::string_view text, std::size_t offset) {

@@ -45,7 +45,7 @@ std::set<std::string> source_words() {
 
 std::string encoded(const Expression& node) { return compact_text(encode_expression(node)); }
 
-enum class Place { Projection, Source, Ordering };
+enum class Place { Projection, Comparison, Source, Ordering };
 
 struct Template {
   Place place;
@@ -53,6 +53,7 @@ struct Template {
 };
 constexpr Template kTemplates[] = {
     {Place::Projection, "SELECT "},
+    {Place::Comparison, "SELECT "},
     {Place::Source, "SELECT * FROM "},
     {Place::Ordering, "SELECT * FROM __trelvane_builder__ ORDER BY "},
 };
@@ -66,6 +67,7 @@ class PlainNames {
   ExprPtr read(const Template& t, std::string_view text) const {
     switch (t.place) {
       case Place::Projection: return read_plain_projection(dialect_, text, t.prefix.size());
+      case Place::Comparison: return read_plain_comparison(dialect_, text, t.prefix.size());
       case Place::Source: return read_plain_table(dialect_, text, t.prefix.size());
       case Place::Ordering: return read_plain_column(dialect_, text, t.prefix.size());
     }
@@ -85,7 +87,8 @@ class PlainNames {
     if (!expected) return "no reference";
     Select& select = expected->as<Select>();
     switch (t.place) {
-      case Place::Projection: select.expressions.clear(); select.expressions.push_back(std::move(fast)); break;
+      case Place::Projection:
+      case Place::Comparison: select.expressions.clear(); select.expressions.push_back(std::move(fast)); break;
       case Place::Source: select.from->expressions.clear(); select.from->expressions.push_back(std::move(fast)); break;
       case Place::Ordering:
         select.order_by->expressions.clear();
@@ -117,6 +120,9 @@ class PlainNames {
 std::vector<std::string> forms(const Template& t, const std::string& name) {
   switch (t.place) {
     case Place::Projection: return {name, "t." + name, name + ".c"};
+    case Place::Comparison:
+      return {name + " > 1", "t." + name + " = 10", name + ".c <> 0", name + " < 123456789012345678", name + " <= 7",
+              name + " >= 99"};
     case Place::Source: return {name, "s." + name, name + ".t", "c.s." + name};
     case Place::Ordering: return {name};
   }
@@ -163,6 +169,12 @@ TEST(PlainNames, TheParserGetsWhatIsNotPlainlyAName) {
                            "a\"b\"", "\"a\\b\""})
     EXPECT_FALSE(read_plain_column(generic, text, 7)) << text;
   EXPECT_FALSE(read_plain_projection(generic, "distinctrow", 7));
+  for (const char* text : {"a > -1", "a > 01", "a  > 1", "a > 1.5", "a >= 1 ", "a => 1", "a == 1", "a != 1", "a > 1e3",
+                           "a >1", "a> 1", "a > ", "a > 1234567890123456789", "1 > a", "a > b", "a.b.c > 1", "now > 1",
+                           "a > 1 AND b > 2", "a IS 1", "\"a b\" > 1"})
+    EXPECT_FALSE(read_plain_comparison(generic, text, 7)) << text;
+  EXPECT_TRUE(read_plain_comparison(generic, "t.a >= 0", 7));
+  EXPECT_FALSE(read_plain_comparison(builtin_dialect(DialectType::MySQL), "sql_no_cache > 1", 7));
   EXPECT_TRUE(read_plain_column(generic, "distinctrow", 44));
   EXPECT_FALSE(read_plain_column(generic, "a.b.c", 7));
   EXPECT_FALSE(read_plain_table(generic, "a.b.c.d", 14));
