@@ -4,7 +4,8 @@
 
 The target is at most 3x the parse. Recently read fragments are kept per thread, so the chain
 is also timed with texts it has not read before (more of them than are kept), for the cost of
-reading each one.
+reading each one. Plain names and plain comparisons (`c7`, `c7 > 1`) are read without the
+parser; the last line gives new texts that each need a parse (`c7 + 0`), for that cost.
 """
 import sys
 import time
@@ -30,6 +31,13 @@ def fresh_chain():
     return m.select(name, "b").from_(name).where(name + " > 1").order_by(name).limit(10).sql()
 
 
+def parsed_fresh_chain():
+    global fresh_at
+    fresh_at = (fresh_at + 1) % len(FRESH)
+    name = FRESH[fresh_at] + " + 0"
+    return m.select(name, "b").from_("t").where(name + " > 1").order_by(name).limit(10).sql()
+
+
 def parse():
     return m.parse_one(TEXT)
 
@@ -46,17 +54,19 @@ def main():
     assert chain() == TEXT
     round_us(chain, iterations // 10)
     round_us(parse, iterations // 10)
-    built = parsed = fresh = float("inf")
+    built = parsed = fresh = parsed_fresh = float("inf")
     # The best of interleaved rounds: other work on the machine only ever adds time, and
     # interleaving lets both sides meet the same load.
     for _ in range(7):
         built = min(built, round_us(chain, iterations))
         parsed = min(parsed, round_us(parse, iterations))
         fresh = min(fresh, round_us(fresh_chain, iterations))
+        parsed_fresh = min(parsed_fresh, round_us(parsed_fresh_chain, iterations))
     print(f"builder chain + sql()   {built:7.2f} us/call")
     print(f"parse_one(same text)    {parsed:7.2f} us/call")
     print(f"ratio                   {built / parsed:7.2f}x  (target <= 3x)")
     print(f"chain, texts not kept   {fresh:7.2f} us/call  ({fresh / parsed:.2f}x the parse)")
+    print(f"  the same, none plain    {parsed_fresh:7.2f} us/call  ({parsed_fresh / parsed:.2f}x the parse)")
 
 
 if __name__ == "__main__":
