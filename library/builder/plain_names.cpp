@@ -140,13 +140,6 @@ ExprPtr number_literal(std::string_view digits) {
   });
 }
 
-// The column after SELECT: not a word the head of a SELECT reads as a modifier.
-ExprPtr projected_column(const Dialect& dialect, std::string_view text, std::size_t offset) {
-  const std::optional<Name> name = read_name(dialect, text);
-  if (!name || name->count > 2 || parser::is_select_modifier_word(name->parts[0].name)) return nullptr;
-  return column_of(*name, offset);
-}
-
 }  // namespace
 
 ExprPtr read_plain_column(const Dialect& dialect, std::string_view text, std::size_t offset) {
@@ -156,7 +149,9 @@ ExprPtr read_plain_column(const Dialect& dialect, std::string_view text, std::si
 }
 
 ExprPtr read_plain_projection(const Dialect& dialect, std::string_view text, std::size_t offset) {
-  return projected_column(dialect, text, offset);
+  const std::optional<Name> name = read_name(dialect, text);
+  if (!name || name->count > 2 || parser::is_select_modifier_word(name->parts[0].name)) return nullptr;
+  return column_of(*name, offset);
 }
 
 ExprPtr read_plain_comparison(const Dialect& dialect, std::string_view text, std::size_t offset) {
@@ -167,7 +162,7 @@ ExprPtr read_plain_comparison(const Dialect& dialect, std::string_view text, std
   const std::optional<Kind> kind = comparison_kind(text.substr(op_at, number_at - 1 - op_at));
   const std::string_view number = text.substr(number_at);
   if (!kind || !is_plain_number(number)) return nullptr;
-  ExprPtr column = projected_column(dialect, text.substr(0, op_at - 1), offset);
+  ExprPtr column = read_plain_projection(dialect, text.substr(0, op_at - 1), offset);
   if (!column) return nullptr;
   return make_binary(*kind, std::move(column), number_literal(number));
 }
