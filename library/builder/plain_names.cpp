@@ -5,8 +5,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
-#include "parser/expressions/expression.h"
-#include "parser/queries/select_clauses.h"
+#include "parser/plain_words.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::builder {

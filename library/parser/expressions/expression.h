@@ -121,9 +121,6 @@ inline constexpr tokens::TokenTypeSet kExpressionClosers = {
 // one ends (0 when the operand is anything else, or when the depth guard would refuse it: the
 // levels report that); parse_simple_operand builds it.
 std::size_t simple_operand_end(const Parser& p) noexcept;
-// Whether a name written `word` may stand as a plain column by its text: no niladic call (NOW)
-// and no word that an operand form reads whatever follows it (ARRAY, MAP).
-bool is_plain_column_word(std::string_view word) noexcept;
 Result<ExprPtr> parse_simple_operand(Parser& p, std::size_t end);
 // The operand of the unary level (typed literals, IF, then the literal level).
 Result<ExprPtr> parse_unary_operand(Parser& p);

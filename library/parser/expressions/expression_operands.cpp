@@ -17,6 +17,7 @@
 #include "parser/expressions/keyword_operands.h"
 #include "parser/expressions/postfix_operators.h"
 #include "parser/core/name_index.h"
+#include "parser/plain_words.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"

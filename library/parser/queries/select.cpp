@@ -12,6 +12,7 @@
 #include "parser/queries/select_clauses.h"
 #include "parser/queries/set_operations.h"
 #include "parser/queries/table_suffixes.h"
+#include "parser/plain_words.h"
 #include "core/node_accessors.h"
 #include "core/node_classification.h"
 #include "parser/core/statement.h"

@@ -11,12 +11,6 @@
 
 namespace trelvane::parser {
 
-// --- the SELECT head ---
-
-// Whether a word right after SELECT may be read as a modifier of the query (DISTINCTROW, the
-// MySQL family's SQL_NO_CACHE and the like) rather than as the first projection.
-bool is_select_modifier_word(std::string_view word) noexcept;
-
 // --- GROUP BY ---
 
 // GROUP BY with the GROUP token's comments, or ClickHouse's WITH TOTALS form; absent otherwise.
