@@ -129,6 +129,30 @@ std::vector<std::string> forms(const Template& t, const std::string& name) {
   return {};
 }
 
+// Texts near the plain forms, tried in every dialect in every place: each is either left to the
+// parser or read as the parser reads it.
+const std::vector<std::string> kNearlyPlain = {
+    // Quotes doubled or escaped, quotes of other dialects, empty and unclosed quotes.
+    "\"a\"\"b\"", "`a``b`", "[a]]b]", "\"\"", "``", "[]", "\"a", "`a", "[a", "a\"", "\"a\"b", "\"a\\\"b\"",
+    "'a'", "N'a'", "E'a'", "X'01'", "$$a$$", "\"a\".\"b\"", "`a`.`b`", "[a].[b]", "\"a\".b", "a.\"b\"", "\"a.b\"",
+    // Letters beyond ASCII, and bytes no tokenizer reads.
+    "caf\xc3\xa9", "\"caf\xc3\xa9\"", "`caf\xc3\xa9`", "\xc3\xa9t\xc3\xa9", "a.\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac",
+    "\xef\xbc\xa1", "\"a\tb\"", "\"a\nb\"", "a\x7f", "a\xff",
+    // Word shapes: digits, signs, dialect sigils, white space and comments around a name.
+    "a1", "a_1", "A1B2", "x1e3", "e1", "_a", "__a", "a$", "a$b", "$a", "$1", "@a", "@@a", "#a", "a#", ":a", "?", "a.1",
+    "1.a", "1", "01", "1e3", "0x1F", "a ", " a", "a\n", "\ta", "a -- c", "a /* c */", "a;", "a.", ".a", "a..b", "a.*",
+    "*", "t.*", "a.b.c", "a.b.c.d", "A", "aB", "Ab", "AB_c",
+    // Comparisons: numbers with leading zeros, signs, fractions, exponents, huge numbers, other
+    // spacing and other operators.
+    "x>1", "x >1", "x> 1", "x  > 1", "x > 1 ", " x > 1", "x\t> 1", "x > 1 -- c", "x > 01", "x > 00", "x > 0", "x = 007",
+    "x > -1", "x > +1", "x > - 1", "x > 1.0", "x > .5", "x > 1.", "x > 1e3", "x > 1E3", "x > 0x10", "x > 1_000",
+    "x > 123456789012345678", "x > 999999999999999999", "x > 1234567890123456789", "x > 9223372036854775807",
+    "x > 9223372036854775808", "x > 99999999999999999999999999999999999999", "x = 1", "x <> 1", "x != 1", "x == 1",
+    "x <=> 1", "x !< 1", "x ~ 1", "x < = 1", "x => 1", "x >= 1", "x IS 1", "x > 1L", "x > 1d", "x > 1bd", "x > 1.5e-3",
+    "x > 1 AND y > 2", "x > 1, y", "\"x\" > 1", "`x` > 1", "[x] > 1", "t.x > 1", "t.\"x\" = 2", "s.t.x > 1",
+    "caf\xc3\xa9 > 1", "1 > x", "x > y", "x > 'a'", "x > NULL", "x > TRUE", "NOW > 1", "select > 1", "x.select > 1",
+};
+
 TEST(PlainNames, ReadAsTheParserReadsThem) {
   const std::set<std::string> words = source_words();
   ASSERT_GT(words.size(), 1000u);
@@ -155,6 +179,7 @@ TEST(PlainNames, ReadAsTheParserReadsThem) {
         for (const std::string& text : forms(t, name)) check(text);
         check("t." + name);
       }
+      for (const std::string& text : kNearlyPlain) check(text);
     }
     if (names.dialect().dialect_type == DialectType::Generic) {
       EXPECT_GT(names.taken(), 1000u);
