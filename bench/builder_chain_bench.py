@@ -2,9 +2,11 @@
 
     PYTHONPATH=<build>/binding python3 bench/builder_chain_bench.py [iterations]
 
-The target is at most 3x the parse. Recently read fragments are kept per thread, so the chain
-is also timed with texts it has not read before (more of them than are kept), for the cost of
-reading each one.
+The target is at most 3x the parse. Recently read fragments are kept per thread, so the chain is
+timed warm (the same texts every call) and cold (texts it has not read before, more of them than
+are kept, each beside the parse of the very text that chain builds). Plain names and plain
+comparisons (`c7`, `c7 > 1`) are read without the parser; the last chain has new texts that each
+need a parse (`c7 + 0`), for that cost.
 """
 import sys
 import time
@@ -18,20 +20,29 @@ def chain():
     return m.select("a", "b").from_("t").where("x > 1").order_by("a").limit(10).sql()
 
 
-# Column names the chain cycles through, more than the kept fragments.
-FRESH = [f"c{i}" for i in range(4096)]
-fresh_at = 0
-
-
-def fresh_chain():
-    global fresh_at
-    fresh_at = (fresh_at + 1) % len(FRESH)
-    name = FRESH[fresh_at]
-    return m.select(name, "b").from_(name).where(name + " > 1").order_by(name).limit(10).sql()
-
-
 def parse():
     return m.parse_one(TEXT)
+
+
+class Cold:
+    """The chain over texts made up front (more than are kept), and the parse of what it builds."""
+
+    def __init__(self, column):
+        self.inputs = []
+        for i in range(4096):
+            name, table = column.format(i), f"t{i}"
+            self.inputs.append((name, table, name + " > 1"))
+        self.texts = [f"SELECT {n}, b FROM {t} WHERE {c} ORDER BY {n} LIMIT 10" for n, t, c in self.inputs]
+        self.at = 0
+
+    def chain(self):
+        self.at = (self.at + 1) % len(self.inputs)
+        name, table, condition = self.inputs[self.at]
+        return m.select(name, "b").from_(table).where(condition).order_by(name).limit(10).sql()
+
+    def parse(self):
+        self.at = (self.at + 1) % len(self.texts)
+        return m.parse_one(self.texts[self.at])
 
 
 def round_us(f, iterations):
@@ -43,20 +54,32 @@ def round_us(f, iterations):
 
 def main():
     iterations = int(sys.argv[1]) if len(sys.argv) > 1 else 20000
+    plain, parsed = Cold("c{}"), Cold("c{} + 0")
     assert chain() == TEXT
-    round_us(chain, iterations // 10)
-    round_us(parse, iterations // 10)
-    built = parsed = fresh = float("inf")
+    for cold in (plain, parsed):
+        assert cold.chain() == cold.texts[cold.at]
+    runs = {
+        "warm chain": chain, "warm parse": parse,
+        "cold chain": plain.chain, "cold parse": plain.parse,
+        "parsed chain": parsed.chain, "parsed parse": parsed.parse,
+    }
+    for f in runs.values():
+        round_us(f, iterations // 10)
+    best = dict.fromkeys(runs, float("inf"))
     # The best of interleaved rounds: other work on the machine only ever adds time, and
-    # interleaving lets both sides meet the same load.
+    # interleaving lets all sides meet the same load.
     for _ in range(7):
-        built = min(built, round_us(chain, iterations))
-        parsed = min(parsed, round_us(parse, iterations))
-        fresh = min(fresh, round_us(fresh_chain, iterations))
-    print(f"builder chain + sql()   {built:7.2f} us/call")
-    print(f"parse_one(same text)    {parsed:7.2f} us/call")
-    print(f"ratio                   {built / parsed:7.2f}x  (target <= 3x)")
-    print(f"chain, texts not kept   {fresh:7.2f} us/call  ({fresh / parsed:.2f}x the parse)")
+        for key, f in runs.items():
+            best[key] = min(best[key], round_us(f, iterations))
+    rows = [
+        ("warm", "same texts every call"),
+        ("cold", "new plain names and comparisons"),
+        ("parsed", "new texts that each need a parse"),
+    ]
+    print(f"{'':8}{'chain + sql()':>16}{'parse_one':>12}{'ratio':>9}   (target <= 3x)")
+    for key, what in rows:
+        built, read = best[key + " chain"], best[key + " parse"]
+        print(f"{key:8}{built:13.2f} us{read:9.2f} us{built / read:8.2f}x   {what}")
 
 
 if __name__ == "__main__":

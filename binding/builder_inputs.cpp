@@ -121,7 +121,7 @@ PyObject* run_plan(builder::BuilderPlan plan, std::optional<std::string_view> di
   const Dialect* builtin = find_builtin_dialect(name);
   auto tree = builtin ? builder::run_builder_plan(*builtin, plan) : builder::run_builder_with_dialect_name(plan, name);
   if (!tree) return python_error_for_parse(tree.error());
-  return tree_to_python(std::move(*tree));
+  return bounded_tree_to_python(std::move(*tree), BuilderCallScope::nodes_built_since_start());
 }
 
 PyObject* run_builder(BuilderInput root, std::optional<std::string_view> dialect) {

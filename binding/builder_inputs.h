@@ -5,11 +5,13 @@
 
 #include "py_ref.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "args.h"
+#include "ast/expression.h"
 #include "builder/plan.h"
 #include "guard.h"
 
@@ -47,9 +49,29 @@ bool read_dialect_and_copy(ArgumentReader& r, std::optional<std::string_view>& d
 // The same for a module function, which refuses `copy=False` before it converts any input.
 bool read_builder_options(ArgumentReader& r, std::optional<std::string_view>& dialect);
 
+// Counts the nodes built on this thread since the builder entry running now began. Every node
+// of a builder result is built during its call (the inputs are deep copies), so the count bounds
+// the result's size, and writing the result needs no walk to know it is within the limits. A
+// call nested in another (Python code a conversion runs) restores the outer start at its end.
+class BuilderCallScope {
+ public:
+  BuilderCallScope() noexcept : outer_start_(start_) { start_ = ast::nodes_built; }
+  ~BuilderCallScope() { start_ = outer_start_; }
+  BuilderCallScope(const BuilderCallScope&) = delete;
+  BuilderCallScope& operator=(const BuilderCallScope&) = delete;
+
+  // Outside every entry: all the nodes this thread built.
+  static std::uint64_t nodes_built_since_start() noexcept { return ast::nodes_built - start_; }
+
+ private:
+  static inline thread_local std::uint64_t start_ = 0;
+  std::uint64_t outer_start_;
+};
+
 // The body of a builder entry point, through `guarded`.
 template <class F>
 PyObject* builder_call(F&& body) {
+  const BuilderCallScope scope;
   return guarded(std::forward<F>(body), static_cast<PyObject*>(nullptr));
 }
 

@@ -146,10 +146,33 @@ PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* p
   return node_to_python(std::shared_ptr<const ast::Expression>(as_node(owner)->node, &node), parent, arg_key);
 }
 
+namespace {
+
+// The deleter of a tree a node object owns, holding the node count its maker gave, and whether
+// that count is known to be no less than the tree's.
+struct TreeRelease {
+  std::uint64_t nodes;
+  bool bounds = false;
+  void operator()(const ast::Expression* e) const noexcept { release_tree(e, nodes); }
+};
+
+}  // namespace
+
 PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes) {
-  std::shared_ptr<const ast::Expression> owner(tree.release(),
-                                               [nodes](const ast::Expression* e) { release_tree(e, nodes); });
+  std::shared_ptr<const ast::Expression> owner(tree.release(), TreeRelease{nodes});
   return node_to_python(std::move(owner));
+}
+
+PyObject* bounded_tree_to_python(ast::ExprPtr tree, std::uint64_t nodes_bound) {
+  std::shared_ptr<const ast::Expression> owner(tree.release(), TreeRelease{nodes_bound, true});
+  return node_to_python(std::move(owner));
+}
+
+std::optional<std::uint64_t> tree_nodes_bound(PyObject* o) noexcept {
+  // Every node object of a tree shares the control block of the shared pointer that owns it.
+  const TreeRelease* release = std::get_deleter<TreeRelease>(as_node(o)->node);
+  if (!release || !release->bounds) return std::nullopt;
+  return release->nodes;
 }
 
 }  // namespace trelvane::py

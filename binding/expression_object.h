@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "ast/expression.h"
 
@@ -36,6 +37,11 @@ PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* 
 // (such as the nodes a parse built). The tree is freed without the interpreter lock after its
 // last node object dies (see tree_release.h).
 PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes = 0);
+// The same for a tree known to have at most `nodes_bound` nodes.
+PyObject* bounded_tree_to_python(ast::ExprPtr tree, std::uint64_t nodes_bound);
+// That bound for the tree of the node object `o`, if its tree was made so: no node of the tree
+// has more nodes below it.
+std::optional<std::uint64_t> tree_nodes_bound(PyObject* o) noexcept;
 // A new node object for a node inside the tree of the node object `owner`, sharing that tree.
 PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* parent = nullptr,
                        const char* arg_key = nullptr);

@@ -18,7 +18,9 @@ PyObject* sql_text(PyObject* self, std::string_view dialect_name, bool pretty) {
   DialectArgument dialect = resolve_dialect_argument(dialect_name);
   if (!dialect) return nullptr;
   const ast::Expression& node = *reinterpret_cast<ExpressionObject*>(self)->node;
-  auto text = without_lock([&] { return pretty ? generate_pretty(*dialect, node) : generate_with_dialect(*dialect, node); });
+  const std::optional<std::uint64_t> nodes = tree_nodes_bound(self);
+  auto text = without_lock(
+      [&] { return pretty ? generate_pretty(*dialect, node, nodes) : generate_with_dialect(*dialect, node, nodes); });
   if (!text) return python_error_for_generate(text.error());
   return PyUnicode_DecodeUTF8(text->data(), static_cast<Py_ssize_t>(text->size()), nullptr);
 }

@@ -1,6 +1,7 @@
 // Evaluation of builder inputs into nodes, and the parsing of SQL text fragments. Fragments are
 // never parsed on their own: each is put into a fixed statement template, the statement is
-// parsed under the plan's dialect and the wanted part is cut out. Anything the fragment adds
+// parsed under the plan's dialect and the wanted part is cut out (a plain name is read straight
+// into the part that parse gives, see plain_names.h). Anything the fragment adds
 // beyond that part (a second statement, a WHERE after a FROM source, a second condition) is
 // refused: text given as one part never becomes another part of the statement.
 #pragma once

@@ -6,6 +6,7 @@
 #include "builder/constructors.h"
 #include "builder/evaluate.h"
 #include "builder/fragment_memo.h"
+#include "builder/plain_names.h"
 #include "core/compound_builders.h"
 #include "core/guard.h"
 #include "parser/core/parse_entry.h"
@@ -109,14 +110,24 @@ Result<Orderings> order_by_part(const Dialect& dialect, std::string_view text) {
   return items;
 }
 
+Nodes one_node(ExprPtr node) {
+  Nodes nodes;
+  nodes.push_back(std::move(node));
+  return nodes;
+}
+
 }  // namespace
 
 Result<Nodes> parse_expression_fragment(const Dialect& dialect, std::string_view text) {
+  if (ExprPtr column = read_plain_projection(dialect, text, kExpressionTemplate.size())) return one_node(std::move(column));
+  if (ExprPtr comparison = read_plain_comparison(dialect, text, kExpressionTemplate.size()))
+    return one_node(std::move(comparison));
   thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
   return memoized(memo, dialect, text, [&] { return expression_part(dialect, text); });
 }
 
 Result<Nodes> parse_from_fragment(const Dialect& dialect, std::string_view text) {
+  if (ExprPtr table = read_plain_table(dialect, text, kFromTemplate.size())) return one_node(std::move(table));
   thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
   return memoized(memo, dialect, text, [&] { return from_part(dialect, text); });
 }
@@ -133,6 +144,10 @@ Result<Orderings> parse_order_by_fragment(const Dialect& dialect, InputList& inp
   Orderings items;
   for (BuilderInput& input : inputs) {
     if (auto* sql = std::get_if<input::Sql>(&input.v)) {
+      if (ExprPtr column = read_plain_column(dialect, sql->text, kOrderByTemplate.size())) {
+        items.push_back(plain_ordering(std::move(column)));
+        continue;
+      }
       auto parsed = memoized(memo, dialect, sql->text, [&] { return order_by_part(dialect, sql->text); });
       if (!parsed) return std::move(parsed).failure();
       for (Ordered& item : *parsed) items.push_back(std::move(item));

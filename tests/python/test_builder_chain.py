@@ -213,3 +213,96 @@ def test_deep_chains(isolated):
         print(q.sql().count(" AND "))
     """)
     assert out.split() == ["True", "99999", "1999"]
+
+
+def nested(m, wrap, levels=600):
+    e = m.col("x")
+    for _ in range(levels):
+        e = wrap(e)
+    return e
+
+
+# Built trees deeper than the writer's depth limit, each level built by a call of its own: the
+# writer must still measure them, however small the last call's own work was.
+TOO_DEEP_TO_WRITE = [
+    lambda m: nested(m, lambda e: m.func("f", e)),
+    lambda m: nested(m, m.not_),
+    lambda m: m.select(nested(m, m.not_)).from_("t"),
+    lambda m: m.select("a").from_("t").where(nested(m, m.not_)).limit(1),
+    lambda m: nested(m, lambda e: m.select(e).subquery()),
+]
+
+
+@pytest.mark.parametrize("build", TOO_DEEP_TO_WRITE)
+def test_deep_built_trees_are_measured_when_written(m, build):
+    tree = build(m)
+    for write in (lambda: tree.sql(), lambda: tree.sql(dialect="postgres", pretty=True)):
+        with pytest.raises(m.GenerateError) as caught:
+            write()
+        assert "E_GUARD_AST_DEPTH_EXCEEDED" in str(caught.value)
+
+
+# Names and comparisons read as fragments give the trees, positions included, or the errors that
+# the same text gives parsed in its place in a statement, in every dialect, whether or not the
+# builder reads it without the parser.
+FRAGMENT_NAMES = [
+    "a", "t.c", "A", "a1", "_x", "distinctrow", "sql_no_cache", "now", "rownum", "select", "date", "user",
+    "caf\u00e9", '"My Col"', '"a""b"', '"caf\u00e9"', "`x y`.c", "`a``b`", '"a"', "[dbo].[T 1]", "[a]]b]", "`p.d.t`",
+    "c.s.t", "a.b.c.d", "$a", "@a", "#t",
+]
+FRAGMENT_COMPARISONS = [
+    "x > 1", "t.id = 10", "x>1", "x > 01", "x > -1", "x > 1.5", "x > 99999999999999999999", "x >= 123456789012345678",
+    '"x" <> 0', "date > 1", "distinctrow > 1", "x > 1 AND y > 2",
+]
+
+
+def part(make, keys):
+    """The part of the tree `make` gives at `keys`, or None where it fails or the part is missing or
+    empty (SELECT DISTINCTROW is a modifier without projections, which no fragment builds)."""
+    try:
+        tree = make().to_dict()
+        for key in keys:
+            tree = key(tree) if callable(key) else tree[key]
+    except Exception:  # noqa: BLE001 - a failure on either side is compared as None
+        return None
+    return tree or None
+
+
+def lone(items):
+    if len(items) != 1:
+        raise IndexError
+    return items[0]
+
+
+def fragment_mismatches(m, places):
+    wrong = []
+    for dialect in m.dialects():
+        for build, built_keys, text, parsed_keys in places:
+            built = part(lambda: build(dialect), built_keys)
+            parsed = part(lambda: m.parse_one(text, dialect=dialect), parsed_keys)
+            if built != parsed:
+                wrong.append((dialect, text, built, parsed))
+    return wrong
+
+
+@pytest.mark.parametrize("name", FRAGMENT_NAMES)
+def test_name_fragments_read_as_parsed(m, name):
+    start = m.select("a").from_("t")
+    places = [
+        (lambda d: m.select(name, dialect=d), ["select", "expressions"], "SELECT " + name, ["select", "expressions"]),
+        (lambda d: start.from_(name, dialect=d), ["select", "from"], "SELECT * FROM " + name, ["select", "from"]),
+        (lambda d: start.order_by(name, dialect=d), ["select", "order_by"],
+         "SELECT * FROM __trelvane_builder__ ORDER BY " + name, ["select", "order_by"]),
+    ]
+    assert fragment_mismatches(m, places) == []
+
+
+@pytest.mark.parametrize("text", FRAGMENT_COMPARISONS)
+def test_comparison_fragments_read_as_parsed(m, text):
+    places = [
+        (lambda d: m.select(text, dialect=d), ["select", "expressions"], "SELECT " + text, ["select", "expressions"]),
+        # A condition is read as a lone projection is: from the text after SELECT.
+        (lambda d: m.select("a").from_("t").where(text, dialect=d), ["select", "where_clause", "this"],
+         "SELECT " + text, ["select", "expressions", lone]),
+    ]
+    assert fragment_mismatches(m, places) == []

@@ -14,24 +14,26 @@ GeneratorConfig config_copy(const Dialect& dialect, const ast::Expression& tree)
 }
 
 Result<std::string> run(std::shared_ptr<const GeneratorConfig> config, const ast::Expression& tree,
-                        bool keep_null_ordering) {
+                        bool keep_null_ordering, std::optional<std::uint64_t> nodes_bound = std::nullopt) {
   gen::Generator g(std::move(config));
   g.keep_null_ordering = keep_null_ordering;
-  return gen::generate_sql_text(g, tree);
+  return gen::generate_sql_text(g, tree, nodes_bound);
 }
 
 }  // namespace
 
-Result<std::string> generate_with_dialect(const Dialect& dialect, const ast::Expression& tree) {
+Result<std::string> generate_with_dialect(const Dialect& dialect, const ast::Expression& tree,
+                                          std::optional<std::uint64_t> nodes_bound) {
   if (dialect.config_provider)
-    return run(std::make_shared<const GeneratorConfig>(dialect.config_provider(tree)), tree, false);
-  return run(dialect.generator_config, tree, false);
+    return run(std::make_shared<const GeneratorConfig>(dialect.config_provider(tree)), tree, false, nodes_bound);
+  return run(dialect.generator_config, tree, false, nodes_bound);
 }
 
-Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expression& tree) {
+Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expression& tree,
+                                    std::optional<std::uint64_t> nodes_bound) {
   GeneratorConfig config = config_copy(dialect, tree);
   config.pretty = true;
-  return run(std::make_shared<const GeneratorConfig>(std::move(config)), tree, true);
+  return run(std::make_shared<const GeneratorConfig>(std::move(config)), tree, true, nodes_bound);
 }
 
 Result<std::string> generate_with_guard(const Dialect& dialect, const ast::Expression& tree,

@@ -15,9 +15,12 @@
 namespace trelvane {
 
 // The dialect's settings shared as they are (or its per-statement settings, for Athena).
-Result<std::string> generate_with_dialect(const Dialect& dialect, const ast::Expression& tree);
+// `nodes_bound`, when given, is an upper bound of the tree's node count (see generate_sql_text).
+Result<std::string> generate_with_dialect(const Dialect& dialect, const ast::Expression& tree,
+                                          std::optional<std::uint64_t> nodes_bound = std::nullopt);
 // Multi-line output that keeps every NULLS FIRST/LAST as written.
-Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expression& tree);
+Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expression& tree,
+                                    std::optional<std::uint64_t> nodes_bound = std::nullopt);
 // The caller's limits replace the dialect's, member by member; none behaves as the plain entry.
 Result<std::string> generate_with_guard(const Dialect& dialect, const ast::Expression& tree,
                                         const std::optional<ComplexityGuardOptions>& options);

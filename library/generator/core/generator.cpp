@@ -152,10 +152,10 @@ Result<std::string> generate_to_string_default_config(const Generator& g, const 
   return render_with(g, std::move(config), e);
 }
 
-Result<std::string> generate_sql_text(Generator& g, const Expression& e) {
+Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::optional<std::uint64_t> nodes_bound) {
   g.output.clear();
   g.unsupported_messages.clear();
-  if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard); !s)
+  if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard, nodes_bound); !s)
     return std::unexpected(std::move(s.error()));
   g.root = &e;
   g.texts_to_statement_end =

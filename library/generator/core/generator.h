@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -172,7 +173,10 @@ Result<std::size_t> compact_length(const Generator& g, const Expression& e);
 Result<std::string> generate_to_string_default_config(const Generator& g, const Expression& e);
 
 // The entry: checks the tree limits, writes the tree and applies the unsupported level.
-Result<std::string> generate_sql_text(Generator& g, const Expression& e);
+// `nodes_bound`, when given, is an upper bound of the tree's node count: a tree within the limits
+// by it is not walked to know so.
+Result<std::string> generate_sql_text(Generator& g, const Expression& e,
+                                      std::optional<std::uint64_t> nodes_bound = std::nullopt);
 
 // A construct the target cannot express, commented in place (or an error at `immediate`).
 Status write_unsupported_comment(Generator& g, std::string_view message);

@@ -17,6 +17,7 @@
 #include "parser/expressions/keyword_operands.h"
 #include "parser/expressions/postfix_operators.h"
 #include "parser/core/name_index.h"
+#include "parser/plain_words.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -825,7 +826,7 @@ constexpr NameIndex kNotPlainNames([] {
   return all;
 }());
 
-bool is_plain_name(const SourceToken& t) noexcept { return !kNotPlainNames.contains(t.text_view(), NameCase::AnyAscii); }
+bool is_plain_name(const SourceToken& t) noexcept { return is_plain_column_word(t.text_view()); }
 
 bool ends_plain_name(const Parser& p, std::size_t after) noexcept {
   return after >= p.token_count || kPlainNameFollowers.contains(p.tokens[after].token_type);
@@ -884,6 +885,8 @@ ExprPtr make_plain_column(Parser& p, std::size_t end) {
 }
 
 }  // namespace
+
+bool is_plain_column_word(std::string_view word) noexcept { return !kNotPlainNames.contains(word, NameCase::AnyAscii); }
 
 std::size_t simple_operand_end(const Parser& p) noexcept {
   if (p.at_end()) return 0;

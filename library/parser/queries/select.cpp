@@ -12,6 +12,7 @@
 #include "parser/queries/select_clauses.h"
 #include "parser/queries/set_operations.h"
 #include "parser/queries/table_suffixes.h"
+#include "parser/plain_words.h"
 #include "core/node_accessors.h"
 #include "core/node_classification.h"
 #include "parser/core/statement.h"
@@ -850,6 +851,11 @@ Result<ExprPtr> parse_select(Parser& p) {
   if (select.vertica.has_value() && select.vertica->match_clause.has_value() && (select.distinct || select.group_by || select.having))
     return std::unexpected(make_parse_error(p, "MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"));
   return node;
+}
+
+bool is_select_modifier_word(std::string_view word) noexcept {
+  return word_equals(word, "DISTINCTROW") ||
+         std::ranges::any_of(kOperationModifiers, [&](std::string_view m) { return word_equals(word, m); });
 }
 
 }  // namespace trelvane::parser
