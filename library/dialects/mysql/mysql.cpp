@@ -273,7 +273,12 @@ ExprPtr nvl(ExprPtr n) {
   return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
 }
 
-ExprPtr array_agg(ExprPtr n) { return make_function_expr("GROUP_CONCAT", present_args(std::move(n->as<AggFunc>().this_))); }
+// GROUP_CONCAT keeps the aggregate's DISTINCT and ordering; its comma-joined text is no array,
+// which the target's checks note.
+ExprPtr array_agg(ExprPtr n) {
+  n->as<AggFunc>().name = "GROUP_CONCAT";
+  return n;
+}
 
 struct OneArgumentCall {
   Kind kind;
