@@ -180,6 +180,7 @@ WRITTEN_AND_NOTED = [
     # MySQL's GROUP_CONCAT is a comma-joined text, not an array; it keeps DISTINCT and the order.
     ("postgres", "mysql", "SELECT ARRAY_AGG(DISTINCT a ORDER BY a DESC) FROM t",
      "SELECT GROUP_CONCAT(DISTINCT a ORDER BY a DESC) FROM t", "ARRAY_AGG is not supported in mysql"),
+    ("duckdb", "mysql", "SELECT LIST(a) FROM t", "SELECT GROUP_CONCAT(a) FROM t", "ARRAY_AGG is not supported in mysql"),
     ("bigquery", "singlestore", "SELECT ARRAY_AGG(a) FROM t", "SELECT GROUP_CONCAT(a) FROM t",
      "ARRAY_AGG is not supported in singlestore"),
     # A value read twice by the signed root is computed once: negative values fail there.

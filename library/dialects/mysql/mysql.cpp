@@ -212,6 +212,8 @@ ExprPtr aggregate_function(ExprPtr n) {
   if (!agg.args.empty() && name_in(agg.name, {"COUNT_IF"}))
     return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
   if (agg.args.empty() || !name_in(agg.name, {"ARRAY_AGG", "STRING_AGG"})) return n;
+  // GROUP_CONCAT's comma-joined text is no array.
+  if (name_in(agg.name, {"ARRAY_AGG"})) note_unsupported("ARRAY_AGG");
   // DISTINCT and ORDER BY change the result, and GROUP_CONCAT takes both.
   ExprPtr concat = group_concat_of(std::move(agg.args));
   auto& g = concat->as<GroupConcatFunc>();
