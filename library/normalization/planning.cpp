@@ -127,6 +127,7 @@ Plan with_some_args(const Function& f, const Pair&) {
 constexpr CallPlan translated = always<Function, F::Scalar, 7>;
 
 bool pg_to_tsql(const Pair& p) { return kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t); }
+bool into_tsql(const Pair& p) { return kTsqlTargets.contains(p.t) && !kTsqlTargets.contains(p.s); }
 
 // -- aggregate_function
 
@@ -480,7 +481,7 @@ constexpr NameRule kOwnRules[] = {
        return p.s == D::ClickHouse && f.args.size() == 1 && p.t != D::ClickHouse ? aggregate(29) : std::nullopt;
      }},
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
-    {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && pg_to_tsql(p) ? scalar(18) : std::nullopt; }},
+    {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && into_tsql(p) ? scalar(18) : std::nullopt; }},
     {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
     {"STD", [](const Function&, const Pair& p) { return kMySqlFamily.contains(p.s) && deviation_form_differs(p) ? aggregate(31) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
@@ -1159,9 +1160,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
       if (p.s != D::DuckDB && p.s != D::Snowflake && p.t == D::DuckDB) return op(6);
       return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
-    case Kind::RegexpILike: return tsql_target ? op(7) : std::nullopt;
+    case Kind::RegexpILike:
+      if (tsql_target) return op(7);
+      return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
     case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
-    case Kind::Cbrt: return kPostgresDescendants.contains(p.s) && tsql_target ? scalar(18) : std::nullopt;
+    case Kind::Cbrt: return into_tsql(p) ? scalar(18) : std::nullopt;
     case Kind::CurrentTime:
     case Kind::CurrentTimestamp:
     case Kind::CurrentTimestampLTZ:
