@@ -23,18 +23,19 @@ enum class Step : std::uint8_t { Enter, Skip, Stop };
 // replaces is not entered either.
 template <class Visit>
 void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
-  std::vector<ast::ExprPtr*> stack{&root};
-  while (!stack.empty()) {
-    ast::ExprPtr* slot = stack.back();
-    stack.pop_back();
-    if (!*slot) continue;
-    const Step step = visit(*slot);
+  // Many slots hold a lone column or literal: the stack gets room only below a node with children.
+  std::vector<ast::ExprPtr*> stack;
+  for (ast::ExprPtr* slot = &root;; slot = stack.back(), stack.pop_back()) {
+    const Step step = *slot ? visit(*slot) : Step::Skip;
     if (step == Step::Stop) return;
-    if (step == Step::Skip || is_query(**slot) || !traversal::kind_can_have_children((*slot)->kind())) continue;
-    // Pushed in order, then turned, so that the first child is met first.
-    const std::size_t first = stack.size();
-    traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+    if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
+      if (stack.capacity() == 0) stack.reserve(16);
+      // Pushed in order, then turned, so that the first child is met first.
+      const std::size_t first = stack.size();
+      traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+    }
+    if (stack.empty()) return;
   }
 }
 
