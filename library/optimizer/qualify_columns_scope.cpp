@@ -65,9 +65,33 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, s
   return std::nullopt;
 }
 
+// x.y, where x names no source but a column of source t, becomes the field y of t.x; whether
+// the slot was rewritten.
+bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
+  ast::Column& column = slot->as<ast::Column>();
+  const std::string qualifier = column.table->name.str();
+  for (const auto& [name, _] : at.scope.sources)
+    if (ascii_iequals(name, qualifier)) return false;
+  if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
+  std::optional<std::string> source = at.resolver.get_table_for_column(qualifier);
+  if (!source) return false;
+  ast::Column inner;
+  inner.name = *column.table;
+  inner.table = source_identifier(at.scope, *source);
+  inner.join_mark = column.join_mark;
+  inner.trailing_comments = column.trailing_comments;
+  inner.span = column.span;
+  ast::DotAccess dot;
+  dot.this_ = ast::make_node(K::Column, std::move(inner));
+  dot.field = column.name;
+  slot = ast::make_node(K::Dot, std::move(dot));
+  return true;
+}
+
 struct ColumnQualifier {
   const ScopeResolution& at;
   bool allow_unresolved;
+  bool resolve_fields = false;  // struct field references are resolved on the way
   std::vector<ast::Column*> qualified{};  // to undo on error
   std::optional<QualifyColumnsError> error{};
 
@@ -119,6 +143,8 @@ struct ColumnQualifier {
     if (slot->kind() != K::Column) return Step::Enter;
     ast::Column& column = slot->as<ast::Column>();
     if (column.name.name == "*") return Step::Skip;
+    // A struct field's new column t.x is met next, and checked as any qualified column.
+    if (column.table && resolve_fields && resolve_struct_field(slot, at)) return Step::Enter;
     if (column.table)
       qualified_column(column);
     else
@@ -177,8 +203,9 @@ bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name
   return false;
 }
 
-QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved) {
-  ColumnQualifier qualifier{at, allow_unresolved};
+QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
+                                           bool resolve_struct_fields) {
+  ColumnQualifier qualifier{at, allow_unresolved, resolve_struct_fields};
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) { return qualifier.visit(slot); });
   if (!qualifier.error) return {};
   for (ast::Column* column : qualifier.qualified) column->table.reset();
@@ -216,35 +243,10 @@ void expand_using_column_references(ast::ExprPtr& expression, const UsingTables&
 QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const ScopeResolution& at) {
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
     if (slot->kind() != K::Column || !slot->as<ast::Column>().table) return Step::Enter;
-    ast::Column& column = slot->as<ast::Column>();
-    const std::string qualifier = column.table->name.str();
-    for (const auto& [name, _] : at.scope.sources)
-      if (ascii_iequals(name, qualifier)) return Step::Skip;
-    if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return Step::Skip;
-    std::optional<std::string> source = at.resolver.get_table_for_column(qualifier);
-    if (!source) return Step::Skip;
-    ast::Column inner;
-    inner.name = *column.table;
-    inner.table = source_identifier(at.scope, *source);
-    inner.join_mark = column.join_mark;
-    inner.trailing_comments = column.trailing_comments;
-    inner.span = column.span;
-    ast::DotAccess dot;
-    dot.this_ = ast::make_node(K::Column, std::move(inner));
-    dot.field = column.name;
-    slot = ast::make_node(K::Dot, std::move(dot));
+    resolve_struct_field(slot, at);
     return Step::Skip;
   });
   return {};
-}
-
-QualifyStatus resolve_struct_fields_in_select(ast::Select& select, const ScopeResolution& at) {
-  QualifyStatus status;
-  auto run = [&](ast::ExprPtr& slot) {
-    if (status && slot) status = resolve_struct_field_references(slot, at);
-  };
-  for_each_select_expression(select, run);
-  return status;
 }
 
 }  // namespace trelvane::optimizer

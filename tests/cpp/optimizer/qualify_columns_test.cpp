@@ -29,6 +29,7 @@ semantic::ValidationSchema small_schema() {
   schema.tables.push_back({.name = "w", .columns = {{.name = "b", .type = "INT"}, {.name = "id", .type = "INT"},
                                                      {.name = "c", .type = "INT"}}});
   schema.tables.push_back({.name = "z", .columns = {{.name = "q", .type = "INT"}}});
+  schema.tables.push_back({.name = "r", .columns = {{.name = "id", .type = "INT"}, {.name = "s", .type = "STRUCT<x INT>"}}});
   return schema;
 }
 
@@ -80,6 +81,22 @@ TEST(QualifyColumns, GivesEveryReferenceItsSource) {
       // A lateral derived table sees the items before it.
       {"SELECT s.x FROM t, LATERAL (SELECT t.a AS x) AS s", kPass,
        "SELECT s.x AS x FROM t, LATERAL (SELECT t.a AS x) AS s"},
+  });
+}
+
+// x.y where x is no source but a column: the field y of that column, whose table is then
+// checked as any qualified column's, in every clause.
+TEST(QualifyColumns, ReadsAQualifierThatIsAColumnAsAStructField) {
+  expect_cases({
+      {"SELECT s.x FROM r WHERE s.x > 1 ORDER BY s.x", kStrict,
+       "SELECT r.s.x AS _col_0 FROM r WHERE r.s.x > 1 ORDER BY r.s.x"},
+      {"SELECT s.x, id FROM r JOIN t ON s.x = t.id", kAnalysis,
+       "SELECT r.s.x AS _col_0, id AS id FROM r JOIN t ON r.s.x = t.id"},
+      // A source of that name wins over the column, and so does one of an enclosing query.
+      {"SELECT s.a FROM t AS s, r", kAnalysis, "SELECT s.a AS a FROM t AS s, r"},
+      {"SELECT id FROM t AS s WHERE EXISTS (SELECT s.a FROM r)", kAnalysis,
+       "SELECT s.id AS id FROM t AS s WHERE EXISTS(SELECT s.a AS a FROM r)"},
+      {"SELECT q.x FROM r", kStrict, "error: Unknown table: q"},
   });
 }
 
