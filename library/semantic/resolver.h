@@ -56,10 +56,10 @@ class Resolver {
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
   std::string source_form(std::string_view name) const;
-
- private:
   // Column form of `name`: the name itself when already in it, else a copy kept in `storage`.
   std::string_view column_form_view(std::string_view name, std::string& storage) const;
+
+ private:
 
   std::vector<const Scope*> scopes_;
   const Scope& scope_;
