@@ -109,7 +109,8 @@ std::string AnnotationScope::carried_key(const AnnotationScope& holder, const st
   return semantic::is_normalized_identifier_name(text, rules(), false) ? text : column_key(text);
 }
 
-bool AnnotationScope::keys_carry_over(const semantic::IndexedTable& table) const {
+bool AnnotationScope::keys_carry_over(const semantic::SchemaIndex& index, const semantic::IndexedTable& table) const {
+  if (index.resolution_dialect() == rules()) return table.names_in_column_form;
   return std::ranges::all_of(table.column_names, [&](const std::string& key) {
     return semantic::is_normalized_identifier_name(key, rules(), false);
   });
@@ -118,19 +119,17 @@ bool AnnotationScope::keys_carry_over(const semantic::IndexedTable& table) const
 void AnnotationScope::add_table_of(std::string_view name, std::string_view table) {
   Source source;
   const AnnotationScope* scope = this;
-  // The columns of `from` as `holder` keys them, carried over key by key; a viewed table
-  // whose keys read alike here stays viewed.
+  // The columns of `from` as `holder` keys them, carried over key by key.
   auto carry = [&](const AnnotationScope& holder, const Source& from) {
-    if (const semantic::IndexedTable* viewed = from.viewed();
-        viewed && holder.rules() == rules() && keys_carry_over(*viewed)) {
-      source = Source(*viewed);
-      return;
-    }
     from.for_each([&](const std::string& key, const ast::DataType& type) { source.add(carried_key(holder, key), type); });
   };
   while (true) {
     if (const Source* found = scope->find_source(table)) {
-      carry(*scope, *found);
+      // A viewed table stays viewed where its keys read alike.
+      if (found->viewed() && scope->rules() == rules())
+        source = *found;
+      else
+        carry(*scope, *found);
       break;
     }
     const SchemaLookup* parent = scope->parent_;
@@ -146,7 +145,10 @@ void AnnotationScope::add_table_of(std::string_view name, std::string_view table
       static_cast<void>(add_table(name, scope->table_columns(table)));
       return;
     }
-    carry(*scope, Source(*known));
+    if (scope->rules() == rules() && keys_carry_over(schema->index(), *known))
+      source = Source(*known);
+    else
+      carry(*scope, Source(*known));
     break;
   }
   sources_.insert_or_assign(table_key(name), std::move(source));

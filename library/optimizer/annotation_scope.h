@@ -59,7 +59,8 @@ class AnnotationScope final : public SchemaLookup {
  private:
   // Normalized names in registration order; a wide source also indexes them by name. A table
   // of the user's schema whose keys this scope reads as they stand is viewed where the index
-  // holds it, not copied column by column at every FROM item that names it.
+  // holds it, not copied column by column at every FROM item that names it (so the keys of a
+  // viewed table read as they stand in the scope that holds it).
   class Source {
    public:
     Source() = default;
@@ -99,8 +100,8 @@ class AnnotationScope final : public SchemaLookup {
   std::string column_text(const std::string& key) const;
   // A key of `holder`'s as this scope keys it after the round trip through `column_text`.
   std::string carried_key(const AnnotationScope& holder, const std::string& key) const;
-  // Whether every key of the table reads as it stands in this scope.
-  bool keys_carry_over(const semantic::IndexedTable& table) const;
+  // Whether every key of the index's table reads as it stands in this scope.
+  bool keys_carry_over(const semantic::SchemaIndex& index, const semantic::IndexedTable& table) const;
   std::vector<std::string> sources_with_column(std::string_view column) const;
   SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;
 
