@@ -216,13 +216,15 @@ QualifyStatus qualify_references(ast::Select& select, const ScopeResolution& at,
 QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, bool infer) {
   if (QualifyStatus done = qualify_sources(*node, context); !done) return std::unexpected(std::move(done.error()));
   const semantic::Scope scope = select_scope(*node, context.ctes);
-  const EnclosingScope link{scope, context.enclosing};
+  const semantic::SchemaIndex& schema = context.schema.index();
+  // Made before the nested queries are qualified, which ask it of their correlated columns;
+  // what it works out depends on the sources alone, which are qualified already.
+  semantic::Resolver resolver(scope, schema, infer);
+  const EnclosingScope link{scope, context.enclosing, &resolver};
   const QualifyContext inner{context.schema, context.options, context.ctes, &link};
   if (QualifyStatus done = qualify_nested_clauses(*node, inner); !done) return std::unexpected(std::move(done.error()));
 
   ast::Select& select = node->as<ast::Select>();
-  const semantic::SchemaIndex& schema = context.schema.index();
-  semantic::Resolver resolver(scope, schema, infer);
   const ScopeResolution at{scope, resolver, schema, infer, context.enclosing};
   const QualifyColumnsOptions& options = context.options;
 

@@ -47,20 +47,39 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
   return nullptr;
 }
 
+// Whether the resolver of an enclosing scope answers for the column: ambiguous (nothing), the
+// source that provides it, or no answer (nothing, and `found` false).
+std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const semantic::Scope& scope,
+                                           std::string_view column, bool& found) {
+  found = true;
+  if (resolver.is_column_ambiguous(column)) return std::nullopt;
+  if (auto table = resolver.get_table_for_column(column)) return source_identifier(scope, *table);
+  found = false;
+  return std::nullopt;
+}
+
 // The source of an enclosing scope that provides an unqualified column, as that scope names
-// it; each scope's sources hide those of the same name further out.
+// it; each scope's sources hide those of the same name further out. A scope none of whose
+// sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, std::string_view column) {
   const semantic::Resolver& own = at.resolver;
   TextSet taken;
   for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
-    semantic::Scope visible = outer->scope;
-    visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) {
-      return !taken.insert(own.source_form(name)).second;
-    });
-    semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
-    if (resolver.is_column_ambiguous(column)) return std::nullopt;
-    if (auto table = resolver.get_table_for_column(column)) return source_identifier(visible, *table);
+    TextSet hidden;
+    for (const auto& [name, _] : outer->scope.sources)
+      if (!taken.insert(own.source_form(name)).second) hidden.insert(name);
+    bool found = false;
+    std::optional<ast::Identifier> table;
+    if (hidden.empty() && outer->resolver) {
+      table = provider_in(*outer->resolver, outer->scope, column, found);
+    } else {
+      semantic::Scope visible = outer->scope;
+      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.contains(name); });
+      semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
+      table = provider_in(resolver, visible, column, found);
+    }
+    if (found) return table;
   }
   return std::nullopt;
 }

@@ -74,6 +74,10 @@ TEST(QualifyColumns, GivesEveryReferenceItsSource) {
       // The inner source of the same name hides the outer one.
       {"SELECT a FROM t WHERE a IN (SELECT b FROM u AS t)", kPass,
        "SELECT t.a AS a FROM t WHERE t.a IN (SELECT t.b AS b FROM u AS t)"},
+      // ...also from a correlated reference, which the outer u alone then provides.
+      {"SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z AS t WHERE id = 1)", kPass,
+       "SELECT 1 AS _col_0 FROM t, u WHERE EXISTS(SELECT 1 AS _col_0 FROM z AS t WHERE u.id = 1)"},
+      {"SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z WHERE id = 1)", kPass, "error: Unknown column: id"},
       {"SELECT x.a FROM (SELECT a FROM t) AS x", kPass, "SELECT x.a AS a FROM (SELECT t.a AS a FROM t) AS x"},
       {"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1", kPass,
        "SELECT t.a AS a FROM t UNION SELECT u.b AS b FROM u ORDER BY 1"},
