@@ -83,11 +83,11 @@ constexpr AnnotatedChildren kAnnotatedChildren[] = {
     {kUnnestKinds, kUnnest},             {kColumnKinds, {}},
 };
 
-// The patterns are matched on the segments a shallow path keeps.
+// The patterns are matched on the segments a shallow path keeps, from a field name.
 static_assert([] {
   for (const AnnotatedChildren& entry : kAnnotatedChildren)
     for (std::string_view pattern : entry.patterns)
-      if (std::ranges::count(pattern, '.') >= ShallowPath::kKept) return false;
+      if (std::ranges::count(pattern, '.') >= ShallowPath::kKept || pattern.starts_with("*")) return false;
   return true;
 }());
 
@@ -99,6 +99,15 @@ const AnnotatedChildren* annotated_children_of(K kind) {
     return t;
   }();
   return table[static_cast<std::size_t>(kind)];
+}
+
+// Whether the slot a visit is at lies under the pattern, its first segment compared in line:
+// no pattern starts with an index, and most are a lone field name.
+bool slot_under(const ShallowPath& path, std::string_view pattern) {
+  const ShallowPath::Segment& top = path.segment(0);
+  if (!top.field || !pattern.starts_with(std::string_view(top.field, top.size))) return false;
+  if (pattern.size() == top.size) return true;
+  return pattern[top.size] == '.' && shallow_path_matches(path, pattern);
 }
 
 // A child slot under one of a kind's patterns, by the pattern's position.
@@ -138,7 +147,7 @@ void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
         : ChildVisitor(&p), patterns(pats), matches(m) {}
     void child(ast::ExprPtr& slot) override {
       for (std::uint32_t i = 0; i < patterns.size(); ++i)
-        if (shallow_path_matches(shallow_path(), patterns[i])) matches.push_back({i, &slot});
+        if (slot_under(shallow_path(), patterns[i])) matches.push_back({i, &slot});
     }
     std::span<const std::string_view> patterns;
     std::vector<SlotMatch>& matches;
