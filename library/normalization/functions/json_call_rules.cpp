@@ -5,6 +5,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/integer_text.h"
+#include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -71,10 +72,7 @@ Result<ExprPtr> extract_by_keys(Call& c) {
   if (target == D::DuckDB || target == D::SQLite)
     return arrow_extract(text ? Kind::JsonExtractScalar : Kind::JsonExtract, c.take(1), std::move(*path));
   if (kHive.contains(target)) return fn("GET_JSON_OBJECT", c.take(1), str(std::move(*path)));
-  if (target == D::TSQL || target == D::Fabric) {
-    ExprPtr query = fn("JSON_QUERY", c.copy(1), str(*path));
-    return fn("ISNULL", std::move(query), fn("JSON_VALUE", c.take(1), str(std::move(*path))));
-  }
+  if (target == D::TSQL || target == D::Fabric) return json::tsql_query_or_value(c.take(1), str(std::move(*path)), json::source_rereads_string_text(c.source()));
   return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(*path)));
 }
 

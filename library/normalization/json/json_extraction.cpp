@@ -12,6 +12,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::json {
 
@@ -139,10 +140,8 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
     case D::Spark:
     case D::Databricks: return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
     case D::TSQL:
-    case D::Fabric: {
-      ExprPtr query = fn("JSON_QUERY", copy_node(*j.this_), copy_node(*j.path));
-      return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(j.this_), std::move(j.path)));
-    }
+    case D::Fabric:
+      return tsql_query_or_value(std::move(j.this_), std::move(j.path), source_rereads_string_text(context.source));
     default:
       return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
   }
