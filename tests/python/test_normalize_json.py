@@ -65,7 +65,10 @@ EXTRACTION = [
     ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b') FROM t"),
     ("bigquery", "snowflake", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a.b') FROM t"),
     ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT doc ->> '$.a.b' FROM t"),
-    ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t"),
+    # MySQL has no JSON_EXTRACT_SCALAR: NULL for an object, an array and a JSON null, else the text.
+    ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
+     "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(doc, '$.a.b')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL "
+     "ELSE JSON_UNQUOTE(JSON_EXTRACT(doc, '$.a.b')) END FROM t"),
     ("bigquery", "hive", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT GET_JSON_OBJECT(doc, '$.a.b') FROM t"),
     # T-SQL reads $-rooted paths; where the source does not say whether the path reaches a
     # scalar, both readers are tried.

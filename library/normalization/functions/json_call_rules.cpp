@@ -1,10 +1,13 @@
 // JSON calls between dialects: extraction by a list of keys (as a path text where the target
 // reads paths), SingleStore's key-list extraction, and JSON text output.
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/integer_text.h"
+#include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::functions {
@@ -19,22 +22,14 @@ bool all_digits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   return true;
 }
-// A key every path reader takes after a dot: letters, digits and underscores.
-bool plain_key(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-  return true;
-}
-
-// "$.a[0].b" from the keys after the document; none when a key is no string literal or holds
-// characters a path would read as syntax.
+// "$.a[0].b" from the keys after the document, a key other than a word in double quotes
+// ($."b c"); none when a key is no string literal, is empty or holds a quote or a backslash.
 std::optional<std::string> path_of_keys(const Call& c) {
   std::string path = "$";
   for (std::size_t i = 2; i <= c.n(); ++i) {
     auto key = plain_string_text(c.arg(i));
-    if (!key || !(all_digits(*key) || plain_key(*key))) return std::nullopt;
-    path += all_digits(*key) ? "[" + std::string(*key) + "]" : "." + std::string(*key);
+    if (!key || key->empty() || key->find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
+    path += all_digits(*key) ? "[" + std::string(*key) + "]" : json::json_path_key_step(*key);
   }
   return path;
 }
@@ -53,7 +48,7 @@ std::vector<ExprPtr> document_and_keys(Call& c) { return c.take_all(); }
 Result<ExprPtr> extract_by_keys(Call& c) {
   const bool text = c.key == "JSON_EXTRACT_PATH_TEXT";
   const D target = c.target();
-  if (target == D::PostgreSQL || target == D::Materialize)
+  if (target == D::PostgreSQL || target == D::Materialize || target == D::CockroachDB)
     return fn_list(text ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", document_and_keys(c));
   if (target == D::Redshift) return fn_list("JSON_EXTRACT_PATH_TEXT", document_and_keys(c));
   if (target == D::ClickHouse) {
@@ -69,9 +64,19 @@ Result<ExprPtr> extract_by_keys(Call& c) {
       return std::unexpected(std::move(noted.error()));
     return keep_call(c);
   }
-  if (target == D::DuckDB || target == D::SQLite)
-    return arrow_extract(text ? Kind::JsonExtractScalar : Kind::JsonExtract, c.take(1), std::move(*path));
-  if (kHive.contains(target)) return fn("GET_JSON_OBJECT", c.take(1), str(std::move(*path)));
+  const Kind kind = text ? Kind::JsonExtractScalar : Kind::JsonExtract;
+  if (target == D::DuckDB || target == D::SQLite) return arrow_extract(kind, c.take(1), std::move(*path));
+  // RisingWave's arrows and Snowflake's path calls, as for the arrows.
+  if (target == D::RisingWave) return json::json_extract_to_key_arrows(arrow_extract(kind, c.take(1), std::move(*path)), c.context);
+  if (target == D::Snowflake) {
+    ExprPtr extract = arrow_extract(kind, c.take(1), std::move(*path));
+    return text ? json::json_extract_scalar_for_target(std::move(extract), c.context)
+                : json::json_extract_to_get_path(std::move(extract), c.context);
+  }
+  // The arrow's reading: the _TEXT call gives an object's JSON text.
+  if (kJsonPathCallTargets.contains(target))
+    return json::json_extract_to_path_call(arrow_extract(kind, c.take(1), std::move(*path)), c.context);
+  if (kHive.contains(target)) return json::hive_get_json_object(c.take(1), str(std::move(*path)));
   if (target == D::TSQL || target == D::Fabric) return json::tsql_query_or_value(c.take(1), str(std::move(*path)), json::source_rereads_string_text(c.source()));
   return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(*path)));
 }

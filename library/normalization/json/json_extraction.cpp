@@ -83,6 +83,18 @@ std::vector<ExprPtr> segment_arguments(ExprPtr value, ExprPtr path) {
   return args;
 }
 
+}  // namespace
+
+ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path) {
+  if (auto text = path_text(path)) {
+    if (auto keys = single_quoted_bracket_keys(*text)) path = make_string_literal(std::move(*keys));
+    else dialects::note_unsupported("a JSON key with a quote or a backslash in GET_JSON_OBJECT's path");
+  }
+  return fn("GET_JSON_OBJECT", std::move(doc), std::move(path));
+}
+
+namespace {
+
 bool is_parsed_json(const Expression& e) {
   return e.kind() == Kind::ParseJson || is_call_named(e, "PARSE_JSON");
 }
@@ -103,13 +115,13 @@ Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
   if (context.target == D::PostgreSQL || context.target == D::Redshift)
     return fn_list(context.target == D::PostgreSQL ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT",
                    segment_arguments(std::move(j.this_), std::move(j.path)));
-  return fn("GET_JSON_OBJECT", std::move(j.this_), rewritten_path(std::move(j.path), double_to_single_quoted_keys));
+  return hive_get_json_object(std::move(j.this_), std::move(j.path));
 }
 
 Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::JsonExtractScalar) return node;
   auto& j = node->as<JsonExtractFunc>();
-  return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
+  return hive_get_json_object(std::move(j.this_), std::move(j.path));
 }
 
 Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
@@ -118,6 +130,7 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   if (own_tsql_call(j, context))
     return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
+  if (kJsonPathCallTargets.contains(context.target)) return json_extract_to_path_call(std::move(node), context);
   switch (context.target) {
     case D::PostgreSQL:
     case D::Redshift: return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
@@ -138,7 +151,7 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
     }
     case D::Hive:
     case D::Spark:
-    case D::Databricks: return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
+    case D::Databricks: return hive_get_json_object(std::move(j.this_), std::move(j.path));
     case D::TSQL:
     case D::Fabric:
       return tsql_query_or_value(std::move(j.this_), std::move(j.path), source_rereads_string_text(context.source));
