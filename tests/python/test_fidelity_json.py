@@ -1,10 +1,15 @@
 """JSON extraction across dialects: nests of extractions whose translation must grow with the
 nest, not double per level (T-SQL reads a value of unknown kind as ISNULL(JSON_QUERY(x),
-JSON_VALUE(x)), which once held x twice)."""
+JSON_VALUE(x)), which once held x twice); extraction on the engines against the source's own
+value; and the calls of targets without JSON_EXTRACT_SCALAR, with their notes."""
+
+import types
 
 import pytest
 
 from conftest import UNDER_ADDRESS_SANITIZER
+from engines import compare, differential, session
+from engines.loading import insert_rows
 from transpiled import check
 
 # (source, one level of the nest around {}).
@@ -88,3 +93,104 @@ def test_nested_extractions_into_tsql_are_written_once():
 def test_a_string_read_again_as_a_document_is_noted(m, source, target, sql):
     with pytest.raises(m.TranspileError, match=_REREAD):
         m.transpile(sql, source, target, unsupported_level="raise")
+
+
+# ---- extraction on the engines ----
+
+DOCUMENT = ('{"a": {"b": "x"}, "c": ["p", "q"], "d e": "y", "k": "v", "x.y": "w", "n": null, '
+            '"s": "say \\"hi\\"", "num": 1.5}')
+
+
+def _load(engine, connection, rows):
+    document = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE docs (id INTEGER, j {document})")
+    cursor.close()
+    insert_rows(engine, connection, "docs", 2, rows)
+
+
+DOCS = types.SimpleNamespace(NAME="fidelity_json", load=_load, build_rows=lambda: [(1, DOCUMENT)])
+
+# (source, SQL over `docs`, the targets it runs on, the value). The sources among the engines
+# are held to their own value as well; Trino's values are its documented ones: the scalar's
+# NULL for an object, an array, a JSON null and a missing key.
+ON_ENGINES = [
+    # SQLite's -> before a position, and an extraction of an extraction in parentheses.
+    ("sqlite", "SELECT j -> 'c' ->> 0, (j -> 'c') ->> 1, (j -> 'a') ->> 'b' FROM docs", ("sqlite", "postgres"),
+     ("p", "q", "x")),
+    ("postgres", "SELECT (j -> 'a') ->> 'b', (j -> 'c') ->> 1 FROM docs", ("sqlite", "postgres"), ("x", "q")),
+    # PostgreSQL's keys, one not a word, as a path; a nest of them.
+    ("postgres", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'd e'), JSON_EXTRACT_PATH_TEXT(j, 'x.y'), "
+                 "JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(JSON_EXTRACT_PATH(j, 'c'), '1') FROM docs",
+     ("sqlite", "postgres", "mysql"), ("y", "w", "x", "q")),
+    ("trino", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT_SCALAR(j, '$.c'), JSON_EXTRACT_SCALAR(j, '$.n'), "
+              "JSON_EXTRACT_SCALAR(j, '$.zz'), JSON_EXTRACT_SCALAR(j, '$.s'), JSON_EXTRACT_SCALAR(j, '$.a.b'), "
+              "JSON_EXTRACT_SCALAR(j, '$[\"d e\"]') FROM docs",
+     ("mysql",), (None, None, None, None, 'say "hi"', "x", "y")),
+    ("bigquery", "SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.c[1]') FROM docs",
+     ("mysql",), (None, "v", '"v"', '"q"')),
+    ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$."d e"')), JSON_UNQUOTE(JSON_EXTRACT(j, '$."x.y"')) FROM docs""",
+     ("sqlite", "postgres", "mysql"), ("y", "w")),
+]
+
+
+@pytest.fixture(scope="module")
+def docs():
+    return differential.engine_databases(session, DOCS)
+
+
+def _value(databases, engine, sql):
+    return [tuple(compare.normal_value(v) for v in row) for row in databases[engine].execute(sql)]
+
+
+@pytest.mark.parametrize("source, sql, targets, expected", ON_ENGINES, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_ENGINES)])
+def test_extractions_give_the_source_value_on_the_engines(m, docs, source, sql, targets, expected):
+    want = [tuple(compare.normal_value(v) for v in expected)]
+    if source in docs:
+        assert _value(docs, source, sql) == want, f"{source}'s own value"
+    for target in targets:
+        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        assert _value(docs, target, text) == want, (target, text)
+
+
+# Targets without JSON_EXTRACT_SCALAR: their own calls, or a note where the value would differ
+# (JSON_VALUE gives no object, JSON_QUERY no scalar, JSON_UNQUOTE(JSON_EXTRACT(...)) an
+# object's text) or where the target has no JSON path call; keys in the path syntax each reads.
+CALLS = [
+    ('trino', 'oracle', "SELECT JSON_EXTRACT_SCALAR(j, '$.a.b'), JSON_VALUE(j, '$.k')", "SELECT JSON_VALUE(j, '$.a.b'), JSON_VALUE(j, '$.k')"),
+    ('trino', 'oracle', "SELECT JSON_EXTRACT(j, '$.c')", '!Unsupported: a JSON scalar extracted as JSON is not supported in oracle'),
+    ('trino', 'hana', 'SELECT JSON_EXTRACT_SCALAR(j, \'$["d e"]\')', 'SELECT JSON_VALUE(j, \'$."d e"\') FROM SYS.DUMMY'),
+    ('trino', 'druid', "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT(j, '$.c[0]')", "SELECT JSON_VALUE(j, '$.a'), JSON_QUERY(j, '$.c[0]')"),
+    ('trino', 'exasol', "SELECT JSON_EXTRACT(j, '$.c')", '!Unsupported: JSON_EXTRACT of objects and arrays is not supported in exasol'),
+    ('trino', 'teradata', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "!Unsupported: a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in teradata"),
+    ('postgres', 'teradata', "SELECT j ->> 'a'", "SELECT j.JSONExtractValue('$.a')"),
+    ('postgres', 'doris', "SELECT j ->> 'a', j -> 'c'", "SELECT GET_JSON_STRING(j, '$.a'), JSON_EXTRACT(j, '$.c')"),
+    ('postgres', 'oracle', "SELECT j ->> 'a'", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in oracle'),
+    ('trino', 'dune', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
+    ('postgres', 'dune', "SELECT j ->> 'a', j #> '{c,0}'", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT(j, '$.c[0]')"),
+    ('trino', 'vertica', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in vertica'),
+    ('trino', 'dremio', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in dremio'),
+    ('trino', 'drill', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in drill'),
+    ('trino', 'solr', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in solr'),
+    ('trino', 'tableau', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in tableau'),
+    ('trino', 'datafusion', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in datafusion'),
+    ('trino', 'mysql', "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b')", "!Unsupported: a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in mysql"),
+    ('bigquery', 'tidb', "SELECT JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a'), CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')) END"),
+    ('postgres', 'snowflake', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'x.y', '0')", 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'a."b c"\'), GET_PATH(PARSE_JSON(j), \'"x.y"[0]\')'),
+    ('postgres', 'cockroachdb', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')"),
+    ('postgres', 'risingwave', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'a')", 'SELECT j #>> \'{a,"b c"}\', j -> \'a\''),
+    ('postgres', 'redshift', "SELECT j #>> '{a,b c}', j #> '{c,0}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH_TEXT(j, 'c', '0')"),
+    ('redshift', 'redshift', "SELECT j #>> '{a,b}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    ('mysql', 'databricks', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), j ->> \'$."x.y"\', JSON_UNQUOTE(JSON_EXTRACT(j, \'$.k\'))', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\'].c'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.k')"),
+    ('trino', 'spark', 'SELECT JSON_EXTRACT(j, \'$["a b"]\'), JSON_VALUE(j, \'$."q r"\')', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\']'), GET_JSON_OBJECT(j, '$[\\'q r\\']')"),
+    ('mysql', 'hive', 'SELECT j ->> \'$."it\'\'s"\'', "!Unsupported: a JSON key with a quote or a backslash in GET_JSON_OBJECT's path is not supported in hive"),
+    ('mysql', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), JSON_UNQUOTE(JSON_EXTRACT(j, \'$."x"\'))', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\'), CAST(GET_PATH(PARSE_JSON(j), \'"x"\') AS VARCHAR)'),
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$["a b"].c\'), JSON_EXTRACT_SCALAR(j, \'$["a.b"]\')', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\'), JSON_EXTRACT_PATH_TEXT(j, \'"a.b"\')'),
+    ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
+    ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+    ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
+]
+
+
+def test_extractions_are_written_as_the_targets_calls():
+    check(row + ("raise",) for row in CALLS)

@@ -116,6 +116,39 @@ Result<ExprPtr> json_text_for_spark(Call& c) {
   return fn_list("TO_JSON", c.take_all());
 }
 
+// MySQL's JSON_UNQUOTE of an extraction (its ->>) where the target has no JSON_UNQUOTE: the
+// extraction, already written for the target, as its text. The arrow writers' ->> gives an
+// object's JSON text as MySQL does; a JSON_EXTRACT_SCALAR call gives NULL (noted).
+Result<ExprPtr> unquoted_extraction(Call& c) {
+  Expression& inner = *c.args()[0];
+  if (inner.kind() == Kind::JsonExtract) {
+    constexpr DialectSet kObjectTextArrows{D::PostgreSQL, D::DuckDB,      D::SQLite,      D::CockroachDB,
+                                           D::Materialize, D::RisingWave, D::StarRocks};
+    if (!kObjectTextArrows.contains(c.target()))
+      if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    inner.as<JsonExtractFunc>().arrow_syntax = kObjectTextArrows.contains(c.target());
+    return make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+  }
+  // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
+  // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
+  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
+  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args));
+  if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
+  if (is_function_named(inner, "JSON_QUERY")) {
+    if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return fn_list("JSON_VALUE", std::move(inner.as<Function>().args));
+  }
+  if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
+  return keep_call(c);
+}
+// T-SQL's pair unquotes already (its transform takes the pair); MySQL's family has the call.
+bool unquote_from_mysql(const Call& c) {
+  constexpr DialectSet kHasUnquote{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks, D::TSQL, D::Fabric};
+  return c.n() == 1 && kMySqlFamily.contains(c.source()) && !kHasUnquote.contains(c.target());
+}
+
 // Snowflake's second argument is a path of its own syntax, not a key.
 bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; }
 
@@ -123,6 +156,7 @@ constexpr CallRule kRules[] = {
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
+    others("JSON_UNQUOTE", unquote_from_mysql, unquoted_extraction),
     others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),
     rename("JSON_FORMAT", {D::BigQuery}, n_is<1>, "TO_JSON_STRING"),
     row("JSON_FORMAT", {D::DuckDB}, n_is<1>, json_text_for_duckdb),

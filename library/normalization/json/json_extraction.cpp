@@ -137,7 +137,7 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
     case D::Snowflake: {
       ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
       ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
-        return t.starts_with("$.") ? t.substr(2) : t;
+        return t.starts_with("$") ? snowflake_path_text(t) : t;
       });
       return fn("GET_PATH", std::move(doc), std::move(path));
     }
@@ -192,8 +192,7 @@ Rewrite json_extract_to_get_path(ExprPtr node, const Ctx&) {
   auto& j = node->as<JsonExtractFunc>();
   ExprPtr path = std::move(j.path);
   if (auto text = path_text(path)) {
-    if (text->starts_with("$.")) path = make_string_literal(strip_json_path_wildcards(text->substr(2)));
-    else if (text->starts_with("$")) path = make_string_literal(strip_json_path_wildcards(text->substr(1)));
+    if (text->starts_with("$")) path = make_string_literal(strip_json_path_wildcards(snowflake_path_text(*text)));
   } else if (auto keys = structured_path_keys(*path)) {
     path = make_string_literal(std::move(*keys));
   }
@@ -238,7 +237,7 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
       auto text = path_text(j.path);
       // Snowflake's path has no wildcard nor a position from the end.
       if (text && !key_segments(text)) return node;
-      ExprPtr path = text ? make_string_literal(strip_json_path_root(*text)) : std::move(j.path);
+      ExprPtr path = text ? make_string_literal(snowflake_path_text(*text)) : std::move(j.path);
       return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(path));
     }
     case D::DuckDB:

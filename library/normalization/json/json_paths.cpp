@@ -210,6 +210,10 @@ std::string postgres_path_array(const std::vector<std::string>& items) {
   return out + "}";
 }
 
+std::string snowflake_path_text(std::string_view path) {
+  return strip_json_path_root(bracket_keys_to_dot_quoted(path));
+}
+
 std::string strip_json_path_root(std::string_view path) {
   if (path.starts_with("$.")) return std::string(path.substr(2));
   if (path.starts_with("$")) return std::string(path.substr(1));

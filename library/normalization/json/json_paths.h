@@ -38,5 +38,7 @@ std::string postgres_path_array(const std::vector<std::string>& items);
 
 // Drops a leading "$." or "$".
 std::string strip_json_path_root(std::string_view path);
+// Snowflake's path: no root, a quoted key as "k" ($['a b'].c is "a b".c).
+std::string snowflake_path_text(std::string_view path);
 
 }  // namespace trelvane::normalization::json
