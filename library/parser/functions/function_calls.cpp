@@ -719,6 +719,12 @@ bool arrow_is_json_only(const Parser& p) noexcept {
   return p.options.dialect && (kPostgresDescendants.contains(*p.options.dialect) || p.is(DialectType::SQLite));
 }
 
+// The dialects whose -> extracts from JSON.
+bool has_json_arrow(const Parser& p) noexcept {
+  constexpr DialectSet kJsonArrows{DialectType::MySQL, DialectType::TiDB, DialectType::StarRocks, DialectType::DuckDB};
+  return arrow_is_json_only(p) || (p.options.dialect && kJsonArrows.contains(*p.options.dialect));
+}
+
 ExprPtr make_lambda(std::vector<ast::Identifier> parameters, ExprPtr body) {
   ast::LambdaExpr l;
   l.parameters = std::move(parameters);
@@ -1383,9 +1389,10 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
   // A literal keeps no comment of its own: the one after it stays inside the parentheses.
   inner = with_unheld_trailing_comments(p, std::move(inner));
   TRY(expect_token(p, TT::RParen));
-  // (j -> 'a') -> 'b' extracts again: only a name before the arrow makes a lambda.
+  // (j -> 'a') -> 'b' extracts again where -> is a JSON arrow: only a name before it can make
+  // a lambda.
   const bool names_parameter = inner->kind() == Kind::Identifier || inner->kind() == Kind::Column;
-  if (names_parameter && !arrow_is_json_only(p) && p.consume(TT::Arrow)) {
+  if ((names_parameter ? !arrow_is_json_only(p) : !has_json_arrow(p)) && p.consume(TT::Arrow)) {
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));
     return make_lambda({std::move(parameter)}, TRY(parse_expression(p)));
   }
