@@ -72,6 +72,11 @@ WRITTEN = [
     # A path that is no literal keeps the inner call.
     ("snowflake", "tsql", "SELECT GET_PATH(GET_PATH(j, p), q)",
      "SELECT ISNULL(JSON_QUERY(JSON_QUERY(j, p), q), JSON_VALUE(JSON_QUERY(j, p), q))"),
+    # The scalar of the Trino family and BigQuery is NULL for an object, as JSON_VALUE's is; its
+    # text is read again by the enclosing one, as the source does.
+    ("trino", "tsql", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT_SCALAR(JSON_EXTRACT_SCALAR(j, '$.a'), '$.b')",
+     "SELECT JSON_VALUE(j, '$.a'), JSON_VALUE(JSON_VALUE(j, '$.a'), '$.b')"),
+    ("bigquery", "fabric", "SELECT JSON_VALUE(j, '$.a')", "SELECT JSON_VALUE(j, '$.a')"),
     # MySQL's JSON_UNQUOTE of an extraction is T-SQL's pair itself.
     ("mysql", "tsql", "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a'))"),
 ]
@@ -79,7 +84,6 @@ WRITTEN = [
 # Where the source reads a string reached by the inner extraction again as a document (a
 # string holding JSON text), JSON_QUERY does not: noted.
 NOTED = [
-    ("trino", "tsql", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT_SCALAR(j, '$.a'), '$.b')"),
     ("mysql", "tsql", "SELECT JSON_UNQUOTE(JSON_EXTRACT(JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')), '$.b'))"),
     ("postgres", "tsql", "SELECT JSON_EXTRACT_PATH(JSON_EXTRACT_PATH_TEXT(j, 'a')::json, 'b')"),
 ]

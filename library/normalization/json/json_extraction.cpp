@@ -154,6 +154,7 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
     case D::Databricks: return hive_get_json_object(std::move(j.this_), std::move(j.path));
     case D::TSQL:
     case D::Fabric:
+      if (scalar_null_for_objects(*node, context.source)) return fn("JSON_VALUE", std::move(j.this_), std::move(j.path));
       return tsql_query_or_value(std::move(j.this_), std::move(j.path), source_rereads_string_text(context.source));
     default:
       return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));

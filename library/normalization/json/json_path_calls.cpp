@@ -56,16 +56,6 @@ const PathCallRow* row_of(D target) {
   return row == std::end(kRows) ? nullptr : row;
 }
 
-// Where the source's scalar extraction gives NULL for an object or an array (JSON_VALUE, and
-// JSON_EXTRACT_SCALAR of the Trino family and BigQuery) rather than its JSON text (->> and
-// JSON_EXTRACT_PATH_TEXT).
-bool scalar_null_for_objects(const Expression& node, D source) {
-  if (node.kind() == Kind::JsonValue) return true;
-  const auto& j = node.as<JsonExtractFunc>();
-  constexpr DialectSet kNullForObjects{D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery};
-  return !j.arrow_syntax && !j.hash_arrow_syntax && kNullForObjects.contains(source);
-}
-
 ExprPtr standard_path(ExprPtr path) {
   if (auto text = functions::plain_string_text(path.get())) return make_string_literal(bracket_keys_to_dot_quoted(*text));
   return path;
@@ -144,6 +134,14 @@ Rewrite json_extraction(ExprPtr node, const PathCallRow& row, const Ctx& context
 }
 
 }  // namespace
+
+bool scalar_null_for_objects(const Expression& node, DialectType source) {
+  if (node.kind() == Kind::JsonValue) return !kMySqlFamily.contains(source);
+  const auto& j = node.as<JsonExtractFunc>();
+  constexpr DialectSet kNullForObjects{D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery};
+  return node.kind() == Kind::JsonExtractScalar && !j.arrow_syntax && !j.hash_arrow_syntax &&
+         kNullForObjects.contains(source);
+}
 
 Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context) {
   const PathCallRow* row = row_of(context.target);

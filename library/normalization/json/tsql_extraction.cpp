@@ -178,7 +178,9 @@ Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context) {
     case Kind::JsonExtractScalar: {
       auto& j = node->as<JsonExtractFunc>();
       ExprPtr path = rooted_json_path_literal(std::move(j.path), j.hash_arrow_syntax, j.hash_arrow_syntax);
-      if (j.arrow_syntax || j.hash_arrow_syntax) return one_call("JSON_VALUE", std::move(j.this_), std::move(path), reread);
+      // T-SQL's JSON_VALUE gives NULL for an object, as these sources' scalar does.
+      if (j.arrow_syntax || j.hash_arrow_syntax || scalar_null_for_objects(*node, context.source))
+        return one_call("JSON_VALUE", std::move(j.this_), std::move(path), reread);
       return query_or_value(std::move(j.this_), std::move(path), reread);
     }
     case Kind::JsonExtractPath: {
