@@ -193,6 +193,8 @@ CALLS = [
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
     ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
     ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
+    # ClickHouse's JSONExtractString gives '' for an object: a JSON value is its raw text.
+    ("sqlite", "clickhouse", "SELECT j -> '$.a', j ->> '$.k'", "SELECT JSONExtractRaw(j, 'a'), JSONExtractString(j, 'k')"),
 ]
 
 

@@ -58,7 +58,7 @@ EXTRACTION = [
     ("mysql", "sqlite", "SELECT JSON_EXTRACT(doc, '$.a[*][''b'']') FROM t", "SELECT doc -> '$.a.\"b\"' FROM t"),
     ("mysql", "duckdb", "SELECT JSON_EXTRACT(doc, '$.a[*][''b'']') FROM t", "SELECT doc -> '$.a[*].\"b\"' FROM t"),
     ("mysql", "clickhouse", "SELECT JSON_EXTRACT(doc, '$.items[0].name'), JSON_EXTRACT(doc, '$.a[-1]') FROM t",
-     "SELECT JSONExtractString(doc, 'items', 1, 'name'), JSONExtractString(doc, 'a', 0) FROM t"),
+     "SELECT JSONExtractRaw(doc, 'items', 1, 'name'), JSONExtractRaw(doc, 'a', 0) FROM t"),
     ("postgres", "clickhouse", "SELECT doc ->> 'a' FROM t", "SELECT JSONExtract(doc, 'a', 'Nullable(String)') FROM t"),
     ("mysql", "mysql", "SELECT JSON_EXTRACT(doc, '$[\"a\"]') FROM t", "SELECT JSON_EXTRACT(doc, '$.\"a\"') FROM t"),
     ("duckdb", "bigquery", "SELECT JSON_EXTRACT(doc, '$[\"a\"][*].b') FROM t", "SELECT JSON_EXTRACT(doc, '$[\\'a\\'].b') FROM t"),

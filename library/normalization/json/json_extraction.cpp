@@ -316,7 +316,8 @@ Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
   } else {
     args.push_back(std::move(j.path));
   }
-  return fn_list("JSONExtractString", std::move(args));
+  // JSONExtractString gives '' for an object or an array: a JSON value is its raw text.
+  return fn_list(node->kind() == Kind::JsonExtract ? "JSONExtractRaw" : "JSONExtractString", std::move(args));
 }
 
 Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx&) {
