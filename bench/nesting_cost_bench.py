@@ -1,4 +1,5 @@
-"""Writing cost per term at two sizes, for shapes whose cost once grew faster than their text.
+"""Writing and reading cost per term at two sizes, for shapes whose cost once grew faster than
+their text.
 
     PYTHONPATH=<build>/binding python3 bench/nesting_cost_bench.py
 
@@ -27,7 +28,30 @@ def cost(tree, pretty, rounds=20):
     return best
 
 
+# Read with the complexity guard off: these depths are far past its default limits.
+NO_LIMITS = dict.fromkeys(["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
+                           "maxParenthesisDepth", "maxFunctionCallDepth"])
+PARSED = {
+    # Each level's list was once counted ahead to its end: 26 s at 100,000 levels.
+    "scalar subqueries nested": lambda n: "SELECT " + "(SELECT " * n + "1" + ")" * n,
+}
+PARSED_SIZES = (10_000, 100_000)
+
+
+def parse_cost(sql, rounds=3):
+    best = float("inf")
+    for _ in range(rounds):
+        start = time.perf_counter()
+        m.parse(sql, read="postgres", complexity_guard=NO_LIMITS)
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
 def main():
+    for name, build in PARSED.items():
+        per_term = [parse_cost(build(n)) / n * 1e6 for n in PARSED_SIZES]
+        small, large = PARSED_SIZES
+        print(f"{name:32s} parse  {per_term[0]:8.3f} us/term at {small:6d}, {per_term[1]:8.3f} at {large:6d}")
     for name, build in SHAPES.items():
         for pretty in (False, True):
             per_term = []

@@ -1,7 +1,7 @@
 // OpenLineage run events against parsing, in one run: for each TPC-H query written as an
 // INSERT into a report table, the best time of parsing it and of its whole run event (parse,
-// output fields, one trace per field, datasets, facets and envelope) with the TPC-H schema,
-// and their ratio.
+// output fields, one trace per field, datasets, facets and envelope, written as JSON text) with
+// the TPC-H schema, and their ratio.
 //
 //   openlineage_bench [rounds [directory of queries]]
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "best_time.h"
-#include "lineage/openlineage/openlineage.h"
+#include "lineage/openlineage/event_writer.h"
 #include "parser/core/parse_entry.h"
 
 namespace {
@@ -76,13 +76,13 @@ int main(int argc, char** argv) {
   double worst = 0, parse_total = 0, event_total = 0;
   for (const auto& file : files) {
     const std::string sql = read_query(file);
-    if (!ol::openlineage_run_event_document(sql, options)) {
+    if (!ol::openlineage_run_event(sql, options)) {
       std::fprintf(stderr, "%s: no run event\n", file.stem().c_str());
       return 1;
     }
     const double parse = bench::best_us(rounds, [&] { static_cast<void>(parse_sql(sql, DialectType::Generic)); });
     const double event =
-        bench::best_us(rounds, [&] { static_cast<void>(ol::openlineage_run_event_document(sql, options)); });
+        bench::best_us(rounds, [&] { static_cast<void>(ol::event_json(*ol::openlineage_run_event(sql, options))); });
     worst = std::max(worst, event / parse);
     parse_total += parse;
     event_total += event;

@@ -148,8 +148,8 @@ PyObject* texts(const std::vector<std::string>& items) { return list_of(items, [
 
 PyObject* put_offset_span(const an::SpanPosition& span) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "start", PyLong_FromUnsignedLongLong(span.first)) ||
-      !put(dict.get(), "end", PyLong_FromUnsignedLongLong(span.second)))
+  if (!dict || !put(dict.get(), "start"_key, PyLong_FromUnsignedLongLong(span.first)) ||
+      !put(dict.get(), "end"_key, PyLong_FromUnsignedLongLong(span.second)))
     return nullptr;
   return dict.release();
 }
@@ -157,12 +157,12 @@ PyObject* put_offset_span(const an::SpanPosition& span) {
 // The seven keys every column reference has, in their order.
 template <class Reference>
 bool put_reference_keys(PyObject* dict, const Reference& reference) {
-  return put(dict, "sourceName", optional_text(reference.source_name)) &&
-         put(dict, "sourceAlias", optional_text(reference.source_alias)) &&
-         put(dict, "sourceKind", text(semantic::source_kind_text(reference.source_kind))) &&
-         put(dict, "table", optional_text(reference.table)) && put(dict, "column", text(reference.column)) &&
-         put(dict, "unqualified", PyBool_FromLong(reference.unqualified)) &&
-         put(dict, "confidence", text(optimizer::column_confidence_text(reference.confidence)));
+  return put(dict, "sourceName"_key, optional_text(reference.source_name)) &&
+         put(dict, "sourceAlias"_key, optional_text(reference.source_alias)) &&
+         put(dict, "sourceKind"_key, enum_text<semantic::source_kind_text>(reference.source_kind)) &&
+         put(dict, "table"_key, optional_text(reference.table)) && put(dict, "column"_key, text(reference.column)) &&
+         put(dict, "unqualified"_key, PyBool_FromLong(reference.unqualified)) &&
+         put(dict, "confidence"_key, enum_text<optimizer::column_confidence_text>(reference.confidence));
 }
 
 PyObject* column_reference_dict(const an::ColumnReference& reference) {
@@ -171,15 +171,15 @@ PyObject* column_reference_dict(const an::ColumnReference& reference) {
   return dict.release();
 }
 
-bool put_column_references(PyObject* dict, const char* key, const std::vector<an::ColumnReference>& references) {
+bool put_column_references(PyObject* dict, Key key, const std::vector<an::ColumnReference>& references) {
   return put(dict, key, list_of(references, column_reference_dict));
 }
 
 PyObject* transform_function_dict(const an::TransformFunction& function) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name", text(function.name)) ||
-      !put(dict.get(), "literalArgs", texts(function.literal_args)) ||
-      !put_column_references(dict.get(), "columnArgs", function.column_args))
+  if (!dict || !put(dict.get(), "name"_key, text(function.name)) ||
+      !put(dict.get(), "literalArgs"_key, texts(function.literal_args)) ||
+      !put_column_references(dict.get(), "columnArgs"_key, function.column_args))
     return nullptr;
   return dict.release();
 }
@@ -187,57 +187,60 @@ PyObject* transform_function_dict(const an::TransformFunction& function) {
 PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "index", PyLong_FromSize_t(projection.index)) || !put(d, "name", optional_text(projection.name)) ||
-      !put(d, "isStar", PyBool_FromLong(projection.is_star)) ||
-      !put(d, "starTable", optional_text(projection.star_table)) ||
-      !put(d, "transformKind", text(an::transform_kind_text(projection.transform_kind))))
+  if (!d || !put(d, "index"_key, PyLong_FromSize_t(projection.index)) ||
+      !put(d, "name"_key, optional_text(projection.name)) ||
+      !put(d, "isStar"_key, PyBool_FromLong(projection.is_star)) ||
+      !put(d, "starTable"_key, optional_text(projection.star_table)) ||
+      !put(d, "transformKind"_key, enum_text<an::transform_kind_text>(projection.transform_kind)))
     return nullptr;
   if (projection.transform_function &&
-      !put(d, "transformFunction", transform_function_dict(*projection.transform_function)))
+      !put(d, "transformFunction"_key, transform_function_dict(*projection.transform_function)))
     return nullptr;
-  if (!put(d, "castType", optional_text(projection.cast_type)) || !put(d, "typeHint", optional_text(projection.type_hint)) ||
-      !put(d, "nullability", text(an::nullability_text(projection.nullability))) ||
-      !put_column_references(d, "upstream", projection.upstream))
+  if (!put(d, "castType"_key, optional_text(projection.cast_type)) ||
+      !put(d, "typeHint"_key, optional_text(projection.type_hint)) ||
+      !put(d, "nullability"_key, enum_text<an::nullability_text>(projection.nullability)) ||
+      !put_column_references(d, "upstream"_key, projection.upstream))
     return nullptr;
   return dict.release();
 }
 
 bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& projections) {
-  return put(dict, "projections", list_of(projections, projection_dict));
+  return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
 PyObject* relation_dict(const an::RelationFact& relation) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "name", text(relation.name)) || !put(d, "alias", optional_text(relation.alias)) ||
-      !put(d, "kind", text(semantic::source_kind_text(relation.kind))) || !put(d, "columns", texts(relation.columns)) ||
-      !put(d, "catalog", optional_text(relation.catalog)) || !put(d, "schema", optional_text(relation.schema)) ||
-      !put(d, "table", optional_text(relation.table)))
+  if (!d || !put(d, "name"_key, text(relation.name)) || !put(d, "alias"_key, optional_text(relation.alias)) ||
+      !put(d, "kind"_key, enum_text<semantic::source_kind_text>(relation.kind)) ||
+      !put(d, "columns"_key, texts(relation.columns)) || !put(d, "catalog"_key, optional_text(relation.catalog)) ||
+      !put(d, "schema"_key, optional_text(relation.schema)) ||
+      !put(d, "table"_key, optional_text(relation.table)))
     return nullptr;
   return dict.release();
 }
 
-bool put_analysis_relations(PyObject* dict, const char* key, const std::vector<an::RelationFact>& relations) {
+bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::RelationFact>& relations) {
   return put(dict, key, list_of(relations, relation_dict));
 }
 
 PyObject* star_projection_dict(const an::StarProjection& star) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "index", PyLong_FromSize_t(star.index)) ||
-      !put(dict.get(), "table", optional_text(star.table)) ||
-      !put(dict.get(), "expandedColumns", texts(star.expanded_columns)))
+  if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(star.index)) ||
+      !put(dict.get(), "table"_key, optional_text(star.table)) ||
+      !put(dict.get(), "expandedColumns"_key, texts(star.expanded_columns)))
     return nullptr;
   return dict.release();
 }
 
 bool put_star_projections(PyObject* dict, const std::vector<an::StarProjection>& stars) {
-  return put(dict, "starProjections", list_of(stars, star_projection_dict));
+  return put(dict, "starProjections"_key, list_of(stars, star_projection_dict));
 }
 
 PyObject* branch_dict(const an::SetOperationBranch& branch) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "index", PyLong_FromSize_t(branch.index)) ||
-      !put(dict.get(), "role", text(an::branch_role_text(branch.role))) ||
+  if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(branch.index)) ||
+      !put(dict.get(), "role"_key, enum_text<an::branch_role_text>(branch.role)) ||
       !put_projections(dict.get(), branch.projections))
     return nullptr;
   return dict.release();
@@ -246,46 +249,46 @@ PyObject* branch_dict(const an::SetOperationBranch& branch) {
 PyObject* set_operation_dict(const an::SetOperationFact& operation) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "kind", text(operation.kind)) || !put(d, "all", PyBool_FromLong(operation.all)) ||
-      !put(d, "distinct", PyBool_FromLong(operation.distinct)) ||
-      !put(d, "outputColumns", texts(operation.output_columns)) ||
-      !put(d, "branches", list_of(operation.branches, branch_dict)))
+  if (!d || !put(d, "kind"_key, text(operation.kind)) || !put(d, "all"_key, PyBool_FromLong(operation.all)) ||
+      !put(d, "distinct"_key, PyBool_FromLong(operation.distinct)) ||
+      !put(d, "outputColumns"_key, texts(operation.output_columns)) ||
+      !put(d, "branches"_key, list_of(operation.branches, branch_dict)))
     return nullptr;
   return dict.release();
 }
 
 bool put_set_operations(PyObject* dict, const std::vector<an::SetOperationFact>& operations) {
-  return put(dict, "setOperations", list_of(operations, set_operation_dict));
+  return put(dict, "setOperations"_key, list_of(operations, set_operation_dict));
 }
 
 PyObject* column_use_reference_dict(const an::ColumnUseReference& reference) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put_reference_keys(dict.get(), reference)) return nullptr;
-  if (reference.span && !put(dict.get(), "span", put_offset_span(*reference.span))) return nullptr;
+  if (reference.span && !put(dict.get(), "span"_key, put_offset_span(*reference.span))) return nullptr;
   return dict.release();
 }
 
 PyObject* column_use_dict(const an::ColumnUse& use) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "context", text(an::column_use_context_text(use.context))) ||
-      !put(d, "scopePath", text(use.scope_path)) || !put(d, "expressionPath", text(use.expression_path)) ||
-      !put(d, "expressionSql", text(use.expression_sql)))
+  if (!d || !put(d, "context"_key, enum_text<an::column_use_context_text>(use.context)) ||
+      !put(d, "scopePath"_key, text(use.scope_path)) || !put(d, "expressionPath"_key, text(use.expression_path)) ||
+      !put(d, "expressionSql"_key, text(use.expression_sql)))
     return nullptr;
-  if (use.span && !put(d, "span", put_offset_span(*use.span))) return nullptr;
-  if (!put(d, "references", list_of(use.references, column_use_reference_dict))) return nullptr;
+  if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;
+  if (!put(d, "references"_key, list_of(use.references, column_use_reference_dict))) return nullptr;
   return dict.release();
 }
 
 bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {
-  return put(dict, "columnUses", list_of(uses, column_use_dict));
+  return put(dict, "columnUses"_key, list_of(uses, column_use_dict));
 }
 
 PyObject* cte_fact_dict(const an::CteFact& fact) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name", text(fact.name)) || !put(dict.get(), "columns", texts(fact.columns)) ||
-      !put(dict.get(), "bodySql", text(fact.body_sql)) ||
-      !put(dict.get(), "outputColumns", texts(fact.output_columns)))
+  if (!dict || !put(dict.get(), "name"_key, text(fact.name)) || !put(dict.get(), "columns"_key, texts(fact.columns)) ||
+      !put(dict.get(), "bodySql"_key, text(fact.body_sql)) ||
+      !put(dict.get(), "outputColumns"_key, texts(fact.output_columns)))
     return nullptr;
   return dict.release();
 }
@@ -294,10 +297,11 @@ PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
   PausedCollector paused;
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "shape", text(an::query_shape_text(analysis.shape))) || !put(d, "ctes", texts(analysis.ctes)) ||
-      !put(d, "cteFacts", list_of(analysis.cte_facts, cte_fact_dict)) || !put_projections(d, analysis.projections) ||
-      !put_analysis_relations(d, "relations", analysis.relations) ||
-      !put_analysis_relations(d, "baseTables", analysis.base_tables) ||
+  if (!d || !put(d, "shape"_key, enum_text<an::query_shape_text>(analysis.shape)) ||
+      !put(d, "ctes"_key, texts(analysis.ctes)) || !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
+      !put_projections(d, analysis.projections) ||
+      !put_analysis_relations(d, "relations"_key, analysis.relations) ||
+      !put_analysis_relations(d, "baseTables"_key, analysis.base_tables) ||
       !put_star_projections(d, analysis.star_projections) || !put_set_operations(d, analysis.set_operations) ||
       !put_column_uses(d, analysis.column_uses))
     return raise_conversion_error();

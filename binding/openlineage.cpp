@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "args.h"
 #include "call_helpers.h"
@@ -12,14 +13,13 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
-#include "lineage/openlineage/openlineage.h"
+#include "lineage/openlineage/event_writer.h"
 #include "option_reading.h"
 
 namespace trelvane::py {
 namespace {
 
 namespace ol = lineage::openlineage;
-using ol::Document;
 
 using ColumnLineageSignature = FunctionSignature<"openlineage_column_lineage(sql, options)">;
 using JobEventSignature = FunctionSignature<"openlineage_job_event(sql, options)">;
@@ -154,47 +154,56 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 
 // ---- writing the results ------------------------------------------------------------------
 
-// A document as Python values; documents are a few levels deep.
-PyObject* document_to_python(const Document& value) {
-  switch (value.type()) {
-    case Document::value_t::null: Py_RETURN_NONE;
-    case Document::value_t::boolean: return PyBool_FromLong(value.get<bool>());
-    case Document::value_t::number_integer: return PyLong_FromLongLong(value.get<std::int64_t>());
-    case Document::value_t::number_unsigned: return PyLong_FromUnsignedLongLong(value.get<std::uint64_t>());
-    case Document::value_t::number_float: return PyFloat_FromDouble(value.get<double>());
-    case Document::value_t::string: return text(value.get_ref<const std::string&>());
-    case Document::value_t::array: {
-      Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(value.size())));
-      if (!list) return nullptr;
-      Py_ssize_t i = 0;
-      for (const Document& item : value) {
-        PyObject* converted = document_to_python(item);
-        if (!converted) return nullptr;
-        PyList_SET_ITEM(list.get(), i++, converted);
-      }
-      return list.release();
-    }
-    case Document::value_t::object: {
-      Ref dict = Ref::steal(PyDict_New());
-      if (!dict) return nullptr;
-      for (const auto& [key, item] : value.items())
-        if (!put(dict.get(), key.c_str(), document_to_python(item))) return nullptr;
-      return dict.release();
-    }
-    default: return raise_error(PyExc_RuntimeError, "unsupported document value");
-  }
-}
+// Python values written as the event writer walks the results: each container placed in
+// its parent when it opens, so the parent owns it. After a failure (its exception set) the
+// rest is skipped.
+class PythonValues {
+ public:
+  void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
+  void end_object() { open_.pop_back(); }
+  void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
+  void end_array() { open_.pop_back(); }
+  void key(std::string_view key) { key_ = key; }
+  void text(std::string_view value) { place(failed_ ? nullptr : py::text(value)); }
+  void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
+  void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
 
-PyObject* dataset_dict(const ol::Dataset& dataset) {
-  Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace", text(dataset.namespace_)) || !put(dict.get(), "name", text(dataset.name)))
-    return nullptr;
-  if (dataset.facets.empty()) return dict.release();
-  Ref facets = Ref::steal(PyDict_New());
-  if (!facets) return nullptr;
-  for (const auto& [name, facet] : dataset.facets)
-    if (!put(facets.get(), name.c_str(), document_to_python(facet))) return nullptr;
-  return put(dict.get(), "facets", facets.release()) ? dict.release() : nullptr;
+  // The value written, or null with the failure's exception set.
+  PyObject* take() { return failed_ ? nullptr : root_.release(); }
+
+ private:
+  // Takes `value` over; false when it is null or cannot be placed.
+  bool place(PyObject* value) {
+    Ref owned = Ref::steal(value);
+    if (failed_ || !owned) return !(failed_ = true);
+    if (open_.empty()) {
+      root_ = std::move(owned);
+      return true;
+    }
+    PyObject* parent = open_.back();
+    if (PyList_Check(parent)) {
+      if (PyList_Append(parent, owned.get()) == 0) return true;
+    } else if (Ref key = Ref::steal(py::text(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+      return true;
+    }
+    return !(failed_ = true);
+  }
+  void open(PyObject* container) {
+    if (place(container)) open_.push_back(container);
+    else open_.push_back(nullptr);  // closed again by its end; nothing is placed in it
+  }
+
+  Ref root_;
+  std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
+  std::string_view key_;
+  bool failed_ = false;
+};
+
+template <class Write>
+PyObject* written(Write&& write) {
+  PythonValues values;
+  write(values);
+  return values.take();
 }
 
 PyObject* warning_dict(const ol::Warning& warning) {
@@ -204,12 +213,24 @@ PyObject* warning_dict(const ol::Warning& warning) {
   return dict.release();
 }
 
-bool put_openlineage_datasets(PyObject* result, const char* key, const std::vector<ol::Dataset>& datasets) {
-  return put(result, key, list_of(datasets, dataset_dict));
-}
-
 bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& warnings) {
   return put(result, "warnings", list_of(warnings, warning_dict));
+}
+
+// The column lineage result's own dicts keep the order its keys are listed in; the facets a
+// dataset carries are written as the events write them.
+PyObject* dataset_dict(const ol::Dataset& dataset, const ol::ColumnLineageFacet& facet) {
+  Ref dict = Ref::steal(PyDict_New());
+  if (!dict || !put(dict.get(), "namespace", text(dataset.namespace_)) || !put(dict.get(), "name", text(dataset.name)))
+    return nullptr;
+  if (!ol::has_facets(dataset)) return dict.release();
+  PyObject* facets = written([&](PythonValues& out) { ol::write_dataset_facets(out, dataset, facet); });
+  return put(dict.get(), "facets", facets) ? dict.release() : nullptr;
+}
+
+bool put_openlineage_datasets(PyObject* result, const char* key, const ol::ColumnLineageResult& lineage,
+                              const std::vector<ol::Dataset>& datasets) {
+  return put(result, key, list_of(datasets, [&](const ol::Dataset& dataset) { return dataset_dict(dataset, lineage.facet); }));
 }
 
 PyObject* transformation_dict(const ol::Transformation& t) {
@@ -250,17 +271,17 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
 PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put(dict.get(), "facet", facet_dict(result.facet)) ||
-      !put_openlineage_datasets(dict.get(), "inputs", result.inputs) ||
-      !put_openlineage_datasets(dict.get(), "outputs", result.outputs) ||
+      !put_openlineage_datasets(dict.get(), "inputs", result, result.inputs) ||
+      !put_openlineage_datasets(dict.get(), "outputs", result, result.outputs) ||
       !put_openlineage_warnings(dict.get(), result.warnings))
     return raise_conversion_error();
   return dict.release();
 }
 
-PyObject* openlineage_event_to_python(const ol::EventResult& result) {
+PyObject* openlineage_event_to_python(const ol::Event& event) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "event", document_to_python(result.event)) ||
-      !put_openlineage_warnings(dict.get(), result.warnings))
+  if (!dict || !put(dict.get(), "event", written([&](PythonValues& out) { ol::write_event(out, event); })) ||
+      !put_openlineage_warnings(dict.get(), event.lineage.warnings))
     return raise_conversion_error();
   return dict.release();
 }
@@ -295,12 +316,12 @@ PyObject* fn_openlineage_column_lineage(PyObject*, PyObject* const* args, Py_ssi
 }
 
 PyObject* fn_openlineage_job_event(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return openlineage_function(JobEventSignature::parameters, args, nargs, kwnames, ol::openlineage_job_event_document,
+  return openlineage_function(JobEventSignature::parameters, args, nargs, kwnames, ol::openlineage_job_event,
                               openlineage_event_to_python);
 }
 
 PyObject* fn_openlineage_run_event(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return openlineage_function(RunEventSignature::parameters, args, nargs, kwnames, ol::openlineage_run_event_document,
+  return openlineage_function(RunEventSignature::parameters, args, nargs, kwnames, ol::openlineage_run_event,
                               openlineage_event_to_python);
 }
 

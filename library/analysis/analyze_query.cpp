@@ -170,7 +170,8 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
 
   const semantic::Scope analysed_scope = semantic::build_scope(*analysed);
   SpanConfidenceMap confidence;
-  optimizer::collect_column_confidence(written_scope, schema_index, confidence);
+  WrittenScopes written_scopes(written_scope, schema_index);
+  written_scopes.collect_column_confidence(confidence);
 
   ProjectionNullabilityContext state;
   state.dialect = dialect;
@@ -196,7 +197,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   uses.schema_index = &schema_index;
   uses.span_confidence = &confidence;
   uses.dialect = dialect;
-  collect_column_uses(uses, written_scope, analysed_scope);
+  collect_column_uses(uses, written_scopes, analysed_scope);
   result.column_uses = std::move(uses.column_uses);
 
   result.shape = analysed->kind() == K::Select ? QueryShape::Select : QueryShape::SetOperation;

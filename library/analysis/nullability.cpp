@@ -28,6 +28,8 @@ constexpr unsigned kMaxWorkingDepth = kMaxNullabilityDepth + 2;
 // Names compare as the dialect normalizes them; that only ever folds ASCII case, so texts that
 // differ otherwise are told apart without normalizing them.
 bool names_equal(DialectType dialect, const ast::Identifier& a, const ast::Identifier& b) {
+  // The same text with the same quoting normalizes alike.
+  if (a.quoted == b.quoted && a.name.view() == b.name.view()) return true;
   return ascii_iequals(a.name.view(), b.name.view()) &&
          semantic::normalize_identifier_text(a, dialect) == semantic::normalize_identifier_text(b, dialect);
 }
@@ -476,7 +478,13 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
   if (!backed)
     return found->source->kind == semantic::SourceKind::Table ? schema_nullability(context, *found->source, name)
                                                                : N::Unknown;
-  const std::optional<Names> names = source_output_names(context, entry, found->name, *found->source);
+  // Worked out at the first column read through the source: later ones find them.
+  auto cached = context.source_output_names.find(found->source);
+  if (cached == context.source_output_names.end())
+    cached = context.source_output_names
+                 .emplace(found->source, source_output_names(context, entry, found->name, *found->source))
+                 .first;
+  const std::optional<Names>& names = cached->second;
   if (!names) return N::Unknown;
   const std::optional<std::size_t> position = only_position(context.dialect, *names, name);
   if (!position) return N::Unknown;

@@ -9,6 +9,7 @@
 #include "core/names.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
+#include "core/text_map.h"
 #include "lineage/context.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/type_unification.h"
@@ -195,6 +196,7 @@ struct ProjectionRun {
   ProjectionNullabilityContext& state;
   lineage::LineageContext* lineage = nullptr;
   lineage::ScopeIndex lineage_scope = 0;
+  TextMap<const semantic::IndexedTable*> schema_tables{};  // null: not in the schema
 
   // The scopes below the root (set-operation branches) are traced in the root's context: a
   // context of their own would copy their whole subtree again, once per level of a chain.
@@ -244,17 +246,32 @@ struct ProjectionRun {
   }
 
   // A reference to a known table's column the schema does not list is not sure.
-  void check_against_schema(std::vector<ColumnReference>& references) const {
+  void check_against_schema(std::vector<ColumnReference>& references) {
     for (ColumnReference& reference : references) {
       if (!reference.table) continue;
-      auto table = state.schema->resolve_table(*reference.table);
-      if (!table) continue;
-      const std::string wanted = semantic::normalize_identifier_name(reference.column, dialect, false);
-      const bool listed = std::ranges::any_of((*table)->column_names, [&](const std::string& column) {
-        return column == "*" || semantic::normalize_identifier_name(column, dialect, false) == wanted;
-      });
-      if (!listed) reference.confidence = ReferenceConfidence::Unknown;
+      const semantic::IndexedTable* table = schema_table(*reference.table);
+      if (table && !lists_column(*table, reference.column)) reference.confidence = ReferenceConfidence::Unknown;
     }
+  }
+
+  // Each table resolved once for the run: the projections of a query read few tables.
+  const semantic::IndexedTable* schema_table(const std::string& name) {
+    auto found = schema_tables.find(name);
+    if (found == schema_tables.end()) {
+      auto table = state.schema->resolve_table(name);
+      found = schema_tables.emplace(name, table ? *table : nullptr).first;
+    }
+    return found->second;
+  }
+
+  bool lists_column(const semantic::IndexedTable& table, const std::string& column) const {
+    const std::vector<std::string>& names = table.column_names;
+    // Most references name the column as the schema lists it.
+    if (std::find(names.begin(), names.end(), column) != names.end()) return true;
+    const std::string wanted = semantic::normalize_identifier_name(column, dialect, false);
+    return std::ranges::any_of(names, [&](const std::string& name) {
+      return name == "*" || semantic::normalize_identifier_name(name, dialect, false) == wanted;
+    });
   }
 
   std::optional<TransformFunction> transform_function(const ast::Expression& x,

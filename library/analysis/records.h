@@ -88,6 +88,9 @@ struct ProjectionNullabilityContext {
   std::unordered_map<std::size_t,
                      std::optional<std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>>>
       unqualified_sources;
+  // Per source of an entry that a derived table or CTE stands behind: the names it outputs,
+  // filled at the first column read through it.
+  std::unordered_map<const semantic::ScopeSource*, std::optional<std::vector<ast::Identifier>>> source_output_names;
 };
 
 // ---- column uses ----------------------------------------------------------------------------

@@ -22,16 +22,34 @@ using K = ast::Kind;
 using lineage::LineageNode;
 using semantic::SourceKind;
 
+// The nodes a walk has met: a short list, scanned while the tree is small (most are), hashed
+// once it grows.
+class SeenNodes {
+ public:
+  bool insert(const LineageNode* node) {
+    if (!hashed_.empty()) return hashed_.insert(node).second;
+    if (std::find(listed_.begin(), listed_.end(), node) != listed_.end()) return false;
+    listed_.push_back(node);
+    if (listed_.size() > kScanned) hashed_.insert(listed_.begin(), listed_.end());
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kScanned = 32;
+  std::vector<const LineageNode*> listed_;
+  std::unordered_set<const LineageNode*> hashed_;
+};
+
 // The nodes of a lineage tree in pre-order, downstream nodes in order, each shared node once.
 // Iterative: lineage trees may be as deep as the query's nesting.
 template <class Visit>
 void for_each_lineage_node(const LineageNode& root, Visit&& visit) {
   std::vector<const LineageNode*> stack{&root};
-  std::unordered_set<const LineageNode*> seen;
+  SeenNodes seen;
   while (!stack.empty()) {
     const LineageNode* node = stack.back();
     stack.pop_back();
-    if (!seen.insert(node).second) continue;
+    if (!seen.insert(node)) continue;
     visit(*node);
     for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it)
       if (*it) stack.push_back(*it);
@@ -43,33 +61,26 @@ std::optional<std::string> non_empty(const std::string& text) {
   return text;
 }
 
-// The reference one leaf gives, if it reads a star or a column.
-std::optional<ColumnReference> leaf_reference(const LineageNode& leaf) {
-  if (!leaf.expression) return std::nullopt;
-  ColumnReference reference;
+// The reference a leaf that reads a star or a column gives, written into `reference`.
+void write_leaf_reference(const LineageNode& leaf, ColumnReference& reference) {
   reference.source_name = non_empty(leaf.source_name);
   reference.source_alias = leaf.source_alias;
   reference.source_kind = leaf.source_kind;
   reference.table = source_qualified_table_name(leaf.source);
-  switch (leaf.expression->kind()) {
-    case K::Star:
-      reference.column.assign(1, '*');
-      reference.unqualified = true;
-      reference.confidence =
-          leaf.source_kind == SourceKind::Unknown ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;
-      return reference;
-    case K::Column: {
-      const auto& column = leaf.expression->as<ast::Column>();
-      reference.column = column.name.name.str();
-      if (!reference.table && column.table) reference.table = column.table->name.str();
-      reference.unqualified = !column.table;
-      reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown
-                                 ? ReferenceConfidence::Unknown
-                                 : ReferenceConfidence::Resolved;
-      return reference;
-    }
-    default: return std::nullopt;
+  if (leaf.expression->kind() == K::Star) {
+    reference.column.assign(1, '*');
+    reference.unqualified = true;
+    reference.confidence =
+        leaf.source_kind == SourceKind::Unknown ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;
+    return;
   }
+  const auto& column = leaf.expression->as<ast::Column>();
+  reference.column = column.name.name.str();
+  if (!reference.table && column.table) reference.table = column.table->name.str();
+  reference.unqualified = !column.table;
+  reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown
+                             ? ReferenceConfidence::Unknown
+                             : ReferenceConfidence::Resolved;
 }
 
 // Ambiguous wins; otherwise any hit is unknown (the map holds nothing else).
@@ -176,7 +187,9 @@ ReferenceConfidence confidence_of_kind(SourceKind kind) {
 void lineage_leaf_references(const LineageNode& node, std::vector<ColumnReference>& out) {
   for_each_lineage_node(node, [&](const LineageNode& visited) {
     if (!visited.downstream.empty()) return;
-    if (auto reference = leaf_reference(visited)) out.push_back(std::move(*reference));
+    const ast::Expression* read = visited.expression;
+    if (read && (read->kind() == K::Star || read->kind() == K::Column))
+      write_leaf_reference(visited, out.emplace_back());
   });
 }
 
@@ -285,9 +298,8 @@ std::optional<TableParts> source_table_parts(const ast::Expression* source) {
 }
 
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {
-  auto parts = source_table_parts(source);
-  if (!parts) return std::nullopt;
-  return std::move(parts->dotted);
+  if (!source || source->kind() != K::Table) return std::nullopt;
+  return semantic::table_name_parts(source->as<ast::TableRef>());
 }
 
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {

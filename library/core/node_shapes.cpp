@@ -165,4 +165,11 @@ std::optional<std::string_view> number_literal_text(const Expression& node) noex
   return std::get<Literal::Number>(node.as<Literal>().v).value;
 }
 
+std::optional<bool> match_flags_ignore_case(const Expression* flags) noexcept {
+  if (!flags) return false;
+  const auto text = plain_string_literal_text(*flags);
+  if (!text || text->find_first_not_of("ic") != std::string_view::npos) return std::nullopt;
+  return !text->empty() && text->back() == 'i';
+}
+
 }  // namespace trelvane

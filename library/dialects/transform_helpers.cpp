@@ -109,14 +109,59 @@ ExprPtr make_agg_func(Kind kind, ExprPtr value, ExprPtr filter, bool distinct) {
   return make_node(kind, std::move(agg));
 }
 
-ExprPtr when_one_else_zero(ExprPtr condition) {
+// A count, not a sum of ones and zeros: a sum of no rows is NULL where COUNT_IF gives 0.
+ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
   CaseBranches branches;
   branches.emplace_back(std::move(condition), make_number_text("1"));
-  return make_case(std::move(branches), make_number_text("0"));
+  ast::CountFunc count;
+  count.this_ = make_case(std::move(branches), nullptr);
+  count.filter = std::move(filter);
+  count.distinct = distinct;
+  return make_node(Kind::Count, std::move(count));
 }
 
-ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
-  return make_agg_func(Kind::Sum, when_one_else_zero(std::move(condition)), std::move(filter), distinct);
+ExprPtr match_position_test(ExprPtr text, ExprPtr pattern, bool flagged, bool ignore_case) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(text));
+  args.push_back(std::move(pattern));
+  // The flags follow the start, the occurrence and the choice of the match's first position.
+  if (flagged) {
+    for (const char* number : {"1", "1", "0"}) args.push_back(make_number_text(number));
+    args.push_back(make_string_literal(ignore_case ? "i" : "c"));
+  }
+  return make_binary(Kind::Gt, make_function_expr("REGEXP_INSTR", std::move(args)), make_number_text("0"));
+}
+
+ExprPtr match_as_position_test(ExprPtr& node) {
+  if (node->kind() == Kind::RegexpILike) {
+    auto& like = node->as<ast::RegexpILike>();
+    if (like.flag || !like.this_ || !like.expression) return nullptr;
+    return match_position_test(std::move(like.this_), std::move(like.expression), true, true);
+  }
+  auto& like = node->as<ast::RegexpFunc>();
+  const std::optional<bool> ignore_case = match_flags_ignore_case(like.flags.get());
+  if (!ignore_case || like.options || !like.this_ || !like.pattern) return nullptr;
+  return match_position_test(std::move(like.this_), std::move(like.pattern), like.flags != nullptr, *ignore_case);
+}
+
+ExprPtr count_if_as_count(ExprPtr node) {
+  auto& agg = node->as<ast::AggFunc>();
+  return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
+}
+
+ExprPtr approx_count_distinct_as_count(ExprPtr node) {
+  auto& agg = node->as<ast::AggFunc>();
+  ast::CountFunc count;
+  count.this_ = std::move(agg.this_);
+  count.filter = std::move(agg.filter);
+  count.distinct = true;
+  return make_node(Kind::Count, std::move(count));
+}
+
+ExprPtr any_value_as_max(ExprPtr node) {
+  auto& agg = node->as<ast::AggFunc>();
+  agg.order_by.clear();
+  return make_node(Kind::Max, std::move(agg));
 }
 
 ExprPtr position_from_start(ExprPtr string, ExprPtr substring, ExprPtr start) {

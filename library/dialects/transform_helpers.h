@@ -38,10 +38,21 @@ ast::ExprPtr interval_days(ast::ExprPtr x);
 ast::ExprPtr make_unary_func(ast::Kind kind, ast::ExprPtr x);
 ast::ExprPtr make_var_arg_func(ast::Kind kind, std::vector<ast::ExprPtr> expressions);
 ast::ExprPtr make_agg_func(ast::Kind kind, ast::ExprPtr value, ast::ExprPtr filter, bool distinct);
-// CASE WHEN condition THEN 1 ELSE 0 END.
-ast::ExprPtr when_one_else_zero(ast::ExprPtr condition);
-// SUM(CASE WHEN condition THEN 1 ELSE 0 END) with the counting aggregate's DISTINCT and FILTER.
+// COUNT(CASE WHEN condition THEN 1 END) with the counting aggregate's DISTINCT and FILTER.
 ast::ExprPtr conditional_count(ast::ExprPtr condition, ast::ExprPtr filter, bool distinct);
+// A match found anywhere in the text as REGEXP_INSTR(text, pattern) > 0, with 1, 1, 0 and the
+// case flag ('i' or 'c') after them when `flagged`: the position is 0 where the pattern is
+// nowhere and NULL for NULL, for targets whose own test matches the whole text or is missing.
+ast::ExprPtr match_position_test(ast::ExprPtr text, ast::ExprPtr pattern, bool flagged, bool ignore_case);
+// The same of a REGEXP_LIKE or a case-insensitive match node; none where its flags choose more
+// than the case (or it keeps a source's own form).
+ast::ExprPtr match_as_position_test(ast::ExprPtr& node);
+// COUNT_IF as that count, for targets without it.
+ast::ExprPtr count_if_as_count(ast::ExprPtr node);
+// APPROX_COUNT_DISTINCT as the exact count, for targets without an estimate: within any bound.
+ast::ExprPtr approx_count_distinct_as_count(ast::ExprPtr node);
+// ANY_VALUE as MAX, for targets without it: both skip NULLs, and any value of the group will do.
+ast::ExprPtr any_value_as_max(ast::ExprPtr node);
 
 // T-SQL's STUFF deletes without inserting when its replacement is NULL: the replacement as the
 // empty text then (a string literal as it is), for targets whose concatenation gives NULL.

@@ -76,19 +76,8 @@ ExprPtr aggregate_to_call(ast::AggregateFunction& aggregate, const AggregateRow&
   return fresh(row.target, std::move(aggregate.args));
 }
 
-ExprPtr aggregate_conditional_sum(ast::AggregateFunction& aggregate, const AggregateRow&) {
-  return conditional_sum(std::move(aggregate.args[0]), std::move(aggregate.filter), aggregate.distinct);
-}
-
-ExprPtr conditional_sum(ExprPtr condition, ExprPtr filter, bool distinct) {
-  ast::Case choice;
-  choice.whens.emplace_back(std::move(condition), make_number_text("1"));
-  choice.else_ = make_number_text("0");
-  ast::AggFunc sum;
-  sum.this_ = make_node(Kind::Case, std::move(choice));
-  sum.distinct = distinct;
-  sum.filter = std::move(filter);
-  return make_node(Kind::Sum, std::move(sum));
+ExprPtr aggregate_conditional_count(ast::AggregateFunction& aggregate, const AggregateRow&) {
+  return conditional_count(std::move(aggregate.args[0]), std::move(aggregate.filter), aggregate.distinct);
 }
 
 KindTable::KindTable(std::initializer_list<std::span<const KindRow>> parts) {
@@ -357,11 +346,15 @@ ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
   return make_cast(std::move(quotient), ast::DataType{ast::DataType::BigInt{}});
 }
 
-bool repeats_its_value(const ast::Expression& operand) {
+bool may_draw_another_value(const ast::Expression& node) {
   using ast::Kind;
   static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
                                         Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
-  return !traversal::any_node(operand, [](const ast::Expression& n) { return kDrawnValues.contains(n.kind()); });
+  return kDrawnValues.contains(node.kind());
+}
+
+bool repeats_its_value(const ast::Expression& operand) {
+  return !traversal::any_node(operand, may_draw_another_value);
 }
 
 ExprPtr int_div_as_exact_multiple(ExprPtr node) {

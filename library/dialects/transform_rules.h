@@ -66,9 +66,8 @@ class AggregateTable {
 ExprPtr aggregate_renamed(ast::AggregateFunction& aggregate, const AggregateRow& row);
 // A plain call target(args): DISTINCT, FILTER and ORDER BY dropped.
 ExprPtr aggregate_to_call(ast::AggregateFunction& aggregate, const AggregateRow& row);
-// SUM(CASE WHEN a1 THEN 1 ELSE 0 END), keeping DISTINCT and FILTER.
-ExprPtr aggregate_conditional_sum(ast::AggregateFunction& aggregate, const AggregateRow& row);
-ExprPtr conditional_sum(ExprPtr condition, ExprPtr filter, bool distinct);
+// COUNT(CASE WHEN a1 THEN 1 END), keeping DISTINCT and FILTER.
+ExprPtr aggregate_conditional_count(ast::AggregateFunction& aggregate, const AggregateRow& row);
 
 using KindStep = ExprPtr (*)(ExprPtr node);
 struct KindRow {
@@ -173,6 +172,8 @@ inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCAT
 // Whether the operand, written more than once, gives one value: no random draw, call of
 // unknown effect or subquery in it (the last two also keep a copied operand small).
 bool repeats_its_value(const ast::Expression& operand);
+// The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
+bool may_draw_another_value(const ast::Expression& node);
 // a DIV b as CAST((a - MOD(a, b)) / b AS BIGINT), the multiple of b that a truncates to, over
 // b: exact where `/` rounds its quotient (a divisor of zero gives NULL, as NULLIF(b, 0)).
 ExprPtr int_div_as_exact_multiple(ExprPtr node);

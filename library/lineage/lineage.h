@@ -96,6 +96,9 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
 enum class NodeTypes : std::uint8_t { Annotated, Omitted };
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types);
+// The same on a statement the caller hands over: its query is taken out of it, not copied.
+Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect, NodeTypes types);
 
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
@@ -124,6 +127,8 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
                                                     std::optional<DialectType> dialect);
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,
+                                                    std::optional<DialectType> dialect, NodeTypes types);
+Result<PreparedStatement> prepare_lineage_statement(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
                                                     std::optional<DialectType> dialect, NodeTypes types);
 
 Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);

@@ -14,6 +14,7 @@
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_for_analysis.h"
 #include "semantic/level_walk.h"
+#include "semantic/scope.h"
 
 namespace trelvane::lineage {
 namespace {
@@ -205,36 +206,48 @@ void expand_cte_stars(ast::Expression& statement, const optimizer::SchemaLookup*
   expand_query_stars(*top, ctes, schema);
 }
 
-// The query a statement produces its columns with, and the WITH clause of an INSERT or CREATE
-// TABLE AS around it, which the query takes over when it has none of its own.
+// The query a statement produces its columns with, the pointer holding it (null when the
+// query is the statement itself), and the WITH clause of an INSERT or CREATE TABLE AS around
+// it, which the query takes over when it has none of its own.
 struct StatementQuery {
-  const ast::Expression* query = nullptr;
-  const ast::OptionalBox<ast::With>* outer_with = nullptr;
+  ast::Expression* query = nullptr;
+  ast::ExprPtr* holder = nullptr;
+  ast::OptionalBox<ast::With>* outer_with = nullptr;
 };
 
-StatementQuery find_statement_query(const ast::Expression& statement) {
-  const ast::Expression* node = &statement;
+StatementQuery find_statement_query(ast::Expression& statement) {
+  ast::Expression* node = &statement;
+  ast::ExprPtr* holder = nullptr;
   while (true) {
-    const ast::Expression* inner = nullptr;
+    ast::ExprPtr* inner = nullptr;
     switch (node->kind()) {
-      case K::Prepare: inner = node->as<ast::PrepareStatement>().statement.get(); break;
-      case K::CreateView: inner = node->as<ast::CreateView>().query.get(); break;
-      case K::Upsert: inner = node->as<ast::Upsert>().source.get(); break;
+      case K::Prepare: inner = &node->as<ast::PrepareStatement>().statement; break;
+      case K::CreateView: inner = &node->as<ast::CreateView>().query; break;
+      case K::Upsert: inner = &node->as<ast::Upsert>().source; break;
       case K::Insert: {
-        const auto& insert = node->as<ast::Insert>();
-        if (!insert.query) return {node};
-        return {insert.query.get(), insert.with.has_value() ? &insert.with : nullptr};
+        auto& insert = node->as<ast::Insert>();
+        if (!insert.query) return {node, holder};
+        return {insert.query.get(), &insert.query, insert.with.has_value() ? &insert.with : nullptr};
       }
       case K::CreateTable: {
-        const auto& create = node->as<ast::CreateTable>();
-        if (!create.as_select) return {node};
-        return {create.as_select.get(), create.with_cte.has_value() ? &create.with_cte : nullptr};
+        auto& create = node->as<ast::CreateTable>();
+        if (!create.as_select) return {node, holder};
+        return {create.as_select.get(), &create.as_select, create.with_cte.has_value() ? &create.with_cte : nullptr};
       }
-      default: return {node};
+      default: return {node, holder};
     }
-    if (!inner) return {node};
-    node = inner;
+    if (!*inner) return {node, holder};
+    holder = inner;
+    node = inner->get();
   }
+}
+
+// The WITH clause a query takes the outer one into, if it has none of its own.
+ast::OptionalBox<ast::With>* empty_with_of(ast::Expression& query) {
+  ast::Expression* inner = &query;
+  while (inner->kind() == K::Paren && inner->as<ast::Paren>().this_) inner = inner->as<ast::Paren>().this_.get();
+  ast::OptionalBox<ast::With>* own = with_of(*inner);
+  return own && !own->has_value() ? own : nullptr;
 }
 
 bool has_star(const ast::Expression& query) {
@@ -268,6 +281,16 @@ Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const 
   return prepared;
 }
 
+// The preparation both entries share once the query stands alone.
+Result<PreparedStatement> finish_preparation(PreparedStatement prepared, const optimizer::SchemaIndexLookup* schema,
+                                             std::optional<DialectType> dialect, NodeTypes types) {
+  if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect, types);
+  // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
+  if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
+    expand_cte_stars(owned_copy(prepared), nullptr);
+  return prepared;
+}
+
 }  // namespace
 
 void expand_query_wildcards(ast::Expression& statement, const optimizer::SchemaLookup* schema) {
@@ -283,22 +306,33 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,
                                                     std::optional<DialectType> dialect, NodeTypes types) {
-  const StatementQuery found = find_statement_query(statement);
+  // Only read here: a copy is made before anything changes.
+  const StatementQuery found = find_statement_query(const_cast<ast::Expression&>(statement));
   PreparedStatement prepared{nullptr, found.query};
-  if (found.outer_with) {
-    const ast::Expression* inner = skip_parens(found.query);
-    const ast::OptionalBox<ast::With>* own = with_of(*inner);
-    if (own && !own->has_value()) {
-      ast::Expression* copy = &owned_copy(prepared);
-      while (copy->kind() == K::Paren && copy->as<ast::Paren>().this_) copy = copy->as<ast::Paren>().this_.get();
-      *with_of(*copy) = *found.outer_with;
-    }
-  }
-  if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect, types);
-  // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
-  if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
-    expand_cte_stars(owned_copy(prepared), nullptr);
-  return prepared;
+  if (found.outer_with && empty_with_of(*found.query)) *empty_with_of(owned_copy(prepared)) = *found.outer_with;
+  return finish_preparation(std::move(prepared), schema, dialect, types);
+}
+
+Result<PreparedStatement> prepare_lineage_statement(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
+                                                    std::optional<DialectType> dialect, NodeTypes types) {
+  const StatementQuery found = find_statement_query(*statement);
+  PreparedStatement prepared;
+  prepared.owned = found.holder ? std::move(*found.holder) : std::move(statement);
+  prepared.query = prepared.owned.get();
+  if (found.outer_with)
+    if (auto* with = empty_with_of(*prepared.owned)) *with = std::move(*found.outer_with);
+  return finish_preparation(std::move(prepared), schema, dialect, types);
+}
+
+Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
+                                         std::optional<DialectType> dialect, NodeTypes types) {
+  auto prepared = prepare_lineage_statement(std::move(statement), schema, dialect, types);
+  if (!prepared) return std::move(prepared).failure();
+  LineageTree tree;
+  tree.statement = std::move(*prepared);
+  tree.context = new_context(dialect.value_or(DialectType::Generic), false);
+  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
+  return tree;
 }
 
 }  // namespace trelvane::lineage

@@ -6,6 +6,8 @@
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -66,6 +68,13 @@ ExprPtr truth_value_as_format_text(ExprPtr value) {
   branches.emplace_back(std::move(value), make_string_literal("t"));
   branches.emplace_back(std::move(negated), make_string_literal("f"));
   return make_case(std::move(branches), make_string_literal(""));
+}
+
+void note_format_value_of_unknown_type(const Expression& value) {
+  constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function, Kind::Dot};
+  if (kUntyped.contains(value.kind()) && !inferred_type_of(value))
+    dialects::note_unsupported("PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
+                               "truth value,");
 }
 
 }  // namespace trelvane::normalization

@@ -34,5 +34,9 @@ bool is_truth_valued(const ast::Expression& value);
 // A truth value as PostgreSQL's FORMAT writes it, t or f (its text cast writes true and false);
 // any other value is returned as it is. NULL is ''.
 ast::ExprPtr truth_value_as_format_text(ast::ExprPtr value);
+// Notes a value whose type only a schema tells (a column, a parameter, a call or a query of no
+// known type): were it a truth value, FORMAT would write t or f where the target's text of it
+// is true, 1 or the like.
+void note_format_value_of_unknown_type(const ast::Expression& value);
 
 }  // namespace trelvane::normalization

@@ -1175,7 +1175,7 @@ constexpr InlineRule kSourceRules[] = {
      similar_to_pattern_as_regexp},
     {Kind::SimilarTo,
      [](const NormalizationContext& c) {
-       return kPostgresDescendants.contains(c.source) && kRegexpsForSimilarTo.contains(c.target);
+       return kPostgresDescendants.contains(c.source) && c.source != c.target && kRegexpsForSimilarTo.contains(c.target);
      },
      similar_to_pattern_as_regexp_test},
     {Kind::Trim,
@@ -1511,6 +1511,71 @@ bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// These keep sixteen significant digits of an exact quotient or more (PostgreSQL's 1.0 / 3 is
+// 0.33333333333333333333, CockroachDB's 1 / 3 too); MySQL's keeps the dividend's places and
+// four more (0.3333 for 1 / 3, 0.33333 for 1.0 / 3).
+constexpr DialectSet kLongExactQuotients{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB, D::Oracle};
+constexpr DialectSet kFourPlaceQuotients{D::MySQL, D::SingleStore, D::TiDB};
+
+// The digits and places of a plain number literal, where they fit in 64 bits.
+struct ExactLiteral {
+  std::int64_t digits = 0;
+  std::int64_t places = 0;
+};
+std::optional<ExactLiteral> exact_literal(const Expression& e) {
+  constexpr std::size_t kMaxDigits = 18;
+  const Expression* value = without_parens(&e);
+  // CAST(7 AS INT) is the integer 7.
+  if (is_cast_like(*value) && numeric_class_of_type(value->as<Cast>().to) == NumericClass::Integer && value->as<Cast>().this_)
+    value = without_parens(value->as<Cast>().this_.get());
+  const bool negated = value->kind() == Kind::Neg && value->as<UnaryOp>().this_;
+  if (negated) value = without_parens(value->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*value);
+  if (!text || text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  std::string digits;
+  for (char c : *text)
+    if (c != '.') digits.push_back(c);
+  if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
+  const std::size_t dot = text->find('.');
+  ExactLiteral out;
+  out.places = dot == std::string_view::npos ? 0 : static_cast<std::int64_t>(text->size() - dot - 1);
+  std::from_chars(digits.data(), digits.data() + digits.size(), out.digits);
+  if (negated) out.digits = -out.digits;
+  return out;
+}
+
+// Whether a quotient of two literals ends within MySQL's places: a * 10^(sb + sa + 4) is a
+// multiple of b * 10^sa, that is a * 10^(sb + 4) one of b.
+bool literal_quotient_fits_four_places(const Expression& left, const Expression& right) {
+  const auto a = exact_literal(left);
+  const auto b = exact_literal(right);
+  if (!a || !b || b->digits == 0 || b->places > 14) return false;
+  __int128 scaled = a->digits;
+  for (std::int64_t i = 0; i < b->places + 4; ++i) scaled *= 10;
+  return scaled % b->digits == 0;
+}
+
+// A quotient MySQL computes as an exact number, of more places at the source: noted, unless
+// literals whose quotient ends within MySQL's places. A float operand makes both a float's.
+bool exact_quotient_into_mysql(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Div || !kLongExactQuotients.contains(context.source) ||
+      !kFourPlaceQuotients.contains(context.target))
+    return false;
+  const auto& d = node->as<BinaryOp>();
+  if (!d.left || !d.right) return false;
+  const NumericClass left = division_operand_class(*d.left);
+  const NumericClass right = division_operand_class(*d.right);
+  if (left == NumericClass::Float || right == NumericClass::Float) return false;
+  // PostgreSQL's quotient of two integers is an integer's, which reaches MySQL as DIV; one of
+  // an operand of unknown type is noted as a division that may be either.
+  const bool integers_truncate = context.source != D::CockroachDB && context.source != D::Oracle;
+  const bool decimal = left == NumericClass::Decimal || right == NumericClass::Decimal;
+  if (integers_truncate && !decimal) return false;
+  if (literal_quotient_fits_four_places(*d.left, *d.right)) return false;
+  dialects::note_unsupported("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,");
+  return false;
+}
+
 // Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
 // and truncates only with DIV, DuckDB's, Vertica's and CockroachDB's only with //, the Hive
 // family's and BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the
@@ -1639,6 +1704,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   }
   if (generic_division(node, context)) return true;
   if (decimal_division(node, context)) return true;
+  exact_quotient_into_mysql(node, context);
   if (truncating_division(node, context)) return true;
   if (hex_string_as_bytes(node, context)) return true;
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {

@@ -184,41 +184,6 @@ constexpr MissingFunction kMissingFunctions[] = {
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };
 
-// Calls these targets have no function for, as a node of their own kind or by name (a row of
-// kind Function matches by name alone).
-struct MissingCall {
-  DialectSet targets;
-  Kind kind;
-  std::string_view name;
-};
-
-constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
-constexpr MissingCall kMissingCalls[] = {
-    {{D::SQLite}, Kind::Reverse, "REVERSE"},
-    {{D::SQLite, D::MySQL}, Kind::Initcap, "INITCAP"},
-    {{D::SQLite}, Kind::Lpad, "LPAD"},
-    {{D::SQLite}, Kind::Rpad, "RPAD"},
-    {{D::SQLite}, Kind::RegexpLike, "REGEXP_LIKE"},
-    // Solr's and Tableau's SQL are not known to read SIMILAR TO, nor a regular-expression test
-    // it could become.
-    {{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Solr, D::Tableau}, Kind::SimilarTo, "SIMILAR TO"},
-    {{D::SQLite}, Kind::ArrayAgg, "ARRAY_AGG"},
-    {{D::SQLite}, Kind::Function, "MD5"},
-    {{D::PostgreSQL, D::TSQL, D::Fabric, D::MySQL, D::SQLite, D::BigQuery, D::Trino, D::Presto}, Kind::Median, "MEDIAN"},
-    {kEngines, Kind::Function, "BROUND"},
-    {kEngines, Kind::Function, "IEEE_DIVIDE"},
-    {kEngines, Kind::Function, "INTDIV"},
-    {kEngines, Kind::Function, "ISDATE"},
-    // MySQL's ELT and SQLite's PRINTF, which these targets lack.
-    {{D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB}, Kind::Function, "ELT"},
-    {{D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}, Kind::Function, "PRINTF"},
-};
-
-bool is_missing_call(const Expression& node, const MissingCall& row) {
-  if (node.kind() == Kind::Function) return is_function_named(node, row.name);
-  return node.kind() == row.kind;
-}
-
 // By target, the kinds some row may act on: every node of a statement comes here, and most
 // are of no such kind.
 template <class Rows, class KindsOf>
@@ -230,13 +195,7 @@ constexpr std::array<KindSet, kDialectCount> kinds_by_target(const Rows& rows, K
   return kinds;
 }
 constexpr auto kRefusedKinds = kinds_by_target(kPendingRefusals, [](const PendingRefusal& row) { return row.kinds; });
-constexpr auto kMissingKinds = [] {
-  auto kinds = kinds_by_target(kMissingFunctions, [](const MissingFunction& row) { return row.kinds; });
-  // A call row matches a Function node by its name as well.
-  const auto calls = kinds_by_target(kMissingCalls, [](const MissingCall& row) { return KindSet{row.kind, Kind::Function}; });
-  for (std::size_t d = 0; d < kDialectCount; ++d) kinds[d].add(calls[d]);
-  return kinds;
-}();
+constexpr auto kMissingKinds = kinds_by_target(kMissingFunctions, [](const MissingFunction& row) { return row.kinds; });
 
 }  // namespace
 
@@ -250,8 +209,6 @@ Result<void> refuse_pending_construct(const Expression& node, const Normalizatio
   if (context.source == context.target || !kMissingKinds[target].contains(node.kind())) return {};
   for (const MissingFunction& row : kMissingFunctions)
     if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
-  for (const MissingCall& row : kMissingCalls)
-    if (row.targets.contains(context.target) && is_missing_call(node, row)) return note_unkept(context, row.name);
   return {};
 }
 

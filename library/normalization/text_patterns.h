@@ -17,14 +17,14 @@ namespace trelvane::normalization {
 // The targets whose SIMILAR TO is not SQL's pattern language or is not known to be (DuckDB's
 // and DataFusion's read a regular expression), or that have none, and whose regular-expression
 // test takes PostgreSQL's pattern once converted. PostgreSQL's family, Redshift and Drill read
-// the pattern language as PostgreSQL does.
+// the pattern language as PostgreSQL does; Materialize has no SIMILAR TO.
 inline constexpr DialectSet kRegexpsForSimilarTo{
     DialectType::Snowflake, DialectType::BigQuery,   DialectType::Spark,       DialectType::Databricks,
     DialectType::Hive,      DialectType::Trino,      DialectType::Presto,      DialectType::Athena,
     DialectType::Dune,      DialectType::ClickHouse, DialectType::Oracle,      DialectType::MySQL,
     DialectType::SingleStore, DialectType::TiDB,     DialectType::Doris,       DialectType::StarRocks,
     DialectType::Vertica,   DialectType::DataFusion, DialectType::Dremio,      DialectType::Druid,
-    DialectType::Exasol,    DialectType::Teradata,   DialectType::HANA};
+    DialectType::Exasol,    DialectType::Teradata,   DialectType::HANA,        DialectType::Materialize};
 // The dialects whose TRIM removes repeats of its whole text rather than any of its characters.
 inline constexpr DialectSet kTrimsRepeatedText{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris};

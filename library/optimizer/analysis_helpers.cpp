@@ -22,6 +22,11 @@ bool columns_unknown(const std::vector<std::string>& columns) {
   return columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end();
 }
 
+bool columns_unknown(const semantic::SourceColumns& columns) {
+  return columns.empty() || std::any_of(columns.begin(), columns.end(),
+                                        [](const semantic::SourceColumn& column) { return column.name == "*"; });
+}
+
 std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {
   if (!span) return std::nullopt;
   const ast::Span s = *span;
@@ -31,16 +36,24 @@ std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {
 void record_scope_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
   const semantic::Scope fresh = semantic::build_query_scope(scope);
   semantic::Resolver resolver(fresh, schema, false);
-  std::vector<std::string> unknown;
-  SourceWithUnknownColumnsSteps steps{resolver};
-  while (auto name = next_source_with_unknown_columns(steps)) unknown.push_back(std::move(*name));
+  collect_level_confidence(resolver, out);
+}
+
+}  // namespace
+
+void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out) {
+  const semantic::Scope& fresh = resolver.scope();
+  // The sources whose columns are not known, in order, read without copying their lists.
+  std::vector<std::string_view> unknown;
+  for (const auto& [name, _] : fresh.sources)
+    if (auto columns = resolver.source_columns(name); !columns || columns_unknown(**columns)) unknown.push_back(name);
   if (!fresh.expression) return;
   semantic::LevelWalk walk(*fresh.expression);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::Column || node->as<ast::Column>().table) continue;
     const std::optional<ReferencePosition> position = reference_position(*node);
     if (!position) continue;
-    const std::string name = node->as<ast::Column>().name.name.str();
+    const std::string_view name = node->as<ast::Column>().name.name.view();
     const std::vector<std::string>& providers = resolver.sources_with_column(name);
     if (providers.size() >= 2 && !joins_share_column(*fresh.expression, name))
       out.insert_or_assign(*position, ColumnConfidence::Ambiguous);
@@ -49,8 +62,6 @@ void record_scope_confidence(const semantic::Scope& scope, const semantic::Schem
       out.insert_or_assign(*position, ColumnConfidence::Unknown);
   }
 }
-
-}  // namespace
 
 std::optional<std::string> introduced_source_name(const ast::Expression& target) {
   switch (target.kind()) {

@@ -70,5 +70,8 @@ using ConfidenceMap = std::map<ReferencePosition, ColumnConfidence>;
 // Records, for the scope and every scope below it, the unqualified column references that are
 // ambiguous or whose source cannot be known with the schema.
 void collect_column_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out);
+// The same for one scope level alone, given a resolver over its query scope (the scope that
+// `build_query_scope` makes of it), which may serve other steps too.
+void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out);
 
 }  // namespace trelvane::optimizer

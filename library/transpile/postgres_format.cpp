@@ -28,9 +28,15 @@ Result<ExprPtr> rewrite_postgres_format(ExprPtr node, DialectType target) {
   if (reading->values_taken < args.size() - 1) return refuse("unused format arguments");
   // CONCAT writes NULL as ''; a truth value, which T-SQL holds as a bit, is written t or f.
   std::vector<ExprPtr> pieces;
-  for (auto& part : reading->parts)
-    pieces.push_back(part.value ? normalization::truth_value_as_format_text(std::move(args[*part.value + 1]))
-                                : make_string_literal(std::move(part.text)));
+  for (auto& part : reading->parts) {
+    if (!part.value) {
+      pieces.push_back(make_string_literal(std::move(part.text)));
+      continue;
+    }
+    ExprPtr& value = args[*part.value + 1];
+    if (value) normalization::note_format_value_of_unknown_type(*value);
+    pieces.push_back(normalization::truth_value_as_format_text(std::move(value)));
+  }
   if (pieces.empty()) return make_string_literal("");
   if (pieces.size() == 1 && string_kind_literal_text(*pieces.front())) return std::move(pieces.front());
   if (pieces.size() == 1) pieces.push_back(make_string_literal(""));

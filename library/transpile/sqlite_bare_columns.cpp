@@ -66,12 +66,19 @@ bool same_column(const Column& a, const Column& b) {
   return !a.table || !b.table || ascii_iequals(a.table->name, b.table->name);
 }
 
-// What one aggregate query holds: its grouped expressions, its sources' and outputs' names.
+// Where an unqualified column comes from: this level's FROM, an enclosing query's, or either.
+enum class Origin : std::uint8_t { Own, Enclosing, Unknown };
+
+// What one aggregate query holds: its grouped expressions, its sources' and outputs' names,
+// and the columns of the sources that show them (a derived table's list).
 struct AggregateQuery {
   std::vector<const Expression*> grouped;
   std::vector<std::string> sources;
+  std::vector<std::optional<std::vector<std::string>>> source_columns;
   std::vector<std::string> outputs;
-  bool extremes = false;  // some MIN or MAX decides the row SQLite takes bare columns from
+  bool enclosed = false;   // an enclosing query's FROM may provide a column
+  bool extremes = false;   // some MIN or MAX decides the row SQLite takes bare columns from
+  bool ambiguous = false;  // a column left alone, of this level or an enclosing one
 
   bool is_grouped(const Expression& node) const {
     return std::ranges::any_of(grouped, [&](const Expression* g) {
@@ -83,10 +90,21 @@ struct AggregateQuery {
   static bool named_in(const std::vector<std::string>& names, std::string_view name) {
     return std::ranges::any_of(names, [&](const std::string& n) { return ascii_iequals(n, name); });
   }
+  // An unqualified name is the innermost FROM's that has it.
+  Origin origin_of(std::string_view name) const {
+    if (!enclosed) return Origin::Own;
+    bool all_known = true;
+    for (const auto& columns : source_columns) {
+      if (!columns) all_known = false;
+      else if (named_in(*columns, name)) return Origin::Own;
+    }
+    return all_known ? Origin::Enclosing : Origin::Unknown;
+  }
   // A column of this level's sources, not an output named in HAVING or ORDER BY.
-  bool is_bare(const Column& column, bool outputs_visible) const {
-    if (column.table) return named_in(sources, column.table->name);
-    return !(outputs_visible && named_in(outputs, column.name.name));
+  Origin origin_of(const Column& column, bool outputs_visible) const {
+    if (column.table) return named_in(sources, column.table->name) ? Origin::Own : Origin::Enclosing;
+    if (outputs_visible && named_in(outputs, column.name.name)) return Origin::Enclosing;
+    return origin_of(column.name.name);
   }
 };
 
@@ -106,11 +124,33 @@ bool aggregates(Select& select, AggregateQuery& query) {
   return found;
 }
 
+// The names a derived table shows: its column list, or its query's items where none is a star
+// or an unnamed value.
+std::optional<std::vector<std::string>> columns_shown(const Expression& item) {
+  if (item.kind() != Kind::Subquery) return std::nullopt;
+  const auto& derived = item.as<Subquery>();
+  std::vector<std::string> names;
+  for (const Identifier& name : derived.column_aliases) names.push_back(name.name);
+  if (!names.empty()) return names;
+  if (!derived.this_ || derived.this_->kind() != Kind::Select) return std::nullopt;
+  for (const ExprPtr& e : derived.this_->as<Select>().expressions) {
+    if (e->kind() == Kind::Alias) names.push_back(e->as<Alias>().alias.name);
+    else if (e->kind() == Kind::Column) names.push_back(e->as<Column>().name.name);
+    else return std::nullopt;
+  }
+  return names;
+}
+
+void add_source(const Expression& item, AggregateQuery& query) {
+  query.sources.push_back(semantic::source_name_of(item));
+  query.source_columns.push_back(columns_shown(*without_parens(&item)));
+}
+
 void collect_names(const Select& select, AggregateQuery& query) {
   if (select.from)
-    for (const ExprPtr& item : select.from->expressions) query.sources.push_back(semantic::source_name_of(*item));
+    for (const ExprPtr& item : select.from->expressions) add_source(*item, query);
   for (const Join& join : select.joins)
-    if (join.this_) query.sources.push_back(semantic::source_name_of(*join.this_));
+    if (join.this_) add_source(*join.this_, query);
   for (const ExprPtr& item : select.expressions)
     if (item->kind() == Kind::Alias) query.outputs.emplace_back(item->as<Alias>().alias.name);
   if (!select.group_by) return;
@@ -142,27 +182,28 @@ void collect_names(const Select& select, AggregateQuery& query) {
 }
 
 // Each bare column under `root` as the target's aggregate of it; whether any was.
-bool wrap_bare_columns(ExprPtr& root, const AggregateQuery& query, bool outputs_visible, Kind aggregate) {
+bool wrap_bare_columns(ExprPtr& root, AggregateQuery& query, bool outputs_visible, Kind aggregate) {
   bool wrapped = false;
   visit_level(root, [&](ExprPtr& slot) {
     if (is_aggregate(*slot) || query.is_grouped(*slot)) return true;
     if (slot->kind() != Kind::Column) return false;
-    if (query.is_bare(slot->as<Column>(), outputs_visible)) {
-      slot = dialects::make_agg_func(aggregate, std::move(slot), nullptr, false);
-      wrapped = true;
+    switch (query.origin_of(slot->as<Column>(), outputs_visible)) {
+      case Origin::Own:
+        slot = dialects::make_agg_func(aggregate, std::move(slot), nullptr, false);
+        wrapped = true;
+        break;
+      case Origin::Unknown: query.ambiguous = true; break;
+      case Origin::Enclosing: break;
     }
     return true;
   });
   return wrapped;
 }
 
-}  // namespace
-
-Result<ExprPtr> sqlite_bare_columns_as_aggregates(ExprPtr node, DialectType target) {
-  if (node->kind() != Kind::Select) return node;
-  auto& select = node->as<Select>();
+void bare_columns_as_aggregates(Select& select, bool enclosed, DialectType target) {
   AggregateQuery query;
-  if (!aggregates(select, query)) return node;
+  query.enclosed = enclosed;
+  if (!aggregates(select, query)) return;
   collect_names(select, query);
   const Kind aggregate = lacks_any_value(target) ? Kind::Min : Kind::AnyValue;
   bool wrapped = false;
@@ -185,7 +226,41 @@ Result<ExprPtr> sqlite_bare_columns_as_aggregates(ExprPtr node, DialectType targ
   if (wrapped)
     dialects::note_unsupported(query.extremes ? "SQLite's column outside GROUP BY, taken from the row of a MIN or MAX"
                                               : "SQLite's column outside GROUP BY, taken from any one row of its group");
-  return node;
+  if (query.ambiguous)
+    dialects::note_unsupported(
+        "SQLite's column beside an aggregate of a nested query, of its own FROM or of an enclosing query's,");
+}
+
+}  // namespace
+
+void sqlite_bare_columns_as_aggregates(Expression& statement, DialectType target) {
+  // Each query with whether an enclosing query's FROM may provide its columns: a derived table
+  // sees no more than the query it is a source of.
+  std::vector<std::pair<Expression*, bool>> stack{{&statement, false}};
+  std::vector<const Expression*> own_sources;
+  while (!stack.empty()) {
+    auto [node, enclosed] = stack.back();
+    stack.pop_back();
+    if (node->kind() != Kind::Select) {
+      traversal::for_each_child(*node, [&](ExprPtr& child) {
+        if (child) stack.emplace_back(child.get(), enclosed);
+      });
+      continue;
+    }
+    auto& select = node->as<Select>();
+    bare_columns_as_aggregates(select, enclosed, target);
+    own_sources.clear();
+    if (select.from)
+      for (const ExprPtr& item : select.from->expressions) own_sources.push_back(item.get());
+    for (const Join& join : select.joins) own_sources.push_back(join.this_.get());
+    std::ranges::sort(own_sources);
+    const bool below = enclosed || !own_sources.empty();
+    traversal::for_each_child(*node, [&](ExprPtr& child) {
+      if (!child) return;
+      const bool source = std::ranges::binary_search(own_sources, child.get());
+      stack.emplace_back(child.get(), source ? enclosed : below);
+    });
+  }
 }
 
 }  // namespace trelvane::transpile

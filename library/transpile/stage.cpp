@@ -1,10 +1,12 @@
 #include "transpile/stage.h"
 
 #include "core/dialect_families.h"
+#include "core/function_availability.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "dialects/tsql/tsql.h"
@@ -14,6 +16,7 @@
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
+#include "traversal/walks.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
 #include "transpile/bigquery_weeks.h"
@@ -135,6 +138,26 @@ constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materializ
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
 
+// Snowflake's REGEXP_LIKE and RLIKE match the whole text: another dialect's match, found
+// anywhere in it, is a position past 0 there.
+constexpr KindSet kMatchKinds{Kind::RegexpLike, Kind::RegexpILike};
+bool is_match(const ast::Expression& node) noexcept { return kMatchKinds.contains(node.kind()); }
+Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
+  if (!is_match(*node)) return node;
+  if (ExprPtr test = dialects::match_as_position_test(node)) return test;
+  dialects::note_unsupported("a regular-expression match with flags other than the case's");
+  return node;
+}
+
+// Notes each call of a function the target lacks: written as it is, it fails there.
+Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
+  if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
+    if (const auto name = function_lacked_by(node, c.target())) dialects::note_unsupported(*name);
+    return false;
+  });
+  return statement;
+}
+
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 constexpr StageStep kStageSteps[] = {
@@ -210,7 +233,8 @@ constexpr StageStep kStageSteps[] = {
     // SQLite's columns outside GROUP BY, which other engines refuse.
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
-       return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return sqlite_bare_columns_as_aggregates(std::move(n), c.target()); });
+       if (s) sqlite_bare_columns_as_aggregates(*s, c.target());
+       return Result<ExprPtr>(std::move(s));
      }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
@@ -351,6 +375,8 @@ constexpr StageStep kStageSteps[] = {
                                                   warn ? c.warnings : nullptr);
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
+    {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kMatchKinds, is_match, match_anywhere_for_snowflake); }},
     // Before the target's own renames, which write DuckDB's STRLEN as MySQL's LENGTH of bytes.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), lengths_as_mysql_names); }},
@@ -466,6 +492,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kCastKinds, is_interval_cast, interval_cast_to_varchar_max); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
+    // Calls of functions the target lacks, which no rewrite above gave an equivalent.
+    {[](const Ctx& c) { return c.source() != c.target(); }, note_lacked_functions},
     // 47. What the target still cannot express.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
@@ -499,6 +527,7 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
                                            std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
+  const std::size_t warned_before = warnings.size();
   // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
   std::vector<std::string> noted;
   const auto [held_before, root_holds_all] = comments_held(context, *statement);
@@ -520,8 +549,13 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
     if (context.strict()) return std::unexpected(notes.to_error(context.options.unsupported_level,
                                                                 context.options.max_unsupported, context.target()));
     if (context.options.unsupported_level == UnsupportedLevel::Warn)
-      for (const std::string& text : noted)
-        warnings.push_back(text + " is not supported in " + dialect_name_string(context.target()));
+      for (const std::string& text : noted) {
+        // A rewrite of the normalization may have warned of the same construct in this statement.
+        std::string warning = text + " is not supported in " + dialect_name_string(context.target());
+        if (std::find(warnings.begin() + static_cast<std::ptrdiff_t>(warned_before), warnings.end(), warning) ==
+            warnings.end())
+          warnings.push_back(std::move(warning));
+      }
   }
   auto text =
       generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());

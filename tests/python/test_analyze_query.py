@@ -361,6 +361,11 @@ NULLABILITY = [
     ("SELECT a FROM t UNION ALL SELECT b FROM u", schema(t="a!", u="b?"), ["nullable"]),
     ("SELECT a FROM t UNION ALL SELECT b FROM u", schema(t="a!", u="b!"), ["non_null"]),
     ("SELECT a FROM t GROUP BY ROLLUP (a)", schema(t="a#"), ["nullable"]),
+    # Columns read through several derived tables and CTEs: each source's own outputs.
+    ("SELECT x.a, y.a, x.b FROM (SELECT 1 AS a, NULL AS b) AS x, (SELECT NULL AS a) AS y", None,
+     ["non_null", "nullable", "nullable"]),
+    ("WITH c AS (SELECT NULL AS b, 1 AS a), e AS (SELECT 1 AS b) SELECT c.a, c.b, e.b, b FROM c, e", None,
+     ["non_null", "nullable", "non_null", "unknown"]),
 ]
 
 

@@ -48,10 +48,18 @@ CASES = [
     ("sqlite", "SELECT CAST('2.9999999999' AS INTEGER), CAST('-7.9999999999999999999' AS INTEGER)", [(2, -7)]),
     ("mysql", "SELECT CAST('3.9' AS SIGNED), CAST('-2.5' AS SIGNED), CAST('0.5' AS SIGNED)", [(3, -2, 0)]),
     ("mysql", "SELECT CAST(CAST(t AS CHAR) AS SIGNED) FROM texts ORDER BY id", LEADING_DIGITS),
+    # A text that spells no number: its leading digits, or 0.
+    ("sqlite", "SELECT CAST('abc' AS INTEGER), CAST(' -12abc' AS INTEGER), CAST('' AS INTEGER), CAST('+7x' AS INTEGER)",
+     [(0, -12, 0, 7)]),
+    ("mysql", "SELECT CAST('abc' AS SIGNED), CAST(' -12abc' AS SIGNED), CAST('' AS SIGNED), CAST('+7x' AS SIGNED)",
+     [(0, -12, 0, 7)]),
 ]
 
 _LEADING_DIGITS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
                         "cuts to its leading digits, is not supported in {}")
+
+_NULL_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
+              "reads as NULL where it spells no number, is not supported in {}")
 
 _ROUNDS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
                 "rounds, is not supported in {}")
@@ -120,7 +128,7 @@ WRITTEN = [
     ("postgres", "duckdb", "SELECT CAST('42' AS INT)", "SELECT CAST('42' AS INT)"),
     ("mysql", "duckdb", "SELECT CAST('1e3' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
     # Spark's cut gives NULL for an exponent; a text that is no number is NULL or an error alike.
-    ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "!" + _NULL_NOTE.format("duckdb")),
     ("spark", "duckdb", "SELECT TRY_CAST('x' AS INT)", "SELECT TRY_CAST(TRUNC(TRY_CAST('x' AS DECIMAL(38, 19))) AS INT)"),
     # A value of unknown type is a number to the rule for numbers; where a text in it would be
     # read otherwise without failing, it is noted.
@@ -140,6 +148,16 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT CAST(UPPER(s) AS INTEGER)", "SELECT CAST(CAST(UPPER(s) AS DECIMAL) AS INT)"),
     ("sqlite", "mysql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(TRUNCATE(x, 0) AS SIGNED)"),
     ("mysql", "sqlite", "SELECT CAST(x + 1 AS SIGNED)", "SELECT CAST(ROUND(x + 1, 0) AS BIGINT)"),
+    # SQLite and MySQL read a text that spells no number as its leading digits (0 without
+    # any), Spark and Hive as NULL: a literal is that number, anything else is noted.
+    ("mysql", "spark", "SELECT CAST('abc' AS SIGNED), CAST(' -12abc' AS SIGNED)", "SELECT CAST(0 AS BIGINT), CAST(-12 AS BIGINT)"),
+    ("sqlite", "postgres", "SELECT CAST('12abc' AS INTEGER)", "SELECT CAST(12 AS BIGINT)"),
+    ("sqlite", "mysql", "SELECT CAST('12abc' AS INTEGER)", "SELECT CAST('12abc' AS SIGNED)"),
+    ("mysql", "spark", "SELECT CAST('1.5x' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("spark")),
+    ("sqlite", "hive", "SELECT CAST(x AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("hive")),
+    ("spark", "mysql", "SELECT CAST(x AS INT)", "!" + _NULL_NOTE.format("mysql")),
+    ("spark", "sqlite", "SELECT CAST(UPPER(s) AS INT)", "!" + _NULL_NOTE.format("sqlite")),
+    ("spark", "mysql", "SELECT CAST(' 12 ' AS INT)", "SELECT CAST(' 12 ' AS SIGNED)"),
 ]
 
 

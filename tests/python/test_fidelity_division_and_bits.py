@@ -15,9 +15,12 @@ COCKROACH_CASES = [
     ("cockroachdb", "SELECT 1 / 2, 7 / 2, -7 / 2, CAST(7 AS INT) / CAST(2 AS BIGINT)", [(0.5, 3.5, -3.5, 3.5)]),
     ("cockroachdb", "SELECT 7 // 2, -7 // 2, 7.5 // 2, CAST(9 AS INT) // CAST(4 AS INT)", [(3, -3, 3, 2)]),
     ("cockroachdb", "SELECT 7.0 / 2, 7 / 2.0", [(3.5, 3.5)]),
-    # The engines' MariaDB widens its quotients past MySQL's four places.
+    # MySQL keeps four places (0.3333), noted; the engines' MariaDB widens its quotients.
     ("cockroachdb", "SELECT 1 / 3", 1 / 3),
 ]
+COCKROACH_REFUSED = {("cockroachdb", "SELECT 1 / 3"): {
+    "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
+             "is not supported in mysql"}}
 
 
 @pytest.fixture(scope="module")
@@ -26,7 +29,7 @@ def value_table():
 
 
 def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):
-    wrong = known_values.wrong_outcomes(m, value_table, COCKROACH_CASES, {}, {})
+    wrong = known_values.wrong_outcomes(m, value_table, COCKROACH_CASES, COCKROACH_REFUSED, {})
     assert not wrong, "\n".join(wrong)
 
 

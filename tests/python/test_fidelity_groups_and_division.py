@@ -38,6 +38,9 @@ BARE_COLUMNS = [
     ("SELECT g AS name, SUM(n) FROM groups_of GROUP BY 1 ORDER BY k DESC", [("c", 3), ("b", 0), ("a", 0)]),
     ("SELECT groups_of.k, total(n) FROM groups_of GROUP BY groups_of.g ORDER BY groups_of.g",
      [(10, 0.0), (20, 0.0), (30, 3.0)]),
+    # A nested query whose FROM shows the column.
+    ("SELECT id, (SELECT COUNT(*) + k FROM (SELECT g, k FROM groups_of) AS d WHERE d.g = groups_of.g) FROM groups_of "
+     "ORDER BY id", [(1, 12), (2, 12), (3, 22), (4, 22), (5, 31)]),
 ]
 _ANY_ROW = "SQLite's column outside GROUP BY, taken from any one row of its group"
 
@@ -57,13 +60,28 @@ GROUPED = [
     ("SELECT g, (SELECT MAX(id) FROM groups_of AS o WHERE o.g = groups_of.g) FROM groups_of GROUP BY g ORDER BY g",
      [("a", 2), ("b", 4), ("c", 5)]),
     ("SELECT id, n FROM groups_of WHERE k = 30", [(5, 3)]),
+    # An aggregate query's column of an enclosing query is one value there, never aggregated.
+    ("SELECT id, (SELECT COUNT(*) + groups_of.n FROM groups_of AS o WHERE o.g = groups_of.g) FROM groups_of "
+     "WHERE n IS NOT NULL ORDER BY id", [(1, 9), (2, -5), (4, 2), (5, 4)]),
+    ("SELECT id, (SELECT COUNT(*) + n FROM (SELECT g FROM groups_of) AS d WHERE d.g = groups_of.g) FROM groups_of "
+     "WHERE n IS NOT NULL ORDER BY id", [(1, 9), (2, -5), (4, 2), (5, 4)]),
     ("SELECT IIF(n > 0, 'p', 'q') AS sign, COUNT(*) AS c FROM groups_of GROUP BY sign ORDER BY c, sign",
      [("p", 2), ("q", 3)]),
 ]
 
+# Whether a column of a nested aggregate query is its own FROM's or an enclosing one's, only
+# the tables' columns tell: here o's (SQLite takes one row's k, the enclosing query's n).
+AMBIGUOUS = [
+    ("SELECT id, (SELECT COUNT(*) + k FROM groups_of AS o WHERE o.g = groups_of.g) FROM groups_of ORDER BY id",
+     [(1, 12), (2, 12), (3, 22), (4, 22), (5, 31)]),
+]
+_AMBIGUOUS = "SQLite's column beside an aggregate of a nested query, of its own FROM or of an enclosing query's,"
+
 NAMES = {"postgres": "postgresql", "mysql": "mysql"}
-CASES = [("sqlite", sql, value) for sql, value in BARE_COLUMNS + EXTREME_ROWS + GROUPED]
+CASES = [("sqlite", sql, value) for sql, value in BARE_COLUMNS + EXTREME_ROWS + GROUPED + AMBIGUOUS]
 REFUSED = {
+    **{("sqlite", sql): {t: f"Unsupported: {_AMBIGUOUS} is not supported in {n}" for t, n in NAMES.items()}
+       for sql, _ in AMBIGUOUS},
     **{("sqlite", sql): {t: f"Unsupported: {_ANY_ROW} is not supported in {n}" for t, n in NAMES.items()}
        for sql, _ in BARE_COLUMNS},
     **{("sqlite", sql): {t: f"Unsupported: {_EXTREME_ROW} is not supported in {n}" for t, n in NAMES.items()}

@@ -48,6 +48,9 @@ CASES = [
      [("a-7", "100% ", "x", "")]),
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id",
      ["[abc|7]", "[|-7]", "[|]", "[ab  |0]", "[Hello World|3]"]),
+    # Where the values' types are known, the written text runs.
+    ("postgres", "SELECT FORMAT('[%s|%s]', CAST(s AS TEXT), CAST(n AS INTEGER)) FROM vals ORDER BY id",
+     ["[abc|7]", "[|-7]", "[|]", "[ab  |0]", "[Hello World|3]"]),
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')", "   ab|c"),
     ("postgres", "SELECT FORMAT('%s/%s/%s', n > 1, TRUE, n IS NULL) FROM vals ORDER BY id",
      ["t/t/f", "f/t/f", "/t/t", "f/t/f", "t/t/f"]),
@@ -106,6 +109,11 @@ REFUSED = {
         for target in ("sqlite", "mysql")},
     ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
+    # A column may be a truth value, which FORMAT writes t or f.
+    ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
+        target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
+                f"truth value, is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"))},
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a format other than a text of %s and %% is not supported in {target}"
         for target in ("sqlite", "mysql")},
@@ -166,7 +174,8 @@ WRITTEN = [
      "SELECT SUBSTRING(s, 1, 1), SUBSTRING('hello', 1, 1)"),
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
     ("duckdb", "mysql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, 0)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1)"),
-    ("postgres", "duckdb", "SELECT FORMAT('%s-%s', s, 1)", "SELECT COALESCE(CAST(s AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
+    ("postgres", "duckdb", "SELECT FORMAT('%s-%s', UPPER(s), 1)",
+     "SELECT COALESCE(CAST(UPPER(s) AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
     ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
@@ -183,9 +192,13 @@ WRITTEN = [
     # Drill and Redshift read SQL's pattern language as PostgreSQL does.
     ("postgres", "drill", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
     ("postgres", "redshift", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
+    # RisingWave reads it too; Materialize has none.
+    ("postgres", "risingwave", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
+    ("postgres", "materialize", "SELECT s NOT SIMILAR TO 'a(b|c)%'", "SELECT NOT s ~ '^(a(b|c).*)$'"),
+    ("materialize", "materialize", "SELECT s SIMILAR TO 'a_'", "SELECT s SIMILAR TO 'a_'"),
     # T-SQL's CONCAT writes NULL as '' as FORMAT does, and a truth value as a bit: it is t or f.
-    ("postgres", "tsql", "SELECT FORMAT('%s|%s', a > b, x) FROM t",
-     "SELECT CONCAT(CASE WHEN a > b THEN 't' WHEN NOT a > b THEN 'f' ELSE '' END, '|', x) FROM t"),
+    ("postgres", "tsql", "SELECT FORMAT('%s|%s', a > b, x || '') FROM t",
+     "SELECT CONCAT(CASE WHEN a > b THEN 't' WHEN NOT a > b THEN 'f' ELSE '' END, '|', CAST(x AS VARCHAR(MAX)) + '') FROM t"),
     # Snowflake's LIKE reads a backslash as its escape, as PostgreSQL's does and SQLite's does not.
     ("postgres", "snowflake", r"SELECT s LIKE 'a\_b'", r"SELECT s LIKE 'a\\_b'"),
     ("sqlite", "snowflake", r"SELECT s LIKE 'a\_b'", r"SELECT s ILIKE 'a\\\\_b'"),
@@ -201,12 +214,17 @@ def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
 
 
+_FORMAT_OF_UNKNOWN_TYPE = "PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a truth value,"
+
 # What has no equal on the target is noted, never written to give another value.
 NOTED = [
     ("postgres", "duckdb", "SELECT s SIMILAR TO t", "SIMILAR TO of a pattern other than a text of wildcards, classes and repeats"),
     ("postgres", "duckdb", r"SELECT s SIMILAR TO 'a\d'", "SIMILAR TO of a pattern other than a text of wildcards, classes and repeats"),
     ("postgres", "duckdb", "SELECT FORMAT(t, s)", "PostgreSQL's FORMAT of a format other than a text of %s and %%"),
     ("postgres", "duckdb", "SELECT FORMAT('%s %s', s)", "PostgreSQL's FORMAT of a format other than a text of %s and %%"),
+    # PostgreSQL writes a truth value t or f, the targets' texts of one true, 1 or the like.
+    ("postgres", "duckdb", "SELECT FORMAT('%s', b) FROM t", _FORMAT_OF_UNKNOWN_TYPE),
+    ("postgres", "tsql", "SELECT FORMAT('%s', (SELECT b FROM t))", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "duckdb", "SELECT SUBSTRING(s, n - 1, 2)", "SUBSTRING of a start that may be before the first character"),
     ("mysql", "postgres", "SELECT TRIM(LEADING t FROM s)", "TRIM of characters of unknown value"),
     ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),

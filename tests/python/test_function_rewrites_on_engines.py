@@ -407,7 +407,7 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
     ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "sqlite": "Unsupported: INITCAP; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')"): {
@@ -439,7 +439,7 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
     ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "sqlite": "Unsupported: INITCAP; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {
@@ -448,11 +448,11 @@ REFUSED = {
         "mysql": "Unsupported: BROUND is not supported in mysql",
     },
     ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
-        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
         "mysql": "Unsupported: REGEXP_EXTRACT of a group is not supported in mysql",
     },
     ("spark", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "sqlite": "Unsupported: INITCAP; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("spark", "SELECT TRY_CAST('x' AS INT)"): {
@@ -476,7 +476,7 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
     ("mysql", "SELECT 'abc' REGEXP '^a', REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {
-        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
     ("mysql", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
@@ -485,7 +485,7 @@ REFUSED = {
         "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
     },
     ("postgres", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "sqlite": "Unsupported: INITCAP; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("postgres", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {

@@ -132,7 +132,7 @@ COUNTIF = [
      "SELECT COUNT(CASE WHEN x > 0 THEN 1 END), COUNT(DISTINCT CASE WHEN x THEN 1 END) FROM t"),
     ("bigquery", "vertica", "SELECT COUNTIF(x > 0) FILTER (WHERE y) FROM t",
      "SELECT COUNT(CASE WHEN x > 0 AND y THEN 1 END) FROM t"),
-    ("bigquery", "postgres", "SELECT COUNTIF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+    ("bigquery", "postgres", "SELECT COUNTIF(x > 0) FROM t", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END) FROM t"),
 ]
 
 

@@ -9,7 +9,7 @@ import os
 
 import pytest
 
-from engines import differential, session, servers, tpcds_fixture
+from engines import compare, differential, query_shape, session, servers, tpcds_fixture
 
 CASES = [
     # canonical forms
@@ -423,7 +423,13 @@ def same_rows(m, path, databases, refusals=None):
         pytest.skip("optimize leaves the query as it is")
     before = differential.agreed_rows(m, sql, "spark", databases, refusals)
     after = differential.agreed_rows(m, optimized, "spark", databases, refusals)
-    assert before == after
+    # As the engines are compared: rows of equal sort keys come in any order (q65's four tied
+    # keys came apart between plans), sums of floats within the tolerance.
+    if before is None or after is None:  # every engine refused one of them
+        assert before == after
+        return
+    difference = compare.first_difference(before, after, query_shape.shape_of(m, sql, "spark"))
+    assert difference is None, f"{difference}\n{optimized}"
 
 
 @pytest.mark.parametrize("path", TPCH, ids=[os.path.basename(p)[:-4] for p in TPCH])

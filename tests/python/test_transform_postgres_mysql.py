@@ -117,7 +117,7 @@ POSTGRES = [
     ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) * 1000000000) AS BIGINT)"),
     ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
     ("snowflake", "SELECT COUNT_IF(x), VARIANCE(x), DATEDIFF(day, a, b)",
-     "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), VAR_SAMP(x), "
+     "SELECT COUNT(CASE WHEN x THEN 1 END), VAR_SAMP(x), "
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("snowflake", "SELECT LAST_DAY(d)",
      "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
@@ -302,8 +302,8 @@ MYSQL = [
     ("hive", "SELECT FLOOR_MINUTE(t), FLOOR_DAY(t)",
      "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), DATE(t)"),
     # MySQL has no COUNT_IF.
-    ("bigquery", "SELECT COUNTIF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
-    ("snowflake", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+    ("bigquery", "SELECT COUNTIF(x > 0) FROM t", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END) FROM t"),
+    ("snowflake", "SELECT COUNT_IF(x > 0) FROM t", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END) FROM t"),
     # MySQL spells a rollup GROUP BY a, b WITH ROLLUP; MariaDB sorts such a query only from outside.
     ("spark", "SELECT a, c, SUM(b) FROM t GROUP BY ROLLUP(a, c) ORDER BY a",
      "SELECT * FROM (SELECT a, c, SUM(b) FROM t GROUP BY a, c WITH ROLLUP) AS _r ORDER BY a"),

@@ -66,7 +66,7 @@ ATHENA = [
     ("generic", "SELECT TO_DATE(x), TO_DATE(x, f)", "SELECT CAST(x AS DATE), CAST(DATE_PARSE(x, f) AS DATE)"),
     ("generic", "SELECT LOCATE('b', s), INSTR(s, 'b')", "SELECT STRPOS(s, 'b'), STRPOS(s, 'b')"),
     ("generic", "SELECT s.nvl(a, b)", "SELECT s.nvl(a, b)"),
-    ("generic", "SELECT COUNT_IF(x > 0) FROM t", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FROM t"),
+    ("generic", "SELECT COUNT_IF(x > 0) FROM t", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END) FROM t"),
 ]
 
 

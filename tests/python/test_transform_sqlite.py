@@ -51,7 +51,7 @@ SQLITE = [
      " - CAST(STRFTIME('%Y', a) AS INTEGER)) * 12 + (CAST(STRFTIME('%m', b) AS INTEGER)"
      " - CAST(STRFTIME('%m', a) AS INTEGER))), STRFTIME(CASE WHEN LENGTH(d) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, d, CAST(n AS TEXT) || ' DAY')"),
     ("generic", "SELECT COUNT_IF(x), a ILIKE 'x%' ESCAPE '!', TRY_CAST(a AS INT)",
-     "SELECT SUM(IIF(x, 1, 0)), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
+     "SELECT COUNT(CASE WHEN x THEN 1 END), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
     ("generic", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d), EXTRACT(QUARTER FROM d), EXTRACT(EPOCH FROM d)",
      "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, "
      "(STRFTIME('%s', d) + STRFTIME('%f', d) - STRFTIME('%S', d))"),
@@ -134,7 +134,8 @@ REFUSED = [
     ("postgres", "SELECT 1 FROM t WHERE s SIMILAR TO 'a|b'", "SIMILAR TO"),
     ("mysql", "SELECT COUNT(DISTINCT x, y) FROM t", r"COUNT\(DISTINCT \.\.\.\) of several values"),
     ("postgres", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t", "PERCENTILE_CONT and PERCENTILE_DISC"),
-    ("postgres", "SELECT MD5(s), ARRAY_AGG(x) FROM t", "MD5"),
+    ("postgres", "SELECT MD5(s) FROM t", "MD5"),
+    ("postgres", "SELECT ARRAY_AGG(x) FROM t", "ARRAY_AGG"),
     ("duckdb", "SELECT MEDIAN(x) FROM t", "MEDIAN"),
     # Only = ANY and <> ALL of a query have a form (IN, NOT IN).
     ("postgres", "SELECT 1 FROM t WHERE x > ALL (SELECT y FROM u)", "a comparison with ALL of a query or array"),

@@ -9,13 +9,13 @@ CASES = [
      "SELECT COALESCE(a, b), COALESCE(a, b), CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), ARRAY_LENGTH(arr), "
      "SUBSTRING(s, 1)"),
     ("snowflake", "materialize", "SELECT COUNT_IF(x > 0), NVL(a, b), TRY_CAST(x AS INT)",
-     "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END), COALESCE(a, b), CAST(x AS INT)"),
+     "SELECT COUNT(CASE WHEN x > 0 THEN 1 END), COALESCE(a, b), CAST(x AS INT)"),
     ("generic", "cockroachdb", "SELECT INSTR(s, 'a'), LOCATE('b', s), RLIKE(s, 'p')",
-     "SELECT STRPOS(s, 'a'), STRPOS(s, 'b'), REGEXP_LIKE(s, 'p')"),
+     "SELECT STRPOS(s, 'a'), STRPOS(s, 'b'), s ~ 'p'"),
     ("generic", "tidb", "SELECT NVL(a, b), ISNULL(a, b), LEN(s), CHARINDEX('x', s), TO_DATE(s, f)",
      "SELECT IFNULL(a, b), IFNULL(a, b), CHAR_LENGTH(s), INSTR(s, 'x'), STR_TO_DATE(s, f)"),
     ("generic", "tidb", "SELECT GET_JSON_OBJECT(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a')"),
-    ("snowflake", "tidb", "SELECT COUNT_IF(x > 0)", "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"),
+    ("snowflake", "tidb", "SELECT COUNT_IF(x > 0)", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END)"),
     # Doris counts days in DATE_ADD(d, n); an INTERVAL argument names its own unit.
     ("doris", "doris", "SELECT DATE_ADD(d, 3), DATE_ADD(d, INTERVAL 3 MONTH), TO_DATE(s, f)",
      "SELECT DATE_ADD(d, INTERVAL '3' DAY), DATE_ADD(d, INTERVAL 3 MONTH), TO_DATE(s, f)"),
@@ -30,7 +30,7 @@ CASES = [
     ("starrocks", "starrocks", "SELECT DATE_ADD(d, 7), ADDDATE(d, 1), DATE_SUB(d, 2)",
      "SELECT DATE_ADD(d, INTERVAL '7' DAY), DATE_ADD(d, INTERVAL '1' DAY), DATE_SUB(d, INTERVAL '2' DAY)"),
     ("snowflake", "starrocks", "SELECT COUNT_IF(x > 0), TRY_CAST(x AS INT)",
-     "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END), CAST(x AS INT)"),
+     "SELECT COUNT(CASE WHEN x > 0 THEN 1 END), CAST(x AS INT)"),
     # An UNNEST in a LATERAL gets the alias and column unnest where it has none.
     ("postgres", "starrocks", "SELECT * FROM t, LATERAL UNNEST(arr)", "SELECT * FROM t, LATERAL UNNEST(arr) AS unnest(unnest)"),
     ("postgres", "starrocks", "SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u",
@@ -47,7 +47,7 @@ CASES = [
      "SELECT TIME_BUCKET(i, ts), s RLIKE p, CURRENT_TIME()"),
     # VAR_SAMP as a call has no DISTINCT, so a distinct variance stays as written.
     ("snowflake", "singlestore", "SELECT COUNT_IF(x > 0), HLL(x), TRY_CAST(x AS INT)",
-     "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END), APPROX_COUNT_DISTINCT(x), x !:> INT"),
+     "SELECT COUNT(CASE WHEN x > 0 THEN 1 END), APPROX_COUNT_DISTINCT(x), x !:> INT"),
     ("singlestore", "singlestore", "SHOW KEYS FROM t", "SHOW INDEX FROM t"),
     ("singlestore", "singlestore", "SHOW INDEXES FROM t", "SHOW INDEX FROM t"),
     # The MySQL family's LENGTH counts bytes and its CHAR_LENGTH characters; elsewhere LENGTH

@@ -1738,8 +1738,8 @@ def test_pretty_clickhouse_partition_of_one_column_keeps_its_tuple(m):
 # A negation written with NOT in front binds more loosely than the operator or predicate it
 # is the operand of: it is written in parentheses, or it would take the whole operation.
 @pytest.mark.parametrize("dialect, sql, written, pretty", [
-    ("redshift", "a !~ $b$ LIKE c", '(NOT REGEXP_LIKE(a, $"b$")) LIKE c', False),
-    ("redshift", "a !~ b #- c", "(NOT REGEXP_LIKE(a, b)) #- c", False),
+    ("redshift", "a !~ $b$ LIKE c", '(NOT a ~ $"b$") LIKE c', False),
+    ("redshift", "a !~ b #- c", "(NOT a ~ b) #- c", False),
     ("hana", "a !~ b LIKE c", "(\n  NOT REGEXP_LIKE(a, b)\n) LIKE c", True),
     ("postgres", "SELECT a !~ b = c, a !~ b IS NULL, a !~ b IN (c)", "SELECT (NOT a ~ b) = c, (NOT a ~ b) IS NULL, (NOT a ~ b) IN (c)", False),
     ("tsql", "SELECT a NOT LIKE b LIKE c", "SELECT (NOT a LIKE b) LIKE c", False),

@@ -18,16 +18,21 @@ bool is_field(const ChildPathSegment& segment, std::string_view name) {
   return segment.is_field() && segment.field() == name;
 }
 
-bool has_field(const ChildPath& path, std::string_view name) {
-  return std::any_of(path.begin(), path.end(), [&](const ChildPathSegment& s) { return is_field(s, name); });
-}
-
-// Anything under a window specification.
+// Anything under a window specification. One pass over the path: every visited node asks.
 std::optional<ColumnUseContext> window_context(const ChildPath& path) {
-  if (!has_field(path, "over") && !has_field(path, "spec")) return std::nullopt;
-  if (has_field(path, "partition_by")) return ColumnUseContext::WindowPartition;
-  if (has_field(path, "order_by")) return ColumnUseContext::WindowOrder;
-  if (has_field(path, "frame")) return ColumnUseContext::WindowFrame;
+  bool window = false, partition = false, order = false, frame = false;
+  for (const ChildPathSegment& segment : path) {
+    if (!segment.is_field()) continue;
+    const std::string_view field = segment.field();
+    window = window || field == "over" || field == "spec";
+    partition = partition || field == "partition_by";
+    order = order || field == "order_by";
+    frame = frame || field == "frame";
+  }
+  if (!window) return std::nullopt;
+  if (partition) return ColumnUseContext::WindowPartition;
+  if (order) return ColumnUseContext::WindowOrder;
+  if (frame) return ColumnUseContext::WindowFrame;
   return std::nullopt;
 }
 
@@ -82,6 +87,16 @@ void append_path_text(std::string& text, const ChildPath& path) {
   }
 }
 
+// The text of `path` below the walk's prefix, from the scope's node.
+std::string path_text(const ColumnUseWalk& walk, const ChildPath& path) {
+  std::vector<const ChildPath*> above;
+  for (const WalkPath* at = walk.prefix; at; at = at->up) above.push_back(at->segments);
+  std::string text;
+  for (auto it = above.rbegin(); it != above.rend(); ++it) append_path_text(text, **it);
+  append_path_text(text, path);
+  return text;
+}
+
 void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child, ColumnUseContext use) {
   const ast::Expression* recorded = &child;
   if (child.kind() == K::Where && child.as<ast::Where>().this_) recorded = child.as<ast::Where>().this_.get();
@@ -93,8 +108,8 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
   ColumnUse column_use;
   column_use.context = use;
   column_use.scope_path = walk.scope->scope_path();
-  column_use.expression_path = walk.path;
-  column_use.expression_sql = expression_sql_for_dialect(context, *recorded);
+  column_use.expression_path = path_text(walk, path);
+  column_use.expression_sql = expression_sql_for_dialect(context, *walk.scope, *recorded);
   column_use.span = optimizer::reference_position(*recorded);
   column_use.references =
       record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
@@ -102,14 +117,11 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
 }
 
 void visit_column_use_path(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child) {
-  walk.path.resize(walk.prefix);
-  append_path_text(walk.path, path);
-  const std::size_t end = walk.path.size();
   if (const std::optional<ColumnUseContext> use = classify(walk, path)) record_use(walk, path, child, *use);
   // Each query below is a scope of its own, walked there.
   if (is_walked_as_scope(child.kind())) return;
-  const ColumnUseWalk inner{walk.path, end,        false,        walk.set_operation_filter,
-                            &child,    walk.scope, walk.context, walk.enclosing};
+  const WalkPath here{&path, walk.prefix};
+  const ColumnUseWalk inner{&here, false, walk.set_operation_filter, &child, walk.scope, walk.context, walk.enclosing};
   with_stack_growth([&] { walk_column_uses(inner); });
 }
 
@@ -122,8 +134,9 @@ void walk_column_uses(const ColumnUseWalk& walk) {
   });
 }
 
-std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression) {
-  Result<std::string> sql = generate_with_guard(builtin_dialect(context.dialect), expression, context.guard);
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,
+                                       const ast::Expression& expression) {
+  Result<std::string> sql = generate_with_guard(record.generator(), expression, context.guard);
   return sql ? std::move(*sql) : std::string();
 }
 

@@ -2,15 +2,45 @@
 // USING and NATURAL merges and set-operation filter branches, scope by scope.
 #pragma once
 
+#include <memory>
+#include <unordered_map>
+
 #include "analysis/records.h"
+#include "semantic/resolver.h"
+#include "semantic/schema_index.h"
 #include "semantic/scope.h"
 
 namespace trelvane::analysis {
 
-// Appends the column uses of the whole query to context.column_uses. `written` is the scope
-// tree of the query as written (its nodes give paths and SQL texts), `analysed` that of the
-// qualified query (its lineage reaches base columns).
-void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
-                         const semantic::Scope& analysed);
+// Each scope of the query as written, as resolution sees it (its query scope, the sources its
+// own query names) with a resolver over it, made once for the statement: the confidence of
+// the unqualified references and the column uses resolve through the same ones.
+class WrittenScopes {
+ public:
+  struct Level {
+    Level(const semantic::Scope& written, const semantic::SchemaIndex& schema);
+    semantic::Scope scope;
+    semantic::Resolver resolver;
+  };
+
+  // `root` and `schema` outlive this.
+  WrittenScopes(const semantic::Scope& root, const semantic::SchemaIndex& schema) : root_(root), schema_(schema) {}
+  const semantic::Scope& root() const noexcept { return root_; }
+  // The level of a scope of the tree, made on first request.
+  Level& level(const semantic::Scope& written);
+  // Records, for every scope of the tree, the unqualified references that are ambiguous or
+  // whose source cannot be known with the schema.
+  void collect_column_confidence(SpanConfidenceMap& out);
+
+ private:
+  const semantic::Scope& root_;
+  const semantic::SchemaIndex& schema_;
+  std::unordered_map<const semantic::Scope*, std::unique_ptr<Level>> levels_;
+};
+
+// Appends the column uses of the whole query to context.column_uses. `written` holds the
+// scope tree of the query as written (its nodes give paths and SQL texts), `analysed` is that
+// of the qualified query (its lineage reaches base columns).
+void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed);
 
 }  // namespace trelvane::analysis

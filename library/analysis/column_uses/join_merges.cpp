@@ -108,13 +108,14 @@ void append_merged_references(QueryAnalysisContext& context, ScopeAnalysisRecord
   if (target) read(*target);
 }
 
-std::string using_sql(const QueryAnalysisContext& context, const std::vector<ast::Identifier>& identifiers) {
+std::string using_sql(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,
+                      const std::vector<ast::Identifier>& identifiers) {
   std::string sql = "USING (";
   for (std::size_t i = 0; i < identifiers.size(); ++i) {
     if (i > 0) sql += ", ";
     ast::Identifier identifier = make_identifier(identifiers[i].name.str());
     identifier.quoted = identifiers[i].quoted;
-    sql += expression_sql_for_dialect(context, *ast::make_node(ast::Kind::Identifier, std::move(identifier)));
+    sql += expression_sql_for_dialect(context, record, *ast::make_node(ast::Kind::Identifier, std::move(identifier)));
   }
   sql += ')';
   return sql;
@@ -160,7 +161,7 @@ void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& se
       use.context = ColumnUseContext::Join;
       use.scope_path = record.scope_path();
       use.expression_path = "joins[" + std::to_string(i) + (natural ? "].natural" : "].using");
-      use.expression_sql = natural ? "NATURAL JOIN" : using_sql(context, join.using_);
+      use.expression_sql = natural ? "NATURAL JOIN" : using_sql(context, record, join.using_);
       for (const MergedColumn& column : merged)
         append_merged_references(context, record, enclosing, column, visible, target, use.references);
       if (natural && undetermined) use.references.push_back(undetermined_natural_reference());

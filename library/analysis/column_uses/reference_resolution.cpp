@@ -21,6 +21,11 @@ using References = std::vector<ColumnUseReference>;
 constexpr std::size_t kNone = ScopeAnalysisRecord::kNone;
 
 void append(References& out, References more) {
+  // Most recorded expressions read one column: its list becomes the whole result.
+  if (out.empty()) {
+    out = std::move(more);
+    return;
+  }
   out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
@@ -162,11 +167,18 @@ std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std
                                                 std::size_t limit) {
   std::vector<std::string_view> out;
   for (const std::string& source : record.resolver().sources_with_column(column)) {
-    if (!record.visible(record.source_position(source), join)) continue;
+    if (!record.visible_source(source, join)) continue;
     out.push_back(source);
     if (out.size() == limit) break;
   }
   return out;
+}
+
+// Whether a visible source provides `column`.
+bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, std::string_view column) {
+  const std::vector<std::string>& sources = record.resolver().sources_with_column(column);
+  return std::any_of(sources.begin(), sources.end(),
+                     [&](const std::string& source) { return record.visible_source(source, join); });
 }
 
 std::vector<std::size_t> visible_open_sources(ScopeAnalysisRecord& record, std::size_t join, std::size_t limit) {
@@ -193,7 +205,7 @@ ast::ExprPtr struct_field_rewrite(const QueryAnalysisContext& context, const ast
   const ScopeAnalysisRecord& record = at.record;
   semantic::Scope merged = record.scope();
   merged.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) {
-    return !record.visible(record.source_position(name), at.join);
+    return !record.visible_source(name, at.join);
   });
   TextSet names;
   for (const auto& [name, _] : merged.sources) names.insert(semantic::normalize_identifier_name(name, context.dialect));
@@ -221,7 +233,7 @@ std::optional<References> output_alias_references(QueryAnalysisContext& context,
                                                   std::optional<SpanPosition> span) {
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
-  if (use != ColumnUseContext::Order && !visible_providers(record, at.join, name, 1).empty()) return std::nullopt;
+  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, name)) return std::nullopt;
   const std::vector<std::string>& outputs = record.output_names();
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {

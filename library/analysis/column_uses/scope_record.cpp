@@ -1,7 +1,7 @@
 #include "analysis/column_uses/scope_record.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
@@ -52,17 +52,32 @@ std::vector<lineage::ScopeIndex> SharedLineage::visible_from(lineage::ScopeIndex
   std::vector<lineage::ScopeIndex> visible = entry.ctes;
   const semantic::CteSources& names = entry.scope.cte_sources;
   if (names.empty()) return visible;
-  // All scopes here come from one tree, so a CTE is the same CTE only as the same node: a
-  // structural comparison would cost a walk of both bodies for each pair.
-  std::unordered_set<const ast::Cte*> seen;
-  seen.reserve(visible.size() + inherited.size());
-  for (lineage::ScopeIndex index : visible) seen.insert(context_->entry(index).scope.cte);
-  for (lineage::ScopeIndex outer : inherited) {
-    const ast::Cte* cte = context_->entry(outer).scope.cte;
+  // The inherited CTEs the scope names. All scopes here come from one tree, so a CTE is the
+  // same CTE only as the same node: a structural comparison would walk both bodies per pair.
+  struct Named {
+    const ast::Cte* cte;
+    std::size_t at;  // in `inherited`
+  };
+  std::vector<Named> named;
+  for (std::size_t at = 0; at < inherited.size(); ++at) {
+    const ast::Cte* cte = context_->entry(inherited[at]).scope.cte;
     if (!cte) continue;
     const semantic::ScopeSource* source = names.find(cte->alias.name);
-    if (source && source->cte == cte && seen.insert(cte).second) visible.push_back(outer);
+    if (source && source->cte == cte) named.push_back({cte, at});
   }
+  // Each node once, at its first place, and none of the scope's own; sorted by node meanwhile.
+  std::vector<const ast::Cte*> own;
+  for (lineage::ScopeIndex index : visible) own.push_back(context_->entry(index).scope.cte);
+  std::sort(own.begin(), own.end());
+  std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.cte < b.cte; });
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    if ((i == 0 || named[i - 1].cte != named[i].cte) && !std::binary_search(own.begin(), own.end(), named[i].cte))
+      kept.push_back(named[i].at);
+  // Their names differ (each is the one its name finds), so their order changes no lookup:
+  // the last inherited first, where a chain of CTEs each reading the one before looks.
+  std::sort(kept.begin(), kept.end(), std::greater<>());
+  for (std::size_t at : kept) visible.push_back(inherited[at]);
   return visible;
 }
 
@@ -89,6 +104,20 @@ lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root,
   return context;
 }
 
+lineage::LineageContext& ScopeLineage::context() {
+  if (own_) return *own_;
+  if (!visible_) {
+    root_ = shared_->index_of(*analysed_);
+    // A written scope standing in for a qualified one (the two forms disagree) traces alone.
+    if (!root_) {
+      own_ = lineage::build_lineage_context(*analysed_, shared_->scopes_at(*inherited_), dialect_);
+      return *own_;
+    }
+    visible_ = shared_->visible_from(*root_, *inherited_);
+  }
+  return shared_->trace_from(*root_, *visible_);
+}
+
 bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
   auto found = tables_.find(table);
   if (found == tables_.end()) {
@@ -104,20 +133,46 @@ bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
   });
 }
 
-ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written,
-                                         std::string path, ScopeLineage lineage, SchemaColumnCheck& schema_columns)
-    : scope_(semantic::build_query_scope(written)),
+WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::SchemaIndex& schema)
+    : scope(semantic::build_query_scope(written)), resolver(scope, schema, false) {}
+
+WrittenScopes::Level& WrittenScopes::level(const semantic::Scope& written) {
+  std::unique_ptr<Level>& level = levels_[&written];
+  if (!level) level = std::make_unique<Level>(written, schema_);
+  return *level;
+}
+
+namespace {
+
+void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scope, SpanConfidenceMap& out) {
+  optimizer::collect_level_confidence(scopes.level(scope).resolver, out);
+  with_stack_growth([&] {
+    for (const auto* children :
+         {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *children) collect_confidence_below(scopes, child, out);
+  });
+}
+
+}  // namespace
+
+void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
+
+ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const Dialect& generator,
+                                         const semantic::Scope& written, WrittenScopes::Level& level, std::string path,
+                                         ScopeLineage lineage, SchemaColumnCheck& schema_columns)
+    : scope_(level.scope),
       scope_path_(std::move(path)),
       lineage_(std::move(lineage)),
       dialect_(context.dialect),
-      resolver_(std::make_unique<semantic::Resolver>(scope_, *context.schema_index, false)),
+      generator_(generator),
+      resolver_(level.resolver),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
     if (const ast::Expression* query = written.subquery_scopes[i].expression)
       subqueries_.try_emplace(&inner_query(*query), i);
 
   // Each name a join introduces hides the sources of an equal name from the conditions of the
-  // joins before it; the last such join counts.
+  // joins before it; the last such join counts. Without joins nothing is hidden.
   TextMap<std::size_t> last_join;
   if (scope_.expression && scope_.expression->kind() == ast::Kind::Select) {
     const auto& joins = scope_.expression->as<ast::Select>().joins;
@@ -125,13 +180,13 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       if (auto name = joins[j].this_ ? optimizer::introduced_source_name(*joins[j].this_) : std::nullopt)
         last_join.insert_or_assign(semantic::normalize_identifier_name(*name, dialect_), j);
   }
+  if (last_join.empty()) return;
   hidden_after_.assign(scope_.sources.size(), kNone);
   std::size_t at = 0;
   for (const auto& [name, _] : scope_.sources) {
     exact_.try_emplace(name, at);
-    std::string normalized = semantic::normalize_identifier_name(name, dialect_);
-    if (auto hidden = last_join.find(normalized); hidden != last_join.end()) hidden_after_[at] = hidden->second;
-    equal_[std::move(normalized)].push_back(at);
+    if (auto hidden = last_join.find(semantic::normalize_identifier_name(name, dialect_)); hidden != last_join.end())
+      hidden_after_[at] = hidden->second;
     ++at;
   }
 }
@@ -145,14 +200,22 @@ const std::string& ScopeAnalysisRecord::source_name(std::size_t at) const {
   return (scope_.sources.begin() + static_cast<std::ptrdiff_t>(at))->first;
 }
 
-std::size_t ScopeAnalysisRecord::source_position(std::string_view exact_name) const {
+bool ScopeAnalysisRecord::visible_source(std::string_view exact_name, std::size_t join) const {
+  if (join == kNone || hidden_after_.empty()) return true;
   auto found = exact_.find(exact_name);
-  return found == exact_.end() ? kNone : found->second;
+  return found == exact_.end() || visible(found->second, join);
 }
 
 std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::size_t join) const {
-  auto found = equal_.find(semantic::normalize_identifier_name(name, dialect_));
-  if (found == equal_.end()) return kNone;
+  if (!equal_) {
+    // Only qualified references ask: the names are normalized on the first.
+    equal_.emplace();
+    std::size_t at = 0;
+    for (const auto& entry : scope_.sources)
+      (*equal_)[semantic::normalize_identifier_name(entry.first, dialect_)].push_back(at++);
+  }
+  auto found = equal_->find(semantic::normalize_identifier_name(name, dialect_));
+  if (found == equal_->end()) return kNone;
   for (std::size_t at : found->second)
     if (visible(at, join)) return at;
   return kNone;
@@ -162,7 +225,7 @@ const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();
   for (std::size_t at = 0; at < source_count(); ++at) {
-    auto columns = resolver_->source_columns(source_name(at));
+    auto columns = resolver_.source_columns(source_name(at));
     const bool open = !columns || (*columns)->empty() ||
                       std::any_of((*columns)->begin(), (*columns)->end(),
                                   [](const semantic::SourceColumn& column) { return column.name == "*"; });

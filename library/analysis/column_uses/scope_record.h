@@ -12,13 +12,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/column_uses/column_uses.h"
 #include "analysis/records.h"
 #include "ast/expression.h"
 #include "core/node_classification.h"
 #include "core/text_map.h"
+#include "dialects/dialect.h"
 #include "lineage/context.h"
 #include "semantic/resolver.h"
 #include "semantic/scope.h"
+#include "traversal/children.h"
 
 namespace trelvane::analysis {
 
@@ -32,7 +35,8 @@ class SharedLineage {
 
   // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
   std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
-  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names.
+  // The CTE scopes a scope sees: its own, then those of the enclosing queries it names (in an
+  // order no lookup depends on).
   std::vector<lineage::ScopeIndex> visible_from(lineage::ScopeIndex root,
                                                 const std::vector<lineage::ScopeIndex>& inherited) const;
   // Copies of the scopes at the indices, for a context of its own.
@@ -62,18 +66,25 @@ class SchemaColumnCheck {
 };
 
 // Where one scope record traces: the shared arena from the record's scope, or a context of
-// its own for a scope the qualified tree does not hold.
+// its own for a scope the qualified tree does not hold. Either is worked out when the record
+// first traces: most scopes of a long CTE chain never do, and the CTEs each sees grow with
+// its place in the chain.
 class ScopeLineage {
  public:
-  ScopeLineage(SharedLineage& shared, lineage::ScopeIndex root, std::vector<lineage::ScopeIndex> visible)
-      : shared_(&shared), root_(root), visible_(std::move(visible)) {}
-  explicit ScopeLineage(std::unique_ptr<lineage::LineageContext> own) : own_(std::move(own)) {}
-  lineage::LineageContext& context() { return shared_ ? shared_->trace_from(root_, visible_) : *own_; }
+  // `analysed` and `inherited` (the CTE scopes the enclosing queries hand down, nearest
+  // first) outlive the record.
+  ScopeLineage(SharedLineage& shared, const semantic::Scope& analysed,
+               const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect)
+      : shared_(&shared), analysed_(&analysed), inherited_(&inherited), dialect_(dialect) {}
+  lineage::LineageContext& context();
 
  private:
-  SharedLineage* shared_ = nullptr;
-  lineage::ScopeIndex root_ = 0;
-  std::vector<lineage::ScopeIndex> visible_;
+  SharedLineage* shared_;
+  const semantic::Scope* analysed_;
+  const std::vector<lineage::ScopeIndex>* inherited_;
+  DialectType dialect_;
+  std::optional<lineage::ScopeIndex> root_;
+  std::optional<std::vector<lineage::ScopeIndex>> visible_;
   std::unique_ptr<lineage::LineageContext> own_;
 };
 
@@ -81,16 +92,20 @@ class ScopeAnalysisRecord {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  ScopeAnalysisRecord(const QueryAnalysisContext& context, const semantic::Scope& written, std::string path,
-                      ScopeLineage lineage, SchemaColumnCheck& schema_columns);
+  // `generator` is the dialect the SQL texts of the uses are written in, made once for the
+  // statement; it outlives the record.
+  ScopeAnalysisRecord(const QueryAnalysisContext& context, const Dialect& generator, const semantic::Scope& written,
+                      WrittenScopes::Level& level, std::string path, ScopeLineage lineage,
+                      SchemaColumnCheck& schema_columns);
   ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
   ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
 
   const semantic::Scope& scope() const noexcept { return scope_; }
   const std::string& scope_path() const noexcept { return scope_path_; }
   lineage::LineageContext& lineage() { return lineage_.context(); }
-  semantic::Resolver& resolver() noexcept { return *resolver_; }
+  semantic::Resolver& resolver() noexcept { return resolver_; }
   DialectType dialect() const noexcept { return dialect_; }
+  const Dialect& generator() const noexcept { return generator_; }
   SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
 
   // What `source.column` reads, traced once per scope (the span left out, qualified): later
@@ -98,11 +113,12 @@ class ScopeAnalysisRecord {
   using References = std::vector<ColumnUseReference>;
   template <class Trace>
   const References& traced(std::string_view source, std::string_view column, Trace&& trace) {
-    // The source's length first keeps every (source, column) pair's key its own.
-    traced_key_.assign(std::to_string(source.size())).append(1, ':').append(source).append(column);
-    if (auto found = traced_.find(traced_key_); found != traced_.end()) return found->second;
+    auto by_source = traced_.find(source);
+    if (by_source == traced_.end()) by_source = traced_.emplace(std::string(source), TextMap<References>()).first;
+    TextMap<References>& by_column = by_source->second;
+    if (auto found = by_column.find(column); found != by_column.end()) return found->second;
     References references = trace();
-    return traced_.emplace(traced_key_, std::move(references)).first->second;
+    return by_column.emplace(std::string(column), std::move(references)).first->second;
   }
 
   // The position of a query among the scope's expression subqueries (the node is matched by
@@ -112,12 +128,13 @@ class ScopeAnalysisRecord {
   // ---- the sources, by position in the scope's source map ----
   std::size_t source_count() const noexcept { return scope_.sources.size(); }
   const std::string& source_name(std::size_t at) const;
-  std::size_t source_position(std::string_view exact_name) const;
   // Whether the source is seen by the condition of join `join` (kNone: by every clause): a
   // later join introducing a name equal to the source's hides it there.
   bool visible(std::size_t at, std::size_t join) const noexcept {
-    return join == kNone || hidden_after_[at] == kNone || hidden_after_[at] <= join;
+    return join == kNone || hidden_after_.empty() || hidden_after_[at] == kNone || hidden_after_[at] <= join;
   }
+  // The same for the source of exactly that name.
+  bool visible_source(std::string_view exact_name, std::size_t join) const;
   // The first visible source whose name equals `name` for the dialect, or kNone.
   std::size_t find_equal_source(std::string_view name, std::size_t join) const;
   // The sources whose columns are not known (no list, an empty one, or one with "*"), in order.
@@ -126,20 +143,21 @@ class ScopeAnalysisRecord {
   const std::vector<std::string>& output_names();
 
  private:
-  semantic::Scope scope_;
+  const semantic::Scope& scope_;
   std::string scope_path_;
   ScopeLineage lineage_;
   DialectType dialect_;
-  std::unique_ptr<semantic::Resolver> resolver_;
+  const Dialect& generator_;
+  semantic::Resolver& resolver_;
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
-  TextMap<std::size_t> exact_;
-  TextMap<std::vector<std::size_t>> equal_;  // normalized name -> positions
-  std::vector<std::size_t> hidden_after_;    // the last join whose name hides the source, or kNone
+  // By position: the last join whose name hides the source, or kNone; empty when none does.
+  std::vector<std::size_t> hidden_after_;
+  TextMap<std::size_t> exact_;  // filled with hidden_after_
+  mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
   SchemaColumnCheck* schema_columns_;
-  TextMap<References> traced_;
-  std::string traced_key_;
+  TextMap<TextMap<References>> traced_;  // by source, then column
 };
 
 // The records of the enclosing scopes a correlated reference may reach, nearest first.
@@ -176,9 +194,15 @@ std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& c
 
 // ---- the walk of one scope's node ----
 
+// The child paths from the scope's node down to the node whose children a walk visits, as a
+// chain from the nearest up: the expression path text is only written out where a use is.
+struct WalkPath {
+  const traversal::ChildPath* segments = nullptr;
+  const WalkPath* up = nullptr;
+};
+
 struct ColumnUseWalk {
-  std::string& path;  // the path text buffer; the walk's prefix is its first `prefix` bytes
-  std::size_t prefix = 0;
+  const WalkPath* prefix = nullptr;  // none at the scope's node
   bool top = false;
   bool set_operation_filter = false;
   const ast::Expression* parent = nullptr;
@@ -190,8 +214,10 @@ struct ColumnUseWalk {
 // Records the column uses under the walk's parent, in pre-order.
 void walk_column_uses(const ColumnUseWalk& walk);
 
-// The SQL of one expression in the context's dialect under its guard; empty when it fails.
-std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ast::Expression& expression);
+// The SQL of one expression in the record's dialect under the context's guard; empty when it
+// fails.
+std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,
+                                       const ast::Expression& expression);
 
 // One use per join of the SELECT with a USING list or of a NATURAL kind.
 void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& select, ScopeAnalysisRecord& record,

@@ -49,18 +49,12 @@ const semantic::Scope& unwrapped_partner(const semantic::Scope& written, const s
   return *at;
 }
 
-// Where a scope traces: from its place in the shared arena, or alone.
-ScopeLineage lineage_for(SharedLineage& shared, const semantic::Scope& analysed,
-                         const std::vector<lineage::ScopeIndex>& inherited, DialectType dialect) {
-  if (auto root = shared.index_of(analysed)) return ScopeLineage(shared, *root, shared.visible_from(*root, inherited));
-  // A written scope standing in for a qualified one (the two forms disagree) traces alone.
-  return ScopeLineage(lineage::build_lineage_context(analysed, shared.scopes_at(inherited), dialect));
-}
-
 struct TreeWalk {
   QueryAnalysisContext& context;
+  WrittenScopes& written;
   SharedLineage& lineage;
   SchemaColumnCheck& schema_columns;
+  const Dialect& generator;
 };
 
 void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
@@ -68,12 +62,11 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
                         const std::vector<lineage::ScopeIndex>& inherited, bool set_operation_filter) {
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
-  ScopeAnalysisRecord record(context, written, std::move(path),
-                             lineage_for(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
+  ScopeAnalysisRecord record(context, tree.generator, written, tree.written.level(written), std::move(path),
+                             ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
-    std::string path_text;
-    walk_column_uses({path_text, 0, true, set_operation_filter, node, &record, &context, enclosing});
+    walk_column_uses({nullptr, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
   if (!has_child_scopes(written)) return;
@@ -109,11 +102,12 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
 
 }  // namespace
 
-void collect_column_uses(QueryAnalysisContext& context, const semantic::Scope& written,
-                         const semantic::Scope& analysed) {
+void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed) {
   SharedLineage lineage(analysed, context.dialect);
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
-  analyze_scope_tree({context, lineage, schema_columns}, written, analysed, "root", nullptr, {}, false);
+  const Dialect generator = builtin_dialect(context.dialect);
+  const TreeWalk tree{context, written, lineage, schema_columns, generator};
+  analyze_scope_tree(tree, written.root(), analysed, "root", nullptr, {}, false);
 }
 
 }  // namespace trelvane::analysis

@@ -4,6 +4,7 @@
 
 #include "dialects/presto/presto_family.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -11,9 +12,9 @@ namespace {
 
 using ast::Kind;
 
-ExprPtr count_if_to_sum(ExprPtr node) {
+ExprPtr count_if_to_count(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
-  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+  return conditional_count(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
 ExprPtr athena_function(ExprPtr node) {
@@ -28,7 +29,7 @@ ExprPtr athena_aggregate(ExprPtr node) {
 
 constexpr KindRow kAthenaKinds[] = {
     {Kind::Coalesce, coalesce_without_original_name},
-    {Kind::CountIf, count_if_to_sum},
+    {Kind::CountIf, count_if_to_count},
     {Kind::GroupConcat, string_aggregation_as_listagg},
     {Kind::StringAgg, string_aggregation_as_listagg},
     {Kind::Function, athena_function},

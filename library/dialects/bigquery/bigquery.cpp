@@ -126,9 +126,24 @@ ExprPtr int_div(ExprPtr n) {
   auto& p = n->as<ast::BinaryFunc>();
   return call("DIV", {&p.this_, &p.expression});
 }
+// REGEXP_CONTAINS takes no flags: a case flag is RE2's (?i) before the pattern.
+ExprPtr case_of_pattern(ExprPtr pattern, bool ignore_case) {
+  if (!ignore_case || !pattern) return pattern;
+  if (const auto text = plain_string_literal_text(*pattern)) return make_string_literal("(?i)" + std::string(*text));
+  return make_function_expr("CONCAT", present_args(make_string_literal("(?i)"), std::move(pattern)));
+}
 ExprPtr regexp_like(ExprPtr n) {
   auto& p = n->as<ast::RegexpFunc>();
+  const std::optional<bool> ignore_case = match_flags_ignore_case(p.flags.get());
+  if (!ignore_case) note_unsupported("a regular-expression match with flags other than the case's");
+  p.pattern = case_of_pattern(std::move(p.pattern), ignore_case.value_or(false));
   return call("REGEXP_CONTAINS", {&p.this_, &p.pattern});
+}
+ExprPtr regexp_i_like(ExprPtr n) {
+  auto& p = n->as<ast::RegexpILike>();
+  if (p.flag) return n;
+  p.expression = case_of_pattern(std::move(p.expression), true);
+  return call("REGEXP_CONTAINS", {&p.this_, &p.expression});
 }
 ExprPtr round_call(ExprPtr n) {
   auto& p = n->as<ast::RoundFunc>();
@@ -430,6 +445,7 @@ constexpr KindRow kBigQueryKinds[] = {
     {Kind::Uuid, uuid},
     {Kind::IntDiv, int_div},
     {Kind::RegexpLike, regexp_like},
+    {Kind::RegexpILike, regexp_i_like},
     {Kind::Round, round_call},
     {Kind::IfFunc, if_call},
     {Kind::Nvl, nvl_to_ifnull},

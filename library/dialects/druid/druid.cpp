@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "dialects/bitwise_calls.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
@@ -68,8 +69,13 @@ constexpr KindRow kDruidKinds[] = {
 
 }  // namespace
 
+// Druid spells the bitwise operators as calls.
+constexpr BitwiseCalls kDruidBits{"BITWISE_AND", "BITWISE_OR", "BITWISE_XOR", "BITWISE_COMPLEMENT", "BITWISE_SHIFT_LEFT",
+                                  "BITWISE_SHIFT_RIGHT"};
+constexpr auto kDruidBitRows = bitwise_rows<kDruidBits>();
+
 Result<ExprPtr> transform_druid_node(ExprPtr node) {
-  static const KindTable table{kDruidKinds};
+  static const KindTable table{kDruidKinds, kDruidBitRows};
   return table.apply(std::move(node));
 }
 

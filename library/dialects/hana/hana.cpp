@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/one_row_tables.h"
 #include "dialects/transform_notes.h"
@@ -114,18 +115,37 @@ ast::ExprPtr interval_step(ast::ExprPtr node) {
   return node;
 }
 
+// HANA's match is its LIKE_REGEXPR predicate, which finds the pattern anywhere in the text.
+ast::ExprPtr regexp_like_as_predicate(ast::ExprPtr node) {
+  auto& like = node->as<ast::RegexpFunc>();
+  const std::optional<bool> ignore_case = match_flags_ignore_case(like.flags.get());
+  if (!ignore_case || like.options) return node;
+  ast::RegexOptions options;
+  options.source_name = "LIKE_REGEXPR";
+  like.options = std::move(options);
+  like.flags = *ignore_case ? make_string_literal("i") : nullptr;
+  return node;
+}
+
 }  // namespace
 
 Result<void> check_hana_dummy_references(ast::Expression& node, D target) {
   return replace_one_row_tables(node, kDummy, target);
 }
 
+// HANA spells AND, OR, XOR and NOT as calls and has no shift.
+constexpr BitwiseCalls kHanaBits{"BITAND", "BITOR", "BITXOR", "BITNOT", "", ""};
+constexpr auto kHanaBitRows = bitwise_rows<kHanaBits>();
+
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
+  static const KindTable bits{kHanaBitRows};
+  node = bits.apply(std::move(node));
   // No DIV, and a cast to an integer is not known to truncate there.
   if (node->kind() == Kind::IntDiv) note_unsupported("integer division (DIV)");
   if (node->kind() == Kind::Function) return date_step_call(std::move(node));
   if (node->kind() == Kind::DateAdd || node->kind() == Kind::DateSub) return date_step_node(std::move(node));
   if (node->kind() == Kind::Add || node->kind() == Kind::Sub) return interval_step(std::move(node));
+  if (node->kind() == Kind::RegexpLike) return regexp_like_as_predicate(std::move(node));
   if (node->kind() != Kind::UnixToTime) return node;
   ast::ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
   if (!seconds) return noted_epoch_conversion(std::move(node));

@@ -88,6 +88,20 @@ Result<ExprPtr> day_arithmetic(ExprPtr n) {
 constexpr char kDateAdd[] = "DATE_ADD";
 constexpr char kDateSub[] = "DATE_SUB";
 
+// ADDDATE and SUBDATE are the MySQL family's alone: read from it they are DATE_ADD and
+// DATE_SUB, whose rewrites every target has.
+template <const char* Name>
+Result<ExprPtr> interval_step(ExprPtr n) {
+  Args& a = args_of(n);
+  ExprPtr amount = second_is_interval(n) ? std::move(a[1]) : interval_days(std::move(a[1]));
+  return make_function_expr(Name, present_args(std::move(a[0]), std::move(amount)));
+}
+
+constexpr NamedRule kSourceRules[] = {
+    exactly("ADDDATE", 2, interval_step<kDateAdd>),
+    exactly("SUBDATE", 2, interval_step<kDateSub>),
+};
+
 constexpr NamedRule kDorisRules[] = {
     exactly("DATE_TRUNC", 2, date_trunc_unit_last),
     at_least("CURRENT_TIMESTAMP", 0, now_call),
@@ -228,6 +242,11 @@ std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
 }
 
 }  // namespace
+
+Result<ExprPtr> transform_mysql_family_source_node(ExprPtr node) {
+  static const NamedRules rules(kSourceRules);
+  return node->kind() == Kind::Function ? apply_named_rules(rules, std::move(node)) : Result<ExprPtr>(std::move(node));
+}
 
 Result<ExprPtr> transform_tidb_node(ExprPtr node) {
   static const std::vector<NamedRule> rows = joined(kTidbRules);

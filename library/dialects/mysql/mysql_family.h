@@ -1,5 +1,6 @@
 // The per-node transforms of TiDB, Doris and StarRocks: one set of rules for the MySQL-like
-// dialects, with the date arithmetic, names and node forms that Doris and StarRocks add.
+// dialects, with the date arithmetic, names and node forms that Doris and StarRocks add; and
+// the family's source transform, which reads its own date calls as the other dialects do.
 #pragma once
 
 #include "ast/expression.h"
@@ -7,6 +8,7 @@
 
 namespace trelvane::dialects {
 
+Result<ast::ExprPtr> transform_mysql_family_source_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_tidb_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_doris_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_starrocks_node(ast::ExprPtr node);

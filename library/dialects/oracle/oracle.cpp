@@ -8,6 +8,7 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
@@ -524,6 +525,7 @@ constexpr KindRow kOracleKinds[] = {
     {Kind::Mod, mod_call},
     {Kind::GroupConcat, string_aggregation_as_listagg},
     {Kind::StringAgg, string_aggregation_as_listagg},
+    {Kind::CountIf, count_if_as_count},
     {Kind::Function, oracle_function},
     {Kind::AggregateFunction, oracle_aggregate},
 };
@@ -593,8 +595,12 @@ std::optional<std::int64_t> day_quotient_seconds(const ast::Expression& node) {
   return scaled / divisor;
 }
 
+// Oracle has BITAND and no bitwise operators.
+constexpr BitwiseCalls kOracleBits{"BITAND", "", "", "", "", ""};
+constexpr auto kOracleBitRows = bitwise_rows<kOracleBits>();
+
 Result<ExprPtr> transform_oracle_node(ExprPtr node) {
-  static const KindTable table{kOracleKinds};
+  static const KindTable table{kOracleKinds, kOracleBitRows};
   return table.apply(std::move(node));
 }
 

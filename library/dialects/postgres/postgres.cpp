@@ -378,6 +378,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ListAgg, string_aggregate},
     {Kind::WithinGroup, string_aggregate},
     {Kind::CountIf, count_if},
+    {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
     {Kind::LogicalAnd, logical_aggregate},

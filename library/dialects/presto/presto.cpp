@@ -227,7 +227,7 @@ ExprPtr array_join_aggregate(ast::AggregateFunction& aggregate, const AggregateR
 }
 
 constexpr AggregateRow kFamilyAggregates[] = {
-    {"COUNT_IF", aggregate_conditional_sum},
+    {"COUNT_IF", aggregate_conditional_count},
     {"ANY_VALUE", aggregate_to_call, "ARBITRARY"},
 };
 

@@ -10,6 +10,7 @@
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 
@@ -227,7 +228,7 @@ ExprPtr listagg_aggregate(ast::AggregateFunction& aggregate, const AggregateRow&
 constexpr AggregateRow kRedshiftAggregates[] = {
     {"GROUP_CONCAT", listagg_aggregate, ","},
     {"STRING_AGG", listagg_aggregate, ""},
-    {"COUNT_IF", aggregate_conditional_sum},
+    {"COUNT_IF", aggregate_conditional_count},
 };
 
 ExprPtr redshift_aggregate(ExprPtr node) {
@@ -254,9 +255,9 @@ ExprPtr convert_to_cast(ExprPtr node) {
   return make_cast(std::move(convert.this_), std::move(convert.to));
 }
 
-ExprPtr count_if_to_sum(ExprPtr node) {
+ExprPtr count_if_to_count(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
-  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+  return conditional_count(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
 // Redshift's two-argument form reads the timestamp as UTC: the source zone is written out.
@@ -289,7 +290,7 @@ constexpr KindRow kRedshiftKinds[] = {
     {Kind::TryCast, try_cast_as_cast},
     {Kind::SafeCast, try_cast_as_cast},
     {Kind::Convert, convert_to_cast},
-    {Kind::CountIf, count_if_to_sum},
+    {Kind::CountIf, count_if_to_count},
     {Kind::DateAdd, date_add_call},
     {Kind::ConvertTimezone, convert_timezone_from_utc},
     {Kind::DateSub, [](ExprPtr node) { return date_add_call(date_sub_as_add(std::move(node))); }},

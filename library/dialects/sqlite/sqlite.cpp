@@ -280,13 +280,9 @@ Result<ExprPtr> if_node(ExprPtr n) {
   return call("IIF", std::move(args));
 }
 
-Result<ExprPtr> count_if_node(ExprPtr n) {
-  auto& agg = n->as<AggFunc>();
-  Args args = one(copy_node(*agg.this_));
-  args.push_back(make_number_text("1"));
-  args.push_back(make_number_text("0"));
-  return make_agg_func(Kind::Sum, call("IIF", std::move(args)), std::move(agg.filter), agg.distinct);
-}
+Result<ExprPtr> count_if_node(ExprPtr n) { return count_if_as_count(std::move(n)); }
+Result<ExprPtr> any_value_node(ExprPtr n) { return any_value_as_max(std::move(n)); }
+Result<ExprPtr> approx_count_distinct_node(ExprPtr n) { return approx_count_distinct_as_count(std::move(n)); }
 
 Result<ExprPtr> greatest_node(ExprPtr n) { return call("MAX", std::move(n->as<VarArgFunc>().expressions)); }
 Result<ExprPtr> least_node(ExprPtr n) { return call("MIN", std::move(n->as<VarArgFunc>().expressions)); }
@@ -429,7 +425,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::DateAdd, date_add_node},        {Kind::DateSub, date_add_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
     {Kind::Pragma, pragma_node},           {Kind::UnixToTime, unix_to_time_node},
-    {Kind::AtTimeZone, at_time_zone_node},
+    {Kind::AtTimeZone, at_time_zone_node}, {Kind::AnyValue, any_value_node},
+    {Kind::ApproxCountDistinct, approx_count_distinct_node},
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
     {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},

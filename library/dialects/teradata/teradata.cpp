@@ -7,9 +7,11 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/date_formats.h"
@@ -117,7 +119,7 @@ ExprPtr teradata_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
-constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_sum}};
+constexpr AggregateRow kTeradataAggregates[] = {{"COUNT_IF", aggregate_conditional_count}};
 
 ExprPtr teradata_aggregate(ExprPtr node) {
   static const AggregateTable table{kTeradataAggregates};
@@ -126,9 +128,9 @@ ExprPtr teradata_aggregate(ExprPtr node) {
 
 // ---- node kinds ----
 
-ExprPtr count_if_to_sum(ExprPtr node) {
+ExprPtr count_if_to_count(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
-  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+  return conditional_count(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
 // Teradata has no DATE_ADD: a typed addition is d + INTERVAL 'n' UNIT. Its intervals hold two
@@ -148,6 +150,13 @@ ExprPtr teradata_date_step(ExprPtr node) {
   return node;
 }
 
+// Teradata has no REGEXP_LIKE, and its REGEXP_SIMILAR matches the whole text: a match found
+// anywhere is a position past 0.
+ExprPtr regexp_like_as_position(ExprPtr node) {
+  ExprPtr test = match_as_position_test(node);
+  return test ? std::move(test) : std::move(node);
+}
+
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
 };
@@ -162,7 +171,9 @@ constexpr KindRow kTeradataKinds[] = {
     {Kind::Nvl, null_default_to_coalesce},
     {Kind::TryCast, safe_cast_to_try_cast},
     {Kind::SafeCast, safe_cast_to_try_cast},
-    {Kind::CountIf, count_if_to_sum},
+    {Kind::CountIf, count_if_to_count},
+    {Kind::RegexpLike, regexp_like_as_position},
+    {Kind::RegexpILike, regexp_like_as_position},
     {Kind::Rand, random_without_seed},
     {Kind::Function, teradata_function},
     {Kind::AggregateFunction, teradata_aggregate},
@@ -172,8 +183,12 @@ constexpr KindRow kTeradataKinds[] = {
 
 std::string teradata_format_to_strftime(std::string_view format) { return nf::convert_format(format, kTeradataToStrftime); }
 
+// Teradata spells the bitwise operators as calls.
+constexpr BitwiseCalls kTeradataBits{"BITAND", "BITOR", "BITXOR", "BITNOT", "SHIFTLEFT", "SHIFTRIGHT"};
+constexpr auto kTeradataBitRows = bitwise_rows<kTeradataBits>();
+
 Result<ExprPtr> transform_teradata_node(ExprPtr node) {
-  static const KindTable table{kTeradataSourceKinds, kTeradataKinds};
+  static const KindTable table{kTeradataSourceKinds, kTeradataKinds, kTeradataBitRows};
   return table.apply(std::move(node));
 }
 

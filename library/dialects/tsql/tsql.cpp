@@ -288,12 +288,6 @@ ExprPtr at_time_zone_by_windows_name(ExprPtr node) {
 }
 
 // ANY_VALUE has no T-SQL spelling; MAX picks one of the values as well.
-ExprPtr any_value_to_max(ExprPtr node) {
-  auto& agg = payload<ast::AggFunc>(node);
-  agg.order_by.clear();
-  return ast::make_node(Kind::Max, std::move(agg));
-}
-
 template <class P, ExprPtr (*Rewrite)(P)>
 ExprPtr by_payload(ExprPtr node) {
   return Rewrite(std::move(payload<P>(node)));
@@ -376,7 +370,8 @@ constexpr KindRow kKindRows[] = {
     {Kind::Min, clear_aggregate_order_by},
     {Kind::ApproxCountDistinct, clear_aggregate_order_by},
     {Kind::Max, clear_aggregate_order_by},
-    {Kind::AnyValue, any_value_to_max},
+    {Kind::AnyValue, dialects::any_value_as_max},
+    {Kind::CountIf, dialects::count_if_as_count},
     {Kind::AtTimeZone, at_time_zone_by_windows_name},
     {Kind::AggregateFunction, by_payload<ast::AggregateFunction, rewrite_tsql_aggregate>},
     {Kind::WindowFunction, by_payload<ast::WindowFunction, move_bit_cast_out_of_window>},

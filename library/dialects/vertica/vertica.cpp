@@ -9,6 +9,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/transform_notes.h"
 #include "dialects/string_aggregates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -77,9 +78,9 @@ ExprPtr vertica_function(ExprPtr node) {
 
 ExprPtr date_add_call(ExprPtr node) { return unit_first_date_add("TIMESTAMPADD", node->as<ast::DateAddFunc>()); }
 
-ExprPtr count_if_to_sum(ExprPtr node) {
+ExprPtr count_if_to_count(ExprPtr node) {
   auto& count = node->as<ast::AggFunc>();
-  return conditional_sum(std::move(count.this_), std::move(count.filter), count.distinct);
+  return conditional_count(std::move(count.this_), std::move(count.filter), count.distinct);
 }
 
 ExprPtr day_of_week_iso(ExprPtr node) {
@@ -116,7 +117,7 @@ constexpr KindRow kVerticaKinds[] = {
     {Kind::IfNull, null_default_to_coalesce},
     {Kind::GroupConcat, string_aggregation_as_listagg},
     {Kind::StringAgg, string_aggregation_as_listagg},
-    {Kind::CountIf, count_if_to_sum},
+    {Kind::CountIf, count_if_to_count},
     {Kind::Rand, random_without_seed},
     {Kind::DayOfWeekIso, day_of_week_iso},
 };

@@ -1,6 +1,7 @@
 // String functions whose shape depends on the target or on the node beyond the fixed form:
 // TRIM, SUBSTRING, OVERLAY, POSITION, STUFF, CHAR, NORMALIZE, the regular-expression matches,
 // substring search, full-text MATCH, character-set conversion and number formatting.
+#include "core/node_shapes.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
 #include "generator/core/stored_text.h"
@@ -95,7 +96,44 @@ bool writes_infix_match(const Generator& g, const ast::RegexpFunc& r) {
   // MySQL's REGEXP operator is MariaDB's too, where REGEXP_LIKE is MySQL's alone; SQLite
   // has the operator alone.
   return !r.flags && g.target_in(dialects({D::PostgreSQL, D::DataFusion, D::Exasol, D::Hive, D::Spark, D::Databricks,
-                                           D::SingleStore, D::MySQL, D::SQLite}));
+                                           D::SingleStore, D::MySQL, D::SQLite, D::Redshift, D::CockroachDB,
+                                           D::Materialize, D::RisingWave}));
+}
+
+// The PostgreSQL family's match operators: Redshift has them and no REGEXP_LIKE.
+bool writes_tilde_match(const Generator& g) {
+  return g.target_in(dialects({D::PostgreSQL, D::DataFusion, D::Redshift, D::CockroachDB, D::Materialize, D::RisingWave}));
+}
+
+// Targets whose match takes no flags, but whose pattern library reads an inline (?i).
+bool reads_inline_case(const Generator& g) {
+  return g.target_in(
+      dialects({D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::ClickHouse}));
+}
+
+// The pattern, with (?i) before it when the case is ignored: into a literal's text, else by CONCAT.
+Status write_pattern_of_case(Generator& g, const ExprPtr& pattern, bool ignore_case) {
+  if (!ignore_case) return generate_optional_child(g, pattern);
+  if (const auto text = pattern ? plain_string_literal_text(*pattern) : std::nullopt) {
+    write_string_literal(g, "(?i)" + std::string(*text));
+    return {};
+  }
+  CallWriter concat = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "concat") : CallWriter(g, "CONCAT");
+  return concat.string_arg("(?i)").arg(pattern).close();
+}
+
+// A match without flags on a target that reads the case from the pattern alone.
+Status write_inline_case_match(Generator& g, const ExprPtr& subject, const ExprPtr& pattern, bool ignore_case) {
+  if (g.target_in(dialects({D::Spark, D::Databricks, D::Hive}))) {
+    if (auto s = generate_optional_operand(g, subject); !s) return s;
+    g.write_space_keyword("RLIKE");
+    g.write_space();
+    return write_pattern_of_case(g, pattern, ignore_case);
+  }
+  CallWriter call = g.target_is(D::ClickHouse) ? CallWriter::verbatim(g, "match") : CallWriter(g, "REGEXP_LIKE");
+  return call.arg(subject)
+      .written_by([&](Generator& w) { return write_pattern_of_case(w, pattern, ignore_case); })
+      .close();
 }
 
 // How deep the calls of a run of matches nest, each the subject of the next: (a ~ b) ~ c
@@ -121,12 +159,17 @@ Status write_regexp_like(Generator& g, const Expression& e) {
   const auto& r = e.as<ast::RegexpFunc>();
   if (writes_infix_match(g, r)) {
     // DataFusion reads ~ as the test; its REGEXP_LIKE call would read back as a plain call.
-    if (g.target_in(dialects({D::PostgreSQL, D::DataFusion}))) return write_infix(g, r.this_, " ~ ", r.pattern);
+    if (writes_tilde_match(g)) return write_infix(g, r.this_, " ~ ", r.pattern);
     if (auto s = generate_optional_operand(g, r.this_); !s) return s;
     g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : g.target_in(dialects({D::MySQL, D::SQLite})) ? "REGEXP" : "RLIKE");
     g.write_space();
     return generate_optional_child(g, r.pattern);
   }
+  // Flags that only choose the case are the operator ~*, or ~ (PostgreSQL's own call takes them).
+  const std::optional<bool> ignore_case = match_flags_ignore_case(r.flags.get());
+  if (ignore_case && !g.target_in(dialects({D::PostgreSQL, D::DataFusion})) && writes_tilde_match(g))
+    return write_infix(g, r.this_, *ignore_case ? " ~* " : " ~ ", r.pattern);
+  if (ignore_case && reads_inline_case(g)) return write_inline_case_match(g, r.this_, r.pattern, *ignore_case);
   // Written as calls, a long run nests past the target reader's limit of nested calls: refused
   // rather than written as text that does not read back.
   const auto limit = default_guard_options_for(g.cfg().target_dialect.value_or(D::Generic)).max_function_call_depth;
@@ -152,7 +195,7 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
     call.arg(r.this_).arg(r.expression);
     return call.written_by([&](Generator& w) { return CallWriter(w, "CONCAT").string_arg("i").arg(r.flag).close(); }).close();
   }
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift, D::DataFusion}))) return write_infix(g, r.this_, " ~* ", r.expression);
+  if (writes_tilde_match(g)) return write_infix(g, r.this_, " ~* ", r.expression);
   const bool literal_pattern = r.expression && r.expression->kind() == Kind::Literal &&
                                std::holds_alternative<ast::Literal::String>(r.expression->as<ast::Literal>().v);
   // MySQL's and MariaDB's REGEXP both read the (?i) of their pattern libraries.
@@ -179,6 +222,7 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
         .written_by([&](Generator& w) { return CallWriter::verbatim(w, "concat").string_arg("(?i)").arg(r.expression).close(); })
         .close();
   }
+  if (!r.flag && reads_inline_case(g)) return write_inline_case_match(g, r.this_, r.expression, true);
   // No reader takes an infix REGEXP_ILIKE: elsewhere the test is a call with the "i" flag.
   CallWriter call(g, g.target_is(D::DuckDB) ? "REGEXP_MATCHES" : "REGEXP_LIKE");
   return call.arg(r.this_).arg(r.expression).raw_arg("'i'").close();

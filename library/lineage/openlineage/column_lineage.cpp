@@ -5,6 +5,7 @@
 #include "core/node_accessors.h"
 #include "dialects/dialect.h"
 #include "lineage/context.h"
+#include "lineage/openlineage/event_writer.h"
 #include "lineage/openlineage/steps.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
@@ -83,12 +84,12 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
 // arena, so steps that several fields reach are built once.
 class FieldTracer {
  public:
-  // Preparation takes the query out of the statement, with the WITH clause around it; the
-  // schema, when given, qualifies its columns and tells the columns of its stars. A failed
-  // qualification fails every field's trace, each with its warning.
-  FieldTracer(const ast::Expression& statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
+  // Preparation takes the query out of the statement, which it is handed, with the WITH
+  // clause around it; the schema, when given, qualifies its columns and tells the columns of
+  // its stars. A failed qualification fails every field's trace, each with its warning.
+  FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
     // The events name columns and tables, never a type.
-    auto tree = prepare_lineage_tree(statement, schema, dialect, NodeTypes::Omitted);
+    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted);
     if (tree)
       tree_ = std::move(*tree);
     else
@@ -133,12 +134,12 @@ struct FieldContext {
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
-Result<std::vector<InputField>> field_inputs(const OutputField& field, const FieldContext& at,
+Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShape& shape, const FieldContext& at,
                                              std::vector<Warning>& warnings) {
   const Options& options = at.options;
   if (field.star_table) {
     std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
-    return openlineage_transformations(columns, {"IDENTITY", "SELECT " + field.lineage_column}, options);
+    return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options);
   }
   auto root = at.tracer.trace(field);
   if (!root) {
@@ -155,7 +156,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, const Fie
       warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }
-  return openlineage_transformations(inputs.columns, traced_field_shape(*field.expression, inputs.columns, at.dialect),
+  return openlineage_transformations(inputs.columns, field_subtype(shape, inputs.columns), std::move(shape.description),
                                      options);
 }
 
@@ -177,9 +178,9 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
-  const TextSet ctes = statement_cte_names(*target->query, target->outer_with, options.dialect);
-  const std::vector<DatasetRef> inputs =
-      collect_input_datasets(*target->query, target->outer_with, ctes, options, target->output, result.warnings);
+  const StatementSources sources = statement_sources(*target->query, target->outer_with, options.dialect);
+  const TextSet& ctes = sources.cte_names;
+  std::vector<DatasetRef> inputs = collect_input_datasets(sources, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
   auto schema_source = [&]() -> const optimizer::SchemaIndexLookup* {
@@ -189,21 +190,27 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
   if (!fields) return std::move(fields).failure();
 
+  // The projections are read before the tracer takes the statement over.
+  std::vector<FieldShape> shapes;
+  shapes.reserve(fields->size());
+  for (const OutputField& field : *fields)
+    shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
-  FieldTracer tracer(*statement, options.dialect, schema_source());
+  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
   const FieldContext at{tracer, dialect, ctes, options};
-  for (const OutputField& field : *fields) {
+  for (std::size_t i = 0; i < fields->size(); ++i) {
+    const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))
       result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
-    auto input_fields = field_inputs(field, at, result.warnings);
+    auto input_fields = field_inputs(field, shapes[i], at, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
     result.facet.fields[field.name] = std::move(*input_fields);
   }
 
-  Dataset output{target->output.namespace_, target->output.name, {}};
-  openlineage_schema_facet(output.facets, target->output, options, result.facet);
-  result.outputs.push_back(std::move(output));
-  for (const DatasetRef& input : inputs) result.inputs.push_back({input.namespace_, input.name, {}});
+  auto schema_table = schema_table_of(options, target->output.name);
+  result.outputs.push_back(
+      {std::move(target->output.namespace_), std::move(target->output.name), true, std::move(schema_table)});
+  for (DatasetRef& input : inputs) result.inputs.push_back({std::move(input.namespace_), std::move(input.name), false, nullptr});
   return result;
 }
 

@@ -1,5 +1,5 @@
-// The OpenLineage job and run events of one statement: the column lineage's datasets in the
-// event envelope, with the SQL and job-type job facets.
+// The OpenLineage job and run events of one statement: the column lineage with the options'
+// values of the envelope and the job facets.
 #include <array>
 
 #include "lineage/openlineage/steps.h"
@@ -18,57 +18,12 @@ std::optional<SqlError> missing_option(std::initializer_list<std::pair<std::stri
   return std::nullopt;
 }
 
-Document job_facets(std::string_view sql, const Options& options) {
-  Document sql_facet = Document::object();
-  put(sql_facet, "_producer", options.producer);
-  put(sql_facet, "_schemaURL", kSqlFacetSchemaUrl);
-  put(sql_facet, "query", sql);
-  put(sql_facet, "dialect", dialect_name(options.dialect));
-  Document job_type = Document::object();
-  put(job_type, "_producer", options.producer);
-  put(job_type, "_schemaURL", kJobTypeFacetSchemaUrl);
-  put(job_type, "processingType", "BATCH");
-  put(job_type, "integration", "TRELVANE_SQL");
-  put(job_type, "jobType", "QUERY");
-  Document facets = Document::object();
-  put(facets, "sql", std::move(sql_facet));
-  put(facets, "jobType", std::move(job_type));
-  return facets;
-}
-
-Document datasets_document(std::vector<Dataset>& datasets) {
-  Document list = Document::array();
-  list.get_ref<Document::array_t&>().reserve(datasets.size());
-  for (Dataset& dataset : datasets) {
-    Document item = Document::object();
-    put(item, "namespace", std::move(dataset.namespace_));
-    put(item, "name", std::move(dataset.name));
-    if (!dataset.facets.empty()) {
-      Document facets = Document::object();
-      for (auto& [name, facet] : dataset.facets) put(facets, name, std::move(facet));
-      put(item, "facets", std::move(facets));
-    }
-    list.push_back(std::move(item));
-  }
-  return list;
-}
-
-// The keys both events share, the lineage's datasets moved in; its warnings go with them.
-Result<EventResult> job_event(std::string_view sql, const Options& options) {
+// The keys both events share, the lineage moved in.
+Result<Event> job_event(std::string_view sql, const Options& options) {
   auto lineage = openlineage_column_lineage_facet(sql, options);
   if (!lineage) return std::move(lineage).failure();
-  Document job = Document::object();
-  put(job, "namespace", *options.job_namespace);
-  put(job, "name", *options.job_name);
-  put(job, "facets", job_facets(sql, options));
-  Document event = Document::object();
-  put(event, "eventTime", *options.event_time);
-  put(event, "producer", options.producer);
-  put(event, "schemaURL", kEventSchemaUrl);
-  put(event, "job", std::move(job));
-  put(event, "inputs", datasets_document(lineage->inputs));
-  put(event, "outputs", datasets_document(lineage->outputs));
-  return EventResult{std::move(event), std::move(lineage->warnings)};
+  return Event{*options.event_time, options.producer, *options.job_namespace, *options.job_name, std::string(sql),
+               options.dialect, std::move(*lineage), std::nullopt};
 }
 
 }  // namespace
@@ -81,7 +36,7 @@ std::optional<EventType> find_event_type(std::string_view name) noexcept {
   return std::nullopt;
 }
 
-Result<EventResult> openlineage_job_event_document(std::string_view sql, const Options& options) {
+Result<Event> openlineage_job_event(std::string_view sql, const Options& options) {
   if (auto missing = missing_option({{"jobNamespace", &options.job_namespace},
                                      {"jobName", &options.job_name},
                                      {"eventTime", &options.event_time}}))
@@ -89,21 +44,16 @@ Result<EventResult> openlineage_job_event_document(std::string_view sql, const O
   return job_event(sql, options);
 }
 
-Result<EventResult> openlineage_run_event_document(std::string_view sql, const Options& options) {
+Result<Event> openlineage_run_event(std::string_view sql, const Options& options) {
   if (auto missing = missing_option({{"jobNamespace", &options.job_namespace},
                                      {"jobName", &options.job_name},
                                      {"eventTime", &options.event_time},
                                      {"runId", &options.run_id}}))
     return std::unexpected<ErrorHandle>(std::move(*missing));
   if (!options.event_type) return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: eventType"));
-  auto result = job_event(sql, options);
-  if (!result) return result;
-  Document run = Document::object();
-  put(run, "runId", *options.run_id);
-  put(run, "facets", Document::object());
-  put(result->event, "eventType", event_type_name(*options.event_type));
-  put(result->event, "run", std::move(run));
-  return result;
+  auto event = job_event(sql, options);
+  if (event) event->run = Run{*options.event_type, *options.run_id};
+  return event;
 }
 
 }  // namespace trelvane::lineage::openlineage

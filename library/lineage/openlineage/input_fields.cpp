@@ -1,5 +1,8 @@
 // The input fields of one output field: the base-table columns its lineage tree reaches,
 // mapped to datasets, each with how its value flows into the field.
+#include <algorithm>
+#include <tuple>
+
 #include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
 #include "lineage/openlineage/steps.h"
@@ -31,16 +34,6 @@ const ast::Expression& looked_through(const ast::Expression& projection) {
   while (node->kind() == K::Annotated && node->as<ast::Annotated>().this_) node = node->as<ast::Annotated>().this_.get();
   if (node->kind() == K::Alias && node->as<ast::Alias>().this_) node = node->as<ast::Alias>().this_.get();
   return *node;
-}
-
-std::string subtype_of(const ast::Expression& expression, const std::set<LineageInputColumn>& columns) {
-  if (contains_aggregate(expression)) return "AGGREGATION";
-  std::set<std::pair<std::string_view, std::string_view>> pairs;
-  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
-  if (pairs.size() == 1 && expression.kind() == K::Column &&
-      expression.as<ast::Column>().name.name.view() == pairs.begin()->second)
-    return "IDENTITY";
-  return "TRANSFORMATION";
 }
 
 }  // namespace
@@ -85,28 +78,65 @@ bool has_virtual_leaf(const LineageNode& root) {
   return false;
 }
 
-FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
-                              const Dialect& dialect) {
-  FieldShape shape{subtype_of(looked_through(projection), columns), std::nullopt};
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect) {
+  const ast::Expression& computed = looked_through(projection);
+  FieldShape shape{contains_aggregate(computed), std::nullopt, std::nullopt};
+  if (computed.kind() == K::Column) shape.column = std::string(computed.as<ast::Column>().name.name);
   auto text = generate_with_dialect(dialect, projection);
   if (text && !text->empty()) shape.description = std::move(*text);
   return shape;
 }
 
+std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns) {
+  if (shape.aggregate) return "AGGREGATION";
+  if (!shape.column) return "TRANSFORMATION";
+  std::set<std::pair<std::string_view, std::string_view>> pairs;
+  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
+  return pairs.size() == 1 && *shape.column == pairs.begin()->second ? "IDENTITY" : "TRANSFORMATION";
+}
+
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
-                                                            const FieldShape& shape, const Options& options) {
-  std::map<std::tuple<std::string, std::string, std::string>, std::set<Transformation>> fields;
+                                                            std::string_view subtype,
+                                                            std::optional<std::string> description,
+                                                            const Options& options) {
+  // The columns come ordered by table: each table is mapped once. The flows are then ordered
+  // by dataset, field and transformation, and each field keeps its distinct transformations.
+  struct Flow {
+    const DatasetRef* dataset;
+    std::string_view field;
+    Transformation transformation;
+  };
+  std::vector<DatasetRef> datasets;
+  datasets.reserve(columns.size());  // the flows point into it
+  std::vector<Flow> flows;
+  flows.reserve(columns.size());
+  const std::string* table = nullptr;
   for (const LineageInputColumn& column : columns) {
-    auto dataset = map_table_to_dataset(column.table, options);
-    if (!dataset) return std::move(dataset).failure();
-    Transformation t{column.filter ? "INDIRECT" : "DIRECT", column.filter ? "FILTER" : shape.subtype, std::nullopt, false};
-    if (shape.description && !shape.description->empty()) t.description = shape.description;
-    fields[{dataset->namespace_, dataset->name, column.column}].insert(std::move(t));
+    if (!table || *table != column.table) {
+      auto dataset = map_table_to_dataset(column.table, options);
+      if (!dataset) return std::move(dataset).failure();
+      datasets.push_back(std::move(*dataset));
+      table = &column.table;
+    }
+    flows.push_back({&datasets.back(), column.column,
+                     {column.filter ? "INDIRECT" : "DIRECT", std::string(column.filter ? "FILTER" : subtype), description,
+                      false}});
   }
+  auto target = [](const Flow& flow) { return std::tie(flow.dataset->namespace_, flow.dataset->name, flow.field); };
+  std::sort(flows.begin(), flows.end(), [&](const Flow& a, const Flow& b) {
+    if (target(a) != target(b)) return target(a) < target(b);
+    return a.transformation < b.transformation;
+  });
   std::vector<InputField> out;
-  out.reserve(fields.size());
-  for (auto& [key, transformations] : fields)
-    out.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), {transformations.begin(), transformations.end()}});
+  const Flow* previous = nullptr;
+  for (Flow& flow : flows) {
+    if (!previous || target(*previous) != target(flow))
+      out.push_back({flow.dataset->namespace_, flow.dataset->name, std::string(flow.field), {}});
+    std::vector<Transformation>& transformations = out.back().transformations;
+    if (transformations.empty() || transformations.back() != flow.transformation)
+      transformations.push_back(std::move(flow.transformation));
+    previous = &flow;
+  }
   return out;
 }
 

@@ -1,7 +1,8 @@
 // Column lineage in the OpenLineage format: one statement's output dataset, its input
 // datasets, the ColumnLineageDatasetFacet of its output fields, the Schema facet where the
-// caller's schema knows the output table, and complete job and run events (format 2-0-2).
-// Whatever fails for one table or field becomes a coded warning; the call still succeeds.
+// caller's schema knows the output table, and complete job and run events (format 2-0-2),
+// which event_writer.h writes out. Whatever fails for one table or field becomes a coded
+// warning; the call still succeeds.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ast/interchange.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
 #include "semantic/schema_index.h"
 
 namespace trelvane::lineage::openlineage {
-
-using Document = ast::InterchangeValue;  // objects keep their keys in byte order
 
 struct DatasetRef {
   std::string namespace_;
@@ -47,7 +45,10 @@ struct Options {
 struct Dataset {
   std::string namespace_;
   std::string name;
-  std::map<std::string, Document> facets;
+  // An output's facets: the lineage's column lineage facet, and the Schema facet of the table
+  // the schema knows by the dataset's name (held with the schema).
+  bool column_lineage = false;
+  std::shared_ptr<const semantic::SchemaTable> schema_table;
 };
 
 struct Warning {
@@ -83,16 +84,26 @@ struct ColumnLineageResult {
   std::vector<Warning> warnings;
 };
 
-struct EventResult {
-  Document event;
-  std::vector<Warning> warnings;
+struct Run {
+  EventType type = EventType::Other;
+  std::string id;
+};
+
+// A job event, or a run event when it has its run: the options' values and the statement's
+// column lineage, whose warnings are the event's.
+struct Event {
+  std::string event_time;
+  std::string producer;
+  std::string job_namespace;
+  std::string job_name;
+  std::string query;
+  DialectType dialect = DialectType::Generic;
+  ColumnLineageResult lineage;
+  std::optional<Run> run;
 };
 
 Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options);
-Result<EventResult> openlineage_job_event_document(std::string_view sql, const Options& options);
-Result<EventResult> openlineage_run_event_document(std::string_view sql, const Options& options);
-
-// The facet as a document, keys in byte order: what a dataset's "columnLineage" holds.
-Document column_lineage_facet_document(const ColumnLineageFacet& facet);
+Result<Event> openlineage_job_event(std::string_view sql, const Options& options);
+Result<Event> openlineage_run_event(std::string_view sql, const Options& options);
 
 }  // namespace trelvane::lineage::openlineage

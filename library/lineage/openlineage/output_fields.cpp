@@ -125,7 +125,7 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
     }
     OutputField field{&projection, "", "", std::nullopt, std::nullopt, false};
     auto name = projection_name(projection);
-    field.name = name ? std::move(*name) : "_" + std::to_string(i);
+    field.name = name ? std::move(*name) : std::string("_").append(std::to_string(i));
     field.lineage_column = field.name;
     // Lineage names no unnamed output, and a name given twice is ambiguous to it: the position
     // names the projection exactly while no star before it shifts the positions.

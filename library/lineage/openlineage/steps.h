@@ -40,12 +40,6 @@ bool find_in_tree(const ast::Expression& root, F&& visit) {
   return false;
 }
 
-// Adds a key to an object document. Objects are filled key by key: an initializer list would
-// first build every pair as an array of two values and then take it apart.
-inline void put(Document& object, std::string_view key, Document value) {
-  object.emplace(std::string(key), std::move(value));
-}
-
 // ---- warnings (warnings.cpp) ----
 
 enum class WarningCode : std::uint8_t {
@@ -63,31 +57,27 @@ Warning make_warning(WarningCode code, std::initializer_list<std::string_view> v
 
 // ---- datasets and facets (datasets.cpp) ----
 
-inline constexpr std::string_view kEventSchemaUrl = "https://openlineage.io/spec/2-0-2/OpenLineage.json";
-inline constexpr std::string_view kColumnLineageSchemaUrl =
-    "https://openlineage.io/spec/facets/1-2-0/ColumnLineageDatasetFacet.json";
-inline constexpr std::string_view kSchemaFacetSchemaUrl = "https://openlineage.io/spec/facets/1-2-0/SchemaDatasetFacet.json";
-inline constexpr std::string_view kSqlFacetSchemaUrl = "https://openlineage.io/spec/facets/1-1-0/SQLJobFacet.json";
-inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.io/spec/facets/2-0-3/JobTypeJobFacet.json";
-
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
 
 // A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
 std::string dataset_key(std::string_view name, DialectType dialect);
 
-// The CTE names of the query and of the WITH clause around it (any level), as dataset keys.
-TextSet statement_cte_names(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                            DialectType dialect);
+// What a walk over the query (and the bodies of the WITH clause around it) finds: the CTE
+// names at any level, as dataset keys, and the tables it reads, in walk order.
+struct StatementSources {
+  TextSet cte_names;
+  std::vector<const ast::TableRef*> tables;
+};
+StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
+                                   DialectType dialect);
 
-// The tables the query (and the WITH clause around it, if any) reads, mapped, each once; tables
-// named as a CTE and the output dataset itself are left out, unmappable tables warn.
-std::vector<DatasetRef> collect_input_datasets(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                               const TextSet& cte_names, const Options& options,
+// The tables read, mapped, each once; tables named as a CTE and the output dataset itself are
+// left out, unmappable tables warn.
+std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
                                                const DatasetRef& output, std::vector<Warning>& warnings);
 
-// Fills the output dataset's facets: "columnLineage", and "schema" when the schema knows it.
-void openlineage_schema_facet(std::map<std::string, Document>& facets, const DatasetRef& output, const Options& options,
-                              const ColumnLineageFacet& facet);
+// The schema's table a dataset names, for its Schema facet; null when the schema knows none.
+std::shared_ptr<const semantic::SchemaTable> schema_table_of(const Options& options, std::string_view dataset_name);
 
 // ---- output fields (output_fields.cpp) ----
 
@@ -127,15 +117,21 @@ struct TreeInputs {
 void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out);
 bool has_virtual_leaf(const LineageNode& node);
 
+// How a projection computes its field, read from the statement as written before the
+// preparation takes the statement over.
 struct FieldShape {
-  std::string subtype;
-  std::optional<std::string> description;
+  bool aggregate = false;
+  std::optional<std::string> column;       // the name, when the projection is a bare column
+  std::optional<std::string> description;  // the projection's text, unless empty
 };
-// The subtype and description of a traced field, from its projection.
-FieldShape traced_field_shape(const ast::Expression& projection, const std::set<LineageInputColumn>& columns,
-                              const Dialect& dialect);
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect);
+
+// The subtype of a traced field once its input columns are known.
+std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns);
 
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
-                                                            const FieldShape& shape, const Options& options);
+                                                            std::string_view subtype,
+                                                            std::optional<std::string> description,
+                                                            const Options& options);
 
 }  // namespace trelvane::lineage::openlineage

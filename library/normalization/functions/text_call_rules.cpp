@@ -293,6 +293,7 @@ ExprPtr formatted_value(ExprPtr value) {
   if (is_plain_string(value.get())) return value;
   if (value->kind() == Kind::Null) return str("");
   if (is_truth_valued(*value)) return truth_value_as_format_text(std::move(value));
+  note_format_value_of_unknown_type(*value);
   return fn("COALESCE", cast_to(std::move(value), DataType{DataType::Text{}}), str(""));
 }
 ExprPtr joined(ExprPtr left, ExprPtr right) { return left ? bin(Kind::Concat, std::move(left), std::move(right)) : right; }
@@ -423,9 +424,14 @@ Result<ExprPtr> regexp_like_of(Call& c, ExprPtr pattern) {
 Result<ExprPtr> regexp_matches_as_predicate(Call& c) { return regexp_like_of(c, c.take(2)); }
 bool not_duckdb(const Call& c) { return c.n() >= 2 && c.target() != D::DuckDB; }
 // A whole-text match for targets whose regular-expression predicate finds a match anywhere:
-// the pattern is anchored at both ends. Snowflake's REGEXP_LIKE already matches the whole text.
+// the pattern is anchored at both ends. Snowflake's REGEXP_LIKE already matches the whole text:
+// a call of it, which the rewrite of other dialects' matches into Snowflake leaves alone.
 Result<ExprPtr> full_match_as_predicate(Call& c) {
-  if (c.target() == D::Snowflake) return regexp_like_of(c, c.take(2));
+  if (c.target() == D::Snowflake) {
+    std::vector<ExprPtr> args = c.take_all();
+    if (args.size() > 3) args.resize(3);
+    return fn_list("REGEXP_LIKE", std::move(args));
+  }
   if (auto text = plain_string_text(c.arg(2))) return regexp_like_of(c, str("^(?:" + std::string(*text) + ")$"));
   if (auto noted = note_unkept(c.context, "REGEXP_FULL_MATCH with a pattern that is not a literal"); !noted)
     return std::unexpected(std::move(noted.error()));

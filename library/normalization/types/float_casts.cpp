@@ -549,8 +549,36 @@ bool number_text_carried(std::string_view text, DialectType target) {
 }
 
 // Read: the text read as a number and cut as the source cuts it; ReadNoted: so, with a note,
-// for the texts of a value not known that the target reads otherwise; Note: a note alone.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note };
+// for the texts of a value not known that the target reads otherwise; Note: a note alone;
+// Leading: the literal's leading digits written as the number they are.
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading };
+
+// The number SQLite's and MySQL's cast reads from a text that spells none: the digits after
+// blanks and a sign (0 without any), where no point or exponent follows them, which the two
+// may read apart, and where they fit in 64 bits.
+std::optional<std::int64_t> leading_integer(std::string_view text) {
+  constexpr std::size_t kMaxDigits = 18;
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const std::size_t first = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i - first > kMaxDigits || (i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E')))
+    return std::nullopt;
+  std::int64_t value = 0;
+  std::from_chars(text.data() + first, text.data() + i, value);
+  return negative ? -value : value;
+}
+
+// Whether one dialect reads a text that spells no number as NULL (Spark, Hive) and the other
+// as its leading digits (0 for 'abc'), with no error on either side.
+bool garbage_read_apart(DialectType source, DialectType target) {
+  const TextCut from = kTextCuts[static_cast<std::size_t>(source)];
+  const TextCut to = kTextCuts[static_cast<std::size_t>(target)];
+  return (from == TextCut::Truncates && to == TextCut::LeadingDigits) ||
+         (from == TextCut::LeadingDigits && to == TextCut::Truncates);
+}
 
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
@@ -559,18 +587,26 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   const TextCut to = text_cut(target);
   const Expression* operand = without_parens(cast.this_.get());
   if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
+  const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+  const bool garbage_apart = garbage_read_apart(source, target);
   if (is_text_operand(*operand)) {
     const auto literal = transpile::string_literal_text(*operand);
-    if (from == to || (literal && spells_number(*literal, false))) return TextStep::None;
+    if (literal && spells_number(*literal, false)) return TextStep::None;
+    // SQLite's and MySQL's 0 for 'abc' and 12 for '12abc' are numbers every target writes.
+    if (literal && own == TextCut::LeadingDigits && !spells_number(*literal, true) &&
+        kTextCuts[static_cast<std::size_t>(target)] != TextCut::LeadingDigits)
+      return leading_integer(*literal) ? TextStep::Leading : TextStep::Note;
+    if (!literal && garbage_apart) return TextStep::Note;
+    if (from == to) return TextStep::None;
     if (!literal) return from == TextCut::Rounds && kExactNumeric.contains(target) ? TextStep::Read : TextStep::ReadNoted;
     // SQLite's and MySQL's leading digits of '1e3' are 1, Spark's and Hive's cut gives NULL
     // for it, where a number type reads 1000.
-    const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
     if (own == TextCut::LeadingDigits && !spells_number(*literal, true)) return TextStep::Note;
     if (own == TextCut::Truncates && literal->find_first_of("eE") != std::string_view::npos) return TextStep::Note;
     return number_text_carried(*literal, target) ? TextStep::Read : TextStep::Note;
   }
   if (!may_be_text(*operand)) return TextStep::None;
+  if (garbage_apart) return TextStep::Note;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
   // a number where the target's cast does not refuse it.
   TextCut reading = to;
@@ -604,6 +640,18 @@ constexpr std::string_view kRoundedTextNote =
     "a cast to an integer of a text or a value of unknown type, which the source rounds,";
 constexpr std::string_view kLeadingDigitsTextNote =
     "a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,";
+constexpr std::string_view kNullTextNote =
+    "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no "
+    "number,";
+
+namespace {
+
+std::string_view text_cast_note(DialectType source) {
+  if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates) return kNullTextNote;
+  return text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote;
+}
+
+}  // namespace
 
 bool is_text_cast_across_reading(const Cast& cast, DialectType source, DialectType target, bool lenient) {
   return text_cast_step(cast, source, target, lenient) != TextStep::None;
@@ -614,12 +662,13 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
   switch (text_cast_step(cast, source, target, node->kind() != Kind::Cast)) {
     case TextStep::Read: read_text_as_number(*node, source, target); return node;
     case TextStep::ReadNoted:
-      dialects::note_unsupported(text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote);
+      dialects::note_unsupported(text_cast_note(source));
       read_text_as_number(*node, source, target);
       return node;
-    case TextStep::Note:
-      dialects::note_unsupported(text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote);
-      break;
+    case TextStep::Note: dialects::note_unsupported(text_cast_note(source)); break;
+    case TextStep::Leading:
+      cast.this_ = make_number_literal(*leading_integer(*transpile::string_literal_text(*without_parens(cast.this_.get()))));
+      return node;
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

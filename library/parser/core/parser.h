@@ -144,6 +144,10 @@ class Parser {
   // The byte offset of each character of a source that is not ASCII, and the size after them:
   // made at the first slice of such a source, since its offsets count characters.
   mutable std::vector<std::size_t> char_byte_offsets;
+  // Where the bracket opened at each token closes (token_count where it never does), made at
+  // the first long list counted ahead: the count steps over a bracket's tokens in one step, so
+  // that nested lists do not each scan all that follows them.
+  mutable std::vector<std::size_t> bracket_ends;
   // Set by a DDL reader that skips words its record has no place for; the statement around
   // them is then kept whole as command text, so that nothing read is lost.
   bool skipped_text = false;

@@ -273,22 +273,40 @@ bool trailing_comma_ends_list(const Parser& p) noexcept {
 
 // The items of a long projection, counted ahead so that the list is allocated once; a short
 // list grows from a few slots, which costs less than the count.
+bool opens_bracket(TT t) { return t == TT::LParen || t == TT::LBracket || t == TT::LBrace; }
+bool closes_bracket(TT t) { return t == TT::RParen || t == TT::RBracket || t == TT::RBrace; }
+
+// Any closing bracket closes the latest one open; one with none open is passed over.
+const std::vector<std::size_t>& bracket_ends(const Parser& p) {
+  if (!p.bracket_ends.empty() || p.tokens.empty()) return p.bracket_ends;
+  p.bracket_ends.assign(p.tokens.size(), p.tokens.size());
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < p.tokens.size(); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (opens_bracket(t)) {
+      open.push_back(i);
+    } else if (closes_bracket(t) && !open.empty()) {
+      p.bracket_ends[open.back()] = i;
+      open.pop_back();
+    }
+  }
+  return p.bracket_ends;
+}
+
 std::size_t projection_capacity(const Parser& p) {
   if (p.tokens.size() - p.index < 4096) return 8;
+  const std::vector<std::size_t>& ends = bracket_ends(p);
   std::size_t commas = 0;
-  int depth = 0;
   for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
     const TT t = p.tokens[i].token_type;
-    if (t == TT::LParen || t == TT::LBracket || t == TT::LBrace) {
-      ++depth;
-    } else if (t == TT::RParen || t == TT::RBracket || t == TT::RBrace) {
-      if (depth == 0 && t == TT::RParen) break;
-      if (depth > 0) --depth;
-    } else if (depth == 0) {
+    if (opens_bracket(t)) {
+      i = ends[i];  // past its closing bracket next
+    } else if (closes_bracket(t)) {
+      if (t == TT::RParen) break;
+    } else {
       if (t == TT::Comma) ++commas;
       if (t == TT::Semicolon || (kListEnd.contains(t) && t != TT::Eof)) break;
     }
-    if (i == p.index && (t == TT::RParen || t == TT::Semicolon || (kListEnd.contains(t) && t != TT::Eof))) return 0;
   }
   return commas + 1;
 }

@@ -94,5 +94,32 @@ TEST(DeepStatements, ALongExceptChainRecordsEveryFilteringBranch) {
   for (const ColumnUse& use : uses) EXPECT_EQ(reference_texts(use).size(), 1u) << use_text(use);
 }
 
+TEST(DeepStatements, EachCteOfALongChainFiltersTheOneBefore) {
+  constexpr std::size_t kCtes = 400;
+  std::string sql = "WITH c0 AS (SELECT 1 AS a)";
+  for (std::size_t i = 1; i < kCtes; ++i)
+    sql += ", c" + std::to_string(i) + " AS (SELECT a FROM c" + std::to_string(i - 1) + " WHERE a > 0)";
+  sql += " SELECT a FROM c" + std::to_string(kCtes - 1);
+  auto analysis = analyse(sql, std::nullopt, DialectType::Generic, unlimited_guard());
+  const auto& uses = analysis->context.column_uses;
+  ASSERT_EQ(uses.size(), kCtes - 1);
+  for (std::size_t i = 1; i < kCtes; ++i) {
+    const ColumnUse& use = uses[i - 1];
+    EXPECT_EQ(use_text(use), "filter root.ctes[" + std::to_string(i) + "] where_clause.this: a > 0");
+    // Near the start the column reaches the literal; further on the trace stops in an earlier
+    // CTE of the chain, never in a later one or in another name.
+    if (i < 32) {
+      EXPECT_TRUE(use.references.empty()) << i;
+      continue;
+    }
+    ASSERT_LE(use.references.size(), 1u) << i;
+    if (use.references.empty()) continue;
+    const ColumnUseReference& reference = use.references.front();
+    ASSERT_TRUE(reference.source_name && reference.source_name->starts_with("c")) << i;
+    EXPECT_LT(std::stoul(reference.source_name->substr(1)), i);
+    EXPECT_EQ(reference.source_kind, semantic::SourceKind::Cte);
+  }
+}
+
 }  // namespace
 }  // namespace trelvane::analysis::test

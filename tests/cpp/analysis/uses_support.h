@@ -77,12 +77,13 @@ inline std::unique_ptr<Analysis> analyse(std::string_view sql, std::optional<std
   optimizer::annotate_types_in_tree(*analysis->analysed, tables ? &lookup : nullptr, dialect);
   analysis->analysed_scope = semantic::build_scope(*analysis->analysed);
   analysis->written_scope = semantic::build_scope(*analysis->written);
-  optimizer::collect_column_confidence(analysis->written_scope, analysis->schema, analysis->confidence);
+  WrittenScopes written_scopes(analysis->written_scope, analysis->schema);
+  written_scopes.collect_column_confidence(analysis->confidence);
   analysis->context.guard = guard;
   analysis->context.schema_index = &analysis->schema;
   analysis->context.span_confidence = &analysis->confidence;
   analysis->context.dialect = dialect;
-  collect_column_uses(analysis->context, analysis->written_scope, analysis->analysed_scope);
+  collect_column_uses(analysis->context, written_scopes, analysis->analysed_scope);
   return analysis;
 }
 

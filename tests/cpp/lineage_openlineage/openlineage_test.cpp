@@ -1,10 +1,11 @@
-// OpenLineage documents checked on the core's values: a whole run event as text (keys in byte
-// order, facets in place, input datasets without facets) and the warning texts.
+// OpenLineage events checked on the core's values: a whole run event as JSON text (keys in byte
+// order, facets in place, input datasets without facets), text escapes, and the warning texts.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lineage/openlineage/openlineage.h"
+#include "ast/interchange.h"
+#include "lineage/openlineage/event_writer.h"
 #include "lineage/openlineage/steps.h"
 
 namespace trelvane::lineage::openlineage {
@@ -23,9 +24,9 @@ Options run_options() {
 }
 
 TEST(OpenLineageEvent, RunEventDocument) {
-  auto result = openlineage_run_event_document("INSERT INTO t SELECT a FROM s WHERE b > 0", run_options());
+  auto result = openlineage_run_event("INSERT INTO t SELECT a FROM s WHERE b > 0", run_options());
   ASSERT_TRUE(result.has_value()) << result.error().display();
-  EXPECT_TRUE(result->warnings.empty());
+  EXPECT_TRUE(result->lineage.warnings.empty());
   const std::string lineage =
       R"({"columnLineage":{"_producer":"p","_schemaURL":"https://openlineage.io/spec/facets/1-2-0/ColumnLineageDatasetFacet.json",)"
       R"("fields":{"a":{"inputFields":[{"field":"a","name":"s","namespace":"db","transformations":)"
@@ -38,14 +39,29 @@ TEST(OpenLineageEvent, RunEventDocument) {
       R"("query":"INSERT INTO t SELECT a FROM s WHERE b > 0"}},"name":"n","namespace":"j"},)"
       R"("outputs":[{"facets":)" + lineage + R"(,"name":"t","namespace":"db"}],"producer":"p",)"
       R"("run":{"facets":{},"runId":"r"},"schemaURL":"https://openlineage.io/spec/2-0-2/OpenLineage.json"})";
-  EXPECT_EQ(result->event.dump(), expected);
+  EXPECT_EQ(event_json(*result), expected);
 }
 
 TEST(OpenLineageEvent, JobEventHasNoRun) {
-  auto result = openlineage_job_event_document("INSERT INTO t SELECT a FROM s", run_options());
+  auto result = openlineage_job_event("INSERT INTO t SELECT a FROM s", run_options());
   ASSERT_TRUE(result.has_value()) << result.error().display();
-  EXPECT_FALSE(result->event.contains("run"));
-  EXPECT_FALSE(result->event.contains("eventType"));
+  const std::string text = event_json(*result);
+  EXPECT_EQ(text.find("\"run\""), std::string::npos);
+  EXPECT_EQ(text.find("\"eventType\""), std::string::npos);
+}
+
+// The text is what a JSON reader takes back unchanged: the SQL facet carries every byte of
+// the statement, escapes included, and the keys stay in byte order.
+TEST(OpenLineageEvent, TextEscapesAsJson) {
+  std::string controls;
+  for (char c = 1; c < 0x20; ++c) controls += c;
+  const std::string sql = "INSERT INTO t SELECT 'q\"b\\s" + controls + " \xc3\xa9 long enough to be read in words' AS v, a FROM s";
+  auto result = openlineage_run_event(sql, run_options());
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  const std::string text = event_json(*result);
+  const auto parsed = ast::InterchangeValue::parse(text);
+  EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
+  EXPECT_EQ(parsed.dump(), text);
 }
 
 TEST(OpenLineageWarnings, MessagesAreFilledInOrder) {

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""The OpenLineage benchmark's ratio by instruction count: runs `openlineage_bench` under
+callgrind with 1 and with 5 rounds and divides, per query, the instructions of one run event
+(built and written as text) by those of one parse with its freeing. The difference of the two
+runs leaves out what only the first call pays (tokenizer tables, the schema's index, the check
+call), and on a loaded machine the counts do not move with the load as the times do.
+
+    python bench/openlineage_instructions.py BUILD_DIR
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# A callee line of `main` in callgrind_annotate's calling tree: inclusive cost and name.
+CALLEE = re.compile(r"\s*([\d,]+) \([^)]*\)\s+>\s+\S*?:([^( ]+?)(?:\[abi:cxx11\])?[( ]")
+EVENT = ("trelvane::lineage::openlineage::openlineage_run_event", "trelvane::lineage::openlineage::event_json",
+         "std::expected<trelvane::lineage::openlineage::Event")
+PARSE = ("trelvane::parse_sql", "trelvane::ast::ExprPtr::destroy", "std::vector<trelvane::ast::ExprPtr")
+
+
+def main_callees(annotated):
+    """name -> inclusive instructions for every function `main` calls."""
+    section = annotated.split(":main [", 1)[1]
+    found = {}
+    for line in section.splitlines()[1:]:
+        match = CALLEE.match(line)
+        if not match:
+            if "*  " in line:
+                break
+            continue
+        found[match.group(2)] = found.get(match.group(2), 0) + int(match.group(1).replace(",", ""))
+    return found
+
+
+def measure(build, rounds, folder):
+    out = os.path.join(folder, f"callgrind.{rounds}")
+    subprocess.run(["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
+                    os.path.join(build, "bench", "openlineage_bench"), str(rounds)],
+                   check=True, capture_output=True)
+    annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--tree=calling", out],
+                               check=True, capture_output=True, text=True).stdout
+    return main_callees(annotated)
+
+
+def total(callees, prefixes):
+    return sum(cost for name, cost in callees.items() if name.startswith(prefixes))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    queries = len([f for f in os.listdir(os.path.join(os.path.dirname(__file__), "..", "..", "shared", "corpus", "tpch"))
+                   if f.endswith(".sql")])
+    with tempfile.TemporaryDirectory() as folder:
+        one, five = measure(sys.argv[1], 1, folder), measure(sys.argv[1], 5, folder)
+    calls = 4 * queries
+    event = (total(five, EVENT) - total(one, EVENT)) / calls
+    parse = (total(five, PARSE) - total(one, PARSE)) / calls
+    print(f"run event {event:.0f}, parse {parse:.0f} instructions per query: ratio {event / parse:.2f} (target: at most 6)")
+
+
+if __name__ == "__main__":
+    main()

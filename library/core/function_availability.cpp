@@ -1,0 +1,117 @@
+#include "core/function_availability.h"
+
+#include <array>
+
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
+
+namespace trelvane {
+namespace {
+
+using ast::Kind;
+using D = DialectType;
+
+// A row of the table: a node of `kind` (or a call named `name`, which is how a row of kind
+// Function matches alone) that the targets lack; `applies`, where given, narrows the typed
+// node to the form the generator writes by that name.
+struct LackedFunction {
+  Kind kind;
+  std::string_view name;
+  DialectSet targets;
+  bool (*applies)(const ast::Expression& node) = nullptr;
+};
+
+// HANA's own forms of its regular-expression calls (LIKE_REGEXPR, SUBSTR_REGEXPR), which its
+// writer keeps.
+template <class Payload>
+bool without_hana_form(const ast::Expression& node) { return !node.as<Payload>().options; }
+// Redshift's writer gives a match as its ~ or ~* operator where the flags choose the case alone.
+bool with_other_match_flags(const ast::Expression& node) {
+  return !match_flags_ignore_case(node.as<ast::RegexpFunc>().flags.get());
+}
+
+constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
+// Integer functions outside the SQL standard that these targets have no call for.
+constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabric,
+                                         D::Oracle, D::BigQuery, D::Trino, D::Athena};
+
+constexpr LackedFunction kLackedFunctions[] = {
+    // Text.
+    {Kind::Reverse, "REVERSE", {D::SQLite}},
+    {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
+    {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
+    {Kind::Repeat, "REPEAT", {D::Oracle}},
+    {Kind::Left, "LEFT", {D::Oracle}},
+    {Kind::Right, "RIGHT", {D::Oracle}},
+    {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
+    {Kind::Translate, "TRANSLATE", {D::SQLite, D::MySQL}},
+    {Kind::Function, "MD5", {D::SQLite, D::Oracle}},
+    // MySQL's ELT and SQLite's PRINTF.
+    {Kind::Function, "ELT", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB}},
+    {Kind::Function, "PRINTF", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
+    // Regular expressions.
+    {Kind::RegexpLike, "REGEXP_LIKE", {D::SQLite, D::Teradata}},
+    {Kind::RegexpILike, "REGEXP_LIKE", {D::Teradata}},
+    {Kind::RegexpLike, "REGEXP_LIKE", {D::HANA}, without_hana_form<ast::RegexpFunc>},
+    {Kind::RegexpLike, "REGEXP_LIKE", {D::Redshift}, with_other_match_flags},
+    // Their match takes no flags: the writer puts a case flag in the pattern.
+    {Kind::RegexpLike, "a regular-expression match with flags other than the case's",
+     {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive}, with_other_match_flags},
+    {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
+    {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
+    {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},
+    {Kind::RegexpInstr, "REGEXP_INSTR", {D::SQLite, D::Trino, D::Presto, D::Athena, D::Hive}},
+    // Solr's and Tableau's SQL are not known to read SIMILAR TO, nor a regular-expression test
+    // it could become.
+    {Kind::SimilarTo, "SIMILAR TO", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Solr, D::Tableau}},
+    // Aggregates.
+    {Kind::Median, "MEDIAN",
+     {D::PostgreSQL, D::TSQL, D::Fabric, D::MySQL, D::SQLite, D::BigQuery, D::Trino, D::Presto, D::Athena, D::Hive}},
+    {Kind::ArrayAgg, "ARRAY_AGG", {D::SQLite}},
+    {Kind::StringAgg, "STRING_AGG", {D::Teradata}},
+    {Kind::GroupConcat, "GROUP_CONCAT", {D::Teradata}},
+    {Kind::ListAgg, "LISTAGG", {D::Teradata}},
+    {Kind::LogicalAnd, "BOOL_AND", {D::Teradata}},
+    {Kind::LogicalOr, "BOOL_OR", {D::Teradata}},
+    // Numbers.
+    {Kind::Cbrt, "CBRT", {D::SQLite, D::MySQL, D::Oracle}},
+    {Kind::Function, "COT", {D::SQLite, D::Oracle, D::Trino, D::Athena}},
+    {Kind::Degrees, "DEGREES", {D::Oracle}},
+    {Kind::Radians, "RADIANS", {D::Oracle}},
+    {Kind::Function, "LOG2", {D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Function, "FACTORIAL", kNoIntegerFunctions},
+    {Kind::Function, "GCD", kNoIntegerFunctions},
+    {Kind::Function, "LCM", kNoIntegerFunctions},
+    {Kind::Function, "BROUND", kEngines},
+    {Kind::Function, "IEEE_DIVIDE", kEngines},
+    {Kind::Function, "INTDIV", kEngines},
+    {Kind::Function, "ISDATE", kEngines},
+};
+
+bool matches(const ast::Expression& node, const LackedFunction& row) {
+  if (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) return is_call_named(node, row.name);
+  return node.kind() == row.kind && (!row.applies || row.applies(node));
+}
+
+// By target, the kinds some row may match: most nodes of a statement are of none of them.
+constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
+  std::array<KindSet, kDialectCount> kinds{};
+  for (const LackedFunction& row : kLackedFunctions)
+    for (std::size_t d = 0; d < kDialectCount; ++d)
+      if (row.targets.contains(static_cast<D>(d))) kinds[d].add(KindSet{row.kind, Kind::Function, Kind::AggregateFunction});
+  return kinds;
+}();
+
+}  // namespace
+
+std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType target) noexcept {
+  if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
+  for (const LackedFunction& row : kLackedFunctions)
+    if (row.targets.contains(target) && matches(node, row)) return row.name;
+  return std::nullopt;
+}
+
+const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }
+
+}  // namespace trelvane

@@ -1,0 +1,243 @@
+"""Functions the target lacks: a call is rewritten into the target's equivalent where it has
+one (run on the real engines where the target is one of them: the source engine's own value),
+and is kept with the unsupported note "<FUNCTION> is not supported in <target>" where it has
+none, a warning at the default level and an error when strict. Targets that have the
+function get no note."""
+
+import re
+import warnings
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_lacked_functions")
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
+# 'Hello World' and n 7, -7, NULL, 0 and 3.
+CASES = [
+    # COUNT_IF of no rows is 0, where a SUM of ones and zeros is NULL.
+    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE id > 9", 0),
+    ("duckdb", "SELECT COUNT_IF(n > 0), COUNT_IF(s = 'abc') FROM vals", [(2, 1)]),
+    ("snowflake", "SELECT COUNT_IF(n < 0) FROM vals WHERE id > 9", 0),
+    ("bigquery", "SELECT COUNTIF(n > 0) FROM vals WHERE id > 9", 0),
+    # The exact count is within any estimate's bound.
+    ("bigquery", "SELECT APPROX_COUNT_DISTINCT(n) FROM vals", 4),
+    ("bigquery", "SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "Hello World"),
+    # Oracle's REGEXP_LIKE finds the pattern anywhere in the text.
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')", 1),
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE NOT REGEXP_LIKE(s, '^a')", 2),
+    ("oracle", "SELECT REGEXP_COUNT(s, 'l') FROM vals WHERE id = 5", 3),
+    # MySQL's ADDDATE and SUBDATE, of days or of an interval, as the date steps they are.
+    ("mysql", "SELECT ADDDATE(DATE '2024-01-31', 1), SUBDATE(DATE '2024-03-01', INTERVAL 1 DAY), "
+              "ADDDATE(DATE '2024-01-31', INTERVAL 1 MONTH)", [("2024-02-01", "2024-02-29", "2024-02-29")]),
+    ("snowflake", "SELECT MEDIAN(n) FROM vals", 1.5),
+    ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id", ["xyc", "", None, "xy  ", "Hello World"]),
+    ("postgres", "SELECT ROUND(CBRT(27.0))", 3),
+    ("postgres", "SELECT GCD(12, 18), LCM(4, 6)", [(6, 12)]),
+]
+
+
+def _noted(feature, *targets):
+    name = {"postgres": "postgresql"}
+    return {t: f"Unsupported: {feature} is not supported in {name.get(t, t)}" for t in targets}
+
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')"): _noted("REGEXP_LIKE", "sqlite"),
+    ("oracle", "SELECT COUNT(*) FROM vals WHERE NOT REGEXP_LIKE(s, '^a')"): _noted("REGEXP_LIKE", "sqlite"),
+    ("oracle", "SELECT REGEXP_COUNT(s, 'l') FROM vals WHERE id = 5"): _noted("REGEXP_COUNT", "sqlite", "mysql"),
+    ("snowflake", "SELECT MEDIAN(n) FROM vals"): _noted("MEDIAN", "sqlite", "mysql"),
+    ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
+    ("postgres", "SELECT ROUND(CBRT(27.0))"): {
+        "sqlite": "Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even "
+                  "neighbour,; CBRT is not supported in sqlite",
+        "mysql": "Unsupported: CBRT is not supported in mysql"},
+    ("postgres", "SELECT GCD(12, 18), LCM(4, 6)"): {
+        t: f"Unsupported: GCD; LCM is not supported in {t}" for t in ("sqlite", "mysql")},
+}
+
+# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
+ENGINE_LIMITS = {
+    ("bigquery", "SELECT ANY_VALUE(s) FROM vals WHERE id = 5"): {
+        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "PostgreSQL 15 has no ANY_VALUE"),
+        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "MariaDB has no ANY_VALUE"),
+    },
+}
+
+
+@pytest.fixture(scope="module")
+def value_table():
+    return differential.engine_databases(session, VALUE_TABLE)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+    cases = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, engine_limits=ENGINE_LIMITS)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source)
+    assert not wrong, "\n".join(wrong)
+
+
+# Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
+WRITTEN = [
+    # Teradata has no REGEXP_LIKE and its REGEXP_SIMILAR matches the whole text; its REGEXP_INSTR
+    # is 0 where the pattern is nowhere, and takes Oracle's flags last.
+    ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x') AND NOT REGEXP_LIKE(b, 'y')",
+     "SELECT a FROM t WHERE REGEXP_INSTR(a, 'x') > 0 AND NOT REGEXP_INSTR(b, 'y') > 0"),
+    ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'i') OR REGEXP_LIKE(a, 'x', 'ic')",
+     "SELECT a FROM t WHERE REGEXP_INSTR(a, 'x', 1, 1, 0, 'i') > 0 OR REGEXP_INSTR(a, 'x', 1, 1, 0, 'c') > 0"),
+    ("mysql", "teradata", "SELECT a FROM t WHERE a REGEXP 'x'", "SELECT a FROM t WHERE REGEXP_INSTR(a, 'x') > 0"),
+    # HANA's LIKE_REGEXPR finds the pattern anywhere, and takes the case flag after FLAG.
+    ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x') AND REGEXP_LIKE(b, 'y', 'i')",
+     "SELECT a FROM t WHERE a LIKE_REGEXPR 'x' AND b LIKE_REGEXPR 'y' FLAG 'i'"),
+    ("postgres", "hana", "SELECT a FROM t WHERE a ~ 'x'", "SELECT a FROM t WHERE a LIKE_REGEXPR 'x'"),
+    # Redshift has the PostgreSQL family's operators and no REGEXP_LIKE; so do the others.
+    ("oracle", "redshift", "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, 'x', 'c') FROM t",
+     "SELECT a ~ 'x', a ~* 'x', a ~ 'x' FROM t"),
+    ("oracle", "cockroachdb", "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT a ~ 'x', a ~* 'x' FROM t"),
+    ("oracle", "materialize", "SELECT REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT a ~* 'x' FROM t"),
+    ("redshift", "risingwave", "SELECT a ~* 'x' FROM t", "SELECT a ~* 'x' FROM t"),
+    # Snowflake's REGEXP_LIKE and RLIKE match the whole text; its REGEXP_INSTR finds a match.
+    ("postgres", "snowflake", "SELECT a FROM t WHERE a ~ 'x' OR a ~* 'y' OR a !~ 'z'",
+     "SELECT a FROM t WHERE REGEXP_INSTR(a, 'x') > 0 OR REGEXP_INSTR(a, 'y', 1, 1, 0, 'i') > 0 OR NOT REGEXP_INSTR(a, 'z') > 0"),
+    ("oracle", "snowflake", "SELECT REGEXP_LIKE(a, 'x', 'c') FROM t", "SELECT REGEXP_INSTR(a, 'x', 1, 1, 0, 'c') > 0 FROM t"),
+    ("duckdb", "snowflake", "SELECT REGEXP_MATCHES(a, 'x'), REGEXP_FULL_MATCH(a, 'x') FROM t",
+     "SELECT REGEXP_INSTR(a, 'x') > 0, REGEXP_LIKE(a, 'x') FROM t"),
+    ("snowflake", "snowflake", "SELECT REGEXP_LIKE(a, 'x'), a RLIKE 'y', REGEXP_LIKE(a, 'x', 'i') FROM t",
+     "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y'), REGEXP_LIKE(a, 'x', 'i') FROM t"),
+    # A match that takes no flags reads the case from the pattern: (?i) before it.
+    ("oracle", "bigquery", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i'), REGEXP_LIKE(a, 'x', 'c') FROM t",
+     "SELECT REGEXP_CONTAINS(a, '(?i)x'), REGEXP_CONTAINS(a, CONCAT('(?i)', p)), REGEXP_CONTAINS(a, 'x') FROM t"),
+    ("postgres", "bigquery", "SELECT a ~* 'x' FROM t", "SELECT REGEXP_CONTAINS(a, '(?i)x') FROM t"),
+    ("oracle", "trino", "SELECT REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT REGEXP_LIKE(a, '(?i)x') FROM t"),
+    ("postgres", "athena", "SELECT a ~* p FROM t", "SELECT REGEXP_LIKE(a, CONCAT('(?i)', p)) FROM t"),
+    ("postgres", "spark", "SELECT a ~* 'x' FROM t", "SELECT a RLIKE '(?i)x' FROM t"),
+    ("oracle", "hive", "SELECT REGEXP_LIKE(a, p, 'i') FROM t", "SELECT a RLIKE CONCAT('(?i)', p) FROM t"),
+    ("oracle", "clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i') FROM t",
+     "SELECT match(a, '(?i)x'), match(a, concat('(?i)', p)) FROM t"),
+    ("mysql", "duckdb", "SELECT ADDDATE(d, 1), SUBDATE(d, INTERVAL 2 MONTH) FROM t",
+     "SELECT d + INTERVAL '1' DAY, d - INTERVAL '2' MONTH FROM t"),
+    # COUNT_IF as a count, 0 where no row is counted.
+    ("duckdb", "tsql", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("duckdb", "fabric", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("duckdb", "oracle", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("snowflake", "teradata", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("snowflake", "redshift", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("snowflake", "vertica", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("duckdb", "athena", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("duckdb", "tidb", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("duckdb", "cockroachdb", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    ("bigquery", "sqlite", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
+    ("bigquery", "tsql", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
+    ("bigquery", "postgres", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t"),
+    ("bigquery", "mysql", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_rewritten_into_the_targets_equivalent(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# (source, target, SQL of one call, the function noted): kept as written and noted.
+NOTED = [
+    # Flags other than the case's, which the targets read apart.
+    ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
+    ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
+    ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
+    ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
+    *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
+       "a regular-expression match with flags other than the case's")
+      for target in ("snowflake", "bigquery", "trino", "presto", "spark", "hive")],
+    *[("bigquery", target, "SELECT REGEXP_EXTRACT(a, 'x') FROM t", "REGEXP_EXTRACT")
+      for target in ("tsql", "fabric", "oracle", "teradata", "hana", "vertica", "redshift", "sqlite")],
+    *[("oracle", target, "SELECT REGEXP_COUNT(a, 'x') FROM t", "REGEXP_COUNT") for target in ("sqlite", "mysql", "bigquery")],
+    *[("oracle", target, "SELECT REGEXP_INSTR(a, 'x') FROM t", "REGEXP_INSTR")
+      for target in ("sqlite", "trino", "presto", "athena", "hive")],
+    *[("postgres", "oracle", f"SELECT {call} FROM t", name) for call, name in (
+        ("REPEAT(a, 3)", "REPEAT"), ("LEFT(a, 2)", "LEFT"), ("RIGHT(a, 2)", "RIGHT"), ("MD5(a)", "MD5"),
+        ("CBRT(x)", "CBRT"), ("COT(x)", "COT"), ("DEGREES(x)", "DEGREES"), ("RADIANS(x)", "RADIANS"),
+        ("FACTORIAL(x)", "FACTORIAL"), ("GCD(x, y)", "GCD"), ("LCM(x, y)", "LCM"))],
+    # (PostgreSQL's own checks into T-SQL name the source: DuckDB is read there.)
+    *[("duckdb", target, "SELECT SPLIT_PART(a, ',', 2) FROM t", "SPLIT_PART")
+      for target in ("tsql", "fabric", "oracle", "bigquery", "hive", "sqlite")],
+    *[("duckdb", target, f"SELECT {call} FROM t", call[:4]) for target in ("tsql", "fabric")
+      for call in ("LPAD(a, 5, 'x')", "RPAD(a, 5, 'x')")],
+    ("duckdb", "tsql", "SELECT INITCAP(a) FROM t", "INITCAP"),
+    ("postgres", "mysql", "SELECT TRANSLATE(a, 'ab', 'cd') FROM t", "TRANSLATE"),
+    ("postgres", "sqlite", "SELECT TRANSLATE(a, 'ab', 'cd') FROM t", "TRANSLATE"),
+    *[("snowflake", target, "SELECT MEDIAN(x) FROM t", "MEDIAN") for target in ("athena", "hive", "trino", "bigquery")],
+    ("postgres", "teradata", "SELECT STRING_AGG(a, ',') FROM t", "STRING_AGG"),
+    ("mysql", "teradata", "SELECT GROUP_CONCAT(a) FROM t", "GROUP_CONCAT"),
+    ("oracle", "teradata", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a) FROM t", "LISTAGG"),
+    ("postgres", "teradata", "SELECT BOOL_AND(b) FROM t", "BOOL_AND"),
+    ("postgres", "teradata", "SELECT BOOL_OR(b) FROM t", "BOOL_OR"),
+    ("duckdb", "tsql", "SELECT LOG2(x) FROM t", "LOG2"),
+    ("duckdb", "oracle", "SELECT LOG2(x) FROM t", "LOG2"),
+    ("postgres", "mysql", "SELECT CBRT(x) FROM t", "CBRT"),
+    ("postgres", "trino", "SELECT COT(x) FROM t", "COT"),
+    *[("duckdb", target, "SELECT FACTORIAL(x) FROM t", "FACTORIAL") for target in ("bigquery", "trino", "tsql", "mysql")],
+]
+
+
+def _name(target):
+    return {"postgres": "postgresql"}.get(target, target)
+
+
+@pytest.mark.parametrize("source, target, sql, function", NOTED)
+def test_a_function_the_target_lacks_is_refused_when_strict(m, source, target, sql, function):
+    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {_name(target)}')}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# At the default level the call is written and warned of once, also where the normalization
+# warned of it before.
+WARNED = [
+    ("bigquery", "sqlite", "SELECT REGEXP_EXTRACT(a, 'x') FROM t", "REGEXP_EXTRACT"),
+    ("oracle", "sqlite", "SELECT REGEXP_LIKE(a, 'x') FROM t", "REGEXP_LIKE"),
+    ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
+    ("postgres", "oracle", "SELECT LEFT(a, 2) FROM t", "LEFT"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, function", WARNED)
+def test_a_function_the_target_lacks_is_written_and_warned_once(m, source, target, sql, function):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        [text] = m.transpile(sql, read=source, write=target)
+    assert f"{function}(" in text
+    assert [str(w.message) for w in caught] == [f"{function} is not supported in {_name(target)}"]
+
+
+# Targets that have the function: no note, whatever level.
+KEPT = [
+    ("oracle", "postgres", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_COUNT(a, 'x'), REGEXP_INSTR(a, 'x') FROM t"),
+    ("oracle", "mysql", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_INSTR(a, 'x') FROM t"),
+    ("oracle", "teradata", "SELECT REGEXP_INSTR(a, 'x'), REGEXP_SUBSTR(a, 'x'), REGEXP_COUNT(a, 'x') FROM t"),
+    ("oracle", "snowflake", "SELECT REGEXP_COUNT(a, 'x'), REGEXP_INSTR(a, 'x') FROM t"),
+    ("bigquery", "duckdb", "SELECT REGEXP_EXTRACT(a, 'x') FROM t"),
+    ("postgres", "bigquery", "SELECT LEFT(a, 2), RIGHT(a, 2), REPEAT(a, 2), TRANSLATE(a, 'a', 'b'), COT(x) FROM t"),
+    ("postgres", "mysql", "SELECT REVERSE(a), LEFT(a, 2), COT(x), LPAD(a, 3, 'x') FROM t"),
+    ("postgres", "hive", "SELECT TRANSLATE(a, 'a', 'b'), INITCAP(a), FACTORIAL(x) FROM t"),
+    ("postgres", "oracle", "SELECT TRANSLATE(a, 'a', 'b'), INITCAP(a), LPAD(a, 3, 'x'), REVERSE(a) FROM t"),
+    ("postgres", "duckdb", "SELECT CBRT(x), FACTORIAL(x), GCD(x, y), LCM(x, y), SPLIT_PART(a, ',', 2) FROM t"),
+    ("postgres", "snowflake", "SELECT SPLIT_PART(a, ',', 2), INITCAP(a), CBRT(x) FROM t"),
+    ("postgres", "trino", "SELECT INITCAP(a), SPLIT_PART(a, ',', 2), CBRT(x) FROM t"),
+    *[("snowflake", target, "SELECT MEDIAN(x) FROM t") for target in ("duckdb", "oracle", "redshift", "teradata", "spark",
+                                                                    "databricks", "vertica", "exasol", "postgres")],
+]
+
+
+@pytest.mark.parametrize("source, target, sql", KEPT)
+def test_no_note_where_the_target_has_the_function(m, source, target, sql):
+    m.transpile(sql, read=source, write=target, unsupported_level="raise")

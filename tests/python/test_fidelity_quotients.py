@@ -1,0 +1,86 @@
+"""Exact quotients into the MySQL family, which keeps the dividend's places and four more
+(div_precision_increment): PostgreSQL's 1.0 / 3 is 0.33333333333333333333, CockroachDB's
+1 / 3 too, MariaDB's 0.33333 and 0.3333. Such a quotient is noted unless its operands are
+literals whose quotient ends within MySQL's places; a float operand makes it a float's on
+both sides."""
+
+import decimal
+import types
+
+import pytest
+
+from engines import differential, known_values, session
+from engines.loading import insert_rows
+
+ROWS = [(1, "1.00"), (2, "7.50")]
+
+
+def _load(engine, connection, rows):
+    cursor = connection.cursor()
+    cursor.execute("CREATE TABLE amounts (id INTEGER, d DECIMAL(10, 2))")
+    cursor.close()
+    insert_rows(engine, connection, "amounts", 2, rows)
+
+
+AMOUNTS = types.SimpleNamespace(NAME="fidelity_quotients", load=_load, build_rows=lambda: ROWS)
+
+_NOTE = ("Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
+         "is not supported in mysql")
+
+CASES = [
+    ("postgres", "SELECT 1.0 / 4, 7.5 / 3, 1.5 / CAST(2 AS DOUBLE PRECISION)", [(0.25, 2.5, 0.75)]),
+    ("postgres", "SELECT 1.0 / 3, 2.00 / 7", [(1 / 3, 2 / 7)]),
+    ("postgres", "SELECT CAST(d AS DECIMAL(10, 2)) / 3 FROM amounts ORDER BY id", [1 / 3, 2.5]),
+    ("postgres", "SELECT CAST(d AS DOUBLE PRECISION) / 3 FROM amounts ORDER BY id", [1 / 3, 2.5]),
+]
+REFUSED = {
+    ("postgres", "SELECT 1.0 / 3, 2.00 / 7"): {"mysql": _NOTE},
+    ("postgres", "SELECT CAST(d AS DECIMAL(10, 2)) / 3 FROM amounts ORDER BY id"): {"mysql": _NOTE},
+}
+
+
+@pytest.fixture(scope="module")
+def amounts():
+    return differential.engine_databases(session, AMOUNTS)
+
+
+def test_exact_quotients_give_the_source_value_or_are_noted(m, amounts):
+    wrong = known_values.wrong_outcomes(m, amounts, CASES, REFUSED, {})
+    assert not wrong, "\n".join(wrong)
+
+
+def test_the_expected_values_are_postgresqls_own(amounts):
+    wrong = known_values.source_engine_mismatches(amounts["postgres"], CASES, "postgres")
+    assert not wrong, "\n".join(wrong)
+
+
+# What the note is about: at MySQL's default of 4 (the fixture's server widens it for the
+# benchmark queries), MariaDB's quotient keeps four places more than its dividend.
+def test_mariadb_keeps_four_more_places(amounts):
+    cursor = amounts["mysql"].connection.cursor()
+    cursor.execute("SELECT @@div_precision_increment")
+    (widened,) = cursor.fetchone()
+    cursor.execute("SET SESSION div_precision_increment = 4")
+    try:
+        cursor.execute("SELECT 1 / 3, 1.0 / 3")
+        assert cursor.fetchone() == (decimal.Decimal("0.3333"), decimal.Decimal("0.33333"))
+    finally:
+        cursor.execute(f"SET SESSION div_precision_increment = {int(widened)}")
+        cursor.close()
+
+
+@pytest.mark.parametrize("source, sql, noted", [
+    ("cockroachdb", "SELECT 1 / 3", True),
+    ("cockroachdb", "SELECT 7 / 2", False),
+    ("cockroachdb", "SELECT x / y FROM t", True),
+    ("oracle", "SELECT x / 3 FROM t", True),
+    ("postgres", "SELECT 1 / 3", False),  # an integer's quotient, DIV on MySQL
+])
+def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
+    def transpiled():
+        return m.transpile(sql, read=source, write="mysql", unsupported_level="raise")
+    if noted:
+        with pytest.raises(m.TranspileError, match="a quotient of exact numbers"):
+            transpiled()
+    else:
+        transpiled()
