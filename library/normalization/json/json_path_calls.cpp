@@ -137,10 +137,10 @@ Rewrite json_extraction(ExprPtr node, const PathCallRow& row, const Ctx& context
 
 bool scalar_null_for_objects(const Expression& node, DialectType source) {
   if (node.kind() == Kind::JsonValue) return !kMySqlFamily.contains(source);
+  if (node.kind() != Kind::JsonExtractScalar) return false;
   const auto& j = node.as<JsonExtractFunc>();
   constexpr DialectSet kNullForObjects{D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery};
-  return node.kind() == Kind::JsonExtractScalar && !j.arrow_syntax && !j.hash_arrow_syntax &&
-         kNullForObjects.contains(source);
+  return !j.arrow_syntax && !j.hash_arrow_syntax && kNullForObjects.contains(source);
 }
 
 Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context) {
