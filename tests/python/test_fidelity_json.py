@@ -61,6 +61,46 @@ def test_a_nest_of_extractions_grows_linearly_in_every_target(isolated, source, 
     assert out == "", out
 
 
+# At 30,000 levels, where a nest written twice per level once ran the interpreter out of memory:
+# every nest into T-SQL and the Trino family's nests into every target, half as deep and then
+# whole, in a child under an address-space limit; it prints where the text grows faster than
+# the nest or the target refuses with anything but a note.
+DEEP = """
+import resource, warnings
+if LIMIT:
+    resource.setrlimit(resource.RLIMIT_AS, (LIMIT, resource.RLIM_INFINITY))
+warnings.simplefilter("ignore")
+
+def nest(form, depth):
+    before, after = form.split("{}")
+    return "SELECT " + before * depth + "j" + after * depth + " FROM t"
+
+for source, form, targets in CASES:
+    for target in targets or m.dialects():
+        try:
+            half, whole = (len(m.transpile(nest(form, depth), read=source, write=target, complexity_guard=NO_LIMITS)[0])
+                           for depth in (15_000, 30_000))
+        except m.TranspileError as refusal:
+            if "not supported" not in str(refusal):
+                print(source, form, target, refusal)
+            continue
+        if whole > 2.2 * half:
+            print(source, form, target, half, whole)
+"""
+
+DEEP_CASES = [(source, form, ("tsql",)) for source, form in NESTS] + [
+    ("trino", "JSON_EXTRACT_SCALAR({}, '$.k')", None),
+    ("trino", "JSON_EXTRACT({}, '$.k')", None),
+]
+
+
+def test_a_nest_30000_deep_is_written_in_linear_space(isolated):
+    limit = 0 if UNDER_ADDRESS_SANITIZER else 4 << 30
+    out = isolated(f"CASES, LIMIT = {DEEP_CASES!r}, {limit}\n" + DEEP)
+    assert out == "", out
+
+
+_SCALAR_NULLS = "a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in"
 _REREAD = "a JSON string's text read again as the document of a nested JSON extraction is not supported in tsql"
 
 WRITTEN = [
@@ -115,9 +155,10 @@ def _load(engine, connection, rows):
 
 DOCS = types.SimpleNamespace(NAME="fidelity_json", load=_load, build_rows=lambda: [(1, DOCUMENT)])
 
-# (source, SQL over `docs`, the targets it runs on, the value). The sources among the engines
-# are held to their own value as well; Trino's values are its documented ones: the scalar's
-# NULL for an object, an array, a JSON null and a missing key.
+# (source, SQL over `docs`, the engines it runs on, the value). The sources among the engines are held to their own value as well; the others'
+# values are their documented ones: the Trino family's and BigQuery's scalar is NULL for an
+# object, an array, a JSON null and a missing key, Redshift's path function takes keys and
+# positions as arguments.
 ON_ENGINES = [
     # SQLite's -> before a position, and an extraction of an extraction in parentheses.
     ("sqlite", "SELECT j -> 'c' ->> 0, (j -> 'c') ->> 1, (j -> 'a') ->> 'b' FROM docs", ("sqlite", "postgres"),
@@ -135,6 +176,14 @@ ON_ENGINES = [
      ("mysql",), (None, "v", '"v"', '"q"')),
     ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$."d e"')), JSON_UNQUOTE(JSON_EXTRACT(j, '$."x.y"')) FROM docs""",
      ("sqlite", "postgres", "mysql"), ("y", "w")),
+    ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.c[1]')), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a.b')) FROM docs""",
+     ("sqlite", "postgres", "mysql"), ("q", "x")),
+    # Redshift's #>> as its path function; MariaDB has no ->> for MySQL's.
+    ("redshift", "SELECT j #>> '{a,b}', JSON_EXTRACT_PATH_TEXT(j, 'd e'), JSON_EXTRACT_PATH_TEXT(j, 'c', '1'), "
+                 "JSON_EXTRACT_PATH_TEXT(j, 'x.y') FROM docs", ("sqlite", "postgres"), ("x", "y", "q", "w")),
+    # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
+    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
+    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),
 ]
 
 
@@ -155,6 +204,22 @@ def test_extractions_give_the_source_value_on_the_engines(m, docs, source, sql, 
     for target in targets:
         [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
         assert _value(docs, target, text) == want, (target, text)
+
+
+# Where the target's text extraction gives an object's JSON text and the source's scalar is NULL
+# for it (the Trino family's and BigQuery's scalar, a JSON_VALUE), each engine notes it.
+NOTED_ON_ENGINES = [
+    ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b') FROM docs", ("sqlite", "postgres")),
+    ("bigquery", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
+    ("oracle", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
+]
+
+
+@pytest.mark.parametrize("source, sql, targets", NOTED_ON_ENGINES)
+def test_a_scalar_null_for_objects_is_noted_where_the_engine_gives_their_text(m, source, sql, targets):
+    for target in targets:
+        with pytest.raises(m.TranspileError, match=_SCALAR_NULLS):
+            m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
 # Targets without JSON_EXTRACT_SCALAR: their own calls, or a note where the value would differ
@@ -189,7 +254,17 @@ CALLS = [
     ('trino', 'spark', 'SELECT JSON_EXTRACT(j, \'$["a b"]\'), JSON_VALUE(j, \'$."q r"\')', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\']'), GET_JSON_OBJECT(j, '$[\\'q r\\']')"),
     ('mysql', 'hive', 'SELECT j ->> \'$."it\'\'s"\'', "!Unsupported: a JSON key with a quote or a backslash in GET_JSON_OBJECT's path is not supported in hive"),
     ('mysql', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), JSON_UNQUOTE(JSON_EXTRACT(j, \'$."x"\'))', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\'), CAST(GET_PATH(PARSE_JSON(j), \'"x"\') AS VARCHAR)'),
-    ('trino', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$["a b"].c\'), JSON_EXTRACT_SCALAR(j, \'$["a.b"]\')', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\'), JSON_EXTRACT_PATH_TEXT(j, \'"a.b"\')'),
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$["a b"].c\')', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\')'),
+    ('mysql', 'snowflake', 'SELECT j ->> \'$."a.b"\'', 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'"a.b"\')'),
+    # The text extractions of these targets give an object's JSON text, where the Trino family's
+    # and BigQuery's scalar, and a JSON_VALUE, are NULL.
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(j, \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
+    ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    # JSON_QUERY takes its path as the target's JSON extraction does; the standard's is NULL for a scalar.
+    ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
     ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
     ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),

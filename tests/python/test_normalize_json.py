@@ -50,7 +50,8 @@ EXTRACTION = [
      "SELECT GET_PATH(PARSE_JSON(doc), 'a'), GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
     ("mysql", "tsql", "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a') FROM t",
      "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) FROM t"),
-    ("mysql", "duckdb", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT doc -> '$.a' FROM t"),
+    # MySQL's JSON_VALUE is the scalar's text, as ->> is; -> would keep a string's quotes.
+    ("mysql", "duckdb", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT doc ->> '$.a' FROM t"),
     ("mysql", "spark", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT GET_JSON_OBJECT(doc, '$.a') FROM t"),
     ("mysql", "trino", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT JSON_VALUE(doc, '$.a') FROM t"),
     ("mysql", "snowflake", "SELECT JSON_EXTRACT(doc, '$.a[*].b'), JSON_EXTRACT(doc, '$..a'), JSON_EXTRACT(doc, '$') FROM t",

@@ -107,6 +107,27 @@ bool own_tsql_call(const JsonExtractFunc& j, const Ctx& context) {
          !j.on_error;
 }
 
+constexpr const char* kScalarNulls = "a JSON scalar extraction's NULL for an object, an array or a JSON null";
+
+// JSON_VALUE and JSON_QUERY as the target's text and JSON extractions, whose paths they take;
+// noted where the source's is NULL for an object (a scalar) and the target's gives its text.
+Rewrite as_extraction(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JsonExtractFunc>();
+  JsonExtractFunc e;
+  e.this_ = std::move(j.this_);
+  e.path = std::move(j.path);
+  e.arrow_syntax = true;
+  if (node->kind() == Kind::JsonValue) {
+    if (scalar_null_for_objects(*node, context.source)) dialects::note_unsupported(kScalarNulls);
+    return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
+  }
+  if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
+  ExprPtr extract = make_node(Kind::JsonExtract, std::move(e));
+  if (context.target == D::PostgreSQL || context.target == D::Redshift)
+    return json_extract_to_target_function(std::move(extract), context);
+  return json_extract_to_arrow(std::move(extract), context);
+}
+
 }  // namespace
 
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
@@ -133,21 +154,15 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   if (kJsonPathCallTargets.contains(context.target)) return json_extract_to_path_call(std::move(node), context);
   switch (context.target) {
     case D::PostgreSQL:
-    case D::Redshift: return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
+    case D::Redshift:
+    case D::DuckDB:
+    case D::SQLite: return as_extraction(std::move(node), context);
     case D::Snowflake: {
       ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
       ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
         return t.starts_with("$") ? snowflake_path_text(t) : t;
       });
       return fn("GET_PATH", std::move(doc), std::move(path));
-    }
-    case D::DuckDB:
-    case D::SQLite: {
-      j.options.reset();
-      j.source_dialect.reset();
-      j.arrow_syntax = true;
-      j.hash_arrow_syntax = false;
-      return make_node(Kind::JsonExtract, std::move(j));
     }
     case D::Hive:
     case D::Spark:
@@ -225,6 +240,10 @@ Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context) {
 Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtractScalar) return node;
   auto& j = node->as<JsonExtractFunc>();
+  // Each of these targets' text extraction gives an object's JSON text.
+  constexpr DialectSet kObjectText{D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB, D::SQLite};
+  if (kObjectText.contains(context.target) && scalar_null_for_objects(*node, context.source))
+    dialects::note_unsupported(kScalarNulls);
   switch (context.target) {
     case D::PostgreSQL:
       if (j.arrow_syntax) {
