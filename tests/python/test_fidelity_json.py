@@ -181,6 +181,10 @@ ON_ENGINES = [
     # Redshift's #>> as its path function; MariaDB has no ->> for MySQL's.
     ("redshift", "SELECT j #>> '{a,b}', JSON_EXTRACT_PATH_TEXT(j, 'd e'), JSON_EXTRACT_PATH_TEXT(j, 'c', '1'), "
                  "JSON_EXTRACT_PATH_TEXT(j, 'x.y') FROM docs", ("sqlite", "postgres"), ("x", "y", "q", "w")),
+    # Snowflake's path function reads a path of its own syntax, where PostgreSQL's reads keys.
+    ("snowflake", """SELECT JSON_EXTRACT_PATH_TEXT(j, '"d e"'), JSON_EXTRACT_PATH_TEXT(j, '"x.y"'), """
+                  "JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'c[1]') FROM docs",
+     ("sqlite", "postgres", "mysql"), ("y", "w", "x", "q")),
     # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),
@@ -250,6 +254,8 @@ CALLS = [
     ('postgres', 'risingwave', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'a')", 'SELECT j #>> \'{a,"b c"}\', j -> \'a\''),
     ('postgres', 'redshift', "SELECT j #>> '{a,b c}', j #> '{c,0}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH_TEXT(j, 'c', '0')"),
     ('redshift', 'redshift', "SELECT j #>> '{a,b}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    ('snowflake', 'redshift', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.\"b c\"[0]')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c', '0')"),
+    ('snowflake', 'databricks', "SELECT JSON_EXTRACT_PATH_TEXT(j, '\"x.y\".z')", "SELECT GET_JSON_OBJECT(j, '$[\\'x.y\\'].z')"),
     ('mysql', 'databricks', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), j ->> \'$."x.y"\', JSON_UNQUOTE(JSON_EXTRACT(j, \'$.k\'))', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\'].c'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.k')"),
     ('trino', 'spark', 'SELECT JSON_EXTRACT(j, \'$["a b"]\'), JSON_VALUE(j, \'$."q r"\')', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\']'), GET_JSON_OBJECT(j, '$[\\'q r\\']')"),
     ('mysql', 'hive', 'SELECT j ->> \'$."it\'\'s"\'', "!Unsupported: a JSON key with a quote or a backslash in GET_JSON_OBJECT's path is not supported in hive"),

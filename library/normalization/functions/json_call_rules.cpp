@@ -44,6 +44,27 @@ ExprPtr arrow_extract(Kind kind, ExprPtr document, std::string path) {
 
 std::vector<ExprPtr> document_and_keys(Call& c) { return c.take_all(); }
 
+// An extraction by a $-path as the target writes it; the _TEXT form gives an object's JSON text,
+// as ->> does.
+Result<ExprPtr> extract_by_path(Call& c, bool text, std::string path) {
+  const D target = c.target();
+  const Kind kind = text ? Kind::JsonExtractScalar : Kind::JsonExtract;
+  if (target == D::DuckDB || target == D::SQLite) return arrow_extract(kind, c.take(1), std::move(path));
+  // RisingWave's arrows and Snowflake's path calls, as for the arrows.
+  if (target == D::RisingWave) return json::json_extract_to_key_arrows(arrow_extract(kind, c.take(1), std::move(path)), c.context);
+  if (target == D::Snowflake) {
+    ExprPtr extract = arrow_extract(kind, c.take(1), std::move(path));
+    return text ? json::json_extract_scalar_for_target(std::move(extract), c.context)
+                : json::json_extract_to_get_path(std::move(extract), c.context);
+  }
+  // The arrow's reading: the _TEXT call gives an object's JSON text.
+  if (kJsonPathCallTargets.contains(target))
+    return json::json_extract_to_path_call(arrow_extract(kind, c.take(1), std::move(path)), c.context);
+  if (kHive.contains(target)) return json::hive_get_json_object(c.take(1), str(std::move(path)));
+  if (target == D::TSQL || target == D::Fabric) return json::tsql_query_or_value(c.take(1), str(std::move(path)), json::source_rereads_string_text(c.source()));
+  return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(path)));
+}
+
 // JSON_EXTRACT_PATH(_TEXT)(document, key, ...): as text with the _TEXT name, as JSON without.
 Result<ExprPtr> extract_by_keys(Call& c) {
   const bool text = c.key == "JSON_EXTRACT_PATH_TEXT";
@@ -64,21 +85,29 @@ Result<ExprPtr> extract_by_keys(Call& c) {
       return std::unexpected(std::move(noted.error()));
     return keep_call(c);
   }
-  const Kind kind = text ? Kind::JsonExtractScalar : Kind::JsonExtract;
-  if (target == D::DuckDB || target == D::SQLite) return arrow_extract(kind, c.take(1), std::move(*path));
-  // RisingWave's arrows and Snowflake's path calls, as for the arrows.
-  if (target == D::RisingWave) return json::json_extract_to_key_arrows(arrow_extract(kind, c.take(1), std::move(*path)), c.context);
-  if (target == D::Snowflake) {
-    ExprPtr extract = arrow_extract(kind, c.take(1), std::move(*path));
-    return text ? json::json_extract_scalar_for_target(std::move(extract), c.context)
-                : json::json_extract_to_get_path(std::move(extract), c.context);
-  }
-  // The arrow's reading: the _TEXT call gives an object's JSON text.
-  if (kJsonPathCallTargets.contains(target))
-    return json::json_extract_to_path_call(arrow_extract(kind, c.take(1), std::move(*path)), c.context);
-  if (kHive.contains(target)) return json::hive_get_json_object(c.take(1), str(std::move(*path)));
-  if (target == D::TSQL || target == D::Fabric) return json::tsql_query_or_value(c.take(1), str(std::move(*path)), json::source_rereads_string_text(c.source()));
-  return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(*path)));
+  return extract_by_path(c, text, std::move(*path));
+}
+
+// The targets, besides those of the path calls, whose extraction of a path is written from the
+// arrow's reading.
+constexpr DialectSet kArrowReadingTargets{D::PostgreSQL, D::Redshift, D::SQLite, D::DuckDB, D::Hive,
+                                          D::Spark,      D::Databricks, D::TSQL, D::Fabric};
+
+// Snowflake's JSON_EXTRACT_PATH_TEXT(document, 'a.b[0]."c d"'): its path read as a $-path;
+// elsewhere the second argument would be a key.
+bool snowflake_path(const Call& c) {
+  return c.n() == 2 && c.source() == D::Snowflake && (kJsonPathCallTargets.contains(c.target()) || kArrowReadingTargets.contains(c.target())) &&
+         plain_string_text(c.arg(2));
+}
+Result<ExprPtr> extract_by_snowflake_path(Call& c) {
+  const std::string_view text = *plain_string_text(c.arg(2));
+  // A path written from a $-path already keeps its root.
+  std::string path = text.starts_with("$") ? "" : text.starts_with("[") ? "$" : "$.";
+  path += text;
+  if (c.target() == D::PostgreSQL || c.target() == D::Redshift)
+    return json::json_extract_scalar_for_target(arrow_extract(Kind::JsonExtractScalar, c.take(1), std::move(path)),
+                                                c.context);
+  return extract_by_path(c, true, std::move(path));
 }
 
 // SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
@@ -155,6 +184,7 @@ bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; 
 constexpr CallRule kRules[] = {
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
+    others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),
     others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
     others("JSON_UNQUOTE", unquote_from_mysql, unquoted_extraction),
     others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),
