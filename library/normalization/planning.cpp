@@ -639,7 +639,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON", "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP",
     "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",
     "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
-    "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "FROM_ISO8601_TIMESTAMP",
+    "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE", "FROM_ISO8601_TIMESTAMP",
     "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS",
 };
 
@@ -858,6 +858,8 @@ bool takes_path_to_key_arrows(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL and TiDB have JSON_EXTRACT and its arrow.
+  if (kJsonPathCallTargets.contains(p.t) && !p.target({D::MySQL, D::TiDB})) return json(27);
   if (takes_path_to_key_arrows(j, p)) return json(25);
   if (p.t == D::SingleStore) return json(26);
   if (p.t == D::ClickHouse) return json(19);
@@ -875,9 +877,11 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL and TiDB have ->>, but no JSON_EXTRACT_SCALAR.
+  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
+  if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(27);
   if (takes_path_to_key_arrows(j, p)) return json(25);
   if (p.t == D::SingleStore) return json(26);
-  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
   // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
