@@ -47,14 +47,15 @@ PLAIN_LITERALS = [
 
 # A text, or a value that may be one, each target reads otherwise than Spark and Hive without
 # failing: T-SQL's decimal reading rounds past nineteen places ('2.99999999999999999999' is 3),
-# Snowflake's and Oracle's TRUNC read '1e3' as 1000, ClickHouse's accurateCastOrNull and
+# Snowflake's, Oracle's and Redshift's TRUNC read '1e3' as 1000, ClickHouse's accurateCastOrNull and
 # BigQuery's SAFE_CAST give NULL for '3.9'.
 NOTED = [
     (source, target, sql.format(cast=cast), _note(target, _PLACES if target in ("tsql", "fabric") else
                                                   "reads as NULL where it spells no number"))
     for source in ("spark", "hive")
-    for target in ("tsql", "fabric", "clickhouse", "bigquery", "snowflake", "oracle")
-    for cast in ("CAST", "TRY_CAST") if not (source == "hive" and cast == "TRY_CAST")
+    for target in ("tsql", "fabric", "clickhouse", "bigquery", "snowflake", "oracle", "redshift")
+    # Hive and Redshift have no TRY_CAST.
+    for cast in ("CAST", "TRY_CAST") if cast == "CAST" or "hive" != source and "redshift" != target
     for sql in ("SELECT {cast}(s AS INT) FROM t", "SELECT {cast}(CONCAT(a, b) AS BIGINT) FROM t")
 ]
 

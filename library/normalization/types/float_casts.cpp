@@ -581,10 +581,11 @@ bool garbage_read_apart(DialectType source, DialectType target) {
 }
 
 // Targets that read a text Spark and Hive cut toward zero otherwise, with no error: Snowflake's
-// and Oracle's TRUNC read '1e3' as 1000 (NULL at the source), ClickHouse's accurateCastOrNull
-// and BigQuery's SAFE_CAST give NULL for '3.9' (3 at the source).
+// and Oracle's TRUNC read '1e3' as 1000 (NULL at the source), and so may Redshift's, which
+// converts a character value to a number where one is asked for; ClickHouse's
+// accurateCastOrNull and BigQuery's SAFE_CAST give NULL for '3.9' (3 at the source).
 constexpr DialectSet kReadHiveTextApart{DialectType::ClickHouse, DialectType::BigQuery, DialectType::Snowflake,
-                                        DialectType::Oracle};
+                                        DialectType::Oracle, DialectType::Redshift};
 
 bool hive_text_read_apart(DialectType source, DialectType target) {
   return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && kReadHiveTextApart.contains(target);
