@@ -46,20 +46,27 @@ std::size_t form_slot(std::string_view form, std::size_t mask) { return std::has
 
 void Resolver::list_forms() {
   forms_listed_ = true;
+  // Sources whose columns fail are left out; the entries are counted first, to be made in place.
+  std::vector<const SourceColumns*> listed;
+  listed.reserve(scope_.sources.size());
   form_sources_.reserve(scope_.sources.size());
-  // A name already in column form is viewed where the source's columns keep it; sources whose
-  // columns fail are left out.
+  std::size_t entries = 0;
   for (const auto& [name, _] : scope_.sources) {
     auto columns = source_columns(name);
     if (!columns) continue;
-    const auto source = static_cast<std::uint32_t>(form_sources_.size());
+    listed.push_back(*columns);
     form_sources_.push_back(name);
-    for (const SourceColumn& c : **columns) {
+    entries += (*columns)->size();
+  }
+  form_entries_.reserve(entries);
+  // A name already in column form is viewed where the source's columns keep it.
+  for (std::uint32_t source = 0; source < listed.size(); ++source) {
+    for (const SourceColumn& c : *listed[source]) {
       std::string normalized;
       const std::string_view form = column_form_view(c.name, normalized);
       form_entries_.push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
-           source, 0, nullptr});
+           source});
     }
   }
   std::size_t slots = 8;
@@ -96,10 +103,10 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column) {
   FormEntry* first = first_entry(column_form_view(column, storage));
   static const Providers kNoProviders;
   if (!first) return kNoProviders;
-  if (first->providers) return *first->providers;
+  Providers& providers = first->providers;
+  if (first->asked) return providers;
   // A (source, column) pair is counted as often as the source lists the name.
-  Providers& providers = asked_.emplace_back();
-  first->providers = &providers;
+  first->asked = true;
   for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
     const std::string& source = form_sources_[entry->source];
     if (providers.sources.empty() || providers.sources.back() != source) providers.sources.push_back(source);

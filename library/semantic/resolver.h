@@ -67,13 +67,14 @@ class Resolver {
   TextMap<SourceColumns> cache_;
   // Every source's column forms, listed at the first question: one entry per (source, listed
   // name) in source order, the entries of one form chained, each form's first entry found
-  // through an open-addressing table. Providers are made only for the forms asked, and kept
-  // beside the form's first entry.
+  // through an open-addressing table. Providers are made only for the forms asked, in the
+  // form's first entry (the entries stay put once listed).
   struct FormEntry {
     std::string_view form;
     std::uint32_t source = 0;     // into form_sources_
     std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
-    const Providers* providers = nullptr;  // of a first entry, once asked
+    bool asked = false;           // of a first entry: `providers` is made
+    Providers providers;
   };
   void list_forms();
   FormEntry* first_entry(std::string_view form);
@@ -82,7 +83,6 @@ class Resolver {
   std::vector<FormEntry> form_entries_;
   std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
-  std::list<Providers> asked_;         // the providers of the forms asked, where they stay put
   mutable std::optional<TextSet> source_forms_;  // of the sources of `scopes_`, once asked
   bool attribute_to_open_source_;
   DialectType dialect_;
