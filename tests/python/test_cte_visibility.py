@@ -27,6 +27,8 @@ CASES = [
     pytest.param("WITH x AS (SELECT a FROM t1) SELECT d.a FROM "
                  "(WITH x AS (SELECT a FROM x) SELECT a FROM x) AS d WHERE d.a > 0",
                  ["t1"], id="cte_body_reads_the_outer_cte_of_its_name"),
+    pytest.param("WITH y AS (SELECT a FROM x), x AS (SELECT a FROM t1) SELECT y.a FROM y WHERE y.a > 0",
+                 ["x"], id="later_cte_of_the_same_with_is_not_seen"),
     pytest.param("WITH x AS (SELECT a FROM t1), y AS (SELECT a FROM x) SELECT d.a FROM "
                  "(WITH x AS (SELECT a FROM t2) SELECT (SELECT MAX(a) FROM y) AS a FROM x) AS d WHERE d.a > 0",
                  ["t1"], id="scalar_subquery_in_derived_table_with_its_own_x"),
@@ -66,7 +68,16 @@ def test_a_cte_sees_what_is_visible_where_it_is_written(m, sql, tables):
     assert sorted(field["name"] for field in facet["fields"]["a"]["inputFields"]) == tables
 
 
-def test_a_later_cte_of_the_same_with_is_a_table_there(m):
-    sql = "WITH y AS (SELECT a FROM x), x AS (SELECT a FROM t1) SELECT y.a FROM y"
-    assert m.source_tables("a", sql) == ["x"]
-    assert [(r["table"], r["sourceKind"]) for r in m.analyze_query(sql)["projections"][0]["upstream"]] == [("x", "table")]
+# (SQL, input datasets, datasets of the input fields of `a`)
+@pytest.mark.parametrize("sql, inputs, fields", [
+    ("WITH y AS (SELECT a FROM x), x AS (SELECT a FROM t1) SELECT y.a FROM y", ["x", "t1"], ["x"]),
+    ("SELECT a FROM (WITH x AS (SELECT a FROM t1) SELECT a FROM x) AS d UNION SELECT a FROM x", ["t1", "x"],
+     ["t1", "x"]),
+    ("WITH x AS (SELECT a FROM t1) SELECT d.a FROM (WITH x AS (SELECT a FROM x) SELECT a FROM x) AS d", ["t1"], ["t1"]),
+    ("WITH RECURSIVE x AS (SELECT a FROM t1 UNION ALL SELECT a FROM x) SELECT a FROM x", ["t1"], ["t1"]),
+    ("INSERT INTO o WITH x AS (SELECT a FROM t1) SELECT a FROM x", ["t1"], ["t1"]),
+])
+def test_a_table_named_like_a_cte_it_cannot_see_is_a_dataset(m, sql, inputs, fields):
+    result = m.openlineage_column_lineage(sql, OPENLINEAGE)
+    assert [dataset["name"] for dataset in result["inputs"]] == inputs
+    assert sorted(field["name"] for field in result["facet"]["fields"]["a"]["inputFields"]) == fields
