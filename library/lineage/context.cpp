@@ -158,10 +158,8 @@ bool reads_itself(const ScopeEntry& entry) {
 VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visible) {
   const ScopeIndex parent = *entry(scope).parent;
   VisibleId id = visible_below(parent, parent_visible);
-  const std::vector<ScopeIndex>& siblings = entry(parent).ctes;
-  if (!entry(scope).scope.cte || reads_itself(entry(scope)) ||
-      std::find(siblings.begin(), siblings.end(), scope) == siblings.end())
-    return id;
+  // Only a CTE's body has a scope for its CTE node, and its parent lists it.
+  if (!entry(scope).scope.cte || reads_itself(entry(scope))) return id;
   // Its own CTE and those after it, up to the parent's index, are hidden wherever its WITH lists them.
   VisibleParts parts = visible_lists_[id];
   for (VisiblePart& part : parts)
