@@ -6,7 +6,8 @@
 // both of the one before, 2^n paths), in microseconds per level: equal figures down the column
 // mean linear growth.
 //
-//   lineage_bench [rounds] [query]   (with a query, e.g. q01: that one only, for a profiler)
+//   lineage_bench [rounds] [query]   (with a query, e.g. q01: that one only and on one
+//                                     preparation, for a profiler)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     const double parse = best_us(rounds, [&] { parse_or_exit(sql, spark); });
     std::size_t traced = 0;
     const double lineage = best_us(rounds, [&] { traced = trace_all(*statement, columns, schema, spark, true); });
-    const double per_call = best_us(rounds, [&] { trace_all(*statement, columns, schema, spark, false); });
+    const double per_call =
+        only.empty() ? best_us(rounds, [&] { trace_all(*statement, columns, schema, spark, false); }) : 0.0;
     worst = std::max(worst, lineage / parse);
     std::printf("%-8s %4zu/%-3zu %10.1f %12.1f %7.2f %12.1f %7.2f\n", file.stem().c_str(), traced, columns, parse,
                 lineage, lineage / parse, per_call, per_call / parse);

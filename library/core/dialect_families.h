@@ -33,11 +33,17 @@ inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto
 // The targets whose JSON extraction, an arrow or a call, takes a JSON path ($.a[1]) where
 // PostgreSQL's takes keys and positions; of these, only SQLite's and DuckDB's arrows also take
 // a bare key.
-inline constexpr DialectSet kJsonPathTargets{DialectType::SQLite, DialectType::DuckDB, DialectType::MySQL,
-                                             DialectType::TiDB, DialectType::Trino, DialectType::Presto,
-                                             DialectType::Athena, DialectType::BigQuery, DialectType::Snowflake,
-                                             DialectType::Hive, DialectType::Spark, DialectType::Databricks,
-                                             DialectType::StarRocks};
+inline constexpr DialectSet kJsonPathTargets{
+    DialectType::SQLite,  DialectType::DuckDB,     DialectType::MySQL,    DialectType::TiDB,   DialectType::Trino,
+    DialectType::Presto,  DialectType::Athena,     DialectType::Dune,     DialectType::BigQuery, DialectType::Snowflake,
+    DialectType::Hive,    DialectType::Spark,      DialectType::Databricks, DialectType::StarRocks, DialectType::Oracle,
+    DialectType::HANA,    DialectType::Druid,      DialectType::Exasol,   DialectType::Teradata, DialectType::Doris};
+// The targets without JSON_EXTRACT_SCALAR and its arrows, whose JSON extraction is written as
+// their own calls (JSON_VALUE and JSON_QUERY, JSON_UNQUOTE(JSON_EXTRACT(...)), ...) or noted.
+inline constexpr DialectSet kJsonPathCallTargets{
+    DialectType::Oracle, DialectType::HANA,  DialectType::Druid, DialectType::Exasol,  DialectType::Teradata,
+    DialectType::Doris,  DialectType::MySQL, DialectType::TiDB,  DialectType::Vertica, DialectType::Dremio,
+    DialectType::Drill,  DialectType::Solr,  DialectType::Tableau, DialectType::DataFusion};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
 // The dialects whose EXTRACT(WEEK) and DATE_PART(week) count ISO weeks (from Monday, week 1
 // holding January 4).

@@ -35,6 +35,14 @@ constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
 constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabric,
                                          D::Oracle, D::BigQuery, D::Trino, D::Athena};
 
+// Statistics over pairs of values (correlation, covariance, the linear regressions).
+constexpr DialectSet kNoPairStatistics{D::SQLite, D::MySQL, D::TSQL, D::Fabric};
+// The third and fourth moments.
+constexpr DialectSet kNoMoments{D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Redshift};
+constexpr DialectSet kNoHyperbolic{D::MySQL, D::TSQL, D::Fabric};
+constexpr DialectSet kNoInverseHyperbolic{D::MySQL, D::TSQL, D::Fabric, D::Oracle};
+constexpr DialectSet kNoBitAggregates{D::SQLite, D::TSQL, D::Fabric, D::Oracle};
+
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
     {Kind::Reverse, "REVERSE", {D::SQLite}},
@@ -47,6 +55,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
     {Kind::Translate, "TRANSLATE", {D::SQLite, D::MySQL}},
     {Kind::Function, "MD5", {D::SQLite, D::Oracle}},
+    // T-SQL's writer tests the prefix with LEFT.
+    {Kind::StartsWith, "STARTS_WITH", {D::SQLite, D::MySQL, D::Oracle}},
+    {Kind::EndsWith, "ENDS_WITH", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Function, "LEVENSHTEIN", {D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     // MySQL's ELT and SQLite's PRINTF.
     {Kind::Function, "ELT", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Function, "PRINTF", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
@@ -57,7 +69,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::RegexpLike, "REGEXP_LIKE", {D::Redshift}, with_other_match_flags},
     // Their match takes no flags: the writer puts a case flag in the pattern.
     {Kind::RegexpLike, "a regular-expression match with flags other than the case's",
-     {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive}, with_other_match_flags},
+     {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::Exasol}, with_other_match_flags},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
     {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},
@@ -68,18 +80,43 @@ constexpr LackedFunction kLackedFunctions[] = {
     // Aggregates.
     {Kind::Median, "MEDIAN",
      {D::PostgreSQL, D::TSQL, D::Fabric, D::MySQL, D::SQLite, D::BigQuery, D::Trino, D::Presto, D::Athena, D::Hive}},
-    {Kind::ArrayAgg, "ARRAY_AGG", {D::SQLite}},
+    // No arrays there; MySQL's and SingleStore's GROUP_CONCAT in its place is a comma-joined text.
+    {Kind::ArrayAgg, "ARRAY_AGG", {D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric, D::Oracle}},
     {Kind::StringAgg, "STRING_AGG", {D::Teradata}},
     {Kind::GroupConcat, "GROUP_CONCAT", {D::Teradata}},
     {Kind::ListAgg, "LISTAGG", {D::Teradata}},
     {Kind::LogicalAnd, "BOOL_AND", {D::Teradata}},
     {Kind::LogicalOr, "BOOL_OR", {D::Teradata}},
+    {Kind::BitwiseAndAgg, "BIT_AND", kNoBitAggregates},
+    {Kind::BitwiseOrAgg, "BIT_OR", kNoBitAggregates},
+    {Kind::BitwiseXorAgg, "BIT_XOR", kNoBitAggregates},
+    {Kind::AggregateFunction, "CORR", kNoPairStatistics},
+    {Kind::AggregateFunction, "COVAR_POP", kNoPairStatistics},
+    {Kind::AggregateFunction, "COVAR_SAMP", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_AVGX", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_AVGY", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_COUNT", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_INTERCEPT", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_R2", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_SLOPE", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_SXX", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_SXY", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_SYY", kNoPairStatistics},
+    {Kind::AggregateFunction, "KURTOSIS", kNoMoments},
+    {Kind::AggregateFunction, "SKEWNESS", kNoMoments},
     // Numbers.
     {Kind::Cbrt, "CBRT", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::Function, "COT", {D::SQLite, D::Oracle, D::Trino, D::Athena}},
     {Kind::Degrees, "DEGREES", {D::Oracle}},
     {Kind::Radians, "RADIANS", {D::Oracle}},
     {Kind::Function, "LOG2", {D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Function, "SINH", kNoHyperbolic},
+    {Kind::Function, "COSH", kNoHyperbolic},
+    {Kind::Function, "TANH", kNoHyperbolic},
+    {Kind::Function, "ASINH", kNoInverseHyperbolic},
+    {Kind::Function, "ACOSH", kNoInverseHyperbolic},
+    {Kind::Function, "ATANH", kNoInverseHyperbolic},
+    {Kind::Function, "WIDTH_BUCKET", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "FACTORIAL", kNoIntegerFunctions},
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},

@@ -127,6 +127,7 @@ Plan with_some_args(const Function& f, const Pair&) {
 constexpr CallPlan translated = always<Function, F::Scalar, 7>;
 
 bool pg_to_tsql(const Pair& p) { return kPostgresDescendants.contains(p.s) && kTsqlTargets.contains(p.t); }
+bool into_tsql(const Pair& p) { return kTsqlTargets.contains(p.t) && !kTsqlTargets.contains(p.s); }
 
 // -- aggregate_function
 
@@ -480,7 +481,7 @@ constexpr NameRule kOwnRules[] = {
        return p.s == D::ClickHouse && f.args.size() == 1 && p.t != D::ClickHouse ? aggregate(29) : std::nullopt;
      }},
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
-    {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && pg_to_tsql(p) ? scalar(18) : std::nullopt; }},
+    {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && into_tsql(p) ? scalar(18) : std::nullopt; }},
     {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
     {"STD", [](const Function&, const Pair& p) { return kMySqlFamily.contains(p.s) && deviation_form_differs(p) ? aggregate(31) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
@@ -638,7 +639,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON", "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP",
     "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",
     "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
-    "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "FROM_ISO8601_TIMESTAMP",
+    "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE", "FROM_ISO8601_TIMESTAMP",
     "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS",
 };
 
@@ -857,6 +858,8 @@ bool takes_path_to_key_arrows(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL and TiDB have JSON_EXTRACT and its arrow.
+  if (kJsonPathCallTargets.contains(p.t) && !p.target({D::MySQL, D::TiDB})) return json(27);
   if (takes_path_to_key_arrows(j, p)) return json(25);
   if (p.t == D::SingleStore) return json(26);
   if (p.t == D::ClickHouse) return json(19);
@@ -874,9 +877,11 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL and TiDB have ->>, but no JSON_EXTRACT_SCALAR.
+  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
+  if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(27);
   if (takes_path_to_key_arrows(j, p)) return json(25);
   if (p.t == D::SingleStore) return json(26);
-  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
   // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
@@ -1159,9 +1164,11 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
       if (p.s != D::DuckDB && p.s != D::Snowflake && p.t == D::DuckDB) return op(6);
       return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
-    case Kind::RegexpILike: return tsql_target ? op(7) : std::nullopt;
+    case Kind::RegexpILike:
+      if (tsql_target) return op(7);
+      return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
     case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
-    case Kind::Cbrt: return kPostgresDescendants.contains(p.s) && tsql_target ? scalar(18) : std::nullopt;
+    case Kind::Cbrt: return into_tsql(p) ? scalar(18) : std::nullopt;
     case Kind::CurrentTime:
     case Kind::CurrentTimestamp:
     case Kind::CurrentTimestampLTZ:

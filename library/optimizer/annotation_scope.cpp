@@ -22,13 +22,33 @@ std::string identifier_sql_text(const ast::Identifier& identifier) {
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
-  if (!positions.empty()) {
-    auto found = positions.find(key);
-    return found == positions.end() ? nullptr : &columns[found->second].second;
+  if (table_) {
+    auto found = table_->column_types.find(key);
+    return found == table_->column_types.end() ? nullptr : &found->second;
   }
-  for (const auto& [name, type] : columns)
+  if (!positions_.empty()) {
+    auto found = positions_.find(key);
+    return found == positions_.end() ? nullptr : &columns_[found->second].second;
+  }
+  for (const auto& [name, type] : columns_)
     if (name == key) return &type;
   return nullptr;
+}
+
+const ast::DataType& AnnotationScope::Source::unknown_type() {
+  static const ast::DataType unknown{ast::DataType::Unknown{}};
+  return unknown;
+}
+
+void AnnotationScope::Source::add(std::string key, ast::DataType type) {
+  if (const ast::DataType* known = find(key)) {
+    *const_cast<ast::DataType*>(known) = std::move(type);
+    return;
+  }
+  if (columns_.size() == kIndexedColumns)
+    for (std::size_t i = 0; i < columns_.size(); ++i) positions_.emplace(columns_[i].first, i);
+  if (!positions_.empty()) positions_.emplace(key, columns_.size());
+  columns_.emplace_back(std::move(key), std::move(type));
 }
 
 AnnotationScope AnnotationScope::lateral_snapshot() const {
@@ -72,26 +92,15 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, const std::
 
 SchemaResult<void> AnnotationScope::add_table(std::string_view name, std::vector<TypedColumn>&& columns) {
   Source source;
-  source.columns.reserve(columns.size());
+  source.reserve(columns.size());
   for (TypedColumn& column : columns) {
     if (column.name.empty()) continue;
     std::string key = semantic::is_normalized_identifier_name(column.name, rules(), false) ? std::move(column.name)
                                                                                            : column_key(column.name);
-    add_column(source, std::move(key), std::move(column.data_type));
+    source.add(std::move(key), std::move(column.data_type));
   }
   sources_.insert_or_assign(table_key(name), std::move(source));
   return {};
-}
-
-void AnnotationScope::add_column(Source& source, std::string key, ast::DataType type) {
-  if (ast::DataType* known = source.find(key)) {
-    *known = std::move(type);
-    return;
-  }
-  if (source.columns.size() == kIndexedColumns)
-    for (std::size_t i = 0; i < source.columns.size(); ++i) source.positions.emplace(source.columns[i].first, i);
-  if (!source.positions.empty()) source.positions.emplace(key, source.columns.size());
-  source.columns.emplace_back(std::move(key), std::move(type));
 }
 
 std::string AnnotationScope::carried_key(const AnnotationScope& holder, const std::string& key) const {
@@ -100,13 +109,27 @@ std::string AnnotationScope::carried_key(const AnnotationScope& holder, const st
   return semantic::is_normalized_identifier_name(text, rules(), false) ? text : column_key(text);
 }
 
+bool AnnotationScope::keys_carry_over(const semantic::SchemaIndex& index, const semantic::IndexedTable& table) const {
+  if (index.resolution_dialect() == rules()) return table.names_in_column_form;
+  return std::ranges::all_of(table.column_names, [&](const std::string& key) {
+    return semantic::is_normalized_identifier_name(key, rules(), false);
+  });
+}
+
 void AnnotationScope::add_table_of(std::string_view name, std::string_view table) {
   Source source;
   const AnnotationScope* scope = this;
+  // The columns of `from` as `holder` keys them, carried over key by key.
+  auto carry = [&](const AnnotationScope& holder, const Source& from) {
+    from.for_each([&](const std::string& key, const ast::DataType& type) { source.add(carried_key(holder, key), type); });
+  };
   while (true) {
     if (const Source* found = scope->find_source(table)) {
-      source.columns.reserve(found->columns.size());
-      for (const auto& [key, type] : found->columns) add_column(source, carried_key(*scope, key), type);
+      // A viewed table stays viewed where its keys read alike.
+      if (found->viewed() && scope->rules() == rules())
+        source = *found;
+      else
+        carry(*scope, *found);
       break;
     }
     const SchemaLookup* parent = scope->parent_;
@@ -122,12 +145,10 @@ void AnnotationScope::add_table_of(std::string_view name, std::string_view table
       static_cast<void>(add_table(name, scope->table_columns(table)));
       return;
     }
-    source.columns.reserve(known->column_names.size());
-    for (const std::string& key : known->column_names) {
-      auto type = known->column_types.find(key);
-      add_column(source, carried_key(*scope, key),
-                 type == known->column_types.end() ? ast::DataType{ast::DataType::Unknown{}} : type->second);
-    }
+    if (scope->rules() == rules() && keys_carry_over(schema->index(), *known))
+      source = Source(*known);
+    else
+      carry(*scope, Source(*known));
     break;
   }
   sources_.insert_or_assign(table_key(name), std::move(source));
@@ -143,8 +164,9 @@ std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) 
   while (true) {
     if (const Source* found = scope->find_source(table)) {
       std::vector<TypedColumn> columns;
-      columns.reserve(found->columns.size());
-      for (const auto& [key, type] : found->columns) columns.push_back({scope->column_text(key), type});
+      found->for_each([&](const std::string& key, const ast::DataType& type) {
+        columns.push_back({scope->column_text(key), type});
+      });
       return columns;
     }
     const SchemaLookup* parent = scope->parent_;
@@ -181,8 +203,7 @@ std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) 
 SchemaResult<std::vector<std::string>> AnnotationScope::column_names(std::string_view table) const {
   if (const Source* found = find_source(table)) {
     std::vector<std::string> names;
-    names.reserve(found->columns.size());
-    for (const auto& [key, type] : found->columns) names.push_back(column_text(key));
+    found->for_each([&](const std::string& key, const ast::DataType&) { names.push_back(column_text(key)); });
     return names;
   }
   if (parent_) return parent_->column_names(table);

@@ -16,6 +16,7 @@
 #include "core/dialect_type.h"
 #include "core/text_map.h"
 #include "optimizer/schema_lookup.h"
+#include "semantic/schema_index.h"
 
 namespace trelvane::optimizer {
 
@@ -56,14 +57,37 @@ class AnnotationScope final : public SchemaLookup {
   std::vector<std::string> tables_with_column(std::string_view column) const override;
 
  private:
-  // Normalized names in registration order; a wide source also indexes them by name.
-  struct Source {
-    std::vector<std::pair<std::string, ast::DataType>> columns;
-    TextMap<std::size_t> positions;
+  // Normalized names in registration order; a wide source also indexes them by name. A table
+  // of the user's schema whose keys this scope reads as they stand is viewed where the index
+  // holds it, not copied column by column at every FROM item that names it (so the keys of a
+  // viewed table read as they stand in the scope that holds it).
+  class Source {
+   public:
+    Source() = default;
+    explicit Source(const semantic::IndexedTable& table) : table_(&table) {}
     const ast::DataType* find(std::string_view key) const;
-    ast::DataType* find(std::string_view key) {
-      return const_cast<ast::DataType*>(std::as_const(*this).find(key));
+    // Adds a column, or gives a known one the new type; never on a viewed table.
+    void add(std::string key, ast::DataType type);
+    void reserve(std::size_t n) { columns_.reserve(n); }
+    const semantic::IndexedTable* viewed() const noexcept { return table_; }
+    // Calls f(key, type) on each column in registration order.
+    template <class F>
+    void for_each(F&& f) const {
+      if (!table_) {
+        for (const auto& [key, type] : columns_) f(key, type);
+        return;
+      }
+      for (const std::string& key : table_->column_names) {
+        const ast::DataType* type = find(key);
+        f(key, type ? *type : unknown_type());
+      }
     }
+
+   private:
+    static const ast::DataType& unknown_type();
+    std::vector<std::pair<std::string, ast::DataType>> columns_;
+    TextMap<std::size_t> positions_;
+    const semantic::IndexedTable* table_ = nullptr;
   };
 
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
@@ -76,7 +100,8 @@ class AnnotationScope final : public SchemaLookup {
   std::string column_text(const std::string& key) const;
   // A key of `holder`'s as this scope keys it after the round trip through `column_text`.
   std::string carried_key(const AnnotationScope& holder, const std::string& key) const;
-  static void add_column(Source& source, std::string key, ast::DataType type);
+  // Whether every key of the index's table reads as it stands in this scope.
+  bool keys_carry_over(const semantic::SchemaIndex& index, const semantic::IndexedTable& table) const;
   std::vector<std::string> sources_with_column(std::string_view column) const;
   SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;
 

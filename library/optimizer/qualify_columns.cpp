@@ -203,10 +203,11 @@ void expand_aliases(ast::Select& select, semantic::Resolver& resolver) {
       if (item.this_) expand_alias_references(item.this_, aliases, false);
 }
 
+// Struct field references are resolved, and then every reference qualified, in one walk.
 QualifyStatus qualify_references(ast::Select& select, const ScopeResolution& at, bool allow_unresolved) {
   QualifyStatus status;
   auto run = [&](ast::ExprPtr& slot) {
-    if (status && slot) status = qualify_columns_in_expression(slot, at, allow_unresolved);
+    if (status && slot) status = qualify_columns_in_expression(slot, at, allow_unresolved, true);
   };
   for_each_select_expression(select, run);
   return status;
@@ -215,13 +216,15 @@ QualifyStatus qualify_references(ast::Select& select, const ScopeResolution& at,
 QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, bool infer) {
   if (QualifyStatus done = qualify_sources(*node, context); !done) return std::unexpected(std::move(done.error()));
   const semantic::Scope scope = select_scope(*node, context.ctes);
-  const EnclosingScope link{scope, context.enclosing};
+  const semantic::SchemaIndex& schema = context.schema.index();
+  // Made before the nested queries are qualified, which ask it of their correlated columns;
+  // what it works out depends on the sources alone, which are qualified already.
+  semantic::Resolver resolver(scope, schema, infer);
+  const EnclosingScope link{scope, context.enclosing, &resolver};
   const QualifyContext inner{context.schema, context.options, context.ctes, &link};
   if (QualifyStatus done = qualify_nested_clauses(*node, inner); !done) return std::unexpected(std::move(done.error()));
 
   ast::Select& select = node->as<ast::Select>();
-  const semantic::SchemaIndex& schema = context.schema.index();
-  semantic::Resolver resolver(scope, schema, infer);
   const ScopeResolution at{scope, resolver, schema, infer, context.enclosing};
   const QualifyColumnsOptions& options = context.options;
 
@@ -231,7 +234,6 @@ QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, b
   const UsingTables using_tables = rewrite_join_using(select, resolver, !keep_joins);
   expand_using_references(select, using_tables, resolver.dialect());
   if (options.replace_alias_references) expand_aliases(select, resolver);
-  if (QualifyStatus done = resolve_struct_fields_in_select(select, at); !done) return std::unexpected(std::move(done.error()));
   if (QualifyStatus done = qualify_references(select, at, options.allow_unresolved); !done)
     return std::unexpected(std::move(done.error()));
   if (options.expand_wildcards)

@@ -16,6 +16,7 @@
 #include "core/resolution_errors.h"
 #include "core/text_map.h"
 #include "optimizer/schema_lookup.h"
+#include "semantic/resolver.h"
 #include "semantic/scope.h"
 
 namespace trelvane::optimizer {
@@ -54,10 +55,13 @@ class CteMap {
 };
 
 // The scopes of the queries around the one being qualified, innermost first. Each lives in
-// the frame of the call that qualifies its query, so a nested call only reads it.
+// the frame of the call that qualifies its query, so a nested call only reads it, through
+// the resolver of that query when there is one: correlated references ask it what it has
+// worked out already.
 struct EnclosingScope {
   const semantic::Scope& scope;
   const EnclosingScope* outer = nullptr;
+  semantic::Resolver* resolver = nullptr;  // over `scope`, as the query's own references use it
 };
 
 // What a nested qualification receives besides its query.

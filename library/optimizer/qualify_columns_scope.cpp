@@ -23,18 +23,19 @@ enum class Step : std::uint8_t { Enter, Skip, Stop };
 // replaces is not entered either.
 template <class Visit>
 void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
-  std::vector<ast::ExprPtr*> stack{&root};
-  while (!stack.empty()) {
-    ast::ExprPtr* slot = stack.back();
-    stack.pop_back();
-    if (!*slot) continue;
-    const Step step = visit(*slot);
+  // Many slots hold a lone column or literal: the stack gets room only below a node with children.
+  std::vector<ast::ExprPtr*> stack;
+  for (ast::ExprPtr* slot = &root;; slot = stack.back(), stack.pop_back()) {
+    const Step step = *slot ? visit(*slot) : Step::Skip;
     if (step == Step::Stop) return;
-    if (step == Step::Skip || is_query(**slot) || !traversal::kind_can_have_children((*slot)->kind())) continue;
-    // Pushed in order, then turned, so that the first child is met first.
-    const std::size_t first = stack.size();
-    traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+    if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
+      if (stack.capacity() == 0) stack.reserve(16);
+      // Pushed in order, then turned, so that the first child is met first.
+      const std::size_t first = stack.size();
+      traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+    }
+    if (stack.empty()) return;
   }
 }
 
@@ -46,27 +47,70 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
   return nullptr;
 }
 
+// Whether the resolver of an enclosing scope answers for the column: ambiguous (nothing), the
+// source that provides it, or no answer (nothing, and `found` false).
+std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const semantic::Scope& scope,
+                                           std::string_view column, bool& found) {
+  found = true;
+  if (resolver.is_column_ambiguous(column)) return std::nullopt;
+  if (auto table = resolver.get_table_for_column(column)) return source_identifier(scope, *table);
+  found = false;
+  return std::nullopt;
+}
+
 // The source of an enclosing scope that provides an unqualified column, as that scope names
-// it; each scope's sources hide those of the same name further out.
+// it; each scope's sources hide those of the same name further out. A scope none of whose
+// sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, std::string_view column) {
   const semantic::Resolver& own = at.resolver;
   TextSet taken;
   for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
-    semantic::Scope visible = outer->scope;
-    visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) {
-      return !taken.insert(own.source_form(name)).second;
-    });
-    semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
-    if (resolver.is_column_ambiguous(column)) return std::nullopt;
-    if (auto table = resolver.get_table_for_column(column)) return source_identifier(visible, *table);
+    TextSet hidden;
+    for (const auto& [name, _] : outer->scope.sources)
+      if (!taken.insert(own.source_form(name)).second) hidden.insert(name);
+    bool found = false;
+    std::optional<ast::Identifier> table;
+    if (hidden.empty() && outer->resolver) {
+      table = provider_in(*outer->resolver, outer->scope, column, found);
+    } else {
+      semantic::Scope visible = outer->scope;
+      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.contains(name); });
+      semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
+      table = provider_in(resolver, visible, column, found);
+    }
+    if (found) return table;
   }
   return std::nullopt;
+}
+
+// x.y, where x names no source but a column of source t, becomes the field y of t.x; whether
+// the slot was rewritten.
+bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
+  ast::Column& column = slot->as<ast::Column>();
+  const std::string qualifier = column.table->name.str();
+  for (const auto& [name, _] : at.scope.sources)
+    if (ascii_iequals(name, qualifier)) return false;
+  if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
+  std::optional<std::string> source = at.resolver.get_table_for_column(qualifier);
+  if (!source) return false;
+  ast::Column inner;
+  inner.name = *column.table;
+  inner.table = source_identifier(at.scope, *source);
+  inner.join_mark = column.join_mark;
+  inner.trailing_comments = column.trailing_comments;
+  inner.span = column.span;
+  ast::DotAccess dot;
+  dot.this_ = ast::make_node(K::Column, std::move(inner));
+  dot.field = column.name;
+  slot = ast::make_node(K::Dot, std::move(dot));
+  return true;
 }
 
 struct ColumnQualifier {
   const ScopeResolution& at;
   bool allow_unresolved;
+  bool resolve_fields = false;  // struct field references are resolved on the way
   std::vector<ast::Column*> qualified{};  // to undo on error
   std::optional<QualifyColumnsError> error{};
 
@@ -118,6 +162,8 @@ struct ColumnQualifier {
     if (slot->kind() != K::Column) return Step::Enter;
     ast::Column& column = slot->as<ast::Column>();
     if (column.name.name == "*") return Step::Skip;
+    // A struct field's new column t.x is met next, and checked as any qualified column.
+    if (column.table && resolve_fields && resolve_struct_field(slot, at)) return Step::Enter;
     if (column.table)
       qualified_column(column);
     else
@@ -176,8 +222,9 @@ bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name
   return false;
 }
 
-QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved) {
-  ColumnQualifier qualifier{at, allow_unresolved};
+QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
+                                           bool resolve_struct_fields) {
+  ColumnQualifier qualifier{at, allow_unresolved, resolve_struct_fields};
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) { return qualifier.visit(slot); });
   if (!qualifier.error) return {};
   for (ast::Column* column : qualifier.qualified) column->table.reset();
@@ -215,35 +262,10 @@ void expand_using_column_references(ast::ExprPtr& expression, const UsingTables&
 QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const ScopeResolution& at) {
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
     if (slot->kind() != K::Column || !slot->as<ast::Column>().table) return Step::Enter;
-    ast::Column& column = slot->as<ast::Column>();
-    const std::string qualifier = column.table->name.str();
-    for (const auto& [name, _] : at.scope.sources)
-      if (ascii_iequals(name, qualifier)) return Step::Skip;
-    if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return Step::Skip;
-    std::optional<std::string> source = at.resolver.get_table_for_column(qualifier);
-    if (!source) return Step::Skip;
-    ast::Column inner;
-    inner.name = *column.table;
-    inner.table = source_identifier(at.scope, *source);
-    inner.join_mark = column.join_mark;
-    inner.trailing_comments = column.trailing_comments;
-    inner.span = column.span;
-    ast::DotAccess dot;
-    dot.this_ = ast::make_node(K::Column, std::move(inner));
-    dot.field = column.name;
-    slot = ast::make_node(K::Dot, std::move(dot));
+    resolve_struct_field(slot, at);
     return Step::Skip;
   });
   return {};
-}
-
-QualifyStatus resolve_struct_fields_in_select(ast::Select& select, const ScopeResolution& at) {
-  QualifyStatus status;
-  auto run = [&](ast::ExprPtr& slot) {
-    if (status && slot) status = resolve_struct_field_references(slot, at);
-  };
-  for_each_select_expression(select, run);
-  return status;
 }
 
 }  // namespace trelvane::optimizer

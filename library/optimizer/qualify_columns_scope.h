@@ -36,8 +36,10 @@ struct ScopeResolution {
 // Qualifies the column references of the expression against the scope, searching the
 // enclosing scopes for correlated ones. Fails with "Unknown table: x", "Unknown column: x" or
 // "Ambiguous column: x" (the last two pass with `allow_unresolved`), and then leaves the
-// expression exactly as it was.
-QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved);
+// expression's references as they were. With `resolve_struct_fields`, each qualified column
+// is first given to the struct field resolution below, in the same walk.
+QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
+                                           bool resolve_struct_fields = false);
 
 // A projection alias: the aliased expression and its 1-based position in the projections.
 struct AliasTarget {
@@ -57,8 +59,6 @@ void expand_using_column_references(ast::ExprPtr& expression, const UsingTables&
 
 // x.y, where x names no source but a column of source t, becomes the field y of t.x.
 QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const ScopeResolution& at);
-// The same over a SELECT's projections, WHERE, GROUP BY, HAVING, QUALIFY, ORDER BY and joins.
-QualifyStatus resolve_struct_fields_in_select(ast::Select& select, const ScopeResolution& at);
 
 // Whether a scope around the query has a source of that name.
 bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name, const semantic::Resolver& resolver);

@@ -179,6 +179,18 @@ ast::ExprPtr qualified_column(const ast::Identifier& table, const ast::Identifie
   return ast::make_node(K::Column, std::move(node));
 }
 
+namespace {
+
+// table.column from a bare table identifier and a fresh column identifier.
+ast::ExprPtr table_column(const ast::Identifier& table, ast::Identifier column) {
+  ast::Column node;
+  node.name = std::move(column);
+  node.table = table;
+  return ast::make_node(K::Column, std::move(node));
+}
+
+}  // namespace
+
 ast::ExprPtr coalesce_qualified_columns(const ast::Identifier& column, const std::vector<ast::Identifier>& tables) {
   ast::VarArgFunc coalesce;
   coalesce.expressions.reserve(tables.size());
@@ -226,24 +238,29 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
   if (!*plan || !has_star_projection(select)) return {};
   TextSet handled;
   std::vector<ast::ExprPtr> expanded;
+  expanded.reserve(select.expressions.size());
   auto expand_source = [&](const std::string& source) {
     auto columns = resolver.source_columns(source);
     if (!columns) return;
     const ast::Identifier table = source_identifier(resolver.scope(), source);
+    expanded.reserve(expanded.size() + (*columns)->size());
     for (const semantic::SourceColumn& column : **columns) {
-      std::string normalized = resolver.column_form(column.name);
-      if (handled.contains(normalized)) continue;
-      const ast::Identifier name = source_column_identifier(column, resolver);
-      auto shared = using_tables.find(normalized);
+      std::string storage;
+      const std::string_view normalized = resolver.column_form_view(column.name, storage);
+      const bool quoted = origin_quoted(column).value_or(normalized != column.name);
+      // Only a USING column is ever handled: without USING joins no column is looked up.
+      auto shared = using_tables.empty() ? using_tables.end() : using_tables.find(normalized);
+      if (shared != using_tables.end() && handled.contains(normalized)) continue;
       if (shared != using_tables.end() &&
           std::any_of(shared->second.begin(), shared->second.end(), [&](const ast::Identifier& t) { return t.name == source; })) {
+        const ast::Identifier name = bare_identifier(column.name, quoted);
         ast::ExprPtr merged = alias_with_name(coalesce_qualified_columns(name, shared->second), column.name);
-        merged->as<ast::Alias>().alias.quoted = name.quoted;
+        merged->as<ast::Alias>().alias.quoted = quoted;
         expanded.push_back(std::move(merged));
-        handled.insert(std::move(normalized));
+        handled.emplace(normalized);
         continue;
       }
-      expanded.push_back(qualified_column(table, name));
+      expanded.push_back(table_column(table, bare_identifier(column.name, quoted)));
     }
   };
   for (ast::ExprPtr& projection : select.expressions) {

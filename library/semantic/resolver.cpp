@@ -59,7 +59,7 @@ void Resolver::list_forms() {
       const std::string_view form = column_form_view(c.name, normalized);
       form_entries_.push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
-           source, 0});
+           source, 0, nullptr});
     }
   }
   std::size_t slots = 8;
@@ -83,29 +83,29 @@ void Resolver::list_forms() {
   }
 }
 
-const Resolver::FormEntry* Resolver::first_entry(std::string_view form) const {
+Resolver::FormEntry* Resolver::first_entry(std::string_view form) {
   const std::size_t mask = form_slots_.size() - 1;
   for (std::size_t at = form_slot(form, mask); form_slots_[at] != 0; at = (at + 1) & mask)
-    if (const FormEntry& entry = form_entries_[form_slots_[at] - 1]; entry.form == form) return &entry;
+    if (FormEntry& entry = form_entries_[form_slots_[at] - 1]; entry.form == form) return &entry;
   return nullptr;
 }
 
 const Resolver::Providers& Resolver::providers_of(std::string_view column) {
   if (!forms_listed_) list_forms();
   std::string storage;
-  const std::string_view form = column_form_view(column, storage);
-  if (auto found = asked_.find(form); found != asked_.end()) return found->second;
-  const FormEntry* entry = first_entry(form);
+  FormEntry* first = first_entry(column_form_view(column, storage));
   static const Providers kNoProviders;
-  if (!entry) return kNoProviders;
+  if (!first) return kNoProviders;
+  if (first->providers) return *first->providers;
   // A (source, column) pair is counted as often as the source lists the name.
-  Providers providers;
-  for (; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
+  Providers& providers = asked_.emplace_back();
+  first->providers = &providers;
+  for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
     const std::string& source = form_sources_[entry->source];
     if (providers.sources.empty() || providers.sources.back() != source) providers.sources.push_back(source);
     ++providers.listed;
   }
-  return asked_.emplace(std::string(form), std::move(providers)).first->second;
+  return providers;
 }
 
 const std::vector<std::string>& Resolver::sources_with_column(std::string_view column) {

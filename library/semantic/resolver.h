@@ -56,10 +56,10 @@ class Resolver {
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
   std::string source_form(std::string_view name) const;
-
- private:
   // Column form of `name`: the name itself when already in it, else a copy kept in `storage`.
   std::string_view column_form_view(std::string_view name, std::string& storage) const;
+
+ private:
 
   std::vector<const Scope*> scopes_;
   const Scope& scope_;
@@ -67,20 +67,22 @@ class Resolver {
   TextMap<SourceColumns> cache_;
   // Every source's column forms, listed at the first question: one entry per (source, listed
   // name) in source order, the entries of one form chained, each form's first entry found
-  // through an open-addressing table. Providers are made only for the forms asked.
+  // through an open-addressing table. Providers are made only for the forms asked, and kept
+  // beside the form's first entry.
   struct FormEntry {
     std::string_view form;
-    std::uint32_t source = 0;  // into form_sources_
-    std::uint32_t next = 0;    // the next entry of the same form + 1; 0 ends the chain
+    std::uint32_t source = 0;     // into form_sources_
+    std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
+    const Providers* providers = nullptr;  // of a first entry, once asked
   };
   void list_forms();
-  const FormEntry* first_entry(std::string_view form) const;
+  FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
   std::vector<std::string> form_sources_;
   std::vector<FormEntry> form_entries_;
   std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
-  TextMap<Providers> asked_;           // the providers of each form asked
+  std::list<Providers> asked_;         // the providers of the forms asked, where they stay put
   mutable std::optional<TextSet> source_forms_;  // of the sources of `scopes_`, once asked
   bool attribute_to_open_source_;
   DialectType dialect_;

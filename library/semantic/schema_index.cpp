@@ -213,10 +213,13 @@ Result<void> SchemaIndex::add_table(std::string_view name,
   for (const auto& [column, type] : columns) {
     std::string key = normalize_name_part(column, false);
     auto [slot, added] = table->column_types.try_emplace(key, type);
-    if (added)
-      table->column_names.push_back(std::move(key));
-    else
+    if (!added) {
       slot->second = type;
+      continue;
+    }
+    table->names_in_column_form =
+        table->names_in_column_form && is_normalized_identifier_name(key, resolution_dialect(), false);
+    table->column_names.push_back(std::move(key));
   }
   if (auto existing = by_path_.find(path); existing != by_path_.end()) {
     *existing->second = std::move(*table);

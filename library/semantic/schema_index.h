@@ -87,6 +87,8 @@ struct IndexedTable {
   TextMap<ast::DataType> column_types;
   // Tables stored under several names (schema-qualified, aliases) share one origin.
   std::uint32_t origin = 0;
+  // Every column name reads as it stands under the index's dialect: nothing to normalize again.
+  bool names_in_column_form = true;
 };
 
 class SchemaIndex {

@@ -20,7 +20,7 @@ using namespace ast;
 constexpr KindSet kPredicateKinds{
     Kind::And,      Kind::Or,         Kind::Eq,          Kind::Neq,    Kind::Lt,     Kind::Lte,      Kind::Gt,
     Kind::Gte,      Kind::Like,       Kind::ILike,       Kind::Not,    Kind::In,     Kind::Between,  Kind::IsNull,
-    Kind::IsTrue,   Kind::IsFalse,    Kind::Is,          Kind::Exists, Kind::RegexpLike, Kind::StartsWith,
+    Kind::IsTrue,   Kind::IsFalse,    Kind::Is,          Kind::Exists, Kind::RegexpLike, Kind::RegexpILike, Kind::StartsWith,
     Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Glob,     Kind::SimilarTo, Kind::Any, Kind::All,      Kind::EqualNull,
     Kind::IsJson,
 };

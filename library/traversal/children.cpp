@@ -1,5 +1,6 @@
 #include "traversal/children.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -40,6 +41,23 @@ bool path_matches(const ChildPath& path, std::string_view pattern) {
     if (pattern.empty()) return true;
     if (pattern.front() != '.') return false;
     pattern.remove_prefix(1);
+  }
+  return false;
+}
+
+bool segment_matches(const ShallowPath::Segment& segment, std::string_view part) {
+  if (!segment.field) return part == "*";
+  return part == std::string_view(segment.field, segment.size);
+}
+
+bool shallow_path_matches(const ShallowPath& path, std::string_view pattern) {
+  if (pattern.empty()) return false;
+  const std::uint32_t kept = std::min(path.depth(), ShallowPath::kKept);
+  for (std::uint32_t i = 0; i < kept; ++i) {
+    const std::size_t dot = pattern.find('.');
+    if (!segment_matches(path.segment(i), pattern.substr(0, dot))) return false;
+    if (dot == std::string_view::npos) return true;
+    pattern.remove_prefix(dot + 1);
   }
   return false;
 }

@@ -27,6 +27,10 @@ namespace trelvane::traversal {
 // Whether `path` lies at or below `pattern`: field names separated by ".", "*" for any
 // index ("windows.*.spec.order_by"). The empty pattern matches nothing.
 bool path_matches(const ChildPath& path, std::string_view pattern);
+// The same over the kept segments of a shallow path, for patterns of at most
+// ShallowPath::kKept segments; a field segment equals a part of the same text, an index "*".
+bool segment_matches(const ShallowPath::Segment& segment, std::string_view part);
+bool shallow_path_matches(const ShallowPath& path, std::string_view pattern);
 
 // Calls action(const ChildPath&, const ast::Expression&) for every direct child of `node`,
 // with `path` extended by the child's segments; `path` holds what it held on return.

@@ -306,28 +306,9 @@ constexpr KindSteps kKindSteps[] = {
 
 // ---- which step covers a child ---------------------------------------------------------
 
-// A pattern covers a path when it is a prefix of it: its field segments equal the path's,
-// "*" standing for any index.
-bool segment_matches(const ShallowPath::Segment& segment, std::string_view part) {
-  if (!segment.field) return part == "*";
-  return part == std::string_view(segment.field, segment.size);
-}
-
-bool pattern_covers(const ShallowPath& path, std::string_view pattern) {
-  if (pattern.empty()) return false;
-  const std::uint32_t kept = std::min(path.depth(), ShallowPath::kKept);
-  for (std::uint32_t i = 0; i < kept; ++i) {
-    const std::size_t dot = pattern.find('.');
-    if (!segment_matches(path.segment(i), pattern.substr(0, dot))) return false;
-    if (dot == std::string_view::npos) return true;
-    pattern.remove_prefix(dot + 1);
-  }
-  return false;
-}
-
 std::uint32_t covering_step(const ShallowPath& path, std::span<const FieldStep> steps) {
   for (std::uint32_t i = 0; i < steps.size(); ++i)
-    if (pattern_covers(path, steps[i].covers)) return i;
+    if (shallow_path_matches(path, steps[i].covers)) return i;
   return kRemainingChildren;
 }
 

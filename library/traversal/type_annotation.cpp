@@ -1,11 +1,14 @@
 #include "traversal/type_annotation.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
+#include "core/thread_kept.h"
 #include "traversal/children.h"
 
 namespace trelvane::traversal {
@@ -80,6 +83,14 @@ constexpr AnnotatedChildren kAnnotatedChildren[] = {
     {kUnnestKinds, kUnnest},             {kColumnKinds, {}},
 };
 
+// The patterns are matched on the segments a shallow path keeps, from a field name.
+static_assert([] {
+  for (const AnnotatedChildren& entry : kAnnotatedChildren)
+    for (std::string_view pattern : entry.patterns)
+      if (std::ranges::count(pattern, '.') >= ShallowPath::kKept || pattern.starts_with("*")) return false;
+  return true;
+}());
+
 const AnnotatedChildren* annotated_children_of(K kind) {
   static const auto table = [] {
     std::array<const AnnotatedChildren*, ast::kKindCount> t{};
@@ -89,6 +100,21 @@ const AnnotatedChildren* annotated_children_of(K kind) {
   }();
   return table[static_cast<std::size_t>(kind)];
 }
+
+// Whether the slot a visit is at lies under the pattern, its first segment compared in line:
+// no pattern starts with an index, and most are a lone field name.
+bool slot_under(const ShallowPath& path, std::string_view pattern) {
+  const ShallowPath::Segment& top = path.segment(0);
+  if (!top.field || !pattern.starts_with(std::string_view(top.field, top.size))) return false;
+  if (pattern.size() == top.size) return true;
+  return pattern[top.size] == '.' && shallow_path_matches(path, pattern);
+}
+
+// A child slot under one of a kind's patterns, by the pattern's position.
+struct SlotMatch {
+  std::uint32_t pattern;
+  ast::ExprPtr* slot;
+};
 
 bool is_query(const ast::Expression& node) {
   K k = node.kind();
@@ -105,19 +131,34 @@ void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
     visit_children_for_annotation(node, [&](ast::Expression& child) { annotate_child(context, child); });
     return;
   }
-  ChildPath path;  // empty again after each visit: its room serves every pattern
-  for (std::string_view pattern : listed->patterns) {
-    struct Visitor final : ChildVisitor {
-      Visitor(ChildPath& p, std::string_view pat, TypeAnnotationContext& c) : ChildVisitor(&p), pattern(pat), ctx(c) {}
-      void child(ast::ExprPtr& slot) override {
-        if (path_matches(path(), pattern)) annotate_child(ctx, *slot);
-      }
-      std::string_view pattern;
-      TypeAnnotationContext& ctx;
-    };
-    Visitor visitor(path, pattern, context);
-    visit_child_slots(node, visitor);
-  }
+  if (listed->patterns.empty()) return;
+  // One visit finds the slots under every pattern; they are annotated pattern by pattern, each
+  // pattern's in the order met. The matches of all levels share one list of the thread's,
+  // each level using the entries past those of the levels around it.
+  std::vector<SlotMatch>& matches = thread_kept<std::vector<SlotMatch>>();
+  const std::size_t base = matches.size();
+  struct Restore {
+    std::vector<SlotMatch>& matches;
+    std::size_t base;
+    ~Restore() { matches.resize(base); }
+  } restore{matches, base};
+  struct Visitor final : ChildVisitor {
+    Visitor(ShallowPath& p, std::span<const std::string_view> pats, std::vector<SlotMatch>& m)
+        : ChildVisitor(&p), patterns(pats), matches(m) {}
+    void child(ast::ExprPtr& slot) override {
+      for (std::uint32_t i = 0; i < patterns.size(); ++i)
+        if (slot_under(shallow_path(), patterns[i])) matches.push_back({i, &slot});
+    }
+    std::span<const std::string_view> patterns;
+    std::vector<SlotMatch>& matches;
+  };
+  ShallowPath path;
+  Visitor visitor(path, listed->patterns, matches);
+  visit_child_slots(node, visitor);
+  const std::size_t end = matches.size();
+  for (std::uint32_t pattern = 0; pattern < listed->patterns.size(); ++pattern)
+    for (std::size_t i = base; i < end; ++i)
+      if (matches[i].pattern == pattern) annotate_child(context, **matches[i].slot);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import warnings
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import compare, differential, known_values, session
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_lacked_functions")
@@ -141,12 +141,61 @@ WRITTEN = [
     ("bigquery", "tsql", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
     ("bigquery", "postgres", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t"),
     ("bigquery", "mysql", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t"),
+    # Oracle has no truth values: the truth aggregates are taken over ones and zeros, NULL
+    # where the value is, and a filter is folded into the tests.
+    ("postgres", "oracle", "SELECT BOOL_AND(x > 1), BOOL_OR(b) FROM t",
+     "SELECT MIN(CASE WHEN x > 1 THEN 1 WHEN NOT x > 1 THEN 0 ELSE NULL END), "
+     "MAX(CASE WHEN b <> 0 THEN 1 WHEN NOT b <> 0 THEN 0 ELSE NULL END) FROM t"),
+    ("postgres", "oracle", "SELECT BOOL_AND(x > 1) FILTER (WHERE y = 2) FROM t",
+     "SELECT MIN(CASE WHEN y = 2 AND x > 1 THEN 1 WHEN y = 2 AND NOT x > 1 THEN 0 ELSE NULL END) FROM t"),
+    ("postgres", "oracle", "SELECT a FROM t GROUP BY a HAVING BOOL_OR(x > 1)",
+     "SELECT a FROM t GROUP BY a HAVING MAX(CASE WHEN x > 1 THEN 1 WHEN NOT x > 1 THEN 0 ELSE NULL END) <> 0"),
+    ("bigquery", "oracle", "SELECT LOGICAL_AND(x > 1) FROM t",
+     "SELECT MIN(CASE WHEN x > 1 THEN 1 WHEN NOT x > 1 THEN 0 ELSE NULL END) FROM t"),
+    # A case-insensitive match in the select list is a value there too.
+    ("postgres", "oracle", "SELECT a ~* 'x', a ~ 'y' FROM t WHERE a ~* 'z'",
+     "SELECT CAST(CASE WHEN REGEXP_LIKE(a, 'x', 'i') THEN 1 WHEN NOT REGEXP_LIKE(a, 'x', 'i') THEN 0 ELSE NULL END "
+     "AS NUMBER(1)), CAST(CASE WHEN REGEXP_LIKE(a, 'y') THEN 1 WHEN NOT REGEXP_LIKE(a, 'y') THEN 0 ELSE NULL END "
+     "AS NUMBER(1)) FROM t WHERE REGEXP_LIKE(a, 'z', 'i')"),
+    # T-SQL's POWER of a negative number to a fraction fails: the root of the magnitude,
+    # to a float's third (1.0 / 3.0 is the decimal 0.333333 there), carries the sign.
+    *[(source, target, "SELECT CBRT(x) FROM t", "SELECT SIGN(x) * POWER(ABS(CAST(x AS FLOAT)), 1E0 / 3) FROM t")
+      for source, target in (("postgres", "tsql"), ("duckdb", "tsql"), ("snowflake", "fabric"), ("redshift", "fabric"))],
+    # Exasol's REGEXP_LIKE is an operator without flags, whose pattern library reads (?i).
+    ("oracle", "exasol", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'i') OR REGEXP_LIKE(a, p, 'i')",
+     "SELECT a FROM t WHERE a REGEXP_LIKE '(?i).*x.*' OR a REGEXP_LIKE CONCAT('(?i)', ('.*(?:' || p || ').*'))"),
+    ("postgres", "exasol", "SELECT a FROM t WHERE a ~* 'x' AND NOT REGEXP_LIKE(a, 'y', 'c')",
+     "SELECT a FROM t WHERE a REGEXP_LIKE '(?i).*x.*' AND NOT a REGEXP_LIKE '.*y.*'"),
+    ("bigquery", "tidb", "SELECT COUNTIF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
 ]
 
 
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_rewritten_into_the_targets_equivalent(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# The nearest form the target has, which gives another value or type: written and warned of.
+WRITTEN_AND_NOTED = [
+    # MySQL's GROUP_CONCAT is a comma-joined text, not an array; it keeps DISTINCT and the order.
+    ("postgres", "mysql", "SELECT ARRAY_AGG(DISTINCT a ORDER BY a DESC) FROM t",
+     "SELECT GROUP_CONCAT(DISTINCT a ORDER BY a DESC) FROM t", "ARRAY_AGG is not supported in mysql"),
+    ("duckdb", "mysql", "SELECT LIST(a) FROM t", "SELECT GROUP_CONCAT(a) FROM t", "ARRAY_AGG is not supported in mysql"),
+    ("bigquery", "singlestore", "SELECT ARRAY_AGG(a) FROM t", "SELECT GROUP_CONCAT(a) FROM t",
+     "ARRAY_AGG is not supported in singlestore"),
+    # A value read twice by the signed root is computed once: negative values fail there.
+    ("postgres", "tsql", "SELECT CBRT(RANDOM() - 0.5) FROM t",
+     "SELECT POWER(CAST(RAND() - 0.5 AS FLOAT), 1E0 / 3) FROM t",
+     "CBRT of a value that may draw another value is not supported in tsql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text, note", WRITTEN_AND_NOTED)
+def test_nearest_form_written_and_noted(m, source, target, sql, text, note):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [text]
+    assert [str(w.message) for w in caught] == [note]
 
 
 # (source, target, SQL of one call, the function noted): kept as written and noted.
@@ -158,7 +207,23 @@ NOTED = [
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
     *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
        "a regular-expression match with flags other than the case's")
-      for target in ("snowflake", "bigquery", "trino", "presto", "spark", "hive")],
+      for target in ("snowflake", "bigquery", "trino", "presto", "spark", "hive", "exasol")],
+    *[("postgres", target, "SELECT ARRAY_AGG(a) FROM t", "ARRAY_AGG") for target in ("mysql", "tsql", "oracle", "tidb")],
+    # Statistics, hyperbolic functions, bit aggregates and text tests some targets have none of.
+    *[("duckdb", target, f"SELECT {call}(x, y) FROM t", call)
+      for call in ("CORR", "COVAR_POP", "REGR_SLOPE", "REGR_SXY") for target in ("sqlite", "mysql", "tsql", "fabric")],
+    *[("duckdb", target, f"SELECT {call}(x) FROM t", call) for call in ("KURTOSIS", "SKEWNESS")
+      for target in ("postgres", "sqlite", "mysql", "tsql", "oracle", "bigquery", "redshift")],
+    *[("duckdb", target, f"SELECT {call}(x) FROM t", call) for call in ("SINH", "TANH", "ACOSH")
+      for target in ("mysql", "tsql", "fabric")],
+    ("duckdb", "oracle", "SELECT ATANH(x) FROM t", "ATANH"),
+    *[("duckdb", target, f"SELECT {call}(x) FROM t", call) for call in ("BIT_AND", "BIT_OR", "BIT_XOR")
+      for target in ("sqlite", "tsql", "oracle")],
+    *[("duckdb", target, "SELECT WIDTH_BUCKET(x, 0, 10, 5) FROM t", "WIDTH_BUCKET") for target in ("sqlite", "mysql", "tsql")],
+    *[("duckdb", target, "SELECT STARTS_WITH(a, 'x') FROM t", "STARTS_WITH") for target in ("sqlite", "mysql", "oracle")],
+    *[("duckdb", target, "SELECT ENDS_WITH(a, 'x') FROM t", "ENDS_WITH")
+      for target in ("sqlite", "postgres", "mysql", "tsql", "oracle")],
+    *[("duckdb", target, "SELECT LEVENSHTEIN(a, 'x') FROM t", "LEVENSHTEIN") for target in ("mysql", "tsql", "oracle")],
     *[("bigquery", target, "SELECT REGEXP_EXTRACT(a, 'x') FROM t", "REGEXP_EXTRACT")
       for target in ("tsql", "fabric", "oracle", "teradata", "hana", "vertica", "redshift", "sqlite")],
     *[("oracle", target, "SELECT REGEXP_COUNT(a, 'x') FROM t", "REGEXP_COUNT") for target in ("sqlite", "mysql", "bigquery")],
@@ -233,6 +298,13 @@ KEPT = [
     ("postgres", "duckdb", "SELECT CBRT(x), FACTORIAL(x), GCD(x, y), LCM(x, y), SPLIT_PART(a, ',', 2) FROM t"),
     ("postgres", "snowflake", "SELECT SPLIT_PART(a, ',', 2), INITCAP(a), CBRT(x) FROM t"),
     ("postgres", "trino", "SELECT INITCAP(a), SPLIT_PART(a, ',', 2), CBRT(x) FROM t"),
+    ("duckdb", "postgres", "SELECT CORR(x, y), REGR_SLOPE(y, x), SINH(x), ATANH(x), WIDTH_BUCKET(x, 0, 1, 2), "
+                           "BIT_AND(x), BIT_XOR(x), STARTS_WITH(a, 'x') FROM t"),
+    ("duckdb", "oracle", "SELECT CORR(x, y), REGR_SXX(y, x), SINH(x), WIDTH_BUCKET(x, 0, 1, 2) FROM t"),
+    ("duckdb", "snowflake", "SELECT KURTOSIS(x), SKEWNESS(x), ASINH(x), ENDS_WITH(a, 'x') FROM t"),
+    ("duckdb", "trino", "SELECT KURTOSIS(x), SKEWNESS(x), CORR(x, y), ENDS_WITH(a, 'x'), ARRAY_AGG(a) FROM t"),
+    ("duckdb", "mysql", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t"),
+    ("duckdb", "tsql", "SELECT STARTS_WITH(a, 'x') FROM t"),
     *[("snowflake", target, "SELECT MEDIAN(x) FROM t") for target in ("duckdb", "oracle", "redshift", "teradata", "spark",
                                                                     "databricks", "vertica", "exasol", "postgres")],
 ]
@@ -241,3 +313,27 @@ KEPT = [
 @pytest.mark.parametrize("source, target, sql", KEPT)
 def test_no_note_where_the_target_has_the_function(m, source, target, sql):
     m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# Written forms built of calls the engines share, run there against the source engine's own
+# value: Oracle's truth aggregates over ones and zeros (NULL values and filtered rows skipped,
+# NULL of no rows), T-SQL's signed cube root of negative numbers.
+RUN_AS_WRITTEN = [
+    ("postgres", "oracle", "SELECT BOOL_AND(n > 0), BOOL_OR(n > 0), BOOL_AND(n > -9), BOOL_OR(n > 9) FROM vals",
+     [(0, 1, 1, 0)]),
+    ("postgres", "oracle",
+     "SELECT BOOL_AND(n > 0) FILTER (WHERE n > 1), BOOL_OR(n < 0) FILTER (WHERE n >= 0) FROM vals", [(1, 0)]),
+    ("postgres", "oracle", "SELECT BOOL_AND(n > 0), BOOL_OR(n > 0) FROM vals WHERE id > 9", [(None, None)]),
+    ("postgres", "tsql", "SELECT CBRT(n) FROM vals ORDER BY id", [7 ** (1 / 3), -(7 ** (1 / 3)), None, 0, 3 ** (1 / 3)]),
+    ("postgres", "tsql", "SELECT CBRT(x) FROM vals ORDER BY id",
+     [2.5 ** (1 / 3), -(2.5 ** (1 / 3)), None, 0.5 ** (1 / 3), -(1.5 ** (1 / 3))]),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, expected", RUN_AS_WRITTEN)
+def test_written_forms_give_the_source_value(m, value_table, source, target, sql, expected):
+    [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    want = known_values.expected_rows(expected)
+    for engine, written in ((SOURCE_ENGINE[source], sql), ("postgres", text), ("sqlite", text)):
+        found = known_values.normal_rows(value_table[engine].execute(written))
+        assert len(found) == len(want) and all(map(compare.rows_agree, found, want)), (engine, written, found)

@@ -475,10 +475,11 @@ JSON = [
      "SELECT JSONExtractString(j, 'a')"),
     ('postgres', 'tsql', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')",
      "SELECT ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a'))"),
+    # A key other than a word is quoted in the path; MySQL has no JSON_EXTRACT_SCALAR.
     ('postgres', 'mysql', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c')",
-     "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, 'a', 'b c'))"),
+     """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a."b c"'))"""),
     ('postgres', 'mysql', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')",
-     "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
+     "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
     ('singlestore', 'mysql', "SELECT JSON_EXTRACT_JSON(doc, 'a', '0', 'b'), JSON_EXTRACT_JSON(doc, '-1', '+2', '99999999999999999999', c)",
      "SELECT JSON_EXTRACT(doc, '$.a[0].b'), JSON_EXTRACT(doc, '$[-1][+2].99999999999999999999')"),
     ('singlestore', 'postgres', "SELECT BSON_EXTRACT_BSON(doc, 'x')",

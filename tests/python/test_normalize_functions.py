@@ -83,7 +83,7 @@ SMALL_REWRITES = [
     ("generic", "sqlite", "SELECT IS_ASCII(name)", "SELECT (NOT name GLOB CAST(x'2a5b5e012d7f5d2a' AS TEXT))"),
     ("generic", "oracle", "SELECT IS_ASCII(name)",
      "SELECT NVL(REGEXP_LIKE(name, '^[' || CHR(1) || '-' || CHR(127) || ']*$'), TRUE)"),
-    ("postgres", "tsql", "SELECT CBRT(x)", "SELECT POWER(CAST(x AS FLOAT), 1.0 / 3.0)"),
+    ("postgres", "tsql", "SELECT CBRT(x)", "SELECT SIGN(x) * POWER(ABS(CAST(x AS FLOAT)), 1E0 / 3)"),
     ("spark", "duckdb", "SELECT MAX(a, b, c), MIN(a, b)", "SELECT GREATEST(a, b, c), LEAST(a, b)"),
     ("postgres", "trino", "SELECT XOR(a, b, c)", "SELECT BITWISE_XOR(BITWISE_XOR(a, b), c)"),
     ("tsql", "spark", "SELECT LEFT(s, 3)", "SELECT LEFT(CAST(s AS STRING), 3)"),

@@ -50,7 +50,8 @@ EXTRACTION = [
      "SELECT GET_PATH(PARSE_JSON(doc), 'a'), GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
     ("mysql", "tsql", "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a') FROM t",
      "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) FROM t"),
-    ("mysql", "duckdb", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT doc -> '$.a' FROM t"),
+    # MySQL's JSON_VALUE is the scalar's text, as ->> is; -> would keep a string's quotes.
+    ("mysql", "duckdb", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT doc ->> '$.a' FROM t"),
     ("mysql", "spark", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT GET_JSON_OBJECT(doc, '$.a') FROM t"),
     ("mysql", "trino", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT JSON_VALUE(doc, '$.a') FROM t"),
     ("mysql", "snowflake", "SELECT JSON_EXTRACT(doc, '$.a[*].b'), JSON_EXTRACT(doc, '$..a'), JSON_EXTRACT(doc, '$') FROM t",
@@ -58,14 +59,17 @@ EXTRACTION = [
     ("mysql", "sqlite", "SELECT JSON_EXTRACT(doc, '$.a[*][''b'']') FROM t", "SELECT doc -> '$.a.\"b\"' FROM t"),
     ("mysql", "duckdb", "SELECT JSON_EXTRACT(doc, '$.a[*][''b'']') FROM t", "SELECT doc -> '$.a[*].\"b\"' FROM t"),
     ("mysql", "clickhouse", "SELECT JSON_EXTRACT(doc, '$.items[0].name'), JSON_EXTRACT(doc, '$.a[-1]') FROM t",
-     "SELECT JSONExtractString(doc, 'items', 1, 'name'), JSONExtractString(doc, 'a', 0) FROM t"),
+     "SELECT JSONExtractRaw(doc, 'items', 1, 'name'), JSONExtractRaw(doc, 'a', 0) FROM t"),
     ("postgres", "clickhouse", "SELECT doc ->> 'a' FROM t", "SELECT JSONExtract(doc, 'a', 'Nullable(String)') FROM t"),
     ("mysql", "mysql", "SELECT JSON_EXTRACT(doc, '$[\"a\"]') FROM t", "SELECT JSON_EXTRACT(doc, '$.\"a\"') FROM t"),
     ("duckdb", "bigquery", "SELECT JSON_EXTRACT(doc, '$[\"a\"][*].b') FROM t", "SELECT JSON_EXTRACT(doc, '$[\\'a\\'].b') FROM t"),
     ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b') FROM t"),
     ("bigquery", "snowflake", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a.b') FROM t"),
     ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT doc ->> '$.a.b' FROM t"),
-    ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t"),
+    # MySQL has no JSON_EXTRACT_SCALAR: NULL for an object, an array and a JSON null, else the text.
+    ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
+     "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(doc, '$.a.b')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL "
+     "ELSE JSON_UNQUOTE(JSON_EXTRACT(doc, '$.a.b')) END FROM t"),
     ("bigquery", "hive", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT GET_JSON_OBJECT(doc, '$.a.b') FROM t"),
     # T-SQL reads $-rooted paths; where the source does not say whether the path reaches a
     # scalar, both readers are tried.

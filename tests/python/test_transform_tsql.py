@@ -382,8 +382,8 @@ JSON_CALLS_READ = [
     ("tsql", "tsql", "SELECT a:x FROM t", "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
     ("tsql", "tsql", "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t",
      "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
-    ("postgres", "tsql", "SELECT JSON_VALUE(a, '$.x') FROM t",
-     "SELECT ISNULL(JSON_QUERY(a, '$.x'), JSON_VALUE(a, '$.x')) FROM t"),
+    # The standard JSON_VALUE gives NULL for an object, as T-SQL's does.
+    ("postgres", "tsql", "SELECT JSON_VALUE(a, '$.x') FROM t", "SELECT JSON_VALUE(a, '$.x') FROM t"),
 ]
 
 

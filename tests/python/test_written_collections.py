@@ -174,7 +174,7 @@ def test_json_extraction():
           + forms(extraction("json_value", s("$.a"), arrow_syntax=True), ("postgresql", "doc -> '$.a'"))
           + forms(extraction("json_extract", s("$.a"), arrow_syntax=True), ("snowflake", "JSON_EXTRACT(doc, '$.a')"))
           + forms(extraction("json_extract", s("$.a"), arrow_syntax=True, hash_arrow_syntax=True),
-                  ("redshift", "doc #> '$.a'"))
+                  ("redshift", "JSON_EXTRACT_PATH_TEXT(doc, 'a')"))
           + forms(extraction("json_extract", s("$.a.b")), ("postgresql", "JSON_EXTRACT_PATH(doc, 'a', 'b')"),
                   ("redshift", "JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b')"))
           + forms(extraction("json_extract", s("$")), ("postgresql", "JSON_EXTRACT_PATH(doc)"))
@@ -215,14 +215,16 @@ ROOT = {"j_s_o_n_path_root": None}
 
 def test_json_functions_and_paths():
     p, q = col("p"), col("q")
-    check(forms(node("json_extract_path", this=x, paths=[p]), ("postgresql redshift", "x #> p"),
+    # Redshift has no JSON operators: its path function takes the keys.
+    check(forms(node("json_extract_path", this=x, paths=[p]), ("postgresql", "x #> p"), ("redshift", "JSON_EXTRACT_PATH_TEXT(x, p)"),
                 ("duckdb", "JSON_EXTRACT_PATH(x, p)"))
           + forms(node("json_extract_path", this=x, paths=[p, q]), ("postgresql", "x #> ARRAY[p, q]"),
                   ("duckdb", "JSON_EXTRACT_PATH(x, p, q)"))
           + forms(node("json_extract_path", this=x, paths=[]), ("postgresql", "x #> ARRAY[]"), ("generic", "JSON_EXTRACT_PATH(x)"))
           + forms(node("json_remove", this=x, paths=[p]), ("postgresql", "JSON_REMOVE(x, p)"))
           # PostgreSQL's x #> '{a,b}' holds its keys in one text array; calls take them one by one.
-          + forms(node("json_extract_path", this=x, paths=[s("{a,b}")]), ("postgresql redshift", "x #> '{a,b}'"),
+          + forms(node("json_extract_path", this=x, paths=[s("{a,b}")]), ("postgresql", "x #> '{a,b}'"),
+                  ("redshift", "JSON_EXTRACT_PATH_TEXT(x, 'a', 'b')"),
                   ("duckdb snowflake generic", "JSON_EXTRACT_PATH(x, 'a', 'b')"))
           + forms(node("json_extract_path", this=x, paths=[s(' { "a,b" , c\\d , "e\\"f" } ')]),
                   ("duckdb", "JSON_EXTRACT_PATH(x, 'a,b', 'cd', 'e\"f')"))

@@ -91,10 +91,11 @@ def test_regular_expression_matches():
                 ("exasol", "x REGEXP_LIKE 'a.c'"), ("hive spark databricks singlestore", "x RLIKE 'a.c'"),
                 ("starrocks", "REGEXP(x, 'a.c')"), ("generic snowflake tidb", "REGEXP_LIKE(x, 'a.c')"),
                 ("mysql", "x REGEXP 'a.c'"))
-          + forms(flagged, ("postgresql exasol singlestore", "REGEXP_LIKE(x, 'a.c', 'i')"),
+          + forms(flagged, ("postgresql singlestore", "REGEXP_LIKE(x, 'a.c', 'i')"),
                   ("starrocks", "REGEXP(x, 'a.c', 'i')"),
                   # Their match takes no flags: the case is the pattern's (?i).
                   ("clickhouse", "match(x, '(?i)a.c')"), ("hive spark", "x RLIKE '(?i)a.c'"),
+                  ("exasol", "x REGEXP_LIKE '(?i)a.c'"),
                   ("trino athena", "REGEXP_LIKE(x, '(?i)a.c')"), ("redshift cockroachdb", "x ~* 'a.c'"))
           + forms(insensitive, ("postgresql redshift", "x ~* 'a.c'"), ("clickhouse", "match(x, '(?i)a.c')"),
                   ("snowflake", "REGEXP_LIKE(x, 'a.c', 'i')"), ("duckdb", "REGEXP_MATCHES(x, 'a.c', 'i')"), ("generic", "REGEXP_LIKE(x, 'a.c', 'i')"))

@@ -212,6 +212,8 @@ ExprPtr aggregate_function(ExprPtr n) {
   if (!agg.args.empty() && name_in(agg.name, {"COUNT_IF"}))
     return conditional_count(std::move(agg.args[0]), std::move(agg.filter), agg.distinct);
   if (agg.args.empty() || !name_in(agg.name, {"ARRAY_AGG", "STRING_AGG"})) return n;
+  // GROUP_CONCAT's comma-joined text is no array.
+  if (name_in(agg.name, {"ARRAY_AGG"})) note_unsupported("ARRAY_AGG");
   // DISTINCT and ORDER BY change the result, and GROUP_CONCAT takes both.
   ExprPtr concat = group_concat_of(std::move(agg.args));
   auto& g = concat->as<GroupConcatFunc>();
@@ -273,7 +275,12 @@ ExprPtr nvl(ExprPtr n) {
   return make_var_arg_func(Kind::Coalesce, present_args(std::move(f.this_), std::move(f.expression)));
 }
 
-ExprPtr array_agg(ExprPtr n) { return make_function_expr("GROUP_CONCAT", present_args(std::move(n->as<AggFunc>().this_))); }
+// GROUP_CONCAT keeps the aggregate's DISTINCT and ordering; its comma-joined text is no array,
+// which the target's checks note.
+ExprPtr array_agg(ExprPtr n) {
+  n->as<AggFunc>().name = "GROUP_CONCAT";
+  return n;
+}
 
 struct OneArgumentCall {
   Kind kind;

@@ -82,6 +82,11 @@ Result<ExprPtr> get_path(ExprPtr n) {
 }
 
 Result<ExprPtr> group_concat(ExprPtr n) { return group_concat_of(std::move(args_of(n))); }
+// GROUP_CONCAT's comma-joined text in place of the array.
+Result<ExprPtr> array_agg_as_group_concat(ExprPtr n) {
+  note_unsupported("ARRAY_AGG");
+  return group_concat(std::move(n));
+}
 // T-SQL's STUFF is MySQL's INSERT, save that INSERT gives NULL for a NULL replacement and the
 // text unchanged for a start outside it.
 Result<ExprPtr> stuff(ExprPtr n) {
@@ -318,7 +323,7 @@ constexpr NamedRule kRules[] = {
     exactly("POSITION", 2, rename<kLocate>),
     at_least("DATABASE", 0, rename<kSchema>),
     exactly("GET_PATH", 2, get_path),
-    exactly("ARRAY_AGG", 1, group_concat),
+    exactly("ARRAY_AGG", 1, array_agg_as_group_concat),
     at_least("STRING_AGG", 1, group_concat),
     at_least("DATE_TRUNC", 2, date_trunc_call),
     exactly("TIMESTAMP_TRUNC", 2, date_trunc_call),

@@ -15,6 +15,7 @@
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "dialects/truth_aggregates.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
@@ -526,6 +527,8 @@ constexpr KindRow kOracleKinds[] = {
     {Kind::GroupConcat, string_aggregation_as_listagg},
     {Kind::StringAgg, string_aggregation_as_listagg},
     {Kind::CountIf, count_if_as_count},
+    {Kind::LogicalAnd, truth_aggregate_as_numbers},
+    {Kind::LogicalOr, truth_aggregate_as_numbers},
     {Kind::Function, oracle_function},
     {Kind::AggregateFunction, oracle_aggregate},
 };

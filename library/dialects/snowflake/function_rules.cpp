@@ -375,7 +375,9 @@ std::string normalize_snowflake_json_path(std::string_view text) {
   }
   // The empty path names the value itself (a "$" root read from another dialect arrives so);
   // bracketing it would name a key "" instead.
-  if (text.empty() || is_plain_identifier(text)) return std::string(text);
+  // A key already in double quotes is one key.
+  const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+  if (text.empty() || quoted || is_plain_identifier(text)) return std::string(text);
   return "[\"" + std::string(text) + "\"]";
 }
 

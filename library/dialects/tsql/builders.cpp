@@ -10,10 +10,9 @@
 #include "core/text_case.h"
 #include "core/stack_growth.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/truth_aggregates.h"
 #include "dialects/tsql/tsql.h"
-#include "transforms/boolean_conditions.h"
 #include "transpile/postgres_text_functions.h"
-#include "traversal/uncommented.h"
 
 namespace trelvane::dialects::tsql {
 
@@ -91,25 +90,7 @@ ExprPtr to_hex_trimmed(ExprPtr value) {
 }
 
 ExprPtr bool_aggregate_to_bit(ExprPtr value, ExprPtr filter, std::string_view aggregate) {
-  ExprPtr when_true;
-  ExprPtr when_false;
-  // The second branch repeats the value and filter without their comments: the first keeps them, once.
-  if (filter) {
-    when_false = make_binary(Kind::And, traversal::uncommented_copy(*filter), make_not(traversal::uncommented_copy(*value)));
-    when_true = make_binary(Kind::And, std::move(filter), std::move(value));
-  } else {
-    when_false = make_not(traversal::uncommented_copy(*value));
-    when_true = std::move(value);
-  }
-  CaseBranches branches;
-  branches.emplace_back(std::move(when_true), number(1));
-  branches.emplace_back(std::move(when_false), number(0));
-  ExprPtr cases = transforms::ensure_booleans_in_query(make_case(std::move(branches), make_null()));
-  if (cases->kind() == Kind::And || cases->kind() == Kind::Or || cases->kind() == Kind::Not)
-    cases = transforms::ensure_boolean_condition(std::move(cases));
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(cases));
-  return make_cast(make_function_expr(std::string(aggregate), std::move(args)), custom("BIT"));
+  return make_cast(truth_aggregate_of_numbers(std::move(value), std::move(filter), aggregate), custom("BIT"));
 }
 
 ExprPtr time_from_parts(ExprPtr hours, ExprPtr minutes, ExprPtr seconds) {

@@ -24,6 +24,7 @@
 #include "dialects/unit_argument.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
+#include "normalization/json/tsql_extraction.h"
 #include "parser/expressions/date_parts.h"
 #include "semantic/names.h"
 
@@ -39,12 +40,6 @@ using normalization::functions::unit_name;
 namespace {
 
 ast::DataType custom(std::string name) { return ast::DataType{ast::DataType::Custom{std::move(name)}}; }
-
-// ISNULL(JSON_QUERY(x, p), JSON_VALUE(x, p)): an object or array, else the scalar.
-ExprPtr json_query_or_value(ExprPtr value, ExprPtr path) {
-  ExprPtr query = fn("JSON_QUERY", copy_node(*value), copy_node(*path));
-  return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(value), std::move(path)));
-}
 
 // ---- Per-kind steps ----
 
@@ -238,7 +233,7 @@ ExprPtr unnest_to_openjson(ExprPtr node) {
 
 ExprPtr json_query_node(ExprPtr node) {
   auto& json = payload<ast::JsonExtractFunc>(node);
-  return json_query_or_value(std::move(json.this_), std::move(json.path));
+  return normalization::json::tsql_query_or_value(std::move(json.this_), std::move(json.path), false);
 }
 
 ExprPtr json_value_node(ExprPtr node) {
@@ -249,7 +244,7 @@ ExprPtr json_value_node(ExprPtr node) {
 ExprPtr variant_json_extract(ExprPtr node) {
   auto& json = payload<ast::JSONExtract>(node);
   if (!json.variant_extract) return node;
-  return json_query_or_value(std::move(json.this_), normalized_json_path(std::move(json.expression)));
+  return normalization::json::tsql_query_or_value(std::move(json.this_), normalized_json_path(std::move(json.expression)), false);
 }
 
 ExprPtr hex_decode_to_convert(ExprPtr node) {
@@ -504,11 +499,17 @@ ExprPtr encode(std::string_view, ast::Function& call) {
 }
 
 ExprPtr get_path(std::string_view, ast::Function& call) {
-  return json_query_or_value(std::move(call.args[0]), normalized_json_path(std::move(call.args[1])));
+  return normalization::json::tsql_query_or_value(std::move(call.args[0]), normalized_json_path(std::move(call.args[1])), false);
+}
+
+// MySQL's JSON_UNQUOTE of an extraction: JSON_VALUE already unquotes a string.
+ExprPtr json_unquote(std::string_view, ast::Function& call) {
+  if (!normalization::json::is_tsql_query_or_value(*call.args[0])) return nullptr;
+  return std::move(call.args[0]);
 }
 
 ExprPtr json_query_root(std::string_view, ast::Function& call) {
-  return json_query_or_value(std::move(call.args[0]), make_string_literal("$"));
+  return normalization::json::tsql_query_or_value(std::move(call.args[0]), make_string_literal("$"), false);
 }
 
 ExprPtr make_time(std::string_view, ast::Function& call) {
@@ -604,6 +605,7 @@ constexpr CallRow kCallRows[] = {
     {"JSON_EXTRACT", 0, kAny, renamed, "JSON_VALUE"},
     {"JSON_EXTRACT_SCALAR", 0, kAny, renamed, "JSON_VALUE"},
     {"JSON_QUERY", 1, 1, json_query_root},
+    {"JSON_UNQUOTE", 1, 1, json_unquote},
     {"LENGTH", 1, 1, len_of},
     {"LN", 1, 1, renamed, "LOG"},
     {"MAKE_DATE", 3, 3, renamed, "DATEFROMPARTS"},

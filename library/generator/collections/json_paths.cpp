@@ -1,11 +1,13 @@
 #include "generator/collections/json_paths.h"
 
+#include "core/text_array_items.h"
 #include "generator/core/text_util.h"
 #include "tokens/unicode_classes.h"
 
 namespace trelvane::gen {
 
 std::vector<std::string> convert_json_path(std::string_view path) {
+  if (path.size() >= 2 && path.front() == '{' && path.back() == '}') return text_array_items(path);
   if (path.starts_with("$.")) path.remove_prefix(2);
   else if (path.starts_with("$")) path.remove_prefix(1);
   std::vector<std::string> keys;

@@ -11,7 +11,8 @@
 
 namespace trelvane::gen {
 
-// The keys of a path text: $.a['b.c'][0] gives a, b.c, 0; a [*] key is dropped.
+// The keys of a path text: $.a['b.c'][0] gives a, b.c, 0; a [*] key is dropped. PostgreSQL's
+// text array {a,"b c"} gives its items.
 std::vector<std::string> convert_json_path(std::string_view path);
 
 // The keys of a PostgreSQL text array literal: '{a,"b,c",2}' gives a, b,c and 2. None when the

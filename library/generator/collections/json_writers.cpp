@@ -82,7 +82,8 @@ Status write_json_extract(Generator& g, const Expression& e) {
   };
   if (writes_json_arrow(g, j))
     return infix(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
-  if (j.hash_arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::Redshift, D::CockroachDB, D::Materialize, D::RisingWave})))
+  // Redshift has no JSON operators: its path function takes the keys.
+  if (j.hash_arrow_syntax && g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave})))
     return infix(name == "JSON_EXTRACT" ? " #> " : " #>> ");
   const bool path_function = g.target_in(dialects({D::PostgreSQL, D::Redshift})) &&
                              (name == "JSON_EXTRACT" || name == "JSON_EXTRACT_SCALAR");
@@ -390,14 +391,15 @@ Status write_path_operator(Generator& g, const ast::JsonPathFunc& j) {
 Status write_json_path_function(Generator& g, const Expression& e) {
   const auto& j = e.as<ast::JsonPathFunc>();
   if (e.kind() == Kind::JsonRemove) return CallWriter(g, "JSON_REMOVE").arg(j.this_).args(j.paths).close();
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return write_path_operator(g, j);
-  // The call takes its keys one by one: a text array is taken apart into them.
+  if (g.target_is(D::PostgreSQL)) return write_path_operator(g, j);
+  // The call takes its keys one by one: a text array is taken apart into them. Redshift has
+  // no #> and no JSON type: its call gives the text.
   const std::string* array = text_array_path(j);
   const auto keys = array ? text_array_keys(*array) : std::nullopt;
   const bool held_array = j.paths.size() == 1 && j.paths[0] && j.paths[0]->kind() != Kind::Literal;
   if ((array && !keys) || held_array)
     if (auto s = report_unsupported(g, "a JSON path array that names no plain keys has no key-by-key form"); !s) return s;
-  CallWriter call = CallWriter::plain_call(g, "JSON_EXTRACT_PATH");
+  CallWriter call = CallWriter::plain_call(g, g.target_is(D::Redshift) ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH");
   call.arg(j.this_);
   if (!keys) return call.args(j.paths).close();
   for (const std::string& key : *keys) call.string_arg(key);

@@ -107,8 +107,8 @@ bool writes_tilde_match(const Generator& g) {
 
 // Targets whose match takes no flags, but whose pattern library reads an inline (?i).
 bool reads_inline_case(const Generator& g) {
-  return g.target_in(
-      dialects({D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::ClickHouse}));
+  return g.target_in(dialects(
+      {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::ClickHouse, D::Exasol}));
 }
 
 // The pattern, with (?i) before it when the case is ignored: into a literal's text, else by CONCAT.
@@ -124,9 +124,9 @@ Status write_pattern_of_case(Generator& g, const ExprPtr& pattern, bool ignore_c
 
 // A match without flags on a target that reads the case from the pattern alone.
 Status write_inline_case_match(Generator& g, const ExprPtr& subject, const ExprPtr& pattern, bool ignore_case) {
-  if (g.target_in(dialects({D::Spark, D::Databricks, D::Hive}))) {
+  if (g.target_in(dialects({D::Spark, D::Databricks, D::Hive, D::Exasol}))) {
     if (auto s = generate_optional_operand(g, subject); !s) return s;
-    g.write_space_keyword("RLIKE");
+    g.write_space_keyword(g.target_is(D::Exasol) ? "REGEXP_LIKE" : "RLIKE");
     g.write_space();
     return write_pattern_of_case(g, pattern, ignore_case);
   }

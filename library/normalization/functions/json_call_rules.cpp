@@ -1,10 +1,14 @@
 // JSON calls between dialects: extraction by a list of keys (as a path text where the target
 // reads paths), SingleStore's key-list extraction, and JSON text output.
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/integer_text.h"
+#include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
+#include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -18,22 +22,14 @@ bool all_digits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   return true;
 }
-// A key every path reader takes after a dot: letters, digits and underscores.
-bool plain_key(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-  return true;
-}
-
-// "$.a[0].b" from the keys after the document; none when a key is no string literal or holds
-// characters a path would read as syntax.
+// "$.a[0].b" from the keys after the document, a key other than a word in double quotes
+// ($."b c"); none when a key is no string literal, is empty or holds a quote or a backslash.
 std::optional<std::string> path_of_keys(const Call& c) {
   std::string path = "$";
   for (std::size_t i = 2; i <= c.n(); ++i) {
     auto key = plain_string_text(c.arg(i));
-    if (!key || !(all_digits(*key) || plain_key(*key))) return std::nullopt;
-    path += all_digits(*key) ? "[" + std::string(*key) + "]" : "." + std::string(*key);
+    if (!key || key->empty() || key->find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
+    path += all_digits(*key) ? "[" + std::string(*key) + "]" : json::json_path_key_step(*key);
   }
   return path;
 }
@@ -48,11 +44,32 @@ ExprPtr arrow_extract(Kind kind, ExprPtr document, std::string path) {
 
 std::vector<ExprPtr> document_and_keys(Call& c) { return c.take_all(); }
 
+// An extraction by a $-path as the target writes it; the _TEXT form gives an object's JSON text,
+// as ->> does.
+Result<ExprPtr> extract_by_path(Call& c, bool text, std::string path) {
+  const D target = c.target();
+  const Kind kind = text ? Kind::JsonExtractScalar : Kind::JsonExtract;
+  if (target == D::DuckDB || target == D::SQLite) return arrow_extract(kind, c.take(1), std::move(path));
+  // RisingWave's arrows and Snowflake's path calls, as for the arrows.
+  if (target == D::RisingWave) return json::json_extract_to_key_arrows(arrow_extract(kind, c.take(1), std::move(path)), c.context);
+  if (target == D::Snowflake) {
+    ExprPtr extract = arrow_extract(kind, c.take(1), std::move(path));
+    return text ? json::json_extract_scalar_for_target(std::move(extract), c.context)
+                : json::json_extract_to_get_path(std::move(extract), c.context);
+  }
+  // The arrow's reading: the _TEXT call gives an object's JSON text.
+  if (kJsonPathCallTargets.contains(target))
+    return json::json_extract_to_path_call(arrow_extract(kind, c.take(1), std::move(path)), c.context);
+  if (kHive.contains(target)) return json::hive_get_json_object(c.take(1), str(std::move(path)));
+  if (target == D::TSQL || target == D::Fabric) return json::tsql_query_or_value(c.take(1), str(std::move(path)), json::source_rereads_string_text(c.source()));
+  return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(path)));
+}
+
 // JSON_EXTRACT_PATH(_TEXT)(document, key, ...): as text with the _TEXT name, as JSON without.
 Result<ExprPtr> extract_by_keys(Call& c) {
   const bool text = c.key == "JSON_EXTRACT_PATH_TEXT";
   const D target = c.target();
-  if (target == D::PostgreSQL || target == D::Materialize)
+  if (target == D::PostgreSQL || target == D::Materialize || target == D::CockroachDB)
     return fn_list(text ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", document_and_keys(c));
   if (target == D::Redshift) return fn_list("JSON_EXTRACT_PATH_TEXT", document_and_keys(c));
   if (target == D::ClickHouse) {
@@ -68,14 +85,29 @@ Result<ExprPtr> extract_by_keys(Call& c) {
       return std::unexpected(std::move(noted.error()));
     return keep_call(c);
   }
-  if (target == D::DuckDB || target == D::SQLite)
-    return arrow_extract(text ? Kind::JsonExtractScalar : Kind::JsonExtract, c.take(1), std::move(*path));
-  if (kHive.contains(target)) return fn("GET_JSON_OBJECT", c.take(1), str(std::move(*path)));
-  if (target == D::TSQL || target == D::Fabric) {
-    ExprPtr query = fn("JSON_QUERY", c.copy(1), str(*path));
-    return fn("ISNULL", std::move(query), fn("JSON_VALUE", c.take(1), str(std::move(*path))));
-  }
-  return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(*path)));
+  return extract_by_path(c, text, std::move(*path));
+}
+
+// The targets, besides those of the path calls, whose extraction of a path is written from the
+// arrow's reading.
+constexpr DialectSet kArrowReadingTargets{D::PostgreSQL, D::Redshift, D::SQLite, D::DuckDB, D::Hive,
+                                          D::Spark,      D::Databricks, D::TSQL, D::Fabric};
+
+// Snowflake's JSON_EXTRACT_PATH_TEXT(document, 'a.b[0]."c d"'): its path read as a $-path;
+// elsewhere the second argument would be a key.
+bool snowflake_path(const Call& c) {
+  return c.n() == 2 && c.source() == D::Snowflake && (kJsonPathCallTargets.contains(c.target()) || kArrowReadingTargets.contains(c.target())) &&
+         plain_string_text(c.arg(2));
+}
+Result<ExprPtr> extract_by_snowflake_path(Call& c) {
+  const std::string_view text = *plain_string_text(c.arg(2));
+  // A path written from a $-path already keeps its root.
+  std::string path = text.starts_with("$") ? "" : text.starts_with("[") ? "$" : "$.";
+  path += text;
+  if (c.target() == D::PostgreSQL || c.target() == D::Redshift)
+    return json::json_extract_scalar_for_target(arrow_extract(Kind::JsonExtractScalar, c.take(1), std::move(path)),
+                                                c.context);
+  return extract_by_path(c, true, std::move(path));
 }
 
 // SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
@@ -113,13 +145,48 @@ Result<ExprPtr> json_text_for_spark(Call& c) {
   return fn_list("TO_JSON", c.take_all());
 }
 
+// MySQL's JSON_UNQUOTE of an extraction (its ->>) where the target has no JSON_UNQUOTE: the
+// extraction, already written for the target, as its text. The arrow writers' ->> gives an
+// object's JSON text as MySQL does; a JSON_EXTRACT_SCALAR call gives NULL (noted).
+Result<ExprPtr> unquoted_extraction(Call& c) {
+  Expression& inner = *c.args()[0];
+  if (inner.kind() == Kind::JsonExtract) {
+    constexpr DialectSet kObjectTextArrows{D::PostgreSQL, D::DuckDB,      D::SQLite,      D::CockroachDB,
+                                           D::Materialize, D::RisingWave, D::StarRocks};
+    if (!kObjectTextArrows.contains(c.target()))
+      if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    inner.as<JsonExtractFunc>().arrow_syntax = kObjectTextArrows.contains(c.target());
+    return make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+  }
+  // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
+  // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
+  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
+  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args));
+  if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
+  if (is_function_named(inner, "JSON_QUERY")) {
+    if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return fn_list("JSON_VALUE", std::move(inner.as<Function>().args));
+  }
+  if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
+  return keep_call(c);
+}
+// T-SQL's pair unquotes already (its transform takes the pair); MySQL's family has the call.
+bool unquote_from_mysql(const Call& c) {
+  constexpr DialectSet kHasUnquote{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks, D::TSQL, D::Fabric};
+  return c.n() == 1 && kMySqlFamily.contains(c.source()) && !kHasUnquote.contains(c.target());
+}
+
 // Snowflake's second argument is a path of its own syntax, not a key.
 bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; }
 
 constexpr CallRule kRules[] = {
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
+    others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),
     others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
+    others("JSON_UNQUOTE", unquote_from_mysql, unquoted_extraction),
     others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),
     rename("JSON_FORMAT", {D::BigQuery}, n_is<1>, "TO_JSON_STRING"),
     row("JSON_FORMAT", {D::DuckDB}, n_is<1>, json_text_for_duckdb),

@@ -10,6 +10,8 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/bigquery_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
@@ -367,15 +369,28 @@ Result<ExprPtr> fold_interval_unit(ExprPtr node, const NormalizationContext& con
   return node;
 }
 
+ExprPtr unary_of(Kind kind, ExprPtr operand) {
+  UnaryFunc f;
+  f.this_ = std::move(operand);
+  return make_node(kind, std::move(f));
+}
+
+// T-SQL has no CBRT, and its POWER of a negative number to a fraction fails: the root of the
+// magnitude carries the sign. The third is a float's: 1.0 / 3.0 is the decimal 0.333333 there.
 Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
   ExprPtr x;
   if (node->kind() == Kind::Function && node->as<Function>().args.size() == 1) x = std::move(node->as<Function>().args[0]);
   else if (node->kind() == Kind::Cbrt && node->as<UnaryFunc>().this_) x = std::move(node->as<UnaryFunc>().this_);
   else return node;
+  const bool signed_root = dialects::repeats_its_value(*x);
+  if (!signed_root) dialects::note_unsupported("CBRT of a value that may draw another value");
+  ExprPtr sign = signed_root ? unary_of(Kind::Sign, copy_node(*x)) : nullptr;
+  ExprPtr base = cast_to(std::move(x), DataType{DataType::Double{}});
   BinaryFunc power;
-  power.this_ = cast_to(std::move(x), DataType{DataType::Double{}});
-  power.expression = bin(Kind::Div, num_text("1.0"), num_text("3.0"));
-  return make_node(Kind::Power, std::move(power));
+  power.this_ = signed_root ? unary_of(Kind::Abs, std::move(base)) : std::move(base);
+  power.expression = bin(Kind::Div, num_text("1E0"), num(3));
+  ExprPtr root = make_node(Kind::Power, std::move(power));
+  return signed_root ? bin(Kind::Mul, std::move(sign), std::move(root)) : std::move(root);
 }
 
 // SQLite's MAX and MIN of several values are NULL when any value is; these targets' GREATEST

@@ -33,6 +33,7 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       parse_json_unwrap,                         // 24
       json_extract_to_key_arrows,                // 25
       json_extract_to_key_list_call,             // 26
+      json_extract_to_path_call,                 // 27
   };
   return kExecutors;
 }

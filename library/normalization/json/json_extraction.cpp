@@ -12,6 +12,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::json {
 
@@ -82,6 +83,18 @@ std::vector<ExprPtr> segment_arguments(ExprPtr value, ExprPtr path) {
   return args;
 }
 
+}  // namespace
+
+ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path) {
+  if (auto text = path_text(path)) {
+    if (auto keys = single_quoted_bracket_keys(*text)) path = make_string_literal(std::move(*keys));
+    else dialects::note_unsupported("a JSON key with a quote or a backslash in GET_JSON_OBJECT's path");
+  }
+  return fn("GET_JSON_OBJECT", std::move(doc), std::move(path));
+}
+
+namespace {
+
 bool is_parsed_json(const Expression& e) {
   return e.kind() == Kind::ParseJson || is_call_named(e, "PARSE_JSON");
 }
@@ -94,6 +107,27 @@ bool own_tsql_call(const JsonExtractFunc& j, const Ctx& context) {
          !j.on_error;
 }
 
+constexpr const char* kScalarNulls = "a JSON scalar extraction's NULL for an object, an array or a JSON null";
+
+// JSON_VALUE and JSON_QUERY as the target's text and JSON extractions, whose paths they take;
+// noted where the source's is NULL for an object (a scalar) and the target's gives its text.
+Rewrite as_extraction(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JsonExtractFunc>();
+  JsonExtractFunc e;
+  e.this_ = std::move(j.this_);
+  e.path = std::move(j.path);
+  e.arrow_syntax = true;
+  if (node->kind() == Kind::JsonValue) {
+    if (scalar_null_for_objects(*node, context.source)) dialects::note_unsupported(kScalarNulls);
+    return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
+  }
+  if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
+  ExprPtr extract = make_node(Kind::JsonExtract, std::move(e));
+  if (context.target == D::PostgreSQL || context.target == D::Redshift)
+    return json_extract_to_target_function(std::move(extract), context);
+  return json_extract_to_arrow(std::move(extract), context);
+}
+
 }  // namespace
 
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
@@ -102,13 +136,13 @@ Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
   if (context.target == D::PostgreSQL || context.target == D::Redshift)
     return fn_list(context.target == D::PostgreSQL ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT",
                    segment_arguments(std::move(j.this_), std::move(j.path)));
-  return fn("GET_JSON_OBJECT", std::move(j.this_), rewritten_path(std::move(j.path), double_to_single_quoted_keys));
+  return hive_get_json_object(std::move(j.this_), std::move(j.path));
 }
 
 Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::JsonExtractScalar) return node;
   auto& j = node->as<JsonExtractFunc>();
-  return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
+  return hive_get_json_object(std::move(j.this_), std::move(j.path));
 }
 
 Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
@@ -117,32 +151,26 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   if (own_tsql_call(j, context))
     return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
+  if (kJsonPathCallTargets.contains(context.target)) return json_extract_to_path_call(std::move(node), context);
   switch (context.target) {
     case D::PostgreSQL:
-    case D::Redshift: return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
+    case D::Redshift:
+    case D::DuckDB:
+    case D::SQLite: return as_extraction(std::move(node), context);
     case D::Snowflake: {
       ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
       ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
-        return t.starts_with("$.") ? t.substr(2) : t;
+        return t.starts_with("$") ? snowflake_path_text(t) : t;
       });
       return fn("GET_PATH", std::move(doc), std::move(path));
     }
-    case D::DuckDB:
-    case D::SQLite: {
-      j.options.reset();
-      j.source_dialect.reset();
-      j.arrow_syntax = true;
-      j.hash_arrow_syntax = false;
-      return make_node(Kind::JsonExtract, std::move(j));
-    }
     case D::Hive:
     case D::Spark:
-    case D::Databricks: return fn("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
+    case D::Databricks: return hive_get_json_object(std::move(j.this_), std::move(j.path));
     case D::TSQL:
-    case D::Fabric: {
-      ExprPtr query = fn("JSON_QUERY", copy_node(*j.this_), copy_node(*j.path));
-      return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(j.this_), std::move(j.path)));
-    }
+    case D::Fabric:
+      if (scalar_null_for_objects(*node, context.source)) return fn("JSON_VALUE", std::move(j.this_), std::move(j.path));
+      return tsql_query_or_value(std::move(j.this_), std::move(j.path), source_rereads_string_text(context.source));
     default:
       return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
   }
@@ -180,8 +208,7 @@ Rewrite json_extract_to_get_path(ExprPtr node, const Ctx&) {
   auto& j = node->as<JsonExtractFunc>();
   ExprPtr path = std::move(j.path);
   if (auto text = path_text(path)) {
-    if (text->starts_with("$.")) path = make_string_literal(strip_json_path_wildcards(text->substr(2)));
-    else if (text->starts_with("$")) path = make_string_literal(strip_json_path_wildcards(text->substr(1)));
+    if (text->starts_with("$")) path = make_string_literal(strip_json_path_wildcards(snowflake_path_text(*text)));
   } else if (auto keys = structured_path_keys(*path)) {
     path = make_string_literal(std::move(*keys));
   }
@@ -213,6 +240,10 @@ Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context) {
 Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtractScalar) return node;
   auto& j = node->as<JsonExtractFunc>();
+  // Each of these targets' text extraction gives an object's JSON text.
+  constexpr DialectSet kObjectText{D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB, D::SQLite};
+  if (kObjectText.contains(context.target) && scalar_null_for_objects(*node, context.source))
+    dialects::note_unsupported(kScalarNulls);
   switch (context.target) {
     case D::PostgreSQL:
       if (j.arrow_syntax) {
@@ -226,7 +257,7 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
       auto text = path_text(j.path);
       // Snowflake's path has no wildcard nor a position from the end.
       if (text && !key_segments(text)) return node;
-      ExprPtr path = text ? make_string_literal(strip_json_path_root(*text)) : std::move(j.path);
+      ExprPtr path = text ? make_string_literal(snowflake_path_text(*text)) : std::move(j.path);
       return fn("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(path));
     }
     case D::DuckDB:
@@ -304,7 +335,8 @@ Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
   } else {
     args.push_back(std::move(j.path));
   }
-  return fn_list("JSONExtractString", std::move(args));
+  // JSONExtractString gives '' for an object or an array: a JSON value is its raw text.
+  return fn_list(node->kind() == Kind::JsonExtract ? "JSONExtractRaw" : "JSONExtractString", std::move(args));
 }
 
 Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx&) {

@@ -4,6 +4,7 @@
 
 #include "ast/ast_records.h"
 #include "core/node_shapes.h"
+#include "core/text_array_items.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 
@@ -69,46 +70,10 @@ std::string rewrite_quoted_brackets(std::string_view path, Write write) {
   return out;
 }
 
-// PostgreSQL's #> and #>> paths are text arrays: '{a,2}' reads a, then 2; an item in double
-// quotes ("x,y") keeps its commas and blanks, a backslash taking the next character.
-std::vector<std::string> text_array_segments(std::string_view path) {
-  std::vector<std::string> segments;
-  const std::string_view items = path.substr(1, path.size() - 2);
-  std::string item;
-  bool quoted = false;
-  bool was_quoted = false;
-  auto flush = [&] {
-    std::string_view text = item;
-    if (!was_quoted) {
-      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-      text = unquoted(text);
-    }
-    if (was_quoted || !text.empty()) segments.emplace_back(text);
-    item.clear();
-    was_quoted = false;
-  };
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const char c = items[i];
-    if (quoted && c == '\\' && i + 1 < items.size()) {
-      item += items[++i];
-    } else if (c == '"') {
-      quoted = !quoted;
-      was_quoted = true;
-    } else if (c == ',' && !quoted) {
-      flush();
-    } else {
-      item += c;
-    }
-  }
-  flush();
-  return segments;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> json_path_segments(std::string_view path) {
-  if (path.size() >= 2 && path.front() == '{' && path.back() == '}') return text_array_segments(path);
+  if (path.size() >= 2 && path.front() == '{' && path.back() == '}') return text_array_items(path);
   const std::string text = strip_json_path_root(path);
   std::vector<std::string> segments;
   std::string current;
@@ -159,6 +124,34 @@ std::string double_to_single_quoted_keys(std::string_view path) {
     if (inside.front() != '"') return "[" + std::string(inside) + "]";
     return "['" + std::string(inside.substr(1, inside.size() - 2)) + "']";
   });
+}
+
+std::optional<std::string> single_quoted_bracket_keys(std::string_view path) {
+  std::string out;
+  auto key_step = [&out](std::string_view key) {
+    if (key.find_first_of("'\\") != std::string_view::npos) return false;
+    out += "['" + std::string(key) + "']";
+    return true;
+  };
+  std::size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == '.' && i + 1 < path.size() && path[i + 1] == '"') {
+      const std::size_t close = path.find('"', i + 2);
+      if (close == std::string_view::npos || !key_step(path.substr(i + 2, close - i - 2))) return std::nullopt;
+      i = close + 1;
+    } else if (auto close = path[i] == '[' ? closing_bracket(path, i) : std::nullopt) {
+      const std::string_view inside = path.substr(i + 1, *close - i - 1);
+      if (inside.size() >= 2 && is_quote(inside.front()) && inside.back() == inside.front()) {
+        if (!key_step(inside.substr(1, inside.size() - 2))) return std::nullopt;
+      } else {
+        out += path.substr(i, *close - i + 1);
+      }
+      i = *close + 1;
+    } else {
+      out += path[i++];
+    }
+  }
+  return out;
 }
 
 std::optional<std::string> structured_json_path_text(const ast::Expression& path) {
@@ -215,6 +208,10 @@ std::string postgres_path_array(const std::vector<std::string>& items) {
     out += '"';
   }
   return out + "}";
+}
+
+std::string snowflake_path_text(std::string_view path) {
+  return strip_json_path_root(bracket_keys_to_dot_quoted(path));
 }
 
 std::string strip_json_path_root(std::string_view path) {

@@ -22,6 +22,9 @@ std::string strip_json_path_wildcards(std::string_view path);
 std::string bracket_keys_to_dot_quoted(std::string_view path);
 // ["k"] becomes ['k'].
 std::string double_to_single_quoted_keys(std::string_view path);
+// Hive's family reads a quoted key only as ['k']: ."k" and ["k"] become ['k']. None for a key
+// holding a single quote or a backslash, which that form cannot hold.
+std::optional<std::string> single_quoted_bracket_keys(std::string_view path);
 // The text of a path held as keys and positions, "$" then ".a" or ["c d"] and "[0]": DuckDB
 // reads a bare key 'a' as $.a. None for a path with any other part.
 std::optional<std::string> structured_json_path_text(const ast::Expression& path);
@@ -35,5 +38,7 @@ std::string postgres_path_array(const std::vector<std::string>& items);
 
 // Drops a leading "$." or "$".
 std::string strip_json_path_root(std::string_view path);
+// Snowflake's path: no root, a quoted key as "k" ($['a b'].c is "a b".c).
+std::string snowflake_path_text(std::string_view path);
 
 }  // namespace trelvane::normalization::json

@@ -42,5 +42,13 @@ Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context);
 Rewrite json_extract_to_key_arrows(ExprPtr node, const Ctx& context);
 Rewrite json_extract_to_key_list_call(ExprPtr node, const Ctx& context);
+// Whether the source's scalar extraction gives NULL for an object or an array (JSON_VALUE, but
+// MySQL's; JSON_EXTRACT_SCALAR of the Trino family and BigQuery) rather than its JSON text (->>,
+// JSON_EXTRACT_PATH_TEXT).
+bool scalar_null_for_objects(const ast::Expression& node, DialectType source);
+// GET_JSON_OBJECT of Hive's family, its path's quoted keys as it reads them.
+ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path);
+// JSON_VALUE, JSON_QUERY and the other calls of kJsonPathCallTargets.
+Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context);
 
 }  // namespace trelvane::normalization::json

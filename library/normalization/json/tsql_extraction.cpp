@@ -2,12 +2,15 @@
 // both under ISNULL where the source does not say which one the path reaches. T-SQL reads
 // only $-rooted paths.
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::json {
 
@@ -16,6 +19,41 @@ using functions::fn;
 using functions::plain_string_text;
 
 namespace {
+
+bool is_call_of(const Expression& e, std::string_view name, std::size_t arity) {
+  return e.kind() == Kind::Function && ascii_iequals(e.as<Function>().name, name) && e.as<Function>().args.size() == arity;
+}
+
+}  // namespace
+
+bool is_tsql_query_or_value(const Expression& e) {
+  if (!is_call_of(e, "ISNULL", 2)) return false;
+  const auto& args = e.as<Function>().args;
+  return is_call_of(*args[0], "JSON_QUERY", 2) && is_call_of(*args[1], "JSON_VALUE", 2) &&
+         args[0]->as<Function>().args == args[1]->as<Function>().args;
+}
+
+namespace {
+
+constexpr std::string_view kRereadString = "a JSON string's text read again as the document of a nested JSON extraction";
+
+// The two documents of a pair written by tsql_query_or_value, or of its text (a cast or MySQL's
+// JSON_UNQUOTE of one), each read as JSON_QUERY: the JSON_VALUE's arguments are a copy of the
+// JSON_QUERY's, so reusing them copies nothing. Where the pair's JSON_VALUE reaches a string,
+// the source may read its text again as a document (always so through its text): noted, as
+// JSON_QUERY reads no string.
+std::optional<std::pair<ExprPtr, ExprPtr>> take_pair_documents(Expression& doc, bool strings_reread) {
+  Expression* wrapped = nullptr;
+  if (is_cast_like(doc)) wrapped = doc.as<Cast>().this_.get();
+  else if (is_call_of(doc, "JSON_UNQUOTE", 1)) wrapped = doc.as<Function>().args.front().get();
+  const bool as_text = wrapped && is_tsql_query_or_value(*wrapped);
+  Expression& pair = as_text ? *wrapped : doc;
+  if (!as_text && !is_tsql_query_or_value(pair)) return std::nullopt;
+  if (as_text || strings_reread) dialects::note_unsupported(kRereadString);
+  auto& args = pair.as<Function>().args;
+  args[1]->as<Function>().name = "JSON_QUERY";
+  return std::pair{std::move(args[0]), std::move(args[1])};
+}
 
 bool all_digits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
@@ -68,10 +106,10 @@ ExprPtr rooted_json_path_literal(ExprPtr path, bool split, bool digits_as_index)
 }
 
 // JSON_QUERY(JSON_QUERY(j, '$.a'), '$.b') reads JSON_QUERY(j, '$.a.b').
-ExprPtr one_call(const char* name, ExprPtr doc, ExprPtr path) {
+ExprPtr one_call(const char* name, ExprPtr doc, ExprPtr path, bool strings_reread) {
+  if (auto pair = take_pair_documents(*doc, strings_reread)) doc = std::move(pair->first);
   auto outer = plain_string_text(path.get());
-  if (outer && doc->kind() == Kind::Function && ascii_iequals(doc->as<Function>().name, "JSON_QUERY") &&
-      doc->as<Function>().args.size() == 2) {
+  if (outer && is_call_of(*doc, "JSON_QUERY", 2)) {
     auto& inner = doc->as<Function>().args;
     if (auto base = plain_string_text(inner[1].get())) {
       std::optional<std::string> merged;
@@ -85,11 +123,10 @@ ExprPtr one_call(const char* name, ExprPtr doc, ExprPtr path) {
   return fn(name, std::move(doc), std::move(path));
 }
 
-ExprPtr query_or_value(ExprPtr doc, ExprPtr path) {
+ExprPtr query_or_value(ExprPtr doc, ExprPtr path, bool strings_reread) {
   if (auto text = plain_string_text(path.get()))
     path = make_string_literal(rooted_text(bracket_keys_to_dot_quoted(strip_json_path_wildcards(*text)), false, false));
-  ExprPtr query = fn("JSON_QUERY", copy_node(*doc), copy_node(*path));
-  return fn("ISNULL", std::move(query), fn("JSON_VALUE", std::move(doc), std::move(path)));
+  return tsql_query_or_value(std::move(doc), std::move(path), strings_reread);
 }
 
 // The path arguments as one rooted path; none when one of them is not a literal.
@@ -116,25 +153,41 @@ std::optional<std::string> joined_path(const std::vector<ExprPtr>& paths) {
 
 }  // namespace
 
-Rewrite json_extract_for_tsql(ExprPtr node, const Ctx&) {
+bool source_rereads_string_text(DialectType source) {
+  return !kPostgresDescendants.contains(source) && source != DialectType::Snowflake;
+}
+
+ExprPtr tsql_query_or_value(ExprPtr doc, ExprPtr path, bool strings_reread) {
+  if (auto pair = take_pair_documents(*doc, strings_reread)) {
+    ExprPtr query = one_call("JSON_QUERY", std::move(pair->first), copy_node(*path), false);
+    return fn("ISNULL", std::move(query), one_call("JSON_VALUE", std::move(pair->second), std::move(path), false));
+  }
+  ExprPtr query = one_call("JSON_QUERY", copy_node(*doc), copy_node(*path), false);
+  return fn("ISNULL", std::move(query), one_call("JSON_VALUE", std::move(doc), std::move(path), false));
+}
+
+Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context) {
+  const bool reread = source_rereads_string_text(context.source);
   switch (node->kind()) {
     case Kind::JsonExtract: {
       auto& j = node->as<JsonExtractFunc>();
       ExprPtr path = rooted_json_path_literal(std::move(j.path), false, false);
-      if (j.arrow_syntax) return one_call("JSON_QUERY", std::move(j.this_), std::move(path));
-      return query_or_value(std::move(j.this_), std::move(path));
+      if (j.arrow_syntax) return one_call("JSON_QUERY", std::move(j.this_), std::move(path), reread);
+      return query_or_value(std::move(j.this_), std::move(path), reread);
     }
     case Kind::JsonExtractScalar: {
       auto& j = node->as<JsonExtractFunc>();
       ExprPtr path = rooted_json_path_literal(std::move(j.path), j.hash_arrow_syntax, j.hash_arrow_syntax);
-      if (j.arrow_syntax || j.hash_arrow_syntax) return one_call("JSON_VALUE", std::move(j.this_), std::move(path));
-      return query_or_value(std::move(j.this_), std::move(path));
+      // T-SQL's JSON_VALUE gives NULL for an object, as these sources' scalar does.
+      if (j.arrow_syntax || j.hash_arrow_syntax || scalar_null_for_objects(*node, context.source))
+        return one_call("JSON_VALUE", std::move(j.this_), std::move(path), reread);
+      return query_or_value(std::move(j.this_), std::move(path), reread);
     }
     case Kind::JsonExtractPath: {
       auto& j = node->as<JsonPathFunc>();
       auto path = joined_path(j.paths);
       if (!path) return node;
-      return one_call("JSON_QUERY", std::move(j.this_), make_string_literal(std::move(*path)));
+      return one_call("JSON_QUERY", std::move(j.this_), make_string_literal(std::move(*path)), reread);
     }
     default: return node;
   }

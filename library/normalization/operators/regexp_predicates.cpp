@@ -105,6 +105,11 @@ ExprPtr regexp_call_as_predicate(ExprPtr node) {
 // The predicate, or a REGEXP_LIKE call, which becomes the predicate.
 Rewrite unanchored_regexp_like(ExprPtr node, const Ctx&) {
   node = regexp_call_as_predicate(std::move(node));
+  if (node->kind() == Kind::RegexpILike) {
+    auto& r = node->as<RegexpILike>();
+    r.expression = unanchored_pattern(std::move(r.expression));
+    return node;
+  }
   if (node->kind() != Kind::RegexpLike) return node;
   auto& r = node->as<RegexpFunc>();
   r.pattern = unanchored_pattern(std::move(r.pattern));

@@ -2,6 +2,7 @@
 // aggregate family, argument lists, star modifiers and parenthesized expressions.
 #include <algorithm>
 
+#include "core/dialect_families.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/core/comment_ownership.h"
@@ -712,6 +713,18 @@ bool at_clickhouse_lambda_parameters(const Parser& p) noexcept {
   return false;
 }
 
+// PostgreSQL's family and SQLite have no lambdas: their -> is JSON extraction, also of a
+// position (j -> 0).
+bool arrow_is_json_only(const Parser& p) noexcept {
+  return p.options.dialect && (kPostgresDescendants.contains(*p.options.dialect) || p.is(DialectType::SQLite));
+}
+
+// The dialects whose -> extracts from JSON.
+bool has_json_arrow(const Parser& p) noexcept {
+  constexpr DialectSet kJsonArrows{DialectType::MySQL, DialectType::TiDB, DialectType::StarRocks, DialectType::DuckDB};
+  return arrow_is_json_only(p) || (p.options.dialect && kJsonArrows.contains(*p.options.dialect));
+}
+
 ExprPtr make_lambda(std::vector<ast::Identifier> parameters, ExprPtr body) {
   ast::LambdaExpr l;
   l.parameters = std::move(parameters);
@@ -1290,7 +1303,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   // name -> 'text' (in any string quotes) is a JSON path, not a lambda.
   const bool string_follows = p.peek_is(1, TT::String) || p.peek_is(1, TT::TripleDoubleQuotedString) ||
                               p.peek_is(1, TT::TripleSingleQuotedString);
-  if (p.at(TT::Arrow) && !p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && !string_follows) {
+  if (p.at(TT::Arrow) && !arrow_is_json_only(p) && !string_follows) {
     ++p.index;
     ExprPtr body = TRY(parse_expression(p));
     return make_lambda({identifier_from_token(first, quoted)}, std::move(body));
@@ -1376,7 +1389,10 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
   // A literal keeps no comment of its own: the one after it stays inside the parentheses.
   inner = with_unheld_trailing_comments(p, std::move(inner));
   TRY(expect_token(p, TT::RParen));
-  if (p.consume(TT::Arrow)) {
+  // (j -> 'a') -> 'b' extracts again where -> is a JSON arrow: only a name before it can make
+  // a lambda.
+  const bool names_parameter = inner->kind() == Kind::Identifier || inner->kind() == Kind::Column;
+  if ((names_parameter ? !arrow_is_json_only(p) : !has_json_arrow(p)) && p.consume(TT::Arrow)) {
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));
     return make_lambda({std::move(parameter)}, TRY(parse_expression(p)));
   }

@@ -230,8 +230,8 @@ TEST(JsonExtraction, OperatorAndFunctionForms) {
   expect_forms(*extract(Kind::JsonExtractScalar, str("$.a"), true, false), {{D::MySQL, "doc ->> '$.a'"},
                                                                             {D::Snowflake, "JSON_EXTRACT_SCALAR(doc, '$.a')"}});
   expect_forms(*extract(Kind::JsonValue, str("$.a"), true, false), {{D::PostgreSQL, "doc -> '$.a'"}});
-  // The hash arrow of a JSON value is #>, of its text #>>.
-  expect_forms(*extract(Kind::JsonExtract, str("$.a"), true, true), {{D::Redshift, "doc #> '$.a'"}});
+  // The hash arrow of a JSON value is #>, of its text #>>; Redshift has no JSON operators.
+  expect_forms(*extract(Kind::JsonExtract, str("$.a"), true, true), {{D::Redshift, "JSON_EXTRACT_PATH_TEXT(doc, 'a')"}});
   expect_forms(*extract(Kind::JsonExtractScalar, str("{a,b}"), false, true), {{D::CockroachDB, "doc #>> '{a,b}'"},
                                                                              {D::RisingWave, "doc #>> '{a,b}'"}});
   expect_forms(*extract(Kind::JsonExtract, str("$.a"), false, true), {{D::MySQL, "JSON_EXTRACT(doc, '$.a')"}});
@@ -323,7 +323,8 @@ TEST(JsonFunctions, ConstructorsCastsAndPathOperators) {
   paths.push_back(column("p"));
   paths.push_back(column("q"));
   expect_forms(*node(Kind::JsonExtractPath, ast::JsonPathFunc{column("x"), paths}),
-               {{D::Redshift, "x #> ARRAY[p, q]"}, {D::Generic, "JSON_EXTRACT_PATH(x, p, q)"}});
+               {{D::PostgreSQL, "x #> ARRAY[p, q]"}, {D::Redshift, "JSON_EXTRACT_PATH_TEXT(x, p, q)"},
+                {D::Generic, "JSON_EXTRACT_PATH(x, p, q)"}});
   expect_forms(*node(Kind::JsonRemove, ast::JsonPathFunc{column("x"), paths}), {{D::PostgreSQL, "JSON_REMOVE(x, p, q)"}});
 
   ast::DataType array_type{ast::DataType::Array{ast::DataType{ast::DataType::Int{}}, std::nullopt}};

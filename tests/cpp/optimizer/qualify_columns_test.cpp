@@ -29,6 +29,7 @@ semantic::ValidationSchema small_schema() {
   schema.tables.push_back({.name = "w", .columns = {{.name = "b", .type = "INT"}, {.name = "id", .type = "INT"},
                                                      {.name = "c", .type = "INT"}}});
   schema.tables.push_back({.name = "z", .columns = {{.name = "q", .type = "INT"}}});
+  schema.tables.push_back({.name = "r", .columns = {{.name = "id", .type = "INT"}, {.name = "s", .type = "STRUCT<x INT>"}}});
   return schema;
 }
 
@@ -73,6 +74,10 @@ TEST(QualifyColumns, GivesEveryReferenceItsSource) {
       // The inner source of the same name hides the outer one.
       {"SELECT a FROM t WHERE a IN (SELECT b FROM u AS t)", kPass,
        "SELECT t.a AS a FROM t WHERE t.a IN (SELECT t.b AS b FROM u AS t)"},
+      // ...also from a correlated reference, which the outer u alone then provides.
+      {"SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z AS t WHERE id = 1)", kPass,
+       "SELECT 1 AS _col_0 FROM t, u WHERE EXISTS(SELECT 1 AS _col_0 FROM z AS t WHERE u.id = 1)"},
+      {"SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z WHERE id = 1)", kPass, "error: Unknown column: id"},
       {"SELECT x.a FROM (SELECT a FROM t) AS x", kPass, "SELECT x.a AS a FROM (SELECT t.a AS a FROM t) AS x"},
       {"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1", kPass,
        "SELECT t.a AS a FROM t UNION SELECT u.b AS b FROM u ORDER BY 1"},
@@ -80,6 +85,105 @@ TEST(QualifyColumns, GivesEveryReferenceItsSource) {
       // A lateral derived table sees the items before it.
       {"SELECT s.x FROM t, LATERAL (SELECT t.a AS x) AS s", kPass,
        "SELECT s.x AS x FROM t, LATERAL (SELECT t.a AS x) AS s"},
+  });
+}
+
+// A correlated reference goes to the nearest enclosing query that provides the name, past
+// the sources an inner query's own sources hide; an enclosing query asked by several nested
+// queries, and then by its own references, answers each alike.
+TEST(QualifyColumns, ResolvesCorrelatedReferencesAtEveryLevel) {
+  expect_cases({
+      // Two and three levels, with the nearest provider winning.
+      {"SELECT 1 FROM t WHERE EXISTS (SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM z WHERE q = a))", kPass,
+       "SELECT 1 AS _col_0 FROM t WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE EXISTS(SELECT 1 AS _col_0 FROM z "
+       "WHERE z.q = t.a))"},
+      {"SELECT 1 FROM w WHERE EXISTS (SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM z WHERE q = b))", kPass,
+       "SELECT 1 AS _col_0 FROM w WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE EXISTS(SELECT 1 AS _col_0 FROM z "
+       "WHERE z.q = u.b))"},
+      // A source hidden from the innermost query, one level or two out.
+      {"SELECT 1 FROM t WHERE EXISTS (SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM z AS u WHERE q = b))", kPass,
+       "error: Unknown column: b"},
+      {"SELECT 1 FROM t WHERE EXISTS (SELECT 1 FROM u AS t WHERE EXISTS (SELECT 1 FROM z WHERE q = a))", kPass,
+       "error: Unknown column: a"},
+      {"SELECT 1 FROM w, t WHERE EXISTS (SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM z AS w WHERE q = c))", kPass,
+       "error: Unknown column: c"},
+      // An ambiguous name stops the search at its level.
+      {"SELECT 1 FROM w WHERE EXISTS (SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z WHERE q = id))", kPass,
+       "error: Unknown column: id"},
+      {"SELECT 1 FROM w WHERE EXISTS (SELECT 1 FROM t, u WHERE EXISTS (SELECT 1 FROM z WHERE q = id))", kAnalysis,
+       "SELECT 1 AS _col_0 FROM w WHERE EXISTS(SELECT 1 AS _col_0 FROM t, u WHERE EXISTS(SELECT 1 AS _col_0 FROM z "
+       "WHERE z.q = id))"},
+      // One enclosing query asked with and without a hidden source, then by its own columns.
+      {"SELECT b FROM t, u WHERE EXISTS (SELECT 1 FROM z AS u WHERE q = id) AND EXISTS (SELECT 1 FROM z WHERE q = a) "
+       "AND a = 1",
+       kPass,
+       "SELECT u.b AS b FROM t, u WHERE EXISTS(SELECT 1 AS _col_0 FROM z AS u WHERE u.q = t.id) "
+       "AND EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = t.a) AND t.a = 1"},
+      {"SELECT 1 FROM t WHERE EXISTS (SELECT 1 FROM u WHERE b IN (SELECT q FROM z WHERE q = a) "
+       "AND id IN (SELECT q FROM z WHERE q = b))",
+       kPass,
+       "SELECT 1 AS _col_0 FROM t WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE u.b IN (SELECT z.q AS q FROM z "
+       "WHERE z.q = t.a) AND u.id IN (SELECT z.q AS q FROM z WHERE z.q = u.b))"},
+      // Lateral items: the items before them, then the queries around.
+      {"SELECT s.x FROM t, LATERAL (SELECT q AS x FROM z WHERE EXISTS (SELECT 1 FROM u WHERE u.b = a)) AS s", kPass,
+       "SELECT s.x AS x FROM t, LATERAL (SELECT z.q AS x FROM z WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE u.b = "
+       "t.a)) AS s"},
+      {"SELECT s.q FROM t CROSS JOIN LATERAL (SELECT q FROM z WHERE q = a) AS s", kPass,
+       "SELECT s.q AS q FROM t CROSS JOIN LATERAL (SELECT z.q AS q FROM z WHERE z.q = t.a) AS s"},
+      {"SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM t, LATERAL (SELECT q FROM z WHERE q = b) AS s)", kPass,
+       "SELECT 1 AS _col_0 FROM u WHERE EXISTS(SELECT 1 AS _col_0 FROM t, LATERAL (SELECT z.q AS q FROM z WHERE z.q "
+       "= u.b) AS s)"},
+      {"SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM t AS u, LATERAL (SELECT q FROM z WHERE q = b) AS s)", kPass,
+       "error: Unknown column: b"},
+      // USING joins around and inside, with and without stars to list.
+      {"SELECT 1 FROM t JOIN u USING (id) WHERE EXISTS (SELECT 1 FROM z WHERE q = b)", kPass,
+       "SELECT 1 AS _col_0 FROM t JOIN u ON t.id = u.id WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = u.b)"},
+      {"SELECT 1 FROM t JOIN u USING (id) WHERE EXISTS (SELECT 1 FROM z WHERE q = id)", kPass,
+       "error: Unknown column: id"},
+      {"SELECT * FROM t JOIN u USING (id) WHERE EXISTS (SELECT 1 FROM z WHERE q = a)", kAnalysis,
+       "SELECT COALESCE(t.id, u.id) AS id, t.a AS a, u.b AS b FROM t JOIN u ON t.id = u.id WHERE EXISTS(SELECT 1 AS "
+       "_col_0 FROM z WHERE z.q = t.a)"},
+      {"SELECT 1 FROM t WHERE EXISTS (SELECT 1 FROM u JOIN w USING (id) WHERE a = c)", kPass,
+       "SELECT 1 AS _col_0 FROM t WHERE EXISTS(SELECT 1 AS _col_0 FROM u JOIN w ON u.id = w.id WHERE t.a = w.c)"},
+      // An inner alias of an outer column's name, and an outer alias the inner query cannot see.
+      {"SELECT a FROM t WHERE EXISTS (SELECT b AS a FROM u WHERE a = 1)", kPass,
+       "SELECT t.a AS a FROM t WHERE EXISTS(SELECT u.b AS a FROM u WHERE t.a = 1)"},
+      {"SELECT a FROM t WHERE a IN (SELECT b AS a FROM u ORDER BY a)", kAnalysis,
+       "SELECT t.a AS a FROM t WHERE t.a IN (SELECT u.b AS a FROM u ORDER BY (u.b))"},
+      {"SELECT id AS k FROM t WHERE EXISTS (SELECT 1 FROM z WHERE q = k)", kPass, "error: Unknown column: k"},
+      // Nested queries in the projections, join conditions and HAVING; derived tables and CTEs
+      // as the enclosing sources; a plain derived table sees no sibling.
+      {"SELECT (SELECT MAX(q) FROM z WHERE q = a) AS m FROM t", kPass,
+       "SELECT (SELECT MAX(z.q) AS _col_0 FROM z WHERE z.q = t.a) AS m FROM t"},
+      {"SELECT 1 FROM t JOIN u ON EXISTS (SELECT 1 FROM z WHERE q = b AND q = a)", kPass,
+       "SELECT 1 AS _col_0 FROM t JOIN u ON EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = u.b AND z.q = t.a)"},
+      {"SELECT id FROM t GROUP BY id HAVING COUNT(*) > (SELECT COUNT(*) FROM z WHERE q = id)", kPass,
+       "SELECT t.id AS id FROM t GROUP BY t.id HAVING COUNT(*) > (SELECT COUNT(*) AS _col_0 FROM z WHERE z.q = t.id)"},
+      {"SELECT 1 FROM (SELECT a AS x FROM t) AS d WHERE EXISTS (SELECT 1 FROM z WHERE q = x)", kPass,
+       "SELECT 1 AS _col_0 FROM (SELECT t.a AS x FROM t) AS d WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = d.x)"},
+      {"SELECT 1 FROM (SELECT * FROM t) AS d WHERE EXISTS (SELECT 1 FROM z WHERE q = a)", kAnalysis,
+       "SELECT 1 AS _col_0 FROM (SELECT t.id AS id, t.a AS a FROM t) AS d WHERE EXISTS(SELECT 1 AS _col_0 FROM z "
+       "WHERE z.q = d.a)"},
+      {"WITH c AS (SELECT id AS cid FROM t) SELECT 1 FROM c WHERE EXISTS (SELECT 1 FROM z WHERE q = cid)", kPass,
+       "WITH c AS (SELECT t.id AS cid FROM t) SELECT 1 AS _col_0 FROM c WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE "
+       "z.q = c.cid)"},
+      {"SELECT 1 FROM t, (SELECT q FROM z WHERE q = a) AS d", kPass, "error: Unknown column: a"},
+  });
+}
+
+// x.y where x is no source but a column: the field y of that column, whose table is then
+// checked as any qualified column's, in every clause.
+TEST(QualifyColumns, ReadsAQualifierThatIsAColumnAsAStructField) {
+  expect_cases({
+      {"SELECT s.x FROM r WHERE s.x > 1 ORDER BY s.x", kStrict,
+       "SELECT r.s.x AS _col_0 FROM r WHERE r.s.x > 1 ORDER BY r.s.x"},
+      {"SELECT s.x, id FROM r JOIN t ON s.x = t.id", kAnalysis,
+       "SELECT r.s.x AS _col_0, id AS id FROM r JOIN t ON r.s.x = t.id"},
+      // A source of that name wins over the column, and so does one of an enclosing query.
+      {"SELECT s.a FROM t AS s, r", kAnalysis, "SELECT s.a AS a FROM t AS s, r"},
+      {"SELECT id FROM t AS s WHERE EXISTS (SELECT s.a FROM r)", kAnalysis,
+       "SELECT s.id AS id FROM t AS s WHERE EXISTS(SELECT s.a AS a FROM r)"},
+      {"SELECT q.x FROM r", kStrict, "error: Unknown table: q"},
   });
 }
 

@@ -1,0 +1,283 @@
+"""JSON extraction across dialects: nests of extractions whose translation must grow with the
+nest, not double per level (T-SQL reads a value of unknown kind as ISNULL(JSON_QUERY(x),
+JSON_VALUE(x)), which once held x twice); extraction on the engines against the source's own
+value; and the calls of targets without JSON_EXTRACT_SCALAR, with their notes."""
+
+import types
+
+import pytest
+
+from conftest import UNDER_ADDRESS_SANITIZER
+from engines import compare, differential, session
+from engines.loading import insert_rows
+from transpiled import check
+
+# (source, one level of the nest around {}).
+NESTS = [
+    ("postgres", "JSON_EXTRACT_PATH({}, 'k')"),
+    ("postgres", "JSON_EXTRACT_PATH_TEXT({}, 'k')"),
+    ("trino", "JSON_EXTRACT_SCALAR({}, '$.k')"),
+    ("trino", "JSON_EXTRACT({}, '$.k')"),
+    ("trino", "JSON_VALUE({}, '$.k')"),
+    ("bigquery", "JSON_QUERY({}, '$.k')"),
+    ("mysql", "JSON_UNQUOTE(JSON_EXTRACT({}, '$.k'))"),
+    ("mysql", "JSON_EXTRACT({}, '$.k')"),
+    ("sqlite", "json_extract({}, '$.k')"),
+    ("snowflake", "GET_PATH({}, 'k')"),
+    ("databricks", "GET_JSON_OBJECT({}, '$.k')"),
+    ("duckdb", "json_extract_string({}, '$.k')"),
+    ("clickhouse", "JSONExtractString({}, 'k')"),
+    ("singlestore", "JSON_EXTRACT_JSON({}, 'k')"),
+]
+
+# A child interpreter under an address-space limit writes each nest, 40 and 80 deep, into every
+# dialect and prints the targets whose text more than doubles from one to the other.
+GROWTH = """
+import resource, warnings
+if LIMIT:
+    resource.setrlimit(resource.RLIMIT_AS, (LIMIT, resource.RLIM_INFINITY))
+warnings.simplefilter("ignore")
+
+def nest(depth):
+    sql = "j"
+    for _ in range(depth):
+        sql = FORM.format(sql)
+    return f"SELECT {sql} FROM t"
+
+for target in m.dialects():
+    try:
+        short, long = (len(m.transpile(nest(depth), read=SOURCE, write=target, complexity_guard=NO_LIMITS)[0]) for depth in (40, 80))
+    except m.TranspileError:
+        continue
+    if long > 2.2 * short:
+        print(target, short, long)
+"""
+
+
+@pytest.mark.parametrize("source, form", NESTS, ids=[f"{s}:{f}" for s, f in NESTS])
+def test_a_nest_of_extractions_grows_linearly_in_every_target(isolated, source, form):
+    limit = 0 if UNDER_ADDRESS_SANITIZER else 2 << 30
+    out = isolated(f"SOURCE, FORM, LIMIT = {source!r}, {form!r}, {limit}\n" + GROWTH)
+    assert out == "", out
+
+
+# At 30,000 levels, where a nest written twice per level once ran the interpreter out of memory:
+# every nest into T-SQL and the Trino family's nests into every target, half as deep and then
+# whole, in a child under an address-space limit; it prints where the text grows faster than
+# the nest or the target refuses with anything but a note.
+DEEP = """
+import resource, warnings
+if LIMIT:
+    resource.setrlimit(resource.RLIMIT_AS, (LIMIT, resource.RLIM_INFINITY))
+warnings.simplefilter("ignore")
+
+def nest(form, depth):
+    before, after = form.split("{}")
+    return "SELECT " + before * depth + "j" + after * depth + " FROM t"
+
+for source, form, targets in CASES:
+    for target in targets or m.dialects():
+        try:
+            half, whole = (len(m.transpile(nest(form, depth), read=source, write=target, complexity_guard=NO_LIMITS)[0])
+                           for depth in (15_000, 30_000))
+        except m.TranspileError as refusal:
+            if "not supported" not in str(refusal):
+                print(source, form, target, refusal)
+            continue
+        if whole > 2.2 * half:
+            print(source, form, target, half, whole)
+"""
+
+DEEP_CASES = [(source, form, ("tsql",)) for source, form in NESTS] + [
+    ("trino", "JSON_EXTRACT_SCALAR({}, '$.k')", None),
+    ("trino", "JSON_EXTRACT({}, '$.k')", None),
+]
+
+
+def test_a_nest_30000_deep_is_written_in_linear_space(isolated):
+    limit = 0 if UNDER_ADDRESS_SANITIZER else 4 << 30
+    out = isolated(f"CASES, LIMIT = {DEEP_CASES!r}, {limit}\n" + DEEP)
+    assert out == "", out
+
+
+_SCALAR_NULLS = "a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in"
+_REREAD = "a JSON string's text read again as the document of a nested JSON extraction is not supported in tsql"
+
+WRITTEN = [
+    # The inner document of a nest is its JSON_QUERY, and the paths merge.
+    ("postgres", "tsql", "SELECT JSON_EXTRACT_PATH(JSON_EXTRACT_PATH(JSON_EXTRACT_PATH(j, 'a'), 'b'), 'c')",
+     "SELECT ISNULL(JSON_QUERY(j, '$.a.b.c'), JSON_VALUE(j, '$.a.b.c'))"),
+    ("postgres", "fabric", "SELECT JSON_EXTRACT_PATH_TEXT(JSON_EXTRACT_PATH(j, 'a'), 'b')",
+     "SELECT ISNULL(JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a.b'))"),
+    # A path that is no literal keeps the inner call.
+    ("snowflake", "tsql", "SELECT GET_PATH(GET_PATH(j, p), q)",
+     "SELECT ISNULL(JSON_QUERY(JSON_QUERY(j, p), q), JSON_VALUE(JSON_QUERY(j, p), q))"),
+    # The scalar of the Trino family and BigQuery is NULL for an object, as JSON_VALUE's is; its
+    # text is read again by the enclosing one, as the source does.
+    ("trino", "tsql", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT_SCALAR(JSON_EXTRACT_SCALAR(j, '$.a'), '$.b')",
+     "SELECT JSON_VALUE(j, '$.a'), JSON_VALUE(JSON_VALUE(j, '$.a'), '$.b')"),
+    ("bigquery", "fabric", "SELECT JSON_VALUE(j, '$.a')", "SELECT JSON_VALUE(j, '$.a')"),
+    # MySQL's JSON_UNQUOTE of an extraction is T-SQL's pair itself.
+    ("mysql", "tsql", "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a'))"),
+]
+
+# Where the source reads a string reached by the inner extraction again as a document (a
+# string holding JSON text), JSON_QUERY does not: noted.
+NOTED = [
+    ("mysql", "tsql", "SELECT JSON_UNQUOTE(JSON_EXTRACT(JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')), '$.b'))"),
+    ("postgres", "tsql", "SELECT JSON_EXTRACT_PATH(JSON_EXTRACT_PATH_TEXT(j, 'a')::json, 'b')"),
+]
+
+
+def test_nested_extractions_into_tsql_are_written_once():
+    check(row + ("raise",) for row in WRITTEN)
+
+
+@pytest.mark.parametrize("source, target, sql", NOTED)
+def test_a_string_read_again_as_a_document_is_noted(m, source, target, sql):
+    with pytest.raises(m.TranspileError, match=_REREAD):
+        m.transpile(sql, source, target, unsupported_level="raise")
+
+
+# ---- extraction on the engines ----
+
+DOCUMENT = ('{"a": {"b": "x"}, "c": ["p", "q"], "d e": "y", "k": "v", "x.y": "w", "n": null, '
+            '"s": "say \\"hi\\"", "num": 1.5}')
+
+
+def _load(engine, connection, rows):
+    document = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}[engine]
+    cursor = connection.cursor()
+    cursor.execute(f"CREATE TABLE docs (id INTEGER, j {document})")
+    cursor.close()
+    insert_rows(engine, connection, "docs", 2, rows)
+
+
+DOCS = types.SimpleNamespace(NAME="fidelity_json", load=_load, build_rows=lambda: [(1, DOCUMENT)])
+
+# (source, SQL over `docs`, the engines it runs on, the value). The sources among the engines are held to their own value as well; the others'
+# values are their documented ones: the Trino family's and BigQuery's scalar is NULL for an
+# object, an array, a JSON null and a missing key, Redshift's path function takes keys and
+# positions as arguments.
+ON_ENGINES = [
+    # SQLite's -> before a position, and an extraction of an extraction in parentheses.
+    ("sqlite", "SELECT j -> 'c' ->> 0, (j -> 'c') ->> 1, (j -> 'a') ->> 'b' FROM docs", ("sqlite", "postgres"),
+     ("p", "q", "x")),
+    ("postgres", "SELECT (j -> 'a') ->> 'b', (j -> 'c') ->> 1 FROM docs", ("sqlite", "postgres"), ("x", "q")),
+    # PostgreSQL's keys, one not a word, as a path; a nest of them.
+    ("postgres", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'd e'), JSON_EXTRACT_PATH_TEXT(j, 'x.y'), "
+                 "JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(JSON_EXTRACT_PATH(j, 'c'), '1') FROM docs",
+     ("sqlite", "postgres", "mysql"), ("y", "w", "x", "q")),
+    ("trino", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT_SCALAR(j, '$.c'), JSON_EXTRACT_SCALAR(j, '$.n'), "
+              "JSON_EXTRACT_SCALAR(j, '$.zz'), JSON_EXTRACT_SCALAR(j, '$.s'), JSON_EXTRACT_SCALAR(j, '$.a.b'), "
+              "JSON_EXTRACT_SCALAR(j, '$[\"d e\"]') FROM docs",
+     ("mysql",), (None, None, None, None, 'say "hi"', "x", "y")),
+    ("bigquery", "SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.c[1]') FROM docs",
+     ("mysql",), (None, "v", '"v"', '"q"')),
+    ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$."d e"')), JSON_UNQUOTE(JSON_EXTRACT(j, '$."x.y"')) FROM docs""",
+     ("sqlite", "postgres", "mysql"), ("y", "w")),
+    ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.c[1]')), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a.b')) FROM docs""",
+     ("sqlite", "postgres", "mysql"), ("q", "x")),
+    # Redshift's #>> as its path function; MariaDB has no ->> for MySQL's.
+    ("redshift", "SELECT j #>> '{a,b}', JSON_EXTRACT_PATH_TEXT(j, 'd e'), JSON_EXTRACT_PATH_TEXT(j, 'c', '1'), "
+                 "JSON_EXTRACT_PATH_TEXT(j, 'x.y') FROM docs", ("sqlite", "postgres"), ("x", "y", "q", "w")),
+    # Snowflake's path function reads a path of its own syntax, where PostgreSQL's reads keys.
+    ("snowflake", """SELECT JSON_EXTRACT_PATH_TEXT(j, '"d e"'), JSON_EXTRACT_PATH_TEXT(j, '"x.y"'), """
+                  "JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'c[1]') FROM docs",
+     ("sqlite", "postgres", "mysql"), ("y", "w", "x", "q")),
+    # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
+    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
+    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),
+]
+
+
+@pytest.fixture(scope="module")
+def docs():
+    return differential.engine_databases(session, DOCS)
+
+
+def _value(databases, engine, sql):
+    return [tuple(compare.normal_value(v) for v in row) for row in databases[engine].execute(sql)]
+
+
+@pytest.mark.parametrize("source, sql, targets, expected", ON_ENGINES, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_ENGINES)])
+def test_extractions_give_the_source_value_on_the_engines(m, docs, source, sql, targets, expected):
+    want = [tuple(compare.normal_value(v) for v in expected)]
+    if source in docs:
+        assert _value(docs, source, sql) == want, f"{source}'s own value"
+    for target in targets:
+        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        assert _value(docs, target, text) == want, (target, text)
+
+
+# Where the target's text extraction gives an object's JSON text and the source's scalar is NULL
+# for it (the Trino family's and BigQuery's scalar, a JSON_VALUE), each engine notes it.
+NOTED_ON_ENGINES = [
+    ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b') FROM docs", ("sqlite", "postgres")),
+    ("bigquery", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
+    ("oracle", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
+]
+
+
+@pytest.mark.parametrize("source, sql, targets", NOTED_ON_ENGINES)
+def test_a_scalar_null_for_objects_is_noted_where_the_engine_gives_their_text(m, source, sql, targets):
+    for target in targets:
+        with pytest.raises(m.TranspileError, match=_SCALAR_NULLS):
+            m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# Targets without JSON_EXTRACT_SCALAR: their own calls, or a note where the value would differ
+# (JSON_VALUE gives no object, JSON_QUERY no scalar, JSON_UNQUOTE(JSON_EXTRACT(...)) an
+# object's text) or where the target has no JSON path call; keys in the path syntax each reads.
+CALLS = [
+    ('trino', 'oracle', "SELECT JSON_EXTRACT_SCALAR(j, '$.a.b'), JSON_VALUE(j, '$.k')", "SELECT JSON_VALUE(j, '$.a.b'), JSON_VALUE(j, '$.k')"),
+    ('trino', 'oracle', "SELECT JSON_EXTRACT(j, '$.c')", '!Unsupported: a JSON scalar extracted as JSON is not supported in oracle'),
+    ('trino', 'hana', 'SELECT JSON_EXTRACT_SCALAR(j, \'$["d e"]\')', 'SELECT JSON_VALUE(j, \'$."d e"\') FROM SYS.DUMMY'),
+    ('trino', 'druid', "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT(j, '$.c[0]')", "SELECT JSON_VALUE(j, '$.a'), JSON_QUERY(j, '$.c[0]')"),
+    ('trino', 'exasol', "SELECT JSON_EXTRACT(j, '$.c')", '!Unsupported: JSON_EXTRACT of objects and arrays is not supported in exasol'),
+    ('trino', 'teradata', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "!Unsupported: a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in teradata"),
+    ('postgres', 'teradata', "SELECT j ->> 'a'", "SELECT j.JSONExtractValue('$.a')"),
+    ('postgres', 'doris', "SELECT j ->> 'a', j -> 'c'", "SELECT GET_JSON_STRING(j, '$.a'), JSON_EXTRACT(j, '$.c')"),
+    ('postgres', 'oracle', "SELECT j ->> 'a'", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in oracle'),
+    ('trino', 'dune', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
+    ('postgres', 'dune', "SELECT j ->> 'a', j #> '{c,0}'", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT(j, '$.c[0]')"),
+    ('trino', 'vertica', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in vertica'),
+    ('trino', 'dremio', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in dremio'),
+    ('trino', 'drill', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in drill'),
+    ('trino', 'solr', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in solr'),
+    ('trino', 'tableau', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in tableau'),
+    ('trino', 'datafusion', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in datafusion'),
+    ('trino', 'mysql', "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b')", "!Unsupported: a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in mysql"),
+    ('bigquery', 'tidb', "SELECT JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a'), CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')) END"),
+    ('postgres', 'snowflake', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'x.y', '0')", 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'a."b c"\'), GET_PATH(PARSE_JSON(j), \'"x.y"[0]\')'),
+    ('postgres', 'cockroachdb', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')"),
+    ('postgres', 'risingwave', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'a')", 'SELECT j #>> \'{a,"b c"}\', j -> \'a\''),
+    ('postgres', 'redshift', "SELECT j #>> '{a,b c}', j #> '{c,0}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH_TEXT(j, 'c', '0')"),
+    ('redshift', 'redshift', "SELECT j #>> '{a,b}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    ('snowflake', 'redshift', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.\"b c\"[0]')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c', '0')"),
+    ('snowflake', 'databricks', "SELECT JSON_EXTRACT_PATH_TEXT(j, '\"x.y\".z')", "SELECT GET_JSON_OBJECT(j, '$[\\'x.y\\'].z')"),
+    ('mysql', 'databricks', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), j ->> \'$."x.y"\', JSON_UNQUOTE(JSON_EXTRACT(j, \'$.k\'))', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\'].c'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.k')"),
+    ('trino', 'spark', 'SELECT JSON_EXTRACT(j, \'$["a b"]\'), JSON_VALUE(j, \'$."q r"\')', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\']'), GET_JSON_OBJECT(j, '$[\\'q r\\']')"),
+    ('mysql', 'hive', 'SELECT j ->> \'$."it\'\'s"\'', "!Unsupported: a JSON key with a quote or a backslash in GET_JSON_OBJECT's path is not supported in hive"),
+    ('mysql', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), JSON_UNQUOTE(JSON_EXTRACT(j, \'$."x"\'))', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\'), CAST(GET_PATH(PARSE_JSON(j), \'"x"\') AS VARCHAR)'),
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT(j, \'$["a b"].c\')', 'SELECT GET_PATH(PARSE_JSON(j), \'"a b".c\')'),
+    ('mysql', 'snowflake', 'SELECT j ->> \'$."a.b"\'', 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'"a.b"\')'),
+    # The text extractions of these targets give an object's JSON text, where the Trino family's
+    # and BigQuery's scalar, and a JSON_VALUE, are NULL.
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(j, \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
+    ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    # JSON_QUERY takes its path as the target's JSON extraction does; the standard's is NULL for a scalar.
+    ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
+    ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
+    ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+    ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
+    # ClickHouse's JSONExtractString gives '' for an object: a JSON value is its raw text.
+    ("sqlite", "clickhouse", "SELECT j -> '$.a', j ->> '$.k'", "SELECT JSONExtractRaw(j, 'a'), JSONExtractString(j, 'k')"),
+]
+
+
+def test_extractions_are_written_as_the_targets_calls():
+    check(row + ("raise",) for row in CALLS)
