@@ -38,6 +38,21 @@ CASES = [
     ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id", ["xyc", "", None, "xy  ", "Hello World"]),
     ("postgres", "SELECT ROUND(CBRT(27.0))", 3),
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)", [(6, 12)]),
+    # OVERLAY as the text around the placed part: past the end it appends (MySQL's INSERT
+    # would keep the text), a negative FOR takes the text again from its start.
+    ("postgres", "SELECT OVERLAY(s PLACING 'XY' FROM 2 FOR 1) FROM vals ORDER BY id",
+     ["aXYc", "XY", None, "aXY  ", "HXYllo World"]),
+    ("postgres", "SELECT OVERLAY(s PLACING 'XY' FROM 5) FROM vals ORDER BY id",
+     ["abcXY", "XY", None, "ab  XY", "HellXYWorld"]),
+    ("postgres", "SELECT OVERLAY('abcdef' PLACING 'XY' FROM 3 FOR n) FROM vals ORDER BY id",
+     ["abXY", "abXYabcdef", None, "abXYcdef", "abXYf"]),
+    # T-SQL's SPACE is NULL for a negative count, where REPEAT gives ''.
+    ("tsql", "SELECT SPACE(2) + 'x', SPACE(n) + '|' FROM vals ORDER BY id",
+     [("  x", "       |"), ("  x", None), ("  x", None), ("  x", "|"), ("  x", "   |")]),
+    # RINT takes a tie to the even neighbour: 2.5 is 2, -2.5 is -2, 0.5 is 0, -1.5 is -2.
+    ("spark", "SELECT RINT(x) FROM vals ORDER BY id", [2.0, -2.0, None, 0.0, -2.0]),
+    ("postgres", "SELECT OVERLAY('abcdef' PLACING s FROM 3 FOR 2) FROM vals ORDER BY id",
+     ["ababcef", "abef", None, "abab  ef", "abHello Worldef"]),
 ]
 
 
@@ -59,6 +74,8 @@ REFUSED = {
         "mysql": "Unsupported: CBRT is not supported in mysql"},
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)"): {
         t: f"Unsupported: GCD; LCM is not supported in {t}" for t in ("sqlite", "mysql")},
+    ("tsql", "SELECT SPACE(2) + 'x', SPACE(n) + '|' FROM vals ORDER BY id"): _noted("SPACE", "sqlite"),
+    ("spark", "SELECT RINT(x) FROM vals ORDER BY id"): _noted("RINT", "sqlite", "mysql"),
 }
 
 # ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
