@@ -184,6 +184,21 @@ WRITTEN = [
     ("postgres", "exasol", "SELECT a FROM t WHERE a ~* 'x' AND NOT REGEXP_LIKE(a, 'y', 'c')",
      "SELECT a FROM t WHERE a REGEXP_LIKE '(?i).*x.*' AND NOT a REGEXP_LIKE '.*y.*'"),
     ("bigquery", "tidb", "SELECT COUNTIF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    # OVERLAY as the text around the placed part; a start held at 1 only where FOR may be negative.
+    ("postgres", "sqlite", "SELECT OVERLAY(a PLACING b FROM 2 FOR 3), OVERLAY(a PLACING b FROM i FOR n) FROM t",
+     "SELECT SUBSTR(a, 1, 2 - 1) || b || SUBSTR(a, 2 + 3), SUBSTR(a, 1, i - 1) || b || SUBSTR(a, MAX(i + n, 1)) FROM t"),
+    ("postgres", "mysql", "SELECT OVERLAY(a PLACING b FROM i) FROM t",
+     "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, i + CHAR_LENGTH(b))) FROM t"),
+    ("postgres", "mysql", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t",
+     "SELECT CONCAT(SUBSTRING(a, 1, 2 - 1), b, SUBSTRING(a, GREATEST(2 + n, 1))) FROM t"),
+    # SPACE: '' for a negative count in MySQL, Spark and REPEAT; NULL in T-SQL.
+    ("mysql", "postgres", "SELECT SPACE(n) FROM t", "SELECT REPEAT(' ', n) FROM t"),
+    ("spark", "redshift", "SELECT SPACE(n) FROM t", "SELECT REPEAT(' ', n) FROM t"),
+    ("tsql", "postgres", "SELECT SPACE(n), SPACE(3) FROM t", "SELECT CASE WHEN n >= 0 THEN REPEAT(' ', n) END, REPEAT(' ', 3) FROM t"),
+    ("tsql", "mysql", "SELECT SPACE(n), SPACE(3) FROM t", "SELECT CASE WHEN n >= 0 THEN SPACE(n) END, SPACE(3) FROM t"),
+    ("tsql", "spark", "SELECT SPACE(n) FROM t", "SELECT CASE WHEN n >= 0 THEN SPACE(n) END FROM t"),
+    ("spark", "postgres", "SELECT RINT(x) FROM t", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)) FROM t"),
+    ("spark", "duckdb", "SELECT RINT(x) FROM t", "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0) FROM t"),
 ]
 
 
@@ -204,6 +219,16 @@ WRITTEN_AND_NOTED = [
     ("postgres", "tsql", "SELECT CBRT(RANDOM() - 0.5) FROM t",
      "SELECT POWER(CAST(RAND() - 0.5 AS FLOAT), 1E0 / 3) FROM t",
      "CBRT of a value that may draw another value is not supported in tsql"),
+    # Operands written twice that may draw another value each time.
+    ("postgres", "sqlite", "SELECT OVERLAY(a PLACING b FROM CAST(RANDOM() AS INT)) FROM t",
+     "SELECT SUBSTR(a, 1, CAST(ROUND(RANDOM(), 0) AS INTEGER) - 1) || b || "
+     "SUBSTR(a, CAST(ROUND(RANDOM(), 0) AS INTEGER) + LENGTH(b)) FROM t",
+     "OVERLAY of an operand that may draw another value is not supported in sqlite"),
+    ("tsql", "postgres", "SELECT SPACE(RAND() * 3) FROM t", "SELECT REPEAT(' ', RANDOM() * 3) FROM t",
+     "SPACE of a count that may draw another value is not supported in postgresql"),
+    # SQLite's writer names LEVENSHTEIN EDITDIST3, which an extension alone gives.
+    ("duckdb", "sqlite", "SELECT LEVENSHTEIN(a, b) FROM t", "SELECT EDITDIST3(a, b) FROM t",
+     "EDITDIST3 is not supported in sqlite"),
 ]
 
 
@@ -269,6 +294,25 @@ NOTED = [
     ("postgres", "mysql", "SELECT CBRT(x) FROM t", "CBRT"),
     ("postgres", "trino", "SELECT COT(x) FROM t", "COT"),
     *[("duckdb", target, "SELECT FACTORIAL(x) FROM t", "FACTORIAL") for target in ("bigquery", "trino", "tsql", "mysql")],
+    # Spark's list of a group's values: PostgreSQL's ARRAY_AGG is NULL of no rows, not empty.
+    *[("spark", target, "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST")
+      for target in ("sqlite", "postgres", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
+                     "redshift", "bigquery", "snowflake", "exasol", "vertica")],
+    *[("postgres", target, "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE")
+      for target in ("sqlite", "mysql", "singlestore", "tidb", "bigquery", "oracle", "trino",
+                     "presto", "athena", "redshift", "teradata", "hive")],
+    *[("postgres", target, "SELECT OVERLAY(a PLACING b FROM 2) FROM t", "OVERLAY") for target in ("oracle", "bigquery")],
+    *[("tsql", target, "SELECT QUOTENAME(a) FROM t", "QUOTENAME")
+      for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "snowflake", "duckdb", "trino", "spark")],
+    *[("tsql", target, "SELECT SPACE(3) FROM t", "SPACE") for target in ("sqlite", "oracle", "trino", "athena")],
+    *[("tsql", target, "SELECT PATINDEX('%x%', a) FROM t", "PATINDEX")
+      for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "duckdb", "trino")],
+    *[("spark", target, f"SELECT {call} FROM t", call[:call.index("(")])
+      for call in ("BASE64(a)", "HYPOT(x, y)", "RINT(x)") for target in ("sqlite", "mysql", "tsql", "oracle", "bigquery")],
+    *[("spark", "postgres", f"SELECT {call} FROM t", call[:call.index("(")]) for call in ("BASE64(a)", "HYPOT(x, y)")],
+    *[("spark", "trino", f"SELECT {call} FROM t", call[:call.index("(")]) for call in ("BASE64(a)", "RINT(x)")],
+    *[("oracle", target, "SELECT VSIZE(a) FROM t", "VSIZE")
+      for target in ("sqlite", "postgres", "mysql", "tsql", "bigquery", "duckdb", "trino")],
 ]
 
 
@@ -289,6 +333,11 @@ WARNED = [
     ("oracle", "sqlite", "SELECT REGEXP_LIKE(a, 'x') FROM t", "REGEXP_LIKE"),
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("postgres", "oracle", "SELECT LEFT(a, 2) FROM t", "LEFT"),
+    # A strict T-SQL target refuses the ordered-set form before, by its own note.
+    ("postgres", "tsql", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
+    ("postgres", "fabric", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
+    # ClickHouse's strict target asks for its empty-input setting first.
+    ("spark", "clickhouse", "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST"),
 ]
 
 
@@ -322,6 +371,11 @@ KEPT = [
     ("duckdb", "trino", "SELECT KURTOSIS(x), SKEWNESS(x), CORR(x, y), ENDS_WITH(a, 'x'), ARRAY_AGG(a) FROM t"),
     ("duckdb", "mysql", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t"),
     ("duckdb", "tsql", "SELECT STARTS_WITH(a, 'x') FROM t"),
+    ("spark", "databricks", "SELECT COLLECT_LIST(a), BASE64(a), HYPOT(x, y), RINT(x), SPACE(n) FROM t"),
+    ("spark", "hive", "SELECT COLLECT_LIST(a), BASE64(a), RINT(x) FROM t"),
+    ("postgres", "duckdb", "SELECT MODE() WITHIN GROUP (ORDER BY x), OVERLAY(a PLACING b FROM 2) FROM t"),
+    ("postgres", "tsql", "SELECT OVERLAY(a PLACING b FROM 2 FOR 1) FROM t"),
+    ("mysql", "tsql", "SELECT SPACE(n) FROM t"),
     *[("snowflake", target, "SELECT MEDIAN(x) FROM t") for target in ("duckdb", "oracle", "redshift", "teradata", "spark",
                                                                     "databricks", "vertica", "exasol", "postgres")],
 ]
