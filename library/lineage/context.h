@@ -160,6 +160,9 @@ std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_om
 // Moves the scope tree into the arena, children before their parent; the scope's index.
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 
+// A prepared statement and a fresh context over its scope tree.
+Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect);
+
 // The lineage of one output column of a scope of the arena, which sees the CTEs the root sees.
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target);
 // The arena entry made from a scope of the tree the arena was flattened from (its copy stands
