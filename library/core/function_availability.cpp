@@ -50,11 +50,15 @@ constexpr DialectSet kNoMode{D::SQLite, D::MySQL,  D::SingleStore, D::TiDB,   D:
 // T-SQL's and Spark's text and number functions outside it.
 constexpr DialectSet kNoQuotename{D::SQLite, D::PostgreSQL, D::MySQL, D::Oracle, D::BigQuery, D::Snowflake,
                                   D::DuckDB, D::Trino,      D::Spark, D::Databricks, D::Hive};
-constexpr DialectSet kNoPatindex{D::SQLite, D::PostgreSQL, D::MySQL, D::Oracle, D::BigQuery, D::DuckDB, D::Trino};
-constexpr DialectSet kNoBase64{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Trino};
+constexpr DialectSet kNoPatindex{D::SQLite, D::PostgreSQL, D::MySQL,     D::Oracle, D::BigQuery, D::DuckDB,
+                                 D::Trino,  D::Snowflake,  D::Spark, D::Databricks, D::Hive};
+// Snowflake's BASE64_ENCODE and the others' TO_BASE64 take bytes, or break lines.
+constexpr DialectSet kNoBase64{D::SQLite,   D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
+                               D::BigQuery, D::Trino,      D::Presto, D::Athena, D::Snowflake};
 constexpr DialectSet kNoHypot{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
 constexpr DialectSet kNoRint{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Trino};
-constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::BigQuery, D::DuckDB, D::Trino};
+constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  D::Fabric,     D::BigQuery,
+                              D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
@@ -77,7 +81,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     // weighs a substitution apart.
     {Kind::Function, "EDITDIST3", {D::SQLite}},
     {Kind::Function, "QUOTENAME", kNoQuotename},
-    {Kind::Function, "SPACE", {D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena}},
+    // BigQuery's REPEAT fails on a negative count.
+    {Kind::Function, "SPACE", {D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::BigQuery}},
     {Kind::Function, "PATINDEX", kNoPatindex},
     {Kind::Function, "BASE64", kNoBase64},
     {Kind::Function, "VSIZE", kNoVsize},

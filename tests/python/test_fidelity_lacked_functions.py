@@ -304,15 +304,16 @@ NOTED = [
     *[("postgres", target, "SELECT OVERLAY(a PLACING b FROM 2) FROM t", "OVERLAY") for target in ("oracle", "bigquery")],
     *[("tsql", target, "SELECT QUOTENAME(a) FROM t", "QUOTENAME")
       for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "snowflake", "duckdb", "trino", "spark")],
-    *[("tsql", target, "SELECT SPACE(3) FROM t", "SPACE") for target in ("sqlite", "oracle", "trino", "athena")],
+    *[("tsql", target, "SELECT SPACE(3) FROM t", "SPACE") for target in ("sqlite", "oracle", "trino", "athena", "bigquery")],
     *[("tsql", target, "SELECT PATINDEX('%x%', a) FROM t", "PATINDEX")
-      for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "duckdb", "trino")],
+      for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "duckdb", "trino", "snowflake", "spark")],
     *[("spark", target, f"SELECT {call} FROM t", call[:call.index("(")])
       for call in ("BASE64(a)", "HYPOT(x, y)", "RINT(x)") for target in ("sqlite", "mysql", "tsql", "oracle", "bigquery")],
     *[("spark", "postgres", f"SELECT {call} FROM t", call[:call.index("(")]) for call in ("BASE64(a)", "HYPOT(x, y)")],
     *[("spark", "trino", f"SELECT {call} FROM t", call[:call.index("(")]) for call in ("BASE64(a)", "RINT(x)")],
+    *[("spark", target, "SELECT BASE64(a) FROM t", "BASE64") for target in ("snowflake", "presto")],
     *[("oracle", target, "SELECT VSIZE(a) FROM t", "VSIZE")
-      for target in ("sqlite", "postgres", "mysql", "tsql", "bigquery", "duckdb", "trino")],
+      for target in ("sqlite", "postgres", "mysql", "tsql", "bigquery", "duckdb", "trino", "snowflake", "spark")],
 ]
 
 
