@@ -46,6 +46,9 @@ CASES = [
      ["abcXY", "XY", None, "ab  XY", "HellXYWorld"]),
     ("postgres", "SELECT OVERLAY('abcdef' PLACING 'XY' FROM 3 FOR n) FROM vals ORDER BY id",
      ["abXY", "abXYabcdef", None, "abXYcdef", "abXYf"]),
+    # Spark's OVERLAY: a negative FOR is the replacement's length, a NULL one gives NULL.
+    ("spark", "SELECT OVERLAY('abcdef' PLACING 'XY' FROM 3 FOR n) FROM vals ORDER BY id",
+     ["abXY", "abXYef", None, "abXYcdef", "abXYf"]),
     # T-SQL's SPACE is NULL for a negative count, where REPEAT gives ''.
     ("tsql", "SELECT SPACE(2) + 'x', SPACE(n) + '|' FROM vals ORDER BY id",
      [("  x", "       |"), ("  x", None), ("  x", None), ("  x", "|"), ("  x", "   |")]),
@@ -198,6 +201,13 @@ WRITTEN = [
     ("tsql", "mysql", "SELECT SPACE(n), SPACE(3) FROM t", "SELECT CASE WHEN n >= 0 THEN SPACE(n) END, SPACE(3) FROM t"),
     ("tsql", "spark", "SELECT SPACE(n) FROM t", "SELECT CASE WHEN n >= 0 THEN SPACE(n) END FROM t"),
     ("spark", "postgres", "SELECT RINT(x) FROM t", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)) FROM t"),
+    # Spark's OVERLAY reads a negative FOR as the replacement's length.
+    ("spark", "sqlite", "SELECT OVERLAY(a PLACING b FROM 2 FOR 3) FROM t", "SELECT SUBSTR(a, 1, 2 - 1) || b || SUBSTR(a, 2 + 3) FROM t"),
+    ("spark", "postgres", "SELECT OVERLAY(a, b, 2, n) FROM t",
+     "SELECT OVERLAY(a PLACING b FROM 2 FOR CASE WHEN n < 0 THEN LENGTH(b) ELSE n END) FROM t"),
+    ("databricks", "mysql", "SELECT OVERLAY(a PLACING b FROM i FOR -1) FROM t",
+     "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, GREATEST(i + CASE WHEN -1 < 0 THEN CHAR_LENGTH(b) ELSE -1 END, 1))) FROM t"),
+    ("spark", "databricks", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t"),
     ("spark", "duckdb", "SELECT RINT(x) FROM t", "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0) FROM t"),
 ]
 
@@ -226,6 +236,9 @@ WRITTEN_AND_NOTED = [
      "OVERLAY of an operand that may draw another value is not supported in sqlite"),
     ("tsql", "postgres", "SELECT SPACE(RAND() * 3) FROM t", "SELECT REPEAT(' ', RANDOM() * 3) FROM t",
      "SPACE of a count that may draw another value is not supported in postgresql"),
+    ("spark", "postgres", "SELECT OVERLAY(a PLACING b FROM 2 FOR RAND()) FROM t",
+     "SELECT OVERLAY(a PLACING b FROM 2 FOR RANDOM()) FROM t",
+     "Spark OVERLAY of a length that may draw another value is not supported in postgresql"),
     # SQLite's writer names LEVENSHTEIN EDITDIST3, which an extension alone gives.
     ("duckdb", "sqlite", "SELECT LEVENSHTEIN(a, b) FROM t", "SELECT EDITDIST3(a, b) FROM t",
      "EDITDIST3 is not supported in sqlite"),
