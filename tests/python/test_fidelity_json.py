@@ -189,6 +189,14 @@ ON_ENGINES = [
     # T-SQL's JSON_VALUE is read as other sources' is: NULL for an object or an array.
     ("tsql", """SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_VALUE(j, '$.a.b'), JSON_VALUE(j, '$."d e"') FROM docs""",
      ("mysql",), (None, "v", "x", "y")),
+    # GET_JSON_OBJECT gives a string's text; a quoted key in brackets is one key.
+    ("databricks", "SELECT GET_JSON_OBJECT(j, '$.a.b'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.c[1]'), "
+                   "GET_JSON_OBJECT(j, '$[\\'d e\\']') FROM docs", ("sqlite", "postgres", "mysql"), ("x", "w", "q", "y")),
+    # GET_PATH gives a JSON value, a string with its quotes.
+    ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
+     ("sqlite", "mysql"), ('"v"', '"w"', '"q"', '"x"')),
+    ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
+     ("postgres",), ("v", "w", "q", "x")),
     # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),

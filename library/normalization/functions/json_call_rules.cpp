@@ -116,15 +116,42 @@ Result<ExprPtr> extract_by_keys(Call& c) {
 bool snowflake_path(const Call& c) {
   return c.n() == 2 && c.source() == D::Snowflake && c.target() != D::Snowflake && plain_string_text(c.arg(2));
 }
-Result<ExprPtr> extract_by_snowflake_path(Call& c) {
-  const std::string_view text = *plain_string_text(c.arg(2));
-  // A path written from a $-path already keeps its root.
-  std::string path = text.starts_with("$") ? "" : text.starts_with("[") ? "$" : "$.";
-  path += text;
-  if (c.target() == D::PostgreSQL || c.target() == D::Redshift)
+// As extract_by_path, PostgreSQL and Redshift taking the $-path's keys.
+Result<ExprPtr> extract_by_dollar_path(Call& c, bool text, std::string path) {
+  if (c.target() != D::PostgreSQL && c.target() != D::Redshift) return extract_by_path(c, text, std::move(path));
+  if (text)
     return json::json_extract_scalar_for_target(arrow_extract(Kind::JsonExtractScalar, c.take(1), std::move(path)),
                                                 c.context);
-  return extract_by_path(c, true, std::move(path));
+  return json::json_extract_to_target_function(arrow_extract(Kind::JsonExtract, c.take(1), std::move(path)), c.context);
+}
+
+// Snowflake's path as a $-path; one written from a $-path already keeps its root.
+std::string snowflake_dollar_path(std::string_view text) {
+  std::string path = text.starts_with("$") ? "" : text.starts_with("[") ? "$" : "$.";
+  return path += text;
+}
+Result<ExprPtr> extract_by_snowflake_path(Call& c) {
+  return extract_by_dollar_path(c, true, snowflake_dollar_path(*plain_string_text(c.arg(2))));
+}
+
+// The targets that read these extractions by a $-path or its keys, where the call is kept.
+constexpr DialectSet kDollarPathTargets{D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB};
+
+// Snowflake's GET_PATH(document, 'a."b c"[0]'): a JSON value.
+bool snowflake_get_path(const Call& c) {
+  return c.n() == 2 && c.source() == D::Snowflake && kDollarPathTargets.contains(c.target()) && plain_string_text(c.arg(2));
+}
+Result<ExprPtr> extract_by_get_path(Call& c) {
+  return extract_by_dollar_path(c, false, snowflake_dollar_path(*plain_string_text(c.arg(2))));
+}
+
+// GET_JSON_OBJECT(document, '$.a[\'b c\']') of Hive's family: a string's text, an object's JSON
+// text, as ->> gives them; a quoted key in brackets as ."k".
+bool hive_get_json_object(const Call& c) {
+  return c.n() == 2 && kHive.contains(c.source()) && kDollarPathTargets.contains(c.target()) && plain_string_text(c.arg(2));
+}
+Result<ExprPtr> extract_by_hive_path(Call& c) {
+  return extract_by_dollar_path(c, true, json::bracket_keys_to_dot_quoted(*plain_string_text(c.arg(2))));
 }
 
 // SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
@@ -202,6 +229,8 @@ constexpr CallRule kRules[] = {
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),
+    others("GET_PATH", snowflake_get_path, extract_by_get_path),
+    others("GET_JSON_OBJECT", hive_get_json_object, extract_by_hive_path),
     others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
     others("JSON_UNQUOTE", unquote_from_mysql, unquoted_extraction),
     others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),
