@@ -286,6 +286,10 @@ CALLS = [
     # SingleStore's calls take PostgreSQL's keys one an argument, a key with a dot whole.
     ('postgres', 'singlestore', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'x.y'), JSON_EXTRACT_PATH(j, 'c', '0')",
      "SELECT JSON_EXTRACT_STRING(j, 'a', 'x.y'), JSON_EXTRACT_JSON(j, 'c', 0)"),
+    # GET_PATH's key quoted in brackets is one key.
+    ('snowflake', 'sqlite', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""", """SELECT v -> '$.a."b c"', v -> '$[0].a'"""),
+    ('snowflake', 'postgres', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""",
+     "SELECT JSON_EXTRACT_PATH(v, 'a', 'b c'), JSON_EXTRACT_PATH(v, '0', 'a')"),
     # T-SQL's JSON_QUERY is NULL for a scalar, as the standard's is.
     *[(source, target, "SELECT JSON_QUERY(j, '$.a')", f"!Unsupported: JSON_QUERY's NULL for a scalar is not supported in {name}")
       for source in ('tsql', 'fabric') for target, name in (('sqlite', 'sqlite'), ('postgres', 'postgresql'), ('mysql', 'mysql'))],

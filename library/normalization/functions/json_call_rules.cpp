@@ -125,21 +125,26 @@ Result<ExprPtr> extract_by_dollar_path(Call& c, bool text, std::string path) {
   return json::json_extract_to_target_function(arrow_extract(Kind::JsonExtract, c.take(1), std::move(path)), c.context);
 }
 
-// Snowflake's path as a $-path; one written from a $-path already keeps its root.
+// Snowflake's path as a $-path, a key quoted in brackets as ."k"; one written from a $-path
+// already keeps its root, and an empty one is the root.
 std::string snowflake_dollar_path(std::string_view text) {
-  std::string path = text.starts_with("$") ? "" : text.starts_with("[") ? "$" : "$.";
-  return path += text;
+  std::string path = text.starts_with("$") || text.empty() ? "" : text.starts_with("[") ? "$" : "$.";
+  return json::bracket_keys_to_dot_quoted(text.empty() ? "$" : path += text);
 }
 Result<ExprPtr> extract_by_snowflake_path(Call& c) {
   return extract_by_dollar_path(c, true, snowflake_dollar_path(*plain_string_text(c.arg(2))));
 }
 
-// The targets that read these extractions by a $-path or its keys, where the call is kept.
+// The targets that read these extractions by a $-path or its keys, where the call is kept
+// (MySQL's and DuckDB's own writers take GET_PATH).
 constexpr DialectSet kDollarPathTargets{D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB};
+constexpr DialectSet kGetPathTargets{D::SQLite, D::PostgreSQL};
 
-// Snowflake's GET_PATH(document, 'a."b c"[0]'): a JSON value.
+// Snowflake's GET_PATH(document, 'a."b c"[0]'): a JSON value. PostgreSQL's path call takes at
+// least one key: an empty path is left to the target.
 bool snowflake_get_path(const Call& c) {
-  return c.n() == 2 && c.source() == D::Snowflake && kDollarPathTargets.contains(c.target()) && plain_string_text(c.arg(2));
+  const auto path = c.n() == 2 && c.source() == D::Snowflake ? plain_string_text(c.arg(2)) : std::nullopt;
+  return path && !path->empty() && kGetPathTargets.contains(c.target());
 }
 Result<ExprPtr> extract_by_get_path(Call& c) {
   return extract_by_dollar_path(c, false, snowflake_dollar_path(*plain_string_text(c.arg(2))));
