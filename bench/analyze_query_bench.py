@@ -12,9 +12,9 @@ per branch.
 import glob
 import os
 import sys
-import time
 
 import _trelvane_sql as m
+from timing import best_us
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "python"))
@@ -23,20 +23,6 @@ from fixtures.tpch_schema import TPCH_SCHEMA  # noqa: E402
 PATHS = sorted(glob.glob(os.path.join(HERE, "..", "..", "shared", "corpus", "tpch", "*.sql")))
 NO_LIMITS = dict.fromkeys(["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
                            "maxParenthesisDepth", "maxFunctionCallDepth"])
-
-
-def best_us(rounds, *fns):
-    """Microseconds per call of each function, the best of several rounds: other work on the
-    machine only ever adds time. The functions take turns round by round, so that a busy spell
-    weighs on all of them alike and their ratio holds."""
-    best = [float("inf")] * len(fns)
-    for _ in range(7):
-        for i, fn in enumerate(fns):
-            start = time.perf_counter()
-            for _ in range(rounds):
-                fn()
-            best[i] = min(best[i], (time.perf_counter() - start) / rounds * 1e6)
-    return best if len(fns) > 1 else best[0]
 
 
 def joins(n):

@@ -8,22 +8,12 @@ Prints microseconds per query; bench/lineage_bench.cpp gives the core's own figu
 import glob
 import os
 import sys
-import time
 
 import _trelvane_sql as m
+from timing import best_us
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATHS = sorted(glob.glob(os.path.join(HERE, "..", "..", "shared", "corpus", "tpch", "*.sql")))
-
-
-def best_us(rounds, fn):
-    best = float("inf")
-    for _ in range(5):  # the best round: other work on the machine only ever adds time
-        start = time.perf_counter()
-        for _ in range(rounds):
-            fn()
-        best = min(best, (time.perf_counter() - start) / rounds * 1e6)
-    return best
 
 
 def main():
@@ -32,9 +22,9 @@ def main():
     for path in PATHS:
         sql = open(path).read()
         columns = len(m.output_columns(sql, "spark")["columns"])
-        parse = best_us(rounds, lambda: m.parse_one(sql, "spark"))
-        to_dict = best_us(rounds, lambda: m.parse_one(sql, "spark").to_dict())
-        lineage = best_us(rounds, lambda: [m.lineage_at(i, sql, "spark") for i in range(columns)])
+        parse, to_dict, lineage = best_us(rounds, lambda: m.parse_one(sql, "spark"),
+                                          lambda: m.parse_one(sql, "spark").to_dict(),
+                                          lambda: [m.lineage_at(i, sql, "spark") for i in range(columns)])
         name = os.path.splitext(os.path.basename(path))[0]
         print(f"{name:8} {columns:7d} {parse:9.1f} {to_dict:10.1f} {lineage:10.1f} {lineage / parse:6.2f}")
 

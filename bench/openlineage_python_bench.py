@@ -9,9 +9,9 @@ Prints microseconds per query; bench/openlineage_bench.cpp gives the core's own 
 import glob
 import os
 import sys
-import time
 
 import _trelvane_sql as m
+from timing import best_us
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "python", "fixtures"))
@@ -23,24 +23,14 @@ OPTIONS = {"producer": "https://example.com/trelvane", "datasetNamespace": "tpch
            "eventType": "COMPLETE"}
 
 
-def best_us(rounds, fn):
-    best = float("inf")
-    for _ in range(5):  # the best round: other work on the machine only ever adds time
-        start = time.perf_counter()
-        for _ in range(rounds):
-            fn()
-        best = min(best, (time.perf_counter() - start) / rounds * 1e6)
-    return best
-
-
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
     print(f"{'query':8} {'parse us':>9} {'event us':>9} {'ratio':>6}")
     parse_total = event_total = worst = 0.0
     for path in PATHS:
         sql = "INSERT INTO report " + open(path).read().strip().rstrip(";")
-        parse = best_us(rounds, lambda: m.parse_one(sql))
-        event = best_us(rounds, lambda: m.openlineage_run_event(sql, {**OPTIONS, "schema": TPCH_SCHEMA}))
+        parse, event = best_us(rounds, lambda: m.parse_one(sql),
+                               lambda: m.openlineage_run_event(sql, {**OPTIONS, "schema": TPCH_SCHEMA}))
         parse_total += parse
         event_total += event
         worst = max(worst, event / parse)

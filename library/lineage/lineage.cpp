@@ -20,7 +20,10 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
 
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types) {
-  auto prepared = prepare_lineage_statement(statement, schema, dialect, types);
+  return lineage_tree_of(prepare_lineage_statement(statement, schema, dialect, types), dialect);
+}
+
+Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect) {
   if (!prepared) return std::move(prepared).failure();
   LineageTree tree;
   tree.statement = std::move(*prepared);

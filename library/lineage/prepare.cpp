@@ -326,13 +326,7 @@ Result<PreparedStatement> prepare_lineage_statement(ast::ExprPtr statement, cons
 
 Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types) {
-  auto prepared = prepare_lineage_statement(std::move(statement), schema, dialect, types);
-  if (!prepared) return std::move(prepared).failure();
-  LineageTree tree;
-  tree.statement = std::move(*prepared);
-  tree.context = new_context(dialect.value_or(DialectType::Generic), false);
-  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
-  return tree;
+  return lineage_tree_of(prepare_lineage_statement(std::move(statement), schema, dialect, types), dialect);
 }
 
 }  // namespace trelvane::lineage

@@ -580,6 +580,17 @@ bool garbage_read_apart(DialectType source, DialectType target) {
          (from == TextCut::LeadingDigits && to == TextCut::Truncates);
 }
 
+// Targets that read a text Spark and Hive cut toward zero otherwise, with no error: Snowflake's
+// and Oracle's TRUNC read '1e3' as 1000 (NULL at the source), and so may Redshift's, which
+// converts a character value to a number where one is asked for; ClickHouse's
+// accurateCastOrNull and BigQuery's SAFE_CAST give NULL for '3.9' (3 at the source).
+constexpr DialectSet kReadHiveTextApart{DialectType::ClickHouse, DialectType::BigQuery, DialectType::Snowflake,
+                                        DialectType::Oracle, DialectType::Redshift};
+
+bool hive_text_read_apart(DialectType source, DialectType target) {
+  return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && kReadHiveTextApart.contains(target);
+}
+
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
 TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
@@ -596,7 +607,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     if (literal && own == TextCut::LeadingDigits && !spells_number(*literal, true) &&
         kTextCuts[static_cast<std::size_t>(target)] != TextCut::LeadingDigits)
       return leading_integer(*literal) ? TextStep::Leading : TextStep::Note;
-    if (!literal && garbage_apart) return TextStep::Note;
+    if (!literal && (garbage_apart || hive_text_read_apart(source, target))) return TextStep::Note;
     if (from == to) return TextStep::None;
     if (!literal) return from == TextCut::Rounds && kExactNumeric.contains(target) ? TextStep::Read : TextStep::ReadNoted;
     // SQLite's and MySQL's leading digits of '1e3' are 1, Spark's and Hive's cut gives NULL
@@ -606,7 +617,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     return number_text_carried(*literal, target) ? TextStep::Read : TextStep::Note;
   }
   if (!may_be_text(*operand)) return TextStep::None;
-  if (garbage_apart) return TextStep::Note;
+  if (garbage_apart || hive_text_read_apart(source, target)) return TextStep::Note;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
   // a number where the target's cast does not refuse it.
   TextCut reading = to;
@@ -622,8 +633,26 @@ DataType text_number_type(DialectType target) {
   return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
 }
 
+// A literal's number with no blanks, no '+' and digits on both sides of its point (' 2.5 ' is
+// '2.5', '3.' is '3', '.5' is '0.5'): the spelling every decimal type reads alike.
+std::string plain_number_text(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\n\r";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  std::string plain = text.front() == '-' ? "-" : "";
+  if (text.front() == '+' || text.front() == '-') text.remove_prefix(1);
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  plain += whole.empty() ? "0" : whole;
+  if (!fraction.empty()) plain.append(".").append(fraction);
+  return plain;
+}
+
 void read_text_as_number(Expression& node, DialectType source, DialectType target) {
   auto& cast = node.as<Cast>();
+  const auto literal = transpile::string_literal_text(*without_parens(cast.this_.get()));
+  if (literal && spells_number(*literal, true)) cast.this_ = make_string_literal(plain_number_text(*literal));
   ExprPtr number = make_cast(std::move(cast.this_), text_number_type(target));
   // TRY_CAST and SAFE_CAST give NULL for a text that is no number, as the cast around them.
   if (node.kind() != Kind::Cast) number = make_node(node.kind(), std::move(number->as<Cast>()));
@@ -644,6 +673,10 @@ constexpr std::string_view kNullTextNote =
     "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no "
     "number,";
 
+constexpr std::string_view kManyPlacesTextNote =
+    "a cast to an integer of a text or a value of unknown type, which the source cuts toward zero at any number of "
+    "places,";
+
 namespace {
 
 std::string_view text_cast_note(DialectType source) {
@@ -661,6 +694,8 @@ void read_hive_text_as_decimal(Cast& cast, DialectType source, DialectType targe
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand || transpile::string_literal_text(*operand) || !(is_text_operand(*operand) || may_be_text(*operand)))
     return;
+  // Past nineteen places the decimal reading rounds ('2.99999999999999999999' is 3, 2 at the source).
+  dialects::note_unsupported(kManyPlacesTextNote);
   ExprPtr number = make_cast(std::move(cast.this_), text_number_type(target));
   cast.this_ = make_node(Kind::TryCast, std::move(number->as<Cast>()));
 }
