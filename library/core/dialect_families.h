@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "core/dialect_type.h"
 
@@ -45,6 +46,9 @@ inline constexpr DialectSet kJsonPathCallTargets{
     DialectType::Doris,  DialectType::MySQL, DialectType::TiDB,  DialectType::Vertica, DialectType::Dremio,
     DialectType::Drill,  DialectType::Solr,  DialectType::Tableau, DialectType::DataFusion};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
+// Redshift has no JSON extraction: its path function gives a string's text without the quotes
+// a JSON value keeps, noted wherever an extraction as JSON is written as that call.
+inline constexpr std::string_view kRedshiftStringAsJson = "a JSON string extracted as JSON with its quotes";
 // The dialects whose EXTRACT(WEEK) and DATE_PART(week) count ISO weeks (from Monday, week 1
 // holding January 4).
 inline constexpr DialectSet kIsoWeekDialects{DialectType::PostgreSQL, DialectType::Redshift,    DialectType::DuckDB,

@@ -42,6 +42,23 @@ constexpr DialectSet kNoMoments{D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::
 constexpr DialectSet kNoHyperbolic{D::MySQL, D::TSQL, D::Fabric};
 constexpr DialectSet kNoInverseHyperbolic{D::MySQL, D::TSQL, D::Fabric, D::Oracle};
 constexpr DialectSet kNoBitAggregates{D::SQLite, D::TSQL, D::Fabric, D::Oracle};
+constexpr DialectSet kNoCollectList{D::SQLite,   D::PostgreSQL, D::MySQL,    D::SingleStore, D::TiDB,
+                                    D::TSQL,     D::Fabric,     D::Oracle,   D::Teradata,    D::Redshift,
+                                    D::BigQuery, D::Snowflake,  D::ClickHouse, D::Exasol,    D::Vertica};
+constexpr DialectSet kNoMode{D::SQLite, D::MySQL,  D::SingleStore, D::TiDB,   D::TSQL,     D::Fabric, D::BigQuery,
+                             D::Oracle, D::Trino,  D::Presto,      D::Athena, D::Redshift, D::Teradata, D::Hive};
+// T-SQL's and Spark's text and number functions outside it.
+constexpr DialectSet kNoQuotename{D::SQLite, D::PostgreSQL, D::MySQL, D::Oracle, D::BigQuery, D::Snowflake,
+                                  D::DuckDB, D::Trino,      D::Spark, D::Databricks, D::Hive};
+constexpr DialectSet kNoPatindex{D::SQLite, D::PostgreSQL, D::MySQL,     D::Oracle, D::BigQuery, D::DuckDB,
+                                 D::Trino,  D::Snowflake,  D::Spark, D::Databricks, D::Hive};
+// Snowflake's BASE64_ENCODE and the others' TO_BASE64 take bytes, or break lines.
+constexpr DialectSet kNoBase64{D::SQLite,   D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
+                               D::BigQuery, D::Trino,      D::Presto, D::Athena, D::Snowflake};
+constexpr DialectSet kNoHypot{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoRint{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Trino};
+constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  D::Fabric,     D::BigQuery,
+                              D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
@@ -54,11 +71,21 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Right, "RIGHT", {D::Oracle}},
     {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
     {Kind::Translate, "TRANSLATE", {D::SQLite, D::MySQL}},
+    {Kind::Overlay, "OVERLAY", {D::Oracle, D::BigQuery}},
     {Kind::Function, "MD5", {D::SQLite, D::Oracle}},
     // T-SQL's writer tests the prefix with LEFT.
     {Kind::StartsWith, "STARTS_WITH", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::EndsWith, "ENDS_WITH", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     {Kind::Function, "LEVENSHTEIN", {D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    // SQLite's writer gives LEVENSHTEIN this name, a function of an extension only, which
+    // weighs a substitution apart.
+    {Kind::Function, "EDITDIST3", {D::SQLite}},
+    {Kind::Function, "QUOTENAME", kNoQuotename},
+    // BigQuery's REPEAT fails on a negative count.
+    {Kind::Function, "SPACE", {D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::BigQuery}},
+    {Kind::Function, "PATINDEX", kNoPatindex},
+    {Kind::Function, "BASE64", kNoBase64},
+    {Kind::Function, "VSIZE", kNoVsize},
     // MySQL's ELT and SQLite's PRINTF.
     {Kind::Function, "ELT", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Function, "PRINTF", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
@@ -82,6 +109,10 @@ constexpr LackedFunction kLackedFunctions[] = {
      {D::PostgreSQL, D::TSQL, D::Fabric, D::MySQL, D::SQLite, D::BigQuery, D::Trino, D::Presto, D::Athena, D::Hive}},
     // No arrays there; MySQL's and SingleStore's GROUP_CONCAT in its place is a comma-joined text.
     {Kind::ArrayAgg, "ARRAY_AGG", {D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric, D::Oracle}},
+    // Spark's list of a group's values, NULLs left out.
+    {Kind::AggregateFunction, "COLLECT_LIST", kNoCollectList},
+    // The most frequent value, the least of them in the order on a tie.
+    {Kind::Mode, "MODE", kNoMode},
     {Kind::StringAgg, "STRING_AGG", {D::Teradata}},
     {Kind::GroupConcat, "GROUP_CONCAT", {D::Teradata}},
     {Kind::ListAgg, "LISTAGG", {D::Teradata}},
@@ -116,6 +147,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "ASINH", kNoInverseHyperbolic},
     {Kind::Function, "ACOSH", kNoInverseHyperbolic},
     {Kind::Function, "ATANH", kNoInverseHyperbolic},
+    {Kind::Function, "HYPOT", kNoHypot},
+    {Kind::Function, "RINT", kNoRint},
     {Kind::Function, "WIDTH_BUCKET", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "FACTORIAL", kNoIntegerFunctions},
     {Kind::Function, "GCD", kNoIntegerFunctions},

@@ -8,6 +8,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
 
@@ -99,6 +100,21 @@ ExprPtr stuff_in_range(const Expression& text, const Expression& start, const Ex
   CaseBranches branches;
   branches.emplace_back(std::move(test), std::move(stuffed));
   return make_case(std::move(branches), nullptr);
+}
+
+std::vector<ExprPtr> overlay_parts(OverlayFunc overlay, std::string_view substring, std::string_view greatest) {
+  const bool twice_safe = repeats_its_value(*overlay.this_) && repeats_its_value(*overlay.from) &&
+                          (overlay.length || repeats_its_value(*overlay.replacement));
+  if (!twice_safe) note_unsupported("OVERLAY of an operand that may draw another value");
+  const bool held = overlay.length && !literal_at_least(*overlay.length, '0');
+  ExprPtr length = overlay.length ? std::move(overlay.length) : make_unary_func(Kind::Length, copy_node(*overlay.replacement));
+  ExprPtr rest = make_binary(Kind::Add, copy_node(*overlay.from), std::move(length));
+  if (held) rest = make_function_expr(std::string(greatest), present_args(std::move(rest), make_number_text("1")));
+  ExprPtr before = make_function_expr(std::string(substring),
+                                      present_args(copy_node(*overlay.this_), make_number_text("1"),
+                                                   make_binary(Kind::Sub, std::move(overlay.from), make_number_text("1"))));
+  ExprPtr after = make_function_expr(std::string(substring), present_args(std::move(overlay.this_), std::move(rest)));
+  return present_args(std::move(before), std::move(overlay.replacement), std::move(after));
 }
 
 ExprPtr make_agg_func(Kind kind, ExprPtr value, ExprPtr filter, bool distinct) {

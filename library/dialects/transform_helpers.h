@@ -63,6 +63,12 @@ ast::ExprPtr stuff_replacement(ast::ExprPtr replacement);
 ast::ExprPtr stuff_in_range(const ast::Expression& text, const ast::Expression& start, const ast::Expression& length,
                             ast::ExprPtr stuffed);
 
+// OVERLAY(s PLACING r FROM i [FOR n]) for targets without it: the text before i, r, and the
+// text from i + n (n the length of r where absent), read by the target's `substring` call, its
+// start held at 1 by its `greatest` where n may be negative. An operand written twice that
+// may draw another value is noted.
+std::vector<ast::ExprPtr> overlay_parts(ast::OverlayFunc overlay, std::string_view substring, std::string_view greatest);
+
 // The 1-based position of `substring` in `string` searching from `start`, 0 when absent, for
 // targets whose POSITION has no start: CASE WHEN POSITION(sub IN SUBSTRING(s FROM start)) = 0
 // THEN 0 ELSE POSITION(...) + start - 1 END.

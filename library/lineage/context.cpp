@@ -30,7 +30,7 @@ std::size_t VisiblePartsHash::operator()(const VisibleParts& parts) const noexce
   std::size_t h = parts.size();
   for (const VisiblePart& part : parts) {
     h = mix(h, (std::size_t{part.owner} << 8) | static_cast<std::size_t>(part.kind));
-    for (ScopeIndex scope : part.left_out) h = mix(h, scope);
+    h = mix(h, (std::size_t{part.hidden_from} << 32) | part.hidden_to);
   }
   return h;
 }
@@ -52,14 +52,15 @@ void LineageContext::set_start(StartCtes start) {
   visible_lists_.clear();
   visible_ids_.clear();
   below_.clear();
+  written_.clear();
 }
 
 VisibleId LineageContext::start_visible() {
   if (visible_lists_.empty()) {
     VisibleParts parts;
-    if (!start_.listed.empty()) parts.push_back({VisiblePart::Kind::Listed, 0, {}});
+    if (!start_.listed.empty()) parts.push_back({VisiblePart::Kind::Listed});
     if (start_.names && !start_.names->empty() && start_.inherited && !start_.inherited->empty())
-      parts.push_back({VisiblePart::Kind::Named, 0, {}});
+      parts.push_back({VisiblePart::Kind::Named});
     intern_visible(std::move(parts));
   }
   return 0;
@@ -93,10 +94,9 @@ std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIn
 }
 
 std::optional<ScopeIndex> LineageContext::first_in_list(const std::vector<ScopeIndex>& list, ListNames& names,
-                                                        std::string_view name,
-                                                        const std::vector<ScopeIndex>& left_out) {
+                                                        std::string_view name, const VisiblePart& part) {
   for (ScopeIndex scope : candidates(list, names, name))
-    if (defines_cte(entry(scope), name) && !std::binary_search(left_out.begin(), left_out.end(), scope)) return scope;
+    if (defines_cte(entry(scope), name) && !part.hides(scope)) return scope;
   return std::nullopt;
 }
 
@@ -119,18 +119,10 @@ std::optional<ScopeIndex> LineageContext::named_scope(std::string_view name) {
 }
 
 std::optional<ScopeIndex> LineageContext::first_in_part(const VisiblePart& part, std::string_view name) {
-  if (part.kind != VisiblePart::Kind::Named)
-    return first_in_list(part_list(part), part_names(part), name, part.left_out);
+  if (part.kind != VisiblePart::Kind::Named) return first_in_list(part_list(part), part_names(part), name, part);
   std::optional<ScopeIndex> scope = named_scope(name);
-  if (scope && std::binary_search(part.left_out.begin(), part.left_out.end(), *scope)) return std::nullopt;
+  if (scope && part.hides(*scope)) return std::nullopt;
   return scope;
-}
-
-bool LineageContext::part_holds(const VisiblePart& part, ScopeIndex scope) {
-  if (std::binary_search(part.left_out.begin(), part.left_out.end(), scope)) return false;
-  if (part.kind != VisiblePart::Kind::Named) return list_holds(part_list(part), part_names(part), scope);
-  const ast::Cte* cte = entry(scope).scope.cte;
-  return cte && named_scope(cte->alias.name) == scope;
 }
 
 std::optional<ScopeIndex> LineageContext::find_visible_cte(VisibleId visible, std::string_view name) {
@@ -142,24 +134,65 @@ std::optional<ScopeIndex> LineageContext::find_visible_cte(VisibleId visible, st
 VisibleId LineageContext::visible_below(ScopeIndex scope, VisibleId visible) {
   const std::uint64_t key = (std::uint64_t{scope} << 32) | visible;
   if (auto it = below_.find(key); it != below_.end()) return it->second;
-  VisibleParts parts = visible_lists_[visible];
-  bool changed = false;
-  for (VisiblePart& part : parts) {
-    if (!part_holds(part, scope)) continue;
-    part.left_out.insert(std::upper_bound(part.left_out.begin(), part.left_out.end(), scope), scope);
-    changed = true;
-  }
-  // A part whose scopes are all left out shows nothing: without it, equal lists stay one.
-  std::erase_if(parts, [&](const VisiblePart& part) {
-    return part.kind != VisiblePart::Kind::Named && part.left_out.size() == part_list(part).size();
-  });
+  VisibleId id = visible;
   if (!entry(scope).ctes.empty()) {
-    parts.insert(parts.begin(), VisiblePart{VisiblePart::Kind::Owned, scope, {}});
-    changed = true;
+    VisibleParts parts = visible_lists_[visible];
+    parts.insert(parts.begin(), VisiblePart{VisiblePart::Kind::Owned, scope});
+    id = intern_visible(std::move(parts));
   }
-  const VisibleId id = changed ? intern_visible(std::move(parts)) : visible;
   below_.emplace(key, id);
   return id;
+}
+
+namespace {
+
+// A CTE that reads its own name is one of a recursive WITH: it sees every CTE of its WITH.
+bool reads_itself(const ScopeEntry& entry) {
+  if (!entry.scope.cte) return false;
+  const semantic::ScopeSource* own = entry.scope.cte_sources.find(entry.scope.cte->alias.name);
+  return own && own->cte == entry.scope.cte;
+}
+
+}  // namespace
+
+VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visible) {
+  const ScopeIndex parent = *entry(scope).parent;
+  VisibleId id = visible_below(parent, parent_visible);
+  // Only a CTE's body has a scope for its CTE node, and its parent lists it.
+  if (!entry(scope).scope.cte || reads_itself(entry(scope))) return id;
+  // Its own CTE and those after it, up to the parent's index, are hidden wherever its WITH lists them.
+  VisibleParts parts = visible_lists_[id];
+  for (VisiblePart& part : parts)
+    if (part.kind != VisiblePart::Kind::Named && list_holds(part_list(part), part_names(part), scope)) {
+      part.hidden_from = scope;
+      part.hidden_to = part.kind == VisiblePart::Kind::Owned ? part.owner : root;
+    }
+  return intern_visible(std::move(parts));
+}
+
+VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
+  start_visible();  // the start's list keeps id 0
+  // Up to the first scope whose list is known, then down again: nesting may be deep.
+  std::vector<ScopeIndex> chain;
+  VisibleId visible = 0;
+  for (ScopeIndex at = scope;; at = *entry(at).parent) {
+    if (auto known = written_.find(at); known != written_.end()) {
+      visible = known->second;
+      break;
+    }
+    if (at == root || !entry(at).parent) {
+      const bool listed = std::find(start_.listed.begin(), start_.listed.end(), at) != start_.listed.end();
+      visible = at == root || listed ? start_visible() : intern_visible({});
+      written_.emplace(at, visible);
+      break;
+    }
+    chain.push_back(at);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    visible = written_below(*it, visible);
+    written_.emplace(*it, visible);
+  }
+  return visible;
 }
 
 namespace {
@@ -235,7 +268,9 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, const Co
 
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target) {
   TracePoint at{scope, context.start_visible(), 0};
+  context.entered_ctes.assign(1, scope);
   auto node = build_lineage_node(context, target, at, {});
+  context.entered_ctes.clear();
   // Errors below the root are dropped for fallbacks; an exhausted budget is not one of them.
   if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
   return node;

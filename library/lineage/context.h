@@ -71,13 +71,16 @@ struct StartCtes {
 };
 
 // One part of a list of visible CTE scopes: the CTEs of a scope, or the start's listed or named
-// ones, less the scopes of the part that steps into them left out (sorted). A step puts a part
-// before those it saw instead of copying them, so that a step costs no more in a long WITH list.
+// ones, less those whose index lies in [hidden_from, hidden_to): a CTE's body does not see
+// itself or the CTEs after it in a WITH that is not recursive, and a scope's CTEs come before its
+// index. A step puts a part before those it saw instead of copying them, so that a step costs no
+// more in a long WITH list.
 struct VisiblePart {
   enum class Kind : std::uint8_t { Owned, Listed, Named };
   Kind kind = Kind::Listed;
   ScopeIndex owner = 0;  // whose CTEs an owned part holds
-  std::vector<ScopeIndex> left_out;
+  ScopeIndex hidden_from = 0, hidden_to = 0;
+  bool hides(ScopeIndex scope) const noexcept { return hidden_from <= scope && scope < hidden_to; }
   bool operator==(const VisiblePart&) const = default;
 };
 using VisibleParts = std::vector<VisiblePart>;  // nearest first
@@ -119,8 +122,15 @@ struct LineageContext {
   VisibleId start_visible();
   // The first visible CTE scope that defines `name`, if any.
   std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name);
-  // What the steps into a scope see: its CTEs, then those visible to it, without the scope.
+  // What the steps into a scope see: its CTEs, then those visible to it.
   VisibleId visible_below(ScopeIndex scope, VisibleId visible);
+  // What a scope sees from where it is written, whatever path the trace came by: the CTEs
+  // visible where its WITH stands and, for a CTE, those before it in its WITH (all of them in
+  // a recursive one).
+  VisibleId visible_from_written(ScopeIndex scope);
+
+  // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
+  std::vector<ScopeIndex> entered_ctes;
 
  private:
   // By name: the CTE scopes of a list, in order; made on the first look-up in a long list.
@@ -134,12 +144,13 @@ struct LineageContext {
   std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name);
   // The first scope of the list that defines `name` and is not left out.
   std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name,
-                                          const std::vector<ScopeIndex>& left_out);
+                                          const VisiblePart& part);
   bool list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope);
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
-  bool part_holds(const VisiblePart& part, ScopeIndex scope);
   VisibleId intern_visible(VisibleParts parts);
+  // The written list of a scope whose parent's is known.
+  VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 
   StartCtes start_;
   ListNames start_names_;
@@ -149,6 +160,7 @@ struct LineageContext {
   std::vector<VisibleParts> visible_lists_;
   std::unordered_map<VisibleParts, VisibleId, VisiblePartsHash> visible_ids_;
   std::unordered_map<std::uint64_t, VisibleId> below_;  // (scope, visible) -> visible_below
+  std::unordered_map<ScopeIndex, VisibleId> written_;   // scope -> visible_from_written
 };
 
 // Whether the scope is the CTE of exactly that name.

@@ -88,11 +88,17 @@ std::optional<ScopeIndex> enclosing_scope_with(const LineageContext& context, Sc
   return enclosing_scope(context, scope, [&](const ScopeEntry& entry) { return entry.scope.sources.find(table) != nullptr; });
 }
 
+// What the references of a scope see, from where the scope is written.
+VisibleId seen_inside(LineageContext& context, ScopeIndex scope) {
+  return context.visible_below(scope, context.visible_from_written(scope));
+}
+
 // No source of this scope is named `table`: a source of an enclosing query, else unknown.
 void trace_unplaced(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                     std::string_view column, std::string_view reference_name) {
   if (auto outer = enclosing_scope_with(context, at.scope, table)) {
-    trace_qualified_column(context, parent, {*outer, at.visible, at.depth + 1}, table, column, reference_name);
+    trace_qualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, table, column,
+                           reference_name);
     return;
   }
   append_unknown_leaf(context, parent, table, column);
@@ -135,10 +141,21 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
 }
 
 // A CTE or derived step of the source named `source_name`; false when the scope's trace failed.
+// A CTE's body sees what is visible where the CTE is written, not where it is read; one read
+// from its own body (or a body it reads) is not entered again.
 bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
                       std::string_view source_name, std::string_view column, std::string_view reference_name) {
-  auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, at.visible, at.depth + 1},
+  VisibleId visible = at.visible;
+  std::vector<ScopeIndex>& entered = context.entered_ctes;
+  const bool cte = context.entry(scope).scope.cte != nullptr;
+  if (cte) {
+    if (std::find(entered.begin(), entered.end(), scope) != entered.end()) return false;
+    visible = context.visible_from_written(scope);
+    entered.push_back(scope);
+  }
+  auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible, at.depth + 1},
                                  {reference_name, source_name, reference_name});
+  if (cte) entered.pop_back();
   if (!node) return false;
   parent.downstream.push_back(*node);
   return true;
@@ -298,7 +315,8 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
   if (names.empty() && at.depth < kMaxLineageDepth)
     if (auto outer = enclosing_scope(context, at.scope,
                                      [](const ScopeEntry& e) { return !list_scope_source_names(e).empty(); })) {
-      trace_unqualified_column(context, parent, {*outer, at.visible, at.depth + 1}, column, reference_name);
+      trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, column,
+                               reference_name);
       return;
     }
   append_unknown_leaf(context, parent, "", column);

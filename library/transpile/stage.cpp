@@ -1,7 +1,9 @@
 #include "transpile/stage.h"
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/function_availability.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/expression_walk.h"
@@ -149,6 +151,28 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
   return node;
 }
 
+// Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
+// text again from before the start: the length made that.
+bool is_whole_number(const ast::Expression& e) {
+  const auto digits = number_literal_text(e);
+  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
+}
+Result<ExprPtr> spark_overlay_length(ExprPtr node) {
+  if (node->kind() != ast::Kind::Overlay) return node;
+  auto& o = node->as<ast::OverlayFunc>();
+  if (!o.length || is_whole_number(*o.length)) return node;
+  if (!dialects::repeats_its_value(*o.length) || !dialects::repeats_its_value(*o.replacement)) {
+    dialects::note_unsupported("Spark OVERLAY of a length that may draw another value");
+    return node;
+  }
+  // A NULL length keeps the result NULL, as Spark's is.
+  ExprPtr test = make_binary(ast::Kind::Lt, copy_node(*o.length), make_number_text("0"));
+  CaseBranches branches;
+  branches.emplace_back(std::move(test), dialects::make_unary_func(ast::Kind::Length, copy_node(*o.replacement)));
+  o.length = make_case(std::move(branches), std::move(o.length));
+  return node;
+}
+
 // Notes each call of a function the target lacks: written as it is, it fails there.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
@@ -181,6 +205,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
      }},
+    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
     // 6. ORDER BY ALL.
     {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
      [](const Ctx& c, ExprPtr s) {

@@ -9,9 +9,7 @@ reaching SQLite."""
 import datetime
 import types
 
-import pytest
-
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import insert_rows, engine_value
 
 VALUES = [
@@ -138,22 +136,9 @@ ENGINE_LIMITS = {
 }
 
 
-@pytest.fixture(scope="module")
-def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
-def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
-    cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True, engine_limits=ENGINE_LIMITS)
-    assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
-def test_the_expected_values_are_the_source_engines_own(value_table, source):
-    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source, exact_text=True)
-    assert not wrong, "\n".join(wrong)
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, exact_text=True, engine_limits=ENGINE_LIMITS)
 
 
 # Read and written back in SQLite, the REGEXP operator stays the operator SQLite reads (with

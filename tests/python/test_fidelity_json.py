@@ -101,6 +101,7 @@ def test_a_nest_30000_deep_is_written_in_linear_space(isolated):
 
 
 _SCALAR_NULLS = "a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in"
+_REDSHIFT_QUOTES = "a JSON string extracted as JSON with its quotes is not supported in redshift"
 _REREAD = "a JSON string's text read again as the document of a nested JSON extraction is not supported in tsql"
 
 WRITTEN = [
@@ -185,6 +186,17 @@ ON_ENGINES = [
     ("snowflake", """SELECT JSON_EXTRACT_PATH_TEXT(j, '"d e"'), JSON_EXTRACT_PATH_TEXT(j, '"x.y"'), """
                   "JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'c[1]') FROM docs",
      ("sqlite", "postgres", "mysql"), ("y", "w", "x", "q")),
+    # T-SQL's JSON_VALUE is read as other sources' is: NULL for an object or an array.
+    ("tsql", """SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_VALUE(j, '$.a.b'), JSON_VALUE(j, '$."d e"') FROM docs""",
+     ("mysql",), (None, "v", "x", "y")),
+    # GET_JSON_OBJECT gives a string's text; a quoted key in brackets is one key.
+    ("databricks", "SELECT GET_JSON_OBJECT(j, '$.a.b'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.c[1]'), "
+                   "GET_JSON_OBJECT(j, '$[\\'d e\\']') FROM docs", ("sqlite", "postgres", "mysql"), ("x", "w", "q", "y")),
+    # GET_PATH gives a JSON value, a string with its quotes.
+    ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
+     ("sqlite", "mysql"), ('"v"', '"w"', '"q"', '"x"')),
+    ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
+     ("postgres",), ("v", "w", "q", "x")),
     # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),
@@ -216,6 +228,8 @@ NOTED_ON_ENGINES = [
     ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b') FROM docs", ("sqlite", "postgres")),
     ("bigquery", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
     ("oracle", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
+    ("tsql", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
+    ("fabric", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
 ]
 
 
@@ -252,10 +266,35 @@ CALLS = [
     ('postgres', 'snowflake', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'x.y', '0')", 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'a."b c"\'), GET_PATH(PARSE_JSON(j), \'"x.y"[0]\')'),
     ('postgres', 'cockroachdb', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')"),
     ('postgres', 'risingwave', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'a')", 'SELECT j #>> \'{a,"b c"}\', j -> \'a\''),
-    ('postgres', 'redshift', "SELECT j #>> '{a,b c}', j #> '{c,0}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH_TEXT(j, 'c', '0')"),
+    ('postgres', 'redshift', "SELECT j #>> '{a,b c}', j #>> '{c,0}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH_TEXT(j, 'c', '0')"),
     ('redshift', 'redshift', "SELECT j #>> '{a,b}'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
     ('snowflake', 'redshift', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.\"b c\"[0]')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c', '0')"),
     ('snowflake', 'databricks', "SELECT JSON_EXTRACT_PATH_TEXT(j, '\"x.y\".z')", "SELECT GET_JSON_OBJECT(j, '$[\\'x.y\\'].z')"),
+    # Each target's own path or key form; CockroachDB's and its kin's call would read the path
+    # text as one key, and the rest's scalar is NULL for an object.
+    *[('snowflake', target, """SELECT JSON_EXTRACT_PATH_TEXT(j, 'a."b c"[0]'), JSON_EXTRACT_PATH_TEXT(j, '"x.y"')""",
+       """SELECT j #>> '{a,"b c",0}', j ->> 'x.y'""") for target in ('cockroachdb', 'materialize', 'risingwave')],
+    ('snowflake', 'singlestore', """SELECT JSON_EXTRACT_PATH_TEXT(j, 'a."b c"[0]'), JSON_EXTRACT_PATH_TEXT(j, '"x.y"')""",
+     "SELECT JSON_EXTRACT_STRING(j, 'a', 'b c', 0), JSON_EXTRACT_STRING(j, 'x.y')"),
+    ('snowflake', 'starrocks', """SELECT JSON_EXTRACT_PATH_TEXT(j, '"x.y"[0]')""", """SELECT j ->> '$."x.y"[0]'"""),
+    ('snowflake', 'snowflake', """SELECT JSON_EXTRACT_PATH_TEXT(j, 'a."b c"')""", """SELECT JSON_EXTRACT_PATH_TEXT(j, 'a."b c"')"""),
+    *[('snowflake', target, "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.b')",
+       f"!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in {target}")
+      for target in ('trino', 'presto', 'athena', 'bigquery', 'clickhouse')],
+    ('postgres', 'trino', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')",
+     "!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino"),
+    # SingleStore's calls take PostgreSQL's keys one an argument, a key with a dot whole.
+    ('postgres', 'singlestore', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'x.y'), JSON_EXTRACT_PATH(j, 'c', '0')",
+     "SELECT JSON_EXTRACT_STRING(j, 'a', 'x.y'), JSON_EXTRACT_JSON(j, 'c', 0)"),
+    # GET_PATH's key quoted in brackets is one key.
+    ('snowflake', 'sqlite', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""", """SELECT v -> '$.a."b c"', v -> '$[0].a'"""),
+    ('snowflake', 'postgres', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""",
+     "SELECT JSON_EXTRACT_PATH(v, 'a', 'b c'), JSON_EXTRACT_PATH(v, '0', 'a')"),
+    # T-SQL's JSON_QUERY is NULL for a scalar, as the standard's is.
+    *[(source, target, "SELECT JSON_QUERY(j, '$.a')", f"!Unsupported: JSON_QUERY's NULL for a scalar is not supported in {name}")
+      for source in ('tsql', 'fabric') for target, name in (('sqlite', 'sqlite'), ('postgres', 'postgresql'), ('mysql', 'mysql'))],
+    ('tsql', 'mysql', """SELECT JSON_VALUE(j, '$.a."b c"')""",
+     """SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a."b c"')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a."b c"')) END"""),
     ('mysql', 'databricks', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), j ->> \'$."x.y"\', JSON_UNQUOTE(JSON_EXTRACT(j, \'$.k\'))', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\'].c'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.k')"),
     ('trino', 'spark', 'SELECT JSON_EXTRACT(j, \'$["a b"]\'), JSON_VALUE(j, \'$."q r"\')', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\']'), GET_JSON_OBJECT(j, '$[\\'q r\\']')"),
     ('mysql', 'hive', 'SELECT j ->> \'$."it\'\'s"\'', "!Unsupported: a JSON key with a quote or a backslash in GET_JSON_OBJECT's path is not supported in hive"),
@@ -269,7 +308,9 @@ CALLS = [
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
     ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
     # JSON_QUERY takes its path as the target's JSON extraction does; the standard's is NULL for a scalar.
-    ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b')"),
+    ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
+    ('postgres', 'redshift', "SELECT JSON_EXTRACT_PATH(j, 'a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
+    ('trino', 'redshift', "SELECT JSON_EXTRACT(j, '$.a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
     ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
@@ -281,3 +322,22 @@ CALLS = [
 
 def test_extractions_are_written_as_the_targets_calls():
     check(row + ("raise",) for row in CALLS)
+
+
+# Redshift's path function is its only extraction: a JSON value extracted by an operator
+# reaches it as that call, which gives a string without the quotes JSON keeps; the text
+# extractions are its own.
+REDSHIFT_AS_JSON = [
+    ("postgres", "SELECT j -> 'a'"),
+    ("postgres", "SELECT j #> '{a,b}'"),
+    ("sqlite", "SELECT j -> 'a'"),
+    ("mysql", "SELECT j -> '$.a'"),
+]
+
+
+@pytest.mark.parametrize("source, sql", REDSHIFT_AS_JSON)
+def test_a_json_extraction_into_redshift_is_noted(m, source, sql):
+    with pytest.raises((m.TranspileError, m.GenerateError), match=_REDSHIFT_QUOTES):
+        m.transpile(sql, read=source, write="redshift", unsupported_level="raise")
+    [text] = m.transpile(sql, read=source, write="redshift", unsupported_level="ignore")
+    assert text.startswith("SELECT JSON_EXTRACT_PATH_TEXT(j, "), text

@@ -9,7 +9,7 @@ import warnings
 
 import pytest
 
-from engines import compare, differential, known_values, session
+from engines import compare, known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_lacked_functions")
@@ -38,6 +38,24 @@ CASES = [
     ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id", ["xyc", "", None, "xy  ", "Hello World"]),
     ("postgres", "SELECT ROUND(CBRT(27.0))", 3),
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)", [(6, 12)]),
+    # OVERLAY as the text around the placed part: past the end it appends (MySQL's INSERT
+    # would keep the text), a negative FOR takes the text again from its start.
+    ("postgres", "SELECT OVERLAY(s PLACING 'XY' FROM 2 FOR 1) FROM vals ORDER BY id",
+     ["aXYc", "XY", None, "aXY  ", "HXYllo World"]),
+    ("postgres", "SELECT OVERLAY(s PLACING 'XY' FROM 5) FROM vals ORDER BY id",
+     ["abcXY", "XY", None, "ab  XY", "HellXYWorld"]),
+    ("postgres", "SELECT OVERLAY('abcdef' PLACING 'XY' FROM 3 FOR n) FROM vals ORDER BY id",
+     ["abXY", "abXYabcdef", None, "abXYcdef", "abXYf"]),
+    # Spark's OVERLAY: a negative FOR is the replacement's length, a NULL one gives NULL.
+    ("spark", "SELECT OVERLAY('abcdef' PLACING 'XY' FROM 3 FOR n) FROM vals ORDER BY id",
+     ["abXY", "abXYef", None, "abXYcdef", "abXYf"]),
+    # T-SQL's SPACE is NULL for a negative count, where REPEAT gives ''.
+    ("tsql", "SELECT SPACE(2) + 'x', SPACE(n) + '|' FROM vals ORDER BY id",
+     [("  x", "       |"), ("  x", None), ("  x", None), ("  x", "|"), ("  x", "   |")]),
+    # RINT takes a tie to the even neighbour: 2.5 is 2, -2.5 is -2, 0.5 is 0, -1.5 is -2.
+    ("spark", "SELECT RINT(x) FROM vals ORDER BY id", [2.0, -2.0, None, 0.0, -2.0]),
+    ("postgres", "SELECT OVERLAY('abcdef' PLACING s FROM 3 FOR 2) FROM vals ORDER BY id",
+     ["ababcef", "abef", None, "abab  ef", "abHello Worldef"]),
 ]
 
 
@@ -59,6 +77,8 @@ REFUSED = {
         "mysql": "Unsupported: CBRT is not supported in mysql"},
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)"): {
         t: f"Unsupported: GCD; LCM is not supported in {t}" for t in ("sqlite", "mysql")},
+    ("tsql", "SELECT SPACE(2) + 'x', SPACE(n) + '|' FROM vals ORDER BY id"): _noted("SPACE", "sqlite"),
+    ("spark", "SELECT RINT(x) FROM vals ORDER BY id"): _noted("RINT", "sqlite", "mysql"),
 }
 
 # ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
@@ -70,22 +90,9 @@ ENGINE_LIMITS = {
 }
 
 
-@pytest.fixture(scope="module")
-def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
-def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
-    cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, engine_limits=ENGINE_LIMITS)
-    assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
-def test_the_expected_values_are_the_source_engines_own(value_table, source):
-    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source)
-    assert not wrong, "\n".join(wrong)
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, engine_limits=ENGINE_LIMITS)
 
 
 # Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
@@ -167,6 +174,28 @@ WRITTEN = [
     ("postgres", "exasol", "SELECT a FROM t WHERE a ~* 'x' AND NOT REGEXP_LIKE(a, 'y', 'c')",
      "SELECT a FROM t WHERE a REGEXP_LIKE '(?i).*x.*' AND NOT a REGEXP_LIKE '.*y.*'"),
     ("bigquery", "tidb", "SELECT COUNTIF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    # OVERLAY as the text around the placed part; a start held at 1 only where FOR may be negative.
+    ("postgres", "sqlite", "SELECT OVERLAY(a PLACING b FROM 2 FOR 3), OVERLAY(a PLACING b FROM i FOR n) FROM t",
+     "SELECT SUBSTR(a, 1, 2 - 1) || b || SUBSTR(a, 2 + 3), SUBSTR(a, 1, i - 1) || b || SUBSTR(a, MAX(i + n, 1)) FROM t"),
+    ("postgres", "mysql", "SELECT OVERLAY(a PLACING b FROM i) FROM t",
+     "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, i + CHAR_LENGTH(b))) FROM t"),
+    ("postgres", "mysql", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t",
+     "SELECT CONCAT(SUBSTRING(a, 1, 2 - 1), b, SUBSTRING(a, GREATEST(2 + n, 1))) FROM t"),
+    # SPACE: '' for a negative count in MySQL, Spark and REPEAT; NULL in T-SQL.
+    ("mysql", "postgres", "SELECT SPACE(n) FROM t", "SELECT REPEAT(' ', n) FROM t"),
+    ("spark", "redshift", "SELECT SPACE(n) FROM t", "SELECT REPEAT(' ', n) FROM t"),
+    ("tsql", "postgres", "SELECT SPACE(n), SPACE(3) FROM t", "SELECT CASE WHEN n >= 0 THEN REPEAT(' ', n) END, REPEAT(' ', 3) FROM t"),
+    ("tsql", "mysql", "SELECT SPACE(n), SPACE(3) FROM t", "SELECT CASE WHEN n >= 0 THEN SPACE(n) END, SPACE(3) FROM t"),
+    ("tsql", "spark", "SELECT SPACE(n) FROM t", "SELECT CASE WHEN n >= 0 THEN SPACE(n) END FROM t"),
+    ("spark", "postgres", "SELECT RINT(x) FROM t", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)) FROM t"),
+    # Spark's OVERLAY reads a negative FOR as the replacement's length.
+    ("spark", "sqlite", "SELECT OVERLAY(a PLACING b FROM 2 FOR 3) FROM t", "SELECT SUBSTR(a, 1, 2 - 1) || b || SUBSTR(a, 2 + 3) FROM t"),
+    ("spark", "postgres", "SELECT OVERLAY(a, b, 2, n) FROM t",
+     "SELECT OVERLAY(a PLACING b FROM 2 FOR CASE WHEN n < 0 THEN LENGTH(b) ELSE n END) FROM t"),
+    ("databricks", "mysql", "SELECT OVERLAY(a PLACING b FROM i FOR -1) FROM t",
+     "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, GREATEST(i + CASE WHEN -1 < 0 THEN CHAR_LENGTH(b) ELSE -1 END, 1))) FROM t"),
+    ("spark", "databricks", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t"),
+    ("spark", "duckdb", "SELECT RINT(x) FROM t", "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0) FROM t"),
 ]
 
 
@@ -187,6 +216,19 @@ WRITTEN_AND_NOTED = [
     ("postgres", "tsql", "SELECT CBRT(RANDOM() - 0.5) FROM t",
      "SELECT POWER(CAST(RAND() - 0.5 AS FLOAT), 1E0 / 3) FROM t",
      "CBRT of a value that may draw another value is not supported in tsql"),
+    # Operands written twice that may draw another value each time.
+    ("postgres", "sqlite", "SELECT OVERLAY(a PLACING b FROM CAST(RANDOM() AS INT)) FROM t",
+     "SELECT SUBSTR(a, 1, CAST(ROUND(RANDOM(), 0) AS INTEGER) - 1) || b || "
+     "SUBSTR(a, CAST(ROUND(RANDOM(), 0) AS INTEGER) + LENGTH(b)) FROM t",
+     "OVERLAY of an operand that may draw another value is not supported in sqlite"),
+    ("tsql", "postgres", "SELECT SPACE(RAND() * 3) FROM t", "SELECT REPEAT(' ', RANDOM() * 3) FROM t",
+     "SPACE of a count that may draw another value is not supported in postgresql"),
+    ("spark", "postgres", "SELECT OVERLAY(a PLACING b FROM 2 FOR RAND()) FROM t",
+     "SELECT OVERLAY(a PLACING b FROM 2 FOR RANDOM()) FROM t",
+     "Spark OVERLAY of a length that may draw another value is not supported in postgresql"),
+    # SQLite's writer names LEVENSHTEIN EDITDIST3, which an extension alone gives.
+    ("duckdb", "sqlite", "SELECT LEVENSHTEIN(a, b) FROM t", "SELECT EDITDIST3(a, b) FROM t",
+     "EDITDIST3 is not supported in sqlite"),
 ]
 
 
@@ -252,6 +294,26 @@ NOTED = [
     ("postgres", "mysql", "SELECT CBRT(x) FROM t", "CBRT"),
     ("postgres", "trino", "SELECT COT(x) FROM t", "COT"),
     *[("duckdb", target, "SELECT FACTORIAL(x) FROM t", "FACTORIAL") for target in ("bigquery", "trino", "tsql", "mysql")],
+    # Spark's list of a group's values: PostgreSQL's ARRAY_AGG is NULL of no rows, not empty.
+    *[("spark", target, "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST")
+      for target in ("sqlite", "postgres", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
+                     "redshift", "bigquery", "snowflake", "exasol", "vertica")],
+    *[("postgres", target, "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE")
+      for target in ("sqlite", "mysql", "singlestore", "tidb", "bigquery", "oracle", "trino",
+                     "presto", "athena", "redshift", "teradata", "hive")],
+    *[("postgres", target, "SELECT OVERLAY(a PLACING b FROM 2) FROM t", "OVERLAY") for target in ("oracle", "bigquery")],
+    *[("tsql", target, "SELECT QUOTENAME(a) FROM t", "QUOTENAME")
+      for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "snowflake", "duckdb", "trino", "spark")],
+    *[("tsql", target, "SELECT SPACE(3) FROM t", "SPACE") for target in ("sqlite", "oracle", "trino", "athena", "bigquery")],
+    *[("tsql", target, "SELECT PATINDEX('%x%', a) FROM t", "PATINDEX")
+      for target in ("sqlite", "postgres", "mysql", "oracle", "bigquery", "duckdb", "trino", "snowflake", "spark")],
+    *[("spark", target, f"SELECT {call} FROM t", call[:call.index("(")])
+      for call in ("BASE64(a)", "HYPOT(x, y)", "RINT(x)") for target in ("sqlite", "mysql", "tsql", "oracle", "bigquery")],
+    *[("spark", "postgres", f"SELECT {call} FROM t", call[:call.index("(")]) for call in ("BASE64(a)", "HYPOT(x, y)")],
+    *[("spark", "trino", f"SELECT {call} FROM t", call[:call.index("(")]) for call in ("BASE64(a)", "RINT(x)")],
+    *[("spark", target, "SELECT BASE64(a) FROM t", "BASE64") for target in ("snowflake", "presto")],
+    *[("oracle", target, "SELECT VSIZE(a) FROM t", "VSIZE")
+      for target in ("sqlite", "postgres", "mysql", "tsql", "bigquery", "duckdb", "trino", "snowflake", "spark")],
 ]
 
 
@@ -272,6 +334,11 @@ WARNED = [
     ("oracle", "sqlite", "SELECT REGEXP_LIKE(a, 'x') FROM t", "REGEXP_LIKE"),
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("postgres", "oracle", "SELECT LEFT(a, 2) FROM t", "LEFT"),
+    # A strict T-SQL target refuses the ordered-set form before, by its own note.
+    ("postgres", "tsql", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
+    ("postgres", "fabric", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
+    # ClickHouse's strict target asks for its empty-input setting first.
+    ("spark", "clickhouse", "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST"),
 ]
 
 
@@ -305,6 +372,11 @@ KEPT = [
     ("duckdb", "trino", "SELECT KURTOSIS(x), SKEWNESS(x), CORR(x, y), ENDS_WITH(a, 'x'), ARRAY_AGG(a) FROM t"),
     ("duckdb", "mysql", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t"),
     ("duckdb", "tsql", "SELECT STARTS_WITH(a, 'x') FROM t"),
+    ("spark", "databricks", "SELECT COLLECT_LIST(a), BASE64(a), HYPOT(x, y), RINT(x), SPACE(n) FROM t"),
+    ("spark", "hive", "SELECT COLLECT_LIST(a), BASE64(a), RINT(x) FROM t"),
+    ("postgres", "duckdb", "SELECT MODE() WITHIN GROUP (ORDER BY x), OVERLAY(a PLACING b FROM 2) FROM t"),
+    ("postgres", "tsql", "SELECT OVERLAY(a PLACING b FROM 2 FOR 1) FROM t"),
+    ("mysql", "tsql", "SELECT SPACE(n) FROM t"),
     *[("snowflake", target, "SELECT MEDIAN(x) FROM t") for target in ("duckdb", "oracle", "redshift", "teradata", "spark",
                                                                     "databricks", "vertica", "exasol", "postgres")],
 ]

@@ -10,7 +10,7 @@ import re
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_strings")
@@ -134,22 +134,9 @@ REFUSED = {
 }
 
 
-@pytest.fixture(scope="module")
-def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
-def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
-    cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, {}, exact_text=True)
-    assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
-def test_the_expected_values_are_the_source_engines_own(value_table, source):
-    wrong = known_values.source_engine_mismatches(value_table[SOURCE_ENGINE[source]], CASES, source, exact_text=True)
-    assert not wrong, "\n".join(wrong)
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, exact_text=True)
 
 
 # DuckDB, Trino, Teradata and HANA are no test engines: the text written for them, and read

@@ -198,12 +198,12 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
 
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
   const Kind kind = node->kind();
-  if (kind == Kind::IfFunc) return node;  // as T-SQL's: the conditional node stays one
+  if (kind == Kind::IfFunc || tsql::tsql_source_json_extraction(*node)) return node;  // as T-SQL's
   // A DECIMAL stays typed, so that each target writes its scale: Fabric's own text leaves a
   // scale of 0 unwritten, which Vertica would read as its default of 15.
   if (kind == Kind::DataType && std::holds_alternative<ast::DataType::Decimal>(node->as<ast::DataType>().v)) return node;
   if (kind == Kind::CreateTable) return create_table_types(std::move(node), true);
-  node = tsql::tsql_statistic_call(tsql::tsql_source_json_query(std::move(node)));
+  node = tsql::tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_fabric_node(tsql::tsql_source_unit_word(std::move(node)));
 }

@@ -375,6 +375,12 @@ ExprPtr stuff(ExprPtr n) {
                                                    std::move(s.expression)));
 }
 
+// INSERT keeps the text as it is for a start past its end, where OVERLAY appends: the text
+// around the placed part instead.
+ExprPtr overlay(ExprPtr n) {
+  return make_function_expr("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTRING", "GREATEST"));
+}
+
 // Fields EXTRACT has no unit for: the day of the year, the epoch seconds and the ISO weekday
 // (Monday 1), which WEEKDAY counts from Monday 0.
 ExprPtr extract(ExprPtr n) {
@@ -451,6 +457,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::TimeFromParts, time_from_parts},
     {Kind::JSONExtract, json_extract_colon},
     {Kind::Stuff, stuff},
+    {Kind::Overlay, overlay},
     {Kind::UnixToTime, unix_to_time},
     {Kind::Extract, extract},
     {Kind::TimeToStr, time_to_str},

@@ -118,6 +118,11 @@ Result<ExprPtr> stuff(ExprPtr n) {
   return stuff_in_range(*a[0], *a[1], *a[2], std::move(*joined));
 }
 
+// SQLite has no OVERLAY: the text around the placed part, joined by ||.
+Result<ExprPtr> overlay_node(ExprPtr n) {
+  return concat(call("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTR", "MAX")));
+}
+
 Result<ExprPtr> group_concat(ExprPtr n) { return call("GROUP_CONCAT", std::move(args_of(n))); }
 Result<ExprPtr> editdist3(ExprPtr n) { return call("EDITDIST3", std::move(args_of(n))); }
 Result<ExprPtr> json_group_array(ExprPtr n) { return call("JSON_GROUP_ARRAY", std::move(args_of(n))); }
@@ -431,6 +436,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
     {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},
     {Kind::Delete, delete_using_node},      {Kind::BitwiseXor, bitwise_xor_node},
+    {Kind::Overlay, overlay_node},
 };
 
 }  // namespace

@@ -912,10 +912,8 @@ ExprPtr tsql_source_unit_word(ExprPtr node) {
   return node;
 }
 
-ExprPtr tsql_source_json_query(ExprPtr node) {
-  if (node->kind() != Kind::JsonQuery || !node->as<ast::JsonExtractFunc>().path) return node;
-  auto& json = node->as<ast::JsonExtractFunc>();
-  return fn("JSON_QUERY", std::move(json.this_), std::move(json.path));
+bool tsql_source_json_extraction(const ast::Expression& node) {
+  return (node.kind() == Kind::JsonQuery || node.kind() == Kind::JsonValue) && node.as<ast::JsonExtractFunc>().path;
 }
 
 ExprPtr tsql_statistic_call(ExprPtr node) {
@@ -934,8 +932,8 @@ Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would
   // not read it.
-  if (kind == Kind::IfFunc || kind == Kind::Coalesce) return node;
-  node = tsql_statistic_call(tsql_source_json_query(std::move(node)));
+  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql_source_json_extraction(*node)) return node;
+  node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_tsql_node(tsql_source_unit_word(std::move(node)));
 }

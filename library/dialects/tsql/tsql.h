@@ -22,9 +22,10 @@ void booleans_to_numbers(ast::Expression& node);
 // that other targets spell them their own way; the rest as transform_tsql_node.
 Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);
 ast::ExprPtr tsql_statistic_call(ast::ExprPtr node);
-// As the source: JSON_QUERY read in the family is its own call, whose NULL for a scalar the
-// family's targets keep (other sources' JSON_QUERY is widened to the ISNULL fallback).
-ast::ExprPtr tsql_source_json_query(ast::ExprPtr node);
+// As the source: a JSON_QUERY or JSON_VALUE with a path stays its node, for the planner to
+// write as the family's own call (whose NULL for a scalar its targets keep; other sources'
+// JSON_QUERY is widened to the ISNULL fallback) or as another target's extraction.
+bool tsql_source_json_extraction(const ast::Expression& node);
 // As the source: the unit word of DATEADD, DATEDIFF and DATETRUNC as the unit T-SQL reads it.
 ast::ExprPtr tsql_source_unit_word(ast::ExprPtr node);
 // DATEPART's weekday as the day-of-week node, for targets outside the family (T-SQL and Fabric

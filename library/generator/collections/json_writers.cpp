@@ -2,6 +2,7 @@
 // SQL/JSON constructors, predicates, tables and aggregates, OPENJSON and the JSON cast.
 #include <algorithm>
 
+#include "core/dialect_families.h"
 #include "generator/collections/json_paths.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
@@ -87,6 +88,8 @@ Status write_json_extract(Generator& g, const Expression& e) {
     return infix(name == "JSON_EXTRACT" ? " #> " : " #>> ");
   const bool path_function = g.target_in(dialects({D::PostgreSQL, D::Redshift})) &&
                              (name == "JSON_EXTRACT" || name == "JSON_EXTRACT_SCALAR");
+  if (path_function && g.target_is(D::Redshift) && name == "JSON_EXTRACT")
+    if (auto s = report_unsupported(g, std::string(kRedshiftStringAsJson) + " is not supported in redshift"); !s) return s;
   if (path_function)
     name = g.target_is(D::PostgreSQL) && name == "JSON_EXTRACT" ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
   CallWriter call(g, name);
@@ -399,6 +402,8 @@ Status write_json_path_function(Generator& g, const Expression& e) {
   const bool held_array = j.paths.size() == 1 && j.paths[0] && j.paths[0]->kind() != Kind::Literal;
   if ((array && !keys) || held_array)
     if (auto s = report_unsupported(g, "a JSON path array that names no plain keys has no key-by-key form"); !s) return s;
+  if (g.target_is(D::Redshift))
+    if (auto s = report_unsupported(g, std::string(kRedshiftStringAsJson) + " is not supported in redshift"); !s) return s;
   CallWriter call = CallWriter::plain_call(g, g.target_is(D::Redshift) ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH");
   call.arg(j.this_);
   if (!keys) return call.args(j.paths).close();

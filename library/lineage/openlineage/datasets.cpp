@@ -1,7 +1,9 @@
 // Tables as OpenLineage datasets: the mapping, the input datasets of a query, and the schema's
 // table of the output's Schema facet.
 #include <algorithm>
+#include <deque>
 #include <ranges>
+#include <unordered_map>
 
 #include "core/text_map.h"
 #include "lineage/openlineage/steps.h"
@@ -20,20 +22,44 @@ const ast::OptionalBox<ast::With>* with_clause(const ast::Expression& node) {
   return nullptr;
 }
 
-void add_cte_names(const ast::OptionalBox<ast::With>& with, DialectType dialect, TextSet& names) {
-  if (with.has_value())
-    for (const ast::Cte& cte : with->ctes) names.insert(dataset_key(cte.alias.name, dialect));
-}
+// The CTE names a place sees, as dataset keys: a frame's own, then those of the frames around it.
+struct NameFrame {
+  std::vector<std::string> names;
+  const NameFrame* up = nullptr;
+  bool sees(const std::string& key) const {
+    for (const NameFrame* frame = this; frame; frame = frame->up)
+      if (std::ranges::find(frame->names, key) != frame->names.end()) return true;
+    return false;
+  }
+};
 
-// The queries the walk reads: the bodies of the outer WITH clause, then the query.
-std::vector<const ast::Expression*> walked_queries(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with) {
-  std::vector<const ast::Expression*> roots;
-  if (outer_with && outer_with->has_value())
-    for (const ast::Cte& cte : (*outer_with)->ctes)
-      if (cte.this_) roots.push_back(cte.this_.get());
-  roots.push_back(&query);
-  return roots;
-}
+// The WITH clauses met: the frame each CTE body sees (the CTEs before it, all of a recursive
+// WITH, and those around the WITH), by body.
+class CteFrames {
+ public:
+  explicit CteFrames(DialectType dialect) : dialect_(dialect) {}
+  // The frame the rest of the query holding `with` sees; the bodies' frames are noted.
+  const NameFrame* enter(const ast::With& with, const NameFrame* around) {
+    std::vector<std::string> all;
+    for (const ast::Cte& cte : with.ctes) all.push_back(dataset_key(cte.alias.name, dialect_));
+    const NameFrame* whole = &frames_.emplace_back(NameFrame{all, around});
+    const NameFrame* before = around;
+    for (std::size_t i = 0; i < with.ctes.size(); ++i) {
+      if (const ast::Expression* body = with.ctes[i].this_.get()) bodies_[body] = with.recursive ? whole : before;
+      if (!with.recursive) before = &frames_.emplace_back(NameFrame{{all[i]}, before});
+    }
+    return whole;
+  }
+  const NameFrame* frame_of(const ast::Expression& node, const NameFrame* inherited) const {
+    auto found = bodies_.find(&node);
+    return found == bodies_.end() ? inherited : found->second;
+  }
+
+ private:
+  DialectType dialect_;
+  std::deque<NameFrame> frames_;
+  std::unordered_map<const ast::Expression*, const NameFrame*> bodies_;
+};
 
 }  // namespace
 
@@ -44,13 +70,36 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
 StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
                                    DialectType dialect) {
   StatementSources found;
-  if (outer_with) add_cte_names(*outer_with, dialect, found.cte_names);
-  for (const ast::Expression* root : walked_queries(query, outer_with))
-    find_in_tree(*root, [&](const ast::Expression& node) {
-      if (node.kind() == K::Table) found.tables.push_back(&node.as<ast::TableRef>());
-      else if (const auto* with = with_clause(node)) add_cte_names(*with, dialect, found.cte_names);
-      return false;
-    });
+  CteFrames frames(dialect);
+  const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
+  // The bodies of the WITH around the query first, then the query; iterative, as depth costs no stack.
+  std::vector<std::pair<const ast::Expression*, const NameFrame*>> stack{{&query, top}};
+  if (top)
+    for (auto cte = (*outer_with)->ctes.rbegin(); cte != (*outer_with)->ctes.rend(); ++cte)
+      if (cte->this_) stack.emplace_back(cte->this_.get(), top);
+  std::vector<const ast::Expression*> children;
+  while (!stack.empty()) {
+    auto [node, frame] = stack.back();
+    stack.pop_back();
+    frame = frames.frame_of(*node, frame);
+    if (node->kind() == K::Table) {
+      const auto& table = node->as<ast::TableRef>();
+      std::string key = dataset_key(table.name.name, dialect);
+      if (frame && frame->sees(key)) {
+        found.cte_names.insert(std::move(key));
+      } else {
+        found.tables.push_back(&table);
+        found.table_names.insert(std::move(key));
+      }
+    } else if (const auto* with = with_clause(*node); with && with->has_value()) {
+      frame = frames.enter(**with, frame);
+    }
+    children.clear();
+    traversal::push_child_refs(*node, children);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.emplace_back(*child, frame);
+  }
+  // A name read both as a table and as a CTE: its leaves keep the kinds the tracer gave them.
+  std::erase_if(found.cte_names, [&](const std::string& key) { return found.table_names.contains(key); });
   return found;
 }
 
@@ -65,7 +114,6 @@ std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, 
                                                const DatasetRef& output, std::vector<Warning>& warnings) {
   std::vector<DatasetRef> inputs;
   for (const ast::TableRef* table : sources.tables) {
-    if (sources.cte_names.contains(dataset_key(table->name.name, options.dialect))) continue;
     const std::string qualified = semantic::table_name_parts(*table);
     auto dataset = map_table_to_dataset(qualified, options);
     if (!dataset) {

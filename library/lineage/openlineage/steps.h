@@ -62,17 +62,18 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
 // A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
 std::string dataset_key(std::string_view name, DialectType dialect);
 
-// What a walk over the query (and the bodies of the WITH clause around it) finds: the CTE
-// names at any level, as dataset keys, and the tables it reads, in walk order.
+// What a walk over the query (and the bodies of the WITH clause around it) finds: the tables it
+// reads where no CTE of their name is visible, in walk order, and their names as dataset keys;
+// the names read where a CTE of theirs is visible and never as a table.
 struct StatementSources {
   TextSet cte_names;
+  TextSet table_names;
   std::vector<const ast::TableRef*> tables;
 };
 StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
                                    DialectType dialect);
 
-// The tables read, mapped, each once; tables named as a CTE and the output dataset itself are
-// left out, unmappable tables warn.
+// The tables read, mapped, each once; the output dataset itself is left out, unmappable tables warn.
 std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
                                                const DatasetRef& output, std::vector<Warning>& warnings);
 

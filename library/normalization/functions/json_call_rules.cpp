@@ -16,6 +16,8 @@ namespace {
 using namespace ast;
 
 constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
+// Their -> and ->> take one key or position, #> and #>> a text array of them.
+constexpr DialectSet kKeyArrowTargets{D::CockroachDB, D::Materialize, D::RisingWave};
 
 bool all_digits(std::string_view text) {
   for (char c : text)
@@ -49,9 +51,19 @@ std::vector<ExprPtr> document_and_keys(Call& c) { return c.take_all(); }
 Result<ExprPtr> extract_by_path(Call& c, bool text, std::string path) {
   const D target = c.target();
   const Kind kind = text ? Kind::JsonExtractScalar : Kind::JsonExtract;
-  if (target == D::DuckDB || target == D::SQLite) return arrow_extract(kind, c.take(1), std::move(path));
-  // RisingWave's arrows and Snowflake's path calls, as for the arrows.
-  if (target == D::RisingWave) return json::json_extract_to_key_arrows(arrow_extract(kind, c.take(1), std::move(path)), c.context);
+  // StarRocks' arrows read a $-path as DuckDB's and SQLite's do.
+  if (target == D::DuckDB || target == D::SQLite || target == D::StarRocks)
+    return arrow_extract(kind, c.take(1), std::move(path));
+  // The key arrows of PostgreSQL's descendants and Snowflake's path calls, as for the arrows.
+  if (kKeyArrowTargets.contains(target))
+    return json::json_extract_to_key_arrows(arrow_extract(kind, c.take(1), std::move(path)), c.context);
+  if (target == D::SingleStore) {
+    // Held as #>> holds its keys, so that a PostgreSQL source's path is not read as one key.
+    ExprPtr extract = arrow_extract(kind, c.take(1), std::move(path));
+    extract->as<JsonExtractFunc>().arrow_syntax = false;
+    extract->as<JsonExtractFunc>().hash_arrow_syntax = true;
+    return json::json_extract_to_key_list_call(std::move(extract), c.context);
+  }
   if (target == D::Snowflake) {
     ExprPtr extract = arrow_extract(kind, c.take(1), std::move(path));
     return text ? json::json_extract_scalar_for_target(std::move(extract), c.context)
@@ -62,6 +74,13 @@ Result<ExprPtr> extract_by_path(Call& c, bool text, std::string path) {
     return json::json_extract_to_path_call(arrow_extract(kind, c.take(1), std::move(path)), c.context);
   if (kHive.contains(target)) return json::hive_get_json_object(c.take(1), str(std::move(path)));
   if (target == D::TSQL || target == D::Fabric) return json::tsql_query_or_value(c.take(1), str(std::move(path)), json::source_rereads_string_text(c.source()));
+  // The rest's text extraction is NULL for an object or an array (ClickHouse's is ''), where
+  // the _TEXT call gives its JSON text.
+  if (text)
+    if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  if (target == D::ClickHouse)
+    return json::json_extract_to_json_extract_string(arrow_extract(kind, c.take(1), std::move(path)), c.context);
   return fn(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", c.take(1), str(std::move(path)));
 }
 
@@ -71,7 +90,11 @@ Result<ExprPtr> extract_by_keys(Call& c) {
   const D target = c.target();
   if (target == D::PostgreSQL || target == D::Materialize || target == D::CockroachDB)
     return fn_list(text ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", document_and_keys(c));
-  if (target == D::Redshift) return fn_list("JSON_EXTRACT_PATH_TEXT", document_and_keys(c));
+  if (target == D::Redshift) {
+    if (!text)
+      if (auto noted = note_unkept(c.context, kRedshiftStringAsJson); !noted) return std::unexpected(std::move(noted.error()));
+    return fn_list("JSON_EXTRACT_PATH_TEXT", document_and_keys(c));
+  }
   if (target == D::ClickHouse) {
     std::vector<ExprPtr> args = document_and_keys(c);
     if (!text) return fn_list("JSONExtractRaw", std::move(args));
@@ -88,26 +111,52 @@ Result<ExprPtr> extract_by_keys(Call& c) {
   return extract_by_path(c, text, std::move(*path));
 }
 
-// The targets, besides those of the path calls, whose extraction of a path is written from the
-// arrow's reading.
-constexpr DialectSet kArrowReadingTargets{D::PostgreSQL, D::Redshift, D::SQLite, D::DuckDB, D::Hive,
-                                          D::Spark,      D::Databricks, D::TSQL, D::Fabric};
-
 // Snowflake's JSON_EXTRACT_PATH_TEXT(document, 'a.b[0]."c d"'): its path read as a $-path;
 // elsewhere the second argument would be a key.
 bool snowflake_path(const Call& c) {
-  return c.n() == 2 && c.source() == D::Snowflake && (kJsonPathCallTargets.contains(c.target()) || kArrowReadingTargets.contains(c.target())) &&
-         plain_string_text(c.arg(2));
+  return c.n() == 2 && c.source() == D::Snowflake && c.target() != D::Snowflake && plain_string_text(c.arg(2));
 }
-Result<ExprPtr> extract_by_snowflake_path(Call& c) {
-  const std::string_view text = *plain_string_text(c.arg(2));
-  // A path written from a $-path already keeps its root.
-  std::string path = text.starts_with("$") ? "" : text.starts_with("[") ? "$" : "$.";
-  path += text;
-  if (c.target() == D::PostgreSQL || c.target() == D::Redshift)
+// As extract_by_path, PostgreSQL and Redshift taking the $-path's keys.
+Result<ExprPtr> extract_by_dollar_path(Call& c, bool text, std::string path) {
+  if (c.target() != D::PostgreSQL && c.target() != D::Redshift) return extract_by_path(c, text, std::move(path));
+  if (text)
     return json::json_extract_scalar_for_target(arrow_extract(Kind::JsonExtractScalar, c.take(1), std::move(path)),
                                                 c.context);
-  return extract_by_path(c, true, std::move(path));
+  return json::json_extract_to_target_function(arrow_extract(Kind::JsonExtract, c.take(1), std::move(path)), c.context);
+}
+
+// Snowflake's path as a $-path, a key quoted in brackets as ."k"; one written from a $-path
+// already keeps its root, and an empty one is the root.
+std::string snowflake_dollar_path(std::string_view text) {
+  std::string path = text.starts_with("$") || text.empty() ? "" : text.starts_with("[") ? "$" : "$.";
+  return json::bracket_keys_to_dot_quoted(text.empty() ? "$" : path += text);
+}
+Result<ExprPtr> extract_by_snowflake_path(Call& c) {
+  return extract_by_dollar_path(c, true, snowflake_dollar_path(*plain_string_text(c.arg(2))));
+}
+
+// The targets that read these extractions by a $-path or its keys, where the call is kept
+// (MySQL's and DuckDB's own writers take GET_PATH).
+constexpr DialectSet kDollarPathTargets{D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB};
+constexpr DialectSet kGetPathTargets{D::SQLite, D::PostgreSQL};
+
+// Snowflake's GET_PATH(document, 'a."b c"[0]'): a JSON value. PostgreSQL's path call takes at
+// least one key: an empty path is left to the target.
+bool snowflake_get_path(const Call& c) {
+  const auto path = c.n() == 2 && c.source() == D::Snowflake ? plain_string_text(c.arg(2)) : std::nullopt;
+  return path && !path->empty() && kGetPathTargets.contains(c.target());
+}
+Result<ExprPtr> extract_by_get_path(Call& c) {
+  return extract_by_dollar_path(c, false, snowflake_dollar_path(*plain_string_text(c.arg(2))));
+}
+
+// GET_JSON_OBJECT(document, '$.a[\'b c\']') of Hive's family: a string's text, an object's JSON
+// text, as ->> gives them; a quoted key in brackets as ."k".
+bool hive_get_json_object(const Call& c) {
+  return c.n() == 2 && kHive.contains(c.source()) && kDollarPathTargets.contains(c.target()) && plain_string_text(c.arg(2));
+}
+Result<ExprPtr> extract_by_hive_path(Call& c) {
+  return extract_by_dollar_path(c, true, json::bracket_keys_to_dot_quoted(*plain_string_text(c.arg(2))));
 }
 
 // SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
@@ -185,6 +234,8 @@ constexpr CallRule kRules[] = {
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),
+    others("GET_PATH", snowflake_get_path, extract_by_get_path),
+    others("GET_JSON_OBJECT", hive_get_json_object, extract_by_hive_path),
     others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
     others("JSON_UNQUOTE", unquote_from_mysql, unquoted_extraction),
     others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),

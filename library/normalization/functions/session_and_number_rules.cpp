@@ -61,7 +61,15 @@ Result<ExprPtr> positive_remainder(Call& c) {
   return case_when(bin(Kind::Lt, remainder(), num(0)), std::move(moved), remainder());
 }
 
+// RINT(x): the whole double nearest x, a tie taken to the even one, as PostgreSQL's ROUND of
+// a double and DuckDB's ROUND_EVEN take it.
+ExprPtr as_double(Call& c) { return cast_to(c.take(1), DataType{DataType::Double{}}); }
+Result<ExprPtr> rint_as_round_of_double(Call& c) { return fn("ROUND", as_double(c)); }
+Result<ExprPtr> rint_as_round_even(Call& c) { return fn("ROUND_EVEN", as_double(c), num(0)); }
+
 constexpr CallRule kRules[] = {
+    row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
+    row("RINT", {D::DuckDB}, n_is<1>, rint_as_round_even),
     others("LOG", tsql_natural_log, ln_call),
     kept("PMOD", {D::Spark, D::Hive, D::Databricks}),
     others("PMOD", n_is<2>, positive_remainder),

@@ -10,6 +10,7 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_formats.h"
@@ -351,6 +352,26 @@ Result<ExprPtr> pad_of_mysql(Call& c) {
   ExprPtr length = c.copy(2);
   return case_when(bin(Kind::Gte, std::move(length), num(0)), std::move(c.node), nullptr);
 }
+// SPACE(n), as REPEAT(' ', n) where the target has no SPACE: both are '' for a negative n, as
+// MySQL's and Spark's SPACE is; T-SQL's is NULL there. A count read twice that may draw
+// another value is noted.
+bool null_below_zero(const Call& c) { return kTsqlFamily.contains(c.source()) && may_be_negative(c.arg(1)); }
+ExprPtr spaces(const Call& c, ExprPtr count) {
+  return kPostgresDescendants.contains(c.target()) ? fn("REPEAT", str(" "), std::move(count)) : fn("SPACE", std::move(count));
+}
+Result<ExprPtr> space_for_target(Call& c) {
+  if (!null_below_zero(c)) return spaces(c, c.take(1));
+  if (!dialects::repeats_its_value(*c.arg(1))) {
+    if (auto noted = note_unkept(c.context, "SPACE of a count that may draw another value"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return spaces(c, c.take(1));
+  }
+  ExprPtr count = c.copy(1);
+  return case_when(bin(Kind::Gte, std::move(count), num(0)), spaces(c, c.take(1)), nullptr);
+}
+bool one_count_null_below_zero(const Call& c) { return c.n() == 1 && null_below_zero(c); }
+constexpr DialectSet kSpaceTargets{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive, D::Spark, D::Databricks};
+
 Result<ExprPtr> presto_format_for_snowflake(Call& c) {
   auto text = plain_string_text(c.arg(1));
   if (c.n() != 2 || !text || *text != "%s") return keep_call(c);
@@ -560,6 +581,8 @@ constexpr CallRule kRules[] = {
     row("RPAD", kMySqlFamily, pad_from_postgres, pad_for_mysql),
     row("LPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("RPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
+    row("SPACE", kPostgresDescendants, n_is<1>, space_for_target),
+    row("SPACE", kSpaceTargets, one_count_null_below_zero, space_for_target),
     row("LPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
     row("RPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
     kept("FORMAT", kPostgresFormat, postgres_format),

@@ -133,6 +133,7 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtract) return node;
   auto& j = node->as<JsonExtractFunc>();
+  if (context.target == D::Redshift) dialects::note_unsupported(kRedshiftStringAsJson);
   if (context.target == D::PostgreSQL || context.target == D::Redshift)
     return fn_list(context.target == D::PostgreSQL ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT",
                    segment_arguments(std::move(j.this_), std::move(j.path)));

@@ -5,7 +5,9 @@ fails until it is taken off the list, and so does a refusal that no longer happe
 engine standing in for the dialect cannot run (MariaDB for MySQL 8) is held to the text the
 dialect reads and to the engine's failing on it."""
 
-from engines import compare
+import pytest
+
+from engines import compare, differential, session
 
 TARGETS = ("sqlite", "postgres", "mysql")
 
@@ -100,3 +102,27 @@ def source_engine_mismatches(engine, cases, source, exact_text=False):
         if found != expected_rows(expected, exact_text):
             wrong.append(f"{sql}: {found!r}")
     return wrong
+
+
+def engine_value_tests(table, cases, refused, source_engine, exact_text=False, engine_limits=None):
+    """What every table of cases runs, for a test module to take as its own names: the table's
+    databases on the engines (a module fixture named `value_table`), each translation held to
+    the source's value on every engine, and each expected value to the source engine's own."""
+
+    @pytest.fixture(scope="module")
+    def value_table():
+        return differential.engine_databases(session, table)
+
+    @pytest.mark.parametrize("source", sorted({case[0] for case in cases}))
+    def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+        chosen = [case for case in cases if case[0] == source]
+        wrong = wrong_outcomes(m, value_table, chosen, refused, {}, exact_text, engine_limits)
+        assert not wrong, "\n".join(wrong)
+
+    @pytest.mark.parametrize("source", sorted({case[0] for case in cases} & set(source_engine)))
+    def test_the_expected_values_are_the_source_engines_own(value_table, source):
+        wrong = source_engine_mismatches(value_table[source_engine[source]], cases, source, exact_text)
+        assert not wrong, "\n".join(wrong)
+
+    return (value_table, test_translations_give_the_source_value_on_every_engine,
+            test_the_expected_values_are_the_source_engines_own)
