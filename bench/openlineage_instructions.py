@@ -9,44 +9,23 @@ call), and on a loaded machine the counts do not move with the load as the times
 """
 
 import os
-import re
-import subprocess
 import sys
 import tempfile
 
-# A callee line of `main` in callgrind_annotate's calling tree: inclusive cost and name.
-CALLEE = re.compile(r"\s*([\d,]+) \([^)]*\)\s+>\s+\S*?:([^( ]+?)(?:\[abi:cxx11\])?[( ]")
+from callgrind_calls import main_callees
+
 EVENT = ("trelvane::lineage::openlineage::openlineage_run_event", "trelvane::lineage::openlineage::event_json",
          "std::expected<trelvane::lineage::openlineage::Event")
 PARSE = ("trelvane::parse_sql", "trelvane::ast::ExprPtr::destroy", "std::vector<trelvane::ast::ExprPtr")
 
 
-def main_callees(annotated):
-    """name -> inclusive instructions for every function `main` calls."""
-    section = annotated.split(":main [", 1)[1]
-    found = {}
-    for line in section.splitlines()[1:]:
-        match = CALLEE.match(line)
-        if not match:
-            if "*  " in line:
-                break
-            continue
-        found[match.group(2)] = found.get(match.group(2), 0) + int(match.group(1).replace(",", ""))
-    return found
-
-
 def measure(build, rounds, folder):
-    out = os.path.join(folder, f"callgrind.{rounds}")
-    subprocess.run(["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
-                    os.path.join(build, "bench", "openlineage_bench"), str(rounds)],
-                   check=True, capture_output=True)
-    annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--tree=calling", out],
-                               check=True, capture_output=True, text=True).stdout
-    return main_callees(annotated)
+    return main_callees([os.path.join(build, "bench", "openlineage_bench"), str(rounds)],
+                        os.path.join(folder, f"callgrind.{rounds}"))
 
 
 def total(callees, prefixes):
-    return sum(cost for name, cost in callees.items() if name.startswith(prefixes))
+    return sum(cost for name, (cost, _) in callees.items() if name.startswith(prefixes))
 
 
 def main():

@@ -9,47 +9,19 @@ loaded machine the processor time the benchmark prints moves with the load; the 
 
 import concurrent.futures
 import os
-import re
-import subprocess
 import sys
 import tempfile
+
+from callgrind_calls import main_callees
 
 DIALECTS = (
     "athena bigquery clickhouse cockroachdb datafusion databricks doris dremio drill druid duckdb dune exasol fabric "
     "generic hana hive materialize mysql oracle postgres presto redshift risingwave singlestore snowflake solr spark "
     "sqlite starrocks tableau teradata tidb trino tsql vertica"
 ).split()
-# A callee line of `main` in callgrind_annotate's calling tree: inclusive cost, name, calls.
-CALLEE = re.compile(r"\s*([\d,]+) \([^)]*\)\s+>\s+\S*?:([^( ]+?)(?:\[abi:cxx11\])?[( ].*\((\d[\d,]*)x\)")
-
-
-def number(text):
-    return int(text.replace(",", ""))
-
-
-def main_callees(annotated):
-    """name -> (instructions, calls) for every function `main` calls."""
-    section = annotated.split(":main [", 1)[1]
-    found = {}
-    for line in section.splitlines()[1:]:
-        match = CALLEE.match(line)
-        if not match:
-            if "*  " in line:
-                break
-            continue
-        cost, calls = found.get(match.group(2), (0, 0))
-        found[match.group(2)] = (cost + number(match.group(1)), calls + number(match.group(3)))
-    return found
-
-
 def measure(build, target, folder):
-    out = os.path.join(folder, f"callgrind.{target}")
-    subprocess.run(["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
-                    os.path.join(build, "bench", "transpile_bench"), "1", target],
-                   check=True, capture_output=True)
-    annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--tree=calling", out],
-                               check=True, capture_output=True, text=True).stdout
-    callees = main_callees(annotated)
+    callees = main_callees([os.path.join(build, "bench", "transpile_bench"), "1", target],
+                           os.path.join(folder, f"callgrind.{target}"))
 
     def per_call(name):
         cost, calls = callees.get(name, (0, 0))
