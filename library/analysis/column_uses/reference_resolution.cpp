@@ -79,8 +79,39 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
   return node ? *node : nullptr;
 }
 
+// A column of a base table the scope names (no CTE of that name in sight) reads just that
+// column: the one reference its trace would end in, made without building the trace's nodes.
+// The steps they would have taken still count against the budget, so that the traces after it
+// stop where they did. Nothing when the source is anything else.
+std::optional<References> base_table_references(ScopeAnalysisRecord& record, std::string_view source,
+                                                std::string_view column, std::optional<SpanPosition> span,
+                                                bool unqualified) {
+  constexpr std::size_t kTraceSteps = 3;  // the column's node, its qualified step, the table's column
+  lineage::LineageContext& lineage = record.lineage();
+  const semantic::Scope& scope = lineage.entry(lineage.root).scope;
+  const semantic::ScopeSource* named = scope.sources.find(source);
+  if (!named || named->is_scope || named->kind != semantic::SourceKind::Table || named->cte ||
+      named->generated_name || !named->expression || named->expression->kind() != K::Table)
+    return std::nullopt;
+  if (scope.cte_sources.find(source) || lineage.find_visible_cte(lineage.start_visible(), source)) return std::nullopt;
+  if (lineage.over_budget || lineage.steps + kTraceSteps > lineage.step_budget) return std::nullopt;
+  lineage.steps += kTraceSteps;
+  ColumnUseReference reference;
+  reference.span = span;
+  reference.column = std::string(column);
+  reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
+  if (!reference.table->empty()) reference.source_name = reference.table;
+  reference.source_alias = named->alias;
+  reference.unqualified = unqualified;
+  reference.confidence = ReferenceConfidence::Resolved;
+  reference.source_kind = semantic::SourceKind::Table;
+  return one(std::move(reference));
+}
+
 References traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::string_view source,
                              std::string_view column, std::optional<SpanPosition> span, bool unqualified) {
+  if (std::optional<References> direct = base_table_references(record, source, column, span, unqualified))
+    return std::move(*direct);
   const References& traced = record.traced(source, column, [&] {
     return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, column),
                                    std::nullopt, false);
