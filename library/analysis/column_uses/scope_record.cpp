@@ -133,7 +133,10 @@ WrittenScopes::Level& WrittenScopes::level(const semantic::Scope& written) {
 namespace {
 
 void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scope, SpanConfidenceMap& out) {
-  optimizer::collect_level_confidence(scopes.level(scope).resolver, out);
+  // A level of one source or none records nothing: no name there can be ambiguous, nor read
+  // from another source than the one whose columns are not known.
+  semantic::Resolver& resolver = scopes.level(scope).resolver;
+  if (resolver.scope().sources.size() >= 2) optimizer::collect_level_confidence(resolver, out);
   with_stack_growth([&] {
     for (const auto* children :
          {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
