@@ -209,15 +209,11 @@ std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& c
 
 // ---- the walk of one scope's node ----
 
-// The child paths from the scope's node down to the node whose children a walk visits, as a
-// chain from the nearest up: the expression path text is only written out where a use is.
-struct WalkPath {
-  const traversal::ChildPath* segments = nullptr;
-  const WalkPath* up = nullptr;
-};
-
 struct ColumnUseWalk {
-  const WalkPath* prefix = nullptr;  // none at the scope's node
+  // The child path from the scope's node, one list for the whole walk of the scope: the
+  // segments below the walk's parent start at `below`.
+  traversal::ChildPath* path = nullptr;
+  std::size_t below = 0;
   bool top = false;
   bool set_operation_filter = false;
   const ast::Expression* parent = nullptr;
