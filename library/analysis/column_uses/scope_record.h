@@ -203,9 +203,10 @@ const ast::Expression& inner_query(const ast::Expression& node);
 std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
                                                   ColumnUseContext use, const ResolutionScope& at,
                                                   const EnclosingRecords* enclosing);
-std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column,
-                                                         ColumnUseContext use, const ResolutionScope& at,
-                                                         const EnclosingRecords* enclosing);
+// Appends what one column reads to `out`.
+void resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column, ColumnUseContext use,
+                              const ResolutionScope& at, const EnclosingRecords* enclosing,
+                              std::vector<ColumnUseReference>& out);
 
 // ---- the walk of one scope's node ----
 
