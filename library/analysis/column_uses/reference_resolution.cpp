@@ -255,10 +255,11 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
   if (use != ColumnUseContext::Order && visibly_provided(record, at.join, name)) return false;
-  const std::vector<std::string>& outputs = record.output_names();
+  const std::vector<std::string>& outputs = record.normalized_output_names();
+  const std::string wanted = semantic::normalize_identifier_name(name, context.dialect);
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (!semantic::names_equal_for_dialect(context.dialect, outputs[i], name)) continue;
+    if (outputs[i] != wanted) continue;
     if (position) {
       out.push_back(shaped_reference(Shape::Ambiguous, column, span));
       return true;
@@ -270,6 +271,19 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
   if (!node) return false;
   append(out, lineage_node_references(context, *node, span, true));
   return true;
+}
+
+// A source whose columns are known (no "*" among them) and do not include `name`.
+bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, const std::string& source,
+                  std::string_view name) {
+  auto columns = record.resolver().source_columns(source);
+  if (!columns || (*columns)->empty()) return false;
+  // Most references name the column as the source lists it.
+  auto exact_or_star = [&](const semantic::SourceColumn& c) { return c.name == name || c.name == "*"; };
+  if (std::any_of((*columns)->begin(), (*columns)->end(), exact_or_star)) return false;
+  return std::none_of((*columns)->begin(), (*columns)->end(), [&](const semantic::SourceColumn& c) {
+    return semantic::names_equal_for_dialect(context.dialect, c.name, name);
+  });
 }
 
 // The column as one scope record sees it; false when the record cannot place it.
@@ -288,12 +302,7 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     const std::size_t at = record.find_equal_source(column.table->name.view(), join);
     if (at == kNone) return false;
     const std::string& source = record.source_name(at);
-    auto columns = record.resolver().source_columns(source);
-    const bool missing = columns && !(*columns)->empty() &&
-                         std::none_of((*columns)->begin(), (*columns)->end(), [&](const semantic::SourceColumn& c) {
-                           return c.name == "*" || semantic::names_equal_for_dialect(context.dialect, c.name, name);
-                         });
-    if (missing) return shaped(Shape::MissingInSource);
+    if (lacks_column(context, record, source, name)) return shaped(Shape::MissingInSource);
     return traced(source, false);
   }
   std::vector<std::string_view> providers = visible_providers(record, join, name, 2);

@@ -233,4 +233,12 @@ const std::vector<std::string>& ScopeAnalysisRecord::output_names() {
   return *output_names_;
 }
 
+const std::vector<std::string>& ScopeAnalysisRecord::normalized_output_names() {
+  if (normalized_output_names_) return *normalized_output_names_;
+  normalized_output_names_.emplace();
+  for (const std::string& name : output_names())
+    normalized_output_names_->push_back(semantic::normalize_identifier_name(name, dialect_));
+  return *normalized_output_names_;
+}
+
 }  // namespace trelvane::analysis

@@ -156,6 +156,8 @@ class ScopeAnalysisRecord {
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
   const std::vector<std::string>& output_names();
+  // The same, each normalized for the dialect.
+  const std::vector<std::string>& normalized_output_names();
 
  private:
   const semantic::Scope& scope_;
@@ -171,6 +173,7 @@ class ScopeAnalysisRecord {
   mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
+  std::optional<std::vector<std::string>> normalized_output_names_;
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
 };
