@@ -183,15 +183,33 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
 
 // ---- the sources a reference sees ----
 
-// The visible sources providing `column`, in source order; at most `limit` of them.
-std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std::size_t join, std::string_view column,
-                                                std::size_t limit) {
+// The visible sources providing `column`, in source order.
+std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std::size_t join,
+                                                std::string_view column) {
   std::vector<std::string_view> out;
-  for (const std::string& source : record.resolver().sources_with_column(column)) {
-    if (!record.visible_source(source, join)) continue;
-    out.push_back(source);
-    if (out.size() == limit) break;
+  for (const std::string& source : record.resolver().sources_with_column(column))
+    if (record.visible_source(source, join)) out.push_back(source);
+  return out;
+}
+
+// The first of some sources and how many there are, counted up to two: what an unqualified
+// name asks of the sources that provide it and of those whose columns are not known.
+template <class T>
+struct FirstTwo {
+  T first{};
+  std::size_t count = 0;
+  // Takes in one more; false once two are in.
+  bool take(T item) {
+    if (count++ == 0) first = item;
+    return count < 2;
   }
+};
+
+FirstTwo<std::string_view> first_visible_providers(ScopeAnalysisRecord& record, std::size_t join,
+                                                   std::string_view column) {
+  FirstTwo<std::string_view> out;
+  for (const std::string& source : record.resolver().sources_with_column(column))
+    if (record.visible_source(source, join) && !out.take(source)) break;
   return out;
 }
 
@@ -202,13 +220,10 @@ bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, std::string
                      [&](const std::string& source) { return record.visible_source(source, join); });
 }
 
-std::vector<std::size_t> visible_open_sources(ScopeAnalysisRecord& record, std::size_t join, std::size_t limit) {
-  std::vector<std::size_t> out;
-  for (std::size_t at : record.open_sources()) {
-    if (!record.visible(at, join)) continue;
-    out.push_back(at);
-    if (out.size() == limit) break;
-  }
+FirstTwo<std::size_t> first_visible_open_sources(ScopeAnalysisRecord& record, std::size_t join) {
+  FirstTwo<std::size_t> out;
+  for (std::size_t at : record.open_sources())
+    if (record.visible(at, join) && !out.take(at)) break;
   return out;
 }
 
@@ -305,24 +320,24 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     if (lacks_column(context, record, source, name)) return shaped(Shape::MissingInSource);
     return traced(source, false);
   }
-  std::vector<std::string_view> providers = visible_providers(record, join, name, 2);
-  if (providers.size() >= 2) {
+  const FirstTwo<std::string_view> providers = first_visible_providers(record, join, name);
+  if (providers.count >= 2) {
     const ast::Expression* query = record.scope().expression;
     if (!query || !optimizer::joins_share_column(*query, name)) return shaped(Shape::Ambiguous);
-    providers = visible_providers(record, join, name, kNone);
-    std::sort(providers.begin(), providers.end());
-    append_merged_column_references(context, record, providers, name, span, out);
+    std::vector<std::string_view> all = visible_providers(record, join, name);
+    std::sort(all.begin(), all.end());
+    append_merged_column_references(context, record, all, name, span, out);
     return true;
   }
-  const std::vector<std::size_t> open = visible_open_sources(record, join, 2);
-  if (providers.size() == 1) {
+  const FirstTwo<std::size_t> open = first_visible_open_sources(record, join);
+  if (providers.count == 1) {
     const bool only_provider =
-        open.empty() || (open.size() == 1 && record.source_name(open.front()) == providers.front());
+        open.count == 0 || (open.count == 1 && record.source_name(open.first) == providers.first);
     if (!only_provider) return shaped(Shape::Open);
-    return traced(providers.front(), true);
+    return traced(providers.first, true);
   }
-  if (open.size() == 1) return traced(record.source_name(open.front()), true);
-  if (open.size() >= 2) return shaped(Shape::Open);
+  if (open.count == 1) return traced(record.source_name(open.first), true);
+  if (open.count >= 2) return shaped(Shape::Open);
   return false;
 }
 
