@@ -115,9 +115,9 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
       return false;
     }
     std::optional<ComplexityGuardOptions> options_guard;
-    Ref guard_key = Ref::steal(PyUnicode_InternFromString("complexityGuard"));
-    if (!guard_key) return false;
-    PyObject* guard_value = PyDict_GetItemWithError(object, guard_key.get());
+    const Key guard_key = "complexityGuard"_key;
+    if (!guard_key.object) return false;
+    PyObject* guard_value = PyDict_GetItemWithError(object, guard_key.object);
     if (!guard_value && PyErr_Occurred()) return false;
     // Held: decoding may run code that changes the dict.
     Ref held = Ref::borrow(guard_value);
