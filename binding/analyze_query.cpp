@@ -197,9 +197,15 @@ PyObject* reference_row(const Reference& reference) {
            put_flag(model, "unqualified"_key, reference.unqualified) &&
            put(model, "confidence"_key, enum_text<optimizer::column_confidence_text>(reference.confidence));
   }));
-  if (!row || !put_present(row.get(), "sourceName"_key, reference.source_name) ||
-      !put_present(row.get(), "sourceAlias"_key, reference.source_alias) ||
-      !put_present(row.get(), "table"_key, reference.table) || !put(row.get(), "column"_key, text(reference.column)))
+  if (!row || !put_present(row.get(), "sourceAlias"_key, reference.source_alias) ||
+      !put(row.get(), "column"_key, text(reference.column)))
+    return nullptr;
+  // The table is most often the source's name: one text serves both.
+  Ref source = reference.source_name ? Ref::steal(text(*reference.source_name)) : Ref::borrow(Py_None);
+  Ref table = reference.table && reference.table == reference.source_name ? source
+              : reference.table                                         ? Ref::steal(text(*reference.table))
+                                                                        : Ref::borrow(Py_None);
+  if (!put(row.get(), "sourceName"_key, source.release()) || !put(row.get(), "table"_key, table.release()))
     return nullptr;
   return row.release();
 }
