@@ -115,8 +115,9 @@ void record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
 void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& child) {
   const BelowPath below = BelowPath(*walk.path).subspan(walk.below);
   if (const std::optional<ColumnUseContext> use = classify(walk, below)) record_use(walk, below, child, *use);
-  // Each query below is a scope of its own, walked there.
-  if (is_walked_as_scope(child.kind())) return;
+  // Each query below is a scope of its own, walked there; a kind that holds no child has
+  // nothing below to walk.
+  if (is_walked_as_scope(child.kind()) || !traversal::kind_can_have_children(child.kind())) return;
   ColumnUseWalk inner = walk;
   inner.below = walk.path->size();
   inner.top = false;
