@@ -14,24 +14,32 @@ namespace {
 
 using K = ast::Kind;
 
+// The terms of a step as bytes: numbers at their width, texts after their length, so that no
+// two terms share a key.
+template <class Number>
+void put_number(std::string& key, Number value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put_text(std::string& key, std::string_view text) {
+  put_number(key, static_cast<std::uint32_t>(text.size()));
+  key += text;
+}
+
 std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
   std::string key;
-  key.reserve(48 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
-  key += std::to_string(at.scope);
-  key += ':';
-  key += std::to_string(at.visible);
-  key += ':';
-  key += std::to_string(at.depth);
+  key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
+  put_number(key, at.scope);
+  put_number(key, at.visible);
+  put_number(key, at.depth);
   if (const auto* name = std::get_if<std::string>(&target.value)) {
-    key += "\x1fn";
-    key += *name;
+    key += 'n';
+    put_text(key, *name);
   } else {
-    key += "\x1fo" + std::to_string(std::get<std::uint64_t>(target.value));
+    key += 'o';
+    put_number(key, std::get<std::uint64_t>(target.value));
   }
-  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) {
-    key += '\x1f';
-    key += part;
-  }
+  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) put_text(key, part);
   return key;
 }
 
