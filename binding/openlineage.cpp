@@ -172,6 +172,27 @@ class PythonValues {
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
 
  private:
+  // The writer names most keys with the same few literals, object after object: the str of a
+  // key is kept by where its text lies, which stays put while the results are written.
+  struct KeptKey {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    Ref text;
+  };
+
+  // A new reference to the str of the current key, or null with the exception set.
+  PyObject* key_text() {
+    const auto at = reinterpret_cast<std::uintptr_t>(key_.data()) * 0x9e3779b97f4a7c15ULL;
+    KeptKey& kept = keys_[(at >> 58) ^ (key_.size() % keys_.size())];
+    if (kept.data != key_.data() || kept.size != key_.size() || !kept.text) {
+      Ref made = Ref::steal(py::text(key_));
+      if (!made) return nullptr;
+      kept = {key_.data(), key_.size(), std::move(made)};
+    }
+    Py_INCREF(kept.text.get());
+    return kept.text.get();
+  }
+
   // Takes `value` over; false when it is null or cannot be placed.
   bool place(PyObject* value) {
     Ref owned = Ref::steal(value);
@@ -183,7 +204,7 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
-    } else if (Ref key = Ref::steal(py::text(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+    } else if (Ref key = Ref::steal(key_text()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
     return !(failed_ = true);
@@ -196,6 +217,7 @@ class PythonValues {
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
   std::string_view key_;
+  std::array<KeptKey, 64> keys_;
   bool failed_ = false;
 };
 
