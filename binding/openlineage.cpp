@@ -230,46 +230,46 @@ PyObject* written(Write&& write) {
 
 PyObject* warning_dict(const ol::Warning& warning) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "code", text(warning.code)) || !put(dict.get(), "message", text(warning.message)))
+  if (!dict || !put(dict.get(), "code"_key, text(warning.code)) || !put(dict.get(), "message"_key, text(warning.message)))
     return nullptr;
   return dict.release();
 }
 
 bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& warnings) {
-  return put(result, "warnings", list_of(warnings, warning_dict));
+  return put(result, "warnings"_key, list_of(warnings, warning_dict));
 }
 
 // The column lineage result's own dicts keep the order its keys are listed in; the facets a
 // dataset carries are written as the events write them.
 PyObject* dataset_dict(const ol::Dataset& dataset, const ol::ColumnLineageFacet& facet) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace", text(dataset.namespace_)) || !put(dict.get(), "name", text(dataset.name)))
+  if (!dict || !put(dict.get(), "namespace"_key, text(dataset.namespace_)) || !put(dict.get(), "name"_key, text(dataset.name)))
     return nullptr;
   if (!ol::has_facets(dataset)) return dict.release();
   PyObject* facets = written([&](PythonValues& out) { ol::write_dataset_facets(out, dataset, facet); });
-  return put(dict.get(), "facets", facets) ? dict.release() : nullptr;
+  return put(dict.get(), "facets"_key, facets) ? dict.release() : nullptr;
 }
 
-bool put_openlineage_datasets(PyObject* result, const char* key, const ol::ColumnLineageResult& lineage,
+bool put_openlineage_datasets(PyObject* result, Key key, const ol::ColumnLineageResult& lineage,
                               const std::vector<ol::Dataset>& datasets) {
   return put(result, key, list_of(datasets, [&](const ol::Dataset& dataset) { return dataset_dict(dataset, lineage.facet); }));
 }
 
 PyObject* transformation_dict(const ol::Transformation& t) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "type", text(t.type)) || !put(dict.get(), "subtype", text(t.subtype))) return nullptr;
-  if (t.description && !put(dict.get(), "description", text(*t.description))) return nullptr;
-  if (t.masking && !put(dict.get(), "masking", PyBool_FromLong(*t.masking))) return nullptr;
+  if (!dict || !put(dict.get(), "type"_key, text(t.type)) || !put(dict.get(), "subtype"_key, text(t.subtype))) return nullptr;
+  if (t.description && !put(dict.get(), "description"_key, text(*t.description))) return nullptr;
+  if (t.masking && !put(dict.get(), "masking"_key, PyBool_FromLong(*t.masking))) return nullptr;
   return dict.release();
 }
 
 PyObject* input_field_dict(const ol::InputField& field) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace", text(field.namespace_)) || !put(dict.get(), "name", text(field.name)) ||
-      !put(dict.get(), "field", text(field.field)))
+  if (!dict || !put(dict.get(), "namespace"_key, text(field.namespace_)) || !put(dict.get(), "name"_key, text(field.name)) ||
+      !put(dict.get(), "field"_key, text(field.field)))
     return nullptr;
   if (!field.transformations.empty() &&
-      !put(dict.get(), "transformations", list_of(field.transformations, transformation_dict)))
+      !put(dict.get(), "transformations"_key, list_of(field.transformations, transformation_dict)))
     return nullptr;
   return dict.release();
 }
@@ -279,22 +279,22 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
   if (!fields) return nullptr;
   for (const auto& [name, inputs] : facet.fields) {
     Ref entry = Ref::steal(PyDict_New());
-    if (!entry || !put(entry.get(), "inputFields", list_of(inputs, input_field_dict))) return nullptr;
+    if (!entry || !put(entry.get(), "inputFields"_key, list_of(inputs, input_field_dict))) return nullptr;
     Ref key = Ref::steal(text(name));
     if (!key || PyDict_SetItem(fields.get(), key.get(), entry.get()) < 0) return nullptr;
   }
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "_producer", text(facet.producer)) ||
-      !put(dict.get(), "_schemaURL", text(facet.schema_url)) || !put(dict.get(), "fields", fields.release()))
+  if (!dict || !put(dict.get(), "_producer"_key, text(facet.producer)) ||
+      !put(dict.get(), "_schemaURL"_key, text(facet.schema_url)) || !put(dict.get(), "fields"_key, fields.release()))
     return nullptr;
   return dict.release();
 }
 
 PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "facet", facet_dict(result.facet)) ||
-      !put_openlineage_datasets(dict.get(), "inputs", result, result.inputs) ||
-      !put_openlineage_datasets(dict.get(), "outputs", result, result.outputs) ||
+  if (!dict || !put(dict.get(), "facet"_key, facet_dict(result.facet)) ||
+      !put_openlineage_datasets(dict.get(), "inputs"_key, result, result.inputs) ||
+      !put_openlineage_datasets(dict.get(), "outputs"_key, result, result.outputs) ||
       !put_openlineage_warnings(dict.get(), result.warnings))
     return raise_conversion_error();
   return dict.release();
@@ -302,7 +302,7 @@ PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
 
 PyObject* openlineage_event_to_python(const ol::Event& event) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "event", written([&](PythonValues& out) { ol::write_event(out, event); })) ||
+  if (!dict || !put(dict.get(), "event"_key, written([&](PythonValues& out) { ol::write_event(out, event); })) ||
       !put_openlineage_warnings(dict.get(), event.lineage.warnings))
     return raise_conversion_error();
   return dict.release();
