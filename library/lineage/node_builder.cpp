@@ -80,15 +80,16 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
   const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     const std::string wanted = normalized(*name, context.dialect);
-    std::vector<std::size_t> matches;
+    std::optional<std::size_t> match;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const OutputColumn& out = outputs[i];
       const bool named = out.kind == OutputColumn::Kind::Named && known.normalized[i] == wanted;
       const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
-      if (named || star) matches.push_back(out.projection);
+      if (!named && !star) continue;
+      if (match) return unresolved(target, ColumnResolutionReason::Ambiguous);
+      match = out.projection;
     }
-    if (matches.size() == 1) return select.expressions[matches.front()].get();
-    if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
+    if (match) return select.expressions[*match].get();
     if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name))
       return context.keep(std::move(column));
     return unresolved(target, known.has_wildcard ? ColumnResolutionReason::Indeterminate
