@@ -79,7 +79,7 @@ ReadFailure read_dataset_ref(PyObject* object, ol::DatasetRef& out) {
   return std::nullopt;
 }
 
-ReadFailure read_dataset_mappings(PyObject* object, std::map<std::string, ol::DatasetRef>& out) {
+ReadFailure read_dataset_mappings(PyObject* object, std::map<std::string, ol::DatasetRef, std::less<>>& out) {
   RecordEntries entries;
   if (auto failure = read_record_entries(object, entries)) return failure;
   for (auto& [key, value] : entries) {
