@@ -93,10 +93,13 @@ FieldShape projection_shape(const ast::Expression& projection, const Dialect& di
 
 std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns) {
   if (shape.aggregate) return "AGGREGATION";
-  if (!shape.column) return "TRANSFORMATION";
-  std::set<std::pair<std::string_view, std::string_view>> pairs;
-  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
-  return pairs.size() == 1 && *shape.column == pairs.begin()->second ? "IDENTITY" : "TRANSFORMATION";
+  if (!shape.column || columns.empty()) return "TRANSFORMATION";
+  // An identity reads one table column (under either flag), of the projection's name.
+  const LineageInputColumn& first = *columns.begin();
+  const bool one = std::all_of(columns.begin(), columns.end(), [&](const LineageInputColumn& c) {
+    return c.table == first.table && c.column == first.column;
+  });
+  return one && *shape.column == first.column ? "IDENTITY" : "TRANSFORMATION";
 }
 
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
