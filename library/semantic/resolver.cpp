@@ -44,24 +44,45 @@ std::size_t form_slot(std::string_view form, std::size_t mask) { return std::has
 
 }  // namespace
 
+// A schema table whose names are all in column form: its forms are the index's own names.
+const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
+  if (source.cte || source.lateral_view || !source.expression || source.expression->kind() != ast::Kind::Table)
+    return nullptr;
+  const IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
+  return table && table->names_in_column_form ? table : nullptr;
+}
+
 void Resolver::list_forms() {
   forms_listed_ = true;
   // Sources whose columns fail are left out; the entries are counted first, to be made in place.
-  std::vector<const SourceColumns*> listed;
+  struct Listed {
+    const SourceColumns* columns;
+    const IndexedTable* table;
+  };
+  std::vector<Listed> listed;
   listed.reserve(scope_.sources.size());
   form_sources_.reserve(scope_.sources.size());
   std::size_t entries = 0;
-  for (const auto& [name, _] : scope_.sources) {
-    auto columns = source_columns(name);
-    if (!columns) continue;
-    listed.push_back(*columns);
+  for (const auto& [name, source] : scope_.sources) {
+    if (const IndexedTable* table = viewed_table(source)) {
+      listed.push_back({nullptr, table});
+      entries += table->column_names.size();
+    } else {
+      auto columns = source_columns(name);
+      if (!columns) continue;
+      listed.push_back({*columns, nullptr});
+      entries += (*columns)->size();
+    }
     form_sources_.push_back(name);
-    entries += (*columns)->size();
   }
   form_entries_.reserve(entries);
-  // A name already in column form is viewed where the source's columns keep it.
+  // A name already in column form is viewed where the source's columns or the index keep it.
   for (std::uint32_t source = 0; source < listed.size(); ++source) {
-    for (const SourceColumn& c : *listed[source]) {
+    if (const IndexedTable* table = listed[source].table) {
+      for (const std::string& name : table->column_names) form_entries_.push_back({name, source});
+      continue;
+    }
+    for (const SourceColumn& c : *listed[source].columns) {
       std::string normalized;
       const std::string_view form = column_form_view(c.name, normalized);
       form_entries_.push_back(

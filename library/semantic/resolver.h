@@ -77,6 +77,7 @@ class Resolver {
     Providers providers;
   };
   void list_forms();
+  const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
   std::vector<std::string> form_sources_;
