@@ -21,6 +21,11 @@ std::string identifier_sql_text(const ast::Identifier& identifier) {
   return identifier.quoted ? quoted_identifier_sql_text(identifier.name) : identifier.name.str();
 }
 
+std::string_view identifier_sql_view(const ast::Identifier& identifier, std::string& storage) {
+  if (!identifier.quoted) return identifier.name.view();
+  return storage = quoted_identifier_sql_text(identifier.name);
+}
+
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
   if (table_) {
     auto found = table_->column_types.find(key);

@@ -22,6 +22,8 @@ namespace trelvane::optimizer {
 
 // The name as SQL text: bare when unquoted, else in double quotes with inner ones doubled.
 std::string identifier_sql_text(const ast::Identifier& identifier);
+// The same, as the name itself when unquoted; a quoted name is written into `storage`.
+std::string_view identifier_sql_view(const ast::Identifier& identifier, std::string& storage);
 
 class AnnotationScope final : public SchemaLookup {
  public:
