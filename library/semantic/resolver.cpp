@@ -1,6 +1,7 @@
 #include "semantic/resolver.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "semantic/names.h"
 
@@ -40,7 +41,22 @@ std::string_view Resolver::column_form_view(std::string_view name, std::string& 
 
 namespace {
 
-std::size_t form_slot(std::string_view form, std::size_t mask) { return std::hash<std::string_view>{}(form) & mask; }
+// Forms are short names: eight bytes are mixed at a time, where the library's string hash
+// takes several times as long. Only lookups use it; nothing is listed in its order.
+std::size_t form_slot(std::string_view form, std::size_t mask) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ form.size();
+  std::size_t at = 0;
+  for (; at + 8 <= form.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, form.data() + at, 8);
+    h = (h ^ word) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, form.data() + at, form.size() - at);
+  h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+  return (h ^ (h >> 29)) & mask;
+}
 
 }  // namespace
 
