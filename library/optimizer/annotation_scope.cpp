@@ -86,6 +86,17 @@ const AnnotationScope::Source* AnnotationScope::find_source(std::string_view tab
   return found == sources_.end() ? nullptr : &found->second;
 }
 
+const AnnotationScope::Source* AnnotationScope::column_source(std::string_view table) const {
+  if (last_.source && last_.table == table) return last_.source;
+  const Source* found = find_source(table);
+  // Only a source found is kept: a name found nowhere may be registered later.
+  if (found) {
+    last_.table = table;
+    last_.source = found;
+  }
+  return found;
+}
+
 std::optional<DialectType> AnnotationScope::dialect() const {
   if (dialect_) return dialect_;
   return parent_ ? parent_->dialect() : std::nullopt;
@@ -139,11 +150,11 @@ void AnnotationScope::add_table_of(std::string_view name, std::string_view table
     }
     const SchemaLookup* parent = scope->parent_;
     if (!parent) break;
-    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+    if (const AnnotationScope* next = parent->as_annotation_scope()) {
       scope = next;
       continue;
     }
-    const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent);
+    const SchemaIndexLookup* schema = parent->as_schema_index();
     const semantic::IndexedTable* known = schema ? schema->index().find_table(table) : nullptr;
     if (!known) {
       // Any other lookup answers in text only.
@@ -176,12 +187,12 @@ std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) 
     }
     const SchemaLookup* parent = scope->parent_;
     if (!parent) return {};
-    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+    if (const AnnotationScope* next = parent->as_annotation_scope()) {
       scope = next;
       continue;
     }
     // The user's schema gives a table it knows in one lookup, not one per column.
-    if (const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent))
+    if (const SchemaIndexLookup* schema = parent->as_schema_index())
       if (const semantic::IndexedTable* known = schema->index().find_table(table)) {
         std::vector<TypedColumn> columns;
         columns.reserve(known->column_names.size());
@@ -225,7 +236,7 @@ SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table,
   std::string storage;
   const std::string_view key = column_key_view(column, storage);
   if (!table.empty()) {
-    const Source* found = find_source(table);
+    const Source* found = column_source(table);
     if (!found) return delegated(table, column);
     const ast::DataType* type = found->find(key);
     if (!type) return std::unexpected(column_not_found(table, column));
