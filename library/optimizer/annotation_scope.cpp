@@ -70,19 +70,17 @@ std::string AnnotationScope::column_key(std::string_view name) const {
   return semantic::normalize_identifier_name(name, rules(), false);
 }
 
-std::string_view AnnotationScope::table_key_view(std::string_view name, std::string& storage) const {
-  if (semantic::is_normalized_identifier_name(name, rules(), true)) return name;
-  return storage = table_key(name);
-}
-
 std::string_view AnnotationScope::column_key_view(std::string_view name, std::string& storage) const {
   if (semantic::is_normalized_identifier_name(name, rules(), false)) return name;
   return storage = column_key(name);
 }
 
+// Every key is in key form, so a name found as it stands is its own key: the test of its
+// form is made only when it is not found.
 const AnnotationScope::Source* AnnotationScope::find_source(std::string_view table) const {
-  std::string storage;
-  auto found = sources_.find(table_key_view(table, storage));
+  auto found = sources_.find(table);
+  if (found == sources_.end() && !semantic::is_normalized_identifier_name(table, rules(), true))
+    found = sources_.find(table_key(table));
   return found == sources_.end() ? nullptr : &found->second;
 }
 
@@ -233,15 +231,17 @@ SchemaResult<ast::DataType> AnnotationScope::delegated(std::string_view table, s
 }
 
 SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table, std::string_view column) const {
-  std::string storage;
-  const std::string_view key = column_key_view(column, storage);
   if (!table.empty()) {
     const Source* found = column_source(table);
     if (!found) return delegated(table, column);
-    const ast::DataType* type = found->find(key);
+    // As in find_source: a name found as it stands is its own key.
+    const ast::DataType* type = found->find(column);
+    if (!type && !semantic::is_normalized_identifier_name(column, rules(), false)) type = found->find(column_key(column));
     if (!type) return std::unexpected(column_not_found(table, column));
     return *type;
   }
+  std::string storage;
+  const std::string_view key = column_key_view(column, storage);
   const ast::DataType* type = nullptr;
   std::size_t holders = 0;
   for (const auto& [name, source] : sources_)

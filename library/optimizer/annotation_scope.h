@@ -96,8 +96,7 @@ class AnnotationScope final : public SchemaLookup {
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
   std::string table_key(std::string_view name) const;
   std::string column_key(std::string_view name) const;
-  // The key of a name: the name itself when already in key form, else a copy kept in `storage`.
-  std::string_view table_key_view(std::string_view name, std::string& storage) const;
+  // The key of a column name: the name itself when already in key form, else a copy kept in `storage`.
   std::string_view column_key_view(std::string_view name, std::string& storage) const;
   const Source* find_source(std::string_view table) const;
   // find_source for a qualified column: the columns of one expression mostly name one source.
