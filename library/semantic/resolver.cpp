@@ -109,19 +109,18 @@ void Resolver::list_forms() {
   std::size_t slots = 8;
   while (slots < 2 * form_entries_.size()) slots *= 2;
   form_slots_.assign(slots, 0);
-  std::vector<std::uint32_t> last(form_entries_.size());  // by first entry: the chain's last entry
   for (std::uint32_t i = 0; i < form_entries_.size(); ++i) {
     const std::string_view form = form_entries_[i].form;
     for (std::size_t at = form_slot(form, slots - 1);; at = (at + 1) & (slots - 1)) {
       if (form_slots_[at] == 0) {
         form_slots_[at] = i + 1;
-        last[i] = i;
+        form_entries_[i].last = i;
         break;
       }
-      const std::uint32_t first = form_slots_[at] - 1;
-      if (form_entries_[first].form != form) continue;
-      form_entries_[last[first]].next = i + 1;
-      last[first] = i;
+      FormEntry& first = form_entries_[form_slots_[at] - 1];
+      if (first.form != form) continue;
+      form_entries_[first.last].next = i + 1;
+      first.last = i;
       break;
     }
   }
