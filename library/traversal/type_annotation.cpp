@@ -189,7 +189,7 @@ void annotate_subquery_types(TypeAnnotationContext& context, ast::Expression& no
   } else {
     annotate_children(context, node);
   }
-  if (std::optional<ast::DataType> type = context.infer_type(node)) set_inferred_type(node, std::move(*type));
+  context.record_type(node);
 }
 
 }  // namespace trelvane::traversal
