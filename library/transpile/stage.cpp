@@ -176,7 +176,7 @@ Result<ExprPtr> spark_overlay_length(ExprPtr node) {
 // Notes each call of a function the target lacks: written as it is, it fails there.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
-    if (const auto name = function_lacked_by(node, c.target())) dialects::note_unsupported(*name);
+    if (const auto name = function_lacked_by(node, c.source(), c.target())) dialects::note_unsupported(*name);
     return false;
   });
   return statement;
