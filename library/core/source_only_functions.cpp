@@ -99,6 +99,37 @@ constexpr SourceOnlyFunction kRows[] = {
     {Kind::Typeof, "TYPEOF", {D::SQLite}},
     call("GLOB", {D::SQLite}),
     {Kind::Glob, "GLOB", {D::SQLite, D::DuckDB}},
+    // Lengths in bits and edit distances (PostgreSQL's by an extension, under its own name).
+    call("BIT_LENGTH", {D::PostgreSQL, D::MySQL, D::Spark, D::Databricks, D::Hive, D::DuckDB, D::Snowflake, D::Redshift}),
+    call("EDITDISTANCE", {D::Snowflake, D::PostgreSQL}),
+    // The MySQL family's, SQLite's and Spark's HEX of a text's bytes or of an integer, in
+    // capitals; PostgreSQL's and Redshift's TO_HEX takes an integer, the Trino family's bytes.
+    call("HEX", {D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Hive, D::DuckDB}),
+    call("TO_HEX", {D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Hive}),
+    // A hexadecimal text of a SHA-2 digest: PostgreSQL's SHA256 takes and gives bytes.
+    call("SHA2", {D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB}),
+    call("SHA256", {D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB}),
+    // Spark's estimated percentile, and the value at a group's greatest or least key.
+    call("PERCENTILE_APPROX", {D::Spark, D::Databricks, D::Hive, D::PostgreSQL, D::Redshift, D::Trino, D::Presto,
+                               D::Athena, D::DuckDB}),
+    call("MAX_BY", {D::Spark, D::Databricks, D::Hive, D::DuckDB, D::Trino, D::Presto, D::Athena, D::Snowflake,
+                    D::BigQuery}),
+    call("MIN_BY", {D::Spark, D::Databricks, D::Hive, D::DuckDB, D::Trino, D::Presto, D::Athena, D::Snowflake,
+                    D::BigQuery}),
+};
+
+// Nodes built from these sources' calls, written by a name the targets have no function of.
+struct LackedNode {
+  Kind kind;
+  std::string_view name;
+  DialectSet targets;
+};
+
+constexpr LackedNode kLackedNodes[] = {
+    // Snowflake's SKEW and Spark's SKEWNESS.
+    {Kind::Skewness, "SKEWNESS", {D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery,
+                                  D::Redshift}},
+    {Kind::RegexpILike, "REGEXP_LIKE", {D::SQLite}},
 };
 
 bool matches(const ast::Expression& node, const SourceOnlyFunction& row) {
@@ -111,6 +142,8 @@ bool matches(const ast::Expression& node, const SourceOnlyFunction& row) {
 std::optional<std::string_view> source_only_function_lacked_by(const ast::Expression& node, DialectType source,
                                                                DialectType target) noexcept {
   if (!kSourceOnlyNotedTargets.contains(target)) return std::nullopt;
+  for (const LackedNode& row : kLackedNodes)
+    if (node.kind() == row.kind && row.targets.contains(target)) return row.name;
   for (const SourceOnlyFunction& row : kRows)
     if (row.keep.contains(source) && !row.keep.contains(target) && matches(node, row)) return row.name;
   return std::nullopt;

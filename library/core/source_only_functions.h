@@ -24,7 +24,8 @@ inline constexpr DialectSet kSourceOnlyNotedTargets{
 // The kinds of the nodes the rows match.
 inline constexpr KindSet kSourceOnlyKinds{ast::Kind::Function, ast::Kind::AggregateFunction, ast::Kind::Glob,
                                           ast::Kind::Contains, ast::Kind::First, ast::Kind::Last,
-                                          ast::Kind::JSONArrayAgg, ast::Kind::Typeof};
+                                          ast::Kind::JSONArrayAgg, ast::Kind::Typeof, ast::Kind::Skewness,
+                                          ast::Kind::RegexpILike};
 
 // The name of the function `node` calls when it was read from `source` and `target` lacks it.
 std::optional<std::string_view> source_only_function_lacked_by(const ast::Expression& node, DialectType source,

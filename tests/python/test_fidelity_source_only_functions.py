@@ -90,7 +90,7 @@ NOTED = [
     ("spark", ("sqlite", "postgres", "mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
     ("snowflake", ("sqlite", "postgres", "oracle", "spark", "duckdb"), "INSERT(a, 2, 1, 'zz')"),
     *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
-      for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "STATS_MODE(x)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
+      for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
     ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
     *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
@@ -100,7 +100,16 @@ NOTED = [
       for call in ("FIRST(a)", "LAST(a)", "TRY_DIVIDE(x, y)", "LOG1P(f)", "EXPM1(f)")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "snowflake", "duckdb"), call)
       for call in ("SHIFTLEFT(x, 1)", "SHIFTRIGHT(x, 1)")],
-    ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "snowflake"), "PERCENTILE(x, 0.5)"),
+    # T-SQL's and BigQuery's PERCENTILE_CONT is a window function alone.
+    ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
+    ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
+    ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
+    ("spark", ("sqlite", "tsql", "oracle", "trino"), "SHA2(a, 256)"),
+    ("spark", ("tsql", "oracle", "bigquery", "snowflake", "athena"), "HEX(a)"),
+    ("spark", ("postgres", "trino", "redshift"), "TO_HEX(a)"),
+    ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
+    ("snowflake", ("sqlite", "mysql", "tsql", "oracle", "spark", "trino", "redshift"), "EDITDISTANCE(a, 'b')"),
+    ("snowflake", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "redshift"), "SKEWNESS(x)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
     ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery"), "SHA1(a)"),
@@ -131,6 +140,9 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
+    # The writers name SHA2 SHA256, which digests bytes into bytes in PostgreSQL and BigQuery.
+    ("spark", "postgres", "SELECT SHA2(a, 256) FROM t", "SHA256"),
+    ("mysql", "bigquery", "SELECT SHA2(a, 256) FROM t", "SHA256"),
 ]
 
 
