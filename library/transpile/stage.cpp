@@ -38,6 +38,7 @@
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
+#include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/sqlite_bare_columns.h"
@@ -267,6 +268,14 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
+     }},
+    // Calls of the source's own name for a function that a node says.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(
+           std::move(s), kSourceCallKinds,
+           [&](const ast::Expression& n) { return is_source_call(n, c.source(), c.target()); },
+           [&](ExprPtr n) { return source_call_as_node(std::move(n), c.source(), c.target()); });
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) {

@@ -410,7 +410,15 @@ ExprPtr rewrite_bigquery_aggregate(ExprPtr n) {
   return make_function_expr("STRING_AGG", std::move(aggregate.args));
 }
 
+// BigQuery names the truth aggregates LOGICAL_OR and LOGICAL_AND; it has no BOOL_OR.
+ExprPtr logical_aggregate(ExprPtr n) {
+  n->as<ast::AggFunc>().name = std::string(n->kind() == Kind::LogicalOr ? "LOGICAL_OR" : "LOGICAL_AND");
+  return n;
+}
+
 constexpr KindRow kBigQueryKinds[] = {
+    {Kind::LogicalOr, logical_aggregate},
+    {Kind::LogicalAnd, logical_aggregate},
     {Kind::TsOrDsToDatetime, this_only_call},
     {Kind::TsOrDsToTimestamp, this_only_call},
     {Kind::Int64, this_only_call},

@@ -13,6 +13,7 @@
 #include "dialects/postgres/postgres_functions.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "tokens/token_text.h"
@@ -317,6 +318,27 @@ Result<ExprPtr> json_path_root(ExprPtr) { return make_string_literal(""); }
 
 Result<ExprPtr> delete_node(ExprPtr n) { return delete_using_without_deleted_table(std::move(n)); }
 
+// PostgreSQL's MODE is an ordered-set aggregate: MODE(x) is MODE() WITHIN GROUP (ORDER BY x),
+// the least of the most frequent values on a tie.
+Result<ExprPtr> mode_within_group(ExprPtr n) {
+  auto& f = n->as<AggFunc>();
+  if (!f.this_ || f.this_->kind() == Kind::Null || f.filter) return n;
+  Ordered order;
+  order.this_ = std::move(f.this_);
+  f.this_ = make_null();
+  WithinGroup within;
+  within.this_ = std::move(n);
+  within.order_by.push_back(std::move(order));
+  return make_node(Kind::WithinGroup, std::move(within));
+}
+
+// PostgreSQL runs no ordered-set aggregate over a window.
+Result<ExprPtr> window_function(ExprPtr n) {
+  const auto& w = n->as<WindowFunction>();
+  if (w.this_ && w.this_->kind() == Kind::WithinGroup) note_unsupported("an ordered-set aggregate over a window");
+  return n;
+}
+
 struct KindRule {
   Kind kind;
   Rewrite rewrite;
@@ -334,6 +356,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::In, in_node},
     {Kind::Join, apply_join},
     {Kind::Delete, delete_node},
+    {Kind::Mode, mode_within_group},
+    {Kind::WindowFunction, window_function},
     {Kind::Xor, xor_node},
     {Kind::Function, rewrite_postgres_function},
     {Kind::AggregateFunction, rewrite_postgres_aggregate},

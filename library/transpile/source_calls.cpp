@@ -1,0 +1,189 @@
+#include "transpile/source_calls.h"
+
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/named_rules.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using ast::ExprPtr;
+using ast::Kind;
+using D = DialectType;
+using Args = std::vector<ExprPtr>;
+
+// An operand of an operator built from a call's argument: the argument held in parentheses
+// unless it is a name, a literal or a call.
+ExprPtr operand(ExprPtr e) {
+  switch (e->kind()) {
+    case Kind::Column: case Kind::Literal: case Kind::Function: case Kind::Paren: return e;
+    default: return make_paren(std::move(e));
+  }
+}
+
+template <Kind K>
+ExprPtr binary_operator(Args a) {
+  return make_paren(make_binary(K, operand(std::move(a[0])), operand(std::move(a[1]))));
+}
+
+template <Kind K>
+ExprPtr binary_function(Args a) {
+  ast::BinaryFunc f;
+  f.this_ = std::move(a[0]);
+  f.expression = std::move(a[1]);
+  return ast::make_node(K, std::move(f));
+}
+
+template <Kind K>
+ExprPtr unary_function(Args a) { return dialects::make_unary_func(K, std::move(a[0])); }
+
+// An aggregate node under its canonical name, as the parser names it.
+ExprPtr named_aggregate(Kind kind, std::string_view name, ExprPtr value) {
+  ExprPtr node = dialects::make_agg_func(kind, std::move(value), nullptr, false);
+  node->as<ast::AggFunc>().name = std::string(name);
+  return node;
+}
+
+constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[] = "STDDEV_POP",
+               kVarPop[] = "VAR_POP", kMode[] = "MODE";
+
+template <Kind K, const char* Name>
+ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
+
+ExprPtr bitwise_not(Args a) {
+  ast::UnaryOp op;
+  op.this_ = operand(std::move(a[0]));
+  return make_paren(ast::make_node(Kind::BitwiseNot, std::move(op)));
+}
+
+// The value itself: SQLite's planner hints and Spark's POSITIVE.
+ExprPtr argument(Args a) { return make_paren(std::move(a[0])); }
+
+ExprPtr negated(Args a) {
+  ast::UnaryOp op;
+  op.this_ = operand(std::move(a[0]));
+  return make_paren(ast::make_node(Kind::Neg, std::move(op)));
+}
+
+ExprPtr substring(Args a) {
+  ast::SubstringFunc f;
+  f.this_ = std::move(a[0]);
+  f.start = std::move(a[1]);
+  if (a.size() > 2) f.length = std::move(a[2]);
+  return ast::make_node(Kind::Substring, std::move(f));
+}
+
+ExprPtr squared(Args a) {
+  a.push_back(make_number_text("2"));
+  return binary_function<Kind::Power>(std::move(a));
+}
+
+// Spark's exact percentile, interpolated between the nearest values, of one fraction.
+ExprPtr percentile_cont(Args a) {
+  ast::AggregateFunction fraction;
+  fraction.name = "PERCENTILE_CONT";
+  fraction.args.push_back(std::move(a[1]));
+  ast::Ordered order;
+  order.this_ = std::move(a[0]);
+  ast::WithinGroup within;
+  within.this_ = ast::make_node(Kind::AggregateFunction, std::move(fraction));
+  within.order_by.push_back(std::move(order));
+  return ast::make_node(Kind::WithinGroup, std::move(within));
+}
+bool second_is_number(const Args& a) { return number_literal_text(*a[1]).has_value(); }
+
+// Snowflake's SHA2 digests in 256 bits unless told otherwise.
+ExprPtr sha2_of_256(Args a) {
+  a.push_back(make_number_text("256"));
+  return make_function_expr("SHA2", std::move(a));
+}
+
+struct SourceCall {
+  DialectSet sources;
+  std::string_view name;
+  std::size_t min_args;
+  std::size_t max_args;
+  ExprPtr (*build)(Args args);
+  // Targets that keep the source's own call, which the node would write otherwise.
+  DialectSet kept_by = {};
+  bool (*applies)(const Args& args) = nullptr;
+};
+
+constexpr DialectSet kMySqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+constexpr DialectSet kSparkSources{D::Spark, D::Databricks};
+constexpr DialectSet kHiveSources{D::Spark, D::Databricks, D::Hive};
+
+// Targets whose writers give PERCENTILE_CONT as an estimate or as a window function alone.
+constexpr DialectSet kNoExactPercentile{D::Spark, D::Databricks, D::Hive,     D::Trino, D::Presto,
+                                        D::Athena, D::BigQuery,  D::TSQL,     D::Fabric};
+
+constexpr SourceCall kCalls[] = {
+    // MySQL's MID is its SUBSTRING.
+    {kMySqlSources, "MID", 2, 3, substring},
+    // T-SQL's ATN2 and SQUARE; POWER of an integer is an integer there, SQUARE a float.
+    {kTsqlFamily, "ATN2", 2, 2, binary_function<Kind::Atan2>},
+    {kTsqlFamily, "SQUARE", 1, 1, squared, kTsqlFamily},
+    // Spark's and Hive's sign, identity and negation.
+    {kHiveSources, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
+    {kHiveSources, "POSITIVE", 1, 1, argument},
+    {kHiveSources, "NEGATIVE", 1, 1, negated},
+    // Spark's ANY and SOME are its BOOL_OR, its STD the sample's deviation.
+    {kSparkSources, "ANY", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
+    {kSparkSources, "SOME", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
+    {kSparkSources, "STD", 1, 1, aggregate<Kind::StddevSamp, kStddevSamp>},
+    {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
+    // Hive's STD is the population's deviation.
+    {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},
+    // Snowflake's bitwise functions are the operators, as Oracle's BITAND is.
+    {{D::Snowflake}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
+    {{D::Snowflake}, "BITOR", 2, 2, binary_operator<Kind::BitwiseOr>},
+    {{D::Snowflake}, "BITXOR", 2, 2, binary_operator<Kind::BitwiseXor>},
+    {{D::Snowflake}, "BITNOT", 1, 1, bitwise_not},
+    {{D::Oracle}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
+    {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},
+    {{D::Snowflake}, "SHA2", 1, 1, sha2_of_256},
+    // The most frequent value, one of them on a tie.
+    {{D::Oracle}, "STATS_MODE", 1, 1, aggregate<Kind::Mode, kMode>},
+    // SQLite's hints to its planner give their argument.
+    {{D::SQLite}, "LIKELY", 1, 1, argument},
+    {{D::SQLite}, "UNLIKELY", 1, 1, argument},
+    {{D::SQLite}, "LIKELIHOOD", 2, 2, argument},
+};
+
+const SourceCall* source_call(const ast::Expression& node, DialectType source, DialectType target) noexcept {
+  if (node.kind() != Kind::Function && node.kind() != Kind::AggregateFunction) return nullptr;
+  const Args& args = dialects::call_args(const_cast<ast::Expression&>(node));
+  for (const SourceCall& row : kCalls)
+    if (row.sources.contains(source) && !row.kept_by.contains(target) && args.size() >= row.min_args &&
+        args.size() <= row.max_args && is_call_named(node, row.name) && (!row.applies || row.applies(args)))
+      return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_source_call(const ast::Expression& node, DialectType source, DialectType target) noexcept {
+  // Hive's STDDEV and VARIANCE are the population's.
+  if (source == D::Hive && (node.kind() == Kind::Stddev || node.kind() == Kind::Variance)) return true;
+  return source_call(node, source, target) != nullptr;
+}
+
+ExprPtr source_call_as_node(ExprPtr node, DialectType source, DialectType target) {
+  if (source == D::Hive && (node->kind() == Kind::Stddev || node->kind() == Kind::Variance)) {
+    ast::AggFunc f = std::move(node->as<ast::AggFunc>());
+    const bool deviation = node->kind() == Kind::Stddev;
+    f.name = std::string(deviation ? kStddevPop : kVarPop);
+    return ast::make_node(deviation ? Kind::StddevPop : Kind::VarPop, std::move(f));
+  }
+  const SourceCall* row = source_call(*node, source, target);
+  if (!row) return node;
+  return row->build(std::move(dialects::call_args(*node)));
+}
+
+}  // namespace trelvane::transpile
