@@ -39,6 +39,9 @@ CASES = [
     # The most frequent value: 1 twice.
     ("oracle", "SELECT STATS_MODE(MOD(n, 2)) FROM vals", 1),
     ("snowflake", "SELECT MODE(MOD(n, 2)) FROM vals", 1),
+    # SQLite's TRIM(text, characters), which MySQL reads in its standard form alone.
+    ("sqlite", "SELECT TRIM(s, 'a'), TRIM(s, 'ab') FROM vals ORDER BY id",
+     [("bc", "c"), ("", ""), (None, None), ("b  ", "  "), ("Hello World", "Hello World")]),
     ("sqlite", "SELECT LIKELY(n > 0), UNLIKELY(n IS NULL), LIKELIHOOD(n = 0, 0.25) FROM vals ORDER BY id",
      [(1, 0, 0), (0, 0, 0), (None, 1, None), (0, 0, 1), (1, 0, 0)]),
 ]
@@ -84,6 +87,7 @@ WRITTEN = [
      "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x NULLS FIRST) FROM t"),
     ("spark", "databricks", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t"),
     ("sqlite", "duckdb", "SELECT LIKELY(x > 1) FROM t", "SELECT (x > 1) FROM t"),
+    *[("sqlite", target, "SELECT TRIM(a, 'x') FROM t", "SELECT TRIM('x' FROM a) FROM t") for target in ("tsql", "fabric", "oracle")],
 ]
 
 
