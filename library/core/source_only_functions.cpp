@@ -55,8 +55,7 @@ constexpr SourceOnlyFunction kRows[] = {
     // IEEE remainder: the dividend less the divisor times the nearest whole quotient.
     call("REMAINDER", {D::Oracle}),
     call("NANVL", {D::Oracle, D::Spark, D::Databricks}),
-    // T-SQL's choice by position, checksums and sound comparison (PostgreSQL's by an extension).
-    call("CHOOSE", {D::TSQL, D::Fabric}),
+    // T-SQL's checksums and sound comparison (PostgreSQL's by an extension).
     call("CHECKSUM", {D::TSQL, D::Fabric}),
     call("BINARY_CHECKSUM", {D::TSQL, D::Fabric}),
     call("DIFFERENCE", {D::TSQL, D::Fabric, D::PostgreSQL}),

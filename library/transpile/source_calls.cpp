@@ -104,6 +104,26 @@ ExprPtr sha2_of_256(Args a) {
   return make_function_expr("SHA2", std::move(a));
 }
 
+bool is_whole_number(const ast::Expression& e) {
+  const auto digits = number_literal_text(e);
+  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// T-SQL's CHOOSE(i, a, b, ...): the i-th value, NULL past either end; the index is read as an
+// integer, its fraction cut off, which FLOOR does for every index that chooses a value.
+ExprPtr choose(Args a) {
+  ast::Case c;
+  c.operand = std::move(a[0]);
+  if (!is_whole_number(*c.operand)) {
+    ast::FloorFunc floor;
+    floor.this_ = std::move(c.operand);
+    c.operand = ast::make_node(Kind::Floor, std::move(floor));
+  }
+  for (std::size_t i = 1; i < a.size(); ++i)
+    c.whens.emplace_back(make_number_text(std::to_string(i)), std::move(a[i]));
+  return ast::make_node(Kind::Case, std::move(c));
+}
+
 struct SourceCall {
   DialectSet sources;
   std::string_view name;
@@ -129,6 +149,7 @@ constexpr SourceCall kCalls[] = {
     // T-SQL's ATN2 and SQUARE; POWER of an integer is an integer there, SQUARE a float.
     {kTsqlFamily, "ATN2", 2, 2, binary_function<Kind::Atan2>},
     {kTsqlFamily, "SQUARE", 1, 1, squared, kTsqlFamily},
+    {kTsqlFamily, "CHOOSE", 2, dialects::kAnyCount, choose, kTsqlFamily},
     // Spark's and Hive's sign, identity and negation.
     {kHiveSources, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
     {kHiveSources, "POSITIVE", 1, 1, argument},

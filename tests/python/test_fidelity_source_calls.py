@@ -1,6 +1,6 @@
 """Calls of a source's own name for a function that every target has a node for: read as that
 node, each target writes its own form of it, which gives the source's documented value on the
-engines (MySQL's MID as SUBSTRING, T-SQL's ATN2 and SQUARE, Spark's SIGNUM, POSITIVE,
+engines (MySQL's MID as SUBSTRING, T-SQL's ATN2, SQUARE and CHOOSE, Spark's SIGNUM, POSITIVE,
 NEGATIVE, ANY, SOME, STD and PERCENTILE, Hive's population STD, STDDEV and VARIANCE,
 Snowflake's bitwise functions, VARIANCE_POP, SHA2 and MODE, Oracle's BITAND and STATS_MODE,
 SQLite's planner hints)."""
@@ -23,6 +23,9 @@ CASES = [
      [("bc", "bc"), ("", ""), (None, None), ("b ", "b  "), ("el", "ello World")]),
     ("tsql", "SELECT ATN2(n, 2), SQUARE(n) FROM vals ORDER BY id",
      [(1.2924966677897853, 49.0), (-1.2924966677897853, 49.0), (None, None), (0.0, 0.0), (0.982793723247329, 9.0)]),
+    # CHOOSE reads its index as an integer, the fraction cut off; NULL past either end.
+    ("tsql", "SELECT CHOOSE(n, 'a', 'b', 'c'), CHOOSE(x, 'a', 'b', 'c'), CHOOSE(2, 'a', 'b') FROM vals ORDER BY id",
+     [(None, "b", "b"), (None, None, "b"), (None, None, "b"), (None, None, "b"), ("c", None, "b")]),
     # SIGNUM is a double; POSITIVE and NEGATIVE keep their operand's place in the expression.
     ("spark", "SELECT SIGNUM(n), POSITIVE(n) * 2, NEGATIVE(n + 1) * 2 FROM vals ORDER BY id",
      [(1.0, 14, -16), (-1.0, -14, 12), (None, None, None), (0.0, 0, -2), (1.0, 6, -8)]),
@@ -73,7 +76,8 @@ REFUSED = {
 # Into targets where no test engine runs: by the target's rules.
 WRITTEN = [
     ("postgres", "tsql", "SELECT ATAN2(x, y) FROM t", "SELECT ATN2(x, y) FROM t"),
-    ("tsql", "fabric", "SELECT ATN2(x, y), SQUARE(x) FROM t", "SELECT ATN2(x, y), SQUARE(x) FROM t"),
+    ("tsql", "fabric", "SELECT ATN2(x, y), SQUARE(x), CHOOSE(x, 1, 2) FROM t", "SELECT ATN2(x, y), SQUARE(x), CHOOSE(x, 1, 2) FROM t"),
+    ("tsql", "oracle", "SELECT CHOOSE(x, 'a', 'b') FROM t", "SELECT CASE FLOOR(x) WHEN 1 THEN 'a' WHEN 2 THEN 'b' END FROM t"),
     ("tsql", "snowflake", "SELECT ATN2(x, y), SQUARE(x) FROM t", "SELECT ATAN2(x, y), POWER(x, 2) FROM t"),
     ("mysql", "duckdb", "SELECT MID(a, 2, 1) FROM t", "SELECT SUBSTRING(a, 2, 1) FROM t"),
     ("spark", "trino", "SELECT SIGNUM(x), ANY(x > 1), SOME(x > 1) FROM t", "SELECT SIGN(x), BOOL_OR(x > 1), BOOL_OR(x > 1) FROM t"),

@@ -94,7 +94,7 @@ NOTED = [
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
     ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
     *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
-      for call in ("CHOOSE(2, 'a', 'b')", "CHECKSUM(a)", "NCHAR(65)")],
+      for call in ("CHECKSUM(a)", "NCHAR(65)")],
     ("tsql", ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')"),
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
       for call in ("FIRST(a)", "LAST(a)", "TRY_DIVIDE(x, y)", "LOG1P(f)", "EXPM1(f)")],
