@@ -19,8 +19,6 @@ struct SourceOnlyFunction {
 
 constexpr SourceOnlyFunction call(std::string_view name, DialectSet keep) { return {Kind::Function, name, keep}; }
 
-constexpr DialectSet kSparkFamily{D::Spark, D::Databricks};
-
 constexpr SourceOnlyFunction kRows[] = {
     // PostgreSQL's numeric scales, quoting, match arrays and error function.
     call("SCALE", {D::PostgreSQL}),
@@ -70,7 +68,6 @@ constexpr SourceOnlyFunction kRows[] = {
     call("SHIFTRIGHTUNSIGNED", {D::Spark, D::Databricks, D::Hive}),
     call("LOG1P", {D::Spark, D::Databricks, D::DuckDB}),
     call("EXPM1", {D::Spark, D::Databricks, D::DuckDB}),
-    call("TRY_DIVIDE", kSparkFamily),
     // The MySQL family's and Spark's text, number-base and hash functions.
     call("SUBSTRING_INDEX", {D::MySQL, D::Spark, D::Databricks, D::Hive, D::DuckDB}),
     call("FIND_IN_SET", {D::MySQL, D::Spark, D::Databricks, D::Hive}),

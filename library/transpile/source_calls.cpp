@@ -143,6 +143,8 @@ constexpr DialectSet kHiveSources{D::Spark, D::Databricks, D::Hive};
 constexpr DialectSet kNoExactPercentile{D::Spark, D::Databricks, D::Hive,     D::Trino, D::Presto,
                                         D::Athena, D::BigQuery,  D::TSQL,     D::Fabric};
 
+constexpr DialectSet kTryDivideKept{D::Spark, D::Databricks, D::DuckDB, D::Snowflake};
+
 constexpr SourceCall kCalls[] = {
     // MySQL's MID is its SUBSTRING.
     {kMySqlSources, "MID", 2, 3, substring},
@@ -158,6 +160,10 @@ constexpr SourceCall kCalls[] = {
     {kSparkSources, "ANY", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
     {kSparkSources, "SOME", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
     {kSparkSources, "STD", 1, 1, aggregate<Kind::StddevSamp, kStddevSamp>},
+    // Spark's TRY_DIVIDE is its division as it reads without ANSI mode: doubles, NULL for a zero
+    // divisor, which every target's writer gives Spark's division (DuckDB and Snowflake have
+    // rewrites of the call of their own).
+    {kSparkSources, "TRY_DIVIDE", 2, 2, binary_operator<Kind::Div>, kTryDivideKept},
     {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
     // Hive's STD is the population's deviation.
     {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},

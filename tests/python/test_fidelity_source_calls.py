@@ -31,6 +31,9 @@ CASES = [
      [(1.0, 14, -16), (-1.0, -14, 12), (None, None, None), (0.0, 0, -2), (1.0, 6, -8)]),
     ("spark", "SELECT ANY(n > 5), SOME(n > 9), STD(n) FROM vals", [(True, False, 5.909032633745279)]),
     # Spark's exact percentile interpolates between the nearest values.
+    # TRY_DIVIDE: a quotient of doubles, NULL for a zero divisor.
+    ("spark", "SELECT TRY_DIVIDE(n, 2), TRY_DIVIDE(n, 0) FROM vals ORDER BY id",
+     [(3.5, None), (-3.5, None), (None, None), (0.0, None), (1.5, None)]),
     ("spark", "SELECT PERCENTILE(n, 0.5), PERCENTILE(n, 0.25) FROM vals", [(1.5, -1.75)]),
     # Hive's STD, STDDEV and VARIANCE are the population's.
     ("hive", "SELECT STD(n), STDDEV(n), VARIANCE(n) FROM vals", [(5.11737237261468, 5.11737237261468, 26.1875)]),
@@ -80,6 +83,10 @@ WRITTEN = [
     ("tsql", "oracle", "SELECT CHOOSE(x, 'a', 'b') FROM t", "SELECT CASE FLOOR(x) WHEN 1 THEN 'a' WHEN 2 THEN 'b' END FROM t"),
     ("tsql", "snowflake", "SELECT ATN2(x, y), SQUARE(x) FROM t", "SELECT ATAN2(x, y), POWER(x, 2) FROM t"),
     ("mysql", "duckdb", "SELECT MID(a, 2, 1) FROM t", "SELECT SUBSTRING(a, 2, 1) FROM t"),
+    # Fabric divides integers as integers, and fails for a zero divisor, as T-SQL does.
+    ("spark", "fabric", "SELECT TRY_DIVIDE(x, y), x / y FROM t",
+     "SELECT (CAST(x AS FLOAT) / NULLIF(y, 0)), CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
+    ("duckdb", "fabric", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
     ("spark", "trino", "SELECT SIGNUM(x), ANY(x > 1), SOME(x > 1) FROM t", "SELECT SIGN(x), BOOL_OR(x > 1), BOOL_OR(x > 1) FROM t"),
     ("spark", "bigquery", "SELECT ANY(x > 1), STD(x) FROM t", "SELECT LOGICAL_OR(x > 1), STDDEV_SAMP(x) FROM t"),
     ("hive", "spark", "SELECT STD(x), STDDEV(x), VARIANCE(x) FROM t", "SELECT STDDEV_POP(x), STDDEV_POP(x), VAR_POP(x) FROM t"),

@@ -97,7 +97,7 @@ NOTED = [
       for call in ("CHECKSUM(a)", "NCHAR(65)")],
     ("tsql", ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')"),
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
-      for call in ("FIRST(a)", "LAST(a)", "TRY_DIVIDE(x, y)", "LOG1P(f)", "EXPM1(f)")],
+      for call in ("FIRST(a)", "LAST(a)", "LOG1P(f)", "EXPM1(f)")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "snowflake", "duckdb"), call)
       for call in ("SHIFTLEFT(x, 1)", "SHIFTRIGHT(x, 1)")],
     # T-SQL's and BigQuery's PERCENTILE_CONT is a window function alone.
@@ -162,7 +162,7 @@ KEPT = [
     ("snowflake", "spark", "SELECT CONTAINS(a, 'b') FROM t"),
     ("snowflake", "mysql", "SELECT INSERT(a, 2, 1, 'zz') FROM t"),
     ("oracle", "spark", "SELECT NANVL(f, 0) FROM t"),
-    ("spark", "databricks", "SELECT HASH(a), FIRST(a), LAST(a), SHIFTLEFT(x, 1), TRY_DIVIDE(x, y), LOG1P(f) FROM t"),
+    ("spark", "databricks", "SELECT HASH(a), FIRST(a), LAST(a), SHIFTLEFT(x, 1), LOG1P(f) FROM t"),
     ("spark", "hive", "SELECT SHIFTLEFT(x, 1), SUBSTRING_INDEX(b, ',', 1), FIND_IN_SET('b', b), SHA1(a), CRC32(a) FROM t"),
     ("spark", "mysql", "SELECT SUBSTRING_INDEX(b, ',', 1), FIND_IN_SET('b', b), SHA1(a), CRC32(a), BIT_COUNT(x), BIN(x) FROM t"),
     ("spark", "duckdb", "SELECT FIRST(a), LAST(a), CONTAINS(a, 'b'), BIT_COUNT(x), UNHEX('41') FROM t"),
