@@ -89,6 +89,9 @@ WRITTEN = [
     ("duckdb", "fabric", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
     ("spark", "trino", "SELECT SIGNUM(x), ANY(x > 1), SOME(x > 1) FROM t", "SELECT SIGN(x), BOOL_OR(x > 1), BOOL_OR(x > 1) FROM t"),
     ("spark", "bigquery", "SELECT ANY(x > 1), STD(x) FROM t", "SELECT LOGICAL_OR(x > 1), STDDEV_SAMP(x) FROM t"),
+    ("postgres", "bigquery", "SELECT BOOL_OR(x > 1), BOOL_AND(x > 1) FROM t", "SELECT LOGICAL_OR(x > 1), LOGICAL_AND(x > 1) FROM t"),
+    # BigQuery's names of aggregates keep their DISTINCT.
+    ("duckdb", "bigquery", "SELECT BIT_OR(DISTINCT x), COUNT_IF(x > 1) FROM t", "SELECT BIT_OR(DISTINCT x), COUNTIF(x > 1) FROM t"),
     ("hive", "spark", "SELECT STD(x), STDDEV(x), VARIANCE(x) FROM t", "SELECT STDDEV_POP(x), STDDEV_POP(x), VAR_POP(x) FROM t"),
     ("snowflake", "oracle", "SELECT BITAND(x, y) FROM t", "SELECT (BITAND(x, y)) FROM t"),
     ("oracle", "snowflake", "SELECT BITAND(x, y) FROM t", "SELECT (BITAND(x, y)) FROM t"),

@@ -76,8 +76,12 @@ ExprPtr this_only_call(ExprPtr node) {
   std::string_view name;
   for (const ThisOnlyCall& row : kThisOnlyCalls)
     if (row.kind == node->kind()) name = row.name;
-  ExprPtr& operand = node->try_as<ast::UnaryFunc>() ? node->as<ast::UnaryFunc>().this_ : node->as<ast::AggFunc>().this_;
-  return call(name, {&operand});
+  // An aggregate keeps its DISTINCT and FILTER under BigQuery's name.
+  if (node->try_as<ast::AggFunc>()) {
+    node->as<ast::AggFunc>().name = std::string(name);
+    return node;
+  }
+  return call(name, {&node->as<ast::UnaryFunc>().this_});
 }
 
 // ---- kinds that become calls with several arguments ----
