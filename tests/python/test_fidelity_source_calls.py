@@ -48,6 +48,8 @@ CASES = [
     # SQLite's TRIM(text, characters), which MySQL reads in its standard form alone.
     ("sqlite", "SELECT TRIM(s, 'a'), TRIM(s, 'ab') FROM vals ORDER BY id",
      [("bc", "c"), ("", ""), (None, None), ("b  ", "  "), ("Hello World", "Hello World")]),
+    # The population's variance keeps its FILTER and DISTINCT.
+    ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals", [(4.0, 26.1875)]),
     ("sqlite", "SELECT LIKELY(n > 0), UNLIKELY(n IS NULL), LIKELIHOOD(n = 0, 0.25) FROM vals ORDER BY id",
      [(1, 0, 0), (0, 0, 0), (None, 1, None), (0, 0, 1), (1, 0, 0)]),
 ]
@@ -59,6 +61,9 @@ def _noted(feature, *targets):
 
 
 REFUSED = {
+    ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals"): {
+        "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite",
+        "mysql": "Generation error: an aggregate's FILTER is not supported in mysql"},
     ("spark", "SELECT PERCENTILE(n, 0.5), PERCENTILE(n, 0.25) FROM vals"):
         _noted("PERCENTILE_CONT and PERCENTILE_DISC", "sqlite", "mysql"),
     ("spark", "SELECT ANY(n > 5), SOME(n > 9), STD(n) FROM vals"):
@@ -90,7 +95,11 @@ WRITTEN = [
     ("spark", "trino", "SELECT SIGNUM(x), ANY(x > 1), SOME(x > 1) FROM t", "SELECT SIGN(x), BOOL_OR(x > 1), BOOL_OR(x > 1) FROM t"),
     ("spark", "bigquery", "SELECT ANY(x > 1), STD(x) FROM t", "SELECT LOGICAL_OR(x > 1), STDDEV_SAMP(x) FROM t"),
     ("postgres", "bigquery", "SELECT BOOL_OR(x > 1), BOOL_AND(x > 1) FROM t", "SELECT LOGICAL_OR(x > 1), LOGICAL_AND(x > 1) FROM t"),
-    # BigQuery's names of aggregates keep their DISTINCT.
+    # The writers' names of aggregates keep their DISTINCT and FILTER.
+    ("postgres", "duckdb", "SELECT VAR_SAMP(x) FILTER (WHERE y > 1), BOOL_OR(b) FILTER (WHERE y > 1) FROM t",
+     "SELECT VAR_SAMP(x) FILTER(WHERE y > 1), BOOL_OR(CAST(b AS BOOLEAN)) FILTER(WHERE y > 1) FROM t"),
+    ("duckdb", "postgres", "SELECT VAR_POP(DISTINCT x), BIT_XOR(x) FILTER (WHERE y > 1) FROM t",
+     "SELECT VAR_POP(DISTINCT x), BIT_XOR(x) FILTER(WHERE y > 1) FROM t"),
     ("duckdb", "bigquery", "SELECT BIT_OR(DISTINCT x), COUNT_IF(x > 1) FROM t", "SELECT BIT_OR(DISTINCT x), COUNTIF(x > 1) FROM t"),
     ("hive", "spark", "SELECT STD(x), STDDEV(x), VARIANCE(x) FROM t", "SELECT STDDEV_POP(x), STDDEV_POP(x), VAR_POP(x) FROM t"),
     ("snowflake", "oracle", "SELECT BITAND(x, y) FROM t", "SELECT (BITAND(x, y)) FROM t"),

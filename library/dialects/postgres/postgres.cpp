@@ -239,9 +239,12 @@ constexpr OneArgumentCall kAggregateCalls[] = {
     {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
+// A DISTINCT or FILTER keeps the aggregate node, whose writer gives them.
 Result<ExprPtr> aggregate_call(ExprPtr n) {
+  auto& f = n->as<AggFunc>();
+  if (f.distinct || f.filter) return n;
   for (const OneArgumentCall& row : kAggregateCalls)
-    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(n->as<AggFunc>().this_)));
+    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(f.this_)));
   return n;
 }
 
