@@ -56,20 +56,16 @@ constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[
 template <Kind K, const char* Name>
 ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
 
-ExprPtr bitwise_not(Args a) {
+template <Kind K>
+ExprPtr unary_operator(Args a) {
   ast::UnaryOp op;
   op.this_ = operand(std::move(a[0]));
-  return make_paren(ast::make_node(Kind::BitwiseNot, std::move(op)));
+  return make_paren(ast::make_node(K, std::move(op)));
 }
 
 // The value itself: SQLite's planner hints and Spark's POSITIVE.
 ExprPtr argument(Args a) { return make_paren(std::move(a[0])); }
 
-ExprPtr negated(Args a) {
-  ast::UnaryOp op;
-  op.this_ = operand(std::move(a[0]));
-  return make_paren(ast::make_node(Kind::Neg, std::move(op)));
-}
 
 ExprPtr substring(Args a) {
   ast::SubstringFunc f;
@@ -155,7 +151,7 @@ constexpr SourceCall kCalls[] = {
     // Spark's and Hive's sign, identity and negation.
     {kHiveSources, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
     {kHiveSources, "POSITIVE", 1, 1, argument},
-    {kHiveSources, "NEGATIVE", 1, 1, negated},
+    {kHiveSources, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
     // Spark's ANY and SOME are its BOOL_OR, its STD the sample's deviation.
     {kSparkSources, "ANY", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
     {kSparkSources, "SOME", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
@@ -171,7 +167,7 @@ constexpr SourceCall kCalls[] = {
     {{D::Snowflake}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
     {{D::Snowflake}, "BITOR", 2, 2, binary_operator<Kind::BitwiseOr>},
     {{D::Snowflake}, "BITXOR", 2, 2, binary_operator<Kind::BitwiseXor>},
-    {{D::Snowflake}, "BITNOT", 1, 1, bitwise_not},
+    {{D::Snowflake}, "BITNOT", 1, 1, unary_operator<Kind::BitwiseNot>},
     {{D::Oracle}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
     {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},
     {{D::Snowflake}, "SHA2", 1, 1, sha2_of_256},
@@ -185,6 +181,9 @@ constexpr SourceCall kCalls[] = {
 
 const SourceCall* source_call(const ast::Expression& node, DialectType source, DialectType target) noexcept {
   if (node.kind() != Kind::Function && node.kind() != Kind::AggregateFunction) return nullptr;
+  if (const auto* call = node.try_as<ast::AggregateFunction>();
+      call && (!call->order_by.empty() || call->limit || call->ignore_nulls))
+    return nullptr;
   const Args& args = dialects::call_args(const_cast<ast::Expression&>(node));
   for (const SourceCall& row : kCalls)
     if (row.sources.contains(source) && !row.kept_by.contains(target) && args.size() >= row.min_args &&
@@ -210,7 +209,17 @@ ExprPtr source_call_as_node(ExprPtr node, DialectType source, DialectType target
   }
   const SourceCall* row = source_call(*node, source, target);
   if (!row) return node;
-  return row->build(std::move(dialects::call_args(*node)));
+  const auto* aggregate_call = node->try_as<ast::AggregateFunction>();
+  const bool distinct = aggregate_call ? aggregate_call->distinct : node->as<ast::Function>().distinct;
+  const ast::Expression* filter = aggregate_call ? aggregate_call->filter.get() : nullptr;
+  if (!distinct && !filter) return row->build(std::move(dialects::call_args(*node)));
+  // A DISTINCT or FILTER goes to the node built, which must be an aggregate too.
+  ExprPtr built = row->build(std::move(dialects::call_args(*copy_node(*node))));
+  if (!built->try_as<ast::AggFunc>()) return node;
+  auto& aggregate = built->as<ast::AggFunc>();
+  aggregate.distinct = distinct;
+  if (filter) aggregate.filter = copy_node(*filter);
+  return built;
 }
 
 }  // namespace trelvane::transpile

@@ -110,6 +110,9 @@ WRITTEN = [
      "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x NULLS FIRST) FROM t"),
     ("spark", "databricks", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t"),
     ("sqlite", "duckdb", "SELECT LIKELY(x > 1) FROM t", "SELECT (x > 1) FROM t"),
+    # The call's DISTINCT and FILTER go to the aggregate it is read as.
+    ("spark", "postgres", "SELECT STD(DISTINCT x), ANY(x > 1) FILTER (WHERE y > 1) FROM t",
+     "SELECT STDDEV_SAMP(DISTINCT x), BOOL_OR(x > 1) FILTER(WHERE y > 1) FROM t"),
     *[("sqlite", target, "SELECT TRIM(a, 'x') FROM t", "SELECT TRIM('x' FROM a) FROM t") for target in ("tsql", "fabric", "oracle")],
 ]
 
@@ -125,6 +128,8 @@ NOTED = [
     ("spark", "bigquery", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t", "PERCENTILE"),
     ("duckdb", "postgres", "SELECT MODE(x) OVER () FROM t", "SELECT MODE() WITHIN GROUP (ORDER BY x) OVER () FROM t",
      "an ordered-set aggregate over a window"),
+    ("snowflake", "postgres", "SELECT MODE(x) FILTER (WHERE y > 1) FROM t", "SELECT MODE(x) FILTER(WHERE y > 1) FROM t",
+     "MODE of distinct or filtered values"),
 ]
 
 

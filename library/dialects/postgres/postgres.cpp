@@ -325,7 +325,11 @@ Result<ExprPtr> delete_node(ExprPtr n) { return delete_using_without_deleted_tab
 // the least of the most frequent values on a tie.
 Result<ExprPtr> mode_within_group(ExprPtr n) {
   auto& f = n->as<AggFunc>();
-  if (!f.this_ || f.this_->kind() == Kind::Null || f.filter) return n;
+  if (!f.this_ || f.this_->kind() == Kind::Null) return n;
+  if (f.distinct || f.filter) {
+    note_unsupported("MODE of distinct or filtered values");
+    return n;
+  }
   Ordered order;
   order.this_ = std::move(f.this_);
   f.this_ = make_null();
