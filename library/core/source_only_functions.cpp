@@ -105,6 +105,8 @@ constexpr SourceOnlyFunction kRows[] = {
     // A hexadecimal text of a SHA-2 digest: PostgreSQL's SHA256 takes and gives bytes.
     call("SHA2", {D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB}),
     call("SHA256", {D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB}),
+    // PostgreSQL's, BigQuery's and the Trino family's SHA256 digests bytes into bytes.
+    call("SHA256", {D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Athena}),
     // Spark's estimated percentile, and the value at a group's greatest or least key.
     call("PERCENTILE_APPROX", {D::Spark, D::Databricks, D::Hive, D::PostgreSQL, D::Redshift, D::Trino, D::Presto,
                                D::Athena, D::DuckDB}),

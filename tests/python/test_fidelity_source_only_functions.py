@@ -105,6 +105,7 @@ NOTED = [
     ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
     ("spark", ("sqlite", "tsql", "oracle", "trino"), "SHA2(a, 256)"),
+    ("postgres", ("sqlite", "mysql", "oracle", "snowflake", "spark", "duckdb"), "SHA256(a)"),
     ("spark", ("tsql", "oracle", "bigquery", "snowflake", "athena"), "HEX(a)"),
     ("spark", ("postgres", "trino", "redshift"), "TO_HEX(a)"),
     ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
@@ -170,6 +171,8 @@ KEPT = [
     ("mysql", "postgres", "SELECT JSON_ARRAYAGG(a) FROM t"),
     ("mysql", "sqlite", "SELECT UNHEX('41') FROM t"),
     ("postgres", "redshift", "SELECT QUOTE_LITERAL(a), QUOTE_IDENT(a), TO_HEX(x) FROM t"),
+    ("postgres", "bigquery", "SELECT SHA256(a) FROM t"),
+    ("bigquery", "trino", "SELECT SHA256(a) FROM t"),
     # Written by the target's own form.
     ("postgres", "spark", "SELECT TO_HEX(x) FROM t"),
     ("postgres", "tsql", "SELECT TO_HEX(x) FROM t"),
