@@ -1,0 +1,50 @@
+"""Collections of Hive's family (COLLECT_LIST, COLLECT_SET, ARRAY_AGG) and Snowflake's ARRAY_AGG
+skip NULL elements and give [] where no value is collected, a window frame of none included;
+the ARRAY_AGG of DuckDB and the Trino family keeps NULLs and gives NULL there. There is no
+engine for these targets in the tests: the written SQL is checked against each side's
+documented reading."""
+
+from transpiled import check
+
+_EMPTY = {"duckdb": "[]", "trino": "ARRAY[]", "presto": "ARRAY[]"}
+
+WRITTEN = [
+    *[(source, target, "SELECT COLLECT_LIST(x), COLLECT_SET(x) FROM t",
+       f"SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), {_EMPTY[target]}), "
+       f"COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), {_EMPTY[target]}) FROM t")
+      for source in ("spark", "hive", "databricks") for target in ("duckdb", "trino")],
+    ("spark", "presto", "SELECT COLLECT_SET(x) FROM t", "SELECT COALESCE(SET_AGG(x) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"),
+    # The source's FILTER is kept beside the test for NULLs (it was dropped).
+    *[("spark", target, "SELECT COLLECT_LIST(x) FILTER (WHERE y > 0), COLLECT_SET(x) FILTER (WHERE y > 0) FROM t",
+       f"SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE y > 0 AND x IS NOT NULL), {_EMPTY[target]}), "
+       f"COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE y > 0 AND x IS NOT NULL), {_EMPTY[target]}) FROM t")
+      for target in ("duckdb", "trino")],
+    # Spark's ARRAY_AGG is its COLLECT_LIST.
+    *[(source, target, "SELECT ARRAY_AGG(x) FROM t",
+       f"SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE NOT x IS NULL), {_EMPTY[target]}) FROM t")
+      for source in ("spark", "databricks") for target in ("duckdb", "trino", "presto")],
+    # A window call takes COALESCE around the whole of it: a frame without a value is [] too.
+    *[("spark", target, "SELECT COLLECT_LIST(x) OVER (PARTITION BY y ORDER BY z ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+       "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY y ORDER BY z NULLS FIRST "
+       f"ROWS BETWEEN 1 PRECEDING AND CURRENT ROW), {_EMPTY[target]}) FROM t")
+      for target in ("duckdb", "trino", "presto")],
+    ("databricks", "duckdb", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE NOT x IS NULL) OVER (PARTITION BY y), []) FROM t"),
+    ("snowflake", "trino", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y), ARRAY_AGG(x) WITHIN GROUP (ORDER BY y) OVER (PARTITION BY z) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY y), ARRAY[]), "
+     "COALESCE(ARRAY_AGG(x ORDER BY y) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY z), ARRAY[]) FROM t"),
+    ("snowflake", "presto", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"),
+    # The size of no values is 0 at the source.
+    ("spark", "trino", "SELECT y FROM t GROUP BY y HAVING SIZE(COLLECT_SET(x)) > 0",
+     "SELECT y FROM t GROUP BY y HAVING CARDINALITY(COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), ARRAY[])) > 0"),
+    # Sources whose ARRAY_AGG gives NULL for no values, and targets that give [] as the source does.
+    ("trino", "duckdb", "SELECT ARRAY_AGG(x) FROM t", "SELECT ARRAY_AGG(x) FROM t"),
+    ("duckdb", "trino", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t"),
+    ("spark", "databricks", "SELECT COLLECT_LIST(x) OVER (PARTITION BY y) FROM t", "SELECT COLLECT_LIST(x) OVER (PARTITION BY y) FROM t"),
+    ("spark", "snowflake", "SELECT COLLECT_SET(x) FROM t", "SELECT ARRAY_UNIQUE_AGG(x) FROM t"),
+]
+
+
+def test_collections_keep_their_empty_array_and_skip_nulls():
+    check(row + ("raise",) for row in WRITTEN)
