@@ -97,9 +97,13 @@ _SPELLED = ("SAFE_CAST(REGEXP_REPLACE(REGEXP_REPLACE(REGEXP_EXTRACT({}, "
             "'^\\\\+?(-?)', '\\\\10'), '\\\\.\\\\d*$', '') AS INT64)")
 
 SPELLED = [
-    ("spark", "SELECT CAST(UPPER(s) AS INT) FROM t", f"SELECT {_SPELLED.format('UPPER(s)')} FROM t"),
+    ("spark", "SELECT CAST(UPPER(s) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('UPPER(s)')} FROM t"),
     ("hive", "SELECT CAST(CAST(s AS STRING) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('SAFE_CAST(s AS STRING)')} FROM t"),
-    ("spark", "SELECT TRY_CAST(TRIM(s) AS SMALLINT) FROM t", f"SELECT {_SPELLED.format('TRIM(s)')} FROM t"),
+    ("spark", "SELECT TRY_CAST(TRIM(s) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('TRIM(s)')} FROM t"),
+    # BigQuery's integer is 64 bits wide: '3000000000' is NULL to the source's INT.
+    *[(source, f"SELECT CAST(UPPER(s) AS {name}) FROM t",
+       "!Unsupported: a cast of a text to an integer narrower than 64 bits, which the source gives NULL past its range, "
+       "is not supported in bigquery") for source in ("spark", "hive") for name in ("INT", "SMALLINT", "TINYINT")],
 ]
 
 

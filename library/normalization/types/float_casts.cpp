@@ -605,6 +605,9 @@ bool hive_text_spelled(DialectType source, DialectType target) {
 // and SAFE_CAST reads the digits left, NULL past 64 bits.
 ExprPtr hive_integer_text_spelled(ExprPtr node) {
   auto& cast = node->as<Cast>();
+  // BigQuery's one integer type is 64 bits wide.
+  if (!std::holds_alternative<DT::BigInt>(cast.to.v))
+    dialects::note_unsupported("a cast of a text to an integer narrower than 64 bits, which the source gives NULL past its range,");
   ExprPtr text = functions::fn("REGEXP_EXTRACT", std::move(cast.this_),
                                make_string_literal(R"(^[\x00-\x20\x7f]*([+-]?(?:\d+\.?|\.)\d*)[\x00-\x20\x7f]*$)"));
   text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(^\+?(-?))"), make_string_literal(R"(\10)"));
