@@ -341,3 +341,31 @@ def test_a_json_extraction_into_redshift_is_noted(m, source, sql):
         m.transpile(sql, read=source, write="redshift", unsupported_level="raise")
     [text] = m.transpile(sql, read=source, write="redshift", unsupported_level="ignore")
     assert text.startswith("SELECT JSON_EXTRACT_PATH_TEXT(j, "), text
+
+
+# Snowflake's GET_PATH gives a VARIANT, whose string keeps its JSON quotes where it is compared
+# or written: JSON_VALUE is its cast to VARCHAR, and the source's NULL for an object, an array or
+# a JSON null is spelt out where the document is a column (the extraction is written again),
+# noted elsewhere; JSON_QUERY's NULL for a scalar is noted.
+def _snowflake_scalar(doc, path):
+    value = f"GET_PATH({doc}, '{path}')"
+    return (f"CASE WHEN IS_OBJECT({value}) OR IS_ARRAY({value}) OR IS_NULL_VALUE({value}) THEN NULL "
+            f"ELSE CAST({value} AS VARCHAR) END")
+
+
+SNOWFLAKE_VALUES = [
+    *[(source, "snowflake", "SELECT JSON_VALUE(j, '$.a.b') FROM t", f"SELECT {_snowflake_scalar('PARSE_JSON(j)', 'a.b')} FROM t")
+      for source in ("tsql", "fabric", "oracle", "trino", "bigquery", "postgres")],
+    ("tsql", "snowflake", "SELECT JSON_VALUE(PARSE_JSON(j), '$.\"x.y\"') FROM t",
+     "SELECT " + _snowflake_scalar("PARSE_JSON(j)", '"x.y"') + " FROM t"),
+    # MySQL's JSON_VALUE gives an object's text, as the cast does.
+    ("mysql", "snowflake", "SELECT JSON_VALUE(j, '$.a') FROM t", "SELECT CAST(GET_PATH(PARSE_JSON(j), 'a') AS VARCHAR) FROM t"),
+    ("tsql", "snowflake", "SELECT JSON_VALUE(CONCAT(j, ''), '$.a') FROM t", f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    *[(source, "snowflake", "SELECT JSON_QUERY(j, '$.a') FROM t",
+       "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in snowflake") for source in ("tsql", "oracle")],
+    ("bigquery", "snowflake", "SELECT JSON_QUERY(j, '$.a') FROM t", "SELECT GET_PATH(PARSE_JSON(j), 'a') FROM t"),
+]
+
+
+def test_json_values_reach_snowflake_as_text():
+    check(row + ("raise",) for row in SNOWFLAKE_VALUES)

@@ -47,7 +47,8 @@ EXTRACTION = [
     ("mysql", "hive", "SELECT JSON_EXTRACT(doc, '$.a.b[0]'), JSON_EXTRACT(doc, '$[\"a b\"]') FROM t",
      "SELECT GET_JSON_OBJECT(doc, '$.a.b[0]'), GET_JSON_OBJECT(doc, '$[\\'a b\\']') FROM t"),
     ("postgres", "snowflake", "SELECT JSON_VALUE(doc, '$.a'), JSON_VALUE(PARSE_JSON(doc), '$.a') FROM t",
-     "SELECT GET_PATH(PARSE_JSON(doc), 'a'), GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
+     "SELECT CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a') AS VARCHAR) END, "
+     "CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a') AS VARCHAR) END FROM t"),
     ("mysql", "tsql", "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a') FROM t",
      "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) FROM t"),
     # MySQL's JSON_VALUE is the scalar's text, as ->> is; -> would keep a string's quotes.

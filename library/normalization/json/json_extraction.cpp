@@ -146,6 +146,48 @@ Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx&) {
   return hive_get_json_object(std::move(j.this_), std::move(j.path));
 }
 
+namespace {
+
+// A column, or a column's text parsed.
+bool is_column_text(const Expression& doc) {
+  if (doc.kind() == Kind::Column) return true;
+  const Expression* text = nullptr;
+  if (doc.kind() == Kind::ParseJson) text = doc.as<UnaryFunc>().this_.get();
+  else if (is_call_named(doc, "PARSE_JSON") && doc.as<Function>().args.size() == 1) text = doc.as<Function>().args[0].get();
+  return text && text->kind() == Kind::Column;
+}
+
+// GET_PATH gives a VARIANT, whose string keeps its JSON quotes where it is compared or
+// written: JSON_VALUE's text is its cast to VARCHAR. The source's NULL for an object, an array
+// or a JSON null is spelt out where the document is a column, so the extraction written twice
+// stays small, and noted elsewhere; JSON_QUERY's NULL for a scalar is noted.
+Rewrite snowflake_value_or_query(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JsonExtractFunc>();
+  const bool column_document = is_column_text(*j.this_);
+  ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
+  ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
+    return t.starts_with("$") ? snowflake_path_text(t) : t;
+  });
+  ExprPtr value = fn("GET_PATH", std::move(doc), std::move(path));
+  if (node->kind() == Kind::JsonQuery) {
+    if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
+    return value;
+  }
+  if (!scalar_null_for_objects(*node, context.source)) return make_cast(std::move(value), DataType{DataType::VarChar{}});
+  if (!column_document) {
+    dialects::note_unsupported(kScalarNulls);
+    return make_cast(std::move(value), DataType{DataType::VarChar{}});
+  }
+  ExprPtr none = fn("IS_OBJECT", copy_node(*value));
+  for (const char* test : {"IS_ARRAY", "IS_NULL_VALUE"})
+    none = make_binary(Kind::Or, std::move(none), fn(test, copy_node(*value)));
+  CaseBranches branches;
+  branches.emplace_back(std::move(none), make_null());
+  return make_case(std::move(branches), make_cast(std::move(value), DataType{DataType::VarChar{}}));
+}
+
+}  // namespace
+
 Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   const Kind kind = node->kind();
   if (kind != Kind::JsonQuery && kind != Kind::JsonValue) return node;
@@ -158,13 +200,7 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
     case D::Redshift:
     case D::DuckDB:
     case D::SQLite: return as_extraction(std::move(node), context);
-    case D::Snowflake: {
-      ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
-      ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
-        return t.starts_with("$") ? snowflake_path_text(t) : t;
-      });
-      return fn("GET_PATH", std::move(doc), std::move(path));
-    }
+    case D::Snowflake: return snowflake_value_or_query(std::move(node), context);
     case D::Hive:
     case D::Spark:
     case D::Databricks: return hive_get_json_object(std::move(j.this_), std::move(j.path));
