@@ -891,6 +891,8 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && path_source &&
       is_dollar_json_path(j.path.get()))
     return json(21);
+  // Their scalar call gives NULL for an object, the arrows its JSON text.
+  if (arrow && p.target({D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery})) return json(28);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
   if (p.target({D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift})) return json(21);
   return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;

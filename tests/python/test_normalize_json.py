@@ -75,12 +75,12 @@ EXTRACTION = [
     # T-SQL reads $-rooted paths; where the source does not say whether the path reaches a
     # scalar, both readers are tried.
     ("mysql", "tsql", "SELECT JSON_EXTRACT(doc, '$.a'), doc -> '$.a[*].b', doc ->> '$.c' FROM t",
-     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$.a[*].b'), JSON_VALUE(doc, '$.c') FROM t"),
+     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$.a[*].b'), ISNULL(JSON_QUERY(doc, '$.c'), JSON_VALUE(doc, '$.c')) FROM t"),
     ("postgres", "tsql", "SELECT doc -> 'a', doc ->> 'a', doc -> 0 FROM t",
-     "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$[0]') FROM t"),
+     "SELECT JSON_QUERY(doc, '$.a'), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$[0]') FROM t"),
     # PostgreSQL's text-array paths name one step per item.
     ("postgres", "tsql", "SELECT doc #>> '{a,2}', doc #> '{a,b}' FROM t",
-     "SELECT JSON_VALUE(doc, '$.a[2]'), JSON_QUERY(doc, '$.a.b') FROM t"),
+     "SELECT ISNULL(JSON_QUERY(doc, '$.a[2]'), JSON_VALUE(doc, '$.a[2]')), JSON_QUERY(doc, '$.a.b') FROM t"),
     ("postgres", "clickhouse", "SELECT doc #>> '{a,2}' FROM t", "SELECT JSONExtract(doc, 'a', 3, 'Nullable(String)') FROM t"),
 ]
 

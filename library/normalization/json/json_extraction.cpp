@@ -209,6 +209,9 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
       if (scalar_null_for_objects(*node, context.source)) return fn("JSON_VALUE", std::move(j.this_), std::move(j.path));
       return tsql_query_or_value(std::move(j.this_), std::move(j.path), source_rereads_string_text(context.source));
     default:
+      // The standard's JSON_VALUE gives NULL for an object, MySQL's its JSON text.
+      if (scalar_gives_object_text(*node, context.source))
+        dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
       return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
   }
 }
@@ -361,8 +364,11 @@ std::vector<ExprPtr> clickhouse_segments(const std::vector<std::string>& segment
 
 }  // namespace
 
-Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
+Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  // JSONExtractString gives '' for an object, an array and a missing key.
+  if (scalar_gives_object_text(*node, context.source))
+    dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
   auto& j = node->as<JsonExtractFunc>();
   std::vector<ExprPtr> args;
   args.push_back(std::move(j.this_));
@@ -376,8 +382,11 @@ Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
   return fn_list(node->kind() == Kind::JsonExtract ? "JSONExtractRaw" : "JSONExtractString", std::move(args));
 }
 
-Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx&) {
+Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtractScalar) return node;
+  // Its NULL for an object or an array is no JSON text.
+  if (scalar_gives_object_text(*node, context.source))
+    dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
   auto& j = node->as<JsonExtractFunc>();
   std::vector<ExprPtr> args;
   args.push_back(std::move(j.this_));
