@@ -1072,6 +1072,18 @@ bool unsigned_bits_for_signed_target(ExprPtr& node, const NormalizationContext& 
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
+// Snowflake's and the Trino family's bitwise calls are operators to every other target;
+// DuckDB's own rules write Snowflake's, its shifts in 128 bits.
+bool bit_calls_leave(const NormalizationContext& c) {
+  constexpr DialectSet kBitwiseCallNames{D::Trino, D::Presto, D::Athena, D::Dune};
+  return c.source != c.target && !(c.source == D::Snowflake && c.target == D::DuckDB) &&
+         !(kBitwiseCallNames.contains(c.source) && kBitwiseCallNames.contains(c.target));
+}
+// The operator then takes its own kind's rules.
+bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
+  operators::bit_calls_as_operators(node, c.source);
+  return node->kind() != Kind::Function && apply_source_specific_rewrite(node, c);
+}
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
 bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
@@ -1097,6 +1109,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseOr, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseXor, signed_bits_reach_mysql, bits_as_signed},
