@@ -305,7 +305,7 @@ CALLS = [
     ('mysql', 'snowflake', 'SELECT j ->> \'$."a.b"\'', 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'"a.b"\')'),
     # The text extractions of these targets give an object's JSON text, where the Trino family's
     # and BigQuery's scalar, and a JSON_VALUE, are NULL.
-    ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(j, \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(UPPER(j), \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
     ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
     ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
@@ -350,7 +350,7 @@ def test_a_json_extraction_into_redshift_is_noted(m, source, sql):
 
 
 # Snowflake's GET_PATH gives a VARIANT, whose string keeps its JSON quotes where it is compared
-# or written: JSON_VALUE is its cast to VARCHAR, and the source's NULL for an object, an array or
+# or written: JSON_VALUE (and a scalar extraction) is its cast to VARCHAR, and the source's NULL for an object, an array or
 # a JSON null is spelt out where the document is a column (the extraction is written again),
 # noted elsewhere; JSON_QUERY's NULL for a scalar is noted.
 def _snowflake_scalar(doc, path):
@@ -367,6 +367,9 @@ SNOWFLAKE_VALUES = [
     # MySQL's JSON_VALUE gives an object's text, as the cast does.
     ("mysql", "snowflake", "SELECT JSON_VALUE(j, '$.a') FROM t", "SELECT CAST(GET_PATH(PARSE_JSON(j), 'a') AS VARCHAR) FROM t"),
     ("tsql", "snowflake", "SELECT JSON_VALUE(CONCAT(j, ''), '$.a') FROM t", f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    # The Trino family's and BigQuery's scalar is NULL for an object too.
+    *[(source, "snowflake", """SELECT JSON_EXTRACT_SCALAR(j, '$["x.y"]') FROM t""",
+       "SELECT " + _snowflake_scalar("PARSE_JSON(j)", '"x.y"') + " FROM t") for source in ("trino", "bigquery")],
     *[(source, "snowflake", "SELECT JSON_QUERY(j, '$.a') FROM t",
        "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in snowflake") for source in ("tsql", "oracle")],
     ("bigquery", "snowflake", "SELECT JSON_QUERY(j, '$.a') FROM t", "SELECT GET_PATH(PARSE_JSON(j), 'a') FROM t"),

@@ -157,6 +157,16 @@ bool is_column_text(const Expression& doc) {
   return text && text->kind() == Kind::Column;
 }
 
+// The text of a VARIANT, NULL for an object, an array and a JSON null.
+ExprPtr snowflake_scalar_text(ExprPtr value) {
+  ExprPtr none = fn("IS_OBJECT", copy_node(*value));
+  for (const char* test : {"IS_ARRAY", "IS_NULL_VALUE"})
+    none = make_binary(Kind::Or, std::move(none), fn(test, copy_node(*value)));
+  CaseBranches branches;
+  branches.emplace_back(std::move(none), make_null());
+  return make_case(std::move(branches), make_cast(std::move(value), DataType{DataType::VarChar{}}));
+}
+
 // GET_PATH gives a VARIANT, whose string keeps its JSON quotes where it is compared or
 // written: JSON_VALUE's text is its cast to VARCHAR. The source's NULL for an object, an array
 // or a JSON null is spelt out where the document is a column, so the extraction written twice
@@ -178,12 +188,7 @@ Rewrite snowflake_value_or_query(ExprPtr node, const Ctx& context) {
     dialects::note_unsupported(kScalarNulls);
     return make_cast(std::move(value), DataType{DataType::VarChar{}});
   }
-  ExprPtr none = fn("IS_OBJECT", copy_node(*value));
-  for (const char* test : {"IS_ARRAY", "IS_NULL_VALUE"})
-    none = make_binary(Kind::Or, std::move(none), fn(test, copy_node(*value)));
-  CaseBranches branches;
-  branches.emplace_back(std::move(none), make_null());
-  return make_case(std::move(branches), make_cast(std::move(value), DataType{DataType::VarChar{}}));
+  return snowflake_scalar_text(std::move(value));
 }
 
 }  // namespace
@@ -282,8 +287,14 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   // Each of these targets' text extraction gives an object's JSON text.
   constexpr DialectSet kObjectText{D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB, D::SQLite};
-  if (kObjectText.contains(context.target) && scalar_null_for_objects(*node, context.source))
-    dialects::note_unsupported(kScalarNulls);
+  const bool null_for_objects = scalar_null_for_objects(*node, context.source);
+  // Snowflake's GET_PATH of a column's document is read twice to spell the source's NULL out.
+  const auto text = path_text(j.path);
+  if (context.target == D::Snowflake && null_for_objects && is_column_text(*j.this_) && text && key_segments(text)) {
+    ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
+    return snowflake_scalar_text(fn("GET_PATH", std::move(doc), make_string_literal(snowflake_path_text(*text))));
+  }
+  if (kObjectText.contains(context.target) && null_for_objects) dialects::note_unsupported(kScalarNulls);
   switch (context.target) {
     case D::PostgreSQL:
       if (j.arrow_syntax) {
@@ -294,7 +305,6 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
     case D::Redshift:
       return fn_list("JSON_EXTRACT_PATH_TEXT", segment_arguments(std::move(j.this_), std::move(j.path)));
     case D::Snowflake: {
-      auto text = path_text(j.path);
       // Snowflake's path has no wildcard nor a position from the end.
       if (text && !key_segments(text)) return node;
       ExprPtr path = text ? make_string_literal(snowflake_path_text(*text)) : std::move(j.path);
