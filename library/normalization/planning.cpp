@@ -829,10 +829,10 @@ Plan plan_array_agg(const AggFunc& f, const Pair& p) {
   if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   // Hive's family skips NULL elements, which these keep.
-  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto})) return aggregate(10);
+  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(10);
   if (p.t == D::DuckDB && f.ignore_nulls == true) return aggregate(11);
   if (p.s == D::Snowflake) {
-    if (p.target({D::Trino, D::Presto, D::DuckDB}) && !f.filter) return aggregate(2);
+    if (p.target({D::Trino, D::Presto, D::DuckDB, D::PostgreSQL}) && !f.filter) return aggregate(2);
     if (p.t == D::Databricks && (!f.name || ascii_iequals(*f.name, "ARRAY_AGG"))) return aggregate(0);
   }
   return std::nullopt;
@@ -1124,7 +1124,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::WithinGroup: {
       const Expression* inner = node.as<WithinGroup>().this_.get();
       if (!inner) return std::nullopt;
-      if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto}) &&
+      if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL}) &&
           (inner->kind() == Kind::ArrayAgg || aggregates::is_collection_or_empty_array(*inner)))
         return aggregate(1);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);

@@ -1,9 +1,14 @@
 """Collections of Hive's family (COLLECT_LIST, COLLECT_SET, ARRAY_AGG) and Snowflake's ARRAY_AGG
 skip NULL elements and give [] where no value is collected, a window frame of none included;
-the ARRAY_AGG of DuckDB and the Trino family keeps NULLs and gives NULL there. There is no
-engine for these targets in the tests: the written SQL is checked against each side's
-documented reading."""
+the ARRAY_AGG of DuckDB, the Trino family and PostgreSQL keeps NULLs and gives NULL there. The
+written SQL is checked against each side's documented reading, and run on PostgreSQL."""
 
+import types
+
+import pytest
+
+from engines import differential, session
+from engines.loading import insert_rows
 from transpiled import check
 
 _EMPTY = {"duckdb": "[]", "trino": "ARRAY[]", "presto": "ARRAY[]"}
@@ -48,3 +53,40 @@ WRITTEN = [
 
 def test_collections_keep_their_empty_array_and_skip_nulls():
     check(row + ("raise",) for row in WRITTEN)
+
+
+# ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----
+
+ROWS = [(1, 1, 10), (1, 2, None), (2, 1, None), (3, 1, 30), (3, 2, 20)]
+
+
+def _load(engine, connection, rows):
+    cursor = connection.cursor()
+    cursor.execute("CREATE TABLE vals (g INTEGER, y INTEGER, x INTEGER)")
+    cursor.close()
+    insert_rows(engine, connection, "vals", 3, rows)
+
+
+VALS = types.SimpleNamespace(NAME="fidelity_collections", load=_load, build_rows=lambda: ROWS)
+
+ON_POSTGRES = [
+    ("snowflake", "SELECT g, ARRAY_AGG(x) WITHIN GROUP (ORDER BY y) FROM vals GROUP BY g ORDER BY g",
+     [(1, [10]), (2, []), (3, [30, 20])]),
+    ("snowflake", "SELECT g, y, ARRAY_AGG(x) OVER (PARTITION BY g ORDER BY y ROWS BETWEEN CURRENT ROW AND 1 FOLLOWING) "
+                  "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30, 20]), (3, 2, [20])]),
+    ("snowflake", "SELECT ARRAY_AGG(x) FROM vals WHERE g = 2", [([],)]),
+    ("spark", "SELECT g, ARRAY_AGG(x) FROM vals WHERE y = 1 GROUP BY g ORDER BY g", [(1, [10]), (2, []), (3, [30])]),
+    ("databricks", "SELECT g, y, ARRAY_AGG(x) OVER (PARTITION BY g ORDER BY y ROWS BETWEEN CURRENT ROW AND CURRENT ROW) "
+                   "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30]), (3, 2, [20])]),
+]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    return differential.engine_databases(session, VALS)["postgres"]
+
+
+@pytest.mark.parametrize("source, sql, expected", ON_POSTGRES, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_POSTGRES)])
+def test_collections_give_the_source_value_on_postgres(m, postgres, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
+    assert [tuple(row) for row in postgres.execute(written)] == expected, written

@@ -4,6 +4,7 @@
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
 
@@ -29,16 +30,24 @@ ExprPtr filter_and_not_null(ExprPtr filter, const Expression& x) {
 
 // The collections of Hive's family and Snowflake's ARRAY_AGG give [] where no value is
 // collected; the ARRAY_AGG of these targets gives NULL there.
-constexpr DialectSet kNullForNoValues{D::DuckDB, D::Trino, D::Presto};
+constexpr DialectSet kNullForNoValues{D::DuckDB, D::Trino, D::Presto, D::PostgreSQL};
 
-ExprPtr empty_array() { return make_node(Kind::ArrayFunc, ArrayConstructor{}); }
+// PostgreSQL types no empty ARRAY[]; its text '{}' takes the type of the array beside it.
+ExprPtr empty_array(D target) {
+  return target == D::PostgreSQL ? make_string_literal("{}") : make_node(Kind::ArrayFunc, ArrayConstructor{});
+}
+
+bool is_empty_array(const Expression& e) {
+  if (e.kind() == Kind::ArrayFunc) return e.as<ArrayConstructor>().expressions.empty();
+  return plain_string_literal_text(e) == "{}";
+}
 
 ExprPtr or_empty_array(ExprPtr collected, const Ctx& context) {
   const bool empty_at_source = kHiveFamily.contains(context.source) || context.source == D::Snowflake;
   if (!empty_at_source || !kNullForNoValues.contains(context.target)) return collected;
   VarArgFunc coalesce;
   coalesce.expressions.push_back(std::move(collected));
-  coalesce.expressions.push_back(empty_array());
+  coalesce.expressions.push_back(empty_array(context.target));
   return make_node(Kind::Coalesce, std::move(coalesce));
 }
 
@@ -48,8 +57,7 @@ bool is_collection_or_empty_array(const Expression& e) {
   if (e.kind() != Kind::Coalesce) return false;
   const auto& args = e.as<VarArgFunc>().expressions;
   constexpr KindSet kCollections{Kind::ArrayAgg, Kind::AggregateFunction};
-  return args.size() == 2 && args[0] && kCollections.contains(args[0]->kind()) && args[1] &&
-         args[1]->kind() == Kind::ArrayFunc && args[1]->as<ArrayConstructor>().expressions.empty();
+  return args.size() == 2 && args[0] && kCollections.contains(args[0]->kind()) && args[1] && is_empty_array(*args[1]);
 }
 
 // COALESCE(agg, []) OVER w is no window call: the window goes inside, COALESCE(agg OVER w, []).
