@@ -605,6 +605,11 @@ COLUMN_USES = [
      [("filter", "root.derived[0]", "where_clause.this", "b = 1", [("t", "b")])]),
     ("WITH c AS (SELECT a FROM t WHERE b = 1) SELECT a FROM c", "generic",
      [("filter", "root.ctes[0]", "where_clause.this", "b = 1", [("t", "b")])]),
+    # a qualified table named like a visible CTE is the table
+    ("WITH u AS (SELECT x AS y FROM c) SELECT 1 FROM db.u WHERE u.y = 1", "generic",
+     [("filter", "root", "where_clause.this", "u.y = 1", [("db.u", "y")])]),
+    ("WITH u AS (SELECT x AS y FROM c) SELECT 1 FROM k.db.u WHERE y = 1", "generic",
+     [("filter", "root", "where_clause.this", "y = 1", [("k.db.u", "y")])]),
 ]
 
 
