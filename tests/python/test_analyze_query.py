@@ -613,6 +613,15 @@ COLUMN_USES = [
 ]
 
 
+@pytest.mark.parametrize("guard", [{}, {"maxAstNodes": 14}, {"maxAstDepth": 5}, {"maxAstNodes": 14, "maxAstDepth": 5}])
+def test_column_use_texts_under_the_tightest_guard_the_query_passes(m, guard):
+    # The analysis builds many more nodes than the query has: a limit below their count is
+    # still met by each text's tree.
+    sql = "SELECT a FROM t WHERE b + c * 2 > 1 AND d = 3"
+    (use,) = m.analyze_query(sql, {"complexityGuard": guard})["columnUses"]
+    assert use["expressionSql"] == "b + c * 2 > 1 AND d = 3"
+
+
 @pytest.mark.parametrize("sql, dialect, expected", COLUMN_USES)
 def test_column_uses_per_context(m, sql, dialect, expected):
     uses = m.analyze_query(sql, None, dialect)["columnUses"]
