@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/bitwise_levels.h"
 #include "core/caret_dialects.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
@@ -193,8 +194,36 @@ Result<ExprPtr> parse_at_time_zone(Parser& p, ExprPtr left) {
   return left;
 }
 
+// The exclusive or's token: # where ^ is a power or the exclusive or is written so.
+TT xor_token(const Parser& p) noexcept { return in_dialects(kHashXorDialects, p.options.dialect) ? TT::Hash : TT::Caret; }
+
+// The level on which a dialect that reads & and | with other operators reads them: with
+// the shifts or with + and -.
+std::optional<OperandLevel> shared_bitwise_level(const Parser& p) noexcept {
+  switch (bitwise_levels(p.options.dialect)) {
+    case BitwiseLevels::Stepped: return std::nullopt;
+    case BitwiseLevels::OneBelowSums: return OperandLevel::Shift;
+    case BitwiseLevels::WithSums: return OperandLevel::Additive;
+  }
+  return std::nullopt;
+}
+
+// The &, | or exclusive or at the cursor, where the dialect reads them on the level `level`
+// rather than on levels of their own.
+std::optional<Kind> shared_level_bitwise_at(const Parser& p, OperandLevel level) {
+  const TT t = p.current_type();
+  if (t != TT::Amp && t != TT::Pipe && t != TT::Hash && t != TT::Caret) return std::nullopt;
+  if (shared_bitwise_level(p) != level || (t != TT::Amp && t != TT::Pipe && t != xor_token(p))) return std::nullopt;
+  if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return std::nullopt;  // |&> is none of them
+  return t == TT::Amp ? Kind::BitwiseAnd : t == TT::Pipe ? Kind::BitwiseOr : Kind::BitwiseXor;
+}
+
 Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
   for (;;) {
+    if (const auto bitwise = shared_level_bitwise_at(p, OperandLevel::Additive)) {
+      left = TRY(parse_commented_binary(p, *bitwise, std::move(left), OperandLevel::AtTimeZone));
+      continue;
+    }
     Kind kind;
     if (p.at(TT::Dash)) {
       kind = Kind::Sub;
@@ -222,7 +251,9 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
 
 Result<ExprPtr> parse_shift_operators(Parser& p, ExprPtr left, std::size_t start) {
   for (;;) {
-    if (p.at(TT::GtGt)) {
+    if (const auto bitwise = shared_level_bitwise_at(p, OperandLevel::Shift)) {
+      left = TRY(parse_commented_binary(p, *bitwise, std::move(left), OperandLevel::Additive));
+    } else if (p.at(TT::GtGt)) {
       left = TRY(parse_commented_binary(p, Kind::BitwiseRightShift, std::move(left), OperandLevel::Additive));
     } else if (p.at(TT::LtLt) && p.is(DialectType::PostgreSQL) && p.peek_is(1, TT::DArrow)) {
       // PostgreSQL <<->> is a distance operator the tree does not model; keep its text.
@@ -282,9 +313,11 @@ bool at_operand_level_word(const Parser& p) noexcept {
   return kOperandContinuations.contains(t) || (is_word_kind(t) && at_operand_level_word(p));
 }
 
-bool level_may_act(int level, TT t) noexcept {
+bool level_may_act(const Parser& p, int level, TT t) noexcept {
   const LevelTokens& l = kLevelTokens[level];
-  return l.tokens.contains(t) || (l.words && is_word_kind(t));
+  if (l.tokens.contains(t) || (l.words && is_word_kind(t))) return true;
+  static constexpr tokens::TokenTypeSet kBitwise{TT::Amp, TT::Pipe, TT::Hash, TT::Caret};
+  return kBitwise.contains(t) && shared_bitwise_level(p) == static_cast<OperandLevel>(level);
 }
 
 Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start) {
@@ -293,7 +326,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
     // Past its last operator the operand usually meets a comma or a keyword: no level is left
     // that could act on it. A level that cannot act on the current token is skipped.
     if (!may_continue_operand(p)) return e;
-    if (!level_may_act(level, p.current_type())) continue;
+    if (!level_may_act(p, level, p.current_type())) continue;
     switch (static_cast<L>(level)) {
       case L::Unary: break;
       case L::Power: e = TRY(parse_power_operators(p, std::move(e))); break;
@@ -307,8 +340,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
         break;
       case L::BitwiseAnd: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Amp, Kind::BitwiseAnd, L::Shift)); break;
       case L::BitwiseXor: {
-        const TT token = in_dialects(kHashXorDialects, p.options.dialect) ? TT::Hash : TT::Caret;
-        e = TRY(parse_simple_binary_level(p, std::move(e), token, Kind::BitwiseXor, L::BitwiseAnd));
+        e = TRY(parse_simple_binary_level(p, std::move(e), xor_token(p), Kind::BitwiseXor, L::BitwiseAnd));
         break;
       }
       case L::BitwiseOr:
