@@ -21,6 +21,10 @@ enum class BitwiseLevels : std::uint8_t {
 inline constexpr DialectSet kBitwiseBelowSumsDialects{DialectType::PostgreSQL, DialectType::SQLite};
 inline constexpr DialectSet kBitwiseWithSumsDialects{DialectType::TSQL, DialectType::Fabric};
 
+// PostgreSQL's prefix ~ (and its |/ and ||/) is an operator of that shared level too: its operand
+// runs through + and -, so ~1 + 2 is ~3. Elsewhere ~ binds tightest.
+inline constexpr DialectSet kLooseTildeDialects{DialectType::PostgreSQL};
+
 inline BitwiseLevels bitwise_levels(std::optional<DialectType> d) noexcept {
   if (!d) return BitwiseLevels::Stepped;
   if (kBitwiseBelowSumsDialects.contains(*d)) return BitwiseLevels::OneBelowSums;

@@ -1,7 +1,8 @@
 """The levels of the bitwise operators by dialect. PostgreSQL and SQLite read the shifts, &, |
 and PostgreSQL's # on one level below + and -, left to right: 8 | 1 & 2 is 0 there and 8 in
 MySQL, whose & binds tighter than | and whose shifts tighter than &. T-SQL reads &, ^ and | on the
-level of + and -, left to right. A translation keeps the source's meaning, with parentheses
+level of + and -, left to right. PostgreSQL's prefix ~ (and |/, ||/) is an operator of its shared
+level too, whose operand runs through + and -: ~1 + 2 is ~3. A translation keeps the source's meaning, with parentheses
 where the target binds the operators otherwise; a dialect's own text is written back as read."""
 
 import pytest
@@ -19,6 +20,11 @@ CASES = [
     ("postgres", "SELECT n | 1 & 2, n & 6 << 1, 1 # n & 3 FROM vals ORDER BY id",
      [(2, 12, 2), (0, 0, 0), (None, None, None), (0, 0, 1), (2, 4, 2)]),
     ("postgres", "SELECT (8 | 1) & 2, 8 | (1 & 2), 5 & (4 << 1)", [(0, 8, 0)]),
+    ("postgres", "SELECT ~1 + 2, ~ 2 * 3, - ~ 1 + 2, ~ 1 + 2 & 3, |/ 16 + 9, 2 * ~1, (~1) + 2, 5 & ~1 + 2, ~ ~ 1 + 2",
+     [(-4, -7, 4, 0, 5, -4, 0, 4, 3)]),
+    ("postgres", "SELECT ~n + 1, ~n * 2 & 7 FROM vals ORDER BY id", [(-9, 1), (5, 5), (None, None), (-2, 7), (-5, 1)]),
+    ("sqlite", "SELECT ~1 + 2, 2 * ~1 + 3, ~n * 2 FROM vals ORDER BY id",
+     [(0, -1, -16), (0, -1, 12), (0, -1, None), (0, -1, -2), (0, -1, -8)]),
     ("sqlite", "SELECT 8 | 1 & 2, 5 & 4 << 1, 1 << 2 + 1, 2 | 1 << 2, 12 >> 1 & 6, 3 & 1 | 4 & 4",
      [(0, 8, 8, 12, 6, 4)]),
     ("sqlite", "SELECT n | 1 & 2, n & 6 << 1 FROM vals ORDER BY id", [(2, 12), (0, 0), (None, None), (0, 0), (2, 4)]),
@@ -74,6 +80,12 @@ def test_the_listed_values_are_the_source_engines_own(value_table, source):
     ("spark", "tsql", "SELECT a | b & c, a & b + c, a - b ^ c", "SELECT a | (b & c), a & (b + c), a - b ^ c"),
     ("fabric", "tsql", "SELECT a + b & c, a & b + c", "SELECT a + b & c, a & b + c"),
     ("spark", "fabric", "SELECT a & b + c", "SELECT a & (b + c)"),
+    # PostgreSQL's ~ takes the sum after it; elsewhere ~ binds tightest.
+    ("postgres", "sqlite", "SELECT ~a + b, ~a * b & c, - ~a + b, ~a = b, a & ~b",
+     "SELECT ~(a + b), ~(a * b) & c, - ~(a + b), ~a = b, a & ~b"),
+    ("sqlite", "postgres", "SELECT ~a + b, 2 * ~a + 3, ~a & b, ~(a + b)", "SELECT (~a) + b, 2 * (~a) + 3, ~a & b, ~(a + b)"),
+    ("spark", "postgres", "SELECT ~a * 2, a - ~b", "SELECT (~a) * 2, a - (~b)"),
+    ("postgres", "postgres", "SELECT ||/ a + 1, |/ a * 2", "SELECT CBRT(a + 1), SQRT(a * 2)"),
     # Operators written as calls need no parentheses.
     ("postgres", "trino", "SELECT a | b & c", "SELECT BITWISE_AND(BITWISE_OR(a, b), c)"),
     ("tsql", "spark", "SELECT a | b + c", "SELECT (a | b) + c"),
@@ -84,6 +96,7 @@ def test_bitwise_operators_written_as_the_source_means_them(m, source, target, s
 
 @pytest.mark.parametrize("dialect, sql", [
     ("postgres", "SELECT a | b & c, (a | b) & c, a | (b & c), a # b & c << d >> e, a + b | c * d"),
+    ("postgres", "SELECT ~a + b, ~a & b, (~a) + b, ~(a & b), ~a = b"),
     ("sqlite", "SELECT a | b & c, a | (b & c), a << b | c >> d"),
     ("tsql", "SELECT a | b + c, a + (b & c), a & b * c, a ^ b - c"),
     ("fabric", "SELECT a | b + c, a & (b + c)"),
@@ -104,6 +117,7 @@ def test_own_text_is_written_back_as_read(m, dialect, sql):
     ("tsql", "SELECT a | b + c", "add", "bitwise_or"),
     ("fabric", "SELECT a & b - c", "sub", "bitwise_and"),
     ("tsql", "SELECT a + b ^ c", "bitwise_xor", "add"),
+    ("postgres", "SELECT ~a + b & c", "bitwise_and", "bitwise_not"),
     ("mysql", "SELECT a | b & c", "bitwise_or", "column"),
     ("cockroachdb", "SELECT a | b & c", "bitwise_or", "column"),
 ])

@@ -693,7 +693,10 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& op = PAYLOAD(UnaryOp);
       // Broken over lines as the call it reads back as.
       if (g.target_in(dialects({D::Trino, D::Presto}))) return CallWriter(g, "BITWISE_NOT").arg(op.this_).close();
-      return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "~") : Status{};
+      if (!op.this_) return {};
+      if (!tilde_operand_needs_parentheses(g, *op.this_)) return generate_unary_prefix_operator(g, *op.this_, "~");
+      g.write("~");
+      return write_parenthesized(g, op.this_.get());
     }
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {

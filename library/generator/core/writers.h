@@ -120,6 +120,9 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
 // The call a target writes a bitwise operator as (SHIFTLEFT, BITWISE_AND, ...), empty where it
 // writes the operator.
 std::string_view bitwise_call_name(const Generator& g, Kind kind);
+// Whether the operand of a prefix ~ is written in parentheses: any binary operation, but in a
+// target whose ~ takes sums (PostgreSQL's) the arithmetic it reads there anyway.
+bool tilde_operand_needs_parentheses(const Generator& g, const Expression& operand);
 
 // ---- Casts and data types ----
 Status generate_cast(Generator& g, const ast::Cast& c);

@@ -176,12 +176,14 @@ constexpr int kBitwiseRanks[][4] = {
     {6, 7, 7, 7},  // WithSums
 };
 
+constexpr int kSumRank = 7;
+
 int binding_rank(const Generator& g, Kind k) {
   const auto target = g.cfg().target_dialect;
   const int* bitwise = kBitwiseRanks[static_cast<int>(bitwise_levels(target))];
   switch (k) {
     case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::IntDiv: return 8;
-    case Kind::Add: case Kind::Sub: return 7;
+    case Kind::Add: case Kind::Sub: return kSumRank;
     case Kind::BitwiseLeftShift: case Kind::BitwiseRightShift:
       return bitwise_call_name(g, k).empty() ? bitwise[0] : 0;
     case Kind::BitwiseAnd: return bitwise_call_name(g, k).empty() ? bitwise[1] : 0;
@@ -214,6 +216,13 @@ bool bitwise_operand_needs_parentheses(const Generator& g, Kind parent, const Ex
   return right && !(k == parent && kAssociative.contains(k));
 }
 
+// A prefix ~ under arithmetic, where the target's ~ takes sums: (~a) + 1, 2 * (~a), which
+// would read as ~(a + 1) and 2 * ~(a + ...) bare.
+bool tilde_under_arithmetic(const Generator& g, Kind parent, const Expression& operand) {
+  return operand.kind() == Kind::BitwiseNot && in_dialects(kLooseTildeDialects, g.cfg().target_dialect) &&
+         binding_rank(g, parent) >= kSumRank;
+}
+
 Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
@@ -221,6 +230,7 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
     const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
                        loose_under_tight_caret(g, text, *op.left, false) ||
                        bitwise_operand_needs_parentheses(g, kind, *op.left, false) ||
+                       tilde_under_arithmetic(g, kind, *op.left) ||
                        (!connective(cls) && opens_with_not(g, *op.left)) ||
                        (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get()));
     if (paren) open_parenthesized(g, g.pretty());
@@ -241,6 +251,7 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
     const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
                        loose_under_tight_caret(g, text, *op.right, true) ||
                        bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
+                       tilde_under_arithmetic(g, kind, *op.right) ||
                        (!connective(cls) && opens_with_not(g, *op.right));
     if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
@@ -337,6 +348,11 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
 
 Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls) {
   return write_binary(g, kind, op, text, cls, false);
+}
+
+bool tilde_operand_needs_parentheses(const Generator& g, const Expression& operand) {
+  if (!operand.try_as<ast::BinaryOp>()) return false;
+  return !(in_dialects(kLooseTildeDialects, g.cfg().target_dialect) && binding_rank(g, operand.kind()) >= kSumRank);
 }
 
 std::string_view bitwise_call_name(const Generator& g, Kind kind) {

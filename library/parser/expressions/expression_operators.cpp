@@ -453,17 +453,27 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
 // The levels every operand passes, forced inline into their entries below: as calls of their
 // own each would add a frame and a move of the result to every operand.
 
+// Whether a prefix takes an operand through + and - rather than a unary one.
+bool prefix_takes_sums(const Parser& p, TT prefix) noexcept {
+  return (prefix == TT::Tilde || prefix == TT::PipeSlash || prefix == TT::DPipeSlash) &&
+         in_dialects(kLooseTildeDialects, p.options.dialect);
+}
+
 [[gnu::noinline]] Result<ExprPtr> parse_prefixed_operand(Parser& p) {
   // A named prefix operator (@@, @-@, OPERATOR(...)) takes the rest as its operand.
   auto named = [&] { return reads_operator_runs(p) && at_prefix_operator_run(p); };
   std::vector<TT> prefixes;
-  while (at_prefix_operator(p) && !named()) {
+  bool sums = false;
+  while (!sums && at_prefix_operator(p) && !named()) {
     TRY(enter_depth_guard(p, prefixes.size() + 1));
     prefixes.push_back(p.current_type());
+    sums = prefix_takes_sums(p, prefixes.back());
     p.index += p.at(TT::Exclamation) ? 2 : 1;
   }
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
-  ExprPtr operand = named() ? TRY(parse_prefix_operator(p)) : TRY(parse_unary_operand(p));
+  ExprPtr operand = sums      ? TRY(guarded_level(p, [&] { return parse_operand_through(p, OperandLevel::Additive); }))
+                    : named() ? TRY(parse_prefix_operator(p))
+                              : TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);
 }
 
