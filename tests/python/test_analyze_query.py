@@ -201,6 +201,22 @@ def test_result_keys_in_order_and_empty_lists(m):
     assert order_use["span"] == {"start": 37, "end": 38}
 
 
+def test_rows_alike_are_separate_dicts(m):
+    # Rows with the same kinds, flags and confidence share how they are made, never the dict:
+    # changing one row changes no other, in the same result or in the next one.
+    sql = "SELECT a, b FROM t JOIN u ON t.a = u.a WHERE t.b > 1 AND t.c > 2"
+    first, again = m.analyze_query(sql), m.analyze_query(sql)
+    rows = [*first["projections"], *first["relations"], *first["columnUses"],
+            *(r for p in first["projections"] for r in p["upstream"]),
+            *(r for use in first["columnUses"] for r in use["references"])]
+    for row in rows:
+        for key in list(row):
+            row[key] = "changed"
+        row["added"] = True
+    assert m.analyze_query(sql) == again
+    assert all(set(row.values()) == {"changed", True} for row in rows)
+
+
 def test_optional_keys_left_out(m):
     result = m.analyze_query("SELECT FOO(a) AS f, 1 + 2 FROM t")
     first, second = result["projections"]
@@ -463,6 +479,29 @@ def test_set_operation_branches_read_the_statements_ctes(m):
     facts = [(r["sourceKind"], r["table"], r["column"], r["confidence"]) for r in left + right]
     assert facts == [("table", "t", "a", "resolved"), ("table", "u", "b", "resolved")]
     assert result["projections"][0]["upstream"] == left + right
+
+
+NESTED_WITH_BRANCHES = [
+    # The inner union's branches read the WITH of the union around them, also where the
+    # statement's own WITH names a CTE the same.
+    ("SELECT x FROM t UNION (WITH a AS (SELECT u.y AS x FROM u) SELECT x FROM a UNION SELECT x FROM a)",
+     [("table", "u", "y")]),
+    ("WITH a AS (SELECT t.z AS x FROM t) SELECT x FROM t "
+     "UNION (WITH a AS (SELECT u.y AS x FROM u) SELECT x FROM a UNION SELECT x FROM a)",
+     [("table", "u", "y")]),
+    # A CTE of an inner WITH sees those before it, not itself.
+    ("SELECT x FROM t UNION (WITH a AS (SELECT u.y AS x FROM u), b AS (SELECT x FROM a) "
+     "SELECT x FROM b UNION SELECT x FROM a)",
+     [("table", "u", "y")]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", NESTED_WITH_BRANCHES)
+def test_nested_set_operation_branches_read_the_with_around_them(m, sql, expected):
+    outer, inner = m.analyze_query(sql)["setOperations"]
+    for branch in inner["branches"] + outer["branches"][1:]:
+        (projection,) = branch["projections"]
+        assert [(r["sourceKind"], r["table"], r["column"]) for r in projection["upstream"]] == expected
 
 
 def test_set_operation_types_come_from_both_branches(m):
