@@ -1,4 +1,4 @@
-// Where each dialect reads the bitwise operators among the arithmetic ones.
+// Where each dialect reads the bitwise operators and || among the arithmetic ones.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,19 @@ inline BitwiseLevels bitwise_levels(std::optional<DialectType> d) noexcept {
   if (kBitwiseBelowSumsDialects.contains(*d)) return BitwiseLevels::OneBelowSums;
   if (kBitwiseWithSumsDialects.contains(*d)) return BitwiseLevels::WithSums;
   return BitwiseLevels::Stepped;
+}
+
+// Where || binds: with + and - in most dialects; on PostgreSQL's shared level below them, where
+// 'a' || 1 + 2 is 'a3'; in SQLite tighter than *, where 2 * 3 || 4 is 68.
+enum class ConcatLevel : std::uint8_t { WithSums, BelowSums, AboveProducts };
+
+inline constexpr DialectSet kConcatBelowSumsDialects{DialectType::PostgreSQL};
+inline constexpr DialectSet kConcatAboveProductsDialects{DialectType::SQLite};
+
+inline ConcatLevel concat_level(std::optional<DialectType> d) noexcept {
+  if (d && kConcatBelowSumsDialects.contains(*d)) return ConcatLevel::BelowSums;
+  if (d && kConcatAboveProductsDialects.contains(*d)) return ConcatLevel::AboveProducts;
+  return ConcatLevel::WithSums;
 }
 
 }  // namespace trelvane

@@ -2,7 +2,8 @@
 and PostgreSQL's # on one level below + and -, left to right: 8 | 1 & 2 is 0 there and 8 in
 MySQL, whose & binds tighter than | and whose shifts tighter than &. T-SQL reads &, ^ and | on the
 level of + and -, left to right. PostgreSQL's prefix ~ (and |/, ||/) is an operator of its shared
-level too, whose operand runs through + and -: ~1 + 2 is ~3. A translation keeps the source's meaning, with parentheses
+level too, whose operand runs through + and -: ~1 + 2 is ~3; and so is ||, where SQLite's binds
+tighter than *. A translation keeps the source's meaning, with parentheses
 where the target binds the operators otherwise; a dialect's own text is written back as read."""
 
 import pytest
@@ -23,6 +24,9 @@ CASES = [
     ("postgres", "SELECT ~1 + 2, ~ 2 * 3, - ~ 1 + 2, ~ 1 + 2 & 3, |/ 16 + 9, 2 * ~1, (~1) + 2, 5 & ~1 + 2, ~ ~ 1 + 2",
      [(-4, -7, 4, 0, 5, -4, 0, 4, 3)]),
     ("postgres", "SELECT ~n + 1, ~n * 2 & 7 FROM vals ORDER BY id", [(-9, 1), (5, 5), (None, None), (-2, 7), (-5, 1)]),
+    ("postgres", "SELECT 'a' || 1 + 2, 1 + 2 || 'b', 'x' || 2 * 3, 'y' || n - 1 FROM vals ORDER BY id",
+     [("a3", "3b", "x6", "y6"), ("a3", "3b", "x6", "y-8"), ("a3", "3b", "x6", None), ("a3", "3b", "x6", "y-1"),
+      ("a3", "3b", "x6", "y2")]),
     ("sqlite", "SELECT ~1 + 2, 2 * ~1 + 3, ~n * 2 FROM vals ORDER BY id",
      [(0, -1, -16), (0, -1, 12), (0, -1, None), (0, -1, -2), (0, -1, -8)]),
     ("sqlite", "SELECT 8 | 1 & 2, 5 & 4 << 1, 1 << 2 + 1, 2 | 1 << 2, 12 >> 1 & 6, 3 & 1 | 4 & 4",
@@ -86,6 +90,12 @@ def test_the_listed_values_are_the_source_engines_own(value_table, source):
     ("sqlite", "postgres", "SELECT ~a + b, 2 * ~a + 3, ~a & b, ~(a + b)", "SELECT (~a) + b, 2 * (~a) + 3, ~a & b, ~(a + b)"),
     ("spark", "postgres", "SELECT ~a * 2, a - ~b", "SELECT (~a) * 2, a - (~b)"),
     ("postgres", "postgres", "SELECT ||/ a + 1, |/ a * 2", "SELECT CBRT(a + 1), SQRT(a * 2)"),
+    # PostgreSQL's || binds looser than + and -, SQLite's tighter than *.
+    ("postgres", "sqlite", "SELECT 'a' || 1 + 2, a + b || c, a & b || c", "SELECT 'a' || (1 + 2), (a + b) || c, (a & b) || c"),
+    ("postgres", "generic", "SELECT a || b + c, a || b * c, a + b || c", "SELECT a || (b + c), a || b * c, a + b || c"),
+    ("sqlite", "postgres", "SELECT 2 * a || b, a || b + c, -a || b", "SELECT 2 * (a || b), (a || b) + c, -a || b"),
+    ("generic", "postgres", "SELECT a || b + c, a * b || c", "SELECT (a || b) + c, a * b || c"),
+    ("generic", "sqlite", "SELECT a || b * c, a * b || c", "SELECT a || (b * c), (a * b) || c"),
     # Operators written as calls need no parentheses.
     ("postgres", "trino", "SELECT a | b & c", "SELECT BITWISE_AND(BITWISE_OR(a, b), c)"),
     ("tsql", "spark", "SELECT a | b + c", "SELECT (a | b) + c"),
@@ -98,6 +108,8 @@ def test_bitwise_operators_written_as_the_source_means_them(m, source, target, s
     ("postgres", "SELECT a | b & c, (a | b) & c, a | (b & c), a # b & c << d >> e, a + b | c * d"),
     ("postgres", "SELECT ~a + b, ~a & b, (~a) + b, ~(a & b), ~a = b"),
     ("sqlite", "SELECT a | b & c, a | (b & c), a << b | c >> d"),
+    ("postgres", "SELECT a || b + c, a + b || c, a || b & c, (a || b) + c"),
+    ("sqlite", "SELECT a * b || c, a || b + c, a * (b || c)"),
     ("tsql", "SELECT a | b + c, a + (b & c), a & b * c, a ^ b - c"),
     ("fabric", "SELECT a | b + c, a & (b + c)"),
     ("mysql", "SELECT a | b & c, (a | b) & c, a ^ b & c, a << b & c"),
@@ -118,6 +130,9 @@ def test_own_text_is_written_back_as_read(m, dialect, sql):
     ("fabric", "SELECT a & b - c", "sub", "bitwise_and"),
     ("tsql", "SELECT a + b ^ c", "bitwise_xor", "add"),
     ("postgres", "SELECT ~a + b & c", "bitwise_and", "bitwise_not"),
+    ("postgres", "SELECT a || b + c", "concat", "column"),
+    ("postgres", "SELECT a || b & c", "bitwise_and", "concat"),
+    ("sqlite", "SELECT a * b || c", "mul", "column"),
     ("mysql", "SELECT a | b & c", "bitwise_or", "column"),
     ("cockroachdb", "SELECT a | b & c", "bitwise_or", "column"),
 ])

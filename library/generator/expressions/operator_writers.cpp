@@ -177,6 +177,8 @@ constexpr int kBitwiseRanks[][4] = {
 };
 
 constexpr int kSumRank = 7;
+// || by the target's level of it: with sums, on the shared level below them, above products.
+constexpr int kConcatRanks[] = {kSumRank, 6, 9};
 
 int binding_rank(const Generator& g, Kind k) {
   const auto target = g.cfg().target_dialect;
@@ -191,28 +193,31 @@ int binding_rank(const Generator& g, Kind k) {
       if (!bitwise_call_name(g, k).empty()) return 0;
       return in_dialects(kTightCaretDialects, target) ? 9 : bitwise[2];
     case Kind::BitwiseOr: return bitwise_call_name(g, k).empty() ? bitwise[3] : 0;
+    case Kind::Concat:  // MySQL's is a call, Solr's an OR
+      return g.target_in(dialects({D::MySQL, D::Solr})) ? 0 : kConcatRanks[static_cast<int>(concat_level(target))];
     default: return 0;
   }
 }
 
-bool is_bitwise(Kind k) {
-  static constexpr KindSet kBitwise{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseLeftShift,
-                                    Kind::BitwiseRightShift};
-  return kBitwise.contains(k);
+// The operators whose levels differ by dialect.
+bool is_bitwise_or_concat(Kind k) {
+  static constexpr KindSet kKinds{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseLeftShift,
+                                  Kind::BitwiseRightShift, Kind::Concat};
+  return kKinds.contains(k);
 }
 
-// Whether an operand keeps its place under an arithmetic or bitwise operator, one of the two
-// bitwise, only in parentheses: where the target binds it looser, or as tight on the right
-// (each level reads left to right) unless both are the same & | or exclusive or. Pairs of
+// Whether an operand keeps its place under an arithmetic, bitwise or || operator, one of the two
+// bitwise or ||, only in parentheses: where the target binds it looser, or as tight on the right
+// (each level reads left to right) unless both are the same &, |, exclusive or or ||. Pairs of
 // arithmetic operators have the rule of their classes.
 bool bitwise_operand_needs_parentheses(const Generator& g, Kind parent, const Expression& operand, bool right) {
   const Kind k = operand.kind();
-  if (!is_bitwise(parent) && !is_bitwise(k)) return false;
+  if (!is_bitwise_or_concat(parent) && !is_bitwise_or_concat(k)) return false;
   const int outer = binding_rank(g, parent);
   const int inner = binding_rank(g, k);
   if (outer == 0 || inner == 0) return false;
   if (inner != outer) return inner < outer;
-  static constexpr KindSet kAssociative{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor};
+  static constexpr KindSet kAssociative{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::Concat};
   return right && !(k == parent && kAssociative.contains(k));
 }
 

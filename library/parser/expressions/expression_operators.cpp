@@ -97,10 +97,28 @@ Result<ExprPtr> parse_tight_xor_operators(Parser& p, ExprPtr left) {
   return left;
 }
 
+// The level on which the dialect reads ||.
+OperandLevel concat_operand_level(const Parser& p) noexcept {
+  switch (concat_level(p.options.dialect)) {
+    case ConcatLevel::WithSums: return OperandLevel::Additive;
+    case ConcatLevel::BelowSums: return OperandLevel::Shift;
+    case ConcatLevel::AboveProducts: return OperandLevel::Power;
+  }
+  return OperandLevel::Additive;
+}
+
+bool at_concat_of_level(const Parser& p, OperandLevel level) noexcept {
+  return p.at(TT::DPipe) && !p.is_any(DialectType::MySQL, DialectType::Solr) && concat_operand_level(p) == level;
+}
+
 Result<ExprPtr> parse_power_operators(Parser& p, ExprPtr left) {
   if (in_dialects(kTightCaretDialects, p.options.dialect) && p.at(TT::Caret))
     return parse_tight_xor_operators(p, std::move(left));
   for (;;) {
+    if (at_concat_of_level(p, OperandLevel::Power)) {
+      left = TRY(parse_commented_binary(p, Kind::Concat, std::move(left), OperandLevel::Unary));
+      continue;
+    }
     std::optional<std::string> original_name;
     if (p.at(TT::DStar)) {
       original_name = "**";
@@ -229,7 +247,7 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
       kind = Kind::Sub;
     } else if (p.at(TT::Plus)) {
       kind = Kind::Add;
-    } else if (p.at(TT::DPipe) && !p.is_any(DialectType::MySQL, DialectType::Solr)) {
+    } else if (at_concat_of_level(p, OperandLevel::Additive)) {
       kind = Kind::Concat;
     } else if (p.at(TT::DQMark)) {
       kind = Kind::Coalesce;
@@ -253,6 +271,8 @@ Result<ExprPtr> parse_shift_operators(Parser& p, ExprPtr left, std::size_t start
   for (;;) {
     if (const auto bitwise = shared_level_bitwise_at(p, OperandLevel::Shift)) {
       left = TRY(parse_commented_binary(p, *bitwise, std::move(left), OperandLevel::Additive));
+    } else if (at_concat_of_level(p, OperandLevel::Shift)) {
+      left = TRY(parse_commented_binary(p, Kind::Concat, std::move(left), OperandLevel::Additive));
     } else if (p.at(TT::GtGt)) {
       left = TRY(parse_commented_binary(p, Kind::BitwiseRightShift, std::move(left), OperandLevel::Additive));
     } else if (p.at(TT::LtLt) && p.is(DialectType::PostgreSQL) && p.peek_is(1, TT::DArrow)) {
@@ -317,6 +337,7 @@ bool level_may_act(const Parser& p, int level, TT t) noexcept {
   const LevelTokens& l = kLevelTokens[level];
   if (l.tokens.contains(t) || (l.words && is_word_kind(t))) return true;
   static constexpr tokens::TokenTypeSet kBitwise{TT::Amp, TT::Pipe, TT::Hash, TT::Caret};
+  if (t == TT::DPipe) return concat_operand_level(p) == static_cast<OperandLevel>(level);
   return kBitwise.contains(t) && shared_bitwise_level(p) == static_cast<OperandLevel>(level);
 }
 
