@@ -98,10 +98,9 @@ def test_bitwise_calls_give_their_values_as_operators(m, pair_engines, source, c
 
 WRITTEN = [
     *[("snowflake", target, "SELECT BITXOR(a, b), BITAND(a, b), BITOR(a, b), BITNOT(a), BITOR(a, BITAND(b, c)) FROM t",
-       "SELECT (a # b), (a & b), (a | b), (~a), (a | (b & c)) FROM t")
-      for target in ("cockroachdb", "materialize", "risingwave", "vertica")],
+       "SELECT a # b, a & b, a | b, ~a, a | (b & c) FROM t") for target in ("cockroachdb", "materialize", "risingwave", "vertica")],
     ("trino", "vertica", "SELECT BITWISE_XOR(a, b), BITWISE_NOT(a + 1) FROM t", "SELECT a # b, ~(a + 1) FROM t"),
-    ("snowflake", "tsql", "SELECT BITOR(a, BITAND(b, c)), BITXOR(a + 1, b) FROM t", "SELECT (a | (b & c)), ((a + 1) ^ b) FROM t"),
+    ("snowflake", "tsql", "SELECT BITOR(a, BITAND(b, c)), BITXOR(a + 1, b) FROM t", "SELECT a | (b & c), (a + 1) ^ b FROM t"),
     ("snowflake", "snowflake", "SELECT BITXOR(a, b), BITSHIFTLEFT(a, 2) FROM t", "SELECT BITXOR(a, b), BITSHIFTLEFT(a, 2) FROM t"),
     ("trino", "presto", "SELECT BITWISE_XOR(a, b) FROM t", "SELECT BITWISE_XOR(a, b) FROM t"),
     # Snowflake shifts in 128 bits: 1 << 64 is no 64-bit number. The Trino family's shifts keep
