@@ -53,8 +53,9 @@ void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out) 
     if (node->kind() != K::Column || node->as<ast::Column>().table) continue;
     const std::optional<ReferencePosition> position = reference_position(*node);
     if (!position) continue;
-    const std::string_view name = node->as<ast::Column>().name.name.view();
-    const std::vector<std::string>& providers = resolver.sources_with_column(name);
+    const ast::Identifier& column = node->as<ast::Column>().name;
+    const std::string_view name = column.name.view();
+    const std::vector<std::string>& providers = resolver.sources_with_column(name, column.quoted);
     if (providers.size() >= 2 && !joins_share_column(*fresh.expression, name))
       out.insert_or_assign(*position, ColumnConfidence::Ambiguous);
     else if (unknown.size() >= 2 ||

@@ -234,9 +234,9 @@ SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table,
   if (!table.empty()) {
     const Source* found = column_source(table);
     if (!found) return delegated(table, column);
-    // As in find_source: a name found as it stands is its own key.
-    const ast::DataType* type = found->find(column);
-    if (!type && !semantic::is_normalized_identifier_name(column, rules(), false)) type = found->find(column_key(column));
+    // Only a name already in key form is its own key: Wide unquoted is not the key "Wide".
+    std::string storage;
+    const ast::DataType* type = found->find(column_key_view(column, storage));
     if (!type) return std::unexpected(column_not_found(table, column));
     return *type;
   }

@@ -54,10 +54,10 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
 // Whether the resolver of an enclosing scope answers for the column: ambiguous (nothing), the
 // source that provides it, or no answer (nothing, and `found` false).
 std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const semantic::Scope& scope,
-                                           std::string_view column, bool& found) {
+                                           const ast::Identifier& column, bool& found) {
   found = true;
-  if (resolver.is_column_ambiguous(column)) return std::nullopt;
-  if (auto table = resolver.get_table_for_column(column)) return source_identifier(scope, *table);
+  if (resolver.is_column_ambiguous(column.name, column.quoted)) return std::nullopt;
+  if (auto table = resolver.get_table_for_column(column.name, column.quoted)) return source_identifier(scope, *table);
   found = false;
   return std::nullopt;
 }
@@ -65,7 +65,7 @@ std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const s
 // The source of an enclosing scope that provides an unqualified column, as that scope names
 // it; each scope's sources hide those of the same name further out. A scope none of whose
 // sources is hidden is asked through its query's own resolver.
-std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, std::string_view column) {
+std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, const ast::Identifier& column) {
   const semantic::Resolver& own = at.resolver;
   TextSet taken;
   for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
@@ -96,7 +96,7 @@ bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
   for (const auto& [name, _] : at.scope.sources)
     if (ascii_iequals(name, qualifier)) return false;
   if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
-  std::optional<std::string> source = at.resolver.get_table_for_column(qualifier);
+  std::optional<std::string> source = at.resolver.get_table_for_column(qualifier, column.table->quoted);
   if (!source) return false;
   ast::Column inner;
   inner.name = *column.table;
@@ -122,8 +122,9 @@ struct ColumnQualifier {
 
   void unqualified(ast::Column& column) {
     const std::string_view name = column.name.name.view();
+    const bool quoted = column.name.quoted;
     semantic::Resolver& resolver = at.resolver;
-    const semantic::Resolver::Providers& providers = resolver.providers_of(name);
+    const semantic::Resolver::Providers& providers = resolver.providers_of(name, quoted);
     if (providers.sources.size() >= 2) {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
@@ -132,10 +133,10 @@ struct ColumnQualifier {
     std::optional<ast::Identifier> table;
     if (providers.listed == 1)
       table = source_identifier(at.scope, providers.sources.front());
-    else if (std::optional<std::string> own = resolver.get_table_for_column(name))
+    else if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
       table = source_identifier(at.scope, *own);
     else
-      table = enclosing_source_for(at, name);
+      table = enclosing_source_for(at, column.name);
     if (!table) {
       if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{std::string(name)}});
       return;
@@ -157,7 +158,7 @@ struct ColumnQualifier {
     if (!columns || allow_unresolved || (*columns)->empty()) return;
     if (std::any_of((*columns)->begin(), (*columns)->end(), [](const semantic::SourceColumn& c) { return c.name == "*"; }))
       return;
-    const std::vector<std::string>& providers = resolver.sources_with_column(column.name.name);
+    const std::vector<std::string>& providers = resolver.sources_with_column(column.name.name, column.name.quoted);
     if (std::find(providers.begin(), providers.end(), *source) == providers.end())
       fail({QualifyColumnsError::UnknownColumn{column.name.name.str()}});
   }
@@ -240,10 +241,11 @@ void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, 
   if (aliases.empty()) return;
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
     if (!is_unqualified_column(*slot)) return Step::Enter;
-    const std::string_view name = slot->as<ast::Column>().name.name.view();
+    const ast::Identifier& column = slot->as<ast::Column>().name;
+    const std::string_view name = column.name.view();
     auto target = aliases.find(name);
     if (target == aliases.end()) return Step::Skip;
-    if (inputs && !inputs->sources_with_column(name).empty()) return Step::Skip;
+    if (inputs && !inputs->sources_with_column(name, column.quoted).empty()) return Step::Skip;
     if (literal_to_number && target->second.expression->kind() == K::Literal)
       slot = make_number_literal(target->second.position);
     else

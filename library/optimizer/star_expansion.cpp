@@ -248,7 +248,7 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
     expanded.reserve(expanded.size() + (*columns)->size());
     for (const semantic::SourceColumn& column : **columns) {
       std::string storage;
-      const std::string_view normalized = resolver.column_form_view(column.name, storage);
+      const std::string_view normalized = semantic::column_form_view(column.name, false, resolver.dialect(), storage);
       const bool quoted = origin_quoted(column).value_or(normalized != column.name);
       // Only a USING column is ever handled: without USING joins no column is looked up.
       auto shared = using_tables.empty() ? using_tables.end() : using_tables.find(normalized);

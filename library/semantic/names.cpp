@@ -186,6 +186,17 @@ bool is_normalized_identifier_name(std::string_view text, DialectType dialect, b
   return true;
 }
 
+std::string_view column_form_view(std::string_view name, bool quoted, DialectType dialect, std::string& storage) {
+  if (quoted) {
+    if (!lowers_quoted(dialect)) return name;
+    storage = unicode_lower(name);
+    return storage;
+  }
+  if (is_normalized_identifier_name(name, dialect, false)) return name;
+  storage = normalize_identifier_name(name, dialect, false);
+  return storage;
+}
+
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b) {
   return normalize_identifier_name(a, dialect) == normalize_identifier_name(b, dialect);
 }

@@ -32,6 +32,11 @@ std::string normalize_identifier_name(std::string_view text, DialectType dialect
 // the dialect's case. Such names need no normalized copy.
 bool is_normalized_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case = false);
 
+// The comparison form of a column name whose quotes are already off: a quoted name keeps its
+// case where the dialect keeps quoted names, an unquoted one folds. The name itself when it is
+// already that form, else a copy kept in `storage`.
+std::string_view column_form_view(std::string_view name, bool quoted, DialectType dialect, std::string& storage);
+
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b);
 
 // An identifier node (quotes already removed, kept as a flag), with ASCII case mapping only.

@@ -33,12 +33,6 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Resolver::collect_
   return all;
 }
 
-std::string_view Resolver::column_form_view(std::string_view name, std::string& storage) const {
-  if (is_normalized_identifier_name(name, dialect_, false)) return name;
-  storage = column_form(name);
-  return storage;
-}
-
 namespace {
 
 // Forms are short names: eight bytes are mixed at a time, where the library's string hash
@@ -60,12 +54,12 @@ std::size_t form_slot(std::string_view form, std::size_t mask) {
 
 }  // namespace
 
-// A schema table whose names are all in column form: its forms are the index's own names.
+// A schema table: the index stores its names in their final form, which are the forms.
 const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
   if (source.cte || source.lateral_view || !source.expression || source.expression->kind() != ast::Kind::Table)
     return nullptr;
   const IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
-  return table && table->names_in_column_form ? table : nullptr;
+  return table;
 }
 
 void Resolver::list_forms() {
@@ -100,7 +94,7 @@ void Resolver::list_forms() {
     }
     for (const SourceColumn& c : *listed[source].columns) {
       std::string normalized;
-      const std::string_view form = column_form_view(c.name, normalized);
+      const std::string_view form = column_form_view(c.name, c.quoted, dialect_, normalized);
       form_entries_.push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
            source});
@@ -133,10 +127,10 @@ Resolver::FormEntry* Resolver::first_entry(std::string_view form) {
   return nullptr;
 }
 
-const Resolver::Providers& Resolver::providers_of(std::string_view column) {
+const Resolver::Providers& Resolver::providers_of(std::string_view column, bool quoted) {
   if (!forms_listed_) list_forms();
   std::string storage;
-  FormEntry* first = first_entry(column_form_view(column, storage));
+  FormEntry* first = first_entry(column_form_view(column, quoted, dialect_, storage));
   static const Providers kNoProviders;
   if (!first) return kNoProviders;
   Providers& providers = first->providers;
@@ -151,15 +145,17 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column) {
   return providers;
 }
 
-const std::vector<std::string>& Resolver::sources_with_column(std::string_view column) {
-  return providers_of(column).sources;
+const std::vector<std::string>& Resolver::sources_with_column(std::string_view column, bool quoted) {
+  return providers_of(column, quoted).sources;
 }
 
-std::vector<std::string> Resolver::find_sources_with_column(std::string_view column) {
-  return sources_with_column(column);
+std::vector<std::string> Resolver::find_sources_with_column(std::string_view column, bool quoted) {
+  return sources_with_column(column, quoted);
 }
 
-bool Resolver::is_column_ambiguous(std::string_view column) { return sources_with_column(column).size() >= 2; }
+bool Resolver::is_column_ambiguous(std::string_view column, bool quoted) {
+  return sources_with_column(column, quoted).size() >= 2;
+}
 
 bool Resolver::has_source_named(std::string_view name) const {
   // Qualification asks this of every qualified column: the forms are listed once.
@@ -171,8 +167,8 @@ bool Resolver::has_source_named(std::string_view name) const {
   return source_forms_->contains(source_form(name));
 }
 
-std::optional<std::string> Resolver::get_table_for_column(std::string_view column) {
-  if (const Providers& providers = providers_of(column); providers.listed == 1) return providers.sources.front();
+std::optional<std::string> Resolver::get_table_for_column(std::string_view column, bool quoted) {
+  if (const Providers& providers = providers_of(column, quoted); providers.listed == 1) return providers.sources.front();
   if (!attribute_to_open_source_) return std::nullopt;
   std::optional<std::string> open;
   std::size_t open_count = 0;

@@ -38,26 +38,25 @@ class Resolver {
   std::expected<const SourceColumns*, ResolverError> source_columns(std::string_view name);
   // Every source whose columns can be computed, in source order.
   std::vector<std::pair<std::string, std::vector<std::string>>> collect_all_source_columns();
-  bool is_column_ambiguous(std::string_view column);
-  std::vector<std::string> find_sources_with_column(std::string_view column);
+  // Column names come without their quotes; `quoted` tells how they were written.
+  bool is_column_ambiguous(std::string_view column, bool quoted);
+  std::vector<std::string> find_sources_with_column(std::string_view column, bool quoted);
   bool has_source_named(std::string_view name) const;
   // The one source that provides the unqualified column (or the single open source).
-  std::optional<std::string> get_table_for_column(std::string_view column);
+  std::optional<std::string> get_table_for_column(std::string_view column, bool quoted);
 
   struct Providers {
     std::vector<std::string> sources;  // in source order
     std::size_t listed = 0;            // how often the sources list the name in all
   };
   // What the sources hold of a column, worked out once per column form.
-  const Providers& providers_of(std::string_view column);
+  const Providers& providers_of(std::string_view column, bool quoted);
   // The sources that provide the column, without copying them.
-  const std::vector<std::string>& sources_with_column(std::string_view column);
+  const std::vector<std::string>& sources_with_column(std::string_view column, bool quoted);
 
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
   std::string source_form(std::string_view name) const;
-  // Column form of `name`: the name itself when already in it, else a copy kept in `storage`.
-  std::string_view column_form_view(std::string_view name, std::string& storage) const;
 
  private:
 

@@ -23,21 +23,23 @@ const ast::Expression* set_operation_left(const ast::Expression& node) {
 SourceColumns named(const std::vector<ast::Identifier>& identifiers) {
   SourceColumns columns;
   columns.reserve(identifiers.size());
-  for (const ast::Identifier& id : identifiers) columns.push_back({id.name});
+  for (const ast::Identifier& id : identifiers) columns.push_back({id.name, nullptr, id.quoted});
   return columns;
 }
 
 SourceColumns from_outputs(OutputColumns outputs) {
   SourceColumns columns;
   columns.reserve(outputs.size());
-  for (OutputColumn& output : outputs) columns.push_back({std::move(output.name.name), output.origin});
+  for (OutputColumn& output : outputs)
+    columns.push_back({std::move(output.name.name), output.origin, output.name.quoted});
   return columns;
 }
 
 SourceColumns from_aligned(std::vector<AlignedOutputColumn> aligned) {
   SourceColumns columns;
   columns.reserve(aligned.size());
-  for (AlignedOutputColumn& column : aligned) columns.push_back({std::move(column.name.name), column.origin});
+  for (AlignedOutputColumn& column : aligned)
+    columns.push_back({std::move(column.name.name), column.origin, column.name.quoted});
   return columns;
 }
 
@@ -45,11 +47,9 @@ bool is_open(const SourceColumns& columns) {
   return std::any_of(columns.begin(), columns.end(), [](const SourceColumn& c) { return c.name == "*"; });
 }
 
-std::string column_form(std::string_view name, DialectType dialect) { return normalize_identifier_name(name, dialect, false); }
-
 // The input names a PIVOT or UNPIVOT keeps: those whose column form is not consumed.
 SourceColumns kept_inputs(SourceColumns input, const TextSet& consumed, DialectType dialect) {
-  std::erase_if(input, [&](const SourceColumn& c) { return consumed.contains(column_form(c.name, dialect)); });
+  std::erase_if(input, [&](const SourceColumn& c) { return consumed.contains(normalize_identifier_name(c.name, dialect, false)); });
   return input;
 }
 
@@ -90,9 +90,9 @@ SourceColumns unpivot_columns(const SourceContext& context, const ast::Unpivot& 
   TextSet excluded;
   insert_column_forms(excluded, context.dialect, unpivot.columns);
   SourceColumns out = kept_inputs(std::move(input), excluded, context.dialect);
-  out.push_back({unpivot.name_column.name});
-  out.push_back({unpivot.value_column.name});
-  for (const ast::Identifier& id : unpivot.extra_value_columns) out.push_back({id.name});
+  out.push_back({unpivot.name_column.name, nullptr, unpivot.name_column.quoted});
+  out.push_back({unpivot.value_column.name, nullptr, unpivot.value_column.quoted});
+  for (const ast::Identifier& id : unpivot.extra_value_columns) out.push_back({id.name, nullptr, id.quoted});
   apply_column_aliases(out, unpivot.alias_columns);
   return out;
 }
@@ -102,7 +102,7 @@ SourceColumns table_columns(const SourceContext& context, const ast::TableRef& t
   SourceColumns columns;
   if (!found) return columns;
   columns.reserve(found->column_names.size());
-  for (const std::string& name : found->column_names) columns.push_back({name});
+  for (const std::string& name : found->column_names) columns.push_back({name, nullptr, true});
   return columns;
 }
 
@@ -126,7 +126,10 @@ std::vector<std::string> column_names(const SourceColumns& columns) {
 }
 
 void apply_column_aliases(SourceColumns& columns, const std::vector<ast::Identifier>& aliases) {
-  for (std::size_t i = 0; i < aliases.size() && i < columns.size(); ++i) columns[i].name = aliases[i].name;
+  for (std::size_t i = 0; i < aliases.size() && i < columns.size(); ++i) {
+    columns[i].name = aliases[i].name;
+    columns[i].quoted = aliases[i].quoted;
+  }
 }
 
 SourceColumns select_projection_names(const ast::Select& select) {
@@ -134,9 +137,9 @@ SourceColumns select_projection_names(const ast::Select& select) {
   names.reserve(select.expressions.size());
   for (const ast::ExprPtr& item : select.expressions) {
     switch (item->kind()) {
-      case K::Identifier: names.push_back({item->as<ast::Identifier>().name, &item}); break;
-      case K::Column: names.push_back({item->as<ast::Column>().name.name, &item}); break;
-      case K::Alias: names.push_back({item->as<ast::Alias>().alias.name, &item}); break;
+      case K::Identifier: names.push_back({item->as<ast::Identifier>().name, &item, item->as<ast::Identifier>().quoted}); break;
+      case K::Column: names.push_back({item->as<ast::Column>().name.name, &item, item->as<ast::Column>().name.quoted}); break;
+      case K::Alias: names.push_back({item->as<ast::Alias>().alias.name, &item, item->as<ast::Alias>().alias.quoted}); break;
       case K::Star: names.push_back({"*", &item}); break;
       default: break;
     }
@@ -161,14 +164,14 @@ SourceColumns values_source_columns(DialectType dialect, const ast::Values& valu
 
 SourceColumns unnest_columns(const ast::UnnestFunc& unnest) {
   SourceColumns names;
-  if (unnest.alias) names.push_back({unnest.alias->name});
-  if (unnest.offset_alias) names.push_back({unnest.offset_alias->name});
+  if (unnest.alias) names.push_back({unnest.alias->name, nullptr, unnest.alias->quoted});
+  if (unnest.offset_alias) names.push_back({unnest.offset_alias->name, nullptr, unnest.offset_alias->quoted});
   return names;
 }
 
 SourceColumns unnest_alias_columns(const ast::Alias& alias) {
   if (!alias.column_aliases.empty()) return named(alias.column_aliases);
-  return {{alias.alias.name}};
+  return {{alias.alias.name, nullptr, alias.alias.quoted}};
 }
 
 SourceColumns lateral_columns(const ast::Lateral& lateral) {

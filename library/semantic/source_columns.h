@@ -26,10 +26,13 @@ struct ResolverError {
 };
 
 // One column of a source: its name, and the projection or value it comes from (a slot of the
-// tree; null for schema tables and for names a source generates).
+// tree; null for schema tables and for names a source generates). A quoted name keeps its case
+// where the dialect keeps quoted names; a schema table's names are stored in their final form,
+// so they count as quoted.
 struct SourceColumn {
   std::string name;
   const ast::ExprPtr* origin = nullptr;
+  bool quoted = false;
   bool operator==(const SourceColumn&) const = default;
 };
 using SourceColumns = std::vector<SourceColumn>;

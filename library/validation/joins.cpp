@@ -41,7 +41,7 @@ class LevelColumns {
       scope_.emplace(semantic::build_query_scope(semantic::build_level_scope(select_)));
       resolver_.emplace(*scope_, index_, true);
     }
-    return resolver_->get_table_for_column(column);
+    return resolver_->get_table_for_column(column, false);
   }
 
   const ast::Expression& select_;

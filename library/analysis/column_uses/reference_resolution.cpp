@@ -187,9 +187,9 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
 
 // The visible sources providing `column`, in source order.
 std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std::size_t join,
-                                                std::string_view column) {
+                                                const ast::Identifier& column) {
   std::vector<std::string_view> out;
-  for (const std::string& source : record.resolver().sources_with_column(column))
+  for (const std::string& source : record.resolver().sources_with_column(column.name, column.quoted))
     if (record.visible_source(source, join)) out.push_back(source);
   return out;
 }
@@ -208,16 +208,16 @@ struct FirstTwo {
 };
 
 FirstTwo<std::string_view> first_visible_providers(ScopeAnalysisRecord& record, std::size_t join,
-                                                   std::string_view column) {
+                                                   const ast::Identifier& column) {
   FirstTwo<std::string_view> out;
-  for (const std::string& source : record.resolver().sources_with_column(column))
+  for (const std::string& source : record.resolver().sources_with_column(column.name, column.quoted))
     if (record.visible_source(source, join) && !out.take(source)) break;
   return out;
 }
 
 // Whether a visible source provides `column`.
-bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, std::string_view column) {
-  const std::vector<std::string>& sources = record.resolver().sources_with_column(column);
+bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, const ast::Identifier& column) {
+  const std::vector<std::string>& sources = record.resolver().sources_with_column(column.name, column.quoted);
   return std::any_of(sources.begin(), sources.end(),
                      [&](const std::string& source) { return record.visible_source(source, join); });
 }
@@ -271,7 +271,7 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
                                     References& out) {
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
-  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, name)) return false;
+  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, column.name)) return false;
   const std::vector<std::string>& outputs = record.normalized_output_names();
   const std::string wanted = semantic::normalize_identifier_name(name, context.dialect);
   std::optional<std::size_t> position;
@@ -292,14 +292,19 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
 
 // A source whose columns are known (no "*" among them) and do not include `name`.
 bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, const std::string& source,
-                  std::string_view name) {
+                  const ast::Identifier& name) {
   auto columns = record.resolver().source_columns(source);
   if (!columns || (*columns)->empty()) return false;
   // Most references name the column as the source lists it.
-  auto exact_or_star = [&](const semantic::SourceColumn& c) { return c.name == name || c.name == "*"; };
+  auto exact_or_star = [&](const semantic::SourceColumn& c) {
+    return (c.name == name.name.view() && c.quoted == name.quoted) || c.name == "*";
+  };
   if (std::any_of((*columns)->begin(), (*columns)->end(), exact_or_star)) return false;
+  std::string storage;
+  const std::string_view wanted = semantic::column_form_view(name.name, name.quoted, context.dialect, storage);
   return std::none_of((*columns)->begin(), (*columns)->end(), [&](const semantic::SourceColumn& c) {
-    return semantic::names_equal_for_dialect(context.dialect, c.name, name);
+    std::string form;
+    return semantic::column_form_view(c.name, c.quoted, context.dialect, form) == wanted;
   });
 }
 
@@ -319,14 +324,14 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     const std::size_t at = record.find_equal_source(column.table->name.view(), join);
     if (at == kNone) return false;
     const std::string& source = record.source_name(at);
-    if (lacks_column(context, record, source, name)) return shaped(Shape::MissingInSource);
+    if (lacks_column(context, record, source, column.name)) return shaped(Shape::MissingInSource);
     return traced(source, false);
   }
-  const FirstTwo<std::string_view> providers = first_visible_providers(record, join, name);
+  const FirstTwo<std::string_view> providers = first_visible_providers(record, join, column.name);
   if (providers.count >= 2) {
     const ast::Expression* query = record.scope().expression;
     if (!query || !optimizer::joins_share_column(*query, name)) return shaped(Shape::Ambiguous);
-    std::vector<std::string_view> all = visible_providers(record, join, name);
+    std::vector<std::string_view> all = visible_providers(record, join, column.name);
     std::sort(all.begin(), all.end());
     append_merged_column_references(context, record, all, name, span, out);
     return true;

@@ -268,6 +268,46 @@ TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
             "SELECT * EXCEPT (a) FROM t JOIN u USING (id)");
 }
 
+// A schema name in quotes keeps its case and is reached only by a reference that comes to the
+// same text; an unquoted one folds as the dialect folds references.
+TEST(QualifyColumns, QuotedSchemaNamesMatchOnlyReferencesOfTheSameForm) {
+  struct Case {
+    DialectType dialect;
+    const char* schema_name;
+    const char* sql;
+    const char* expected;
+  };
+  using D = DialectType;
+  for (const Case& c : std::initializer_list<Case>{
+           {D::PostgreSQL, "\"Wide\"", "SELECT Wide FROM w", "error: Unknown column: Wide"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT wide FROM w", "error: Unknown column: wide"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT \"Wide\" FROM w", "SELECT w.\"Wide\" AS \"Wide\" FROM w"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT w.Wide FROM w", "error: Unknown column: Wide"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT w.\"Wide\" FROM w", "SELECT w.\"Wide\" AS \"Wide\" FROM w"},
+           {D::PostgreSQL, "Wide", "SELECT WIDE FROM w", "SELECT w.WIDE AS WIDE FROM w"},
+           {D::PostgreSQL, "Wide", "SELECT \"wide\" FROM w", "SELECT w.\"wide\" AS \"wide\" FROM w"},
+           {D::PostgreSQL, "Wide", "SELECT \"Wide\" FROM w", "error: Unknown column: Wide"},
+           {D::Snowflake, "\"Wide\"", "SELECT Wide FROM w", "error: Unknown column: Wide"},
+           {D::Snowflake, "\"Wide\"", "SELECT \"Wide\" FROM w", "SELECT w.\"Wide\" AS \"Wide\" FROM w"},
+           {D::Snowflake, "wide", "SELECT \"WIDE\" FROM w", "SELECT w.\"WIDE\" AS \"WIDE\" FROM w"},
+           {D::Snowflake, "wide", "SELECT \"wide\" FROM w", "error: Unknown column: wide"},
+           {D::Oracle, "\"Wide\"", "SELECT Wide FROM w", "error: Unknown column: Wide"},
+           {D::Oracle, "\"Wide\"", "SELECT \"Wide\" FROM w", "SELECT w.\"Wide\" AS \"Wide\" FROM w"},
+           {D::BigQuery, "`Wide`", "SELECT wIDE FROM w", "SELECT w.wIDE AS wIDE FROM w"},
+           {D::BigQuery, "Wide", "SELECT `WIDE` FROM w", "SELECT w.`WIDE` AS `WIDE` FROM w"},
+           {D::MySQL, "`Wide`", "SELECT `Wide` FROM w", "SELECT w.`Wide` AS `Wide` FROM w"},
+           {D::MySQL, "`Wide`", "SELECT Wide FROM w", "error: Unknown column: Wide"},
+           {D::MySQL, "Wide", "SELECT WIDE FROM w", "SELECT w.WIDE AS WIDE FROM w"},
+           {D::TSQL, "[Wide]", "SELECT [Wide] FROM w", "SELECT w.[Wide] AS [Wide] FROM w"},
+           {D::TSQL, "[Wide]", "SELECT wide FROM w", "error: Unknown column: wide"},
+           {D::TSQL, "Wide", "SELECT WIDE FROM w", "SELECT w.WIDE AS WIDE FROM w"},
+       }) {
+    semantic::ValidationSchema schema;
+    schema.tables.push_back({.name = "w", .columns = {{.name = c.schema_name, .type = "INT"}, {.name = "id", .type = "INT"}}});
+    EXPECT_EQ(qualify(c.sql, kPass, schema, c.dialect), c.expected) << c.sql << " / " << c.schema_name;
+  }
+}
+
 TEST(QualifyColumns, ReportsWhatItCannotResolve) {
   expect_cases({
       {"SELECT x.a FROM t", kPass, "error: Unknown table: x"},

@@ -121,11 +121,11 @@ TEST(Resolver, UnqualifiedColumnsResolveToTheOneSourceThatHasThem) {
   ast::ExprPtr tree = parse("SELECT a, b, id FROM t JOIN u ON t.id = u.id");
   Scope scope = build_query_scope(build_scope(*tree));
   Resolver resolver(scope, index, true);
-  EXPECT_EQ(resolver.get_table_for_column("a"), "t");
-  EXPECT_EQ(resolver.get_table_for_column("B"), "u");
-  EXPECT_EQ(resolver.get_table_for_column("id"), std::nullopt);
-  EXPECT_TRUE(resolver.is_column_ambiguous("id"));
-  EXPECT_EQ(resolver.find_sources_with_column("id"), (std::vector<std::string>{"t", "u"}));
+  EXPECT_EQ(resolver.get_table_for_column("a", false), "t");
+  EXPECT_EQ(resolver.get_table_for_column("B", false), "u");
+  EXPECT_EQ(resolver.get_table_for_column("id", false), std::nullopt);
+  EXPECT_TRUE(resolver.is_column_ambiguous("id", false));
+  EXPECT_EQ(resolver.find_sources_with_column("id", false), (std::vector<std::string>{"t", "u"}));
   EXPECT_FALSE(resolver.get_source_columns("nope").has_value());
 }
 
@@ -138,9 +138,9 @@ TEST(Resolver, DerivedTableColumnsFollowItsAliasesAndAnOpenSourceTakesTheRest) {
   EXPECT_EQ(*open.get_source_columns("t"), (std::vector<std::string>{"a", "id"}));
   EXPECT_TRUE(open.get_source_columns("m")->empty());
   // A column no known source has goes to the single source whose columns are unknown.
-  EXPECT_EQ(open.get_table_for_column("q"), "m");
+  EXPECT_EQ(open.get_table_for_column("q", false), "m");
   Resolver closed(scope, index, false);
-  EXPECT_EQ(closed.get_table_for_column("q"), std::nullopt);
+  EXPECT_EQ(closed.get_table_for_column("q", false), std::nullopt);
 }
 
 TEST(Resolver, NamesCompareUnderTheDialectsRules) {
@@ -148,9 +148,9 @@ TEST(Resolver, NamesCompareUnderTheDialectsRules) {
   ast::ExprPtr tree = parse("SELECT A FROM T", DialectType::Snowflake);
   Scope scope = build_query_scope(build_scope(*tree));
   Resolver resolver(scope, index, true);
-  EXPECT_EQ(resolver.get_table_for_column("a"), "T");
-  EXPECT_EQ(resolver.get_table_for_column("\"A\""), "T");
-  EXPECT_EQ(resolver.get_table_for_column("\"a\""), std::nullopt);
+  EXPECT_EQ(resolver.get_table_for_column("a", false), "T");
+  EXPECT_EQ(resolver.get_table_for_column("\"A\"", false), "T");
+  EXPECT_EQ(resolver.get_table_for_column("\"a\"", false), std::nullopt);
 }
 
 // Tables whose names the index holds in column form answer from the index itself; a table
@@ -169,19 +169,27 @@ TEST(Resolver, TablesOfTheIndexAndOtherSourcesAnswerAlikeInOneScope) {
     std::string_view column;
     std::vector<std::string> sources;
     std::size_t listed;
+    bool quoted = false;
   };
+  // The quoted schema name keeps its case: only a quoted reference in that case reaches it.
   for (const Case& c : std::initializer_list<Case>{{"id", {"t1", "t2", "w", "d"}, 4},
                                                    {"A", {"t1", "t2"}, 2},
                                                    {"k", {"d"}, 1},
-                                                   {"nowhere", {}, 0}}) {
-    const Resolver::Providers& providers = resolver.providers_of(c.column);
-    EXPECT_EQ(providers.sources, c.sources) << c.column;
-    EXPECT_EQ(providers.listed, c.listed) << c.column;
+                                                   {"nowhere", {}, 0},
+                                                   {"Wide", {"w"}, 1, true},
+                                                   {"Wide", {}, 0},
+                                                   {"wide", {}, 0},
+                                                   {"wide", {}, 0, true},
+                                                   {"A", {}, 0, true},
+                                                   {"a", {"t1", "t2"}, 2, true}}) {
+    const Resolver::Providers& providers = resolver.providers_of(c.column, c.quoted);
+    EXPECT_EQ(providers.sources, c.sources) << c.column << c.quoted;
+    EXPECT_EQ(providers.listed, c.listed) << c.column << c.quoted;
   }
   // A provider list stays where it is as further columns are asked.
-  const Resolver::Providers* first = &resolver.providers_of("id");
-  static_cast<void>(resolver.providers_of("a"));
-  EXPECT_EQ(first, &resolver.providers_of("ID"));
+  const Resolver::Providers* first = &resolver.providers_of("id", false);
+  static_cast<void>(resolver.providers_of("a", false));
+  EXPECT_EQ(first, &resolver.providers_of("ID", false));
 }
 
 }  // namespace

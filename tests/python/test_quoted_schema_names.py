@@ -1,0 +1,73 @@
+"""Schema column names given in quotes keep their case: a reference reaches such a column only
+when it comes to the same text under the dialect's rules (quoted as written, unquoted folded),
+while an unquoted schema name folds as the dialect folds references. Column uses and types are
+checked per dialect, and the PostgreSQL cases against PostgreSQL itself: the analysis places a
+reference in the table exactly when the engine finds the column."""
+
+import pytest
+
+
+def schema(column):
+    return {"tables": [{"name": "w", "columns": [{"name": column, "type": "INT"}, {"name": "id", "type": "INT"}]}]}
+
+
+def placed(m, dialect, column, reference):
+    """Whether the reference in a filter is placed in w, and the type the projection of it gets."""
+    options = {"dialect": dialect, "schema": schema(column)}
+    [use] = m.analyze_query(f"SELECT 1 FROM w WHERE {reference} > 0", options)["columnUses"]
+    [found] = use["references"]
+    [projection] = m.analyze_query(f"SELECT {reference} FROM w", options)["projections"]
+    return (found["sourceName"] == "w" and found["confidence"] == "resolved"), projection["typeHint"]
+
+
+# (dialect, schema column name, reference, whether the reference is the schema's column)
+CASES = [
+    ("postgresql", '"Wide"', "Wide", False),
+    ("postgresql", '"Wide"', "wide", False),
+    ("postgresql", '"Wide"', '"Wide"', True),
+    ("postgresql", '"Wide"', '"wide"', False),
+    ("postgresql", "Wide", "WIDE", True),
+    ("postgresql", "Wide", '"wide"', True),
+    ("postgresql", "Wide", '"Wide"', False),
+    ("snowflake", '"Wide"', "Wide", False),
+    ("snowflake", '"Wide"', '"Wide"', True),
+    ("snowflake", "wide", '"WIDE"', True),
+    ("snowflake", "wide", '"wide"', False),
+    ("oracle", '"Wide"', "Wide", False),
+    ("oracle", '"Wide"', '"Wide"', True),
+    # BigQuery compares column names in any case, quoted or not.
+    ("bigquery", "`Wide`", "wIDE", True),
+    ("bigquery", "Wide", "`WIDE`", True),
+    ("mysql", "`Wide`", "`Wide`", True),
+    ("mysql", "`Wide`", "Wide", False),
+    ("mysql", "Wide", "WIDE", True),
+    ("tsql", "[Wide]", "[Wide]", True),
+    ("tsql", "[Wide]", "wide", False),
+    ("tsql", "Wide", "WIDE", True),
+]
+
+
+@pytest.mark.parametrize("dialect, column, reference, expected", CASES)
+def test_a_reference_reaches_a_schema_column_of_its_own_form(m, dialect, column, reference, expected):
+    resolved, type_hint = placed(m, dialect, column, reference)
+    assert resolved == expected
+    # The schema's type reaches the projection only through its column.
+    assert (type_hint is not None) == expected, type_hint
+
+
+def test_postgresql_finds_the_columns_the_analysis_places(m, postgres):
+    cursor = postgres.cursor()
+    for dialect, column, reference, expected in CASES:
+        if dialect != "postgresql":
+            continue
+        cursor.execute("DROP TABLE IF EXISTS w")
+        cursor.execute(f"CREATE TABLE w ({column} INT, id INT)")
+        cursor.execute("INSERT INTO w VALUES (1, 2)")
+        try:
+            cursor.execute(f"SELECT {reference} FROM w WHERE {reference} > 0")
+            runs = cursor.fetchall() == [(1,)]
+        except Exception:
+            runs = False
+        assert runs == expected, (column, reference)
+        assert placed(m, dialect, column, reference)[0] == runs, (column, reference)
+    cursor.execute("DROP TABLE IF EXISTS w")
