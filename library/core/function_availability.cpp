@@ -30,6 +30,10 @@ bool with_other_match_flags(const ast::Expression& node) {
   return !match_flags_ignore_case(node.as<ast::RegexpFunc>().flags.get());
 }
 
+// A function only `dialects` have: every other target lacks it (Generic, no engine's, lacks
+// nothing).
+constexpr DialectSet only_in(DialectSet dialects) { return (dialects | DialectSet{D::Generic}).others(); }
+
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
 constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabric,
@@ -157,6 +161,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "IEEE_DIVIDE", kEngines},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
+    // DuckDB's sums and means that compensate the rounding.
+    {Kind::AggregateFunction, "FAVG", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "FSUM", only_in({D::DuckDB})},
 };
 
 bool matches(const ast::Expression& node, const LackedFunction& row) {
