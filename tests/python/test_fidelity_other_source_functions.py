@@ -41,6 +41,13 @@ CASES = [
     ("teradata", "SELECT INDEX(s, 'b'), INDEX(s, 'o') FROM vals ORDER BY id",
      [(2, 0), (0, 0), (None, None), (2, 0), (0, 5)]),
     ("teradata", "SELECT CHARACTERS(s), CHARS(s) FROM vals ORDER BY id", [(3, 3), (0, 0), (None, None), (4, 4), (11, 11)]),
+    # The estimate of distinct values: the exact count is within its bound.
+    ("exasol", "SELECT APPROXIMATE_COUNT_DISTINCT(n) FROM vals", 4),
+    ("vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(s) FROM vals", 4),
+    # Vertica's and Fabric's two-argument ISNULL is COALESCE.
+    ("vertica", "SELECT ISNULL(s, 'none'), ISNULL(n, 0) FROM vals WHERE id = 3", [("none", 0)]),
+    ("vertica", "SELECT ISNULL(s, 'none') FROM vals WHERE id = 2", ""),
+    ("fabric", "SELECT ISNULL(n, -1) FROM vals ORDER BY id", [7, -7, -1, 0, 3]),
     # Functions no engine has, noted on each.
     ("redshift", "SELECT STRTOL('ff', 16)", 255),
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01')", 2),
@@ -93,6 +100,12 @@ REFUSED = {
 WRITTEN = [
     ("teradata", "duckdb", "SELECT ZEROIFNULL(x), NULLIFZERO(x) FROM t", "SELECT COALESCE(x, 0), NULLIF(x, 0) FROM t"),
     ("exasol", "oracle", "SELECT ZEROIFNULL(x) FROM t", "SELECT COALESCE(x, 0) FROM t"),
+    ("exasol", "trino", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
+    ("exasol", "snowflake", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_COUNT_DISTINCT(x) FROM t"),
+    ("vertica", "trino", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
+    ("exasol", "vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t"),
+    ("fabric", "oracle", "SELECT ISNULL(a, b) FROM t", "SELECT NVL(a, b) FROM t"),
+    ("fabric", "tsql", "SELECT ISNULL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("teradata", "bigquery", "SELECT OREPLACE(a, 'b', 'c'), INDEX(a, 'b'), CHARS(a) FROM t",
      "SELECT REPLACE(a, 'b', 'c'), INSTR(a, 'b'), LENGTH(a) FROM t"),
     ("teradata", "oracle", "SELECT OTRANSLATE(a, 'ab', 'c'), INDEX(a, 'b') FROM t",
@@ -139,6 +152,11 @@ NOTED = [
     ("datafusion", "SELECT ARROW_CAST(x, 'Int64') FROM t", "ARROW_CAST", ("duckdb", "postgres", "spark")),
     ("dune", "SELECT KECCAK(b) FROM t", "KECCAK", ("trino", "athena", "postgres")),
     ("tableau", "SELECT COUNTD(a) FROM t", "COUNTD", ("postgres", "snowflake", "tsql")),
+    ("tableau", "SELECT FIND(a, 'b') FROM t", "FIND", ("sqlite", "postgres", "mysql")),
+    ("fabric", "SELECT CHOOSE(2, a, b) FROM t", "CHOOSE", ("sqlite", "postgres", "mysql")),
+    ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "postgres", "mysql")),
+    ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
+    ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
 ]
 
 
@@ -171,6 +189,8 @@ KEPT = [
     ("redshift", "SELECT CRC32(a), SHA1(a) FROM t", ("mysql",)),
     ("cockroachdb", "SELECT TO_HEX(x) FROM t", ("postgres",)),
     ("druid", "SELECT DIV(x, y) FROM t", ("postgres",)),
+    ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", ("hana", "dremio")),
+    ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", ("bigquery",)),
 ]
 
 

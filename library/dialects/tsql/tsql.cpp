@@ -801,17 +801,6 @@ struct StatisticCall {
 constexpr StatisticCall kStatisticCalls[] = {
     {"STDEV", Kind::Stddev}, {"STDEVP", Kind::StddevPop}, {"VAR", Kind::Variance}, {"VARP", Kind::VarPop}};
 
-// T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
-// one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
-// the stage that folds it.
-ExprPtr isnull_to_coalesce(ExprPtr node) {
-  if (!is_function_named(*node, "ISNULL")) return node;
-  auto& call = node->as<ast::Function>();
-  if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
-  ast::VarArgFunc coalesce;
-  coalesce.expressions = std::move(call.args);
-  return ast::make_node(Kind::Coalesce, std::move(coalesce));
-}
 
 // T-SQL's unit words where they differ from the words every reader takes them for. DATEADD
 // and DATEDIFF step a weekday (W, DW) and a day of the year (Y, DY) as a day, where other
@@ -924,6 +913,18 @@ ExprPtr tsql_statistic_call(ExprPtr node) {
     if (ascii_iequals(call.name, row.name))
       return make_agg_func(row.kind, std::move(call.args[0]), nullptr, call.distinct);
   return node;
+}
+
+// T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
+// one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
+// the stage that folds it.
+ExprPtr isnull_to_coalesce(ExprPtr node) {
+  if (!is_function_named(*node, "ISNULL")) return node;
+  auto& call = node->as<ast::Function>();
+  if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
+  ast::VarArgFunc coalesce;
+  coalesce.expressions = std::move(call.args);
+  return ast::make_node(Kind::Coalesce, std::move(coalesce));
 }
 
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {

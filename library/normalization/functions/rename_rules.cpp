@@ -25,6 +25,13 @@ ExprPtr current_timestamp(bool sysdate) {
   t.sysdate = sysdate;
   return make_node(Kind::CurrentTimestamp, std::move(t));
 }
+// Exasol's and Vertica's APPROXIMATE_COUNT_DISTINCT, the estimate the others name their own way
+// (Trino's APPROX_DISTINCT).
+Result<ExprPtr> approximate_count_distinct(Call& c) {
+  AggFunc a;
+  a.this_ = c.take(1);
+  return make_node(kPrestoFamily.contains(c.target()) ? Kind::ApproxDistinct : Kind::ApproxCountDistinct, std::move(a));
+}
 // DuckDB's EPOCH(t): the seconds since 1970 with their fraction, where the target has no EPOCH.
 bool epoch_counted_by_target(const Call& c) { return c.n() == 1 && temporal::counts_epoch_seconds(c.target()); }
 Result<ExprPtr> epoch_seconds_call(Call& c) { return temporal::epoch_seconds(c.target(), c.take(1), false); }
@@ -296,6 +303,8 @@ constexpr CallRule kRules[] = {
     rename_others("APPROX_DISTINCT", n_at_least<1>, "APPROX_DISTINCT"),
     row("APPROX_COUNT_DISTINCT", kPrestoFamily, n_at_least<1>, call_named<kApproxDistinct>),
     others("APPROX_COUNT_DISTINCT", n_at_least<1>, call_named<kApproxCountDistinct>),
+    kept("APPROXIMATE_COUNT_DISTINCT", {D::Exasol, D::Vertica}),
+    others("APPROXIMATE_COUNT_DISTINCT", n_is<1>, approximate_count_distinct),
     row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),
     others("DATEFROMPARTS", n_is<3>, date_from_parts),
 };
