@@ -326,7 +326,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "CONVERT_FROM", {D::SQLite, D::MySQL}},
     {Kind::Function, "UNBASE64", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "FROM_HEX", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "E", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Materialize's own times, texts and digests.
     {Kind::Function, "MZ_NOW", only_in({D::Materialize})},
     {Kind::Function, "MZ_VERSION", only_in({D::Materialize})},

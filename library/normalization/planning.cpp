@@ -641,8 +641,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
     "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE", "FROM_ISO8601_TIMESTAMP",
     "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS", "GET_PATH", "GET_JSON_OBJECT",
-    // Teradata's, Exasol's and Vertica's names of calls the others have.
-    "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT",
+    // Teradata's, Exasol's, Vertica's and Dremio's names of calls the others have.
+    "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT", "E",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -48,6 +48,9 @@ CASES = [
     ("vertica", "SELECT ISNULL(s, 'none'), ISNULL(n, 0) FROM vals WHERE id = 3", [("none", 0)]),
     ("vertica", "SELECT ISNULL(s, 'none') FROM vals WHERE id = 2", ""),
     ("fabric", "SELECT ISNULL(n, -1) FROM vals ORDER BY id", [7, -7, -1, 0, 3]),
+    # E(), the base of the natural logarithm, as EXP(1).
+    ("dremio", "SELECT FLOOR(E() * 1000)", 2718),
+    ("starrocks", "SELECT FLOOR(E() * 1000000) - 2718000", 281),
     # Functions no engine has, noted on each.
     ("redshift", "SELECT STRTOL('ff', 16)", 255),
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01')", 2),
@@ -105,6 +108,10 @@ WRITTEN = [
     ("vertica", "trino", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
     ("exasol", "vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t"),
     ("fabric", "oracle", "SELECT ISNULL(a, b) FROM t", "SELECT NVL(a, b) FROM t"),
+    ("doris", "tsql", "SELECT E() FROM t", "SELECT EXP(1) FROM t"),
+    ("drill", "spark", "SELECT E() FROM t", "SELECT E() FROM t"),
+    # Another dialect's E() is a function of its user's.
+    ("postgres", "mysql", "SELECT E() FROM t", "SELECT E() FROM t"),
     ("fabric", "tsql", "SELECT ISNULL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("teradata", "bigquery", "SELECT OREPLACE(a, 'b', 'c'), INDEX(a, 'b'), CHARS(a) FROM t",
      "SELECT REPLACE(a, 'b', 'c'), INSTR(a, 'b'), LENGTH(a) FROM t"),

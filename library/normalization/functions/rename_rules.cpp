@@ -32,6 +32,12 @@ Result<ExprPtr> approximate_count_distinct(Call& c) {
   a.this_ = c.take(1);
   return make_node(kPrestoFamily.contains(c.target()) ? Kind::ApproxDistinct : Kind::ApproxCountDistinct, std::move(a));
 }
+// E(), the base of the natural logarithm, of a dialect that has it, where the target has no E:
+// EXP(1).
+constexpr DialectSet kWithEulerNumber{D::Dremio, D::Drill, D::Doris,      D::StarRocks,
+                                      D::Spark,  D::Hive,  D::Databricks, D::ClickHouse};
+bool euler_number_of_source(const Call& c) { return c.n() == 0 && kWithEulerNumber.contains(c.source()); }
+Result<ExprPtr> euler_number(Call&) { return fn("EXP", num(1)); }
 // DuckDB's EPOCH(t): the seconds since 1970 with their fraction, where the target has no EPOCH.
 bool epoch_counted_by_target(const Call& c) { return c.n() == 1 && temporal::counts_epoch_seconds(c.target()); }
 Result<ExprPtr> epoch_seconds_call(Call& c) { return temporal::epoch_seconds(c.target(), c.take(1), false); }
@@ -305,6 +311,8 @@ constexpr CallRule kRules[] = {
     others("APPROX_COUNT_DISTINCT", n_at_least<1>, call_named<kApproxCountDistinct>),
     kept("APPROXIMATE_COUNT_DISTINCT", {D::Exasol, D::Vertica}),
     others("APPROXIMATE_COUNT_DISTINCT", n_is<1>, approximate_count_distinct),
+    kept("E", kWithEulerNumber),
+    others("E", euler_number_of_source, euler_number),
     row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),
     others("DATEFROMPARTS", n_is<3>, date_from_parts),
 };
