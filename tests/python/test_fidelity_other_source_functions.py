@@ -51,6 +51,14 @@ CASES = [
     # E(), the base of the natural logarithm, as EXP(1).
     ("dremio", "SELECT FLOOR(E() * 1000)", 2718),
     ("starrocks", "SELECT FLOOR(E() * 1000000) - 2718000", 281),
+    # Doris's and StarRocks's steps of a unit: a month's keeps the day, or the month's last.
+    ("doris", "SELECT DAYS_ADD(DATE '2024-01-31', 1), MONTHS_ADD(DATE '2024-01-31', 1), YEARS_SUB(DATE '2024-02-29', 1)",
+     [("2024-02-01", "2024-02-29", "2023-02-28")]),
+    ("starrocks", "SELECT MONTHS_SUB(DATE '2024-03-31', 1), WEEKS_ADD(DATE '2024-12-30', 1), DAYS_SUB(DATE '2024-03-01', 1)",
+     [("2024-02-29", "2025-01-06", "2024-02-29")]),
+    ("starrocks", "SELECT HOURS_ADD(CAST('2024-01-31 23:00:00' AS DATETIME), 2), "
+                  "MINUTES_SUB(CAST('2024-01-01 00:10:00' AS DATETIME), 20), SECONDS_ADD(CAST('2024-01-01 00:00:00' AS DATETIME), 61)",
+     [("2024-02-01 01:00:00", "2023-12-31 23:50:00", "2024-01-01 00:01:01")]),
     # Functions no engine has, noted on each.
     ("redshift", "SELECT STRTOL('ff', 16)", 255),
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01')", 2),
@@ -64,7 +72,6 @@ CASES = [
     ("tidb", "SELECT TIDB_VERSION() IS NULL", False),
     ("materialize", "SELECT MZ_VERSION() IS NULL", False),
     ("doris", "SELECT STRLEFT(s, 2) FROM vals WHERE id = 1", "ab"),
-    ("starrocks", "SELECT DAYS_ADD(DATE '2024-01-31', 1)", "2024-02-01"),
     ("singlestore", "SELECT SIGMOID(0)", 0.5),
     ("datafusion", "SELECT ARROW_TYPEOF(1)", "Int64"),
     ("tableau", "SELECT ZN(n) FROM vals WHERE id = 3", 0),
@@ -83,7 +90,6 @@ NO_ENGINE_HAS = {
     ("tidb", "SELECT TIDB_VERSION() IS NULL"): "TIDB_VERSION",
     ("materialize", "SELECT MZ_VERSION() IS NULL"): "MZ_VERSION",
     ("doris", "SELECT STRLEFT(s, 2) FROM vals WHERE id = 1"): "STRLEFT",
-    ("starrocks", "SELECT DAYS_ADD(DATE '2024-01-31', 1)"): "DAYS_ADD",
     ("singlestore", "SELECT SIGMOID(0)"): "SIGMOID",
     ("datafusion", "SELECT ARROW_TYPEOF(1)"): "ARROW_TYPEOF",
     ("tableau", "SELECT ZN(n) FROM vals WHERE id = 3"): "ZN",
@@ -109,6 +115,9 @@ WRITTEN = [
     ("exasol", "vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t"),
     ("fabric", "oracle", "SELECT ISNULL(a, b) FROM t", "SELECT NVL(a, b) FROM t"),
     ("doris", "tsql", "SELECT E() FROM t", "SELECT EXP(1) FROM t"),
+    ("doris", "bigquery", "SELECT DAYS_ADD(d, 1), HOURS_SUB(d, n) FROM t",
+     "SELECT DATE_ADD(d, INTERVAL 1 DAY), DATE_SUB(d, INTERVAL n HOUR) FROM t"),
+    ("starrocks", "doris", "SELECT MONTHS_ADD(d, 1) FROM t", "SELECT MONTHS_ADD(d, 1) FROM t"),
     ("drill", "spark", "SELECT E() FROM t", "SELECT E() FROM t"),
     # Another dialect's E() is a function of its user's.
     ("postgres", "mysql", "SELECT E() FROM t", "SELECT E() FROM t"),
@@ -160,6 +169,8 @@ NOTED = [
     ("dune", "SELECT KECCAK(b) FROM t", "KECCAK", ("trino", "athena", "postgres")),
     ("tableau", "SELECT COUNTD(a) FROM t", "COUNTD", ("postgres", "snowflake", "tsql")),
     ("tableau", "SELECT FIND(a, 'b') FROM t", "FIND", ("sqlite", "postgres", "mysql")),
+    # Another dialect's DAYS_ADD is not read as Doris's.
+    ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
     ("fabric", "SELECT CHOOSE(2, a, b) FROM t", "CHOOSE", ("sqlite", "postgres", "mysql")),
     ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "postgres", "mysql")),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
