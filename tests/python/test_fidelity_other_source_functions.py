@@ -48,6 +48,9 @@ CASES = [
     ("vertica", "SELECT ISNULL(s, 'none'), ISNULL(n, 0) FROM vals WHERE id = 3", [("none", 0)]),
     ("vertica", "SELECT ISNULL(s, 'none') FROM vals WHERE id = 2", ""),
     ("fabric", "SELECT ISNULL(n, -1) FROM vals ORDER BY id", [7, -7, -1, 0, 3]),
+    # Fabric's statistics, its own names or the standard's, are the statistics the targets name.
+    ("fabric", "SELECT VAR_SAMP(n), VAR(n), STDEV(n) * STDEV(n), STDDEV_SAMP(n) * STDDEV_SAMP(n) FROM vals WHERE n > 0",
+     [(8, 8, 8, 8)]),
     # E(), the base of the natural logarithm, as EXP(1).
     ("dremio", "SELECT FLOOR(E() * 1000)", 2718),
     ("starrocks", "SELECT FLOOR(E() * 1000000) - 2718000", 281),
@@ -96,6 +99,8 @@ NO_ENGINE_HAS = {
 }
 
 REFUSED = {
+    ("fabric", "SELECT VAR_SAMP(n), VAR(n), STDEV(n) * STDEV(n), STDDEV_SAMP(n) * STDDEV_SAMP(n) FROM vals WHERE n > 0"): {
+        "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"},
     ("teradata", "SELECT OTRANSLATE(s, 'lo', 'L') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     **{case: _noted(function, *ENGINES) for case, function in NO_ENGINE_HAS.items()},
 }

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -915,6 +916,12 @@ ExprPtr tsql_statistic_call(ExprPtr node) {
   return node;
 }
 
+bool tsql_statistic_kind(Kind kind) noexcept {
+  static constexpr KindSet kStatistics{Kind::Stddev,   Kind::StddevSamp, Kind::StddevPop,
+                                       Kind::Variance, Kind::VarSamp,    Kind::VarPop};
+  return kStatistics.contains(kind);
+}
+
 // T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
 // one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
 // the stage that folds it.
@@ -933,7 +940,8 @@ Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would
   // not read it.
-  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql_source_json_extraction(*node)) return node;
+  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql_statistic_kind(kind) || tsql_source_json_extraction(*node))
+    return node;
   node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_tsql_node(tsql_source_unit_word(std::move(node)));
