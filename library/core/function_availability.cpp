@@ -4,6 +4,7 @@
 
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/source_only_functions.h"
 
 namespace trelvane {
 namespace {
@@ -520,16 +521,19 @@ constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
   for (const LackedFunction& row : kLackedFunctions)
     for (std::size_t d = 0; d < kDialectCount; ++d)
       if (row.targets.contains(static_cast<D>(d))) kinds[d].add(KindSet{row.kind, Kind::Function, Kind::AggregateFunction});
+  for (std::size_t d = 0; d < kDialectCount; ++d)
+    if (kSourceOnlyNotedTargets.contains(static_cast<D>(d))) kinds[d].add(kSourceOnlyKinds);
   return kinds;
 }();
 
 }  // namespace
 
-std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType target) noexcept {
+std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType source,
+                                                   DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
     if (row.targets.contains(target) && matches(node, row)) return row.name;
-  return std::nullopt;
+  return source_only_function_lacked_by(node, source, target);
 }
 
 const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }

@@ -1087,7 +1087,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Div: {
       const auto& d = node.as<BinaryOp>();
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
-                                            D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
+                                            D::Presto,     D::Redshift,   D::TSQL,      D::Fabric, D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
       const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
       if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&

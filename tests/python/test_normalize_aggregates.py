@@ -105,7 +105,8 @@ PERCENTILES_AND_RENAMES = [
     ("duckdb", "snowflake", "SELECT APPROX_QUANTILE(x, 0.5) FROM t", "SELECT APPROX_PERCENTILE(x, 0.5) FROM t"),
     ("postgres", "spark", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT PERCENTILE_APPROX(x, 0.9) FROM t"),
     ("postgres", "trino", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT APPROX_PERCENTILE(x, 0.9) FROM t"),
-    ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE(x, 0.5) FROM t"),
+    # Spark's PERCENTILE interpolates; DuckDB's QUANTILE is the discrete one.
+    ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x NULLS FIRST) FROM t"),
     ("presto", "clickhouse", "SELECT MAX_BY(a, b, 3), MIN_BY(a, b) FROM t", "SELECT argMax(a, b), argMin(a, b) FROM t"),
     ("presto", "duckdb", "SELECT MAX_BY(a, b, 3), MAX_BY(a, b) FROM t", "SELECT ARG_MAX(a, b, 3), ARG_MAX_NULL(a, b) FROM t"),
     ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t", "SELECT MAX_BY(a, b) FROM t"),

@@ -13,6 +13,7 @@
 #include "dialects/postgres/postgres_functions.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "tokens/token_text.h"
@@ -238,9 +239,12 @@ constexpr OneArgumentCall kAggregateCalls[] = {
     {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
+// A DISTINCT or FILTER keeps the aggregate node, whose writer gives them.
 Result<ExprPtr> aggregate_call(ExprPtr n) {
+  auto& f = n->as<AggFunc>();
+  if (f.distinct || f.filter) return n;
   for (const OneArgumentCall& row : kAggregateCalls)
-    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(n->as<AggFunc>().this_)));
+    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(f.this_)));
   return n;
 }
 
@@ -317,6 +321,31 @@ Result<ExprPtr> json_path_root(ExprPtr) { return make_string_literal(""); }
 
 Result<ExprPtr> delete_node(ExprPtr n) { return delete_using_without_deleted_table(std::move(n)); }
 
+// PostgreSQL's MODE is an ordered-set aggregate: MODE(x) is MODE() WITHIN GROUP (ORDER BY x),
+// the least of the most frequent values on a tie.
+Result<ExprPtr> mode_within_group(ExprPtr n) {
+  auto& f = n->as<AggFunc>();
+  if (!f.this_ || f.this_->kind() == Kind::Null) return n;
+  if (f.distinct || f.filter) {
+    note_unsupported("MODE of distinct or filtered values");
+    return n;
+  }
+  Ordered order;
+  order.this_ = std::move(f.this_);
+  f.this_ = make_null();
+  WithinGroup within;
+  within.this_ = std::move(n);
+  within.order_by.push_back(std::move(order));
+  return make_node(Kind::WithinGroup, std::move(within));
+}
+
+// PostgreSQL runs no ordered-set aggregate over a window.
+Result<ExprPtr> window_function(ExprPtr n) {
+  const auto& w = n->as<WindowFunction>();
+  if (w.this_ && w.this_->kind() == Kind::WithinGroup) note_unsupported("an ordered-set aggregate over a window");
+  return n;
+}
+
 struct KindRule {
   Kind kind;
   Rewrite rewrite;
@@ -334,6 +363,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::In, in_node},
     {Kind::Join, apply_join},
     {Kind::Delete, delete_node},
+    {Kind::Mode, mode_within_group},
+    {Kind::WindowFunction, window_function},
     {Kind::Xor, xor_node},
     {Kind::Function, rewrite_postgres_function},
     {Kind::AggregateFunction, rewrite_postgres_aggregate},
