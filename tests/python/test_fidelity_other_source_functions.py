@@ -62,6 +62,12 @@ CASES = [
     ("starrocks", "SELECT HOURS_ADD(CAST('2024-01-31 23:00:00' AS DATETIME), 2), "
                   "MINUTES_SUB(CAST('2024-01-01 00:10:00' AS DATETIME), 20), SECONDS_ADD(CAST('2024-01-01 00:00:00' AS DATETIME), 61)",
      [("2024-02-01 01:00:00", "2023-12-31 23:50:00", "2024-01-01 00:01:01")]),
+    # Bitwise functions as the operators; Exasol's of two values are no aggregates.
+    ("teradata", "SELECT BITAND(n, 3), BITOR(n, 8), BITXOR(n, 1), BITNOT(n) FROM vals WHERE id = 1", [(3, 15, 6, -8)]),
+    ("starrocks", "SELECT BITAND(n, 3), BITNOT(n) FROM vals WHERE id = 2", [(1, 6)]),
+    ("exasol", "SELECT BIT_AND(n, 3), BIT_OR(n, 8), BIT_XOR(n, 1), MID(s, 2, 1) FROM vals WHERE id = 1", [(3, 15, 6, "b")]),
+    ("doris", "SELECT POSITIVE(n), NEGATIVE(n), SQUARE(n) FROM vals WHERE id = 2", [(-7, 7, 49)]),
+    ("tableau", "SELECT MID(s, 2), MID(s, 2, 2) FROM vals WHERE id = 5", [("ello World", "el")]),
     # Functions no engine has, noted on each.
     ("redshift", "SELECT STRTOL('ff', 16)", 255),
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01')", 2),
@@ -176,7 +182,7 @@ NOTED = [
     ("tableau", "SELECT FIND(a, 'b') FROM t", "FIND", ("sqlite", "postgres", "mysql")),
     # Another dialect's DAYS_ADD is not read as Doris's.
     ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
-    ("fabric", "SELECT CHOOSE(2, a, b) FROM t", "CHOOSE", ("sqlite", "postgres", "mysql")),
+    ("fabric", "SELECT NEWID() FROM t", "NEWID", ("sqlite", "mysql")),
     ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "postgres", "mysql")),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
