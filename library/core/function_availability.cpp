@@ -214,7 +214,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BITOR", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "BITXOR", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "BITNOT", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    // Exasol's own hashes, tests, bits and date steps.
+    // Exasol's own hashes, tests, bits and date steps (MariaDB, read as MySQL, has SYS_GUID).
     {Kind::Function, "HASH_MD5", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "HASH_SHA1", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "HASH_SHA256", only_in({D::Exasol, D::HANA})},
@@ -241,7 +241,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "DAYS_BETWEEN", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "YEARS_BETWEEN", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "EDIT_DISTANCE", only_in({D::Exasol, D::Vertica, D::BigQuery})},
-    {Kind::Function, "SYS_GUID", only_in({D::Oracle, D::Exasol})},
+    {Kind::Function, "SYS_GUID", only_in({D::Oracle, D::Exasol, D::MySQL})},
     {Kind::Function, "DIV", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
     {Kind::Function, "MID", {D::SQLite, D::PostgreSQL}},
@@ -341,7 +341,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "PROCTIME", only_in({D::RisingWave})},
     {Kind::Function, "RW_VNODE", only_in({D::RisingWave})},
     {Kind::Function, "JSONB_TYPEOF", {D::SQLite, D::MySQL}},
-    // CockroachDB's own hashes, identifiers, texts and aggregates.
+    // CockroachDB's own hashes, identifiers, texts and aggregates (MariaDB has CRC32C).
     {Kind::Function, "UNIQUE_ROWID", only_in({D::CockroachDB})},
     {Kind::Function, "TO_ENGLISH", only_in({D::CockroachDB})},
     {Kind::Function, "FNV32", only_in({D::CockroachDB})},
@@ -349,7 +349,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FNV64", only_in({D::CockroachDB})},
     {Kind::Function, "FNV64A", only_in({D::CockroachDB})},
     {Kind::Function, "CRC32IEEE", only_in({D::CockroachDB, D::ClickHouse})},
-    {Kind::Function, "CRC32C", only_in({D::CockroachDB})},
+    {Kind::Function, "CRC32C", only_in({D::CockroachDB, D::MySQL})},
     {Kind::Function, "EXPERIMENTAL_STRFTIME", only_in({D::CockroachDB})},
     {Kind::Function, "EXPERIMENTAL_STRPTIME", only_in({D::CockroachDB})},
     {Kind::Function, "FOLLOWER_READ_TIMESTAMP", only_in({D::CockroachDB})},

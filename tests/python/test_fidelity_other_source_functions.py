@@ -218,6 +218,9 @@ KEPT = [
     ("redshift", "SELECT CRC32(a), SHA1(a) FROM t", ("mysql",)),
     ("cockroachdb", "SELECT TO_HEX(x) FROM t", ("postgres",)),
     ("druid", "SELECT DIV(x, y) FROM t", ("postgres",)),
+    # MariaDB, which MySQL's dialect also reads and writes, has these.
+    ("exasol", "SELECT SYS_GUID() FROM t", ("mysql", "oracle")),
+    ("cockroachdb", "SELECT CRC32C(a) FROM t", ("mysql",)),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", ("hana", "dremio")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", ("bigquery",)),
 ]
