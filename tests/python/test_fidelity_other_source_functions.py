@@ -218,6 +218,7 @@ KEPT = [
     ("redshift", "SELECT CRC32(a), SHA1(a) FROM t", ("mysql",)),
     ("cockroachdb", "SELECT TO_HEX(x) FROM t", ("postgres",)),
     ("druid", "SELECT DIV(x, y) FROM t", ("postgres",)),
+    ("druid", "SELECT BITWISE_AND(x, y), BITWISE_NOT(x) FROM t", ("trino", "presto", "athena")),
     # MariaDB, which MySQL's dialect also reads and writes, has these.
     ("exasol", "SELECT SYS_GUID() FROM t", ("mysql", "oracle")),
     ("cockroachdb", "SELECT CRC32C(a) FROM t", ("mysql",)),
