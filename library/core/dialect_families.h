@@ -17,8 +17,16 @@ class DialectSet {
     for (DialectType d : dialects) bits_ |= std::uint64_t{1} << static_cast<unsigned>(d);
   }
   constexpr bool contains(DialectType d) const noexcept { return (bits_ >> static_cast<unsigned>(d)) & 1u; }
+  constexpr DialectSet operator|(DialectSet other) const noexcept { return from_bits(bits_ | other.bits_); }
+  // Every dialect outside this set.
+  constexpr DialectSet others() const noexcept { return from_bits(~bits_ & ((std::uint64_t{1} << kDialectCount) - 1)); }
 
  private:
+  static constexpr DialectSet from_bits(std::uint64_t bits) noexcept {
+    DialectSet set{};
+    set.bits_ = bits;
+    return set;
+  }
   std::uint64_t bits_ = 0;
 };
 

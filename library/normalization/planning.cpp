@@ -642,6 +642,10 @@ constexpr std::string_view kTranslatedNames[] = {
     "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
     "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE", "FROM_ISO8601_TIMESTAMP",
     "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS", "GET_PATH", "GET_JSON_OBJECT",
+    // Teradata's, Exasol's, Vertica's, Dremio's, Doris's and StarRocks's names of calls the others have.
+    "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT", "E",
+    "YEARS_ADD", "YEARS_SUB", "MONTHS_SUB", "WEEKS_ADD", "WEEKS_SUB", "DAYS_ADD", "DAYS_SUB", "HOURS_ADD", "HOURS_SUB",
+    "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -140,6 +140,8 @@ constexpr DialectSet kNoExactPercentile{D::Spark, D::Databricks, D::Hive,     D:
                                         D::Athena, D::BigQuery,  D::TSQL,     D::Fabric};
 
 constexpr DialectSet kTryDivideKept{D::Spark, D::Databricks, D::DuckDB, D::Snowflake};
+constexpr DialectSet kDorisFamily{D::Doris, D::StarRocks};
+constexpr DialectSet kBitCallSources{D::Teradata, D::Doris, D::StarRocks};
 
 constexpr SourceCall kCalls[] = {
     // MySQL's MID is its SUBSTRING.
@@ -171,6 +173,22 @@ constexpr SourceCall kCalls[] = {
     {{D::SQLite}, "LIKELY", 1, 1, argument},
     {{D::SQLite}, "UNLIKELY", 1, 1, argument},
     {{D::SQLite}, "LIKELIHOOD", 2, 2, argument},
+    // Teradata's, Doris's and StarRocks's bitwise functions are the operators; so are Exasol's
+    // of two values (its BIT_AND of one column is no aggregate).
+    {kBitCallSources, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
+    {kBitCallSources, "BITOR", 2, 2, binary_operator<Kind::BitwiseOr>},
+    {kBitCallSources, "BITXOR", 2, 2, binary_operator<Kind::BitwiseXor>},
+    {kBitCallSources, "BITNOT", 1, 1, unary_operator<Kind::BitwiseNot>},
+    {{D::Exasol}, "BIT_AND", 2, 2, binary_operator<Kind::BitwiseAnd>},
+    {{D::Exasol}, "BIT_OR", 2, 2, binary_operator<Kind::BitwiseOr>},
+    {{D::Exasol}, "BIT_XOR", 2, 2, binary_operator<Kind::BitwiseXor>},
+    {{D::Exasol}, "BIT_NOT", 1, 1, unary_operator<Kind::BitwiseNot>},
+    // Doris's and StarRocks's identity, negation and square (a double, as POWER's).
+    {kDorisFamily, "POSITIVE", 1, 1, argument},
+    {kDorisFamily, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
+    {kDorisFamily, "SQUARE", 1, 1, squared, kDorisFamily},
+    // Exasol's and Tableau's MID is their SUBSTR.
+    {{D::Exasol, D::Tableau}, "MID", 2, 3, substring},
 };
 
 const SourceCall* source_call(const ast::Expression& node, DialectType source, DialectType target) noexcept {

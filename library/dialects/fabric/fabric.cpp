@@ -197,8 +197,12 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
 }
 
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
+  node = tsql::isnull_to_coalesce(std::move(node));
   const Kind kind = node->kind();
-  if (kind == Kind::IfFunc || tsql::tsql_source_json_extraction(*node)) return node;  // as T-SQL's
+  // As T-SQL's: IIF and ISNULL stay the conditional and the COALESCE they are read as.
+  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql::tsql_statistic_kind(kind) ||
+      tsql::tsql_source_json_extraction(*node))
+    return node;
   // A DECIMAL stays typed, so that each target writes its scale: Fabric's own text leaves a
   // scale of 0 unwritten, which Vertica would read as its default of 15.
   if (kind == Kind::DataType && std::holds_alternative<ast::DataType::Decimal>(node->as<ast::DataType>().v)) return node;

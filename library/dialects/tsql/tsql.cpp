@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -801,17 +802,6 @@ struct StatisticCall {
 constexpr StatisticCall kStatisticCalls[] = {
     {"STDEV", Kind::Stddev}, {"STDEVP", Kind::StddevPop}, {"VAR", Kind::Variance}, {"VARP", Kind::VarPop}};
 
-// T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
-// one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
-// the stage that folds it.
-ExprPtr isnull_to_coalesce(ExprPtr node) {
-  if (!is_function_named(*node, "ISNULL")) return node;
-  auto& call = node->as<ast::Function>();
-  if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
-  ast::VarArgFunc coalesce;
-  coalesce.expressions = std::move(call.args);
-  return ast::make_node(Kind::Coalesce, std::move(coalesce));
-}
 
 // T-SQL's unit words where they differ from the words every reader takes them for. DATEADD
 // and DATEDIFF step a weekday (W, DW) and a day of the year (Y, DY) as a day, where other
@@ -926,13 +916,32 @@ ExprPtr tsql_statistic_call(ExprPtr node) {
   return node;
 }
 
+bool tsql_statistic_kind(Kind kind) noexcept {
+  static constexpr KindSet kStatistics{Kind::Stddev,   Kind::StddevSamp, Kind::StddevPop,
+                                       Kind::Variance, Kind::VarSamp,    Kind::VarPop};
+  return kStatistics.contains(kind);
+}
+
+// T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
+// one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
+// the stage that folds it.
+ExprPtr isnull_to_coalesce(ExprPtr node) {
+  if (!is_function_named(*node, "ISNULL")) return node;
+  auto& call = node->as<ast::Function>();
+  if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
+  ast::VarArgFunc coalesce;
+  coalesce.expressions = std::move(call.args);
+  return ast::make_node(Kind::Coalesce, std::move(coalesce));
+}
+
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   node = isnull_to_coalesce(std::move(node));
   const Kind kind = node->kind();
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would
   // not read it.
-  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql_source_json_extraction(*node)) return node;
+  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql_statistic_kind(kind) || tsql_source_json_extraction(*node))
+    return node;
   node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;
   return transform_tsql_node(tsql_source_unit_word(std::move(node)));

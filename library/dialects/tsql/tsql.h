@@ -22,6 +22,11 @@ void booleans_to_numbers(ast::Expression& node);
 // that other targets spell them their own way; the rest as transform_tsql_node.
 Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);
 ast::ExprPtr tsql_statistic_call(ast::ExprPtr node);
+// The statistics (STDEV, VAR and their kin) as their nodes, which a source keeps for the
+// target to spell.
+bool tsql_statistic_kind(ast::Kind kind) noexcept;
+// T-SQL's two-argument ISNULL read as the COALESCE it is.
+ast::ExprPtr isnull_to_coalesce(ast::ExprPtr node);
 // As the source: a JSON_QUERY or JSON_VALUE with a path stays its node, for the planner to
 // write as the family's own call (whose NULL for a scalar its targets keep; other sources'
 // JSON_QUERY is widened to the ISNULL fallback) or as another target's extraction.

@@ -136,6 +136,18 @@ Result<ExprPtr> multi_if_as_case(Call& c) {
   for (std::size_t i = 1; i + 1 <= c.n() - 1; i += 2) whens.emplace_back(c.take(i), c.take(i + 1));
   return make_case(std::move(whens), c.take(c.n()));
 }
+// ZEROIFNULL and NULLIFZERO read from Teradata, Exasol and the others that have them, for a
+// target that has neither: the COALESCE and NULLIF they are.
+constexpr DialectSet kZeroIfNullDialects{D::Snowflake, D::Teradata, D::Exasol, D::Vertica};
+bool one_from_zero_if_null_dialect(const Call& c) { return c.n() == 1 && kZeroIfNullDialects.contains(c.source()); }
+Result<ExprPtr> zero_if_null(Call& c) { return fn("COALESCE", c.take(1), num(0)); }
+Result<ExprPtr> null_if_zero(Call& c) {
+  BinaryFunc n;
+  n.this_ = c.take(1);
+  n.expression = num(0);
+  return make_node(Kind::NullIf, std::move(n));
+}
+
 // Snowflake's EQUAL_NULL: equal, or both NULL.
 Result<ExprPtr> null_safe_equality(Call& c) { return bin(Kind::NullSafeEq, c.take(1), c.take(2)); }
 
@@ -145,6 +157,10 @@ constexpr CallRule kRules[] = {
     others("MULTIIF", condition_pairs_and_otherwise, multi_if_as_case),
     kept("EQUAL_NULL", {D::Snowflake}),
     others("EQUAL_NULL", n_is<2>, null_safe_equality),
+    kept("ZEROIFNULL", kZeroIfNullDialects),
+    others("ZEROIFNULL", one_from_zero_if_null_dialect, zero_if_null),
+    kept("NULLIFZERO", kZeroIfNullDialects),
+    others("NULLIFZERO", one_from_zero_if_null_dialect, null_if_zero),
 
     row("CONCAT", {D::Spark, D::Databricks}, n_is<1>, concat_coalesced),
     row("CONCAT", kPrestoFamily, n_is<1>, concat_as_varchar),

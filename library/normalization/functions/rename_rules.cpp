@@ -25,6 +25,31 @@ ExprPtr current_timestamp(bool sysdate) {
   t.sysdate = sysdate;
   return make_node(Kind::CurrentTimestamp, std::move(t));
 }
+// Exasol's and Vertica's APPROXIMATE_COUNT_DISTINCT, the estimate the others name their own way
+// (Trino's APPROX_DISTINCT).
+Result<ExprPtr> approximate_count_distinct(Call& c) {
+  AggFunc a;
+  a.this_ = c.take(1);
+  return make_node(kPrestoFamily.contains(c.target()) ? Kind::ApproxDistinct : Kind::ApproxCountDistinct, std::move(a));
+}
+// E(), the base of the natural logarithm, of a dialect that has it, where the target has no E:
+// EXP(1).
+constexpr DialectSet kWithEulerNumber{D::Dremio, D::Drill, D::Doris,      D::StarRocks,
+                                      D::Spark,  D::Hive,  D::Databricks, D::ClickHouse};
+bool euler_number_of_source(const Call& c) { return c.n() == 0 && kWithEulerNumber.contains(c.source()); }
+Result<ExprPtr> euler_number(Call&) { return fn("EXP", num(1)); }
+// Doris's and StarRocks's DAYS_ADD(d, n) and its kin: steps of their unit, as MySQL's
+// DATE_ADD and DATE_SUB take them (a month's step keeps the day, or the month's last day).
+constexpr DialectSet kUnitStepDialects{D::Doris, D::StarRocks};
+bool unit_step_of_source(const Call& c) { return c.n() == 2 && kUnitStepDialects.contains(c.source()); }
+template <IntervalUnit unit, bool backwards>
+Result<ExprPtr> unit_step(Call& c) {
+  DateAddFunc a;
+  a.this_ = c.take(1);
+  a.interval = c.take(2);
+  a.unit = unit;
+  return make_node(backwards ? Kind::DateSub : Kind::DateAdd, std::move(a));
+}
 // DuckDB's EPOCH(t): the seconds since 1970 with their fraction, where the target has no EPOCH.
 bool epoch_counted_by_target(const Call& c) { return c.n() == 1 && temporal::counts_epoch_seconds(c.target()); }
 Result<ExprPtr> epoch_seconds_call(Call& c) { return temporal::epoch_seconds(c.target(), c.take(1), false); }
@@ -296,6 +321,21 @@ constexpr CallRule kRules[] = {
     rename_others("APPROX_DISTINCT", n_at_least<1>, "APPROX_DISTINCT"),
     row("APPROX_COUNT_DISTINCT", kPrestoFamily, n_at_least<1>, call_named<kApproxDistinct>),
     others("APPROX_COUNT_DISTINCT", n_at_least<1>, call_named<kApproxCountDistinct>),
+    kept("APPROXIMATE_COUNT_DISTINCT", {D::Exasol, D::Vertica}),
+    others("APPROXIMATE_COUNT_DISTINCT", n_is<1>, approximate_count_distinct),
+#define UNIT_STEP_ROWS(UNITS, UNIT)                                                                         \
+  row(UNITS "_ADD", kUnitStepDialects.others(), unit_step_of_source, unit_step<IntervalUnit::UNIT, false>), \
+      row(UNITS "_SUB", kUnitStepDialects.others(), unit_step_of_source, unit_step<IntervalUnit::UNIT, true>)
+    UNIT_STEP_ROWS("YEARS", Year),
+    UNIT_STEP_ROWS("MONTHS", Month),
+    UNIT_STEP_ROWS("WEEKS", Week),
+    UNIT_STEP_ROWS("DAYS", Day),
+    UNIT_STEP_ROWS("HOURS", Hour),
+    UNIT_STEP_ROWS("MINUTES", Minute),
+    UNIT_STEP_ROWS("SECONDS", Second),
+#undef UNIT_STEP_ROWS
+    kept("E", kWithEulerNumber),
+    others("E", euler_number_of_source, euler_number),
     row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),
     others("DATEFROMPARTS", n_is<3>, date_from_parts),
 };

@@ -499,6 +499,24 @@ Result<ExprPtr> repeat_for_sqlite(Call& c) {
   return fn("REPLACE", fn("HEX", fn("ZEROBLOB", c.take(2))), str("00"), c.take(1));
 }
 
+// ---- Teradata's names of the text calls the others have --------------------------------------
+
+bool from_teradata_pair(const Call& c) { return c.n() == 2 && c.source() == D::Teradata; }
+bool from_teradata_one(const Call& c) { return c.n() == 1 && c.source() == D::Teradata; }
+// INDEX(s, t): where t first starts in s, 0 where it is nowhere, as POSITION counts.
+Result<ExprPtr> position_in_text(Call& c) {
+  StrPosition sp;
+  sp.this_ = c.take(1);
+  sp.substr = c.take(2);
+  return make_node(Kind::StrPosition, std::move(sp));
+}
+// CHARACTERS and CHARS: the count of characters.
+Result<ExprPtr> character_count(Call& c) {
+  UnaryFunc length;
+  length.this_ = c.take(1);
+  return make_node(Kind::Length, std::move(length));
+}
+
 constexpr CallRule kRules[] = {
     row("SPLIT", {D::TSQL, D::Fabric}, array_split, tsql_string_to_array),
     row("SPLIT", kHive, bigquery_character_split, characters_by_regexp),
@@ -621,6 +639,17 @@ constexpr CallRule kRules[] = {
     row("REGEXP_EXTRACT", {D::BigQuery}, group_zero, regexp_extract_without_group),
     row("REGEXP_EXTRACT", {D::Snowflake}, n_is<4>, regexp_extract_with_options),
     row("REGEXP_SUBSTR", {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<3>, regexp_substr_from_position),
+    // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
+    kept("OREPLACE", {D::Teradata}),
+    rename_others("OREPLACE", n_is<3>, "REPLACE"),
+    kept("OTRANSLATE", {D::Teradata}),
+    rename_others("OTRANSLATE", n_is<3>, "TRANSLATE"),
+    kept("INDEX", {D::Teradata}),
+    others("INDEX", from_teradata_pair, position_in_text),
+    kept("CHARACTERS", {D::Teradata}),
+    others("CHARACTERS", from_teradata_one, character_count),
+    kept("CHARS", {D::Teradata}),
+    others("CHARS", from_teradata_one, character_count),
 };
 
 }  // namespace

@@ -159,7 +159,15 @@ Result<ExprPtr> function_for_target(ExprPtr node, D target) {
       if (name == "APPROXIMATE_COUNT_DISTINCT") {
         AggFunc a;
         a.this_ = std::move(args[0]);
-        return make_node(Kind::ApproxDistinct, std::move(a));
+        return make_node(Kind::ApproxCountDistinct, std::move(a));
+      }
+      return node;
+    case 2:
+      // ISNULL(a, b) is NVL there; the others' ISNULL, where there is one, tests one value.
+      if (name == "ISNULL") {
+        VarArgFunc c;
+        c.expressions = std::move(args);
+        return make_node(Kind::Coalesce, std::move(c));
       }
       return node;
     case 3: {
