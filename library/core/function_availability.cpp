@@ -34,6 +34,12 @@ bool with_other_match_flags(const ast::Expression& node) {
 // nothing).
 constexpr DialectSet only_in(DialectSet dialects) { return (dialects | DialectSet{D::Generic}).others(); }
 
+// A call of `N` arguments.
+template <std::size_t N>
+bool of_arguments(const ast::Expression& node) {
+  return call_arguments(node).size() == N;
+}
+
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
 constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabric,
@@ -63,6 +69,13 @@ constexpr DialectSet kNoHypot{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fa
 constexpr DialectSet kNoRint{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Trino};
 constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  D::Fabric,     D::BigQuery,
                               D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
+
+// Targets with none of the functions one source dialect calls by its own name.
+constexpr DialectSet kNoGamma{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoHash{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
+                             D::Trino,  D::Presto,     D::Athena, D::BigQuery, D::Redshift};
+constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift, D::Teradata};
+constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift};
 
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
@@ -161,13 +174,90 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "IEEE_DIVIDE", kEngines},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
-    // DuckDB's sums and means that compensate the rounding.
+    // Functions of one source dialect or family alone, by the dialects that have them.
+    // ClickHouse's own text, number and aggregate functions.
+    {Kind::AggregateFunction, "ANYLAST", only_in({D::ClickHouse})},
+    {Kind::AggregateFunction, "GROUPARRAY", only_in({D::ClickHouse})},
+    {Kind::AggregateFunction, "AVGIF", only_in({D::ClickHouse})},
+    {Kind::Function, "POSITIONCASEINSENSITIVE", only_in({D::ClickHouse})},
+    {Kind::Function, "COUNTSUBSTRINGS", only_in({D::ClickHouse})},
+    {Kind::Function, "SPLITBYCHAR", only_in({D::ClickHouse})},
+    {Kind::Function, "SPLITBYSTRING", only_in({D::ClickHouse})},
+    {Kind::Function, "REPLACEREGEXPONE", only_in({D::ClickHouse})},
+    {Kind::Function, "INTEXP2", only_in({D::ClickHouse})},
+    {Kind::Function, "INTEXP10", only_in({D::ClickHouse})},
+    // Its extract(text, pattern) is a regular-expression extraction: '' where nothing matches.
+    {Kind::Function, "EXTRACT", only_in({D::ClickHouse}), of_arguments<2>},
+    // DuckDB's.
     {Kind::AggregateFunction, "FAVG", only_in({D::DuckDB})},
     {Kind::AggregateFunction, "FSUM", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "PRODUCT", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "APPROX_QUANTILE", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "QUANTILE_CONT", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "QUANTILE_DISC", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "HISTOGRAM", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "ENTROPY", only_in({D::DuckDB, D::ClickHouse})},
+    {Kind::Function, "EVEN", only_in({D::DuckDB})},
+    {Kind::Function, "SIGNBIT", only_in({D::DuckDB})},
+    {Kind::Function, "NEXTAFTER", only_in({D::DuckDB})},
+    {Kind::Function, "ROUND_EVEN", only_in({D::DuckDB})},
+    {Kind::Function, "GAMMA", kNoGamma},
+    {Kind::Function, "LGAMMA", kNoGamma},
+    {Kind::Function, "HAMMING", only_in({D::DuckDB})},
+    {Kind::Function, "JARO_WINKLER_SIMILARITY", only_in({D::DuckDB, D::Snowflake})},
+    {Kind::Function, "JARO_SIMILARITY", only_in({D::DuckDB})},
+    {Kind::Function, "STRIP_ACCENTS", only_in({D::DuckDB})},
+    {Kind::Function, "LENGTH_GRAPHEME", only_in({D::DuckDB})},
+    {Kind::Function, "HASH", kNoHash},
+    {Kind::Function, "BIT_LENGTH", {D::SQLite}},
+    // DuckDB's and BigQuery's count of set bits; Trino's takes the width too.
+    {Kind::Function, "BIT_COUNT", {D::SQLite}},
+    {Kind::Function, "BIT_COUNT", only_in(kTrinoFamily | DialectSet{D::Dune}), of_arguments<2>},
+    // The value of the greatest or least key, under each dialect's name.
+    {Kind::AggregateFunction, "ARG_MAX", kNoMaxBy},
+    {Kind::AggregateFunction, "ARG_MIN", kNoMaxBy},
+    {Kind::AggregateFunction, "ARGMAX", kNoMaxBy},
+    {Kind::AggregateFunction, "ARGMIN", kNoMaxBy},
+    {Kind::AggregateFunction, "MAX_BY", kNoMaxBy},
+    {Kind::AggregateFunction, "MIN_BY", kNoMaxBy},
+    // Not-a-number and infinity tests, under each dialect's name.
+    {Kind::Function, "ISNAN", kNoFloatTests},
+    {Kind::Function, "IS_NAN", kNoFloatTests},
+    {Kind::Function, "ISINF", kNoFloatTests},
+    {Kind::Function, "IS_INF", kNoFloatTests},
+    {Kind::Function, "IS_INFINITE", kNoFloatTests},
+    {Kind::Function, "IS_FINITE", kNoFloatTests},
+    // BigQuery's.
+    {Kind::Function, "FARM_FINGERPRINT", only_in({D::BigQuery})},
+    {Kind::Function, "RANGE_BUCKET", only_in({D::BigQuery})},
+    // Trino's and its family's.
+    {Kind::Function, "CODEPOINT", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "HAMMING_DISTANCE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "LUHN_CHECK", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "WORD_STEM", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "REGEXP_POSITION", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "FROM_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "TO_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "INFINITY", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "NAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "BITWISE_AND", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "BITWISE_OR", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "BITWISE_XOR", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "BITWISE_NOT", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::AggregateFunction, "GEOMETRIC_MEAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::AggregateFunction, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},
+    {Kind::Function, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},
+    {Kind::Function, "E", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery}},
+    {Kind::Function, "TO_HEX", {D::SQLite, D::MySQL}},
+    {Kind::Normalize, "NORMALIZE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
 };
 
 bool matches(const ast::Expression& node, const LackedFunction& row) {
-  if (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) return is_call_named(node, row.name);
+  // A typed row's condition reads its own node: a plain call of the name matches it whole.
+  if (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction)
+    return is_call_named(node, row.name) && (!row.applies || row.kind != Kind::Function || row.applies(node));
   return node.kind() == row.kind && (!row.applies || row.applies(node));
 }
 
