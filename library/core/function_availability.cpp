@@ -186,6 +186,11 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "REPLACEREGEXPONE", only_in({D::ClickHouse})},
     {Kind::Function, "INTEXP2", only_in({D::ClickHouse})},
     {Kind::Function, "INTEXP10", only_in({D::ClickHouse})},
+    // uniqExact of one value is read as COUNT(DISTINCT x); of a tuple of values, not.
+    {Kind::Function, "UNIQEXACT", only_in({D::ClickHouse})},
+    // Its LPAD pads bytes: the others' LPAD is leftPadUTF8.
+    {Kind::Function, "LEFTPADUTF8", only_in({D::ClickHouse})},
+    {Kind::Function, "RIGHTPADUTF8", only_in({D::ClickHouse})},
     // Its extract(text, pattern) is a regular-expression extraction: '' where nothing matches.
     {Kind::Function, "EXTRACT", only_in({D::ClickHouse}), of_arguments<2>},
     // DuckDB's.
@@ -233,10 +238,14 @@ constexpr LackedFunction kLackedFunctions[] = {
     // Trino's and its family's.
     {Kind::Function, "CODEPOINT", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "HAMMING_DISTANCE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    // Drill's writer gives LEVENSHTEIN this name too, Exasol's its EDIT_DISTANCE.
+    {Kind::Function, "LEVENSHTEIN_DISTANCE", only_in(kTrinoFamily | DialectSet{D::Dune, D::Drill, D::Exasol})},
     {Kind::Function, "LUHN_CHECK", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "WORD_STEM", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "REGEXP_POSITION", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "FROM_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    // With its bound of the error: the call alone is the ApproxDistinct node, which others rename.
+    {Kind::Function, "APPROX_DISTINCT", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::DuckDB, D::ClickHouse}},
     {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "TO_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},

@@ -284,7 +284,7 @@ Plan regexp_replace_call(const Function& f, const Pair& p) {
   // These replace every match; PostgreSQL and DuckDB replace the first unless told 'g'.
   if (n == 3 && p.target({D::PostgreSQL, D::DuckDB}) &&
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
-                D::Redshift}))
+                D::Redshift, D::ClickHouse}))
     return op(2);
   if (!snowflake_to_duckdb(p)) return std::nullopt;
   if (n == 5) return op(25);

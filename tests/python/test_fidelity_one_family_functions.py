@@ -7,6 +7,55 @@ import warnings
 
 import pytest
 
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_one_family_functions")
+
+# (source, SQL, the value the source documents) over `vals`, whose s holds 'abc', '', NULL,
+# 'ab  ' and 'Hello World' and n 7, -7, NULL, 0 and 3: the calls read as the common calls
+# they name, run on every engine.
+CASES = [
+    # ClickHouse's names of common calls.
+    ("clickhouse", "SELECT lengthUTF8(s) FROM vals ORDER BY id", [3, 0, None, 4, 11]),
+    ("clickhouse", "SELECT leftPad(s, 5, '*'), rightPad(s, 4, '*') FROM vals ORDER BY id",
+     [("**abc", "abc*"), ("*****", "****"), (None, None), ("*ab  ", "ab  "), ("Hello", "Hell")]),
+    # modulo keeps the dividend's sign.
+    ("clickhouse", "SELECT modulo(n, 3) FROM vals ORDER BY id", [1, -1, None, 0, 0]),
+    ("clickhouse", "SELECT uniqExact(n), uniqExact(s) FROM vals", [(4, 4)]),
+    ("clickhouse", "SELECT exp2(n), exp10(2) FROM vals WHERE id = 5", [(8.0, 100.0)]),
+    ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals", [(26.1875 ** 0.5, 104.75 / 3)]),
+    ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0", [(0, 7, 4)]),
+    # Every match replaced, as by its REGEXP_REPLACE.
+    ("clickhouse", "SELECT replaceRegexpAll(s, 'l', 'L') FROM vals ORDER BY id",
+     ["abc", "", None, "ab  ", "HeLLo WorLd"]),
+    ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id", ["abc", "", None, "ab  ", "He Wrd"]),
+    # The exact count is within any estimate's bound.
+    ("trino", "SELECT approx_distinct(n) FROM vals", 4),
+    ("presto", "SELECT approx_distinct(s) FROM vals", 4),
+    # DuckDB's PREFIX and SUFFIX are its STARTS_WITH and ENDS_WITH.
+    ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id", [True, False, None, True, False]),
+]
+
+
+def _noted(feature, *targets):
+    name = {"postgres": "postgresql"}
+    return {t: f"Unsupported: {feature} is not supported in {name.get(t, t)}" for t in targets}
+
+
+REFUSED = {
+    ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
+    ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0"):
+        _noted("BIT_AND; BIT_OR; BIT_XOR", "sqlite"),
+    ("clickhouse", "SELECT replaceRegexpAll(s, 'l', 'L') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
+    ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
+    ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, {})
+
 
 def _name(target):
     return {"postgres": "postgresql"}.get(target, target)
@@ -47,6 +96,10 @@ NOTED = [
                    "replaceRegexpOne(a, 'b', 'z')", "intExp2(y)", "intExp10(y)")],
     # DuckDB and Spark have splitByString by their own names.
     ("clickhouse", "SELECT splitByString(',', b) FROM t", "SPLITBYSTRING", ("sqlite", "postgres", "trino")),
+    ("clickhouse", "SELECT leftPadUTF8(a, 5), rightPadUTF8(a, 5) FROM t", "LEFTPADUTF8", ("postgres", "duckdb", "spark")),
+    ("clickhouse", "SELECT uniqExact(x, y) FROM t", "UNIQEXACT", ("postgres", "mysql", "duckdb", "trino")),
+    ("trino", "SELECT approx_distinct(x, 0.01) FROM t", "APPROX_DISTINCT", ("sqlite", "postgres", "mysql", "duckdb")),
+    ("trino", "SELECT levenshtein_distance(a, b) FROM t", "LEVENSHTEIN_DISTANCE", ("sqlite", "postgres", "mysql", "duckdb")),
     # extract(text, pattern) is an extraction by a pattern there, not a date part.
     ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT", ("sqlite", "postgres", "mysql", "duckdb", "trino", "spark")),
     # BigQuery's.
@@ -69,6 +122,42 @@ NOTED = [
     ("presto", "SELECT codepoint(a), luhn_check(a) FROM t", "CODEPOINT", ("postgres", "duckdb")),
     ("athena", "SELECT word_stem(a) FROM t", "WORD_STEM", ("mysql", "spark")),
 ]
+
+
+# Read as the common call, each target's own spelling of it.
+WRITTEN = [
+    ("clickhouse", "duckdb",
+     "SELECT lengthUTF8(a), leftPad(a, 5, 'x'), modulo(x, y), uniqExact(x), exp2(y), exp10(y), varSamp(x), groupBitOr(x) FROM t",
+     "SELECT LENGTH(a), LPAD(a, 5, 'x'), x % y, COUNT(DISTINCT x), POWER(2, y), POWER(10, y), VARIANCE(x), BIT_OR(x) FROM t"),
+    ("clickhouse", "trino", "SELECT replaceRegexpAll(a, 'b', 'z'), stddevPop(x), groupBitAnd(x) FROM t",
+     "SELECT REGEXP_REPLACE(a, 'b', 'z'), STDDEV_POP(x), BITWISE_AND_AGG(x) FROM t"),
+    # PostgreSQL and DuckDB replace every match when told 'g'.
+    ("clickhouse", "postgres", "SELECT REGEXP_REPLACE(a, 'b', 'z'), replaceRegexpAll(a, 'b', 'z') FROM t",
+     "SELECT REGEXP_REPLACE(a, 'b', 'z', 'g'), REGEXP_REPLACE(a, 'b', 'z', 'g') FROM t"),
+    ("clickhouse", "duckdb", "SELECT replaceRegexpAll(a, 'b', 'z') FROM t", "SELECT REGEXP_REPLACE(a, 'b', 'z', 'g') FROM t"),
+    # Back into ClickHouse by its own aliases of the same functions.
+    ("clickhouse", "clickhouse", "SELECT lengthUTF8(a), modulo(x, y), uniqExact(x), exp2(y), replaceRegexpAll(a, 'b', 'z') FROM t",
+     "SELECT CHAR_LENGTH(a), MOD(x, y), COUNT(DISTINCT x), POWER(2, y), REGEXP_REPLACE(a, 'b', 'z') FROM t"),
+    # Trino's bit aggregates by their names there; the others' BIT_AND and its kin.
+    ("trino", "postgres", "SELECT bitwise_and_agg(x), bitwise_or_agg(x), bitwise_xor_agg(x) FROM t",
+     "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t"),
+    ("trino", "trino", "SELECT bitwise_and_agg(x), bitwise_or_agg(x), bitwise_xor_agg(x) FROM t",
+     "SELECT BITWISE_AND_AGG(x), BITWISE_OR_AGG(x), BITWISE_XOR_AGG(x) FROM t"),
+    ("postgres", "athena", "SELECT BIT_AND(x), BIT_OR(DISTINCT x) FILTER (WHERE x > 1) FROM t",
+     "SELECT BITWISE_AND_AGG(x), BITWISE_OR_AGG(DISTINCT x) FILTER(WHERE x > 1) FROM t"),
+    # PostgreSQL's writer keeps an aggregate's DISTINCT and FILTER.
+    ("postgres", "postgres", "SELECT BIT_XOR(DISTINCT x) FILTER (WHERE x > 1), VARIANCE(x) FILTER (WHERE y = 2) FROM t",
+     "SELECT BIT_XOR(DISTINCT x) FILTER(WHERE x > 1), VAR_SAMP(x) FILTER(WHERE y = 2) FROM t"),
+    ("duckdb", "spark", "SELECT prefix(a, 'x'), suffix(a, 'y') FROM t", "SELECT STARTSWITH(a, 'x'), ENDSWITH(a, 'y') FROM t"),
+    ("duckdb", "clickhouse", "SELECT prefix(a, 'x') FROM t", "SELECT startsWith(a, 'x') FROM t"),
+    *[(source, target, "SELECT approx_distinct(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t")
+      for source in ("trino", "athena") for target in ("sqlite", "postgres", "mysql")],
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_read_as_the_common_call(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target) == [text]
 
 
 @pytest.mark.parametrize("source, sql, function, targets", NOTED)

@@ -214,10 +214,11 @@ Result<ExprPtr> count_if(ExprPtr n) {
   return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
 }
 
-Result<ExprPtr> logical_aggregate(ExprPtr n) {
+// The aggregate as a call of `name`, its DISTINCT, FILTER, order and type kept.
+ExprPtr aggregate_named(ExprPtr n, std::string name) {
   auto& agg = n->as<AggFunc>();
   AggregateFunction f;
-  f.name = n->kind() == Kind::LogicalAnd ? "BOOL_AND" : "BOOL_OR";
+  f.name = std::move(name);
   f.args = args(std::move(agg.this_));
   f.filter = std::move(agg.filter);
   f.order_by = std::move(agg.order_by);
@@ -226,6 +227,11 @@ Result<ExprPtr> logical_aggregate(ExprPtr n) {
   f.ignore_nulls = agg.ignore_nulls;
   if (agg.inferred_type) f.inferred_type = std::move(*agg.inferred_type);
   return make_node(Kind::AggregateFunction, std::move(f));
+}
+
+Result<ExprPtr> logical_aggregate(ExprPtr n) {
+  const bool all = n->kind() == Kind::LogicalAnd;
+  return aggregate_named(std::move(n), all ? "BOOL_AND" : "BOOL_OR");
 }
 
 struct OneArgumentCall {
@@ -240,7 +246,7 @@ constexpr OneArgumentCall kAggregateCalls[] = {
 
 Result<ExprPtr> aggregate_call(ExprPtr n) {
   for (const OneArgumentCall& row : kAggregateCalls)
-    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(n->as<AggFunc>().this_)));
+    if (row.kind == n->kind()) return aggregate_named(std::move(n), std::string(row.name));
   return n;
 }
 
@@ -379,6 +385,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::WithinGroup, string_aggregate},
     {Kind::CountIf, count_if},
     {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
+    {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
     {Kind::LogicalAnd, logical_aggregate},

@@ -148,8 +148,12 @@ constexpr CallName kNames[] = {
     {Kind::LogicalOr, "BOOLOR_AGG", dialects({D::Snowflake})},
     {Kind::LogicalOr, "BOOL_OR"},
     {Kind::ArrayAgg, "ARRAY_AGG"},
+    // BIT_AND is no function in Trino's family.
+    {Kind::BitwiseAndAgg, "BITWISE_AND_AGG", kTrino},
     {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BITWISE_OR_AGG", kTrino},
     {Kind::BitwiseOrAgg, "BIT_OR"},
+    {Kind::BitwiseXorAgg, "BITWISE_XOR_AGG", kTrino},
     {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
