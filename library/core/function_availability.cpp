@@ -75,6 +75,9 @@ constexpr DialectSet kNoGamma{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle
 constexpr DialectSet kNoHash{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
                              D::Trino,  D::Presto,     D::Athena, D::BigQuery, D::Redshift};
 constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift, D::Teradata};
+constexpr DialectSet kNoTextContains{D::MySQL,  D::SingleStore, D::TiDB,      D::TSQL,     D::Fabric,  D::Oracle,
+                                     D::Trino,  D::Presto,      D::Athena,    D::BigQuery, D::Redshift, D::Hive,
+                                     D::Teradata, D::Exasol,    D::Vertica,   D::ClickHouse};
 constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift};
 
 constexpr LackedFunction kLackedFunctions[] = {
@@ -83,7 +86,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
-    {Kind::Repeat, "REPEAT", {D::Oracle}},
+    {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite}},
     {Kind::Left, "LEFT", {D::Oracle}},
     {Kind::Right, "RIGHT", {D::Oracle}},
     {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
@@ -94,6 +97,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::StartsWith, "STARTS_WITH", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::EndsWith, "ENDS_WITH", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     {Kind::Function, "LEVENSHTEIN", {D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
+    {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     // SQLite's writer gives LEVENSHTEIN this name, a function of an extension only, which
     // weighs a substitution apart.
     {Kind::Function, "EDITDIST3", {D::SQLite}},
@@ -174,6 +179,19 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "IEEE_DIVIDE", kEngines},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
+    // Calls several dialects have under these names, which these targets have none of. DuckDB's
+    // own writer, run on its source side, leaves BOOL_AND and BOOL_OR as plain calls.
+    {Kind::AggregateFunction, "BOOL_AND", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "BOOL_OR", {D::SQLite, D::MySQL}},
+    {Kind::Function, "ORD", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "SPLIT", {D::SQLite, D::MySQL, D::PostgreSQL, D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Function, "SHA256", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "UNICODE", {D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "ASCII", {D::SQLite}},
+    {Kind::Ascii, "ASCII", {D::SQLite}},
+    // A test that a text holds another: MySQL's CONTAINS is of geometries, T-SQL's and
+    // Oracle's of full-text indexes, Trino's and Vertica's of arrays.
+    {Kind::Contains, "CONTAINS", kNoTextContains},
     // Functions of one source dialect or family alone, by the dialects that have them.
     // ClickHouse's own text, number and aggregate functions.
     {Kind::AggregateFunction, "ANYLAST", only_in({D::ClickHouse})},
@@ -186,7 +204,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "REPLACEREGEXPONE", only_in({D::ClickHouse})},
     {Kind::Function, "INTEXP2", only_in({D::ClickHouse})},
     {Kind::Function, "INTEXP10", only_in({D::ClickHouse})},
-    // uniqExact of one value is read as COUNT(DISTINCT x); of a tuple of values, not.
+    {Kind::Function, "TOSTRING", only_in({D::ClickHouse})},
+    {Kind::AggregateFunction, "SUMIF", only_in({D::ClickHouse})},
+    {Kind::CombinedParameterizedAgg, "a parametric aggregate", only_in({D::ClickHouse})},
+    // uniq and uniqExact of one value are read as the estimate and COUNT(DISTINCT x); of a
+    // tuple of values, not.
+    {Kind::Function, "UNIQ", only_in({D::ClickHouse})},
     {Kind::Function, "UNIQEXACT", only_in({D::ClickHouse})},
     // Its LPAD pads bytes: the others' LPAD is leftPadUTF8.
     {Kind::Function, "LEFTPADUTF8", only_in({D::ClickHouse})},

@@ -33,6 +33,12 @@ CASES = [
     # The exact count is within any estimate's bound.
     ("trino", "SELECT approx_distinct(n) FROM vals", 4),
     ("presto", "SELECT approx_distinct(s) FROM vals", 4),
+    ("clickhouse", "SELECT uniq(n) FROM vals", 4),
+    # A text holds another where the part's position is past 0; an empty part is at 1.
+    ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id",
+     [(True, True), (False, True), (None, None), (True, True), (False, True)]),
+    # CONTAINS_SUBSTR ignores the case.
+    ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id", [False, False, None, False, True]),
     # DuckDB's PREFIX and SUFFIX are its STARTS_WITH and ENDS_WITH.
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id", [True, False, None, True, False]),
 ]
@@ -50,6 +56,8 @@ REFUSED = {
     ("clickhouse", "SELECT replaceRegexpAll(s, 'l', 'L') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
+    ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
+    ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -100,6 +108,9 @@ NOTED = [
     ("clickhouse", "SELECT uniqExact(x, y) FROM t", "UNIQEXACT", ("postgres", "mysql", "duckdb", "trino")),
     ("trino", "SELECT approx_distinct(x, 0.01) FROM t", "APPROX_DISTINCT", ("sqlite", "postgres", "mysql", "duckdb")),
     ("trino", "SELECT levenshtein_distance(a, b) FROM t", "LEVENSHTEIN_DISTANCE", ("sqlite", "postgres", "mysql", "duckdb")),
+    ("clickhouse", "SELECT uniq(x, y) FROM t", "UNIQ", ("postgres", "duckdb", "spark", "trino")),
+    ("clickhouse", "SELECT toString(x) FROM t", "TOSTRING", ("sqlite", "postgres", "mysql", "duckdb")),
+    ("clickhouse", "SELECT sumIf(x, x > 1) FROM t", "SUMIF", ("sqlite", "postgres", "mysql", "duckdb", "trino")),
     # extract(text, pattern) is an extraction by a pattern there, not a date part.
     ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT", ("sqlite", "postgres", "mysql", "duckdb", "trino", "spark")),
     # BigQuery's.
@@ -120,6 +131,17 @@ NOTED = [
     ("trino", "SELECT to_hex(b) FROM t", "TO_HEX", ("sqlite", "mysql")),
     ("trino", "SELECT normalize(a) FROM t", "NORMALIZE", ("sqlite", "mysql", "tsql")),
     ("presto", "SELECT codepoint(a), luhn_check(a) FROM t", "CODEPOINT", ("postgres", "duckdb")),
+    # Text tests some targets have under another meaning, or none of.
+    ("duckdb", "SELECT contains(a, 'b') FROM t", "CONTAINS", ("mysql", "tsql", "oracle", "trino", "bigquery", "clickhouse")),
+    ("bigquery", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "CONTAINS", ("mysql", "trino")),
+    ("duckdb", "SELECT bool_and(x > 1), bool_or(x > 1) FROM t", "BOOL_AND", ("sqlite", "mysql")),
+    ("duckdb", "SELECT ord(a) FROM t", "ORD", ("sqlite", "postgres", "tsql")),
+    ("duckdb", "SELECT split(b, ',') FROM t", "SPLIT", ("sqlite", "mysql")),
+    ("duckdb", "SELECT sha256(a) FROM t", "SHA256", ("sqlite", "mysql")),
+    ("bigquery", "SELECT UNICODE(a) FROM t", "UNICODE", ("postgres", "mysql")),
+    ("bigquery", "SELECT ASCII(a) FROM t", "ASCII", ("sqlite",)),
+    ("bigquery", "SELECT REPEAT(a, 2) FROM t", "REPEAT", ("sqlite",)),
+    ("bigquery", "SELECT EDIT_DISTANCE(a, b) FROM t", "LEVENSHTEIN", ("sqlite", "mysql", "tsql", "oracle")),
     ("athena", "SELECT word_stem(a) FROM t", "WORD_STEM", ("mysql", "spark")),
 ]
 
@@ -150,6 +172,13 @@ WRITTEN = [
      "SELECT BIT_XOR(DISTINCT x) FILTER(WHERE x > 1), VAR_SAMP(x) FILTER(WHERE y = 2) FROM t"),
     ("duckdb", "spark", "SELECT prefix(a, 'x'), suffix(a, 'y') FROM t", "SELECT STARTSWITH(a, 'x'), ENDSWITH(a, 'y') FROM t"),
     ("duckdb", "clickhouse", "SELECT prefix(a, 'x') FROM t", "SELECT startsWith(a, 'x') FROM t"),
+    ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
+    ("bigquery", "presto", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
+    ("clickhouse", "clickhouse", "SELECT uniq(x), uniq(x, y) FROM t", "SELECT uniq(x), uniq(x, y) FROM t"),
+    ("duckdb", "postgres", "SELECT contains(a, 'b') FROM t WHERE contains(a, c)",
+     "SELECT POSITION('b' IN a) > 0 FROM t WHERE POSITION(c IN a) > 0"),
+    ("bigquery", "sqlite", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "SELECT INSTR(LOWER(a), LOWER('b')) > 0 FROM t"),
+    ("bigquery", "duckdb", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "SELECT CONTAINS(LOWER(a), LOWER('b')) FROM t"),
     *[(source, target, "SELECT approx_distinct(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t")
       for source in ("trino", "athena") for target in ("sqlite", "postgres", "mysql")],
 ]
@@ -191,6 +220,10 @@ KEPT = [
     ("trino", "SELECT BIT_COUNT(x, 64) FROM t", ("presto", "athena")),
     ("trino", "SELECT TO_HEX(b), NORMALIZE(a), E() FROM t", ("duckdb", "spark")),
     ("trino", "SELECT MAX_BY(a, x), MIN_BY(a, x) FROM t", ("duckdb", "spark", "snowflake", "clickhouse")),
+    ("duckdb", "SELECT CONTAINS(a, 'b') FROM t", ("duckdb", "snowflake", "spark", "databricks")),
+    ("bigquery", "SELECT UNICODE(a), ASCII(a), REPEAT(a, 2), SHA256(a) FROM t", ("duckdb", "bigquery", "snowflake")),
+    ("postgres", "SELECT ASCII(a), REPEAT(a, 2), BOOL_AND(x > 1) FROM t", ("sqlite", "mysql")),
+    ("mysql", "SELECT ORD(a) FROM t", ("mysql", "duckdb")),
     # Another source's call of the same name keeps it where that dialect is the target.
     ("postgres", "SELECT FAVG(x) FROM t", ("duckdb",)),
 ]

@@ -386,6 +386,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::CountIf, count_if},
     {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
+    {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
     {Kind::LogicalAnd, logical_aggregate},

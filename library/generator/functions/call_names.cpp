@@ -140,6 +140,7 @@ constexpr CallName kNames[] = {
     {Kind::Skewness, "SKEWNESS"},
     {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT", dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})},
     {Kind::ApproxDistinct, "APPROX_DISTINCT"},
+    {Kind::ApproxCountDistinct, "APPROX_DISTINCT", kTrino},
     {Kind::ApproxCountDistinct, "APPROX_COUNT_DISTINCT"},
     {Kind::LogicalAnd, "MIN", dialects({D::MySQL, D::SQLite, D::Oracle})},
     {Kind::LogicalAnd, "BOOLAND_AGG", dialects({D::Snowflake})},
