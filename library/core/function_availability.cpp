@@ -274,9 +274,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "INFINITY", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "NAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
-    {Kind::Function, "BITWISE_AND", only_in(kTrinoFamily | DialectSet{D::Dune})},
-    {Kind::Function, "BITWISE_OR", only_in(kTrinoFamily | DialectSet{D::Dune})},
-    {Kind::Function, "BITWISE_XOR", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    // Druid's and Dremio's too.
+    {Kind::Function, "BITWISE_AND", only_in(kTrinoFamily | DialectSet{D::Dune, D::Druid, D::Dremio})},
+    {Kind::Function, "BITWISE_OR", only_in(kTrinoFamily | DialectSet{D::Dune, D::Druid, D::Dremio})},
+    {Kind::Function, "BITWISE_XOR", only_in(kTrinoFamily | DialectSet{D::Dune, D::Druid, D::Dremio})},
     {Kind::Function, "BITWISE_NOT", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::AggregateFunction, "GEOMETRIC_MEAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::AggregateFunction, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},

@@ -39,6 +39,12 @@ CASES = [
      [(True, True), (False, True), (None, None), (True, True), (False, True)]),
     # CONTAINS_SUBSTR ignores the case.
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id", [False, False, None, False, True]),
+    # DuckDB's SHA256 of a text is the digest's lower-case hex; BigQuery's the digest's bytes.
+    ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id",
+     ["ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+      "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"]),
+    ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1",
+     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"),
     # DuckDB's PREFIX and SUFFIX are its STARTS_WITH and ENDS_WITH.
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id", [True, False, None, True, False]),
 ]
@@ -57,6 +63,8 @@ REFUSED = {
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
     ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
+    ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite"),
+    ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1"): _noted("SHA256", "sqlite"),
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
 }
 
@@ -137,7 +145,7 @@ NOTED = [
     ("duckdb", "SELECT bool_and(x > 1), bool_or(x > 1) FROM t", "BOOL_AND", ("sqlite", "mysql")),
     ("duckdb", "SELECT ord(a) FROM t", "ORD", ("sqlite", "postgres", "tsql")),
     ("duckdb", "SELECT split(b, ',') FROM t", "SPLIT", ("sqlite", "mysql")),
-    ("duckdb", "SELECT sha256(a) FROM t", "SHA256", ("sqlite", "mysql")),
+    ("duckdb", "SELECT sha256(a) FROM t", "SHA256", ("sqlite",)),
     ("bigquery", "SELECT UNICODE(a) FROM t", "UNICODE", ("postgres", "mysql")),
     ("bigquery", "SELECT ASCII(a) FROM t", "ASCII", ("sqlite",)),
     ("bigquery", "SELECT REPEAT(a, 2) FROM t", "REPEAT", ("sqlite",)),
@@ -159,7 +167,7 @@ WRITTEN = [
     ("clickhouse", "duckdb", "SELECT replaceRegexpAll(a, 'b', 'z') FROM t", "SELECT REGEXP_REPLACE(a, 'b', 'z', 'g') FROM t"),
     # Back into ClickHouse by its own aliases of the same functions.
     ("clickhouse", "clickhouse", "SELECT lengthUTF8(a), modulo(x, y), uniqExact(x), exp2(y), replaceRegexpAll(a, 'b', 'z') FROM t",
-     "SELECT CHAR_LENGTH(a), MOD(x, y), COUNT(DISTINCT x), POWER(2, y), REGEXP_REPLACE(a, 'b', 'z') FROM t"),
+     "SELECT lengthUTF8(a), MOD(x, y), COUNT(DISTINCT x), POWER(2, y), REGEXP_REPLACE(a, 'b', 'z') FROM t"),
     # Trino's bit aggregates by their names there; the others' BIT_AND and its kin.
     ("trino", "postgres", "SELECT bitwise_and_agg(x), bitwise_or_agg(x), bitwise_xor_agg(x) FROM t",
      "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t"),
@@ -173,6 +181,10 @@ WRITTEN = [
     ("duckdb", "spark", "SELECT prefix(a, 'x'), suffix(a, 'y') FROM t", "SELECT STARTSWITH(a, 'x'), ENDSWITH(a, 'y') FROM t"),
     ("duckdb", "clickhouse", "SELECT prefix(a, 'x') FROM t", "SELECT startsWith(a, 'x') FROM t"),
     ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
+    ("duckdb", "mysql", "SELECT sha256(a) FROM t", "SELECT SHA2(a, 256) FROM t"),
+    ("duckdb", "postgres", "SELECT sha256(a) FROM t", "SELECT ENCODE(SHA256(CONVERT_TO(a, 'UTF8')), 'hex') FROM t"),
+    ("bigquery", "mysql", "SELECT SHA256(a), SHA512(a) FROM t", "SELECT UNHEX(SHA2(a, 256)), UNHEX(SHA2(a, 512)) FROM t"),
+    ("bigquery", "postgres", "SELECT SHA256(a) FROM t", "SELECT SHA256(CONVERT_TO(a, 'UTF8')) FROM t"),
     ("bigquery", "presto", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
     ("clickhouse", "clickhouse", "SELECT uniq(x), uniq(x, y) FROM t", "SELECT uniq(x), uniq(x, y) FROM t"),
     ("duckdb", "postgres", "SELECT contains(a, 'b') FROM t WHERE contains(a, c)",

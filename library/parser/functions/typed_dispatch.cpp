@@ -186,7 +186,6 @@ struct CommonName {
 };
 constexpr CommonName kCommonNames[] = {
     // ClickHouse's.
-    {{DialectType::ClickHouse}, "LENGTHUTF8", "CHAR_LENGTH"},
     {{DialectType::ClickHouse}, "LEFTPAD", "LPAD"},
     {{DialectType::ClickHouse}, "RIGHTPAD", "RPAD"},
     {{DialectType::ClickHouse}, "MODULO", "MOD"},
