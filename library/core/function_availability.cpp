@@ -214,8 +214,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     // Its LPAD pads bytes: the others' LPAD is leftPadUTF8.
     {Kind::Function, "LEFTPADUTF8", only_in({D::ClickHouse})},
     {Kind::Function, "RIGHTPADUTF8", only_in({D::ClickHouse})},
-    // Its extract(text, pattern) is a regular-expression extraction: '' where nothing matches.
-    {Kind::Function, "EXTRACT", only_in({D::ClickHouse}), of_arguments<2>},
     // DuckDB's.
     {Kind::AggregateFunction, "FAVG", only_in({D::DuckDB})},
     {Kind::AggregateFunction, "FSUM", only_in({D::DuckDB})},

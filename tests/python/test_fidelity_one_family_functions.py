@@ -120,7 +120,9 @@ NOTED = [
     ("clickhouse", "SELECT toString(x) FROM t", "TOSTRING", ("sqlite", "postgres", "mysql", "duckdb")),
     ("clickhouse", "SELECT sumIf(x, x > 1) FROM t", "SUMIF", ("sqlite", "postgres", "mysql", "duckdb", "trino")),
     # extract(text, pattern) is an extraction by a pattern there, not a date part.
-    ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT", ("sqlite", "postgres", "mysql", "duckdb", "trino", "spark")),
+    # (Its own reading of the call notes it on every other target, the generic one too.)
+    ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT",
+     ("sqlite", "postgres", "mysql", "duckdb", "trino", "spark", "generic")),
     # BigQuery's.
     *[("bigquery", f"SELECT {call} FROM t", call[:call.index("(")],
        ("sqlite", "postgres", "mysql", "duckdb", "trino", "snowflake", "spark", "clickhouse"))
@@ -201,6 +203,23 @@ def test_read_as_the_common_call(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target) == [text]
 
 
+# Written by the target's rules for another call of the name, and noted.
+WRITTEN_AND_NOTED = [
+    ("clickhouse", "snowflake", "SELECT extract(a, 'b') FROM t", "SELECT DATE_PART(a, 'b') FROM t",
+     ["EXTRACT is not supported in snowflake"]),
+    ("clickhouse", "tsql", "SELECT extract(a, 'b') FROM t", "SELECT DATEPART(A, 'b') FROM t",
+     ["EXTRACT is not supported in tsql", "DATEPART A is not supported by T-SQL/Fabric"]),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text, notes", WRITTEN_AND_NOTED)
+def test_written_by_another_call_and_noted(m, source, target, sql, text, notes):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [text]
+    assert [str(w.message) for w in caught] == notes
+
+
 @pytest.mark.parametrize("source, sql, function, targets", NOTED)
 def test_a_function_of_one_family_is_noted_elsewhere(m, source, sql, function, targets):
     note = f"{function} is not supported in "
@@ -224,7 +243,8 @@ KEPT = [
     ("duckdb", "SELECT BIT_COUNT(x), HASH(a) FROM t", ("snowflake", "spark")),
     ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "trino", "spark", "clickhouse", "bigquery")),
     ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), extract(a, 'b'), EXTRACT(YEAR FROM d) FROM t",
-     ("clickhouse", "generic")),
+     ("clickhouse",)),
+    ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), EXTRACT(YEAR FROM d) FROM t", ("generic",)),
     ("clickhouse", "SELECT EXTRACT(YEAR FROM d) FROM t", ("postgres", "mysql", "duckdb", "trino")),
     ("bigquery", "SELECT FARM_FINGERPRINT(a), RANGE_BUCKET(f, [0, 1]) FROM t", ("bigquery", "generic")),
     ("trino", "SELECT CODEPOINT(a), LUHN_CHECK(a), BITWISE_AND(x, y), GEOMETRIC_MEAN(y), CHECKSUM(a), E(), INFINITY() FROM t",
