@@ -1,8 +1,10 @@
 // analyze_query(sql, options=None, dialect="generic", *, complexity_guard=None): one query
 // described as a dict. The options are read here, before the interpreter lock is released.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "analysis/analyze_query.h"
 #include "args.h"
@@ -115,9 +117,9 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
       return false;
     }
     std::optional<ComplexityGuardOptions> options_guard;
-    Ref guard_key = Ref::steal(PyUnicode_InternFromString("complexityGuard"));
-    if (!guard_key) return false;
-    PyObject* guard_value = PyDict_GetItemWithError(object, guard_key.get());
+    const Key guard_key = "complexityGuard"_key;
+    if (!guard_key.object) return false;
+    PyObject* guard_value = PyDict_GetItemWithError(object, guard_key.object);
     if (!guard_value && PyErr_Occurred()) return false;
     // Held: decoding may run code that changes the dict.
     Ref held = Ref::borrow(guard_value);
@@ -146,6 +148,27 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
 
 PyObject* texts(const std::vector<std::string>& items) { return list_of(items, [](const std::string& s) { return text(s); }); }
 
+// Rows of one kind of result dict repeat most of their values (None, enumeration texts,
+// flags). A row is copied from a model made once per combination of those values, and only its
+// other values are set: copying a small dict costs less than setting each key into a new one and
+// growing it on the way. Every key of a model starts as None; `fix(model)` sets the values of
+// its combination `variant`. Null, with the exception set, on failure.
+template <KeyText... Names, class Fix>
+PyObject* copied_row(std::uint32_t variant, Fix&& fix) {
+  static std::unordered_map<std::uint32_t, PyObject*> models;  // kept for the process; the lock guards it
+  auto found = models.find(variant);
+  if (found == models.end()) {
+    Ref model = Ref::steal(PyDict_New());
+    if (!model) return nullptr;
+    for (Key key : {operator""_key<Names>()...})
+      if (!key.object || PyDict_SetItem(model.get(), key.object, Py_None) != 0) return nullptr;
+    if (!fix(model.get())) return nullptr;
+    found = models.emplace(variant, model.get()).first;
+    model.release();
+  }
+  return PyDict_Copy(found->second);
+}
+
 PyObject* put_offset_span(const an::SpanPosition& span) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put(dict.get(), "start"_key, PyLong_FromUnsignedLongLong(span.first)) ||
@@ -154,22 +177,40 @@ PyObject* put_offset_span(const an::SpanPosition& span) {
   return dict.release();
 }
 
-// The seven keys every column reference has, in their order.
-template <class Reference>
-bool put_reference_keys(PyObject* dict, const Reference& reference) {
-  return put(dict, "sourceName"_key, optional_text(reference.source_name)) &&
-         put(dict, "sourceAlias"_key, optional_text(reference.source_alias)) &&
-         put(dict, "sourceKind"_key, enum_text<semantic::source_kind_text>(reference.source_kind)) &&
-         put(dict, "table"_key, optional_text(reference.table)) && put(dict, "column"_key, text(reference.column)) &&
-         put(dict, "unqualified"_key, PyBool_FromLong(reference.unqualified)) &&
-         put(dict, "confidence"_key, enum_text<optimizer::column_confidence_text>(reference.confidence));
+// Sets `key` to the text when there is one; the row holds None there already.
+bool put_present(PyObject* dict, Key key, const std::optional<std::string>& value) {
+  return !value || put(dict, key, text(*value));
 }
 
-PyObject* column_reference_dict(const an::ColumnReference& reference) {
-  Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put_reference_keys(dict.get(), reference)) return nullptr;
-  return dict.release();
+bool put_flag(PyObject* dict, Key key, bool value) { return put(dict, key, PyBool_FromLong(value)); }
+
+// A column reference's row with its source kind, flag and confidence, under the seven keys every
+// column reference has, in their order, and `More` after them.
+template <KeyText... More, class Reference>
+PyObject* reference_row(const Reference& reference) {
+  const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
+                                static_cast<std::uint32_t>(reference.confidence) << 8 |
+                                std::uint32_t{reference.unqualified} << 16;
+  Ref row = Ref::steal(copied_row<"sourceName", "sourceAlias", "sourceKind", "table", "column", "unqualified",
+                                  "confidence", More...>(variant, [&](PyObject* model) {
+    return put(model, "sourceKind"_key, enum_text<semantic::source_kind_text>(reference.source_kind)) &&
+           put_flag(model, "unqualified"_key, reference.unqualified) &&
+           put(model, "confidence"_key, enum_text<optimizer::column_confidence_text>(reference.confidence));
+  }));
+  if (!row || !put_present(row.get(), "sourceAlias"_key, reference.source_alias) ||
+      !put(row.get(), "column"_key, text(reference.column)))
+    return nullptr;
+  // The table is most often the source's name: one text serves both.
+  Ref source = reference.source_name ? Ref::steal(text(*reference.source_name)) : Ref::borrow(Py_None);
+  Ref table = reference.table && reference.table == reference.source_name ? source
+              : reference.table                                         ? Ref::steal(text(*reference.table))
+                                                                        : Ref::borrow(Py_None);
+  if (!put(row.get(), "sourceName"_key, source.release()) || !put(row.get(), "table"_key, table.release()))
+    return nullptr;
+  return row.release();
 }
+
+PyObject* column_reference_dict(const an::ColumnReference& reference) { return reference_row(reference); }
 
 bool put_column_references(PyObject* dict, Key key, const std::vector<an::ColumnReference>& references) {
   return put(dict, key, list_of(references, column_reference_dict));
@@ -184,21 +225,34 @@ PyObject* transform_function_dict(const an::TransformFunction& function) {
   return dict.release();
 }
 
+// A projection's row with its star flag, transform kind and nullability.
+template <KeyText... Names>
+PyObject* projection_row(const an::ProjectionAnalysis& projection) {
+  const std::uint32_t variant = std::uint32_t{projection.is_star} |
+                                static_cast<std::uint32_t>(projection.transform_kind) << 8 |
+                                static_cast<std::uint32_t>(projection.nullability) << 16;
+  return copied_row<Names...>(variant, [&](PyObject* model) {
+    return put_flag(model, "isStar"_key, projection.is_star) &&
+           put(model, "transformKind"_key, enum_text<an::transform_kind_text>(projection.transform_kind)) &&
+           put(model, "nullability"_key, enum_text<an::nullability_text>(projection.nullability));
+  });
+}
+
 PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
-  Ref dict = Ref::steal(PyDict_New());
+  Ref dict = Ref::steal(
+      projection.transform_function
+          ? projection_row<"index", "name", "isStar", "starTable", "transformKind", "transformFunction", "castType",
+                           "typeHint", "nullability", "upstream">(projection)
+          : projection_row<"index", "name", "isStar", "starTable", "transformKind", "castType", "typeHint",
+                           "nullability", "upstream">(projection));
   PyObject* d = dict.get();
   if (!d || !put(d, "index"_key, PyLong_FromSize_t(projection.index)) ||
-      !put(d, "name"_key, optional_text(projection.name)) ||
-      !put(d, "isStar"_key, PyBool_FromLong(projection.is_star)) ||
-      !put(d, "starTable"_key, optional_text(projection.star_table)) ||
-      !put(d, "transformKind"_key, enum_text<an::transform_kind_text>(projection.transform_kind)))
+      !put_present(d, "name"_key, projection.name) || !put_present(d, "starTable"_key, projection.star_table))
     return nullptr;
   if (projection.transform_function &&
       !put(d, "transformFunction"_key, transform_function_dict(*projection.transform_function)))
     return nullptr;
-  if (!put(d, "castType"_key, optional_text(projection.cast_type)) ||
-      !put(d, "typeHint"_key, optional_text(projection.type_hint)) ||
-      !put(d, "nullability"_key, enum_text<an::nullability_text>(projection.nullability)) ||
+  if (!put_present(d, "castType"_key, projection.cast_type) || !put_present(d, "typeHint"_key, projection.type_hint) ||
       !put_column_references(d, "upstream"_key, projection.upstream))
     return nullptr;
   return dict.release();
@@ -209,13 +263,14 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
 }
 
 PyObject* relation_dict(const an::RelationFact& relation) {
-  Ref dict = Ref::steal(PyDict_New());
+  Ref dict = Ref::steal(copied_row<"name", "alias", "kind", "columns", "catalog", "schema", "table">(
+      static_cast<std::uint32_t>(relation.kind), [&](PyObject* model) {
+        return put(model, "kind"_key, enum_text<semantic::source_kind_text>(relation.kind));
+      }));
   PyObject* d = dict.get();
-  if (!d || !put(d, "name"_key, text(relation.name)) || !put(d, "alias"_key, optional_text(relation.alias)) ||
-      !put(d, "kind"_key, enum_text<semantic::source_kind_text>(relation.kind)) ||
-      !put(d, "columns"_key, texts(relation.columns)) || !put(d, "catalog"_key, optional_text(relation.catalog)) ||
-      !put(d, "schema"_key, optional_text(relation.schema)) ||
-      !put(d, "table"_key, optional_text(relation.table)))
+  if (!d || !put(d, "name"_key, text(relation.name)) || !put_present(d, "alias"_key, relation.alias) ||
+      !put(d, "columns"_key, texts(relation.columns)) || !put_present(d, "catalog"_key, relation.catalog) ||
+      !put_present(d, "schema"_key, relation.schema) || !put_present(d, "table"_key, relation.table))
     return nullptr;
   return dict.release();
 }
@@ -262,17 +317,26 @@ bool put_set_operations(PyObject* dict, const std::vector<an::SetOperationFact>&
 }
 
 PyObject* column_use_reference_dict(const an::ColumnUseReference& reference) {
-  Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put_reference_keys(dict.get(), reference)) return nullptr;
-  if (reference.span && !put(dict.get(), "span"_key, put_offset_span(*reference.span))) return nullptr;
+  if (!reference.span) return reference_row(reference);
+  Ref dict = Ref::steal(reference_row<"span">(reference));
+  if (!dict || !put(dict.get(), "span"_key, put_offset_span(*reference.span))) return nullptr;
   return dict.release();
 }
 
+// A column use's row with its context.
+template <KeyText... Names>
+PyObject* column_use_row(const an::ColumnUse& use) {
+  return copied_row<Names...>(static_cast<std::uint32_t>(use.context), [&](PyObject* model) {
+    return put(model, "context"_key, enum_text<an::column_use_context_text>(use.context));
+  });
+}
+
 PyObject* column_use_dict(const an::ColumnUse& use) {
-  Ref dict = Ref::steal(PyDict_New());
+  Ref dict = Ref::steal(
+      use.span ? column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "span", "references">(use)
+               : column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "references">(use));
   PyObject* d = dict.get();
-  if (!d || !put(d, "context"_key, enum_text<an::column_use_context_text>(use.context)) ||
-      !put(d, "scopePath"_key, text(use.scope_path)) || !put(d, "expressionPath"_key, text(use.expression_path)) ||
+  if (!d || !put(d, "scopePath"_key, text(use.scope_path)) || !put(d, "expressionPath"_key, text(use.expression_path)) ||
       !put(d, "expressionSql"_key, text(use.expression_sql)))
     return nullptr;
   if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;

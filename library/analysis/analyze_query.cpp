@@ -65,8 +65,8 @@ Result<std::vector<CteFact>> cte_facts_of(const ast::Expression& written, const 
 }
 
 // What a schema document becomes for one dialect, built once and reused while callers pass
-// the same document again (the usual case: one schema, many queries). The analysis only reads
-// it, so calls on several threads share it.
+// the same document again (the usual case: one schema, many queries). Calls on several threads
+// share it, so it is const: only read-only lookups can be made over its index.
 struct PreparedSchema {
   std::shared_ptr<const semantic::ValidationSchema> schema;
   DialectType dialect = DialectType::Generic;
@@ -74,10 +74,10 @@ struct PreparedSchema {
   ColumnNullabilityMap nullability;
 };
 
-std::shared_ptr<PreparedSchema> prepare_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
-                                               DialectType dialect) {
+std::shared_ptr<const PreparedSchema> prepare_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
+                                                     DialectType dialect) {
   static std::mutex mutex;
-  static std::vector<std::shared_ptr<PreparedSchema>> recent;  // most recently used first
+  static std::vector<std::shared_ptr<const PreparedSchema>> recent;  // most recently used first
   constexpr std::size_t kKept = 4;
   {
     std::lock_guard lock(mutex);
@@ -87,11 +87,10 @@ std::shared_ptr<PreparedSchema> prepare_schema(std::shared_ptr<const semantic::V
       return recent.front();
     }
   }
-  auto prepared = std::make_shared<PreparedSchema>();
-  prepared->index = semantic::build_schema_index(*schema, dialect);
-  prepared->nullability = build_column_nullability_map(*schema);
-  prepared->schema = std::move(schema);
-  prepared->dialect = dialect;
+  semantic::SchemaIndex index = semantic::build_schema_index(*schema, dialect);
+  ColumnNullabilityMap nullability = build_column_nullability_map(*schema);
+  auto prepared = std::make_shared<const PreparedSchema>(
+      PreparedSchema{std::move(schema), dialect, std::move(index), std::move(nullability)});
   std::lock_guard lock(mutex);
   recent.insert(recent.begin(), prepared);
   if (recent.size() > kKept) recent.pop_back();
@@ -145,8 +144,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   ast::ExprPtr analysed = semantic::bind_lambda_parameters(std::move(statement), dialect);
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
 
-  const std::shared_ptr<PreparedSchema> prepared = options.schema ? prepare_schema(options.schema, dialect) : nullptr;
-  semantic::SchemaIndex* index = prepared ? &prepared->index : nullptr;
+  const std::shared_ptr<const PreparedSchema> prepared =
+      options.schema ? prepare_schema(options.schema, dialect) : nullptr;
+  const semantic::SchemaIndex* index = prepared ? &prepared->index : nullptr;
   semantic::SchemaIndex empty_index(dialect);
   const semantic::SchemaIndex& schema_index = index ? *index : empty_index;
 

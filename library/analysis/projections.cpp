@@ -402,19 +402,17 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
     analysis.transform_function = run.transform_function(x, analysis.upstream);
     analysis.star_table = star_table_of(x);
     analysis.transform_kind = transform_kind_of(x);
-    if (is_cast(x)) analysis.cast_type = data_type_sql(x.as<ast::Cast>().to, dialect);
-    const ast::DataType* inferred = inferred_type_of(projection);
-    analysis.type_hint = type_text(inferred ? inferred : inferred_type_of(x), dialect);
     analysis.nullability = run.nullability(entry.position, entry.padded);
-    if (column_types) {
-      analysis.type_hint.reset();
-      analysis.cast_type.reset();
-      if (entry.position < column_types->size()) {
-        const optimizer::OutputColumnType& column = (*column_types)[entry.position];
-        const std::optional<ast::DataType> value = set_operation_value_type(column.info, dialect);
-        if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = data_type_sql(*value, dialect);
-        if (column.cast_type) analysis.cast_type = data_type_sql(*column.cast_type, dialect);
-      }
+    // A set operation's column types come from all its branches, not from the projection.
+    if (!column_types) {
+      if (is_cast(x)) analysis.cast_type = data_type_sql(x.as<ast::Cast>().to, dialect);
+      const ast::DataType* inferred = inferred_type_of(projection);
+      analysis.type_hint = type_text(inferred ? inferred : inferred_type_of(x), dialect);
+    } else if (entry.position < column_types->size()) {
+      const optimizer::OutputColumnType& column = (*column_types)[entry.position];
+      const std::optional<ast::DataType> value = set_operation_value_type(column.info, dialect);
+      if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = data_type_sql(*value, dialect);
+      if (column.cast_type) analysis.cast_type = data_type_sql(*column.cast_type, dialect);
     }
     out.push_back(std::move(analysis));
   }

@@ -48,14 +48,22 @@ std::optional<std::string> written_alias(const ast::Expression* expression) {
   return std::nullopt;
 }
 
+std::vector<std::string> table_columns(std::string_view dotted, const semantic::SchemaIndex* schema) {
+  if (!schema) return {};
+  auto table = schema->resolve_table(dotted);
+  return table ? (*table)->column_names : std::vector<std::string>{};
+}
+
 // A CTE source's expression is its body; its column list, when written, names its columns.
+// `dotted` is the table source's dotted name when the caller has made it.
 std::vector<std::string> scope_source_columns(const semantic::ScopeSource& source, const semantic::SchemaIndex* schema,
-                                              DialectType dialect) {
+                                              DialectType dialect, const std::string* dotted = nullptr) {
   if (source.cte && !source.cte->columns.empty()) {
     std::vector<std::string> names;
     for (const ast::Identifier& column : source.cte->columns) names.push_back(column.name.str());
     return names;
   }
+  if (dotted && source.expression && source.expression->kind() == K::Table) return table_columns(*dotted, schema);
   return source.expression ? source_column_names(*source.expression, schema, dialect) : std::vector<std::string>{};
 }
 
@@ -77,10 +85,10 @@ void collect_scope_base_tables(const semantic::Scope& scope, const semantic::Sch
     std::string dotted = semantic::table_name_parts(source.expression->as<ast::TableRef>());
     if (!seen.insert(dotted).second) continue;
     RelationFact fact;
+    fact.columns = scope_source_columns(source, schema, dialect, &dotted);
     fact.name = std::move(dotted);
     fact.kind = semantic::SourceKind::Table;
     fact.alias = source.alias ? source.alias : written_alias(source.expression);
-    fact.columns = scope_source_columns(source, schema, dialect);
     set_table_parts(fact, source.expression);
     out.push_back(std::move(fact));
   }
@@ -197,11 +205,7 @@ std::vector<std::string> source_column_names(const ast::Expression& source, cons
     case K::Union:
     case K::Intersect:
     case K::Except: return semantic::output_column_names(source, dialect);
-    case K::Table: {
-      if (!schema) return {};
-      auto table = schema->resolve_table(semantic::table_name_parts(source.as<ast::TableRef>()));
-      return table ? (*table)->column_names : std::vector<std::string>{};
-    }
+    case K::Table: return table_columns(semantic::table_name_parts(source.as<ast::TableRef>()), schema);
     default: return {};
   }
 }
@@ -220,7 +224,8 @@ void collect_relations(const semantic::Scope& scope, const semantic::SchemaIndex
     fact.alias = source.alias ? source.alias : written_alias(source.expression);
     fact.kind = source.kind;
     if (!seen.insert(key_of(fact)).second) continue;
-    fact.columns = scope_source_columns(source, schema, dialect);
+    // A table's name is its dotted name unless the scope generated one.
+    fact.columns = scope_source_columns(source, schema, dialect, is_table && !source.generated_name ? &fact.name : nullptr);
     if (is_table) set_table_parts(fact, source.expression);
     out.push_back(std::move(fact));
   }

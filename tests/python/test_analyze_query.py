@@ -201,6 +201,22 @@ def test_result_keys_in_order_and_empty_lists(m):
     assert order_use["span"] == {"start": 37, "end": 38}
 
 
+def test_rows_alike_are_separate_dicts(m):
+    # Rows with the same kinds, flags and confidence share how they are made, never the dict:
+    # changing one row changes no other, in the same result or in the next one.
+    sql = "SELECT a, b FROM t JOIN u ON t.a = u.a WHERE t.b > 1 AND t.c > 2"
+    first, again = m.analyze_query(sql), m.analyze_query(sql)
+    rows = [*first["projections"], *first["relations"], *first["columnUses"],
+            *(r for p in first["projections"] for r in p["upstream"]),
+            *(r for use in first["columnUses"] for r in use["references"])]
+    for row in rows:
+        for key in list(row):
+            row[key] = "changed"
+        row["added"] = True
+    assert m.analyze_query(sql) == again
+    assert all(set(row.values()) == {"changed", True} for row in rows)
+
+
 def test_optional_keys_left_out(m):
     result = m.analyze_query("SELECT FOO(a) AS f, 1 + 2 FROM t")
     first, second = result["projections"]
