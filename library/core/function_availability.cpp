@@ -34,6 +34,11 @@ bool with_other_match_flags(const ast::Expression& node) {
 // nothing).
 constexpr DialectSet only_in(DialectSet dialects) { return (dialects | DialectSet{D::Generic}).others(); }
 
+// MODE(x) of a value, not PostgreSQL's ordered-set MODE() that WITHIN GROUP orders.
+bool mode_of_a_value(const ast::Expression& node) {
+  const auto& value = node.as<ast::AggFunc>().this_;
+  return value && value->kind() != Kind::Null;
+}
 // A call of `N` arguments.
 template <std::size_t N>
 bool of_arguments(const ast::Expression& node) {
@@ -135,6 +140,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "COLLECT_LIST", kNoCollectList},
     // The most frequent value, the least of them in the order on a tie.
     {Kind::Mode, "MODE", kNoMode},
+    // PostgreSQL's writer gives a plain MODE(x) its WITHIN GROUP form; one with a filter is left.
+    {Kind::Mode, "MODE", {D::PostgreSQL}, mode_of_a_value},
     {Kind::StringAgg, "STRING_AGG", {D::Teradata}},
     {Kind::GroupConcat, "GROUP_CONCAT", {D::Teradata}},
     {Kind::ListAgg, "LISTAGG", {D::Teradata}},

@@ -45,6 +45,8 @@ CASES = [
       "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"]),
     ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1",
      "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"),
+    # The most frequent value, as PostgreSQL's ordered-set MODE.
+    ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals", 2),
     # DuckDB's PREFIX and SUFFIX are its STARTS_WITH and ENDS_WITH.
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id", [True, False, None, True, False]),
 ]
@@ -64,6 +66,7 @@ REFUSED = {
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
     ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
     ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite"),
+    ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1"): _noted("SHA256", "sqlite"),
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
 }
@@ -145,6 +148,8 @@ NOTED = [
     ("duckdb", "SELECT contains(a, 'b') FROM t", "CONTAINS", ("mysql", "tsql", "oracle", "trino", "bigquery", "clickhouse")),
     ("bigquery", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "CONTAINS", ("mysql", "trino")),
     ("duckdb", "SELECT bool_and(x > 1), bool_or(x > 1) FROM t", "BOOL_AND", ("sqlite", "mysql")),
+    # A filtered MODE(x) has no ordered-set form written for it.
+    ("duckdb", "SELECT mode(x) FILTER (WHERE x > 1) FROM t", "MODE", ("postgres",)),
     ("duckdb", "SELECT ord(a) FROM t", "ORD", ("sqlite", "postgres", "tsql")),
     ("duckdb", "SELECT split(b, ',') FROM t", "SPLIT", ("sqlite", "mysql")),
     ("duckdb", "SELECT sha256(a) FROM t", "SHA256", ("sqlite",)),
@@ -184,6 +189,10 @@ WRITTEN = [
     ("duckdb", "clickhouse", "SELECT prefix(a, 'x') FROM t", "SELECT startsWith(a, 'x') FROM t"),
     ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
     ("duckdb", "mysql", "SELECT sha256(a) FROM t", "SELECT SHA2(a, 256) FROM t"),
+    ("duckdb", "postgres", "SELECT mode(x) FROM t GROUP BY y", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t GROUP BY y"),
+    ("snowflake", "postgres", "SELECT MODE(x) FROM t", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t"),
+    ("postgres", "postgres", "SELECT MODE() WITHIN GROUP (ORDER BY x DESC) FROM t",
+     "SELECT MODE() WITHIN GROUP (ORDER BY x DESC) FROM t"),
     ("duckdb", "postgres", "SELECT sha256(a) FROM t", "SELECT ENCODE(SHA256(CONVERT_TO(a, 'UTF8')), 'hex') FROM t"),
     ("bigquery", "mysql", "SELECT SHA256(a), SHA512(a) FROM t", "SELECT UNHEX(SHA2(a, 256)), UNHEX(SHA2(a, 512)) FROM t"),
     ("bigquery", "postgres", "SELECT SHA256(a) FROM t", "SELECT SHA256(CONVERT_TO(a, 'UTF8')) FROM t"),

@@ -229,6 +229,19 @@ ExprPtr aggregate_named(ExprPtr n, std::string name) {
   return make_node(Kind::AggregateFunction, std::move(f));
 }
 
+// DuckDB's MODE(x) is PostgreSQL's ordered-set MODE() WITHIN GROUP (ORDER BY x): of the most
+// frequent values, DuckDB names no one, PostgreSQL the first in the order.
+Result<ExprPtr> mode_within_group(ExprPtr n) {
+  auto& mode = n->as<AggFunc>();
+  if (!mode.this_ || mode.this_->kind() == Kind::Null || mode.filter || mode.distinct || !mode.order_by.empty()) return n;
+  ast::Ordered key;
+  key.this_ = std::exchange(mode.this_, make_null());
+  ast::WithinGroup within;
+  within.order_by.push_back(std::move(key));
+  within.this_ = std::move(n);
+  return make_node(Kind::WithinGroup, std::move(within));
+}
+
 Result<ExprPtr> logical_aggregate(ExprPtr n) {
   const bool all = n->kind() == Kind::LogicalAnd;
   return aggregate_named(std::move(n), all ? "BOOL_AND" : "BOOL_OR");
@@ -387,6 +400,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
+    {Kind::Mode, mode_within_group},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
     {Kind::LogicalAnd, logical_aggregate},
