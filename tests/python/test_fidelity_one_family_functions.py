@@ -190,6 +190,11 @@ WRITTEN = [
     ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
     ("duckdb", "mysql", "SELECT sha256(a) FROM t", "SELECT SHA2(a, 256) FROM t"),
     ("duckdb", "postgres", "SELECT mode(x) FROM t GROUP BY y", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t GROUP BY y"),
+    # PostgreSQL reads no null treatment: the rows of NULL values are filtered out.
+    ("bigquery", "postgres", "SELECT ARRAY_AGG(a IGNORE NULLS), ARRAY_AGG(a RESPECT NULLS) FROM t",
+     "SELECT ARRAY_AGG(a) FILTER(WHERE a IS NOT NULL), ARRAY_AGG(a) FROM t"),
+    ("bigquery", "postgres", "SELECT ARRAY_AGG(DISTINCT a IGNORE NULLS ORDER BY a) FROM t",
+     "SELECT ARRAY_AGG(DISTINCT a ORDER BY a) FILTER(WHERE a IS NOT NULL) FROM t"),
     ("snowflake", "postgres", "SELECT MODE(x) FROM t", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t"),
     ("postgres", "postgres", "SELECT MODE() WITHIN GROUP (ORDER BY x DESC) FROM t",
      "SELECT MODE() WITHIN GROUP (ORDER BY x DESC) FROM t"),

@@ -229,6 +229,22 @@ ExprPtr aggregate_named(ExprPtr n, std::string name) {
   return make_node(Kind::AggregateFunction, std::move(f));
 }
 
+// ARRAY_AGG(x IGNORE NULLS) as the aggregate of the rows where x is not NULL: PostgreSQL
+// reads no null treatment. A value that may draw another value each time is left.
+Result<ExprPtr> array_agg_null_treatment(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  if (!agg.ignore_nulls || (*agg.ignore_nulls && (!agg.this_ || !repeats_its_value(*agg.this_)))) return n;
+  if (*agg.ignore_nulls) {
+    ast::IsNull present;
+    present.this_ = copy_node(*agg.this_);
+    present.not_ = true;
+    ExprPtr test = make_node(Kind::IsNull, std::move(present));
+    agg.filter = agg.filter ? make_binary(Kind::And, std::move(agg.filter), std::move(test)) : std::move(test);
+  }
+  agg.ignore_nulls.reset();
+  return n;
+}
+
 // DuckDB's MODE(x) is PostgreSQL's ordered-set MODE() WITHIN GROUP (ORDER BY x): of the most
 // frequent values, DuckDB names no one, PostgreSQL the first in the order.
 Result<ExprPtr> mode_within_group(ExprPtr n) {
@@ -401,6 +417,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
     {Kind::Mode, mode_within_group},
+    {Kind::ArrayAgg, array_agg_null_treatment},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
     {Kind::LogicalAnd, logical_aggregate},
