@@ -190,6 +190,12 @@ WRITTEN = [
     ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
     ("duckdb", "mysql", "SELECT sha256(a) FROM t", "SELECT SHA2(a, 256) FROM t"),
     ("duckdb", "postgres", "SELECT mode(x) FROM t GROUP BY y", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t GROUP BY y"),
+    # PostgreSQL's family subscripts a column or a parameter alone: a call's result in parentheses.
+    ("duckdb", "postgres", "SELECT SPLIT(b, ',')[1], arr[1], arr[1][2], arr[1:2] FROM t",
+     "SELECT (STRING_TO_ARRAY(b, ','))[1], arr[1], arr[1][2], arr[1:2] FROM t"),
+    ("duckdb", "redshift", "SELECT STRING_SPLIT(b, ',')[1:2] FROM t", "SELECT (SPLIT_TO_ARRAY(b, ','))[1:2] FROM t"),
+    ("postgres", "postgres", "SELECT (STRING_TO_ARRAY(b, ','))[1], t.arr[1], $1[1] FROM t",
+     "SELECT (STRING_TO_ARRAY(b, ','))[1], t.arr[1], $1[1] FROM t"),
     # PostgreSQL reads no null treatment: the rows of NULL values are filtered out.
     ("bigquery", "postgres", "SELECT ARRAY_AGG(a IGNORE NULLS), ARRAY_AGG(a RESPECT NULLS) FROM t",
      "SELECT ARRAY_AGG(a) FILTER(WHERE a IS NOT NULL), ARRAY_AGG(a) FROM t"),
