@@ -194,6 +194,7 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT SPLIT(b, ',')[1], arr[1], arr[1][2], arr[1:2] FROM t",
      "SELECT (STRING_TO_ARRAY(b, ','))[1], arr[1], arr[1][2], arr[1:2] FROM t"),
     ("duckdb", "redshift", "SELECT STRING_SPLIT(b, ',')[1:2] FROM t", "SELECT (SPLIT_TO_ARRAY(b, ','))[1:2] FROM t"),
+    ("duckdb", "postgres", "SELECT CAST(x AS INT[])[1] FROM t", "SELECT (CAST(x AS INT[]))[1] FROM t"),
     ("postgres", "postgres", "SELECT (STRING_TO_ARRAY(b, ','))[1], t.arr[1], $1[1] FROM t",
      "SELECT (STRING_TO_ARRAY(b, ','))[1], t.arr[1], $1[1] FROM t"),
     # PostgreSQL reads no null treatment: the rows of NULL values are filtered out.
