@@ -79,7 +79,7 @@ ReadFailure read_dataset_ref(PyObject* object, ol::DatasetRef& out) {
   return std::nullopt;
 }
 
-ReadFailure read_dataset_mappings(PyObject* object, std::map<std::string, ol::DatasetRef>& out) {
+ReadFailure read_dataset_mappings(PyObject* object, std::map<std::string, ol::DatasetRef, std::less<>>& out) {
   RecordEntries entries;
   if (auto failure = read_record_entries(object, entries)) return failure;
   for (auto& [key, value] : entries) {
@@ -172,6 +172,27 @@ class PythonValues {
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
 
  private:
+  // The writer names most keys with the same few literals, object after object: the str of a
+  // key is kept by where its text lies, which stays put while the results are written.
+  struct KeptKey {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    Ref text;
+  };
+
+  // A new reference to the str of the current key, or null with the exception set.
+  PyObject* key_text() {
+    const auto at = reinterpret_cast<std::uintptr_t>(key_.data()) * 0x9e3779b97f4a7c15ULL;
+    KeptKey& kept = keys_[(at >> 58) ^ (key_.size() % keys_.size())];
+    if (kept.data != key_.data() || kept.size != key_.size() || !kept.text) {
+      Ref made = Ref::steal(py::text(key_));
+      if (!made) return nullptr;
+      kept = {key_.data(), key_.size(), std::move(made)};
+    }
+    Py_INCREF(kept.text.get());
+    return kept.text.get();
+  }
+
   // Takes `value` over; false when it is null or cannot be placed.
   bool place(PyObject* value) {
     Ref owned = Ref::steal(value);
@@ -183,7 +204,7 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
-    } else if (Ref key = Ref::steal(py::text(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+    } else if (Ref key = Ref::steal(key_text()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
     return !(failed_ = true);
@@ -196,6 +217,7 @@ class PythonValues {
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
   std::string_view key_;
+  std::array<KeptKey, 64> keys_;
   bool failed_ = false;
 };
 
@@ -208,46 +230,46 @@ PyObject* written(Write&& write) {
 
 PyObject* warning_dict(const ol::Warning& warning) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "code", text(warning.code)) || !put(dict.get(), "message", text(warning.message)))
+  if (!dict || !put(dict.get(), "code"_key, text(warning.code)) || !put(dict.get(), "message"_key, text(warning.message)))
     return nullptr;
   return dict.release();
 }
 
 bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& warnings) {
-  return put(result, "warnings", list_of(warnings, warning_dict));
+  return put(result, "warnings"_key, list_of(warnings, warning_dict));
 }
 
 // The column lineage result's own dicts keep the order its keys are listed in; the facets a
 // dataset carries are written as the events write them.
 PyObject* dataset_dict(const ol::Dataset& dataset, const ol::ColumnLineageFacet& facet) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace", text(dataset.namespace_)) || !put(dict.get(), "name", text(dataset.name)))
+  if (!dict || !put(dict.get(), "namespace"_key, text(dataset.namespace_)) || !put(dict.get(), "name"_key, text(dataset.name)))
     return nullptr;
   if (!ol::has_facets(dataset)) return dict.release();
   PyObject* facets = written([&](PythonValues& out) { ol::write_dataset_facets(out, dataset, facet); });
-  return put(dict.get(), "facets", facets) ? dict.release() : nullptr;
+  return put(dict.get(), "facets"_key, facets) ? dict.release() : nullptr;
 }
 
-bool put_openlineage_datasets(PyObject* result, const char* key, const ol::ColumnLineageResult& lineage,
+bool put_openlineage_datasets(PyObject* result, Key key, const ol::ColumnLineageResult& lineage,
                               const std::vector<ol::Dataset>& datasets) {
   return put(result, key, list_of(datasets, [&](const ol::Dataset& dataset) { return dataset_dict(dataset, lineage.facet); }));
 }
 
 PyObject* transformation_dict(const ol::Transformation& t) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "type", text(t.type)) || !put(dict.get(), "subtype", text(t.subtype))) return nullptr;
-  if (t.description && !put(dict.get(), "description", text(*t.description))) return nullptr;
-  if (t.masking && !put(dict.get(), "masking", PyBool_FromLong(*t.masking))) return nullptr;
+  if (!dict || !put(dict.get(), "type"_key, text(t.type)) || !put(dict.get(), "subtype"_key, text(t.subtype))) return nullptr;
+  if (t.description && !put(dict.get(), "description"_key, text(*t.description))) return nullptr;
+  if (t.masking && !put(dict.get(), "masking"_key, PyBool_FromLong(*t.masking))) return nullptr;
   return dict.release();
 }
 
 PyObject* input_field_dict(const ol::InputField& field) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace", text(field.namespace_)) || !put(dict.get(), "name", text(field.name)) ||
-      !put(dict.get(), "field", text(field.field)))
+  if (!dict || !put(dict.get(), "namespace"_key, text(field.namespace_)) || !put(dict.get(), "name"_key, text(field.name)) ||
+      !put(dict.get(), "field"_key, text(field.field)))
     return nullptr;
   if (!field.transformations.empty() &&
-      !put(dict.get(), "transformations", list_of(field.transformations, transformation_dict)))
+      !put(dict.get(), "transformations"_key, list_of(field.transformations, transformation_dict)))
     return nullptr;
   return dict.release();
 }
@@ -257,22 +279,22 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
   if (!fields) return nullptr;
   for (const auto& [name, inputs] : facet.fields) {
     Ref entry = Ref::steal(PyDict_New());
-    if (!entry || !put(entry.get(), "inputFields", list_of(inputs, input_field_dict))) return nullptr;
+    if (!entry || !put(entry.get(), "inputFields"_key, list_of(inputs, input_field_dict))) return nullptr;
     Ref key = Ref::steal(text(name));
     if (!key || PyDict_SetItem(fields.get(), key.get(), entry.get()) < 0) return nullptr;
   }
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "_producer", text(facet.producer)) ||
-      !put(dict.get(), "_schemaURL", text(facet.schema_url)) || !put(dict.get(), "fields", fields.release()))
+  if (!dict || !put(dict.get(), "_producer"_key, text(facet.producer)) ||
+      !put(dict.get(), "_schemaURL"_key, text(facet.schema_url)) || !put(dict.get(), "fields"_key, fields.release()))
     return nullptr;
   return dict.release();
 }
 
 PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "facet", facet_dict(result.facet)) ||
-      !put_openlineage_datasets(dict.get(), "inputs", result, result.inputs) ||
-      !put_openlineage_datasets(dict.get(), "outputs", result, result.outputs) ||
+  if (!dict || !put(dict.get(), "facet"_key, facet_dict(result.facet)) ||
+      !put_openlineage_datasets(dict.get(), "inputs"_key, result, result.inputs) ||
+      !put_openlineage_datasets(dict.get(), "outputs"_key, result, result.outputs) ||
       !put_openlineage_warnings(dict.get(), result.warnings))
     return raise_conversion_error();
   return dict.release();
@@ -280,7 +302,7 @@ PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
 
 PyObject* openlineage_event_to_python(const ol::Event& event) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "event", written([&](PythonValues& out) { ol::write_event(out, event); })) ||
+  if (!dict || !put(dict.get(), "event"_key, written([&](PythonValues& out) { ol::write_event(out, event); })) ||
       !put_openlineage_warnings(dict.get(), event.lineage.warnings))
     return raise_conversion_error();
   return dict.release();

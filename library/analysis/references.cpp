@@ -26,6 +26,8 @@ using semantic::SourceKind;
 // once it grows.
 class SeenNodes {
  public:
+  // Made once at its full length: a list grown one node at a time costs more than the walk.
+  SeenNodes() { listed_.reserve(kScanned + 1); }
   bool insert(const LineageNode* node) {
     if (!hashed_.empty()) return hashed_.insert(node).second;
     if (std::find(listed_.begin(), listed_.end(), node) != listed_.end()) return false;
@@ -44,7 +46,9 @@ class SeenNodes {
 // Iterative: lineage trees may be as deep as the query's nesting.
 template <class Visit>
 void for_each_lineage_node(const LineageNode& root, Visit&& visit) {
-  std::vector<const LineageNode*> stack{&root};
+  std::vector<const LineageNode*> stack;
+  stack.reserve(16);
+  stack.push_back(&root);
   SeenNodes seen;
   while (!stack.empty()) {
     const LineageNode* node = stack.back();

@@ -153,6 +153,12 @@ void set_inferred_type(Expression& node, DataType type) {
   if (auto* slot = inferred_slot(node)) *slot = std::move(type);
 }
 
+bool store_inferred_type(Expression& node, DataType& type) {
+  auto* slot = inferred_slot(node);
+  if (slot) *slot = std::move(type);
+  return slot != nullptr;
+}
+
 // Every kind that can record a source dialect: the walks ask about every node, and most are
 // of none of these kinds.
 constexpr KindSet kMayRecordSourceDialect = [] {

@@ -30,6 +30,9 @@ bool has_inferred_type_slot(const ast::Expression& node);
 // Stores the type in the node's slot (looking through paren and annotated); a kind without
 // a slot is left unchanged.
 void set_inferred_type(ast::Expression& node, ast::DataType type);
+// The same in one lookup for a caller that keeps the type elsewhere when there is no slot:
+// whether it was stored (moved from `type` only then).
+bool store_inferred_type(ast::Expression& node, ast::DataType& type);
 
 // The dialect recorded on the node itself (no look-through); HANA for a cast to, or a node
 // of, a HANA data type.

@@ -267,7 +267,8 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, const Co
 }
 
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target) {
-  TracePoint at{scope, context.start_visible(), 0};
+  // A scope below the root sees the CTEs of the queries around it, not only the start's.
+  TracePoint at{scope, context.visible_from_written(scope), 0};
   context.entered_ctes.assign(1, scope);
   auto node = build_lineage_node(context, target, at, {});
   context.entered_ctes.clear();

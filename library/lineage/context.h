@@ -175,7 +175,8 @@ ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 // A prepared statement and a fresh context over its scope tree.
 Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect);
 
-// The lineage of one output column of a scope of the arena, which sees the CTEs the root sees.
+// The lineage of one output column of a scope of the arena, which sees the CTEs visible where it
+// is written (the root: those the start sees).
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target);
 // The arena entry made from a scope of the tree the arena was flattened from (its copy stands
 // for the same node), if any.

@@ -74,19 +74,30 @@ std::vector<ColumnReference> projection_reads(LineageContext& context, const ast
   std::size_t position = 0;
   while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
-  std::vector<ColumnReference> reads;
-  std::set<ReferenceKey> traced;
+  std::vector<ColumnReference> own = collect_column_references(read_expression(projection), windows, &queries);
   // The projection's own references all count, repeats included; those an alias brings in, once.
-  for (const ColumnReference& reference : collect_column_references(read_expression(projection), windows, &queries)) {
+  // Until a reference reads an alias, the reads are its own.
+  std::vector<ColumnReference> reads;
+  std::optional<std::set<ReferenceKey>> traced;
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    const ColumnReference& reference = own[i];
     auto alias = alias_before(aliases, reference, position, context.dialect);
     if (!alias) {
-      traced.insert(key_of(reference));
-      reads.push_back(reference);
+      if (traced) {
+        traced->insert(key_of(reference));
+        reads.push_back(reference);
+      }
       continue;
     }
+    if (!traced) {
+      traced.emplace();
+      reads.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(i));
+      for (const ColumnReference& r : reads) traced->insert(key_of(r));
+    }
     for (const ColumnReference& r : alias_reads(context, select, *alias))
-      if (traced.insert(key_of(r)).second) reads.push_back(r);
+      if (traced->insert(key_of(r)).second) reads.push_back(r);
   }
+  if (!traced) return own;
   return reads;
 }
 

@@ -14,24 +14,32 @@ namespace {
 
 using K = ast::Kind;
 
+// The terms of a step as bytes: numbers at their width, texts after their length, so that no
+// two terms share a key.
+template <class Number>
+void put_number(std::string& key, Number value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put_text(std::string& key, std::string_view text) {
+  put_number(key, static_cast<std::uint32_t>(text.size()));
+  key += text;
+}
+
 std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
   std::string key;
-  key.reserve(48 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
-  key += std::to_string(at.scope);
-  key += ':';
-  key += std::to_string(at.visible);
-  key += ':';
-  key += std::to_string(at.depth);
+  key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
+  put_number(key, at.scope);
+  put_number(key, at.visible);
+  put_number(key, at.depth);
   if (const auto* name = std::get_if<std::string>(&target.value)) {
-    key += "\x1fn";
-    key += *name;
+    key += 'n';
+    put_text(key, *name);
   } else {
-    key += "\x1fo" + std::to_string(std::get<std::uint64_t>(target.value));
+    key += 'o';
+    put_number(key, std::get<std::uint64_t>(target.value));
   }
-  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) {
-    key += '\x1f';
-    key += part;
-  }
+  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) put_text(key, part);
   return key;
 }
 
@@ -72,15 +80,16 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
   const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     const std::string wanted = normalized(*name, context.dialect);
-    std::vector<std::size_t> matches;
+    std::optional<std::size_t> match;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const OutputColumn& out = outputs[i];
       const bool named = out.kind == OutputColumn::Kind::Named && known.normalized[i] == wanted;
       const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
-      if (named || star) matches.push_back(out.projection);
+      if (!named && !star) continue;
+      if (match) return unresolved(target, ColumnResolutionReason::Ambiguous);
+      match = out.projection;
     }
-    if (matches.size() == 1) return select.expressions[matches.front()].get();
-    if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
+    if (match) return select.expressions[*match].get();
     if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name))
       return context.keep(std::move(column));
     return unresolved(target, known.has_wildcard ? ColumnResolutionReason::Indeterminate

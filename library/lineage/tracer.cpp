@@ -240,17 +240,16 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   const ScopeEntry& entry = context.entry(at.scope);
   const auto& sources = entry.scope.sources;
   const auto& inherited = entry.scope.cte_sources;
+  const ScopeSource* by_table = sources.find(table);
+  const bool inherited_table = inherited.find(table) != nullptr;
   // FROM cte AS x: x stands for the CTE's name.
   std::string cte_name(table);
-  if (!inherited.find(table))
-    if (const ScopeSource* source = sources.find(table);
-        source && source->is_scope && source->cte && inherited.find(source->cte->alias.name))
-      cte_name = source->cte->alias.name;
+  if (!inherited_table && by_table && by_table->is_scope && by_table->cte && inherited.find(by_table->cte->alias.name))
+    cte_name = by_table->cte->alias.name;
+  const ScopeSource* by_name = by_table ? by_table : sources.find(cte_name);
 
-  const ScopeSource* named = sources.find(table);
-  if (!named) named = sources.find(cte_name);
-  if (named && named->expression) {
-    const ast::Expression& item = *named->expression;
+  if (by_name && by_name->expression) {
+    const ast::Expression& item = *by_name->expression;
     if (item.kind() == K::Pivot && apply_pivot_sources(context, parent, at, item.as<ast::Pivot>(), column)) return;
     if (item.kind() == K::Unpivot && apply_unpivot_sources(context, parent, at, item.as<ast::Unpivot>(), column)) return;
   }
@@ -263,21 +262,19 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
       return;
     }
     // The CTE could not be traced (a recursive self-reference, a column it lacks): its column.
-    const ScopeSource* source = sources.find(table);
-    if (!source) source = sources.find(cte_name);
-    if (source && source->kind == LineageSourceKind::Cte) {
-      parent.downstream.push_back(&make_source_column_node(context, cte_name, column, *source));
+    if (by_name && by_name->kind == LineageSourceKind::Cte) {
+      parent.downstream.push_back(&make_source_column_node(context, cte_name, column, *by_name));
       return;
     }
   }
 
-  const ScopeSource* source = sources.find(table);
+  const ScopeSource* source = by_table;
   if (!source || !source->is_scope) {
     trace_named_source(context, parent, at, table, column, reference_name);
     return;
   }
   std::optional<ScopeIndex> scope;
-  if (inherited.find(table)) {
+  if (inherited_table) {
     auto own = std::find_if(entry.ctes.begin(), entry.ctes.end(),
                             [&](ScopeIndex s) { return defines_cte(context.entry(s), table); });
     if (own != entry.ctes.end()) scope = *own;

@@ -43,17 +43,17 @@ class StepContext final : public traversal::TypeAnnotationContext {
     return pairs;
   }
 
-  std::optional<DT> infer_type(const Expression& node) override {
+  void record_type(Expression& node) override {
     std::optional<DT> type = infer_expression_type(types_, node);
     // A wrapper's type is its inner node's, which that node holds already; storing it again
     // would look through every wrapper below, once per level.
     if (node.kind() == K::Paren || node.kind() == K::Annotated) {
       types_.known_types.insert_or_assign(&node, std::move(type));
-      return std::nullopt;
+      return;
     }
-    // A type the node's slot will hold is read from there; the table keeps the rest.
-    if (!type || !has_inferred_type_slot(node)) types_.known_types.insert_or_assign(&node, type);
-    return type;
+    // A type the node's slot holds is read from there; the table keeps the rest.
+    if (type && store_inferred_type(node, *type)) return;
+    types_.known_types.insert_or_assign(&node, std::move(type));
   }
 
  private:

@@ -21,6 +21,11 @@ std::string identifier_sql_text(const ast::Identifier& identifier) {
   return identifier.quoted ? quoted_identifier_sql_text(identifier.name) : identifier.name.str();
 }
 
+std::string_view identifier_sql_view(const ast::Identifier& identifier, std::string& storage) {
+  if (!identifier.quoted) return identifier.name.view();
+  return storage = quoted_identifier_sql_text(identifier.name);
+}
+
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
   if (table_) {
     auto found = table_->column_types.find(key);
@@ -65,20 +70,29 @@ std::string AnnotationScope::column_key(std::string_view name) const {
   return semantic::normalize_identifier_name(name, rules(), false);
 }
 
-std::string_view AnnotationScope::table_key_view(std::string_view name, std::string& storage) const {
-  if (semantic::is_normalized_identifier_name(name, rules(), true)) return name;
-  return storage = table_key(name);
-}
-
 std::string_view AnnotationScope::column_key_view(std::string_view name, std::string& storage) const {
   if (semantic::is_normalized_identifier_name(name, rules(), false)) return name;
   return storage = column_key(name);
 }
 
+// Every key is in key form, so a name found as it stands is its own key: the test of its
+// form is made only when it is not found.
 const AnnotationScope::Source* AnnotationScope::find_source(std::string_view table) const {
-  std::string storage;
-  auto found = sources_.find(table_key_view(table, storage));
+  auto found = sources_.find(table);
+  if (found == sources_.end() && !semantic::is_normalized_identifier_name(table, rules(), true))
+    found = sources_.find(table_key(table));
   return found == sources_.end() ? nullptr : &found->second;
+}
+
+const AnnotationScope::Source* AnnotationScope::column_source(std::string_view table) const {
+  if (last_.source && last_.table == table) return last_.source;
+  const Source* found = find_source(table);
+  // Only a source found is kept: a name found nowhere may be registered later.
+  if (found) {
+    last_.table = table;
+    last_.source = found;
+  }
+  return found;
 }
 
 std::optional<DialectType> AnnotationScope::dialect() const {
@@ -134,11 +148,11 @@ void AnnotationScope::add_table_of(std::string_view name, std::string_view table
     }
     const SchemaLookup* parent = scope->parent_;
     if (!parent) break;
-    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+    if (const AnnotationScope* next = parent->as_annotation_scope()) {
       scope = next;
       continue;
     }
-    const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent);
+    const SchemaIndexLookup* schema = parent->as_schema_index();
     const semantic::IndexedTable* known = schema ? schema->index().find_table(table) : nullptr;
     if (!known) {
       // Any other lookup answers in text only.
@@ -171,12 +185,12 @@ std::vector<TypedColumn> AnnotationScope::table_columns(std::string_view table) 
     }
     const SchemaLookup* parent = scope->parent_;
     if (!parent) return {};
-    if (const auto* next = dynamic_cast<const AnnotationScope*>(parent)) {
+    if (const AnnotationScope* next = parent->as_annotation_scope()) {
       scope = next;
       continue;
     }
     // The user's schema gives a table it knows in one lookup, not one per column.
-    if (const auto* schema = dynamic_cast<const SchemaIndexLookup*>(parent))
+    if (const SchemaIndexLookup* schema = parent->as_schema_index())
       if (const semantic::IndexedTable* known = schema->index().find_table(table)) {
         std::vector<TypedColumn> columns;
         columns.reserve(known->column_names.size());
@@ -217,15 +231,17 @@ SchemaResult<ast::DataType> AnnotationScope::delegated(std::string_view table, s
 }
 
 SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table, std::string_view column) const {
-  std::string storage;
-  const std::string_view key = column_key_view(column, storage);
   if (!table.empty()) {
-    const Source* found = find_source(table);
+    const Source* found = column_source(table);
     if (!found) return delegated(table, column);
-    const ast::DataType* type = found->find(key);
+    // As in find_source: a name found as it stands is its own key.
+    const ast::DataType* type = found->find(column);
+    if (!type && !semantic::is_normalized_identifier_name(column, rules(), false)) type = found->find(column_key(column));
     if (!type) return std::unexpected(column_not_found(table, column));
     return *type;
   }
+  std::string storage;
+  const std::string_view key = column_key_view(column, storage);
   const ast::DataType* type = nullptr;
   std::size_t holders = 0;
   for (const auto& [name, source] : sources_)

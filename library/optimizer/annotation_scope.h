@@ -22,6 +22,8 @@ namespace trelvane::optimizer {
 
 // The name as SQL text: bare when unquoted, else in double quotes with inner ones doubled.
 std::string identifier_sql_text(const ast::Identifier& identifier);
+// The same, as the name itself when unquoted; a quoted name is written into `storage`.
+std::string_view identifier_sql_view(const ast::Identifier& identifier, std::string& storage);
 
 class AnnotationScope final : public SchemaLookup {
  public:
@@ -44,6 +46,7 @@ class AnnotationScope final : public SchemaLookup {
   void add_table_of(std::string_view name, std::string_view table);
   const SchemaLookup* outer() const noexcept { return outer_; }
 
+  const AnnotationScope* as_annotation_scope() const override { return this; }
   std::optional<DialectType> dialect() const override;
   SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) override;
   // The same with the columns handed over: names already in column form become the keys.
@@ -93,10 +96,11 @@ class AnnotationScope final : public SchemaLookup {
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
   std::string table_key(std::string_view name) const;
   std::string column_key(std::string_view name) const;
-  // The key of a name: the name itself when already in key form, else a copy kept in `storage`.
-  std::string_view table_key_view(std::string_view name, std::string& storage) const;
+  // The key of a column name: the name itself when already in key form, else a copy kept in `storage`.
   std::string_view column_key_view(std::string_view name, std::string& storage) const;
   const Source* find_source(std::string_view table) const;
+  // find_source for a qualified column: the columns of one expression mostly name one source.
+  const Source* column_source(std::string_view table) const;
   std::string column_text(const std::string& key) const;
   // A key of `holder`'s as this scope keys it after the round trip through `column_text`.
   std::string carried_key(const AnnotationScope& holder, const std::string& key) const;
@@ -110,6 +114,19 @@ class AnnotationScope final : public SchemaLookup {
   std::optional<DialectType> dialect_;
   bool registering_sources_;
   TextMap<Source> sources_;
+  // The source the last qualified column found, under the name as written. It points into
+  // `sources_`, whose nodes stay put; a copied scope starts without it.
+  struct LastSource {
+    std::string table;
+    const Source* source = nullptr;
+    LastSource() = default;
+    LastSource(const LastSource&) {}
+    LastSource& operator=(const LastSource&) {
+      source = nullptr;
+      return *this;
+    }
+  };
+  mutable LastSource last_;
 };
 
 }  // namespace trelvane::optimizer

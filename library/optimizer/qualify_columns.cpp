@@ -94,7 +94,7 @@ semantic::Scope select_scope(const ast::Expression& select, const CteMap& ctes) 
   level.level_only = true;
   level.cte_sources = named_ctes(select.as<ast::Select>(), ctes);
   semantic::walk_scope_node(select, level);
-  return semantic::build_query_scope(level);
+  return semantic::build_query_scope(std::move(level));
 }
 
 bool is_lateral_item(const ast::Expression* item) {

@@ -1,6 +1,7 @@
 #include "optimizer/qualify_columns_scope.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/node_builders.h"
@@ -8,6 +9,7 @@
 #include "core/text_case.h"
 #include "semantic/names.h"
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -23,19 +25,21 @@ enum class Step : std::uint8_t { Enter, Skip, Stop };
 // replaces is not entered either.
 template <class Visit>
 void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
-  // Many slots hold a lone column or literal: the stack gets room only below a node with children.
-  std::vector<ast::ExprPtr*> stack;
-  for (ast::ExprPtr* slot = &root;; slot = stack.back(), stack.pop_back()) {
+  // Many slots hold a lone column or literal: the stack, lent by the thread, is taken only
+  // below a node with children.
+  std::optional<traversal::ScratchVector<ast::ExprPtr*>> lent;
+  for (ast::ExprPtr* slot = &root;; slot = (*lent)->back(), (*lent)->pop_back()) {
     const Step step = *slot ? visit(*slot) : Step::Skip;
     if (step == Step::Stop) return;
     if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
-      if (stack.capacity() == 0) stack.reserve(16);
+      if (!lent) lent.emplace();
+      std::vector<ast::ExprPtr*>& stack = **lent;
       // Pushed in order, then turned, so that the first child is met first.
       const std::size_t first = stack.size();
       traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
       std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
     }
-    if (stack.empty()) return;
+    if (!lent || (*lent)->empty()) return;
   }
 }
 

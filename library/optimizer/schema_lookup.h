@@ -36,9 +36,16 @@ struct TypedColumn {
 // in double quotes with inner double quotes doubled.
 std::string quoted_identifier_sql_text(std::string_view name);
 
+class AnnotationScope;
+class SchemaIndexLookup;
+
 class SchemaLookup {
  public:
   virtual ~SchemaLookup() = default;
+
+  // The two lookups that walks up a chain of scopes tell apart, without a cast at each level.
+  virtual const AnnotationScope* as_annotation_scope() const { return nullptr; }
+  virtual const SchemaIndexLookup* as_schema_index() const { return nullptr; }
 
   virtual std::optional<DialectType> dialect() const = 0;
   virtual SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) = 0;
@@ -61,6 +68,7 @@ class SchemaIndexLookup final : public SchemaLookup {
   explicit SchemaIndexLookup(const semantic::SchemaIndex& index) : index_(index) {}
   SchemaIndexLookup(const semantic::SchemaIndex&&) = delete;  // the index must outlive the lookup
 
+  const SchemaIndexLookup* as_schema_index() const override { return this; }
   std::optional<DialectType> dialect() const override;
   SchemaResult<void> add_table(std::string_view name, const std::vector<TypedColumn>& columns) override;
   SchemaResult<std::vector<std::string>> column_names(std::string_view table) const override;

@@ -232,10 +232,12 @@ bool stars_expandable(const ast::Select& select, semantic::Resolver& resolver) {
 }
 
 QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables) {
+  // Without a star there is nothing to plan, and the sources are not listed.
+  if (!has_star_projection(select)) return {};
   const std::vector<std::string> selected = selected_source_names(select);
   auto plan = star_plan(select, resolver, selected);
   if (!plan) return std::unexpected(std::move(plan.error()));
-  if (!*plan || !has_star_projection(select)) return {};
+  if (!*plan) return {};
   TextSet handled;
   std::vector<ast::ExprPtr> expanded;
   expanded.reserve(select.expressions.size());

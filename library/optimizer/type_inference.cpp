@@ -149,8 +149,10 @@ MaybeType literal_rule(TypeContext&, const Expression& node) { return literal_ty
 MaybeType column_rule(TypeContext& c, const Expression& node) {
   if (!c.schema) return std::nullopt;
   const auto& column = node.as<ast::Column>();
-  const std::string table = column.table ? identifier_sql_text(*column.table) : std::string();
-  auto type = c.schema->column_type(table, identifier_sql_text(column.name));
+  std::string table_storage;
+  std::string column_storage;
+  const std::string_view table = column.table ? identifier_sql_view(*column.table, table_storage) : std::string_view();
+  auto type = c.schema->column_type(table, identifier_sql_view(column.name, column_storage));
   if (!type) return std::nullopt;
   return std::move(*type);
 }

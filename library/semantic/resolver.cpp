@@ -1,6 +1,7 @@
 #include "semantic/resolver.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "semantic/names.h"
 
@@ -40,28 +41,64 @@ std::string_view Resolver::column_form_view(std::string_view name, std::string& 
 
 namespace {
 
-std::size_t form_slot(std::string_view form, std::size_t mask) { return std::hash<std::string_view>{}(form) & mask; }
+// Forms are short names: eight bytes are mixed at a time, where the library's string hash
+// takes several times as long. Only lookups use it; nothing is listed in its order.
+std::size_t form_slot(std::string_view form, std::size_t mask) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ form.size();
+  std::size_t at = 0;
+  for (; at + 8 <= form.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, form.data() + at, 8);
+    h = (h ^ word) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, form.data() + at, form.size() - at);
+  h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+  return (h ^ (h >> 29)) & mask;
+}
 
 }  // namespace
+
+// A schema table whose names are all in column form: its forms are the index's own names.
+const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
+  if (source.cte || source.lateral_view || !source.expression || source.expression->kind() != ast::Kind::Table)
+    return nullptr;
+  const IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
+  return table && table->names_in_column_form ? table : nullptr;
+}
 
 void Resolver::list_forms() {
   forms_listed_ = true;
   // Sources whose columns fail are left out; the entries are counted first, to be made in place.
-  std::vector<const SourceColumns*> listed;
+  struct Listed {
+    const SourceColumns* columns;
+    const IndexedTable* table;
+  };
+  std::vector<Listed> listed;
   listed.reserve(scope_.sources.size());
   form_sources_.reserve(scope_.sources.size());
   std::size_t entries = 0;
-  for (const auto& [name, _] : scope_.sources) {
-    auto columns = source_columns(name);
-    if (!columns) continue;
-    listed.push_back(*columns);
+  for (const auto& [name, source] : scope_.sources) {
+    if (const IndexedTable* table = viewed_table(source)) {
+      listed.push_back({nullptr, table});
+      entries += table->column_names.size();
+    } else {
+      auto columns = source_columns(name);
+      if (!columns) continue;
+      listed.push_back({*columns, nullptr});
+      entries += (*columns)->size();
+    }
     form_sources_.push_back(name);
-    entries += (*columns)->size();
   }
   form_entries_.reserve(entries);
-  // A name already in column form is viewed where the source's columns keep it.
+  // A name already in column form is viewed where the source's columns or the index keep it.
   for (std::uint32_t source = 0; source < listed.size(); ++source) {
-    for (const SourceColumn& c : *listed[source]) {
+    if (const IndexedTable* table = listed[source].table) {
+      for (const std::string& name : table->column_names) form_entries_.push_back({name, source});
+      continue;
+    }
+    for (const SourceColumn& c : *listed[source].columns) {
       std::string normalized;
       const std::string_view form = column_form_view(c.name, normalized);
       form_entries_.push_back(
@@ -72,19 +109,18 @@ void Resolver::list_forms() {
   std::size_t slots = 8;
   while (slots < 2 * form_entries_.size()) slots *= 2;
   form_slots_.assign(slots, 0);
-  std::vector<std::uint32_t> last(form_entries_.size());  // by first entry: the chain's last entry
   for (std::uint32_t i = 0; i < form_entries_.size(); ++i) {
     const std::string_view form = form_entries_[i].form;
     for (std::size_t at = form_slot(form, slots - 1);; at = (at + 1) & (slots - 1)) {
       if (form_slots_[at] == 0) {
         form_slots_[at] = i + 1;
-        last[i] = i;
+        form_entries_[i].last = i;
         break;
       }
-      const std::uint32_t first = form_slots_[at] - 1;
-      if (form_entries_[first].form != form) continue;
-      form_entries_[last[first]].next = i + 1;
-      last[first] = i;
+      FormEntry& first = form_entries_[form_slots_[at] - 1];
+      if (first.form != form) continue;
+      form_entries_[first.last].next = i + 1;
+      first.last = i;
       break;
     }
   }

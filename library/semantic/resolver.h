@@ -74,9 +74,11 @@ class Resolver {
     std::uint32_t source = 0;     // into form_sources_
     std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
     bool asked = false;           // of a first entry: `providers` is made
+    std::uint32_t last = 0;       // of a first entry, while listing: the chain's last entry
     Providers providers;
   };
   void list_forms();
+  const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
   std::vector<std::string> form_sources_;

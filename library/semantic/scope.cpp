@@ -534,14 +534,34 @@ std::optional<TextSet> level_table_names(const ast::Expression* query, const Sou
 
 }  // namespace
 
+namespace {
+
+// The sources a level's query scope keeps: all but the CTEs its query does not name.
+void keep_query_sources(const SourceMap& sources, const std::optional<TextSet>& referenced, SourceMap& kept) {
+  kept.reserve(sources.size());
+  for (const auto& [name, source] : sources)
+    if (source.kind != SourceKind::Cte || !referenced || referenced->contains(name)) kept.insert(name, source);
+}
+
+}  // namespace
+
 Scope build_query_scope(const Scope& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
-  const std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources);
-  flat.sources.reserve(scope.sources.size());
-  for (const auto& [name, source] : scope.sources)
-    if (source.kind != SourceKind::Cte || !referenced || referenced->contains(name)) flat.sources.insert(name, source);
+  keep_query_sources(scope.sources, level_table_names(flat.expression, scope.sources), flat.sources);
+  return flat;
+}
+
+Scope build_query_scope(Scope&& scope) {
+  Scope flat;
+  flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
+  flat.cte_sources = std::move(scope.cte_sources);
+  // Without a CTE source to leave out, every source is kept as it stands.
+  if (std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources))
+    keep_query_sources(scope.sources, referenced, flat.sources);
+  else
+    flat.sources = std::move(scope.sources);
   return flat;
 }
 

@@ -160,6 +160,8 @@ const ast::Expression* scope_query_node(const ast::Expression& node);
 // A flattened copy for the scope's own query level: its non-CTE sources and the CTEs a table
 // of this level names. No child scopes.
 Scope build_query_scope(const Scope& scope);
+// The same from a level scope no longer needed, whose sources it takes over.
+Scope build_query_scope(Scope&& scope);
 // The same as build_query_scope(build_level_scope(node)), without the copy.
 Scope build_level_query_scope(const ast::Expression& node);
 

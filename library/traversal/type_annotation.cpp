@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "core/thread_kept.h"
@@ -105,7 +106,10 @@ const AnnotatedChildren* annotated_children_of(K kind) {
 // no pattern starts with an index, and most are a lone field name.
 bool slot_under(const ShallowPath& path, std::string_view pattern) {
   const ShallowPath::Segment& top = path.segment(0);
-  if (!top.field || !pattern.starts_with(std::string_view(top.field, top.size))) return false;
+  // Most slots fail on the first letter or the length, without a call.
+  if (!top.field || pattern.size() < top.size || pattern[0] != top.field[0] ||
+      !pattern.starts_with(std::string_view(top.field, top.size)))
+    return false;
   if (pattern.size() == top.size) return true;
   return pattern[top.size] == '.' && shallow_path_matches(path, pattern);
 }
@@ -132,6 +136,13 @@ void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
     return;
   }
   if (listed->patterns.empty()) return;
+  // An operator's only slots are its left and right operands, the order its patterns list them.
+  if (listed->patterns.data() == kTwoOperands)
+    if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(node)) {
+      for (ast::ExprPtr* operand : {&op->left, &op->right})
+        if (*operand) annotate_child(context, **operand);
+      return;
+    }
   // One visit finds the slots under every pattern; they are annotated pattern by pattern, each
   // pattern's in the order met. The matches of all levels share one list of the thread's,
   // each level using the entries past those of the levels around it.
@@ -178,7 +189,7 @@ void annotate_subquery_types(TypeAnnotationContext& context, ast::Expression& no
   } else {
     annotate_children(context, node);
   }
-  if (std::optional<ast::DataType> type = context.infer_type(node)) set_inferred_type(node, std::move(*type));
+  context.record_type(node);
 }
 
 }  // namespace trelvane::traversal

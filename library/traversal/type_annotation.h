@@ -18,8 +18,9 @@ class TypeAnnotationContext {
   // Annotates a query (select, union, intersect, except) in place; its output columns with
   // their types, in output order.
   virtual std::vector<std::pair<std::string, ast::DataType>> annotate_query(ast::Expression& query) = 0;
-  // The type of one node from its kind, its children's inferred types and the schema.
-  virtual std::optional<ast::DataType> infer_type(const ast::Expression& node) = 0;
+  // Infers one node's type from its kind, its children's inferred types and the schema, and
+  // records it (in the node's slot, or where the pass keeps the types of nodes without one).
+  virtual void record_type(ast::Expression& node) = 0;
 
  protected:
   ~TypeAnnotationContext() = default;

@@ -481,6 +481,29 @@ def test_set_operation_branches_read_the_statements_ctes(m):
     assert result["projections"][0]["upstream"] == left + right
 
 
+NESTED_WITH_BRANCHES = [
+    # The inner union's branches read the WITH of the union around them, also where the
+    # statement's own WITH names a CTE the same.
+    ("SELECT x FROM t UNION (WITH a AS (SELECT u.y AS x FROM u) SELECT x FROM a UNION SELECT x FROM a)",
+     [("table", "u", "y")]),
+    ("WITH a AS (SELECT t.z AS x FROM t) SELECT x FROM t "
+     "UNION (WITH a AS (SELECT u.y AS x FROM u) SELECT x FROM a UNION SELECT x FROM a)",
+     [("table", "u", "y")]),
+    # A CTE of an inner WITH sees those before it, not itself.
+    ("SELECT x FROM t UNION (WITH a AS (SELECT u.y AS x FROM u), b AS (SELECT x FROM a) "
+     "SELECT x FROM b UNION SELECT x FROM a)",
+     [("table", "u", "y")]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", NESTED_WITH_BRANCHES)
+def test_nested_set_operation_branches_read_the_with_around_them(m, sql, expected):
+    outer, inner = m.analyze_query(sql)["setOperations"]
+    for branch in inner["branches"] + outer["branches"][1:]:
+        (projection,) = branch["projections"]
+        assert [(r["sourceKind"], r["table"], r["column"]) for r in projection["upstream"]] == expected
+
+
 def test_set_operation_types_come_from_both_branches(m):
     (projection,) = projections(m, "SELECT 1 AS a UNION ALL SELECT CAST(2.5 AS DOUBLE)")
     assert projection["castType"] is not None or projection["typeHint"] is not None

@@ -1,5 +1,7 @@
 // The walk over one scope's node that finds where columns are used outside the SELECT list
 // and what kind of clause each place is, by the field path from the node walked to the child.
+#include <span>
+
 #include "analysis/column_uses/scope_record.h"
 #include "core/stack_growth.h"
 #include "dialects/dialect.h"
@@ -11,15 +13,16 @@ namespace trelvane::analysis {
 namespace {
 
 using K = ast::Kind;
-using traversal::ChildPath;
 using traversal::ChildPathSegment;
+// The segments below the walk's parent.
+using BelowPath = std::span<const ChildPathSegment>;
 
 bool is_field(const ChildPathSegment& segment, std::string_view name) {
   return segment.is_field() && segment.field() == name;
 }
 
 // Anything under a window specification. One pass over the path: every visited node asks.
-std::optional<ColumnUseContext> window_context(const ChildPath& path) {
+std::optional<ColumnUseContext> window_context(BelowPath path) {
   bool window = false, partition = false, order = false, frame = false;
   for (const ChildPathSegment& segment : path) {
     if (!segment.is_field()) continue;
@@ -38,7 +41,7 @@ std::optional<ColumnUseContext> window_context(const ChildPath& path) {
 
 // The clause a child stands in, from its path below the walk's parent; the scope's own
 // clauses only count at the top.
-std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, const ChildPath& path) {
+std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, BelowPath path) {
   const std::size_t n = path.size();
   if (n == 0) return std::nullopt;
   const K parent = walk.parent->kind();
@@ -74,8 +77,10 @@ std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, const ChildP
   return window_context(path);
 }
 
-void append_path_text(std::string& text, const ChildPath& path) {
-  for (const ChildPathSegment& segment : path) {
+// The text of the path from the scope's node.
+std::string path_text(const ColumnUseWalk& walk) {
+  std::string text;
+  for (const ChildPathSegment& segment : *walk.path) {
     if (segment.is_field()) {
       if (!text.empty()) text += '.';
       text += segment.field();
@@ -85,19 +90,10 @@ void append_path_text(std::string& text, const ChildPath& path) {
       text += ']';
     }
   }
-}
-
-// The text of `path` below the walk's prefix, from the scope's node.
-std::string path_text(const ColumnUseWalk& walk, const ChildPath& path) {
-  std::vector<const ChildPath*> above;
-  for (const WalkPath* at = walk.prefix; at; at = at->up) above.push_back(at->segments);
-  std::string text;
-  for (auto it = above.rbegin(); it != above.rend(); ++it) append_path_text(text, **it);
-  append_path_text(text, path);
   return text;
 }
 
-void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child, ColumnUseContext use) {
+void record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression& child, ColumnUseContext use) {
   const ast::Expression* recorded = &child;
   if (child.kind() == K::Where && child.as<ast::Where>().this_) recorded = child.as<ast::Where>().this_.get();
   // A join condition of the scope's own SELECT does not see the sources of the joins after it.
@@ -108,7 +104,7 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
   ColumnUse column_use;
   column_use.context = use;
   column_use.scope_path = walk.scope->scope_path();
-  column_use.expression_path = path_text(walk, path);
+  column_use.expression_path = path_text(walk);
   column_use.expression_sql = expression_sql_for_dialect(context, *walk.scope, *recorded);
   column_use.span = optimizer::reference_position(*recorded);
   column_use.references =
@@ -116,22 +112,27 @@ void record_use(const ColumnUseWalk& walk, const ChildPath& path, const ast::Exp
   context.column_uses.push_back(std::move(column_use));
 }
 
-void visit_column_use_path(const ColumnUseWalk& walk, const ChildPath& path, const ast::Expression& child) {
-  if (const std::optional<ColumnUseContext> use = classify(walk, path)) record_use(walk, path, child, *use);
-  // Each query below is a scope of its own, walked there.
-  if (is_walked_as_scope(child.kind())) return;
-  const WalkPath here{&path, walk.prefix};
-  const ColumnUseWalk inner{&here, false, walk.set_operation_filter, &child, walk.scope, walk.context, walk.enclosing};
+void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& child) {
+  const BelowPath below = BelowPath(*walk.path).subspan(walk.below);
+  if (const std::optional<ColumnUseContext> use = classify(walk, below)) record_use(walk, below, child, *use);
+  // Each query below is a scope of its own, walked there; a kind that holds no child has
+  // nothing below to walk.
+  if (is_walked_as_scope(child.kind()) || !traversal::kind_can_have_children(child.kind())) return;
+  ColumnUseWalk inner = walk;
+  inner.below = walk.path->size();
+  inner.top = false;
+  inner.parent = &child;
   with_stack_growth([&] { walk_column_uses(inner); });
 }
 
 }  // namespace
 
 void walk_column_uses(const ColumnUseWalk& walk) {
-  ChildPath path;
-  traversal::visit_children_with_path(*walk.parent, path, [&](const ChildPath& at, const ast::Expression& child) {
-    visit_column_use_path(walk, at, child);
-  });
+  // The children's segments are entered on the walk's list and left again after each child.
+  traversal::visit_children_with_path(*walk.parent, *walk.path,
+                                      [&](const traversal::ChildPath&, const ast::Expression& child) {
+                                        visit_column_use_path(walk, child);
+                                      });
 }
 
 std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,

@@ -98,11 +98,9 @@ void append_merged_references(QueryAnalysisContext& context, ScopeAnalysisRecord
     column.name.span = merged.span;
     column.table = make_identifier(candidate);
     const ast::ExprPtr node = ast::make_node(ast::Kind::Column, std::move(column));
-    for (ColumnUseReference& reference :
-         resolve_column_reference(context, *node, ColumnUseContext::Join, ResolutionScope{record}, enclosing)) {
-      reference.unqualified = true;
-      out.push_back(std::move(reference));
-    }
+    const std::size_t from = out.size();
+    resolve_column_reference(context, *node, ColumnUseContext::Join, ResolutionScope{record}, enclosing, out);
+    for (std::size_t i = from; i < out.size(); ++i) out[i].unqualified = true;
   };
   for (const std::string& candidate : visible) read(candidate);
   if (target) read(*target);

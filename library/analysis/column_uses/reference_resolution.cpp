@@ -56,22 +56,15 @@ ColumnUseReference shaped_reference(Shape shape, const ast::Column& column, std:
   return reference;
 }
 
-References one(ColumnUseReference reference) {
-  References out;
-  out.push_back(std::move(reference));
-  return out;
-}
-
 // ---- lineage ----
 
-// A copy of references traced once, with the span and qualification of this use.
-References placed(const References& traced, std::optional<SpanPosition> span, bool unqualified) {
-  References out = traced;
-  for (ColumnUseReference& reference : out) {
-    reference.span = span;
-    reference.unqualified = unqualified;
+// Appends copies of references traced once, with the span and qualification of this use.
+void place(const References& traced, std::optional<SpanPosition> span, bool unqualified, References& out) {
+  for (const ColumnUseReference& reference : traced) {
+    ColumnUseReference& copy = out.emplace_back(reference);
+    copy.span = span;
+    copy.unqualified = unqualified;
   }
-  return out;
 }
 
 const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uint64_t index) {
@@ -79,13 +72,43 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
   return node ? *node : nullptr;
 }
 
-References traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::string_view source,
-                             std::string_view column, std::optional<SpanPosition> span, bool unqualified) {
+// A column of a base table the scope names (no CTE of that name in sight) reads just that
+// column: the one reference its trace would end in, made without building the trace's nodes.
+// The steps they would have taken still count against the budget, so that the traces after it
+// stop where they did. False when the source is anything else.
+bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view source, std::string_view column,
+                                 std::optional<SpanPosition> span, bool unqualified, References& out) {
+  constexpr std::size_t kTraceSteps = 3;  // the column's node, its qualified step, the table's column
+  lineage::LineageContext& lineage = record.lineage();
+  const semantic::Scope& scope = lineage.entry(lineage.root).scope;
+  const semantic::ScopeSource* named = scope.sources.find(source);
+  if (!named || named->is_scope || named->kind != semantic::SourceKind::Table || named->cte ||
+      named->generated_name || !named->expression || named->expression->kind() != K::Table)
+    return false;
+  if (scope.cte_sources.find(source) || lineage.find_visible_cte(lineage.start_visible(), source)) return false;
+  if (lineage.over_budget || lineage.steps + kTraceSteps > lineage.step_budget) return false;
+  lineage.steps += kTraceSteps;
+  ColumnUseReference& reference = out.emplace_back();
+  reference.span = span;
+  reference.column = std::string(column);
+  reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
+  if (!reference.table->empty()) reference.source_name = reference.table;
+  reference.source_alias = named->alias;
+  reference.unqualified = unqualified;
+  reference.confidence = ReferenceConfidence::Resolved;
+  reference.source_kind = semantic::SourceKind::Table;
+  return true;
+}
+
+void append_traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::string_view source,
+                              std::string_view column, std::optional<SpanPosition> span, bool unqualified,
+                              References& out) {
+  if (append_base_table_reference(record, source, column, span, unqualified, out)) return;
   const References& traced = record.traced(source, column, [&] {
     return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, column),
                                    std::nullopt, false);
   });
-  return placed(traced, span, unqualified);
+  place(traced, span, unqualified, out);
 }
 
 // Every output column of the scope's query, for a star among the projections of a filtering
@@ -101,13 +124,11 @@ References star_output_references(QueryAnalysisContext& context, ScopeAnalysisRe
 }
 
 // A column that joins merge from several sources reads each of them.
-References merged_column_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
-                                    const std::vector<std::string_view>& providers, std::string_view column,
-                                    std::optional<SpanPosition> span) {
-  References out;
+void append_merged_column_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                                     const std::vector<std::string_view>& providers, std::string_view column,
+                                     std::optional<SpanPosition> span, References& out) {
   for (std::string_view provider : providers)
-    append(out, traced_references(context, record, provider, column, span, true));
-  return out;
+    append_traced_references(context, record, provider, column, span, true, out);
 }
 
 // The first output column of the scope's subquery at `position`.
@@ -162,15 +183,33 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
 
 // ---- the sources a reference sees ----
 
-// The visible sources providing `column`, in source order; at most `limit` of them.
-std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std::size_t join, std::string_view column,
-                                                std::size_t limit) {
+// The visible sources providing `column`, in source order.
+std::vector<std::string_view> visible_providers(ScopeAnalysisRecord& record, std::size_t join,
+                                                std::string_view column) {
   std::vector<std::string_view> out;
-  for (const std::string& source : record.resolver().sources_with_column(column)) {
-    if (!record.visible_source(source, join)) continue;
-    out.push_back(source);
-    if (out.size() == limit) break;
+  for (const std::string& source : record.resolver().sources_with_column(column))
+    if (record.visible_source(source, join)) out.push_back(source);
+  return out;
+}
+
+// The first of some sources and how many there are, counted up to two: what an unqualified
+// name asks of the sources that provide it and of those whose columns are not known.
+template <class T>
+struct FirstTwo {
+  T first{};
+  std::size_t count = 0;
+  // Takes in one more; false once two are in.
+  bool take(T item) {
+    if (count++ == 0) first = item;
+    return count < 2;
   }
+};
+
+FirstTwo<std::string_view> first_visible_providers(ScopeAnalysisRecord& record, std::size_t join,
+                                                   std::string_view column) {
+  FirstTwo<std::string_view> out;
+  for (const std::string& source : record.resolver().sources_with_column(column))
+    if (record.visible_source(source, join) && !out.take(source)) break;
   return out;
 }
 
@@ -181,13 +220,10 @@ bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, std::string
                      [&](const std::string& source) { return record.visible_source(source, join); });
 }
 
-std::vector<std::size_t> visible_open_sources(ScopeAnalysisRecord& record, std::size_t join, std::size_t limit) {
-  std::vector<std::size_t> out;
-  for (std::size_t at : record.open_sources()) {
-    if (!record.visible(at, join)) continue;
-    out.push_back(at);
-    if (out.size() == limit) break;
-  }
+FirstTwo<std::size_t> first_visible_open_sources(ScopeAnalysisRecord& record, std::size_t join) {
+  FirstTwo<std::size_t> out;
+  for (std::size_t at : record.open_sources())
+    if (record.visible(at, join) && !out.take(at)) break;
   return out;
 }
 
@@ -227,62 +263,82 @@ bool is_alias_context(ColumnUseContext use) {
 }
 
 // An unqualified name in GROUP BY, HAVING, QUALIFY or ORDER BY may name an output column; a
-// source column of that name wins, except in ORDER BY. Nothing when the rule does not apply.
-std::optional<References> output_alias_references(QueryAnalysisContext& context, const ResolutionScope& at,
-                                                  const ast::Column& column, ColumnUseContext use,
-                                                  std::optional<SpanPosition> span) {
+// source column of that name wins, except in ORDER BY. False when the rule does not apply.
+bool append_output_alias_references(QueryAnalysisContext& context, const ResolutionScope& at,
+                                    const ast::Column& column, ColumnUseContext use, std::optional<SpanPosition> span,
+                                    References& out) {
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
-  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, name)) return std::nullopt;
-  const std::vector<std::string>& outputs = record.output_names();
+  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, name)) return false;
+  const std::vector<std::string>& outputs = record.normalized_output_names();
+  const std::string wanted = semantic::normalize_identifier_name(name, context.dialect);
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (!semantic::names_equal_for_dialect(context.dialect, outputs[i], name)) continue;
-    if (position) return one(shaped_reference(Shape::Ambiguous, column, span));
+    if (outputs[i] != wanted) continue;
+    if (position) {
+      out.push_back(shaped_reference(Shape::Ambiguous, column, span));
+      return true;
+    }
     position = i;
   }
-  if (!position) return std::nullopt;
+  if (!position) return false;
   const lineage::LineageNode* node = output_lineage(record, *position);
-  if (!node) return std::nullopt;
-  return lineage_node_references(context, *node, span, true);
+  if (!node) return false;
+  append(out, lineage_node_references(context, *node, span, true));
+  return true;
 }
 
-// The column as one scope record sees it; nothing when the record cannot place it.
-std::optional<References> resolve_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
-                                            std::size_t join, const ast::Column& column,
-                                            std::optional<SpanPosition> span) {
+// A source whose columns are known (no "*" among them) and do not include `name`.
+bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, const std::string& source,
+                  std::string_view name) {
+  auto columns = record.resolver().source_columns(source);
+  if (!columns || (*columns)->empty()) return false;
+  // Most references name the column as the source lists it.
+  auto exact_or_star = [&](const semantic::SourceColumn& c) { return c.name == name || c.name == "*"; };
+  if (std::any_of((*columns)->begin(), (*columns)->end(), exact_or_star)) return false;
+  return std::none_of((*columns)->begin(), (*columns)->end(), [&](const semantic::SourceColumn& c) {
+    return semantic::names_equal_for_dialect(context.dialect, c.name, name);
+  });
+}
+
+// The column as one scope record sees it; false when the record cannot place it.
+bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t join,
+                      const ast::Column& column, std::optional<SpanPosition> span, References& out) {
   const std::string_view name = column.name.name.view();
+  auto shaped = [&](Shape shape) {
+    out.push_back(shaped_reference(shape, column, span));
+    return true;
+  };
+  auto traced = [&](std::string_view source, bool unqualified) {
+    append_traced_references(context, record, source, name, span, unqualified, out);
+    return true;
+  };
   if (column.table) {
     const std::size_t at = record.find_equal_source(column.table->name.view(), join);
-    if (at == kNone) return std::nullopt;
+    if (at == kNone) return false;
     const std::string& source = record.source_name(at);
-    auto columns = record.resolver().source_columns(source);
-    const bool missing = columns && !(*columns)->empty() &&
-                         std::none_of((*columns)->begin(), (*columns)->end(), [&](const semantic::SourceColumn& c) {
-                           return c.name == "*" || semantic::names_equal_for_dialect(context.dialect, c.name, name);
-                         });
-    if (missing) return one(shaped_reference(Shape::MissingInSource, column, span));
-    return traced_references(context, record, source, name, span, false);
+    if (lacks_column(context, record, source, name)) return shaped(Shape::MissingInSource);
+    return traced(source, false);
   }
-  std::vector<std::string_view> providers = visible_providers(record, join, name, 2);
-  if (providers.size() >= 2) {
+  const FirstTwo<std::string_view> providers = first_visible_providers(record, join, name);
+  if (providers.count >= 2) {
     const ast::Expression* query = record.scope().expression;
-    if (!query || !optimizer::joins_share_column(*query, name))
-      return one(shaped_reference(Shape::Ambiguous, column, span));
-    providers = visible_providers(record, join, name, kNone);
-    std::sort(providers.begin(), providers.end());
-    return merged_column_references(context, record, providers, name, span);
+    if (!query || !optimizer::joins_share_column(*query, name)) return shaped(Shape::Ambiguous);
+    std::vector<std::string_view> all = visible_providers(record, join, name);
+    std::sort(all.begin(), all.end());
+    append_merged_column_references(context, record, all, name, span, out);
+    return true;
   }
-  const std::vector<std::size_t> open = visible_open_sources(record, join, 2);
-  if (providers.size() == 1) {
+  const FirstTwo<std::size_t> open = first_visible_open_sources(record, join);
+  if (providers.count == 1) {
     const bool only_provider =
-        open.empty() || (open.size() == 1 && record.source_name(open.front()) == providers.front());
-    if (!only_provider) return one(shaped_reference(Shape::Open, column, span));
-    return traced_references(context, record, providers.front(), name, span, true);
+        open.count == 0 || (open.count == 1 && record.source_name(open.first) == providers.first);
+    if (!only_provider) return shaped(Shape::Open);
+    return traced(providers.first, true);
   }
-  if (open.size() == 1) return traced_references(context, record, record.source_name(open.front()), name, span, true);
-  if (open.size() >= 2) return one(shaped_reference(Shape::Open, column, span));
-  return std::nullopt;
+  if (open.count == 1) return traced(record.source_name(open.first), true);
+  if (open.count >= 2) return shaped(Shape::Open);
+  return false;
 }
 
 }  // namespace
@@ -318,8 +374,7 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
       continue;
     }
     if (node.kind() == K::Column) {
-      if (node.as<ast::Column>().name.name.view() != "*")
-        append(out, resolve_column_reference(context, node, use, at, enclosing));
+      if (node.as<ast::Column>().name.name.view() != "*") resolve_column_reference(context, node, use, at, enclosing, out);
       continue;
     }
     children.clear();
@@ -330,23 +385,24 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
   return out;
 }
 
-std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& node,
-                                                         ColumnUseContext use, const ResolutionScope& at,
-                                                         const EnclosingRecords* enclosing) {
+void resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& node, ColumnUseContext use,
+                              const ResolutionScope& at, const EnclosingRecords* enclosing,
+                              std::vector<ColumnUseReference>& out) {
   const auto& column = node.as<ast::Column>();
   const std::optional<SpanPosition> span = optimizer::reference_position(node);
   if (column.table && !names_a_source(at, enclosing, column.table->name.view())) {
     if (ast::ExprPtr rewritten = struct_field_rewrite(context, node, at, enclosing);
-        rewritten && rewritten->kind() != K::Column)
-      return with_stack_growth([&] { return record_column_use(context, *rewritten, use, at, enclosing); });
+        rewritten && rewritten->kind() != K::Column) {
+      append(out, with_stack_growth([&] { return record_column_use(context, *rewritten, use, at, enclosing); }));
+      return;
+    }
   }
-  if (!column.table && is_alias_context(use))
-    if (auto references = output_alias_references(context, at, column, use, span)) return std::move(*references);
-  if (auto references = resolve_in_record(context, at.record, at.join, column, span)) return std::move(*references);
+  if (!column.table && is_alias_context(use) && append_output_alias_references(context, at, column, use, span, out))
+    return;
+  if (append_in_record(context, at.record, at.join, column, span, out)) return;
   for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
-    if (auto references = resolve_in_record(context, *outer->record, kNone, column, span))
-      return std::move(*references);
-  return one(shaped_reference(Shape::Unresolved, column, span));
+    if (append_in_record(context, *outer->record, kNone, column, span, out)) return;
+  out.push_back(shaped_reference(Shape::Unresolved, column, span));
 }
 
 }  // namespace trelvane::analysis

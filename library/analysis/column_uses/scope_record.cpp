@@ -133,7 +133,10 @@ WrittenScopes::Level& WrittenScopes::level(const semantic::Scope& written) {
 namespace {
 
 void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scope, SpanConfidenceMap& out) {
-  optimizer::collect_level_confidence(scopes.level(scope).resolver, out);
+  // A level of one source or none records nothing: no name there can be ambiguous, nor read
+  // from another source than the one whose columns are not known.
+  semantic::Resolver& resolver = scopes.level(scope).resolver;
+  if (resolver.scope().sources.size() >= 2) optimizer::collect_level_confidence(resolver, out);
   with_stack_growth([&] {
     for (const auto* children :
          {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
@@ -228,6 +231,14 @@ const std::vector<std::string>& ScopeAnalysisRecord::output_names() {
   const ast::Expression* query = lineage::scope_query(context.entry(context.root));
   output_names_.emplace(query ? semantic::output_column_names(*query, context.dialect) : std::vector<std::string>{});
   return *output_names_;
+}
+
+const std::vector<std::string>& ScopeAnalysisRecord::normalized_output_names() {
+  if (normalized_output_names_) return *normalized_output_names_;
+  normalized_output_names_.emplace();
+  for (const std::string& name : output_names())
+    normalized_output_names_->push_back(semantic::normalize_identifier_name(name, dialect_));
+  return *normalized_output_names_;
 }
 
 }  // namespace trelvane::analysis

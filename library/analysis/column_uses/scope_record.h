@@ -156,6 +156,8 @@ class ScopeAnalysisRecord {
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
   const std::vector<std::string>& output_names();
+  // The same, each normalized for the dialect.
+  const std::vector<std::string>& normalized_output_names();
 
  private:
   const semantic::Scope& scope_;
@@ -171,6 +173,7 @@ class ScopeAnalysisRecord {
   mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
+  std::optional<std::vector<std::string>> normalized_output_names_;
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
 };
@@ -203,21 +206,18 @@ const ast::Expression& inner_query(const ast::Expression& node);
 std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
                                                   ColumnUseContext use, const ResolutionScope& at,
                                                   const EnclosingRecords* enclosing);
-std::vector<ColumnUseReference> resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column,
-                                                         ColumnUseContext use, const ResolutionScope& at,
-                                                         const EnclosingRecords* enclosing);
+// Appends what one column reads to `out`.
+void resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column, ColumnUseContext use,
+                              const ResolutionScope& at, const EnclosingRecords* enclosing,
+                              std::vector<ColumnUseReference>& out);
 
 // ---- the walk of one scope's node ----
 
-// The child paths from the scope's node down to the node whose children a walk visits, as a
-// chain from the nearest up: the expression path text is only written out where a use is.
-struct WalkPath {
-  const traversal::ChildPath* segments = nullptr;
-  const WalkPath* up = nullptr;
-};
-
 struct ColumnUseWalk {
-  const WalkPath* prefix = nullptr;  // none at the scope's node
+  // The child path from the scope's node, one list for the whole walk of the scope: the
+  // segments below the walk's parent start at `below`.
+  traversal::ChildPath* path = nullptr;
+  std::size_t below = 0;
   bool top = false;
   bool set_operation_filter = false;
   const ast::Expression* parent = nullptr;

@@ -66,7 +66,8 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
                              ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
-    walk_column_uses({nullptr, true, set_operation_filter, node, &record, &context, enclosing});
+    traversal::ChildPath path;
+    walk_column_uses({&path, 0, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
   if (!has_child_scopes(written)) return;

@@ -118,6 +118,7 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 
 // A table leaf named as a CTE is a CTE the tracer did not see: no dataset, as for the inputs.
 void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType dialect) {
+  if (ctes.empty()) return;
   std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
     if (!ctes.contains(dataset_key(column.table, dialect))) return false;
     inputs.unresolved.insert(column.table + "." + column.column);

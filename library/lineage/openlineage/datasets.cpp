@@ -104,7 +104,7 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
 }
 
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options) {
-  if (auto it = options.dataset_mappings.find(std::string(table)); it != options.dataset_mappings.end()) return it->second;
+  if (auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end()) return it->second;
   if (options.dataset_namespace) return DatasetRef{*options.dataset_namespace, std::string(table)};
   return std::unexpected<ErrorHandle>(
       SqlError::parse("Missing datasetNamespace or explicit dataset mapping for table '" + std::string(table) + "'"));

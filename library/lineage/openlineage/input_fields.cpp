@@ -1,7 +1,9 @@
 // The input fields of one output field: the base-table columns its lineage tree reaches,
 // mapped to datasets, each with how its value flows into the field.
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
+#include <unordered_set>
 
 #include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
@@ -40,13 +42,15 @@ const ast::Expression& looked_through(const ast::Expression& projection) {
 
 // The tree is a DAG whose shared steps are walked once per filter flag, iteratively.
 void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out) {
-  std::set<std::pair<const LineageNode*, bool>> seen;
+  // A node's address with the flag in its lowest bit, which alignment leaves free.
+  static_assert(alignof(LineageNode) > 1);
+  std::unordered_set<std::uintptr_t> seen;
   std::vector<std::pair<const LineageNode*, bool>> stack{{&root, filter}};
   while (!stack.empty()) {
     auto [node, inherited] = stack.back();
     stack.pop_back();
     const bool flag = inherited || filters_rows(*node);
-    if (!seen.emplace(node, flag).second) continue;
+    if (!seen.insert(reinterpret_cast<std::uintptr_t>(node) | std::uintptr_t{flag}).second) continue;
     for (const LineageNode* child : node->downstream) stack.emplace_back(child, flag);
     if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual ||
         node->source_kind == LineageSourceKind::Root)
@@ -89,10 +93,13 @@ FieldShape projection_shape(const ast::Expression& projection, const Dialect& di
 
 std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns) {
   if (shape.aggregate) return "AGGREGATION";
-  if (!shape.column) return "TRANSFORMATION";
-  std::set<std::pair<std::string_view, std::string_view>> pairs;
-  for (const LineageInputColumn& c : columns) pairs.emplace(c.table, c.column);
-  return pairs.size() == 1 && *shape.column == pairs.begin()->second ? "IDENTITY" : "TRANSFORMATION";
+  if (!shape.column || columns.empty()) return "TRANSFORMATION";
+  // An identity reads one table column (under either flag), of the projection's name.
+  const LineageInputColumn& first = *columns.begin();
+  const bool one = std::all_of(columns.begin(), columns.end(), [&](const LineageInputColumn& c) {
+    return c.table == first.table && c.column == first.column;
+  });
+  return one && *shape.column == first.column ? "IDENTITY" : "TRANSFORMATION";
 }
 
 Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,

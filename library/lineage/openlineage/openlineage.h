@@ -35,7 +35,7 @@ struct Options {
   DialectType dialect = DialectType::Generic;
   std::string producer;
   std::optional<std::string> dataset_namespace;
-  std::map<std::string, DatasetRef> dataset_mappings;
+  std::map<std::string, DatasetRef, std::less<>> dataset_mappings;
   std::optional<DatasetRef> output_dataset;
   std::shared_ptr<const semantic::ValidationSchema> schema;  // null: none given
   std::optional<std::string> job_namespace, job_name, event_time, run_id;

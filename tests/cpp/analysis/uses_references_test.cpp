@@ -77,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         // columns are still traced to their tables.
         ReferenceCase{"SELECT * FROM ((SELECT a FROM t WHERE t.b = 1) EXCEPT (SELECT y FROM u WHERE u.k = 2)) AS x", true,
                       {{"t.b @"}, {"u.y ~ @"}, {"u.k @"}}},
+        // One source whose columns are not known reads every unqualified name; beside a
+        // second source, a name the known one has may still be the open one's.
+        ReferenceCase{"SELECT 1 FROM missing WHERE k = 1 AND missing.x = 2", true, {{"missing.k ~ @", "missing.x @"}}},
+        ReferenceCase{"SELECT 1 FROM u, missing WHERE k = 1 AND z = 2", true,
+                      {{"?.k unknown unknown ~ @", "missing.z ~ @"}}},
+        // A base table named as a CTE elsewhere, and a CTE hiding a table of its name.
+        ReferenceCase{"SELECT 1 FROM (WITH u AS (SELECT x AS y FROM c) SELECT y FROM u) AS s JOIN u ON u.y = s.y", true,
+                      {{"u.y @", "c.x @"}}},
+        ReferenceCase{"WITH u AS (SELECT x AS y, w AS k FROM c) SELECT 1 FROM t WHERE t.k IN (SELECT y FROM u WHERE u.k = 1)",
+                      true, {{"t.k @", "c.x"}, {"c.w @"}}},
         // A qualifier naming no source at all.
         ReferenceCase{"SELECT 1 FROM t WHERE zz.a = 1", true, {{"zz.a unknown unknown @"}}},
         // USING merges the column of every source on either side.

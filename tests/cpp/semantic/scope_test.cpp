@@ -153,5 +153,36 @@ TEST(Resolver, NamesCompareUnderTheDialectsRules) {
   EXPECT_EQ(resolver.get_table_for_column("\"a\""), std::nullopt);
 }
 
+// Tables whose names the index holds in column form answer from the index itself; a table
+// with a name kept in its case by quotes, a derived table and a table the schema lacks answer
+// from their column lists; all alike in one scope.
+TEST(Resolver, TablesOfTheIndexAndOtherSourcesAnswerAlikeInOneScope) {
+  ValidationSchema schema;
+  schema.tables.push_back({.name = "t", .columns = {{.name = "a", .type = "INT"}, {.name = "id", .type = "INT"}}});
+  schema.tables.push_back({.name = "w", .columns = {{.name = "\"Wide\"", .type = "INT"}, {.name = "id", .type = "INT"}}});
+  SchemaIndex index = build_schema_index(schema, DialectType::PostgreSQL);
+  ast::ExprPtr tree = parse("SELECT 1 FROM t AS t1, t AS t2, w, (SELECT a AS k, id FROM t) AS d, missing AS m",
+                            DialectType::PostgreSQL);
+  Scope scope = build_query_scope(build_scope(*tree));
+  Resolver resolver(scope, index, false);
+  struct Case {
+    std::string_view column;
+    std::vector<std::string> sources;
+    std::size_t listed;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"id", {"t1", "t2", "w", "d"}, 4},
+                                                   {"A", {"t1", "t2"}, 2},
+                                                   {"k", {"d"}, 1},
+                                                   {"nowhere", {}, 0}}) {
+    const Resolver::Providers& providers = resolver.providers_of(c.column);
+    EXPECT_EQ(providers.sources, c.sources) << c.column;
+    EXPECT_EQ(providers.listed, c.listed) << c.column;
+  }
+  // A provider list stays where it is as further columns are asked.
+  const Resolver::Providers* first = &resolver.providers_of("id");
+  static_cast<void>(resolver.providers_of("a"));
+  EXPECT_EQ(first, &resolver.providers_of("ID"));
+}
+
 }  // namespace
 }  // namespace trelvane::semantic

@@ -23,10 +23,10 @@ struct FakeContext final : TypeAnnotationContext {
       columns.emplace_back("c", ast::DataType{ast::DataType::Int{}});
     return columns;
   }
-  std::optional<ast::DataType> infer_type(const ast::Expression& node) override {
+  void record_type(ast::Expression& node) override {
     inferred.push_back(describe(node));
-    if (node.kind() == Kind::Column || node.kind() == Kind::Subquery) return std::nullopt;
-    return ast::DataType{ast::DataType::BigInt{}};
+    if (node.kind() != Kind::Column && node.kind() != Kind::Subquery)
+      set_inferred_type(node, ast::DataType{ast::DataType::BigInt{}});
   }
 };
 
