@@ -34,6 +34,7 @@ CASES = [
     ("trino", "SELECT approx_distinct(n) FROM vals", 4),
     ("presto", "SELECT approx_distinct(s) FROM vals", 4),
     ("clickhouse", "SELECT uniq(n) FROM vals", 4),
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5", "Hello World"),
     # A text holds another where the part's position is past 0; an empty part is at 1.
     ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id",
      [(True, True), (False, True), (None, None), (True, True), (False, True)]),
@@ -71,9 +72,17 @@ REFUSED = {
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
 }
 
+# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
+ENGINE_LIMITS = {
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): {
+        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "PostgreSQL 15 has no ANY_VALUE"),
+        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "MariaDB has no ANY_VALUE"),
+    },
+}
+
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, {})
+    VALUE_TABLE, CASES, REFUSED, {}, engine_limits=ENGINE_LIMITS)
 
 
 def _name(target):
@@ -188,6 +197,10 @@ WRITTEN = [
     ("duckdb", "spark", "SELECT prefix(a, 'x'), suffix(a, 'y') FROM t", "SELECT STARTSWITH(a, 'x'), ENDSWITH(a, 'y') FROM t"),
     ("duckdb", "clickhouse", "SELECT prefix(a, 'x') FROM t", "SELECT startsWith(a, 'x') FROM t"),
     ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
+    # ClickHouse's any is the typed ANY_VALUE: MAX where the target has none, as from the others.
+    *[("clickhouse", target, "SELECT any(a), any(a) OVER () FROM t", "SELECT MAX(a), MAX(a) OVER () FROM t")
+      for target in ("sqlite", "tsql")],
+    ("clickhouse", "clickhouse", "SELECT any(a) FROM t", "SELECT any(a) FROM t"),
     ("duckdb", "mysql", "SELECT sha256(a) FROM t", "SELECT SHA2(a, 256) FROM t"),
     ("duckdb", "postgres", "SELECT mode(x) FROM t GROUP BY y", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t GROUP BY y"),
     # PostgreSQL's family subscripts a column or a parameter alone: a call's result in parentheses.
