@@ -4,6 +4,7 @@
 
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/source_only_functions.h"
 
 namespace trelvane {
 namespace {
@@ -34,11 +35,6 @@ bool with_other_match_flags(const ast::Expression& node) {
 // nothing).
 constexpr DialectSet only_in(DialectSet dialects) { return (dialects | DialectSet{D::Generic}).others(); }
 
-// MODE(x) of a value, not PostgreSQL's ordered-set MODE() that WITHIN GROUP orders.
-bool mode_of_a_value(const ast::Expression& node) {
-  const auto& value = node.as<ast::AggFunc>().this_;
-  return value && value->kind() != Kind::Null;
-}
 // A call of `N` arguments.
 template <std::size_t N>
 bool of_arguments(const ast::Expression& node) {
@@ -140,8 +136,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "COLLECT_LIST", kNoCollectList},
     // The most frequent value, the least of them in the order on a tie.
     {Kind::Mode, "MODE", kNoMode},
-    // PostgreSQL's writer gives a plain MODE(x) its WITHIN GROUP form; one with a filter is left.
-    {Kind::Mode, "MODE", {D::PostgreSQL}, mode_of_a_value},
     {Kind::StringAgg, "STRING_AGG", {D::Teradata}},
     {Kind::GroupConcat, "GROUP_CONCAT", {D::Teradata}},
     {Kind::ListAgg, "LISTAGG", {D::Teradata}},
@@ -279,11 +273,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "INFINITY", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "NAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
-    // Druid's and Dremio's too.
-    {Kind::Function, "BITWISE_AND", only_in(kTrinoFamily | DialectSet{D::Dune, D::Druid, D::Dremio})},
-    {Kind::Function, "BITWISE_OR", only_in(kTrinoFamily | DialectSet{D::Dune, D::Druid, D::Dremio})},
-    {Kind::Function, "BITWISE_XOR", only_in(kTrinoFamily | DialectSet{D::Dune, D::Druid, D::Dremio})},
-    {Kind::Function, "BITWISE_NOT", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::AggregateFunction, "GEOMETRIC_MEAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::AggregateFunction, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},
     {Kind::Function, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},
@@ -305,16 +294,19 @@ constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
   for (const LackedFunction& row : kLackedFunctions)
     for (std::size_t d = 0; d < kDialectCount; ++d)
       if (row.targets.contains(static_cast<D>(d))) kinds[d].add(KindSet{row.kind, Kind::Function, Kind::AggregateFunction});
+  for (std::size_t d = 0; d < kDialectCount; ++d)
+    if (kSourceOnlyNotedTargets.contains(static_cast<D>(d))) kinds[d].add(kSourceOnlyKinds);
   return kinds;
 }();
 
 }  // namespace
 
-std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType target) noexcept {
+std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType source,
+                                                   DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
     if (row.targets.contains(target) && matches(node, row)) return row.name;
-  return std::nullopt;
+  return source_only_function_lacked_by(node, source, target);
 }
 
 const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }

@@ -14,8 +14,10 @@
 namespace trelvane {
 
 // The name of the function `node` calls when `target` lacks it: a node of the row's kind, or
-// a plain call or aggregate of the row's name.
-std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType target) noexcept;
+// a plain call or aggregate of the row's name; or a function only some dialects have, read
+// from `source`.
+std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType source,
+                                                   DialectType target) noexcept;
 
 // The kinds a node must have for `function_lacked_by` to find anything for `target`.
 const KindSet& kinds_lacked_by(DialectType target) noexcept;

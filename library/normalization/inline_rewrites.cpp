@@ -1072,6 +1072,55 @@ bool unsigned_bits_for_signed_target(ExprPtr& node, const NormalizationContext& 
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
+// T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
+// timestamps keep six (Fabric's too), Snowflake's nine, ClickHouse's DateTime and SQLite's
+// DATETIME none. A
+// text whose fraction has more significant places than the target keeps is noted.
+std::size_t timestamp_places(D target) {
+  switch (target) {
+    case D::Snowflake: return 9;
+    case D::HANA:
+    case D::TSQL: return 7;
+    case D::ClickHouse:
+    case D::SQLite: return 0;
+    default: return 6;
+  }
+}
+bool tsql_timestamp_leaves(const NormalizationContext& c) {
+  return kTsqlFamily.contains(c.source) && c.source != c.target;
+}
+// DATETIME2 and DATETIME2(7) have reached the cast as a timestamp of no places, DATETIMEOFFSET
+// as one of six with a zone.
+bool seven_places_type(const DataType& type) {
+  const auto* timestamp = std::get_if<DataType::Timestamp>(&type.v);
+  return timestamp && (!timestamp->precision || (*timestamp->precision == 6 && timestamp->timezone));
+}
+bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
+  const auto& cast = node->as<Cast>();
+  const auto text = cast.this_ ? plain_string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+  if (!text || !seven_places_type(cast.to)) return false;
+  const std::size_t colon = text->rfind(':');
+  const std::size_t point = text->find('.', colon == std::string_view::npos ? 0 : colon);
+  if (colon == std::string_view::npos || point == std::string_view::npos) return false;
+  std::string_view fraction = text->substr(point + 1);
+  fraction = fraction.substr(0, fraction.find_first_not_of("0123456789"));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  if (fraction.size() > timestamp_places(c.target))
+    dialects::note_unsupported("a DATETIME2 text with more places of the second than the target keeps");
+  return false;
+}
+// Snowflake's and the Trino family's bitwise calls are operators to every other target;
+// DuckDB's own rules write Snowflake's, its shifts in 128 bits.
+bool bit_calls_leave(const NormalizationContext& c) {
+  constexpr DialectSet kBitwiseCallNames{D::Trino, D::Presto, D::Athena, D::Dune};
+  return c.source != c.target && !(c.source == D::Snowflake && c.target == D::DuckDB) &&
+         !(kBitwiseCallNames.contains(c.source) && kBitwiseCallNames.contains(c.target));
+}
+// The operator then takes its own kind's rules.
+bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
+  operators::bit_calls_as_operators(node, c.source);
+  return node->kind() != Kind::Function && apply_source_specific_rewrite(node, c);
+}
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
 bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
@@ -1097,6 +1146,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::Function, bit_calls_leave, bit_calls_as_operators},
+    {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseOr, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseXor, signed_bits_reach_mysql, bits_as_signed},

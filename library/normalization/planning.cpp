@@ -14,6 +14,7 @@
 #include "core/text_map.h"
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
+#include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -827,12 +828,11 @@ Plan plan_array_agg(const AggFunc& f, const Pair& p) {
   if (kHiveFamily.contains(p.t)) return aggregate(8);
   if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
-  if (p.t == D::DuckDB) {
-    if (f.filter && kHiveFamily.contains(p.s)) return aggregate(10);
-    if (f.ignore_nulls == true) return aggregate(11);
-  }
+  // Hive's family skips NULL elements, which these keep.
+  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(10);
+  if (p.t == D::DuckDB && f.ignore_nulls == true) return aggregate(11);
   if (p.s == D::Snowflake) {
-    if (p.target({D::Trino, D::Presto, D::DuckDB}) && !f.filter) return aggregate(2);
+    if (p.target({D::Trino, D::Presto, D::DuckDB, D::PostgreSQL}) && !f.filter) return aggregate(2);
     if (p.t == D::Databricks && (!f.name || ascii_iequals(*f.name, "ARRAY_AGG"))) return aggregate(0);
   }
   return std::nullopt;
@@ -891,6 +891,8 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (j.arrow_syntax && p.target({D::PostgreSQL, D::Redshift, D::Snowflake}) && path_source &&
       is_dollar_json_path(j.path.get()))
     return json(21);
+  // Their scalar call gives NULL for an object, the arrows its JSON text.
+  if (arrow && p.target({D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery})) return json(28);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
   if (p.target({D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift})) return json(21);
   return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
@@ -899,6 +901,7 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
+  if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
       std::ranges::any_of(order, [](const Ordered& o) { return o.nulls_first.has_value(); }))
@@ -1083,7 +1086,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Div: {
       const auto& d = node.as<BinaryOp>();
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
-                                            D::Presto,     D::Redshift,   D::TSQL,      D::Oracle, D::Databricks,
+                                            D::Presto,     D::Redshift,   D::TSQL,      D::Fabric, D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
       const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
       if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
@@ -1121,7 +1124,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::WithinGroup: {
       const Expression* inner = node.as<WithinGroup>().this_.get();
       if (!inner) return std::nullopt;
-      if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto}) && inner->kind() == Kind::ArrayAgg)
+      if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL}) &&
+          (inner->kind() == Kind::ArrayAgg || aggregates::is_collection_or_empty_array(*inner)))
         return aggregate(1);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
       if (inner->kind() == Kind::ListAgg && kListAggReplaced.contains(p.t)) return aggregate(5);

@@ -38,6 +38,7 @@
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
+#include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/sqlite_bare_columns.h"
@@ -176,7 +177,7 @@ Result<ExprPtr> spark_overlay_length(ExprPtr node) {
 // Notes each call of a function the target lacks: written as it is, it fails there.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
-    if (const auto name = function_lacked_by(node, c.target())) dialects::note_unsupported(*name);
+    if (const auto name = function_lacked_by(node, c.source(), c.target())) dialects::note_unsupported(*name);
     return false;
   });
   return statement;
@@ -267,6 +268,14 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
+     }},
+    // Calls of the source's own name for a function that a node says.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(
+           std::move(s), kSourceCallKinds,
+           [&](const ast::Expression& n) { return is_source_call(n, c.source(), c.target()); },
+           [&](ExprPtr n) { return source_call_as_node(std::move(n), c.source(), c.target()); });
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) {

@@ -10,6 +10,7 @@ import pytest
 
 from engines import differential, session
 from engines.loading import insert_rows
+from transpiled import check
 
 PAIRS = [(1, 12, 10), (2, -12, 10), (3, 12, -10), (4, -1, 0), (5, 0, 7), (6, 9223372036854775807 >> 3, 5)]
 
@@ -65,3 +66,53 @@ def test_bitwise_operators_per_target(m, target, written):
 def test_operands_not_written_twice_are_noted(m, sql):
     with pytest.raises(m.TranspileError, match="not supported in oracle"):
         m.transpile(sql, read="postgres", write="oracle", unsupported_level="raise")
+
+
+# Snowflake's bitwise calls, and the Trino family's AND, OR, XOR and NOT calls, are operators
+# elsewhere (CockroachDB's, Materialize's, RisingWave's and Vertica's # for XOR), each operand
+# grouped, as the dialects rank the operators apart (T-SQL's & binds as + does). Run on the
+# engines against the values of 64-bit signed integers.
+CALLS = [
+    ("snowflake", "BITAND(a, b), BITOR(a, b), BITXOR(a, b), BITNOT(a), BITOR(a, BITAND(b, 6)), BITNOT(a + 1), "
+                  "BITXOR(a + 1, b * 2), -BITNOT(a)",
+     lambda a, b: (a & b, a | b, a ^ b, ~a, a | (b & 6), ~(a + 1), (a + 1) ^ (b * 2), -~a)),
+    ("trino", "BITWISE_AND(a, b), BITWISE_OR(a, b), BITWISE_XOR(a, b), BITWISE_NOT(a), BITWISE_AND(BITWISE_OR(a, 1), b)",
+     lambda a, b: (a & b, a | b, a ^ b, ~a, (a | 1) & b)),
+]
+
+
+@pytest.fixture(scope="module")
+def pair_engines():
+    return differential.engine_databases(session, PAIR_TABLE)
+
+
+@pytest.mark.parametrize("source, calls, values", CALLS, ids=[c[0] for c in CALLS])
+@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
+def test_bitwise_calls_give_their_values_as_operators(m, pair_engines, source, calls, values, target):
+    [written] = m.transpile(f"SELECT id, {calls} FROM pairs ORDER BY id", read=source, write=target,
+                            unsupported_level="raise")
+    assert "BIT" not in written.replace("BIGINT", ""), written
+    want = [(i, *values(a, b)) for i, a, b in PAIRS]
+    assert [tuple(map(int, r)) for r in pair_engines[target].execute(written)] == want, written
+
+
+WRITTEN = [
+    *[("snowflake", target, "SELECT BITXOR(a, b), BITAND(a, b), BITOR(a, b), BITNOT(a), BITOR(a, BITAND(b, c)) FROM t",
+       "SELECT a # b, a & b, a | b, ~a, a | (b & c) FROM t") for target in ("cockroachdb", "materialize", "risingwave", "vertica")],
+    ("trino", "vertica", "SELECT BITWISE_XOR(a, b), BITWISE_NOT(a + 1) FROM t", "SELECT a # b, ~(a + 1) FROM t"),
+    ("snowflake", "tsql", "SELECT BITOR(a, BITAND(b, c)), BITXOR(a + 1, b) FROM t", "SELECT a | (b & c), (a + 1) ^ b FROM t"),
+    ("snowflake", "snowflake", "SELECT BITXOR(a, b), BITSHIFTLEFT(a, 2) FROM t", "SELECT BITXOR(a, b), BITSHIFTLEFT(a, 2) FROM t"),
+    ("trino", "presto", "SELECT BITWISE_XOR(a, b) FROM t", "SELECT BITWISE_XOR(a, b) FROM t"),
+    # Snowflake shifts in 128 bits: 1 << 64 is no 64-bit number. The Trino family's shifts keep
+    # the value's width, and its right shift fills with zeros: they stay calls.
+    *[("snowflake", target, "SELECT BITSHIFTLEFT(a, 2) FROM t",
+       f"!Unsupported: a Snowflake bit shift, which it computes in 128 bits, is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("vertica", "vertica"), ("cockroachdb", "cockroachdb"))],
+    ("snowflake", "vertica", "SELECT BITSHIFTLEFT(a, 2), BITSHIFTRIGHT(a, 1) FROM t", "SELECT a << 2, a >> 1 FROM t", "ignore"),
+    ("snowflake", "duckdb", "SELECT BITSHIFTLEFT(a, 2) FROM t", "SELECT CAST(a AS INT128) << 2 FROM t"),
+    ("trino", "postgres", "SELECT BITWISE_RIGHT_SHIFT(a, 1) FROM t", "SELECT BITWISE_RIGHT_SHIFT(a, 1) FROM t"),
+]
+
+
+def test_bitwise_calls_are_written_as_operators():
+    check(row + ("raise",) for row in WRITTEN)

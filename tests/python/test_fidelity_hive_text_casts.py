@@ -5,6 +5,8 @@ refuses an exponent as Spark does, and whose cast to an integer those engines tr
 no engine for these targets in the tests: the written SQL is checked, each being the target's
 documented reading."""
 
+import re
+
 import pytest
 
 from transpiled import check
@@ -84,3 +86,54 @@ NUMBERS = [
 def test_hive_texts_the_target_reads_otherwise_are_noted():
     check(row + ("raise",) for row in PLAIN_LITERALS + NOTED + NUMBERS)
     check(row + ("ignore",) for row in NOTED_WRITTEN)
+
+
+# A value known to be a text reaches BigQuery as Spark's reading spelt out by its pattern calls:
+# the text Spark reads (NULL for any other), a 0 before its whole part, the fraction cut off, and
+# SAFE_CAST of the digits, NULL past 64 bits. A value of unknown type is still noted (above): the
+# pattern calls take no number.
+_SPELLED = ("SAFE_CAST(REGEXP_REPLACE(REGEXP_REPLACE(REGEXP_EXTRACT({}, "
+            "'^[\\\\x00-\\\\x20\\\\x7f]*([+-]?(?:\\\\d+\\\\.?|\\\\.)\\\\d*)[\\\\x00-\\\\x20\\\\x7f]*$'), "
+            "'^\\\\+?(-?)', '\\\\10'), '\\\\.\\\\d*$', '') AS INT64)")
+
+SPELLED = [
+    ("spark", "SELECT CAST(UPPER(s) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('UPPER(s)')} FROM t"),
+    ("hive", "SELECT CAST(CAST(s AS STRING) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('SAFE_CAST(s AS STRING)')} FROM t"),
+    ("spark", "SELECT TRY_CAST(TRIM(s) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('TRIM(s)')} FROM t"),
+    # BigQuery's integer is 64 bits wide: '3000000000' is NULL to the source's INT.
+    *[(source, f"SELECT CAST(UPPER(s) AS {name}) FROM t",
+       "!Unsupported: a cast of a text to an integer narrower than 64 bits, which the source gives NULL past its range, "
+       "is not supported in bigquery") for source in ("spark", "hive") for name in ("INT", "SMALLINT", "TINYINT")],
+]
+
+
+def test_hive_texts_reach_bigquery_as_the_source_reads_them():
+    check((source, "bigquery", sql, expected, "raise") for source, sql, expected in SPELLED)
+
+
+# The patterns run as BigQuery's RE2 runs them (Python's re reads these alike; $ is the text's
+# end, \1 one digit of a group in a replacement), over texts with Spark's documented value.
+SPARK_READINGS = [
+    ("12", 12), (" 12 ", 12), ("\t42\n", 42), ("3.9", 3), ("-3.9", -3), ("+7", 7), ("5.", 5), (".5", 0),
+    ("-.5", 0), (".", 0), ("007", 7), ("-0", 0), ("", None), ("   ", None), ("-", None), ("+", None),
+    ("abc", None), ("1e3", None), ("0x1F", None), ("1.2.3", None), ("- 5", None), ("3.9x", None),
+    ("9223372036854775807", 9223372036854775807), ("-9223372036854775808.7", -9223372036854775808),
+    ("9223372036854775808", None),
+]
+
+
+def _bigquery_reading(sql, text):
+    patterns = [p.replace("\\\\", "\\") for p in re.findall(r"'((?:[^']|'')*)'", sql)]
+    extract, sign, replacement, fraction, _ = patterns
+    found = re.search(extract.replace("$", r"\Z"), text)
+    if not found:
+        return None
+    digits = re.sub(sign, replacement.replace("\\1", r"\g<1>"), found.group(1), count=1)
+    digits = re.sub(fraction.replace("$", r"\Z"), "", digits)
+    value = int(digits)
+    return value if -2**63 <= value < 2**63 else None
+
+
+def test_the_bigquery_patterns_read_a_text_as_spark_does(m):
+    [sql] = m.transpile("SELECT CAST(UPPER(s) AS BIGINT)", read="spark", write="bigquery", unsupported_level="raise")
+    assert [(text, _bigquery_reading(sql, text)) for text, _ in SPARK_READINGS] == SPARK_READINGS

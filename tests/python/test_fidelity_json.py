@@ -254,7 +254,9 @@ CALLS = [
     ('postgres', 'doris', "SELECT j ->> 'a', j -> 'c'", "SELECT GET_JSON_STRING(j, '$.a'), JSON_EXTRACT(j, '$.c')"),
     ('postgres', 'oracle', "SELECT j ->> 'a'", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in oracle'),
     ('trino', 'dune', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
-    ('postgres', 'dune', "SELECT j ->> 'a', j #> '{c,0}'", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT(j, '$.c[0]')"),
+    ('postgres', 'dune', "SELECT j #> '{c,0}'", "SELECT JSON_EXTRACT(j, '$.c[0]')"),
+    ('postgres', 'dune', "SELECT j ->> 'a'", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in dune'),
+    ('postgres', 'dune', "SELECT j ->> 'a'", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "ignore"),
     ('trino', 'vertica', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in vertica'),
     ('trino', 'dremio', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in dremio'),
     ('trino', 'drill', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in drill'),
@@ -303,7 +305,7 @@ CALLS = [
     ('mysql', 'snowflake', 'SELECT j ->> \'$."a.b"\'', 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'"a.b"\')'),
     # The text extractions of these targets give an object's JSON text, where the Trino family's
     # and BigQuery's scalar, and a JSON_VALUE, are NULL.
-    ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(j, \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(UPPER(j), \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
     ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
     ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
@@ -315,8 +317,12 @@ CALLS = [
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
     ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
     ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
-    # ClickHouse's JSONExtractString gives '' for an object: a JSON value is its raw text.
-    ("sqlite", "clickhouse", "SELECT j -> '$.a', j ->> '$.k'", "SELECT JSONExtractRaw(j, 'a'), JSONExtractString(j, 'k')"),
+    # ClickHouse's JSONExtractString gives '' for an object (and a missing key), where the
+    # arrow gives its JSON text: noted. A JSON value is its raw text.
+    ("sqlite", "clickhouse", "SELECT j -> '$.a'", "SELECT JSONExtractRaw(j, 'a')"),
+    ("sqlite", "clickhouse", "SELECT j ->> '$.k'",
+     "!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in clickhouse"),
+    ("sqlite", "clickhouse", "SELECT j ->> '$.k'", "SELECT JSONExtractString(j, 'k')", "ignore"),
 ]
 
 
@@ -341,3 +347,60 @@ def test_a_json_extraction_into_redshift_is_noted(m, source, sql):
         m.transpile(sql, read=source, write="redshift", unsupported_level="raise")
     [text] = m.transpile(sql, read=source, write="redshift", unsupported_level="ignore")
     assert text.startswith("SELECT JSON_EXTRACT_PATH_TEXT(j, "), text
+
+
+# Snowflake's GET_PATH gives a VARIANT, whose string keeps its JSON quotes where it is compared
+# or written: JSON_VALUE (and a scalar extraction) is its cast to VARCHAR, and the source's NULL for an object, an array or
+# a JSON null is spelt out where the document is a column (the extraction is written again),
+# noted elsewhere; JSON_QUERY's NULL for a scalar is noted.
+def _snowflake_scalar(doc, path):
+    value = f"GET_PATH({doc}, '{path}')"
+    return (f"CASE WHEN IS_OBJECT({value}) OR IS_ARRAY({value}) OR IS_NULL_VALUE({value}) THEN NULL "
+            f"ELSE CAST({value} AS VARCHAR) END")
+
+
+SNOWFLAKE_VALUES = [
+    *[(source, "snowflake", "SELECT JSON_VALUE(j, '$.a.b') FROM t", f"SELECT {_snowflake_scalar('PARSE_JSON(j)', 'a.b')} FROM t")
+      for source in ("tsql", "fabric", "oracle", "trino", "bigquery", "postgres")],
+    ("tsql", "snowflake", "SELECT JSON_VALUE(PARSE_JSON(j), '$.\"x.y\"') FROM t",
+     "SELECT " + _snowflake_scalar("PARSE_JSON(j)", '"x.y"') + " FROM t"),
+    # MySQL's JSON_VALUE gives an object's text, as the cast does.
+    ("mysql", "snowflake", "SELECT JSON_VALUE(j, '$.a') FROM t", "SELECT CAST(GET_PATH(PARSE_JSON(j), 'a') AS VARCHAR) FROM t"),
+    ("tsql", "snowflake", "SELECT JSON_VALUE(CONCAT(j, ''), '$.a') FROM t", f"!Unsupported: {_SCALAR_NULLS} snowflake"),
+    # The Trino family's and BigQuery's scalar is NULL for an object too.
+    *[(source, "snowflake", """SELECT JSON_EXTRACT_SCALAR(j, '$["x.y"]') FROM t""",
+       "SELECT " + _snowflake_scalar("PARSE_JSON(j)", '"x.y"') + " FROM t") for source in ("trino", "bigquery")],
+    *[(source, "snowflake", "SELECT JSON_QUERY(j, '$.a') FROM t",
+       "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in snowflake") for source in ("tsql", "oracle")],
+    ("bigquery", "snowflake", "SELECT JSON_QUERY(j, '$.a') FROM t", "SELECT GET_PATH(PARSE_JSON(j), 'a') FROM t"),
+]
+
+
+def test_json_values_reach_snowflake_as_text():
+    check(row + ("raise",) for row in SNOWFLAKE_VALUES)
+
+
+# The arrows' text extraction (MySQL's, PostgreSQL's, SQLite's, DuckDB's ->> and #>>) and
+# MySQL's JSON_VALUE give an object's or an array's JSON text, where the scalar calls of the
+# Trino family, BigQuery and ClickHouse and the standard's JSON_VALUE give NULL (ClickHouse's
+# JSONExtractString ''): noted. T-SQL's JSON_QUERY gives the text, its JSON_VALUE the scalar.
+_OBJECT_TEXT = "the JSON text of an object or array extracted as a scalar"
+
+OBJECT_TEXTS = [
+    *[(source, target, sql, f"!Unsupported: {_OBJECT_TEXT} is not supported in {target}")
+      for source, sql in (("mysql", "SELECT j ->> '$.a'"), ("mysql", "SELECT JSON_VALUE(j, '$.a')"),
+                          ("tidb", "SELECT j ->> '$.a'"), ("postgres", "SELECT j #>> '{a,b}'"), ("duckdb", "SELECT j ->> '$.a'"))
+      for target in ("trino", "presto", "athena", "dune", "bigquery", "clickhouse")],
+    *[(source, target, sql, f"SELECT ISNULL(JSON_QUERY(j, '{path}'), JSON_VALUE(j, '{path}'))")
+      for source, sql, path in (("mysql", "SELECT j ->> '$.a'", "$.a"), ("postgres", "SELECT j ->> 'a'", "$.a"),
+                                ("sqlite", "SELECT j ->> '$.a[0]'", "$.a[0]"), ("postgres", "SELECT j #>> '{a,b}'", "$.a.b"))
+      for target in ("tsql", "fabric")],
+    # The Trino family's own scalar, and other targets' text extraction, are kept.
+    ("trino", "presto", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
+    ("mysql", "duckdb", "SELECT j ->> '$.a'", "SELECT j ->> '$.a'"),
+    ("mysql", "spark", "SELECT j ->> '$.a'", "SELECT GET_JSON_OBJECT(j, '$.a')"),
+]
+
+
+def test_an_objects_text_extracted_as_a_scalar_is_kept_or_noted():
+    check(row + ("raise",) for row in OBJECT_TEXTS)

@@ -76,6 +76,7 @@ def test_the_expected_values_are_the_source_engines_own(docs, source):
 
 
 _NO_KEY_CAST = "!Unsupported: MySQL's cast to the values of a multi-valued index key (CAST ... AS type ARRAY) is not supported in {}"
+_OBJECT_TEXT = "the JSON text of an object or array extracted as a scalar"
 _NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys and positions is not supported in postgresql"
 
 WRITTEN = [
@@ -93,7 +94,9 @@ WRITTEN = [
     ("postgres", "postgres", "SELECT j ->> '$.a.b'", "SELECT j ->> '$.a.b'"),
     # Path functions elsewhere take DuckDB's bare key as the key it is.
     ("duckdb", "redshift", "SELECT j ->> 'a', j ->> 0", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a'), JSON_EXTRACT_PATH_TEXT(j, '0')"),
-    ("duckdb", "clickhouse", "SELECT j ->> 'a', j ->> 0", "SELECT JSONExtractString(j, 'a'), JSONExtractString(j, 1)"),
+    # (ClickHouse's, the Trino family's and BigQuery's text calls give no object's JSON text, the
+    # arrows do: noted, the path written under the note.)
+    ("duckdb", "clickhouse", "SELECT j ->> 'a', j ->> 0", "SELECT JSONExtractString(j, 'a'), JSONExtractString(j, 1)", "ignore"),
     ("duckdb", "snowflake", "SELECT j ->> 'a', j ->> 0, j ->> '$.a.b'",
      "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, 'a.b')"),
     ("sqlite", "snowflake", "SELECT j ->> '$.c[1]'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'c[1]')"),
@@ -120,7 +123,7 @@ WRITTEN = [
     # TiDB's arrow is MySQL's; the Trino family and BigQuery take a path in JSON_EXTRACT_SCALAR.
     ("postgres", "tidb", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0", "SELECT j ->> '$.k', j ->> '$.a.b', j -> '$[0]'"),
     *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}'",
-       "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT_SCALAR(j, '$.a[1]')") for target in ("trino", "bigquery")),
+       "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT_SCALAR(j, '$.a[1]')", "ignore") for target in ("trino", "bigquery")),
     ("postgres", "snowflake", "SELECT j ->> 'k', j #>> '{a,1}', j ->> '$.a.b'",
      """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, 'a[1]'), JSON_EXTRACT_PATH_TEXT(j, '"$.a.b"')"""),
     *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}', j -> 'a'",
@@ -139,10 +142,11 @@ WRITTEN = [
     ("sqlite", "snowflake", "SELECT j ->> 'k', j ->> 0, j ->> 'd e'",
      """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, '"d e"')"""),
     *(("sqlite", target, "SELECT j ->> 'k', j ->> 0", "SELECT j ->> '$.k', j ->> '$[0]'") for target in ("mysql", "tidb")),
-    ("sqlite", "trino", "SELECT j ->> 'k', j -> 'a'", "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT(j, '$.a')"),
+    ("sqlite", "trino", "SELECT j ->> 'k', j -> 'a'", "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT(j, '$.a')", "ignore"),
     ("sqlite", "mysql", "SELECT j ->> -1", "!Unsupported: a SQLite JSON position from the end is not supported in mysql"),
     # A wildcard or a position from the end is no list of keys, in any function taking one.
-    *((source, target, f"SELECT j ->> '{path}'", _NO_PATH.replace("postgresql", name))
+    *((source, target, f"SELECT j ->> '{path}'",
+       _NO_PATH.replace("postgresql", name).replace("a JSON path", _OBJECT_TEXT + "; a JSON path" if name == "clickhouse" else "a JSON path"))
       for source, path in (("sqlite", "$.c[#-1]"), ("duckdb", "$.c[*].a"))
       for target, name in (("redshift", "redshift"), ("clickhouse", "clickhouse"), ("snowflake", "snowflake"),
                            ("cockroachdb", "cockroachdb"), ("risingwave", "risingwave"))),

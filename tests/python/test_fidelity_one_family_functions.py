@@ -66,7 +66,7 @@ REFUSED = {
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
     ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
-    ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite"),
+    ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite", "postgres"),
     ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1"): _noted("SHA256", "sqlite"),
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
@@ -143,8 +143,7 @@ NOTED = [
     *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(),
        ("sqlite", "postgres", "mysql", "duckdb", "snowflake", "spark", "bigquery", "clickhouse"))
       for call in ("codepoint(a)", "hamming_distance(a, b)", "luhn_check(a)", "word_stem(a)", "regexp_position(a, 'b')",
-                   "from_base(a, 16)", "to_base(x, 16)", "infinity()", "nan()",
-                   "bitwise_and(x, y)", "bitwise_or(x, y)", "bitwise_xor(x, y)", "bitwise_not(x)", "geometric_mean(y)")],
+                   "from_base(a, 16)", "to_base(x, 16)", "infinity()", "nan()", "geometric_mean(y)")],
     # DuckDB and Spark have them as ENCODE and DECODE.
     *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "postgres", "mysql"))
       for call in ("to_utf8(a)", "from_utf8(b)")],
@@ -157,8 +156,6 @@ NOTED = [
     ("duckdb", "SELECT contains(a, 'b') FROM t", "CONTAINS", ("mysql", "tsql", "oracle", "trino", "bigquery", "clickhouse")),
     ("bigquery", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "CONTAINS", ("mysql", "trino")),
     ("duckdb", "SELECT bool_and(x > 1), bool_or(x > 1) FROM t", "BOOL_AND", ("sqlite", "mysql")),
-    # A filtered MODE(x) has no ordered-set form written for it.
-    ("duckdb", "SELECT mode(x) FILTER (WHERE x > 1) FROM t", "MODE", ("postgres",)),
     ("duckdb", "SELECT ord(a) FROM t", "ORD", ("sqlite", "postgres", "tsql")),
     ("duckdb", "SELECT split(b, ',') FROM t", "SPLIT", ("sqlite", "mysql")),
     ("duckdb", "SELECT sha256(a) FROM t", "SHA256", ("sqlite",)),
@@ -193,7 +190,7 @@ WRITTEN = [
      "SELECT BITWISE_AND_AGG(x), BITWISE_OR_AGG(DISTINCT x) FILTER(WHERE x > 1) FROM t"),
     # PostgreSQL's writer keeps an aggregate's DISTINCT and FILTER.
     ("postgres", "postgres", "SELECT BIT_XOR(DISTINCT x) FILTER (WHERE x > 1), VARIANCE(x) FILTER (WHERE y = 2) FROM t",
-     "SELECT BIT_XOR(DISTINCT x) FILTER(WHERE x > 1), VAR_SAMP(x) FILTER(WHERE y = 2) FROM t"),
+     "SELECT BIT_XOR(DISTINCT x) FILTER(WHERE x > 1), VARIANCE(x) FILTER(WHERE y = 2) FROM t"),
     ("duckdb", "spark", "SELECT prefix(a, 'x'), suffix(a, 'y') FROM t", "SELECT STARTSWITH(a, 'x'), ENDSWITH(a, 'y') FROM t"),
     ("duckdb", "clickhouse", "SELECT prefix(a, 'x') FROM t", "SELECT startsWith(a, 'x') FROM t"),
     ("clickhouse", "trino", "SELECT uniq(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
@@ -218,7 +215,6 @@ WRITTEN = [
     ("snowflake", "postgres", "SELECT MODE(x) FROM t", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t"),
     ("postgres", "postgres", "SELECT MODE() WITHIN GROUP (ORDER BY x DESC) FROM t",
      "SELECT MODE() WITHIN GROUP (ORDER BY x DESC) FROM t"),
-    ("duckdb", "postgres", "SELECT sha256(a) FROM t", "SELECT ENCODE(SHA256(CONVERT_TO(a, 'UTF8')), 'hex') FROM t"),
     ("bigquery", "mysql", "SELECT SHA256(a), SHA512(a) FROM t", "SELECT UNHEX(SHA2(a, 256)), UNHEX(SHA2(a, 512)) FROM t"),
     ("bigquery", "postgres", "SELECT SHA256(a) FROM t", "SELECT SHA256(CONVERT_TO(a, 'UTF8')) FROM t"),
     ("bigquery", "presto", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
@@ -271,7 +267,8 @@ def test_a_function_of_one_family_is_noted_elsewhere(m, source, sql, function, t
 KEPT = [
     ("duckdb", "SELECT FAVG(x), FSUM(x), PRODUCT(x), HAMMING(a, b), EVEN(f), HASH(a) FROM t", ("duckdb", "generic")),
     ("duckdb", "SELECT ENTROPY(x) FROM t", ("clickhouse",)),
-    ("duckdb", "SELECT QUANTILE_CONT(x, 0.5), BIT_LENGTH(a), BIT_COUNT(x) FROM t", ("postgres", "snowflake")),
+    ("duckdb", "SELECT QUANTILE_CONT(x, 0.5), BIT_LENGTH(a), BIT_COUNT(x) FROM t", ("snowflake",)),
+    ("duckdb", "SELECT QUANTILE_CONT(x, 0.5), BIT_LENGTH(a) FROM t", ("postgres",)),
     ("duckdb", "SELECT GAMMA(f), LGAMMA(f) FROM t", ("postgres",)),
     ("duckdb", "SELECT BIT_COUNT(x) FROM t", ("mysql",)),
     ("duckdb", "SELECT BIT_COUNT(x), HASH(a) FROM t", ("snowflake", "spark")),
@@ -281,15 +278,15 @@ KEPT = [
     ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), EXTRACT(YEAR FROM d) FROM t", ("generic",)),
     ("clickhouse", "SELECT EXTRACT(YEAR FROM d) FROM t", ("postgres", "mysql", "duckdb", "trino")),
     ("bigquery", "SELECT FARM_FINGERPRINT(a), RANGE_BUCKET(f, [0, 1]) FROM t", ("bigquery", "generic")),
-    ("trino", "SELECT CODEPOINT(a), LUHN_CHECK(a), BITWISE_AND(x, y), GEOMETRIC_MEAN(y), CHECKSUM(a), E(), INFINITY() FROM t",
+    ("trino", "SELECT CODEPOINT(a), LUHN_CHECK(a), GEOMETRIC_MEAN(y), CHECKSUM(a), E(), INFINITY() FROM t",
      ("trino", "presto", "athena", "dune", "generic")),
     ("trino", "SELECT BIT_COUNT(x, 64) FROM t", ("presto", "athena")),
     ("trino", "SELECT TO_HEX(b), NORMALIZE(a), E() FROM t", ("duckdb", "spark")),
     ("trino", "SELECT MAX_BY(a, x), MIN_BY(a, x) FROM t", ("duckdb", "spark", "snowflake", "clickhouse")),
     ("duckdb", "SELECT CONTAINS(a, 'b') FROM t", ("duckdb", "snowflake", "spark", "databricks")),
-    ("bigquery", "SELECT UNICODE(a), ASCII(a), REPEAT(a, 2), SHA256(a) FROM t", ("duckdb", "bigquery", "snowflake")),
+    ("bigquery", "SELECT UNICODE(a), ASCII(a), REPEAT(a, 2) FROM t", ("duckdb", "bigquery", "snowflake")),
     ("postgres", "SELECT ASCII(a), REPEAT(a, 2), BOOL_AND(x > 1) FROM t", ("sqlite", "mysql")),
-    ("mysql", "SELECT ORD(a) FROM t", ("mysql", "duckdb")),
+    ("mysql", "SELECT ORD(a) FROM t", ("mysql",)),
     # Another source's call of the same name keeps it where that dialect is the target.
     ("postgres", "SELECT FAVG(x) FROM t", ("duckdb",)),
 ]

@@ -11,25 +11,26 @@ from transpiled import written
 
 
 ARRAY_AGGREGATION = [
-    # Snowflake's ARRAY_AGG drops NULL elements; DuckDB and Trino keep them.
-    ("snowflake", "duckdb", "SELECT ARRAY_AGG(x) FROM t", "SELECT ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) FROM t"),
+    # Snowflake's ARRAY_AGG drops NULL elements and gives [] for none; DuckDB and Trino keep
+    # them and give NULL.
+    ("snowflake", "duckdb", "SELECT ARRAY_AGG(x) FROM t", "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), []) FROM t"),
     ("snowflake", "duckdb", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC) FROM t",
-     "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"),
+     "SELECT COALESCE(ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL), []) FROM t"),
     ("snowflake", "duckdb", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC NULLS LAST, z) FROM t",
-     "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS LAST, z) FILTER(WHERE x IS NOT NULL) FROM t"),
+     "SELECT COALESCE(ARRAY_AGG(x ORDER BY y DESC NULLS LAST, z) FILTER(WHERE x IS NOT NULL), []) FROM t"),
     ("snowflake", "databricks", "SELECT ARRAY_AGG(x) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
     # An existing filter comes first.
     ("spark", "duckdb", "SELECT ARRAY_AGG(x) FILTER (WHERE c > 0) FROM t",
-     "SELECT ARRAY_AGG(x) FILTER(WHERE c > 0 AND NOT x IS NULL) FROM t"),
+     "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE c > 0 AND NOT x IS NULL), []) FROM t"),
     # IGNORE NULLS becomes a filter; only the first key gets NULLS FIRST.
     ("bigquery", "duckdb", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY a, b, c) FROM t",
      "SELECT ARRAY_AGG(x ORDER BY a NULLS FIRST, b, c) FILTER(WHERE x IS NOT NULL) FROM t"),
     ("duckdb", "spark", "SELECT ARRAY_AGG(x ORDER BY y) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
     ("duckdb", "mysql", "SELECT ARRAY_AGG(x) FROM t", "SELECT GROUP_CONCAT(x) FROM t"),
-    ("spark", "duckdb", "SELECT COLLECT_LIST(x) FROM t", "SELECT ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) FROM t"),
-    ("spark", "duckdb", "SELECT COLLECT_SET(x) FROM t", "SELECT ARRAY_AGG(DISTINCT x) FROM t"),
+    ("spark", "duckdb", "SELECT COLLECT_LIST(x) FROM t", "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), []) FROM t"),
+    ("spark", "duckdb", "SELECT COLLECT_SET(x) FROM t", "SELECT COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), []) FROM t"),
     ("spark", "snowflake", "SELECT COLLECT_SET(DISTINCT x) FROM t", "SELECT ARRAY_UNIQUE_AGG(x) FROM t"),
-    ("spark", "presto", "SELECT COLLECT_SET(x) FROM t", "SELECT SET_AGG(x) FROM t"),
+    ("spark", "presto", "SELECT COLLECT_SET(x) FROM t", "SELECT COALESCE(SET_AGG(x) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"),
 ]
 
 STRING_AGGREGATION = [
@@ -105,7 +106,8 @@ PERCENTILES_AND_RENAMES = [
     ("duckdb", "snowflake", "SELECT APPROX_QUANTILE(x, 0.5) FROM t", "SELECT APPROX_PERCENTILE(x, 0.5) FROM t"),
     ("postgres", "spark", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT PERCENTILE_APPROX(x, 0.9) FROM t"),
     ("postgres", "trino", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT APPROX_PERCENTILE(x, 0.9) FROM t"),
-    ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE(x, 0.5) FROM t"),
+    # Spark's PERCENTILE interpolates; DuckDB's QUANTILE is the discrete one.
+    ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x NULLS FIRST) FROM t"),
     ("presto", "clickhouse", "SELECT MAX_BY(a, b, 3), MIN_BY(a, b) FROM t", "SELECT argMax(a, b), argMin(a, b) FROM t"),
     ("presto", "duckdb", "SELECT MAX_BY(a, b, 3), MAX_BY(a, b) FROM t", "SELECT ARG_MAX(a, b, 3), ARG_MAX_NULL(a, b) FROM t"),
     ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t", "SELECT MAX_BY(a, b) FROM t"),

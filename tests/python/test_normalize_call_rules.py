@@ -570,8 +570,9 @@ SESSION_AND_NUMBERS = [
      'SELECT CASE WHEN 2 <> 0 THEN (x + 1) / 2 ELSE NULL END'),
     ('spark', 'snowflake', 'SELECT TRY_DIVIDE(x, y)',
      'SELECT IFF(y <> 0, x / y, NULL)'),
+    # PostgreSQL has no TRY_DIVIDE: Spark's division, which it is.
     ('spark', 'postgres', 'SELECT TRY_DIVIDE(x, y)',
-     'SELECT TRY_DIVIDE(x, y)'),
+     'SELECT (CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0))'),
     ('duckdb', 'snowflake', 'SELECT UNIFORM(1, 10), UNIFORM(1, 10, 7)',
      'SELECT UNIFORM(1, 10, RANDOM()), CAST(FLOOR(1 + (ABS(HASH(7)) % 1000000) / NULLIF(1000000.0, 0) * (10 - 1 + 1)) AS BIGINT)'),
 ]

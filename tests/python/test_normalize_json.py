@@ -47,7 +47,8 @@ EXTRACTION = [
     ("mysql", "hive", "SELECT JSON_EXTRACT(doc, '$.a.b[0]'), JSON_EXTRACT(doc, '$[\"a b\"]') FROM t",
      "SELECT GET_JSON_OBJECT(doc, '$.a.b[0]'), GET_JSON_OBJECT(doc, '$[\\'a b\\']') FROM t"),
     ("postgres", "snowflake", "SELECT JSON_VALUE(doc, '$.a'), JSON_VALUE(PARSE_JSON(doc), '$.a') FROM t",
-     "SELECT GET_PATH(PARSE_JSON(doc), 'a'), GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
+     "SELECT CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a') AS VARCHAR) END, "
+     "CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a') AS VARCHAR) END FROM t"),
     ("mysql", "tsql", "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a') FROM t",
      "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) FROM t"),
     # MySQL's JSON_VALUE is the scalar's text, as ->> is; -> would keep a string's quotes.
@@ -64,7 +65,8 @@ EXTRACTION = [
     ("mysql", "mysql", "SELECT JSON_EXTRACT(doc, '$[\"a\"]') FROM t", "SELECT JSON_EXTRACT(doc, '$.\"a\"') FROM t"),
     ("duckdb", "bigquery", "SELECT JSON_EXTRACT(doc, '$[\"a\"][*].b') FROM t", "SELECT JSON_EXTRACT(doc, '$[\\'a\\'].b') FROM t"),
     ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b') FROM t"),
-    ("bigquery", "snowflake", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a.b') FROM t"),
+    ("bigquery", "snowflake", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
+     "SELECT CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a.b')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a.b')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a.b')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a.b') AS VARCHAR) END FROM t"),
     ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT doc ->> '$.a.b' FROM t"),
     # MySQL has no JSON_EXTRACT_SCALAR: NULL for an object, an array and a JSON null, else the text.
     ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
@@ -74,12 +76,12 @@ EXTRACTION = [
     # T-SQL reads $-rooted paths; where the source does not say whether the path reaches a
     # scalar, both readers are tried.
     ("mysql", "tsql", "SELECT JSON_EXTRACT(doc, '$.a'), doc -> '$.a[*].b', doc ->> '$.c' FROM t",
-     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$.a[*].b'), JSON_VALUE(doc, '$.c') FROM t"),
+     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$.a[*].b'), ISNULL(JSON_QUERY(doc, '$.c'), JSON_VALUE(doc, '$.c')) FROM t"),
     ("postgres", "tsql", "SELECT doc -> 'a', doc ->> 'a', doc -> 0 FROM t",
-     "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$[0]') FROM t"),
+     "SELECT JSON_QUERY(doc, '$.a'), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_QUERY(doc, '$[0]') FROM t"),
     # PostgreSQL's text-array paths name one step per item.
     ("postgres", "tsql", "SELECT doc #>> '{a,2}', doc #> '{a,b}' FROM t",
-     "SELECT JSON_VALUE(doc, '$.a[2]'), JSON_QUERY(doc, '$.a.b') FROM t"),
+     "SELECT ISNULL(JSON_QUERY(doc, '$.a[2]'), JSON_VALUE(doc, '$.a[2]')), JSON_QUERY(doc, '$.a.b') FROM t"),
     ("postgres", "clickhouse", "SELECT doc #>> '{a,2}' FROM t", "SELECT JSONExtract(doc, 'a', 3, 'Nullable(String)') FROM t"),
 ]
 

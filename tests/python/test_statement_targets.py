@@ -659,9 +659,13 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "mysql", "CREATE TABLE t (a INT)",
          "CREATE OR REPLACE TABLE's replacement"),
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "duckdb", "CREATE OR REPLACE TABLE t (a INT)", None),
-        # A column's type is the type a cast to it takes.
+        # A column's type is the type a cast to it takes; DuckDB's TIMESTAMP has no places to
+        # round the second to.
         ("tsql", "CREATE TABLE t (a MONEY, b SMALLMONEY, c DATETIME2(3), d TINYINT)", "duckdb",
-         "CREATE TABLE t (a DECIMAL(19, 4), b DECIMAL(10, 4), c TIMESTAMP, d UTINYINT)", None),
+         "CREATE TABLE t (a DECIMAL(19, 4), b DECIMAL(10, 4), c TIMESTAMP, d UTINYINT)",
+         "a DATETIME2 that rounds the second to fewer than six places"),
+        ("tsql", "CREATE TABLE t (a MONEY, c DATETIME2(3), d TINYINT)", "postgres",
+         "CREATE TABLE t (a DECIMAL(19, 4), c TIMESTAMP(3), d SMALLINT)", None),
         # Spark's data source options are no WITH property of Trino's.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('header'='true')", "trino",
          "CREATE TABLE t (a INTEGER) WITH (format='parquet')", "WITH pair"),

@@ -658,7 +658,14 @@ def boundary_statements(m, target):
     """(statement on the target, the counts the source engine gives) for each source."""
     def select(source, items):
         sql = "SELECT " + ", ".join(f"DATEDIFF({unit}, {a}, {b})" for unit, a, b in items)
-        return m.transpile(sql, source, target, unsupported_level="raise")[0]
+        try:
+            return m.transpile(sql, source, target, unsupported_level="raise")[0]
+        except m.TranspileError as note:
+            # SQLite's DATETIME keeps no fraction of the second (noted); the boundaries of whole
+            # seconds are counted alike.
+            if target != "sqlite" or "more places of the second than the target keeps" not in str(note):
+                raise
+            return m.transpile(sql, source, target, unsupported_level="ignore")[0]
 
     def typed(value, type_name):
         return f"CAST('{value}' AS {type_name})"

@@ -76,8 +76,12 @@ ExprPtr this_only_call(ExprPtr node) {
   std::string_view name;
   for (const ThisOnlyCall& row : kThisOnlyCalls)
     if (row.kind == node->kind()) name = row.name;
-  ExprPtr& operand = node->try_as<ast::UnaryFunc>() ? node->as<ast::UnaryFunc>().this_ : node->as<ast::AggFunc>().this_;
-  return call(name, {&operand});
+  // An aggregate keeps its DISTINCT and FILTER under BigQuery's name.
+  if (node->try_as<ast::AggFunc>()) {
+    node->as<ast::AggFunc>().name = std::string(name);
+    return node;
+  }
+  return call(name, {&node->as<ast::UnaryFunc>().this_});
 }
 
 // ---- kinds that become calls with several arguments ----
@@ -410,7 +414,15 @@ ExprPtr rewrite_bigquery_aggregate(ExprPtr n) {
   return make_function_expr("STRING_AGG", std::move(aggregate.args));
 }
 
+// BigQuery names the truth aggregates LOGICAL_OR and LOGICAL_AND; it has no BOOL_OR.
+ExprPtr logical_aggregate(ExprPtr n) {
+  n->as<ast::AggFunc>().name = std::string(n->kind() == Kind::LogicalOr ? "LOGICAL_OR" : "LOGICAL_AND");
+  return n;
+}
+
 constexpr KindRow kBigQueryKinds[] = {
+    {Kind::LogicalOr, logical_aggregate},
+    {Kind::LogicalAnd, logical_aggregate},
     {Kind::TsOrDsToDatetime, this_only_call},
     {Kind::TsOrDsToTimestamp, this_only_call},
     {Kind::Int64, this_only_call},

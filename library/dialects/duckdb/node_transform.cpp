@@ -74,8 +74,12 @@ const CallRow* call_row(Kind kind) {
 }
 
 ExprPtr formatted(ExprPtr e, const char* format) { return fn("STRFTIME", std::move(e), str(format)); }
-ExprPtr bool_aggregate(const char* name, Expression& e) {
-  return fn(name, cast_to(std::move(e.as<AggFunc>().this_), DataType{DataType::Boolean{}}));
+// The truth aggregates over a cast to BOOLEAN; a DISTINCT or FILTER keeps the node.
+ExprPtr bool_aggregate(const char* name, ExprPtr node) {
+  auto& f = node->as<AggFunc>();
+  f.this_ = cast_to(std::move(f.this_), DataType{DataType::Boolean{}});
+  if (f.distinct || f.filter) return node;
+  return fn(name, std::move(f.this_));
 }
 
 ExprPtr current_time() {
@@ -300,7 +304,11 @@ ExprPtr scaled(const char* name, ExprPtr node, ExprPtr& value, ExprPtr& digits) 
 
 Result<ExprPtr> transform_kind(ExprPtr node) {
   Expression& e = *node;
-  if (const CallRow* row = call_row(e.kind())) return fn_list(row->name, row->operands(e));
+  if (const CallRow* row = call_row(e.kind())) {
+    // A DISTINCT or FILTER keeps the aggregate node, whose writer gives them.
+    if (const auto* f = e.try_as<AggFunc>(); f && (f->distinct || f->filter)) return node;
+    return fn_list(row->name, row->operands(e));
+  }
   switch (e.kind()) {
     case Kind::Function: return transform_duckdb_function(std::move(e.as<Function>()));
     case Kind::DataType: return transform_duckdb_data_type(std::move(e.as<DataType>()));
@@ -322,8 +330,8 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::CurrentTime: return current_time();
     case Kind::Dayname: return formatted(std::move(e.as<Dayname>().this_), "%a");
     case Kind::Monthname: return formatted(std::move(e.as<Monthname>().this_), "%b");
-    case Kind::LogicalAnd: return bool_aggregate("BOOL_AND", e);
-    case Kind::LogicalOr: return bool_aggregate("BOOL_OR", e);
+    case Kind::LogicalAnd: return bool_aggregate("BOOL_AND", std::move(node));
+    case Kind::LogicalOr: return bool_aggregate("BOOL_OR", std::move(node));
     case Kind::IfNull:
     case Kind::Nvl: return coalesce_of(std::move(e.as<BinaryFunc>().this_), std::move(e.as<BinaryFunc>().expression));
     case Kind::Coalesce: e.as<VarArgFunc>().original_name.reset(); return node;

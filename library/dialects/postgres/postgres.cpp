@@ -13,6 +13,7 @@
 #include "dialects/postgres/postgres_functions.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 #include "tokens/token_text.h"
@@ -245,19 +246,6 @@ Result<ExprPtr> array_agg_null_treatment(ExprPtr n) {
   return n;
 }
 
-// DuckDB's MODE(x) is PostgreSQL's ordered-set MODE() WITHIN GROUP (ORDER BY x): of the most
-// frequent values, DuckDB names no one, PostgreSQL the first in the order.
-Result<ExprPtr> mode_within_group(ExprPtr n) {
-  auto& mode = n->as<AggFunc>();
-  if (!mode.this_ || mode.this_->kind() == Kind::Null || mode.filter || mode.distinct || !mode.order_by.empty()) return n;
-  ast::Ordered key;
-  key.this_ = std::exchange(mode.this_, make_null());
-  ast::WithinGroup within;
-  within.order_by.push_back(std::move(key));
-  within.this_ = std::move(n);
-  return make_node(Kind::WithinGroup, std::move(within));
-}
-
 Result<ExprPtr> logical_aggregate(ExprPtr n) {
   const bool all = n->kind() == Kind::LogicalAnd;
   return aggregate_named(std::move(n), all ? "BOOL_AND" : "BOOL_OR");
@@ -273,7 +261,10 @@ constexpr OneArgumentCall kAggregateCalls[] = {
     {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
+// A DISTINCT or FILTER keeps the aggregate node, whose writer gives them.
 Result<ExprPtr> aggregate_call(ExprPtr n) {
+  auto& f = n->as<AggFunc>();
+  if (f.distinct || f.filter) return n;
   for (const OneArgumentCall& row : kAggregateCalls)
     if (row.kind == n->kind()) return aggregate_named(std::move(n), std::string(row.name));
   return n;
@@ -352,6 +343,31 @@ Result<ExprPtr> json_path_root(ExprPtr) { return make_string_literal(""); }
 
 Result<ExprPtr> delete_node(ExprPtr n) { return delete_using_without_deleted_table(std::move(n)); }
 
+// PostgreSQL's MODE is an ordered-set aggregate: MODE(x) is MODE() WITHIN GROUP (ORDER BY x),
+// the least of the most frequent values on a tie.
+Result<ExprPtr> mode_within_group(ExprPtr n) {
+  auto& f = n->as<AggFunc>();
+  if (!f.this_ || f.this_->kind() == Kind::Null) return n;
+  if (f.distinct || f.filter) {
+    note_unsupported("MODE of distinct or filtered values");
+    return n;
+  }
+  Ordered order;
+  order.this_ = std::move(f.this_);
+  f.this_ = make_null();
+  WithinGroup within;
+  within.this_ = std::move(n);
+  within.order_by.push_back(std::move(order));
+  return make_node(Kind::WithinGroup, std::move(within));
+}
+
+// PostgreSQL runs no ordered-set aggregate over a window.
+Result<ExprPtr> window_function(ExprPtr n) {
+  const auto& w = n->as<WindowFunction>();
+  if (w.this_ && w.this_->kind() == Kind::WithinGroup) note_unsupported("an ordered-set aggregate over a window");
+  return n;
+}
+
 struct KindRule {
   Kind kind;
   Rewrite rewrite;
@@ -369,6 +385,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::In, in_node},
     {Kind::Join, apply_join},
     {Kind::Delete, delete_node},
+    {Kind::Mode, mode_within_group},
+    {Kind::WindowFunction, window_function},
     {Kind::Xor, xor_node},
     {Kind::Function, rewrite_postgres_function},
     {Kind::AggregateFunction, rewrite_postgres_aggregate},
@@ -416,7 +434,6 @@ constexpr KindRule kKindRules[] = {
     {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
-    {Kind::Mode, mode_within_group},
     {Kind::ArrayAgg, array_agg_null_treatment},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},

@@ -94,6 +94,8 @@ constexpr CallName kNames[] = {
     {Kind::EndsWith, "endsWith", dialects({D::ClickHouse})},
     {Kind::EndsWith, "ENDSWITH", dialects({D::Snowflake, D::Spark, D::Databricks})},
     {Kind::EndsWith, "ENDS_WITH"},
+    // T-SQL has no ATAN2.
+    {Kind::Atan2, "ATN2", dialects({D::TSQL, D::Fabric})},
     {Kind::Atan2, "ATAN2"},
     {Kind::AddMonths, "ADD_MONTHS"},
     {Kind::MonthsBetween, "MONTHS_BETWEEN"},

@@ -18,8 +18,9 @@ Status write_trim(Generator& g, const Expression& e) {
   if (!t.characters && t.position_explicit && t.position != P::Both)
     return CallWriter::plain_call(g, t.position == P::Leading ? "LTRIM" : "RTRIM").arg(t.this_).close();
   bool standard = t.sql_standard_syntax;
+  // MySQL, T-SQL and Oracle read no TRIM(text, characters).
   if (t.characters && !t.sql_standard_syntax)
-    standard = g.target_in(dialects({D::Hive, D::Spark, D::ClickHouse, D::Databricks}));
+    standard = g.target_in(dialects({D::Hive, D::Spark, D::ClickHouse, D::Databricks, D::MySQL, D::TSQL, D::Fabric, D::Oracle}));
   if (!t.characters && t.position_explicit) standard = false;
   CallWriter call(g, "TRIM");
   if (!standard) return call.arg(t.this_).arg(t.characters).close();

@@ -39,6 +39,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       median_to_median_exact_weighted,            // 30
       deviation_form_for_target,                  // 31
       sqlite_total_as_sum,                        // 32
+      empty_array_outside_window,                 // 33
   };
   return kExecutors;
 }

@@ -1,7 +1,10 @@
 // ARRAY_AGG, COLLECT_LIST and COLLECT_SET: the name each target knows, and the NULL elements
 // that some of them keep and others drop.
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
 
@@ -19,22 +22,70 @@ Rewrite renamed_array_agg(ExprPtr node, const char* name) {
 
 ExprPtr first_argument_copy(const AggregateFunction& f) { return f.args.empty() ? make_null() : copy_node(*f.args[0]); }
 
+// The source's FILTER and the test that drops NULL elements, which these targets' ARRAY_AGG keeps.
+ExprPtr filter_and_not_null(ExprPtr filter, const Expression& x) {
+  ExprPtr condition = not_null_condition(x);
+  return filter ? make_binary(Kind::And, std::move(filter), std::move(condition)) : condition;
+}
+
+// The collections of Hive's family and Snowflake's ARRAY_AGG give [] where no value is
+// collected; the ARRAY_AGG of these targets gives NULL there.
+constexpr DialectSet kNullForNoValues{D::DuckDB, D::Trino, D::Presto, D::PostgreSQL};
+
+// PostgreSQL types no empty ARRAY[]; its text '{}' takes the type of the array beside it.
+ExprPtr empty_array(D target) {
+  return target == D::PostgreSQL ? make_string_literal("{}") : make_node(Kind::ArrayFunc, ArrayConstructor{});
+}
+
+bool is_empty_array(const Expression& e) {
+  if (e.kind() == Kind::ArrayFunc) return e.as<ArrayConstructor>().expressions.empty();
+  return plain_string_literal_text(e) == "{}";
+}
+
+ExprPtr or_empty_array(ExprPtr collected, const Ctx& context) {
+  const bool empty_at_source = kHiveFamily.contains(context.source) || context.source == D::Snowflake;
+  if (!empty_at_source || !kNullForNoValues.contains(context.target)) return collected;
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(std::move(collected));
+  coalesce.expressions.push_back(empty_array(context.target));
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
 }  // namespace
+
+bool is_collection_or_empty_array(const Expression& e) {
+  if (e.kind() != Kind::Coalesce) return false;
+  const auto& args = e.as<VarArgFunc>().expressions;
+  constexpr KindSet kCollections{Kind::ArrayAgg, Kind::AggregateFunction};
+  return args.size() == 2 && args[0] && kCollections.contains(args[0]->kind()) && args[1] && is_empty_array(*args[1]);
+}
+
+// COALESCE(agg, []) OVER w is no window call: the window goes inside, COALESCE(agg OVER w, []).
+Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::WindowFunction) return node;
+  ExprPtr& call = node->as<WindowFunction>().this_;
+  if (!call || !is_collection_or_empty_array(*call)) return node;
+  ExprPtr coalesce = std::move(call);
+  ExprPtr& collected = coalesce->as<VarArgFunc>().expressions.front();
+  call = std::move(collected);
+  collected = std::move(node);
+  return coalesce;
+}
 
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "COLLECT_LIST"); }
 Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "GROUP_CONCAT"); }
 
-Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx&) {
+Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx& context) {
   auto& a = node->as<AggFunc>();
   a.filter = not_null_condition(*a.this_);
-  return node;
+  return or_empty_array(std::move(node), context);
 }
 
-Rewrite array_agg_and_not_null_filter(ExprPtr node, const Ctx&) {
+Rewrite array_agg_and_not_null_filter(ExprPtr node, const Ctx& context) {
   auto& a = node->as<AggFunc>();
   ExprPtr condition = not_null_condition(*a.this_, true);
   a.filter = a.filter ? make_binary(Kind::And, std::move(a.filter), std::move(condition)) : std::move(condition);
-  return node;
+  return or_empty_array(std::move(node), context);
 }
 
 Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx&) {
@@ -47,6 +98,8 @@ Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx&) {
 
 Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context) {
   auto& w = node->as<WithinGroup>();
+  // The ARRAY_AGG below may have been given its [] already; it is given it again around the whole.
+  if (w.this_ && is_collection_or_empty_array(*w.this_)) w.this_ = std::move(w.this_->as<VarArgFunc>().expressions.front());
   if (!w.this_ || w.this_->kind() != Kind::ArrayAgg) return node;
   ExprPtr result = std::move(w.this_);
   auto& a = result->as<AggFunc>();
@@ -57,7 +110,7 @@ Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context) {
     for (Ordered& key : a.order_by)
       if (key.desc && !key.nulls_first) key.nulls_first = true;
   a.inferred_type.reset();
-  return result;
+  return or_empty_array(std::move(result), context);
 }
 
 Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx&) {
@@ -83,15 +136,15 @@ Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx&) {
   return make_node(Kind::AggregateFunction, std::move(f));
 }
 
-Rewrite collect_list_to_array_agg(ExprPtr node, const Ctx&) {
+Rewrite collect_list_to_array_agg(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::AggregateFunction) return node;
   auto& f = node->as<AggregateFunction>();
   AggFunc a;
   a.this_ = first_argument_copy(f);
-  if (!f.args.empty()) a.filter = not_null_condition(*f.args.front());
+  a.filter = f.args.empty() ? std::move(f.filter) : filter_and_not_null(std::move(f.filter), *f.args.front());
   a.order_by = std::move(f.order_by);
   a.distinct = f.distinct;
-  return make_node(Kind::ArrayAgg, std::move(a));
+  return or_empty_array(make_node(Kind::ArrayAgg, std::move(a)), context);
 }
 
 Rewrite collect_set_for_target(ExprPtr node, const Ctx& context) {
@@ -104,13 +157,15 @@ Rewrite collect_set_for_target(ExprPtr node, const Ctx& context) {
       f.distinct = false;
       f.inferred_type.reset();
       f.source_dialect.reset();
-      return node;
+      if (context.target == D::Presto && !f.args.empty()) f.filter = filter_and_not_null(std::move(f.filter), *f.args.front());
+      return or_empty_array(std::move(node), context);
     case D::DuckDB:
     case D::Trino: {
       AggFunc a;
       a.this_ = first_argument_copy(f);
       a.distinct = true;
-      return make_node(Kind::ArrayAgg, std::move(a));
+      a.filter = f.args.empty() ? std::move(f.filter) : filter_and_not_null(std::move(f.filter), *f.args.front());
+      return or_empty_array(make_node(Kind::ArrayAgg, std::move(a)), context);
     }
     default: return node;
   }

@@ -34,6 +34,7 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_extract_to_key_arrows,                // 25
       json_extract_to_key_list_call,             // 26
       json_extract_to_path_call,                 // 27
+      object_text_scalar_noted,                  // 28
   };
   return kExecutors;
 }

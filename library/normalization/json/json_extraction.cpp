@@ -146,6 +146,53 @@ Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx&) {
   return hive_get_json_object(std::move(j.this_), std::move(j.path));
 }
 
+namespace {
+
+// A column, or a column's text parsed.
+bool is_column_text(const Expression& doc) {
+  if (doc.kind() == Kind::Column) return true;
+  const Expression* text = nullptr;
+  if (doc.kind() == Kind::ParseJson) text = doc.as<UnaryFunc>().this_.get();
+  else if (is_call_named(doc, "PARSE_JSON") && doc.as<Function>().args.size() == 1) text = doc.as<Function>().args[0].get();
+  return text && text->kind() == Kind::Column;
+}
+
+// The text of a VARIANT, NULL for an object, an array and a JSON null.
+ExprPtr snowflake_scalar_text(ExprPtr value) {
+  ExprPtr none = fn("IS_OBJECT", copy_node(*value));
+  for (const char* test : {"IS_ARRAY", "IS_NULL_VALUE"})
+    none = make_binary(Kind::Or, std::move(none), fn(test, copy_node(*value)));
+  CaseBranches branches;
+  branches.emplace_back(std::move(none), make_null());
+  return make_case(std::move(branches), make_cast(std::move(value), DataType{DataType::VarChar{}}));
+}
+
+// GET_PATH gives a VARIANT, whose string keeps its JSON quotes where it is compared or
+// written: JSON_VALUE's text is its cast to VARCHAR. The source's NULL for an object, an array
+// or a JSON null is spelt out where the document is a column, so the extraction written twice
+// stays small, and noted elsewhere; JSON_QUERY's NULL for a scalar is noted.
+Rewrite snowflake_value_or_query(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JsonExtractFunc>();
+  const bool column_document = is_column_text(*j.this_);
+  ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
+  ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
+    return t.starts_with("$") ? snowflake_path_text(t) : t;
+  });
+  ExprPtr value = fn("GET_PATH", std::move(doc), std::move(path));
+  if (node->kind() == Kind::JsonQuery) {
+    if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
+    return value;
+  }
+  if (!scalar_null_for_objects(*node, context.source)) return make_cast(std::move(value), DataType{DataType::VarChar{}});
+  if (!column_document) {
+    dialects::note_unsupported(kScalarNulls);
+    return make_cast(std::move(value), DataType{DataType::VarChar{}});
+  }
+  return snowflake_scalar_text(std::move(value));
+}
+
+}  // namespace
+
 Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   const Kind kind = node->kind();
   if (kind != Kind::JsonQuery && kind != Kind::JsonValue) return node;
@@ -158,13 +205,7 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
     case D::Redshift:
     case D::DuckDB:
     case D::SQLite: return as_extraction(std::move(node), context);
-    case D::Snowflake: {
-      ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
-      ExprPtr path = rewritten_path(std::move(j.path), [](const std::string& t) {
-        return t.starts_with("$") ? snowflake_path_text(t) : t;
-      });
-      return fn("GET_PATH", std::move(doc), std::move(path));
-    }
+    case D::Snowflake: return snowflake_value_or_query(std::move(node), context);
     case D::Hive:
     case D::Spark:
     case D::Databricks: return hive_get_json_object(std::move(j.this_), std::move(j.path));
@@ -173,6 +214,9 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
       if (scalar_null_for_objects(*node, context.source)) return fn("JSON_VALUE", std::move(j.this_), std::move(j.path));
       return tsql_query_or_value(std::move(j.this_), std::move(j.path), source_rereads_string_text(context.source));
     default:
+      // The standard's JSON_VALUE gives NULL for an object, MySQL's its JSON text.
+      if (scalar_gives_object_text(*node, context.source))
+        dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
       return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
   }
 }
@@ -243,8 +287,14 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   // Each of these targets' text extraction gives an object's JSON text.
   constexpr DialectSet kObjectText{D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB, D::SQLite};
-  if (kObjectText.contains(context.target) && scalar_null_for_objects(*node, context.source))
-    dialects::note_unsupported(kScalarNulls);
+  const bool null_for_objects = scalar_null_for_objects(*node, context.source);
+  // Snowflake's GET_PATH of a column's document is read twice to spell the source's NULL out.
+  const auto text = path_text(j.path);
+  if (context.target == D::Snowflake && null_for_objects && is_column_text(*j.this_) && text && key_segments(text)) {
+    ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
+    return snowflake_scalar_text(fn("GET_PATH", std::move(doc), make_string_literal(snowflake_path_text(*text))));
+  }
+  if (kObjectText.contains(context.target) && null_for_objects) dialects::note_unsupported(kScalarNulls);
   switch (context.target) {
     case D::PostgreSQL:
       if (j.arrow_syntax) {
@@ -255,7 +305,6 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
     case D::Redshift:
       return fn_list("JSON_EXTRACT_PATH_TEXT", segment_arguments(std::move(j.this_), std::move(j.path)));
     case D::Snowflake: {
-      auto text = path_text(j.path);
       // Snowflake's path has no wildcard nor a position from the end.
       if (text && !key_segments(text)) return node;
       ExprPtr path = text ? make_string_literal(snowflake_path_text(*text)) : std::move(j.path);
@@ -325,8 +374,11 @@ std::vector<ExprPtr> clickhouse_segments(const std::vector<std::string>& segment
 
 }  // namespace
 
-Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
+Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
+  // JSONExtractString gives '' for an object, an array and a missing key.
+  if (scalar_gives_object_text(*node, context.source))
+    dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
   auto& j = node->as<JsonExtractFunc>();
   std::vector<ExprPtr> args;
   args.push_back(std::move(j.this_));
@@ -340,8 +392,11 @@ Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx&) {
   return fn_list(node->kind() == Kind::JsonExtract ? "JSONExtractRaw" : "JSONExtractString", std::move(args));
 }
 
-Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx&) {
+Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtractScalar) return node;
+  // Its NULL for an object or an array is no JSON text.
+  if (scalar_gives_object_text(*node, context.source))
+    dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
   auto& j = node->as<JsonExtractFunc>();
   std::vector<ExprPtr> args;
   args.push_back(std::move(j.this_));

@@ -143,6 +143,19 @@ bool scalar_null_for_objects(const Expression& node, DialectType source) {
   return !j.arrow_syntax && !j.hash_arrow_syntax && kNullForObjects.contains(source);
 }
 
+bool scalar_gives_object_text(const Expression& node, DialectType source) {
+  if (node.kind() == Kind::JsonValue) return kMySqlFamily.contains(source);
+  if (node.kind() != Kind::JsonExtractScalar) return false;
+  const auto& j = node.as<JsonExtractFunc>();
+  return j.arrow_syntax || j.hash_arrow_syntax;
+}
+
+Rewrite object_text_scalar_noted(ExprPtr node, const Ctx& context) {
+  if (scalar_gives_object_text(*node, context.source))
+    dialects::note_unsupported("the JSON text of an object or array extracted as a scalar");
+  return node;
+}
+
 Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context) {
   const PathCallRow* row = row_of(context.target);
   if (!row) return node;

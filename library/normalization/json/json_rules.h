@@ -46,6 +46,11 @@ Rewrite json_extract_to_key_list_call(ExprPtr node, const Ctx& context);
 // MySQL's; JSON_EXTRACT_SCALAR of the Trino family and BigQuery) rather than its JSON text (->>,
 // JSON_EXTRACT_PATH_TEXT).
 bool scalar_null_for_objects(const ast::Expression& node, DialectType source);
+// Whether the source's text extraction gives an object's or an array's JSON text: the arrows
+// (->>, #>>) and MySQL's JSON_VALUE.
+bool scalar_gives_object_text(const ast::Expression& node, DialectType source);
+// A text extraction written as the target's scalar call, which gives no object's text: noted.
+Rewrite object_text_scalar_noted(ExprPtr node, const Ctx& context);
 // GET_JSON_OBJECT of Hive's family, its path's quoted keys as it reads them.
 ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path);
 // JSON_VALUE, JSON_QUERY and the other calls of kJsonPathCallTargets.

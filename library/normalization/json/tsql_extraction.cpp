@@ -178,8 +178,9 @@ Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context) {
     case Kind::JsonExtractScalar: {
       auto& j = node->as<JsonExtractFunc>();
       ExprPtr path = rooted_json_path_literal(std::move(j.path), j.hash_arrow_syntax, j.hash_arrow_syntax);
-      // T-SQL's JSON_VALUE gives NULL for an object, as these sources' scalar does.
-      if (j.arrow_syntax || j.hash_arrow_syntax || scalar_null_for_objects(*node, context.source))
+      // T-SQL's JSON_VALUE gives NULL for an object, as these sources' scalar does; an arrow's
+      // gives its JSON text, JSON_QUERY's.
+      if (scalar_null_for_objects(*node, context.source))
         return one_call("JSON_VALUE", std::move(j.this_), std::move(path), reread);
       return query_or_value(std::move(j.this_), std::move(path), reread);
     }

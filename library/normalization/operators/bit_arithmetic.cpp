@@ -193,4 +193,58 @@ bool unsigned_bits_for_signed_target(ExprPtr& node, DialectType target) {
   return false;
 }
 
+namespace {
+
+struct BitCall {
+  DialectSet sources;
+  std::string_view name;
+  Kind kind;
+  bool noted_shift;
+};
+
+constexpr DialectSet kSnowflake{DialectType::Snowflake};
+constexpr DialectSet kTrinoCalls{DialectType::Trino, DialectType::Presto, DialectType::Athena, DialectType::Dune};
+
+// The Trino family's shifts keep the value's own width and its right shift fills with zeros:
+// they stay calls.
+constexpr BitCall kBitCalls[] = {
+    {kSnowflake, "BITAND", Kind::BitwiseAnd, false},
+    {kSnowflake, "BITOR", Kind::BitwiseOr, false},
+    {kSnowflake, "BITXOR", Kind::BitwiseXor, false},
+    {kSnowflake, "BITNOT", Kind::BitwiseNot, false},
+    {kSnowflake, "BITSHIFTLEFT", Kind::BitwiseLeftShift, true},
+    {kSnowflake, "BITSHIFTRIGHT", Kind::BitwiseRightShift, true},
+    {kTrinoCalls, "BITWISE_AND", Kind::BitwiseAnd, false},
+    {kTrinoCalls, "BITWISE_OR", Kind::BitwiseOr, false},
+    {kTrinoCalls, "BITWISE_XOR", Kind::BitwiseXor, false},
+    {kTrinoCalls, "BITWISE_NOT", Kind::BitwiseNot, false},
+};
+
+// An operand written beside an operator keeps its own grouping: the operators' precedences
+// differ between dialects (T-SQL's & binds as + does).
+ExprPtr grouped(ExprPtr x) {
+  return x->try_as<BinaryOp>() || x->try_as<UnaryOp>() ? make_paren(std::move(x)) : std::move(x);
+}
+
+}  // namespace
+
+bool bit_calls_as_operators(ExprPtr& node, DialectType source) {
+  if (node->kind() != Kind::Function || !node->as<Function>().qualified_name.empty()) return false;
+  auto& args = node->as<Function>().args;
+  for (const BitCall& call : kBitCalls) {
+    const std::size_t arity = call.kind == Kind::BitwiseNot ? 1 : 2;
+    if (!call.sources.contains(source) || args.size() != arity || !is_function_named(*node, call.name)) continue;
+    if (call.noted_shift) dialects::note_unsupported("a Snowflake bit shift, which it computes in 128 bits,");
+    if (arity == 1) {
+      UnaryOp op;
+      op.this_ = grouped(std::move(args[0]));
+      node = make_node(Kind::BitwiseNot, std::move(op));
+    } else {
+      node = make_binary(call.kind, grouped(std::move(args[0])), grouped(std::move(args[1])));
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace trelvane::normalization::operators

@@ -182,7 +182,7 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (DialectSet{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize, D::RisingWave, D::Trino, D::Presto,
                  D::Athena, D::Drill}.contains(target))
     x = make_cast(std::move(x), double_type());
-  else if (target == D::TSQL)
+  else if (kTsqlFamily.contains(target))
     x = make_cast(std::move(x), DataType{DataType::Float{}});
   if (context.source == D::BigQuery || context.source == D::Snowflake)
     return make_binary(Kind::Div, std::move(x), std::move(d.right));

@@ -53,6 +53,10 @@ bool bits_as_signed(ast::ExprPtr& node);
 // operands become the family's value where the target's differs; operands of unknown sign
 // where the result may pass 2^63 or a negative number is shifted are noted.
 bool unsigned_bits_for_signed_target(ast::ExprPtr& node, DialectType target);
+// A source's bitwise calls (Snowflake's BITXOR and its kin, the Trino family's BITWISE_XOR)
+// as the operator nodes every target writes as its own operator or call; Snowflake's shifts,
+// which it computes in 128 bits, are noted. The node is left in the walk (false).
+bool bit_calls_as_operators(ast::ExprPtr& node, DialectType source);
 
 // A number literal whose text is exactly `text`.
 bool is_number_text(const ast::Expression* e, std::string_view text);

@@ -551,7 +551,8 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // Read: the text read as a number and cut as the source cuts it; ReadNoted: so, with a note,
 // for the texts of a value not known that the target reads otherwise; Note: a note alone;
 // Leading: the literal's leading digits written as the number they are.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading };
+// Spelled: the source's reading of the text written out by the target's pattern calls.
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled };
 
 // The number SQLite's and MySQL's cast reads from a text that spells none: the digits after
 // blanks and a sign (0 without any), where no point or exponent follows them, which the two
@@ -591,6 +592,30 @@ bool hive_text_read_apart(DialectType source, DialectType target) {
   return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && kReadHiveTextApart.contains(target);
 }
 
+// Of those, BigQuery's pattern calls spell Spark's and Hive's reading of a text out; a value
+// of unknown type stays noted, as the pattern calls take no number.
+bool hive_text_spelled(DialectType source, DialectType target) {
+  return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && target == DialectType::BigQuery;
+}
+
+// Spark and Hive read blanks and control characters around a sign, digits, a point and more
+// digits (one side of the point may be bare: '5.', '.5', '.' is 0) and cut the number toward
+// zero, NULL for any other text or past the type's range. The pattern takes that text (NULL
+// for any other), a 0 goes before its whole part ('.5' is 0, '-.' -0), the fraction is cut off,
+// and SAFE_CAST reads the digits left, NULL past 64 bits.
+ExprPtr hive_integer_text_spelled(ExprPtr node) {
+  auto& cast = node->as<Cast>();
+  // BigQuery's one integer type is 64 bits wide.
+  if (!std::holds_alternative<DT::BigInt>(cast.to.v))
+    dialects::note_unsupported("a cast of a text to an integer narrower than 64 bits, which the source gives NULL past its range,");
+  ExprPtr text = functions::fn("REGEXP_EXTRACT", std::move(cast.this_),
+                               make_string_literal(R"(^[\x00-\x20\x7f]*([+-]?(?:\d+\.?|\.)\d*)[\x00-\x20\x7f]*$)"));
+  text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(^\+?(-?))"), make_string_literal(R"(\10)"));
+  text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(\.\d*$)"), make_string_literal(""));
+  cast.this_ = std::move(text);
+  return make_node(Kind::SafeCast, std::move(cast));
+}
+
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
 TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
@@ -607,6 +632,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     if (literal && own == TextCut::LeadingDigits && !spells_number(*literal, true) &&
         kTextCuts[static_cast<std::size_t>(target)] != TextCut::LeadingDigits)
       return leading_integer(*literal) ? TextStep::Leading : TextStep::Note;
+    if (!literal && hive_text_spelled(source, target)) return TextStep::Spelled;
     if (!literal && (garbage_apart || hive_text_read_apart(source, target))) return TextStep::Note;
     if (from == to) return TextStep::None;
     if (!literal) return from == TextCut::Rounds && kExactNumeric.contains(target) ? TextStep::Read : TextStep::ReadNoted;
@@ -716,6 +742,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::Leading:
       cast.this_ = make_number_literal(*leading_integer(*transpile::string_literal_text(*without_parens(cast.this_.get()))));
       return node;
+    case TextStep::Spelled: return hive_integer_text_spelled(std::move(node));
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

@@ -6,6 +6,7 @@
 
 #include "core/dialect_families.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 
 namespace trelvane::normalization::types {
 
@@ -92,7 +93,19 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
     return DataType{DT::Timestamp{std::min(*digits, 6u), true}};
   }
   if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, false}};
-  if (lower.size() >= 10 && lower.starts_with("datetime2(")) return plain_timestamp();
+  // DATETIME2(p) rounds the second to p places, which a timestamp of p places keeps; seven are
+  // the default, past the targets' six.
+  if (lower.size() >= 10 && lower.starts_with("datetime2(") && lower.ends_with(")")) {
+    const auto digits = parse_u32(trimmed(std::string_view(lower).substr(10, lower.size() - 11)));
+    if (!digits || *digits >= 6) return plain_timestamp();
+    // These targets' timestamps keep six places (SQLite's none, HANA's seven) whatever is asked;
+    // DuckDB has no places in its TIMESTAMP.
+    constexpr DialectSet kFixedPlaces{D::BigQuery, D::Spark,     D::Databricks, D::Hive,
+                                      D::HANA,     D::StarRocks, D::SQLite,     D::DuckDB};
+    if (!kFixedPlaces.contains(target)) return DataType{DT::Timestamp{*digits, false}};
+    dialects::note_unsupported("a DATETIME2 that rounds the second to fewer than six places");
+    return plain_timestamp();
+  }
   if (lower.size() >= 5 && lower.starts_with("time(")) return hive ? plain_timestamp() : type;
   if (lower.size() >= 7 && lower.starts_with("numeric")) return numeric_type(std::move(type), name);
   return type;

@@ -1,0 +1,225 @@
+#include "transpile/source_calls.h"
+
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/named_rules.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using ast::ExprPtr;
+using ast::Kind;
+using D = DialectType;
+using Args = std::vector<ExprPtr>;
+
+// An operand of an operator built from a call's argument: the argument held in parentheses
+// unless it is a name, a literal or a call.
+ExprPtr operand(ExprPtr e) {
+  switch (e->kind()) {
+    case Kind::Column: case Kind::Literal: case Kind::Function: case Kind::Paren: return e;
+    default: return make_paren(std::move(e));
+  }
+}
+
+template <Kind K>
+ExprPtr binary_operator(Args a) {
+  return make_paren(make_binary(K, operand(std::move(a[0])), operand(std::move(a[1]))));
+}
+
+template <Kind K>
+ExprPtr binary_function(Args a) {
+  ast::BinaryFunc f;
+  f.this_ = std::move(a[0]);
+  f.expression = std::move(a[1]);
+  return ast::make_node(K, std::move(f));
+}
+
+template <Kind K>
+ExprPtr unary_function(Args a) { return dialects::make_unary_func(K, std::move(a[0])); }
+
+// An aggregate node under its canonical name, as the parser names it.
+ExprPtr named_aggregate(Kind kind, std::string_view name, ExprPtr value) {
+  ExprPtr node = dialects::make_agg_func(kind, std::move(value), nullptr, false);
+  node->as<ast::AggFunc>().name = std::string(name);
+  return node;
+}
+
+constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[] = "STDDEV_POP",
+               kVarPop[] = "VAR_POP", kMode[] = "MODE";
+
+template <Kind K, const char* Name>
+ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
+
+template <Kind K>
+ExprPtr unary_operator(Args a) {
+  ast::UnaryOp op;
+  op.this_ = operand(std::move(a[0]));
+  return make_paren(ast::make_node(K, std::move(op)));
+}
+
+// The value itself: SQLite's planner hints and Spark's POSITIVE.
+ExprPtr argument(Args a) { return make_paren(std::move(a[0])); }
+
+
+ExprPtr substring(Args a) {
+  ast::SubstringFunc f;
+  f.this_ = std::move(a[0]);
+  f.start = std::move(a[1]);
+  if (a.size() > 2) f.length = std::move(a[2]);
+  return ast::make_node(Kind::Substring, std::move(f));
+}
+
+ExprPtr squared(Args a) {
+  a.push_back(make_number_text("2"));
+  return binary_function<Kind::Power>(std::move(a));
+}
+
+// Spark's exact percentile, interpolated between the nearest values, of one fraction.
+ExprPtr percentile_cont(Args a) {
+  ast::AggregateFunction fraction;
+  fraction.name = "PERCENTILE_CONT";
+  fraction.args.push_back(std::move(a[1]));
+  ast::Ordered order;
+  order.this_ = std::move(a[0]);
+  ast::WithinGroup within;
+  within.this_ = ast::make_node(Kind::AggregateFunction, std::move(fraction));
+  within.order_by.push_back(std::move(order));
+  return ast::make_node(Kind::WithinGroup, std::move(within));
+}
+bool second_is_number(const Args& a) { return number_literal_text(*a[1]).has_value(); }
+
+// Snowflake's SHA2 digests in 256 bits unless told otherwise.
+ExprPtr sha2_of_256(Args a) {
+  a.push_back(make_number_text("256"));
+  return make_function_expr("SHA2", std::move(a));
+}
+
+bool is_whole_number(const ast::Expression& e) {
+  const auto digits = number_literal_text(e);
+  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// T-SQL's CHOOSE(i, a, b, ...): the i-th value, NULL past either end; the index is read as an
+// integer, its fraction cut off, which FLOOR does for every index that chooses a value.
+ExprPtr choose(Args a) {
+  ast::Case c;
+  c.operand = std::move(a[0]);
+  if (!is_whole_number(*c.operand)) {
+    ast::FloorFunc floor;
+    floor.this_ = std::move(c.operand);
+    c.operand = ast::make_node(Kind::Floor, std::move(floor));
+  }
+  for (std::size_t i = 1; i < a.size(); ++i)
+    c.whens.emplace_back(make_number_text(std::to_string(i)), std::move(a[i]));
+  return ast::make_node(Kind::Case, std::move(c));
+}
+
+struct SourceCall {
+  DialectSet sources;
+  std::string_view name;
+  std::size_t min_args;
+  std::size_t max_args;
+  ExprPtr (*build)(Args args);
+  // Targets that keep the source's own call, which the node would write otherwise.
+  DialectSet kept_by = {};
+  bool (*applies)(const Args& args) = nullptr;
+};
+
+constexpr DialectSet kMySqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+constexpr DialectSet kSparkSources{D::Spark, D::Databricks};
+constexpr DialectSet kHiveSources{D::Spark, D::Databricks, D::Hive};
+
+// Targets whose writers give PERCENTILE_CONT as an estimate or as a window function alone.
+constexpr DialectSet kNoExactPercentile{D::Spark, D::Databricks, D::Hive,     D::Trino, D::Presto,
+                                        D::Athena, D::BigQuery,  D::TSQL,     D::Fabric};
+
+constexpr DialectSet kTryDivideKept{D::Spark, D::Databricks, D::DuckDB, D::Snowflake};
+
+constexpr SourceCall kCalls[] = {
+    // MySQL's MID is its SUBSTRING.
+    {kMySqlSources, "MID", 2, 3, substring},
+    // T-SQL's ATN2 and SQUARE; POWER of an integer is an integer there, SQUARE a float.
+    {kTsqlFamily, "ATN2", 2, 2, binary_function<Kind::Atan2>},
+    {kTsqlFamily, "SQUARE", 1, 1, squared, kTsqlFamily},
+    {kTsqlFamily, "CHOOSE", 2, dialects::kAnyCount, choose, kTsqlFamily},
+    // Spark's and Hive's sign, identity and negation.
+    {kHiveSources, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
+    {kHiveSources, "POSITIVE", 1, 1, argument},
+    {kHiveSources, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
+    // Spark's ANY and SOME are its BOOL_OR, its STD the sample's deviation.
+    {kSparkSources, "ANY", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
+    {kSparkSources, "SOME", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
+    {kSparkSources, "STD", 1, 1, aggregate<Kind::StddevSamp, kStddevSamp>},
+    // Spark's TRY_DIVIDE is its division as it reads without ANSI mode: doubles, NULL for a zero
+    // divisor, which every target's writer gives Spark's division (DuckDB and Snowflake have
+    // rewrites of the call of their own).
+    {kSparkSources, "TRY_DIVIDE", 2, 2, binary_operator<Kind::Div>, kTryDivideKept},
+    {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
+    // Hive's STD is the population's deviation.
+    {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},
+    // Snowflake's bitwise functions are the operators, as Oracle's BITAND is.
+    {{D::Snowflake}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
+    {{D::Snowflake}, "BITOR", 2, 2, binary_operator<Kind::BitwiseOr>},
+    {{D::Snowflake}, "BITXOR", 2, 2, binary_operator<Kind::BitwiseXor>},
+    {{D::Snowflake}, "BITNOT", 1, 1, unary_operator<Kind::BitwiseNot>},
+    {{D::Oracle}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
+    {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},
+    {{D::Snowflake}, "SHA2", 1, 1, sha2_of_256},
+    // The most frequent value, one of them on a tie.
+    {{D::Oracle}, "STATS_MODE", 1, 1, aggregate<Kind::Mode, kMode>},
+    // SQLite's hints to its planner give their argument.
+    {{D::SQLite}, "LIKELY", 1, 1, argument},
+    {{D::SQLite}, "UNLIKELY", 1, 1, argument},
+    {{D::SQLite}, "LIKELIHOOD", 2, 2, argument},
+};
+
+const SourceCall* source_call(const ast::Expression& node, DialectType source, DialectType target) noexcept {
+  if (node.kind() != Kind::Function && node.kind() != Kind::AggregateFunction) return nullptr;
+  if (const auto* call = node.try_as<ast::AggregateFunction>();
+      call && (!call->order_by.empty() || call->limit || call->ignore_nulls))
+    return nullptr;
+  const Args& args = dialects::call_args(const_cast<ast::Expression&>(node));
+  for (const SourceCall& row : kCalls)
+    if (row.sources.contains(source) && !row.kept_by.contains(target) && args.size() >= row.min_args &&
+        args.size() <= row.max_args && is_call_named(node, row.name) && (!row.applies || row.applies(args)))
+      return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_source_call(const ast::Expression& node, DialectType source, DialectType target) noexcept {
+  // Hive's STDDEV and VARIANCE are the population's.
+  if (source == D::Hive && (node.kind() == Kind::Stddev || node.kind() == Kind::Variance)) return true;
+  return source_call(node, source, target) != nullptr;
+}
+
+ExprPtr source_call_as_node(ExprPtr node, DialectType source, DialectType target) {
+  if (source == D::Hive && (node->kind() == Kind::Stddev || node->kind() == Kind::Variance)) {
+    ast::AggFunc f = std::move(node->as<ast::AggFunc>());
+    const bool deviation = node->kind() == Kind::Stddev;
+    f.name = std::string(deviation ? kStddevPop : kVarPop);
+    return ast::make_node(deviation ? Kind::StddevPop : Kind::VarPop, std::move(f));
+  }
+  const SourceCall* row = source_call(*node, source, target);
+  if (!row) return node;
+  const auto* aggregate_call = node->try_as<ast::AggregateFunction>();
+  const bool distinct = aggregate_call ? aggregate_call->distinct : node->as<ast::Function>().distinct;
+  const ast::Expression* filter = aggregate_call ? aggregate_call->filter.get() : nullptr;
+  if (!distinct && !filter) return row->build(std::move(dialects::call_args(*node)));
+  // A DISTINCT or FILTER goes to the node built, which must be an aggregate too.
+  ExprPtr built = row->build(std::move(dialects::call_args(*copy_node(*node))));
+  if (!built->try_as<ast::AggFunc>()) return node;
+  auto& aggregate = built->as<ast::AggFunc>();
+  aggregate.distinct = distinct;
+  if (filter) aggregate.filter = copy_node(*filter);
+  return built;
+}
+
+}  // namespace trelvane::transpile

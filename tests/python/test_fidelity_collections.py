@@ -1,0 +1,92 @@
+"""Collections of Hive's family (COLLECT_LIST, COLLECT_SET, ARRAY_AGG) and Snowflake's ARRAY_AGG
+skip NULL elements and give [] where no value is collected, a window frame of none included;
+the ARRAY_AGG of DuckDB, the Trino family and PostgreSQL keeps NULLs and gives NULL there. The
+written SQL is checked against each side's documented reading, and run on PostgreSQL."""
+
+import types
+
+import pytest
+
+from engines import differential, session
+from engines.loading import insert_rows
+from transpiled import check
+
+_EMPTY = {"duckdb": "[]", "trino": "ARRAY[]", "presto": "ARRAY[]"}
+
+WRITTEN = [
+    *[(source, target, "SELECT COLLECT_LIST(x), COLLECT_SET(x) FROM t",
+       f"SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), {_EMPTY[target]}), "
+       f"COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), {_EMPTY[target]}) FROM t")
+      for source in ("spark", "hive", "databricks") for target in ("duckdb", "trino")],
+    ("spark", "presto", "SELECT COLLECT_SET(x) FROM t", "SELECT COALESCE(SET_AGG(x) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"),
+    # The source's FILTER is kept beside the test for NULLs (it was dropped).
+    *[("spark", target, "SELECT COLLECT_LIST(x) FILTER (WHERE y > 0), COLLECT_SET(x) FILTER (WHERE y > 0) FROM t",
+       f"SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE y > 0 AND x IS NOT NULL), {_EMPTY[target]}), "
+       f"COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE y > 0 AND x IS NOT NULL), {_EMPTY[target]}) FROM t")
+      for target in ("duckdb", "trino")],
+    # Spark's ARRAY_AGG is its COLLECT_LIST.
+    *[(source, target, "SELECT ARRAY_AGG(x) FROM t",
+       f"SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE NOT x IS NULL), {_EMPTY[target]}) FROM t")
+      for source in ("spark", "databricks") for target in ("duckdb", "trino", "presto")],
+    # A window call takes COALESCE around the whole of it: a frame without a value is [] too.
+    *[("spark", target, "SELECT COLLECT_LIST(x) OVER (PARTITION BY y ORDER BY z ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+       "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY y ORDER BY z NULLS FIRST "
+       f"ROWS BETWEEN 1 PRECEDING AND CURRENT ROW), {_EMPTY[target]}) FROM t")
+      for target in ("duckdb", "trino", "presto")],
+    ("databricks", "duckdb", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE NOT x IS NULL) OVER (PARTITION BY y), []) FROM t"),
+    ("snowflake", "trino", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y), ARRAY_AGG(x) WITHIN GROUP (ORDER BY y) OVER (PARTITION BY z) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY y), ARRAY[]), "
+     "COALESCE(ARRAY_AGG(x ORDER BY y) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY z), ARRAY[]) FROM t"),
+    ("snowflake", "presto", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"),
+    # The size of no values is 0 at the source.
+    ("spark", "trino", "SELECT y FROM t GROUP BY y HAVING SIZE(COLLECT_SET(x)) > 0",
+     "SELECT y FROM t GROUP BY y HAVING CARDINALITY(COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), ARRAY[])) > 0"),
+    # Sources whose ARRAY_AGG gives NULL for no values, and targets that give [] as the source does.
+    ("trino", "duckdb", "SELECT ARRAY_AGG(x) FROM t", "SELECT ARRAY_AGG(x) FROM t"),
+    ("duckdb", "trino", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t"),
+    ("spark", "databricks", "SELECT COLLECT_LIST(x) OVER (PARTITION BY y) FROM t", "SELECT COLLECT_LIST(x) OVER (PARTITION BY y) FROM t"),
+    ("spark", "snowflake", "SELECT COLLECT_SET(x) FROM t", "SELECT ARRAY_UNIQUE_AGG(x) FROM t"),
+]
+
+
+def test_collections_keep_their_empty_array_and_skip_nulls():
+    check(row + ("raise",) for row in WRITTEN)
+
+
+# ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----
+
+ROWS = [(1, 1, 10), (1, 2, None), (2, 1, None), (3, 1, 30), (3, 2, 20)]
+
+
+def _load(engine, connection, rows):
+    cursor = connection.cursor()
+    cursor.execute("CREATE TABLE vals (g INTEGER, y INTEGER, x INTEGER)")
+    cursor.close()
+    insert_rows(engine, connection, "vals", 3, rows)
+
+
+VALS = types.SimpleNamespace(NAME="fidelity_collections", load=_load, build_rows=lambda: ROWS)
+
+ON_POSTGRES = [
+    ("snowflake", "SELECT g, ARRAY_AGG(x) WITHIN GROUP (ORDER BY y) FROM vals GROUP BY g ORDER BY g",
+     [(1, [10]), (2, []), (3, [30, 20])]),
+    ("snowflake", "SELECT g, y, ARRAY_AGG(x) OVER (PARTITION BY g ORDER BY y ROWS BETWEEN CURRENT ROW AND 1 FOLLOWING) "
+                  "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30, 20]), (3, 2, [20])]),
+    ("snowflake", "SELECT ARRAY_AGG(x) FROM vals WHERE g = 2", [([],)]),
+    ("spark", "SELECT g, ARRAY_AGG(x) FROM vals WHERE y = 1 GROUP BY g ORDER BY g", [(1, [10]), (2, []), (3, [30])]),
+    ("databricks", "SELECT g, y, ARRAY_AGG(x) OVER (PARTITION BY g ORDER BY y ROWS BETWEEN CURRENT ROW AND CURRENT ROW) "
+                   "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30]), (3, 2, [20])]),
+]
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    return differential.engine_databases(session, VALS)["postgres"]
+
+
+@pytest.mark.parametrize("source, sql, expected", ON_POSTGRES, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_POSTGRES)])
+def test_collections_give_the_source_value_on_postgres(m, postgres, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
+    assert [tuple(row) for row in postgres.execute(written)] == expected, written

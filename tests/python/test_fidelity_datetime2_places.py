@@ -1,0 +1,68 @@
+"""T-SQL's DATETIME2(p) rounds the second to p places (seven by default, more spelled in a text
+are refused). The places are kept where the target's timestamp takes them, and noted where it
+keeps six whatever is asked; a text whose fraction has more places than the target keeps is
+noted. PostgreSQL rounds as T-SQL does: run there against T-SQL's documented values."""
+
+import datetime
+import types
+
+import pytest
+
+from engines import differential, session
+from transpiled import check
+
+# (text, places, T-SQL's value)
+ROUNDED = [
+    ("2024-01-02 03:04:05.1234567", 3, datetime.datetime(2024, 1, 2, 3, 4, 5, 123000)),
+    ("2024-01-02 03:04:05.1235", 3, datetime.datetime(2024, 1, 2, 3, 4, 5, 124000)),
+    ("2024-01-02 03:04:05.5", 0, datetime.datetime(2024, 1, 2, 3, 4, 6)),
+    ("2024-12-31 23:59:59.996", 2, datetime.datetime(2025, 1, 1)),
+    ("2024-01-02 03:04:05.123456", 6, datetime.datetime(2024, 1, 2, 3, 4, 5, 123456)),
+]
+
+NOTHING = types.SimpleNamespace(NAME="fidelity_datetime2_places", load=lambda engine, connection, rows: None,
+                                build_rows=lambda: [])
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    return differential.engine_databases(session, NOTHING)["postgres"]
+
+
+def test_datetime2_places_round_on_postgres_as_tsql_does(m, postgres):
+    sql = "SELECT " + ", ".join(f"CAST('{text}' AS DATETIME2({places}))" for text, places, _ in ROUNDED)
+    [written] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+    assert [tuple(row) for row in postgres.execute(written)] == [tuple(value for *_, value in ROUNDED)], written
+
+
+_FEW_PLACES = "a DATETIME2 that rounds the second to fewer than six places"
+_TEXT_PLACES = "a DATETIME2 text with more places of the second than the target keeps"
+
+WRITTEN = [
+    ("tsql", "postgres", "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0)), CAST(x AS DATETIME2)",
+     "SELECT CAST(x AS TIMESTAMP(3)), CAST(x AS TIMESTAMP(0)), CAST(x AS TIMESTAMP)"),
+    ("tsql", "mysql", "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0))", "SELECT CAST(x AS DATETIME(3)), CAST(x AS DATETIME)"),
+    ("tsql", "fabric", "SELECT CAST(x AS DATETIME2(3))", "SELECT CAST(x AS DATETIME2(3))"),
+    ("tsql", "trino", "SELECT CAST(x AS DATETIME2(2))", "SELECT CAST(x AS TIMESTAMP(2))"),
+    ("tsql", "clickhouse", "SELECT CAST(x AS DATETIME2(3))", "SELECT CAST(x AS DateTime64(3))"),
+    *[("tsql", target, "SELECT CAST(x AS DATETIME2(3))", f"!Unsupported: {_FEW_PLACES} is not supported in {target}")
+      for target in ("bigquery", "spark", "databricks", "hive", "duckdb", "sqlite")],
+    # Seven places: six are kept by most targets, nine by Snowflake; a seventh place that is 0
+    # is no place.
+    *[("tsql", target, "SELECT CAST('2024-01-02 03:04:05.1234567' AS DATETIME2)", f"!Unsupported: {_TEXT_PLACES} is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("fabric", "fabric"), ("bigquery", "bigquery"))],
+    ("tsql", "postgres", "SELECT CAST('2024-01-02 03:04:05.12345678' AS DATETIMEOFFSET)",
+     f"!Unsupported: {_TEXT_PLACES} is not supported in postgresql"),
+    ("tsql", "snowflake", "SELECT CAST('2024-01-02 03:04:05.1234567' AS DATETIME2)",
+     "SELECT CAST('2024-01-02 03:04:05.1234567' AS TIMESTAMP)"),
+    ("tsql", "postgres", "SELECT CAST('2024-01-02 03:04:05.1234560' AS DATETIME2(7))",
+     "SELECT CAST('2024-01-02 03:04:05.1234560' AS TIMESTAMP)"),
+    # ClickHouse's DateTime and SQLite's DATETIME keep no fraction.
+    *[("tsql", target, "SELECT CAST('2024-01-02 03:04:05.5' AS DATETIME2)", f"!Unsupported: {_TEXT_PLACES} is not supported in {target}")
+      for target in ("clickhouse", "sqlite")],
+    ("tsql", "clickhouse", "SELECT CAST('2024-01-02 03:04:05' AS DATETIME2)", "SELECT CAST('2024-01-02 03:04:05' AS DateTime)"),
+]
+
+
+def test_datetime2_places_are_kept_or_noted():
+    check(row + ("raise",) for row in WRITTEN)

@@ -1,0 +1,141 @@
+"""Calls of a source's own name for a function that every target has a node for: read as that
+node, each target writes its own form of it, which gives the source's documented value on the
+engines (MySQL's MID as SUBSTRING, T-SQL's ATN2, SQUARE and CHOOSE, Spark's SIGNUM, POSITIVE,
+NEGATIVE, ANY, SOME, STD and PERCENTILE, Hive's population STD, STDDEV and VARIANCE,
+Snowflake's bitwise functions, VARIANCE_POP, SHA2 and MODE, Oracle's BITAND and STATS_MODE,
+SQLite's planner hints)."""
+
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_source_calls")
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
+# 'Hello World' and n 7, -7, NULL, 0 and 3.
+CASES = [
+    ("mysql", "SELECT MID(s, 2, 2), MID(s, 2) FROM vals ORDER BY id",
+     [("bc", "bc"), ("", ""), (None, None), ("b ", "b  "), ("el", "ello World")]),
+    ("tsql", "SELECT ATN2(n, 2), SQUARE(n) FROM vals ORDER BY id",
+     [(1.2924966677897853, 49.0), (-1.2924966677897853, 49.0), (None, None), (0.0, 0.0), (0.982793723247329, 9.0)]),
+    # CHOOSE reads its index as an integer, the fraction cut off; NULL past either end.
+    ("tsql", "SELECT CHOOSE(n, 'a', 'b', 'c'), CHOOSE(x, 'a', 'b', 'c'), CHOOSE(2, 'a', 'b') FROM vals ORDER BY id",
+     [(None, "b", "b"), (None, None, "b"), (None, None, "b"), (None, None, "b"), ("c", None, "b")]),
+    # SIGNUM is a double; POSITIVE and NEGATIVE keep their operand's place in the expression.
+    ("spark", "SELECT SIGNUM(n), POSITIVE(n) * 2, NEGATIVE(n + 1) * 2 FROM vals ORDER BY id",
+     [(1.0, 14, -16), (-1.0, -14, 12), (None, None, None), (0.0, 0, -2), (1.0, 6, -8)]),
+    ("spark", "SELECT ANY(n > 5), SOME(n > 9), STD(n) FROM vals", [(True, False, 5.909032633745279)]),
+    # Spark's exact percentile interpolates between the nearest values.
+    # TRY_DIVIDE: a quotient of doubles, NULL for a zero divisor.
+    ("spark", "SELECT TRY_DIVIDE(n, 2), TRY_DIVIDE(n, 0) FROM vals ORDER BY id",
+     [(3.5, None), (-3.5, None), (None, None), (0.0, None), (1.5, None)]),
+    ("spark", "SELECT PERCENTILE(n, 0.5), PERCENTILE(n, 0.25) FROM vals", [(1.5, -1.75)]),
+    # Hive's STD, STDDEV and VARIANCE are the population's.
+    ("hive", "SELECT STD(n), STDDEV(n), VARIANCE(n) FROM vals", [(5.11737237261468, 5.11737237261468, 26.1875)]),
+    ("snowflake", "SELECT BITAND(n, 3), BITOR(n, 8), BITXOR(n, 5) * 2, BITNOT(n) FROM vals ORDER BY id",
+     [(3, 15, 4, -8), (1, -7, -8, 6), (None, None, None, None), (0, 8, 10, -1), (3, 11, 12, -4)]),
+    ("snowflake", "SELECT VARIANCE_POP(n) FROM vals", 26.1875),
+    ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"),
+    ("oracle", "SELECT BITAND(n, 6) FROM vals WHERE n >= 0 ORDER BY id", [6, 0, 2]),
+    # The most frequent value: 1 twice.
+    ("oracle", "SELECT STATS_MODE(MOD(n, 2)) FROM vals", 1),
+    ("snowflake", "SELECT MODE(MOD(n, 2)) FROM vals", 1),
+    # SQLite's TRIM(text, characters), which MySQL reads in its standard form alone.
+    ("sqlite", "SELECT TRIM(s, 'a'), TRIM(s, 'ab') FROM vals ORDER BY id",
+     [("bc", "c"), ("", ""), (None, None), ("b  ", "  "), ("Hello World", "Hello World")]),
+    # The population's variance keeps its FILTER and DISTINCT.
+    ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals", [(4.0, 26.1875)]),
+    ("sqlite", "SELECT LIKELY(n > 0), UNLIKELY(n IS NULL), LIKELIHOOD(n = 0, 0.25) FROM vals ORDER BY id",
+     [(1, 0, 0), (0, 0, 0), (None, 1, None), (0, 0, 1), (1, 0, 0)]),
+]
+
+
+def _noted(feature, *targets):
+    name = {"postgres": "postgresql"}
+    return {t: f"Unsupported: {feature} is not supported in {name.get(t, t)}" for t in targets}
+
+
+REFUSED = {
+    ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals"): {
+        "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite",
+        "mysql": "Generation error: an aggregate's FILTER is not supported in mysql"},
+    ("spark", "SELECT PERCENTILE(n, 0.5), PERCENTILE(n, 0.25) FROM vals"):
+        _noted("PERCENTILE_CONT and PERCENTILE_DISC", "sqlite", "mysql"),
+    ("spark", "SELECT ANY(n > 5), SOME(n > 9), STD(n) FROM vals"):
+        _noted("the STDDEV and VARIANCE family", "sqlite"),
+    ("hive", "SELECT STD(n), STDDEV(n), VARIANCE(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
+    ("snowflake", "SELECT VARIANCE_POP(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
+    # PostgreSQL's SHA256 digests bytes into bytes.
+    ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1"): {**_noted("SHA2", "sqlite"), **_noted("SHA256", "postgres")},
+    ("oracle", "SELECT STATS_MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
+    ("snowflake", "SELECT MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+
+
+# Into targets where no test engine runs: by the target's rules.
+WRITTEN = [
+    ("postgres", "tsql", "SELECT ATAN2(x, y) FROM t", "SELECT ATN2(x, y) FROM t"),
+    ("tsql", "fabric", "SELECT ATN2(x, y), SQUARE(x), CHOOSE(x, 1, 2) FROM t", "SELECT ATN2(x, y), SQUARE(x), CHOOSE(x, 1, 2) FROM t"),
+    ("tsql", "oracle", "SELECT CHOOSE(x, 'a', 'b') FROM t", "SELECT CASE FLOOR(x) WHEN 1 THEN 'a' WHEN 2 THEN 'b' END FROM t"),
+    ("tsql", "snowflake", "SELECT ATN2(x, y), SQUARE(x) FROM t", "SELECT ATAN2(x, y), POWER(x, 2) FROM t"),
+    ("mysql", "duckdb", "SELECT MID(a, 2, 1) FROM t", "SELECT SUBSTRING(a, 2, 1) FROM t"),
+    # Fabric divides integers as integers, and fails for a zero divisor, as T-SQL does.
+    ("spark", "fabric", "SELECT TRY_DIVIDE(x, y), x / y FROM t",
+     "SELECT (CAST(x AS FLOAT) / NULLIF(y, 0)), CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
+    ("duckdb", "fabric", "SELECT x / y FROM t", "SELECT CAST(x AS FLOAT) / NULLIF(y, 0) FROM t"),
+    ("spark", "trino", "SELECT SIGNUM(x), ANY(x > 1), SOME(x > 1) FROM t", "SELECT SIGN(x), BOOL_OR(x > 1), BOOL_OR(x > 1) FROM t"),
+    ("spark", "bigquery", "SELECT ANY(x > 1), STD(x) FROM t", "SELECT LOGICAL_OR(x > 1), STDDEV_SAMP(x) FROM t"),
+    ("postgres", "bigquery", "SELECT BOOL_OR(x > 1), BOOL_AND(x > 1) FROM t", "SELECT LOGICAL_OR(x > 1), LOGICAL_AND(x > 1) FROM t"),
+    # The writers' names of aggregates keep their DISTINCT and FILTER.
+    ("postgres", "duckdb", "SELECT VAR_SAMP(x) FILTER (WHERE y > 1), BOOL_OR(b) FILTER (WHERE y > 1) FROM t",
+     "SELECT VAR_SAMP(x) FILTER(WHERE y > 1), BOOL_OR(CAST(b AS BOOLEAN)) FILTER(WHERE y > 1) FROM t"),
+    ("duckdb", "postgres", "SELECT VAR_POP(DISTINCT x), BIT_XOR(x) FILTER (WHERE y > 1) FROM t",
+     "SELECT VAR_POP(DISTINCT x), BIT_XOR(x) FILTER(WHERE y > 1) FROM t"),
+    ("duckdb", "bigquery", "SELECT BIT_OR(DISTINCT x), COUNT_IF(x > 1) FROM t", "SELECT BIT_OR(DISTINCT x), COUNTIF(x > 1) FROM t"),
+    ("hive", "spark", "SELECT STD(x), STDDEV(x), VARIANCE(x) FROM t", "SELECT STDDEV_POP(x), STDDEV_POP(x), VAR_POP(x) FROM t"),
+    ("snowflake", "oracle", "SELECT BITAND(x, y) FROM t", "SELECT (BITAND(x, y)) FROM t"),
+    ("oracle", "snowflake", "SELECT BITAND(x, y) FROM t", "SELECT (BITAND(x, y)) FROM t"),
+    ("snowflake", "duckdb", "SELECT BITXOR(x, y), VARIANCE_POP(x) FROM t", "SELECT (XOR(x, y)), VAR_POP(x) FROM t"),
+    ("oracle", "duckdb", "SELECT STATS_MODE(x) FROM t", "SELECT MODE(x) FROM t"),
+    ("spark", "snowflake", "SELECT PERCENTILE(x, 0.5) FROM t",
+     "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x NULLS FIRST) FROM t"),
+    ("spark", "databricks", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t"),
+    ("sqlite", "duckdb", "SELECT LIKELY(x > 1) FROM t", "SELECT (x > 1) FROM t"),
+    # The call's DISTINCT and FILTER go to the aggregate it is read as.
+    ("spark", "postgres", "SELECT STD(DISTINCT x), ANY(x > 1) FILTER (WHERE y > 1) FROM t",
+     "SELECT STDDEV_SAMP(DISTINCT x), BOOL_OR(x > 1) FILTER(WHERE y > 1) FROM t"),
+    *[("sqlite", target, "SELECT TRIM(a, 'x') FROM t", "SELECT TRIM('x' FROM a) FROM t") for target in ("tsql", "fabric", "oracle")],
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_written_as_the_targets_own_form(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# Forms the target cannot run, kept and noted.
+NOTED = [
+    # BigQuery's percentile is a window function alone.
+    ("spark", "bigquery", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t", "PERCENTILE"),
+    ("duckdb", "postgres", "SELECT MODE(x) OVER () FROM t", "SELECT MODE() WITHIN GROUP (ORDER BY x) OVER () FROM t",
+     "an ordered-set aggregate over a window"),
+    ("snowflake", "postgres", "SELECT MODE(x) FILTER (WHERE y > 1) FROM t", "SELECT MODE(x) FILTER(WHERE y > 1) FROM t",
+     "MODE of distinct or filtered values"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text, note", NOTED)
+def test_kept_and_noted(m, source, target, sql, text, note):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [text]
+    assert [str(w.message) for w in caught] == [f"{note} is not supported in {'postgresql' if target == 'postgres' else target}"]

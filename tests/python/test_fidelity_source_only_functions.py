@@ -1,0 +1,190 @@
+"""Functions only some dialects have, read from one of them: a target that lacks the function,
+or has its name for another one, gets the call as written with the unsupported note
+"<FUNCTION> is not supported in <target>" (a warning at the default level, an error when
+strict); a target that has it gets no note. On the engines, a refused case is the source
+engine's own value elsewhere."""
+
+import re
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_source_only_functions")
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+# (source, SQL, the source engine's value) over `vals`, whose s holds 'abc', '', NULL, 'ab  '
+# and 'Hello World', n 7, -7, NULL, 0 and 3, and x 2.5, -2.5, NULL, 0.5 and -1.5.
+CASES = [
+    ("postgres", "SELECT SCALE(x), MIN_SCALE(x), TRIM_SCALE(x) FROM vals WHERE id = 1", [(2, 1, 2.5)]),
+    ("postgres", "SELECT QUOTE_LITERAL(s) FROM vals ORDER BY id", ["'abc'", "''", None, "'ab  '", "'Hello World'"]),
+    ("postgres", "SELECT TO_HEX(n + 20) FROM vals ORDER BY id", ["1b", "d", None, "14", "17"]),
+    ("mysql", "SELECT STRCMP(s, 'abc') FROM vals ORDER BY id", [0, -1, None, -1, 1]),
+    ("mysql", "SELECT FIELD(s, 'abc', 'Hello World') FROM vals ORDER BY id", [1, 0, 0, 0, 2]),
+    ("mysql", "SELECT FIND_IN_SET(s, 'x,abc') FROM vals ORDER BY id", [2, 0, None, 0, 0]),
+    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id", ["abc", "", None, "ab  ", "He"]),
+    # Past the text's end INSERT keeps it, where OVERLAY appends.
+    ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id", ["aZc", "", None, "aZ  ", "HZllo World"]),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1", [("111", "7", "111")]),
+    ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1",
+     [(891568578, "a9993e364706816aba3e25717850c26c9cd0d89d", 97)]),
+    # MySQL's breaks the lines of a long text.
+    ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1", "YWJj"),
+    ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id", [3, 0, 2]),
+    ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id",
+     [("'abc'", "integer"), ("''", "integer"), ("NULL", "null"), ("'ab  '", "integer"), ("'Hello World'", "integer")]),
+    ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id",
+     [(1, 0), (0, 0), (None, None), (1, 0), (0, 1)]),
+]
+
+
+def _noted(feature, *targets):
+    name = {"postgres": "postgresql"}
+    return {t: f"Unsupported: {feature} is not supported in {name.get(t, t)}" for t in targets}
+
+
+REFUSED = {
+    ("postgres", "SELECT SCALE(x), MIN_SCALE(x), TRIM_SCALE(x) FROM vals WHERE id = 1"):
+        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql"),
+    ("postgres", "SELECT QUOTE_LITERAL(s) FROM vals ORDER BY id"): _noted("QUOTE_LITERAL", "sqlite", "mysql"),
+    ("postgres", "SELECT TO_HEX(n + 20) FROM vals ORDER BY id"): _noted("TO_HEX", "sqlite", "mysql"),
+    ("mysql", "SELECT STRCMP(s, 'abc') FROM vals ORDER BY id"): _noted("STRCMP", "sqlite", "postgres"),
+    ("mysql", "SELECT FIELD(s, 'abc', 'Hello World') FROM vals ORDER BY id"): _noted("FIELD", "sqlite", "postgres"),
+    ("mysql", "SELECT FIND_IN_SET(s, 'x,abc') FROM vals ORDER BY id"): _noted("FIND_IN_SET", "sqlite", "postgres"),
+    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
+    ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"): _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): _noted("CRC32; SHA1; ORD", "sqlite", "postgres"),
+    ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1"): _noted("TO_BASE64", "sqlite", "postgres"),
+    ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id"): _noted("BIT_COUNT", "sqlite", "postgres"),
+    ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql"),
+    ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id"): _noted("GLOB", "postgres", "mysql"),
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+
+
+def _name(target):
+    return {"postgres": "postgresql"}.get(target, target)
+
+
+# (source, targets, call): noted for each target.
+NOTED = [
+    ("postgres", ("sqlite", "mysql", "oracle", "snowflake", "spark"), "SCALE(x)"),
+    ("postgres", ("mysql", "tsql", "bigquery", "trino"), "REGEXP_MATCH(a, 'b')"),
+    # BigQuery's and Trino's TO_HEX take bytes.
+    ("postgres", ("sqlite", "mysql", "oracle", "bigquery", "trino", "snowflake"), "TO_HEX(x)"),
+    ("snowflake", ("sqlite", "postgres", "mysql", "oracle", "duckdb", "spark", "redshift"), "HAVERSINE(1, 2, 3, 4)"),
+    ("snowflake", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "spark"), "STRTOK(a, ',', 2)"),
+    ("snowflake", ("postgres", "mysql", "bigquery", "spark", "duckdb"), "RATIO_TO_REPORT(x) OVER ()"),
+    # The others' HASH gives other values.
+    ("snowflake", ("postgres", "spark", "hive", "duckdb", "bigquery"), "HASH(a)"),
+    ("spark", ("snowflake", "hive", "postgres", "mysql"), "HASH(a)"),
+    ("hive", ("spark", "databricks", "snowflake"), "HASH(a)"),
+    # (PostgreSQL and SQLite get the test as the part's position.)
+    ("snowflake", ("mysql", "oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
+    ("spark", ("mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
+    ("snowflake", ("sqlite", "postgres", "oracle", "spark", "duckdb"), "INSERT(a, 2, 1, 'zz')"),
+    *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
+      for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
+    ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
+    ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
+    *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
+      for call in ("CHECKSUM(a)", "NCHAR(65)")],
+    ("tsql", ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')"),
+    *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
+      for call in ("FIRST(a)", "LAST(a)", "LOG1P(f)", "EXPM1(f)")],
+    *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "snowflake", "duckdb"), call)
+      for call in ("SHIFTLEFT(x, 1)", "SHIFTRIGHT(x, 1)")],
+    # T-SQL's and BigQuery's PERCENTILE_CONT is a window function alone.
+    ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
+    ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
+    ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
+    ("spark", ("sqlite", "tsql", "oracle", "trino"), "SHA2(a, 256)"),
+    ("postgres", ("sqlite", "mysql", "oracle", "snowflake", "spark", "duckdb"), "SHA256(a)"),
+    ("spark", ("tsql", "oracle", "bigquery", "snowflake", "athena"), "HEX(a)"),
+    ("spark", ("postgres", "trino", "redshift"), "TO_HEX(a)"),
+    ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
+    ("snowflake", ("sqlite", "mysql", "tsql", "oracle", "spark", "trino", "redshift"), "EDITDISTANCE(a, 'b')"),
+    ("snowflake", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "redshift"), "SKEWNESS(x)"),
+    ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
+    ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
+    ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery"), "SHA1(a)"),
+    ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake"), "CRC32(a)"),
+    ("spark", ("sqlite", "postgres", "oracle", "hive"), "BIT_COUNT(x)"),
+    ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
+    ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark", "duckdb"), "STRCMP(a, 'b')"),
+    ("mysql", ("sqlite", "postgres", "tsql", "bigquery", "snowflake"), "TO_BASE64(a)"),
+    ("mysql", ("sqlite", "bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
+    ("sqlite", ("postgres", "mysql", "tsql", "duckdb", "spark", "snowflake"), "TYPEOF(x)"),
+    ("sqlite", ("postgres", "mysql", "oracle", "duckdb"), "ZEROBLOB(2)"),
+    ("sqlite", ("postgres", "mysql", "tsql", "spark", "snowflake"), "QUOTE(a)"),
+]
+
+
+@pytest.mark.parametrize("source, targets, call", NOTED)
+def test_a_function_only_some_dialects_have_is_noted(m, source, targets, call):
+    function = call[:call.index("(")]
+    for target in targets:
+        with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {_name(target)}')}$"):
+            m.transpile(f"SELECT {call} FROM t", read=source, write=target, unsupported_level="raise")
+
+
+# At the default level the call is written as it is and warned of.
+WRITTEN = [
+    ("snowflake", "postgres", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK"),
+    ("oracle", "tsql", "SELECT ORA_HASH(a) FROM t", "ORA_HASH"),
+    ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
+    ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
+    ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
+    # The writers name SHA2 SHA256, which digests bytes into bytes in PostgreSQL and BigQuery.
+    ("spark", "postgres", "SELECT SHA2(a, 256) FROM t", "SHA256"),
+    ("mysql", "bigquery", "SELECT SHA2(a, 256) FROM t", "SHA256"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, function", WRITTEN)
+def test_the_call_is_written_and_warned_once(m, source, target, sql, function):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        [text] = m.transpile(sql, read=source, write=target)
+    assert function in text
+    assert [str(w.message) for w in caught] == [f"{function} is not supported in {_name(target)}"]
+
+
+# Targets that have the function, or write their own equivalent: no note.
+KEPT = [
+    ("snowflake", "oracle", "SELECT RATIO_TO_REPORT(x) OVER () FROM t"),
+    ("snowflake", "redshift", "SELECT RATIO_TO_REPORT(x) OVER () FROM t"),
+    ("snowflake", "spark", "SELECT CONTAINS(a, 'b') FROM t"),
+    ("snowflake", "mysql", "SELECT INSERT(a, 2, 1, 'zz') FROM t"),
+    ("oracle", "spark", "SELECT NANVL(f, 0) FROM t"),
+    ("spark", "databricks", "SELECT HASH(a), FIRST(a), LAST(a), SHIFTLEFT(x, 1), LOG1P(f) FROM t"),
+    ("spark", "hive", "SELECT SHIFTLEFT(x, 1), SUBSTRING_INDEX(b, ',', 1), FIND_IN_SET('b', b), SHA1(a), CRC32(a) FROM t"),
+    ("spark", "mysql", "SELECT SUBSTRING_INDEX(b, ',', 1), FIND_IN_SET('b', b), SHA1(a), CRC32(a), BIT_COUNT(x), BIN(x) FROM t"),
+    ("spark", "duckdb", "SELECT FIRST(a), LAST(a), CONTAINS(a, 'b'), BIT_COUNT(x), UNHEX('41') FROM t"),
+    ("mysql", "spark", "SELECT SUBSTRING_INDEX(b, ',', 1), FIND_IN_SET('b', b), SHA1(a), CRC32(a), CONV(x, 10, 2) FROM t"),
+    ("mysql", "postgres", "SELECT JSON_ARRAYAGG(a) FROM t"),
+    ("mysql", "sqlite", "SELECT UNHEX('41') FROM t"),
+    ("postgres", "redshift", "SELECT QUOTE_LITERAL(a), QUOTE_IDENT(a), TO_HEX(x) FROM t"),
+    ("postgres", "bigquery", "SELECT SHA256(a) FROM t"),
+    ("bigquery", "trino", "SELECT SHA256(a) FROM t"),
+    # Written by the target's own form.
+    ("postgres", "spark", "SELECT TO_HEX(x) FROM t"),
+    ("postgres", "tsql", "SELECT TO_HEX(x) FROM t"),
+    ("spark", "bigquery", "SELECT UNHEX('41') FROM t"),
+    ("spark", "trino", "SELECT PERCENTILE_APPROX(x, 0.5) FROM t"),
+    ("tsql", "fabric", "SELECT CHOOSE(2, 'a', 'b'), CHECKSUM(a), NCHAR(65), DIFFERENCE(a, 'b') FROM t"),
+    ("tsql", "postgres", "SELECT DIFFERENCE(a, 'b') FROM t"),
+    ("sqlite", "duckdb", "SELECT a GLOB 'x*' FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql", KEPT)
+def test_no_note_where_the_target_has_the_function(m, source, target, sql):
+    m.transpile(sql, read=source, write=target, unsupported_level="raise")
