@@ -35,6 +35,12 @@ bool with_other_match_flags(const ast::Expression& node) {
 // nothing).
 constexpr DialectSet only_in(DialectSet dialects) { return (dialects | DialectSet{D::Generic}).others(); }
 
+// A call of `N` arguments.
+template <std::size_t N>
+bool of_arguments(const ast::Expression& node) {
+  return call_arguments(node).size() == N;
+}
+
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
 constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabric,
@@ -65,13 +71,23 @@ constexpr DialectSet kNoRint{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle,
 constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  D::Fabric,     D::BigQuery,
                               D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
+// Targets with none of the functions one source dialect calls by its own name.
+constexpr DialectSet kNoGamma{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoHash{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
+                             D::Trino,  D::Presto,     D::Athena, D::BigQuery, D::Redshift};
+constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift, D::Teradata};
+constexpr DialectSet kNoTextContains{D::MySQL,  D::SingleStore, D::TiDB,      D::TSQL,     D::Fabric,  D::Oracle,
+                                     D::Trino,  D::Presto,      D::Athena,    D::BigQuery, D::Redshift, D::Hive,
+                                     D::Teradata, D::Exasol,    D::Vertica,   D::ClickHouse};
+constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift};
+
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
     {Kind::Reverse, "REVERSE", {D::SQLite}},
     {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
-    {Kind::Repeat, "REPEAT", {D::Oracle}},
+    {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite}},
     {Kind::Left, "LEFT", {D::Oracle}},
     {Kind::Right, "RIGHT", {D::Oracle}},
     {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
@@ -82,6 +98,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::StartsWith, "STARTS_WITH", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::EndsWith, "ENDS_WITH", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     {Kind::Function, "LEVENSHTEIN", {D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
+    {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     // SQLite's writer gives LEVENSHTEIN this name, a function of an extension only, which
     // weighs a substitution apart.
     {Kind::Function, "EDITDIST3", {D::SQLite}},
@@ -162,9 +180,104 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "IEEE_DIVIDE", kEngines},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
-    // DuckDB's sums and means that compensate the rounding.
+    // Calls several dialects have under these names, which these targets have none of. DuckDB's
+    // own writer, run on its source side, leaves BOOL_AND and BOOL_OR as plain calls.
+    {Kind::AggregateFunction, "BOOL_AND", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "BOOL_OR", {D::SQLite, D::MySQL}},
+    {Kind::Function, "ORD", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "SPLIT", {D::SQLite, D::MySQL, D::PostgreSQL, D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Function, "SHA256", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "UNICODE", {D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "ASCII", {D::SQLite}},
+    {Kind::Ascii, "ASCII", {D::SQLite}},
+    // A test that a text holds another: MySQL's CONTAINS is of geometries, T-SQL's and
+    // Oracle's of full-text indexes, Trino's and Vertica's of arrays.
+    {Kind::Contains, "CONTAINS", kNoTextContains},
+    // Functions of one source dialect or family alone, by the dialects that have them.
+    // ClickHouse's own text, number and aggregate functions.
+    {Kind::AggregateFunction, "ANYLAST", only_in({D::ClickHouse})},
+    {Kind::AggregateFunction, "GROUPARRAY", only_in({D::ClickHouse})},
+    {Kind::AggregateFunction, "AVGIF", only_in({D::ClickHouse})},
+    {Kind::Function, "POSITIONCASEINSENSITIVE", only_in({D::ClickHouse})},
+    {Kind::Function, "COUNTSUBSTRINGS", only_in({D::ClickHouse})},
+    {Kind::Function, "SPLITBYCHAR", only_in({D::ClickHouse})},
+    {Kind::Function, "SPLITBYSTRING", only_in({D::ClickHouse})},
+    {Kind::Function, "REPLACEREGEXPONE", only_in({D::ClickHouse})},
+    {Kind::Function, "INTEXP2", only_in({D::ClickHouse})},
+    {Kind::Function, "INTEXP10", only_in({D::ClickHouse})},
+    {Kind::Function, "TOSTRING", only_in({D::ClickHouse})},
+    {Kind::AggregateFunction, "SUMIF", only_in({D::ClickHouse})},
+    {Kind::CombinedParameterizedAgg, "a parametric aggregate", only_in({D::ClickHouse})},
+    // uniq and uniqExact of one value are read as the estimate and COUNT(DISTINCT x); of a
+    // tuple of values, not.
+    {Kind::Function, "UNIQ", only_in({D::ClickHouse})},
+    {Kind::Function, "UNIQEXACT", only_in({D::ClickHouse})},
+    // Its LPAD pads bytes: the others' LPAD is leftPadUTF8.
+    {Kind::Function, "LEFTPADUTF8", only_in({D::ClickHouse})},
+    {Kind::Function, "RIGHTPADUTF8", only_in({D::ClickHouse})},
+    // DuckDB's.
     {Kind::AggregateFunction, "FAVG", only_in({D::DuckDB})},
     {Kind::AggregateFunction, "FSUM", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "PRODUCT", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "APPROX_QUANTILE", only_in({D::Druid, D::DuckDB})},
+    {Kind::AggregateFunction, "QUANTILE_CONT", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "QUANTILE_DISC", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "HISTOGRAM", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "ENTROPY", only_in({D::DuckDB, D::ClickHouse})},
+    {Kind::Function, "EVEN", only_in({D::DuckDB})},
+    {Kind::Function, "SIGNBIT", only_in({D::DuckDB})},
+    {Kind::Function, "NEXTAFTER", only_in({D::DuckDB})},
+    {Kind::Function, "ROUND_EVEN", only_in({D::DuckDB})},
+    {Kind::Function, "GAMMA", kNoGamma},
+    {Kind::Function, "LGAMMA", kNoGamma},
+    {Kind::Function, "HAMMING", only_in({D::DuckDB})},
+    {Kind::Function, "JARO_WINKLER_SIMILARITY", only_in({D::DuckDB, D::Snowflake})},
+    {Kind::Function, "JARO_SIMILARITY", only_in({D::DuckDB})},
+    {Kind::Function, "STRIP_ACCENTS", only_in({D::DuckDB})},
+    {Kind::Function, "LENGTH_GRAPHEME", only_in({D::DuckDB})},
+    {Kind::Function, "HASH", kNoHash},
+    {Kind::Function, "BIT_LENGTH", {D::SQLite}},
+    // DuckDB's and BigQuery's count of set bits; Trino's takes the width too.
+    {Kind::Function, "BIT_COUNT", {D::SQLite}},
+    {Kind::Function, "BIT_COUNT", only_in(kTrinoFamily | DialectSet{D::Dune}), of_arguments<2>},
+    // The value of the greatest or least key, under each dialect's name.
+    {Kind::AggregateFunction, "ARG_MAX", kNoMaxBy},
+    {Kind::AggregateFunction, "ARG_MIN", kNoMaxBy},
+    {Kind::AggregateFunction, "ARGMAX", kNoMaxBy},
+    {Kind::AggregateFunction, "ARGMIN", kNoMaxBy},
+    {Kind::AggregateFunction, "MAX_BY", kNoMaxBy},
+    {Kind::AggregateFunction, "MIN_BY", kNoMaxBy},
+    // Not-a-number and infinity tests, under each dialect's name.
+    {Kind::Function, "ISNAN", kNoFloatTests},
+    {Kind::Function, "IS_NAN", kNoFloatTests},
+    {Kind::Function, "ISINF", kNoFloatTests},
+    {Kind::Function, "IS_INF", kNoFloatTests},
+    {Kind::Function, "IS_INFINITE", kNoFloatTests},
+    {Kind::Function, "IS_FINITE", kNoFloatTests},
+    // BigQuery's.
+    {Kind::Function, "FARM_FINGERPRINT", only_in({D::BigQuery})},
+    {Kind::Function, "RANGE_BUCKET", only_in({D::BigQuery})},
+    // Trino's and its family's.
+    {Kind::Function, "CODEPOINT", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "HAMMING_DISTANCE", only_in(kTrinoFamily | DialectSet{D::Dune, D::Drill, D::Dremio, D::HANA})},
+    // Drill's writer gives LEVENSHTEIN this name too, Exasol's its EDIT_DISTANCE.
+    {Kind::Function, "LEVENSHTEIN_DISTANCE", only_in(kTrinoFamily | DialectSet{D::Dune, D::Drill, D::Dremio, D::Exasol})},
+    {Kind::Function, "LUHN_CHECK", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "WORD_STEM", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "REGEXP_POSITION", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "FROM_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    // With its bound of the error: the call alone is the ApproxDistinct node, which others rename.
+    {Kind::Function, "APPROX_DISTINCT", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::DuckDB, D::ClickHouse}},
+    {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "TO_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "INFINITY", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::Function, "NAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::AggregateFunction, "GEOMETRIC_MEAN", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    {Kind::AggregateFunction, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},
+    {Kind::Function, "CHECKSUM", only_in(kTrinoFamily | DialectSet{D::Dune, D::TSQL, D::Fabric})},
+    {Kind::Function, "TO_HEX", {D::SQLite, D::MySQL}},
+    {Kind::Normalize, "NORMALIZE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     // Redshift's own numbers (PostgreSQL has its D-named ones too), hashes, texts and JSON tests.
     {Kind::Function, "STRTOL", only_in({D::Redshift})},
     {Kind::Function, "DEXP", only_in({D::Redshift, D::PostgreSQL})},
@@ -180,7 +293,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "QUOTE_IDENT", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "QUOTE_LITERAL", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "TIMEOFDAY", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
-    {Kind::Function, "CHECKSUM", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "DIFFERENCE", {D::SQLite, D::MySQL}},
     {Kind::AggregateFunction, "HLL", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "CRC32", {D::SQLite, D::PostgreSQL}},
@@ -273,11 +385,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "NEW_TIME", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "STATEMENT_TIMESTAMP", {D::SQLite, D::MySQL}},
     {Kind::Function, "SHA224", {D::SQLite, D::MySQL}},
-    {Kind::Function, "SHA256", {D::SQLite, D::MySQL}},
     {Kind::Function, "SHA512", {D::SQLite, D::MySQL}},
-    {Kind::Function, "TO_HEX", {D::SQLite, D::MySQL}},
     {Kind::Function, "INET_ATON", {D::SQLite, D::PostgreSQL}},
-    {Kind::Function, "HASH", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "DAYS", only_in({D::Vertica})},
     // HANA's count of a table's rows.
     {Kind::Function, "RECORD_COUNT", only_in({D::HANA})},
@@ -310,10 +419,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BITWISE_SHIFT_LEFT", only_in({D::Druid})},
     {Kind::Function, "BITWISE_SHIFT_RIGHT", only_in({D::Druid})},
     {Kind::Function, "SAFE_DIVIDE", only_in({D::BigQuery, D::Druid})},
-    {Kind::AggregateFunction, "APPROX_QUANTILE", only_in({D::Druid, D::DuckDB})},
     {Kind::Function, "TEXTCAT", {D::SQLite, D::MySQL}},
     {Kind::Function, "TIME_FORMAT", {D::SQLite, D::PostgreSQL}},
-    {Kind::Function, "SPLIT", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Dremio's own texts, tests and sketches.
     {Kind::Function, "REPEATSTR", only_in({D::Dremio, D::Drill})},
     {Kind::Function, "IS_VARCHAR", only_in({D::Dremio, D::Drill})},
@@ -362,8 +469,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "SQRDIFF", only_in({D::CockroachDB})},
     {Kind::Function, "QUOTE_NULLABLE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "NANVL", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "ISNAN", {D::SQLite, D::MySQL}},
-    {Kind::Function, "BIT_LENGTH", {D::SQLite}},
     // SingleStore's own vectors, times and estimates.
     {Kind::Function, "SIGMOID", only_in({D::SingleStore})},
     {Kind::Function, "DOT_PRODUCT", only_in({D::SingleStore})},
@@ -385,7 +490,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "VITESS_HASH", only_in({D::TiDB})},
     {Kind::Function, "WEIGHT_STRING", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "CONV", {D::SQLite, D::PostgreSQL}},
-    {Kind::Function, "BIT_COUNT", {D::SQLite}},
     // Doris's and StarRocks's own texts, hashes, bits, date steps and aggregates.
     {Kind::Function, "MURMUR_HASH3_32", only_in({D::Doris, D::StarRocks})},
     {Kind::Function, "MURMUR_HASH3_64", only_in({D::Doris, D::StarRocks})},
@@ -437,8 +541,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "SUBSTRING_INDEX", {D::SQLite, D::PostgreSQL}},
     {Kind::AggregateFunction, "PERCENTILE", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::AggregateFunction, "PERCENTILE_APPROX", {D::SQLite, D::MySQL}},
-    {Kind::AggregateFunction, "MAX_BY", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::AggregateFunction, "MIN_BY", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Drill's own texts, types, distances and phonetic codes.
     {Kind::Function, "NEARESTDATE", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "REPEATED_COUNT", only_in({D::Drill, D::Dremio})},
@@ -447,7 +549,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "MODEOF", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "BYTE_SUBSTR", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "KVGEN", only_in({D::Drill, D::Dremio})},
-    {Kind::Function, "LEVENSHTEIN_DISTANCE", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "COSINE_DISTANCE", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "JACCARD_DISTANCE", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "JARO_DISTANCE", only_in({D::Drill, D::Dremio})},
@@ -459,7 +560,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "RSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "METAPHONE", {D::SQLite, D::MySQL}},
-    {Kind::Function, "HAMMING_DISTANCE", only_in({D::Drill, D::Dremio, D::HANA})},
     {Kind::Function, "FLATTEN", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "SHA", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "UNIX_TIMESTAMP", {D::SQLite}},
@@ -510,7 +610,9 @@ constexpr LackedFunction kLackedFunctions[] = {
 };
 
 bool matches(const ast::Expression& node, const LackedFunction& row) {
-  if (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) return is_call_named(node, row.name);
+  // A typed row's condition reads its own node: a plain call of the name matches it whole.
+  if (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction)
+    return is_call_named(node, row.name) && (!row.applies || row.kind != Kind::Function || row.applies(node));
   return node.kind() == row.kind && (!row.applies || row.applies(node));
 }
 

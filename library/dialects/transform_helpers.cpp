@@ -165,6 +165,14 @@ ExprPtr count_if_as_count(ExprPtr node) {
   return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
 }
 
+ExprPtr contains_as_position(ExprPtr node) {
+  auto& test = node->as<ast::BinaryFunc>();
+  ast::StrPosition position;
+  position.this_ = std::move(test.this_);
+  position.substr = std::move(test.expression);
+  return make_binary(Kind::Gt, make_node(Kind::StrPosition, std::move(position)), make_number_literal(0));
+}
+
 ExprPtr approx_count_distinct_as_count(ExprPtr node) {
   auto& agg = node->as<ast::AggFunc>();
   ast::CountFunc count;

@@ -51,6 +51,9 @@ ast::ExprPtr match_as_position_test(ast::ExprPtr& node);
 ast::ExprPtr count_if_as_count(ast::ExprPtr node);
 // APPROX_COUNT_DISTINCT as the exact count, for targets without an estimate: within any bound.
 ast::ExprPtr approx_count_distinct_as_count(ast::ExprPtr node);
+// CONTAINS(text, part) as the part's position past 0, for targets without the test (an empty
+// part is at 1, a NULL gives NULL).
+ast::ExprPtr contains_as_position(ast::ExprPtr node);
 // ANY_VALUE as MAX, for targets without it: both skip NULLs, and any value of the group will do.
 ast::ExprPtr any_value_as_max(ast::ExprPtr node);
 

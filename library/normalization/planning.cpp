@@ -285,7 +285,7 @@ Plan regexp_replace_call(const Function& f, const Pair& p) {
   // These replace every match; PostgreSQL and DuckDB replace the first unless told 'g'.
   if (n == 3 && p.target({D::PostgreSQL, D::DuckDB}) &&
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
-                D::Redshift}))
+                D::Redshift, D::ClickHouse}))
     return op(2);
   if (!snowflake_to_duckdb(p)) return std::nullopt;
   if (n == 5) return op(25);
@@ -607,13 +607,13 @@ constexpr NameRule kOwnRules[] = {
 constexpr std::string_view kTranslatedNames[] = {
     "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
-    "FILTER", "REDUCE", "IS_NAN", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
+    "FILTER", "REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TO_JSON", "TO_CHAR",
     "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",
     "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "LIST_HAS", "VARIANCE", "DATEPART",
     "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT", "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC",
     "ARRAY_CAT", "MONTHNAME", "ARRAYJOIN", "REPLICATE", "COUNT_BIG", "TO_BASE64", "FROM_UTF8", "EDITDIST3",
-    "DATE_PART", "MAKE_DATE", "JSON_KEYS", "ARRAY_MAX", "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT",
+    "DATE_PART", "MAKE_DATE", "JSON_KEYS", "LENGTHUTF8", "ARRAY_MAX", "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT",
     "POSEXPLODE", "SPLIT_PART", "JSON_QUERY", "JSON_VALUE", "ARRAY_SORT", "SORT_ARRAY", "ARRAY_JOIN", "PARSE_DATE",
     "STARTSWITH", "LOGICAL_OR", "MONTHS_ADD", "STRING_AGG", "STR_TO_MAP", "WEEKOFYEAR", "TRY_DIVIDE", "PARSE_JSON",
     "TO_VARIANT", "LIST_FILTER", "CARDINALITY", "COLLECT_SET", "JSON_SEARCH", "LIST_CONCAT", "REGEXP_LIKE",

@@ -126,6 +126,8 @@ WRITTEN = [
     ("exasol", "vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t"),
     ("fabric", "oracle", "SELECT ISNULL(a, b) FROM t", "SELECT NVL(a, b) FROM t"),
     ("doris", "tsql", "SELECT E() FROM t", "SELECT EXP(1) FROM t"),
+    ("trino", "postgres", "SELECT e() FROM t", "SELECT EXP(1) FROM t"),
+    ("trino", "presto", "SELECT e() FROM t", "SELECT E() FROM t"),
     ("doris", "bigquery", "SELECT DAYS_ADD(d, 1), HOURS_SUB(d, n) FROM t",
      "SELECT DATE_ADD(d, INTERVAL 1 DAY), DATE_SUB(d, INTERVAL n HOUR) FROM t"),
     ("starrocks", "doris", "SELECT MONTHS_ADD(d, 1) FROM t", "SELECT MONTHS_ADD(d, 1) FROM t"),

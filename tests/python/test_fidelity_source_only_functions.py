@@ -86,8 +86,9 @@ NOTED = [
     ("snowflake", ("postgres", "spark", "hive", "duckdb", "bigquery"), "HASH(a)"),
     ("spark", ("snowflake", "hive", "postgres", "mysql"), "HASH(a)"),
     ("hive", ("spark", "databricks", "snowflake"), "HASH(a)"),
-    ("snowflake", ("sqlite", "postgres", "mysql", "oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
-    ("spark", ("sqlite", "postgres", "mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
+    # (PostgreSQL and SQLite get the test as the part's position.)
+    ("snowflake", ("mysql", "oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
+    ("spark", ("mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
     ("snowflake", ("sqlite", "postgres", "oracle", "spark", "duckdb"), "INSERT(a, 2, 1, 'zz')"),
     *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
       for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],

@@ -439,7 +439,7 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
     ("bigquery", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')"): {
-        "sqlite": "Unsupported: INITCAP; REVERSE is not supported in sqlite",
+        "sqlite": "Unsupported: INITCAP; REPEAT; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {

@@ -88,7 +88,7 @@ CALLS = [
     ('bigquery', 'duckdb', 'SELECT CONCAT(a, b), CONCAT(a, b, c)',
      'SELECT a || b, a || b || c'),
     ('bigquery', 'postgres', "SELECT CONTAINS_SUBSTR(a, 'x')",
-     "SELECT CONTAINS(LOWER(a), LOWER('x'))"),
+     "SELECT POSITION(LOWER('x') IN LOWER(a)) > 0"),
     ('bigquery', 'duckdb', 'SELECT EDIT_DISTANCE(a, b, max_distance => 2), EDIT_DISTANCE(a, b)',
      'SELECT CASE WHEN LEVENSHTEIN(a, b) IS NULL OR 2 IS NULL THEN NULL ELSE LEAST(LEVENSHTEIN(a, b), 2) END, LEVENSHTEIN(a, b)'),
     ('bigquery', 'postgres', 'SELECT EDIT_DISTANCE(a, b, max_distance => 2)',

@@ -93,7 +93,7 @@ FROM_BIGQUERY = [
     # the digests are bytes: hexadecimal text is decoded, and TO_HEX of it is the text again
     ("duckdb", "SELECT MD5(x), SHA1(x), TO_HEX(MD5(x))", "SELECT UNHEX(MD5(x)), UNHEX(SHA1(x)), MD5(x)"),
     ("postgres", "SELECT MD5(x), TO_HEX(MD5(x)), TO_HEX(SHA256(x))",
-     "SELECT DECODE(MD5(x), 'hex'), MD5(x), ENCODE(SHA256(x), 'hex')"),
+     "SELECT DECODE(MD5(x), 'hex'), MD5(x), ENCODE(SHA256(CONVERT_TO(x, 'UTF8')), 'hex')"),
     ("mysql", "SELECT MD5(x), SHA1(x)", "SELECT UNHEX(MD5(x)), UNHEX(SHA1(x))"),
     # BigQuery's quotient of integers is a FLOAT64; T-SQL and SQLite would truncate it
     ("tsql", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(1.5, 2)",

@@ -314,6 +314,12 @@ ExprPtr like_call(ast::Function& call, const CallRow& row) {
 ExprPtr same_name_call(ast::Function& call, const CallRow&) { return fresh(call.name, std::move(call.args)); }
 
 ExprPtr utc_timestamp_node(ast::Function&, const CallRow&) { return make_node(Kind::UtcTimestamp, ast::UtcTimestamp{}); }
+// extract(text, pattern) takes the first group's match, or '' where nothing matches: no other
+// dialect reads it so, and some would take it for a date part. Kept as written, noted.
+ExprPtr noted_pattern_extract(ast::Function& call, const CallRow&) {
+  if (call.args.size() == 2) note_unsupported("EXTRACT");
+  return nullptr;
+}
 
 // The unit of dateTrunc is read in any case; written in capitals it reads back unchanged.
 ExprPtr date_trunc_call(ast::Function& call, const CallRow&) {
@@ -364,6 +370,7 @@ constexpr CallRow kClickHouseCalls[] = {
 constexpr CallRow kClickHouseSourceCalls[] = {
     {"OR", or_chain},          {"AND", and_chain},           {"LIKE", like_call, "LIKE"},
     {"ILIKE", like_call, "ILIKE"}, {"NOTLIKE", like_call, "NOT"}, {"UTCTIMESTAMP", utc_timestamp_node},
+    {"EXTRACT", noted_pattern_extract},
 };
 
 ExprPtr clickhouse_function(ExprPtr node) {

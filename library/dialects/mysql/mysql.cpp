@@ -422,6 +422,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::AggregateFunction, aggregate_function},
     {Kind::CountIf, count_if},
     {Kind::ApproxCountDistinct, approx_count_distinct_as_count},
+    {Kind::ApproxDistinct, approx_count_distinct_as_count},
     {Kind::DataType, data_type},
     {Kind::CreateTable, unsigned_column_types},
     {Kind::ColumnDef, unsigned_column_types},

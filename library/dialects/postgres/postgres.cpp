@@ -215,10 +215,11 @@ Result<ExprPtr> count_if(ExprPtr n) {
   return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
 }
 
-Result<ExprPtr> logical_aggregate(ExprPtr n) {
+// The aggregate as a call of `name`, its DISTINCT, FILTER, order and type kept.
+ExprPtr aggregate_named(ExprPtr n, std::string name) {
   auto& agg = n->as<AggFunc>();
   AggregateFunction f;
-  f.name = n->kind() == Kind::LogicalAnd ? "BOOL_AND" : "BOOL_OR";
+  f.name = std::move(name);
   f.args = args(std::move(agg.this_));
   f.filter = std::move(agg.filter);
   f.order_by = std::move(agg.order_by);
@@ -227,6 +228,27 @@ Result<ExprPtr> logical_aggregate(ExprPtr n) {
   f.ignore_nulls = agg.ignore_nulls;
   if (agg.inferred_type) f.inferred_type = std::move(*agg.inferred_type);
   return make_node(Kind::AggregateFunction, std::move(f));
+}
+
+// ARRAY_AGG(x IGNORE NULLS) as the aggregate of the rows where x is not NULL: PostgreSQL
+// reads no null treatment. A value that may draw another value each time is left.
+Result<ExprPtr> array_agg_null_treatment(ExprPtr n) {
+  auto& agg = n->as<AggFunc>();
+  if (!agg.ignore_nulls || (*agg.ignore_nulls && (!agg.this_ || !repeats_its_value(*agg.this_)))) return n;
+  if (*agg.ignore_nulls) {
+    ast::IsNull present;
+    present.this_ = copy_node(*agg.this_);
+    present.not_ = true;
+    ExprPtr test = make_node(Kind::IsNull, std::move(present));
+    agg.filter = agg.filter ? make_binary(Kind::And, std::move(agg.filter), std::move(test)) : std::move(test);
+  }
+  agg.ignore_nulls.reset();
+  return n;
+}
+
+Result<ExprPtr> logical_aggregate(ExprPtr n) {
+  const bool all = n->kind() == Kind::LogicalAnd;
+  return aggregate_named(std::move(n), all ? "BOOL_AND" : "BOOL_OR");
 }
 
 struct OneArgumentCall {
@@ -244,7 +266,7 @@ Result<ExprPtr> aggregate_call(ExprPtr n) {
   auto& f = n->as<AggFunc>();
   if (f.distinct || f.filter) return n;
   for (const OneArgumentCall& row : kAggregateCalls)
-    if (row.kind == n->kind()) return call(std::string(row.name), args(std::move(f.this_)));
+    if (row.kind == n->kind()) return aggregate_named(std::move(n), std::string(row.name));
   return n;
 }
 
@@ -410,6 +432,9 @@ constexpr KindRule kKindRules[] = {
     {Kind::WithinGroup, string_aggregate},
     {Kind::CountIf, count_if},
     {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
+    {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
+    {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
+    {Kind::ArrayAgg, array_agg_null_treatment},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},
     {Kind::LogicalAnd, logical_aggregate},

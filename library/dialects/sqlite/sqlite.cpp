@@ -432,6 +432,8 @@ constexpr KindRule kKindRules[] = {
     {Kind::Pragma, pragma_node},           {Kind::UnixToTime, unix_to_time_node},
     {Kind::AtTimeZone, at_time_zone_node}, {Kind::AnyValue, any_value_node},
     {Kind::ApproxCountDistinct, approx_count_distinct_node},
+    {Kind::ApproxDistinct, approx_count_distinct_node},
+    {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
     {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},

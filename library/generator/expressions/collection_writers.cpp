@@ -175,9 +175,23 @@ SqlError vertica_subscript_refusal() {
   return SqlError::unsupported("array index and bound semantics when targeting Vertica", "vertica");
 }
 
+// PostgreSQL's family subscripts a column, a parameter or a subscript alone: a call's result is
+// put in parentheses first.
+bool subscripted_in_parentheses(const Generator& g, const Expression& base) {
+  if (!g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}))) return false;
+  const Expression* value = &base;
+  while (value->kind() == Kind::Annotated && value->as<ast::Annotated>().this_) value = value->as<ast::Annotated>().this_.get();
+  // (An array's constructor is left as it was written.)
+  switch (value->kind()) {
+    case Kind::Column: case Kind::Identifier: case Kind::Subscript: case Kind::ArraySlice: case Kind::Paren:
+    case Kind::Placeholder: case Kind::Parameter: case Kind::Array: case Kind::ArrayFunc: return false;
+    default: return true;
+  }
+}
+
 Status write_subscripted(Generator& g, const ExprPtr& base, bool scalar_too) {
   if (!base) return {};
-  const bool paren = arrow_extraction(g, *base, scalar_too);
+  const bool paren = arrow_extraction(g, *base, scalar_too) || subscripted_in_parentheses(g, *base);
   if (paren) g.write('(');
   if (auto s = generate_child(g, *base); !s) return s;
   if (paren) g.write(')');

@@ -142,6 +142,7 @@ constexpr CallName kNames[] = {
     {Kind::Skewness, "SKEWNESS"},
     {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT", dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})},
     {Kind::ApproxDistinct, "APPROX_DISTINCT"},
+    {Kind::ApproxCountDistinct, "APPROX_DISTINCT", kTrino},
     {Kind::ApproxCountDistinct, "APPROX_COUNT_DISTINCT"},
     {Kind::LogicalAnd, "MIN", dialects({D::MySQL, D::SQLite, D::Oracle})},
     {Kind::LogicalAnd, "BOOLAND_AGG", dialects({D::Snowflake})},
@@ -150,8 +151,12 @@ constexpr CallName kNames[] = {
     {Kind::LogicalOr, "BOOLOR_AGG", dialects({D::Snowflake})},
     {Kind::LogicalOr, "BOOL_OR"},
     {Kind::ArrayAgg, "ARRAY_AGG"},
+    // BIT_AND is no function in Trino's family.
+    {Kind::BitwiseAndAgg, "BITWISE_AND_AGG", kTrino},
     {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BITWISE_OR_AGG", kTrino},
     {Kind::BitwiseOrAgg, "BIT_OR"},
+    {Kind::BitwiseXorAgg, "BITWISE_XOR_AGG", kTrino},
     {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 

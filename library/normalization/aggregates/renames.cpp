@@ -152,9 +152,20 @@ Rewrite first_ignore_nulls_to_any_value(ExprPtr node, const Ctx&) {
   return make_node(Kind::AnyValue, std::move(a));
 }
 
+// The typed estimate of one value, which targets without one take as the exact count; uniq of
+// a tuple of values is ClickHouse's alone (Spark's second argument is the error's bound).
 Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx&) {
-  return renamed_call(std::move(node), "APPROX_COUNT_DISTINCT");
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return node;
+  AggFunc estimate;
+  estimate.this_ = std::move(node->as<Function>().args[0]);
+  return make_node(Kind::ApproxCountDistinct, std::move(estimate));
 }
-Rewrite any_to_any_value(ExprPtr node, const Ctx&) { return renamed_call(std::move(node), "ANY_VALUE"); }
+// The typed aggregate of any value, which targets without ANY_VALUE take as MAX.
+Rewrite any_to_any_value(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return renamed_call(std::move(node), "ANY_VALUE");
+  AggFunc any;
+  any.this_ = std::move(node->as<Function>().args[0]);
+  return make_node(Kind::AnyValue, std::move(any));
+}
 
 }  // namespace trelvane::normalization::aggregates

@@ -525,6 +525,9 @@ Result<ExprPtr> sha2(Call& c) {
   if (c.target() == D::Snowflake) return fn("SHA2_BINARY", c.take(1), num(bits));
   if (c.target() == D::DuckDB && !wide) return fn("UNHEX", fn("SHA256", c.take(1)));
   if (c.target() == D::Spark || c.target() == D::Redshift) return fn("SHA2", c.take(1), num(bits));
+  // The digest's bytes: MySQL's SHA2 gives hex text, PostgreSQL's digests take bytes.
+  if (c.target() == D::MySQL) return fn("UNHEX", fn("SHA2", c.take(1), num(bits)));
+  if (c.target() == D::PostgreSQL) return fn(wide ? "SHA512" : "SHA256", fn("CONVERT_TO", c.take(1), str("UTF8")));
   return fn(wide ? "SHA512" : "SHA256", c.take(1));
 }
 Result<ExprPtr> generate_uuid(Call& c) {

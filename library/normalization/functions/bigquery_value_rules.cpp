@@ -388,9 +388,12 @@ ExprPtr lower_of(ExprPtr x) {
   lower.this_ = std::move(x);
   return make_node(Kind::Lower, std::move(lower));
 }
+// The typed test, which targets without a CONTAINS of texts rewrite.
 Result<ExprPtr> contains_substr(Call& c) {
-  ExprPtr text = lower_of(c.take(1));
-  return fn("CONTAINS", std::move(text), lower_of(c.take(2)));
+  BinaryFunc test;
+  test.this_ = lower_of(c.take(1));
+  test.expression = lower_of(c.take(2));
+  return make_node(Kind::Contains, std::move(test));
 }
 
 // EDIT_DISTANCE(a, b[, max_distance => m]): the distance, at most m.

@@ -34,8 +34,9 @@ Result<ExprPtr> approximate_count_distinct(Call& c) {
 }
 // E(), the base of the natural logarithm, of a dialect that has it, where the target has no E:
 // EXP(1).
-constexpr DialectSet kWithEulerNumber{D::Dremio, D::Drill, D::Doris,      D::StarRocks,
-                                      D::Spark,  D::Hive,  D::Databricks, D::ClickHouse};
+constexpr DialectSet kWithEulerNumber{D::Dremio,     D::Drill, D::Doris,  D::StarRocks, D::Spark,
+                                      D::Hive,       D::Databricks, D::ClickHouse, D::Trino,
+                                      D::Presto,     D::Athena,     D::Dune};
 bool euler_number_of_source(const Call& c) { return c.n() == 0 && kWithEulerNumber.contains(c.source()); }
 Result<ExprPtr> euler_number(Call&) { return fn("EXP", num(1)); }
 // Doris's and StarRocks's DAYS_ADD(d, n) and its kin: steps of their unit, as MySQL's

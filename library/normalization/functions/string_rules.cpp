@@ -55,6 +55,15 @@ Result<ExprPtr> strpos_occurrence(Call& c) { return fn("INSTR", c.take(1), c.tak
 // ---- lengths and substrings --------------------------------------------------------------
 
 Result<ExprPtr> len_kept_for_tsql(Call& c) { return keep_call(c); }
+// ClickHouse's lengthUTF8 counts characters: the common LENGTH of characters elsewhere.
+bool clickhouse_character_count(const Call& c) {
+  return c.n() == 1 && c.source() == D::ClickHouse && c.target() != D::ClickHouse;
+}
+Result<ExprPtr> character_length(Call& c) {
+  UnaryFunc length;
+  length.this_ = c.take(1);
+  return make_node(Kind::Length, std::move(length));
+}
 Result<ExprPtr> length_of_varchar(Call& c) {
   ExprPtr x = c.take(1);
   if (!is_plain_string(x.get())) x = cast_to(std::move(x), DataType{DataType::VarChar{}});
@@ -442,6 +451,7 @@ constexpr CallRule kRules[] = {
     others("LEN", tsql_source_single, length_without_trailing_blanks),
     row("DATALENGTH", {D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB, D::MySQL}, tsql_source_single, byte_length),
     row("LEN", {D::Spark, D::Databricks}, n_is<1>, length_of_varchar),
+    others("LENGTHUTF8", clickhouse_character_count, character_length),
     others("LEN", n_is<1>, length_call),
     row("LEFT", {D::Hive, D::Trino, D::Presto, D::Athena}, n_is<2>, left_as_substring),
     row("LEFT", {D::Spark, D::Databricks}, tsql_source_pair, left_of_varchar),

@@ -407,6 +407,10 @@ Result<ExprPtr> hashbytes(Call& c) {
 }
 bool hashbytes_literal(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(1)); }
 
+// DuckDB's SHA256 of a text is its digest as lower-case hex text: MySQL's SHA2 gives that.
+bool duckdb_text_digest(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB; }
+Result<ExprPtr> hex_sha256_mysql(Call& c) { return fn("SHA2", c.take(1), num(256)); }
+
 bool digest_call(const Expression* e) {
   return e && e->kind() == Kind::Function && name_in(ascii_uppercase(e->as<Function>().name), {"MD5", "SHA1", "SHA256", "SHA512"});
 }
@@ -611,6 +615,7 @@ constexpr CallRule kRules[] = {
     row("TO_CHAR", kNoToChar, to_char_of_text_or_integer, text_cast),
     kept_noted("TO_CHAR", kNoToChar, one_to_char_carried, "TO_CHAR without a format"),
 
+    row("SHA256", {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}, duckdb_text_digest, hex_sha256_mysql),
     kept("HASHBYTES", {D::TSQL, D::Fabric}),
     others("HASHBYTES", hashbytes_literal, hashbytes),
 #define UNHEX_ROWS(KEY)                                                                  \

@@ -177,9 +177,65 @@ bool is_clickhouse_generic_bit_function(std::string_view upper) noexcept {
   return false;
 }
 
+// A dialect's own name of a function every dialect models, read as the common call (most are
+// the dialect's own aliases of it), so each target writes it by its own name.
+struct CommonName {
+  DialectSet dialects;
+  std::string_view name;
+  std::string_view common;
+};
+constexpr CommonName kCommonNames[] = {
+    // ClickHouse's.
+    {{DialectType::ClickHouse}, "LEFTPAD", "LPAD"},
+    {{DialectType::ClickHouse}, "RIGHTPAD", "RPAD"},
+    {{DialectType::ClickHouse}, "MODULO", "MOD"},
+    {{DialectType::ClickHouse}, "STDDEVPOP", "STDDEV_POP"},
+    {{DialectType::ClickHouse}, "STDDEVSAMP", "STDDEV_SAMP"},
+    {{DialectType::ClickHouse}, "VARPOP", "VAR_POP"},
+    {{DialectType::ClickHouse}, "VARSAMP", "VAR_SAMP"},
+    {{DialectType::ClickHouse}, "GROUPBITAND", "BIT_AND"},
+    {{DialectType::ClickHouse}, "GROUPBITOR", "BIT_OR"},
+    {{DialectType::ClickHouse}, "GROUPBITXOR", "BIT_XOR"},
+    {{DialectType::ClickHouse}, "REPLACEREGEXPALL", "REGEXP_REPLACE"},
+    // Trino's and its family's.
+    {kTrinoFamily | DialectSet{DialectType::Dune}, "BITWISE_AND_AGG", "BIT_AND"},
+    {kTrinoFamily | DialectSet{DialectType::Dune}, "BITWISE_OR_AGG", "BIT_OR"},
+    {kTrinoFamily | DialectSet{DialectType::Dune}, "BITWISE_XOR_AGG", "BIT_XOR"},
+    // DuckDB's.
+    {{DialectType::DuckDB}, "PREFIX", "STARTS_WITH"},
+    {{DialectType::DuckDB}, "SUFFIX", "ENDS_WITH"},
+};
+
+std::optional<std::string_view> common_name_of(DialectType dialect, std::string_view upper) noexcept {
+  for (const CommonName& row : kCommonNames)
+    if (row.name == upper && row.dialects.contains(dialect)) return row.common;
+  return std::nullopt;
+}
+
+// ClickHouse's calls of a common form over other arguments: uniqExact(x) is COUNT(DISTINCT x),
+// exp2(x) and exp10(x) the powers of 2 and 10.
+bool is_clickhouse_common_form(std::string_view upper) noexcept { return upper == "UNIQEXACT" || upper == "EXP2" || upper == "EXP10"; }
+Result<ExprPtr> parse_clickhouse_common_form(Parser& p, std::string_view name, std::string_view upper) {
+  ExprPtr call = TRY(parse_generic_function_call(p, name, false));
+  if (call->kind() != Kind::Function || call->as<ast::Function>().args.size() != 1) return call;
+  ExprPtr x = std::move(call->as<ast::Function>().args[0]);
+  if (upper == "UNIQEXACT") {
+    ast::CountFunc count;
+    count.this_ = std::move(x);
+    count.distinct = true;
+    return ast::make_node(Kind::Count, std::move(count));
+  }
+  ast::BinaryFunc power;
+  power.this_ = make_number_literal(upper == "EXP2" ? "2" : "10");
+  power.expression = std::move(x);
+  return ast::make_node(Kind::Power, std::move(power));
+}
+
 // The call read by a dialect's own form, or null when the common path takes the name.
 Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
   if (!p.options.dialect) return ExprPtr{};
+  if (const auto common = quoted ? std::nullopt : common_name_of(*p.options.dialect, upper))
+    return parse_typed_function(p, *common, *common, false);
   switch (*p.options.dialect) {
     case DialectType::HANA:
       if (is_hana_own_form(upper, quoted)) return parse_hana_function(p, name, upper, quoted);
@@ -191,6 +247,7 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
     case DialectType::ClickHouse:
       // ClickHouse's LENGTH counts bytes (and an array's elements), as MySQL's does.
       if (is_clickhouse_generic_bit_function(upper) || upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
+      if (!quoted && is_clickhouse_common_form(upper)) return parse_clickhouse_common_form(p, name, upper);
       break;
     case DialectType::BigQuery:
       if (!quoted && (upper == "ROUND" || upper == "SAFE_DIVIDE" || upper == "TIMESTAMP")) return parse_bigquery_function(p, name, upper);

@@ -120,7 +120,8 @@ TEST(PostfixOperators, SuffixesOfAFinishedOperand) {
       {TD, "d (FORMAT x)", "Parse error at line 1, column 12: Expected string, got Var"},
       // A cast is finished like any operand.
       {G, "CAST(x AS INT).a", "dot(cast(x, to={data_type=int}), field=a)"},
-      {PG, "CAST(x AS INT[])[1]", "subscript(cast(x, to={data_type=array, element_type={data_type=int}}), index=1)"},
+      // (PostgreSQL subscripts a cast's result only in parentheses, and its writer adds them.)
+      {DialectType::DuckDB, "CAST(x AS INT[])[1]", "subscript(cast(x, to={data_type=array, element_type={data_type=int}}), index=1)"},
       {G, "TRY_CAST(x AS INT)[1]", "subscript(try_cast(x, to={data_type=int}), index=1)"},
       {BQ, "SAFE_CAST(x AS STRING)[0]", "subscript(safe_cast(x, to={data_type=string}), index=0)"},
   };
