@@ -1,6 +1,7 @@
 #include "schema_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "errors.h"
 #include "option_reading.h"
@@ -257,78 +258,83 @@ struct SchemaReader {
   }
 };
 
-// One object met by a walk through a schema object: a dict or a list with its size, or a
-// plain value (size -1).
-struct WalkStep {
-  PyObject* object;
-  Py_ssize_t size;
+// What a walk through a schema object met: every object, each held while the walk is kept so
+// that its address names no other object; and per dict its version tag, per list its items.
+struct Walk {
+  struct Container {
+    PyObject* object;
+    std::uint64_t version;  // a dict's version tag; a list's size
+    std::size_t items;      // a list's items start here in `list_items`
+    bool dict;
+  };
+  std::vector<PyObject*> held;  // the root first
+  std::vector<Container> containers;
+  std::vector<PyObject*> list_items;
 };
-using Walk = std::vector<WalkStep>;
 
-// Schemas read before, with the objects they were read from. A schema object of plain dicts,
-// lists, strings, integers, booleans and None whose every container and value is the same
-// object, met in the same order with the same sizes, as in an earlier read has the same content
-// (containers are compared entry by entry, values are immutable), so its decoded form is
-// reused. A kept object is held, so its address names no other object. Only identities and
-// sizes are compared: an equal but new object, or an entry removed and another added, is read
-// anew. Touched only with the interpreter lock held.
+// Schemas read before, with the objects they were read from. CPython gives a dict a new version
+// tag on every change, so a kept dict with its kept tag holds the same entries; a kept list
+// holding the same items, of the same size, is unchanged too. Every dict and list met is
+// checked, so an unchanged root, whose values are the kept objects, leads through unchanged
+// containers to unchanged strings, integers, booleans and None: the same content, whose decoded
+// form is reused. An equal but new object, or one changed and changed back, is read anew.
+// Touched only with the interpreter lock held.
 class SchemaReadCache {
  public:
   // The kept schema read from an unchanged `object`, or null.
   std::shared_ptr<const semantic::ValidationSchema> find(PyObject* object) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      const WalkStep* next = it->steps.data();
-      const WalkStep* end = next + it->steps.size();
-      if (next->object != object || !same_item(object, next, end) || next != end) continue;
+      if (it->walk.held.front() != object || !unchanged(it->walk)) continue;
       std::rotate(entries_.begin(), it, it + 1);
       return entries_.front().schema;
     }
     return nullptr;
   }
 
-  // The objects of `object` in the order reading meets them, or false for an object of
-  // another shape (whose reading may run Python code: a custom mapping, a __bool__).
-  static bool walk(PyObject* object, Walk& steps, int depth = 0) {
+  // What reading `object` meets, or false for an object of another shape (whose reading may
+  // run Python code: a custom mapping, a __bool__).
+  static bool walk(PyObject* object, Walk& out, int depth = 0) {
     if (depth > 8) return false;
-    if (is_plain_value(object)) {
-      steps.push_back({object, -1});
-      return true;
-    }
+    out.held.push_back(object);
+    if (is_plain_value(object)) return true;
     if (PyDict_CheckExact(object)) {
-      steps.push_back({object, PyDict_GET_SIZE(object)});
+      out.containers.push_back({object, version_of(object), 0, true});
       PyObject *key = nullptr, *value = nullptr;
       Py_ssize_t pos = 0;
       while (PyDict_Next(object, &pos, &key, &value)) {
         if (!PyUnicode_CheckExact(key)) return false;
-        steps.push_back({key, -1});
-        if (!walk(value, steps, depth + 1)) return false;
+        out.held.push_back(key);
+        if (!walk(value, out, depth + 1)) return false;
       }
       return true;
     }
     if (PyList_CheckExact(object)) {
-      steps.push_back({object, PyList_GET_SIZE(object)});
-      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(object); ++i)
-        if (!walk(PyList_GET_ITEM(object, i), steps, depth + 1)) return false;
+      const Py_ssize_t size = PyList_GET_SIZE(object);
+      out.containers.push_back({object, static_cast<std::uint64_t>(size), out.list_items.size(), false});
+      PyObject** items = reinterpret_cast<PyListObject*>(object)->ob_item;
+      out.list_items.insert(out.list_items.end(), items, items + size);
+      for (Py_ssize_t i = 0; i < size; ++i)
+        if (!walk(items[i], out, depth + 1)) return false;
       return true;
     }
     return false;
   }
 
-  // Keeps a schema read from the object whose walk `steps` is.
-  void keep(Walk steps, std::shared_ptr<const semantic::ValidationSchema> schema) {
-    entries_.insert(entries_.begin(), Entry{std::move(steps), std::move(schema)});
-    for (const WalkStep& step : entries_.front().steps) Py_INCREF(step.object);  // once nothing can throw
+  // Keeps a schema read from the object whose walk `walk` is.
+  void keep(Walk walk, std::shared_ptr<const semantic::ValidationSchema> schema) {
+    entries_.insert(entries_.begin(), Entry{std::move(walk), std::move(schema)});
+    for (PyObject* object : entries_.front().walk.held) Py_INCREF(object);  // once nothing can throw
     if (entries_.size() <= kKept) return;
     // Released once out of the list: a dict changed since may now hold an object whose
     // finalizer reads a schema again.
     Entry dropped = std::move(entries_.back());
     entries_.pop_back();
-    for (const WalkStep& step : dropped.steps) Py_DECREF(step.object);
+    for (PyObject* object : dropped.walk.held) Py_DECREF(object);
   }
 
  private:
   struct Entry {
-    Walk steps;  // each object held
+    Walk walk;
     std::shared_ptr<const semantic::ValidationSchema> schema;
   };
 
@@ -336,35 +342,20 @@ class SchemaReadCache {
     return PyUnicode_CheckExact(object) || PyLong_CheckExact(object) || PyBool_Check(object) || object == Py_None;
   }
 
-  // Whether walking `object`, the kept object at `next`, meets the kept steps from there on;
-  // `next` moves past the steps met. Same objects with the same sizes repeat the kept walk's
-  // tree, so this recurses no deeper than it did.
-  static bool same_walk(PyObject* object, const WalkStep*& next, const WalkStep* end) {
-    const Py_ssize_t size = (next++)->size;
-    if (PyDict_CheckExact(object)) {
-      if (PyDict_GET_SIZE(object) != size) return false;
-      PyObject *key = nullptr, *value = nullptr;
-      Py_ssize_t pos = 0;
-      while (PyDict_Next(object, &pos, &key, &value)) {
-        if (end - next < 2 || next->object != key || next[1].object != value) return false;
-        ++next;
-        if (!same_item(value, next, end)) return false;
-      }
-      return true;
-    }
-    if (PyList_GET_SIZE(object) != size) return false;
-    for (Py_ssize_t i = 0; i < size; ++i) {
-      PyObject* item = PyList_GET_ITEM(object, i);
-      if (next == end || next->object != item || !same_item(item, next, end)) return false;
-    }
-    return true;
-  }
+  static std::uint64_t version_of(PyObject* dict) { return reinterpret_cast<PyDictObject*>(dict)->ma_version_tag; }
 
-  // same_walk for an object whose identity was compared: most are plain values, passed here
-  // rather than in a call of their own.
-  static bool same_item(PyObject* object, const WalkStep*& next, const WalkStep* end) {
-    if (next->size >= 0) return same_walk(object, next, end);
-    ++next;
+  static bool unchanged(const Walk& walk) {
+    for (const Walk::Container& container : walk.containers) {
+      if (container.dict) {
+        if (version_of(container.object) != container.version) return false;
+        continue;
+      }
+      const auto size = static_cast<std::size_t>(PyList_GET_SIZE(container.object));
+      if (size != container.version) return false;
+      PyObject** items = reinterpret_cast<PyListObject*>(container.object)->ob_item;
+      if (!std::equal(items, items + size, walk.list_items.begin() + static_cast<std::ptrdiff_t>(container.items)))
+        return false;
+    }
     return true;
   }
 
@@ -379,8 +370,8 @@ std::shared_ptr<const semantic::ValidationSchema> read_kept_schema(PyObject* obj
   if (std::shared_ptr<const semantic::ValidationSchema> kept = read_cache->find(object)) return kept;
   // The walk is this call's own: reading an object of another shape runs Python code, which
   // may read another schema on this thread or let another thread run.
-  Walk steps;
-  bool plain = SchemaReadCache::walk(object, steps);
+  Walk walk;
+  bool plain = SchemaReadCache::walk(object, walk);
   auto read = std::make_shared<semantic::ValidationSchema>();
   // A plain object is read in place and runs no code, so the walk still describes what was
   // read; one that turns out to need code is read again entry by entry.
@@ -396,7 +387,7 @@ std::shared_ptr<const semantic::ValidationSchema> read_kept_schema(PyObject* obj
     failure = std::move(error->text);
     return nullptr;
   }
-  if (plain) read_cache->keep(std::move(steps), read);
+  if (plain) read_cache->keep(std::move(walk), read);
   return read;
 }
 

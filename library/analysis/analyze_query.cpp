@@ -136,6 +136,7 @@ std::optional<CteFact> next_cte_fact(CteFactSteps& steps) {
 Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const AnalyzeQueryOptions& options) {
   const DialectType dialect = options.dialect;
   const Dialect generator_dialect = builtin_dialect(dialect);
+  const std::uint64_t nodes_built_before = ast::nodes_built;
   auto parsed = parse_one_statement(sql, dialect, options.complexity_guard);
   if (!parsed) return std::move(parsed).failure();
   ast::ExprPtr statement = unwrap_statement(std::move(*parsed));
@@ -194,6 +195,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
 
   QueryAnalysisContext uses;
   uses.guard = options.complexity_guard;
+  uses.nodes_built_before = nodes_built_before;
   uses.schema_index = &schema_index;
   uses.span_confidence = &confidence;
   uses.dialect = dialect;

@@ -166,6 +166,8 @@ struct QueryAnalysisContext {
   const semantic::SchemaIndex* schema_index = nullptr;  // an empty index without a schema
   const SpanConfidenceMap* span_confidence = nullptr;
   DialectType dialect = DialectType::Generic;
+  // ast::nodes_built when the analysis began: the nodes built since bound every tree it holds.
+  std::uint64_t nodes_built_before = 0;
 };
 
 }  // namespace trelvane::analysis

@@ -44,16 +44,18 @@ struct ColumnReference {
 };
 
 // The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
-// projection once worked out, the references it reads.
+// projection once worked out, the references it reads. Made at the first unqualified reference
+// of the SELECT: once qualified against a schema, most SELECTs have none.
 struct LateralAliases {
   TextMap<std::size_t> first;
   std::vector<std::optional<std::vector<ColumnReference>>> reads;
 };
 
-// The outputs of one SELECT as the builder matches names against them, worked out once.
+// The outputs of one SELECT as the builder matches targets against them, worked out once; the
+// normalized names at the first target given by name (traces by position need none).
 struct SelectOutputs {
   std::vector<OutputColumn> outputs;
-  std::vector<std::string> normalized;  // per output: its name normalized, empty when it has none
+  std::optional<std::vector<std::string>> normalized;  // per output: its name normalized, empty when it has none
   bool has_wildcard = false;
 };
 

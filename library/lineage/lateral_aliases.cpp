@@ -36,10 +36,12 @@ LateralAliases& aliases_of(LineageContext& context, const ast::Select& select) {
 }
 
 // The alias an unqualified reference at projection `position` reads, if any.
-std::optional<std::size_t> alias_before(const LateralAliases& aliases, const ColumnReference& reference,
-                                        std::size_t position, DialectType dialect) {
-  if (reference.table || aliases.first.empty()) return std::nullopt;
-  auto it = aliases.first.find(normalized(reference.name, dialect));
+std::optional<std::size_t> alias_before(LineageContext& context, const ast::Select& select,
+                                        const ColumnReference& reference, std::size_t position) {
+  if (reference.table) return std::nullopt;
+  const LateralAliases& aliases = aliases_of(context, select);
+  if (aliases.first.empty()) return std::nullopt;
+  auto it = aliases.first.find(normalized(reference.name, context.dialect));
   if (it == aliases.first.end() || it->second >= position) return std::nullopt;
   return it->second;
 }
@@ -54,7 +56,7 @@ const std::vector<ColumnReference>& alias_reads(LineageContext& context, const a
   };
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
   for (const ColumnReference& reference : collect_column_references(read_expression(*select.expressions[alias]), windows)) {
-    if (auto earlier = alias_before(aliases, reference, alias, context.dialect)) {
+    if (auto earlier = alias_before(context, select, reference, alias)) {
       const auto* inner = with_stack_growth([&] { return &alias_reads(context, select, *earlier); });
       for (const ColumnReference& r : *inner) add(r);
     } else {
@@ -70,7 +72,6 @@ const std::vector<ColumnReference>& alias_reads(LineageContext& context, const a
 std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
                                               const ast::Expression& projection,
                                               std::vector<const ast::Expression*>& queries) {
-  const LateralAliases& aliases = aliases_of(context, select);
   std::size_t position = 0;
   while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
@@ -81,7 +82,7 @@ std::vector<ColumnReference> projection_reads(LineageContext& context, const ast
   std::optional<std::set<ReferenceKey>> traced;
   for (std::size_t i = 0; i < own.size(); ++i) {
     const ColumnReference& reference = own[i];
-    auto alias = alias_before(aliases, reference, position, context.dialect);
+    auto alias = alias_before(context, select, reference, position);
     if (!alias) {
       if (traced) {
         traced->insert(key_of(reference));

@@ -62,28 +62,35 @@ std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std:
 // The projection of the SELECT that makes the target column: one of its own, or a column
 // made to read a name hidden by a star.
 // Every column of a SELECT that several columns are traced through asks for its outputs.
-const SelectOutputs& outputs_of(LineageContext& context, const ast::Select& select) {
+SelectOutputs& outputs_of(LineageContext& context, const ast::Select& select) {
   auto [it, made] = context.select_outputs.try_emplace(&select);
   SelectOutputs& entry = it->second;
   if (!made) return entry;
   entry.outputs = list_projection_outputs(select);
-  entry.normalized.reserve(entry.outputs.size());
-  for (const OutputColumn& out : entry.outputs)
-    entry.normalized.push_back(out.kind == OutputColumn::Kind::Named ? normalized(*out.name, context.dialect) : "");
   entry.has_wildcard = has_wildcard(entry.outputs);
   return entry;
 }
 
+const std::vector<std::string>& normalized_names(SelectOutputs& known, DialectType dialect) {
+  if (known.normalized) return *known.normalized;
+  std::vector<std::string>& names = known.normalized.emplace();
+  names.reserve(known.outputs.size());
+  for (const OutputColumn& out : known.outputs)
+    names.push_back(out.kind == OutputColumn::Kind::Named ? normalized(*out.name, dialect) : "");
+  return names;
+}
+
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
                                                const ColumnTarget& target) {
-  const SelectOutputs& known = outputs_of(context, select);
+  SelectOutputs& known = outputs_of(context, select);
   const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     const std::string wanted = normalized(*name, context.dialect);
+    const std::vector<std::string>& names = normalized_names(known, context.dialect);
     std::optional<std::size_t> match;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const OutputColumn& out = outputs[i];
-      const bool named = out.kind == OutputColumn::Kind::Named && known.normalized[i] == wanted;
+      const bool named = out.kind == OutputColumn::Kind::Named && names[i] == wanted;
       const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
       if (!named && !star) continue;
       if (match) return unresolved(target, ColumnResolutionReason::Ambiguous);

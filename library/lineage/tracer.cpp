@@ -254,7 +254,8 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
     if (item.kind() == K::Unpivot && apply_unpivot_sources(context, parent, at, item.as<ast::Unpivot>(), column)) return;
   }
 
-  if (cte_visible(context, at, cte_name)) {
+  const bool names_table = by_table && semantic::is_qualified_table(*by_table);
+  if (!names_table && cte_visible(context, at, cte_name)) {
     if (auto scope = find_source_scope(context, at, cte_name))
       if (trace_into_scope(context, parent, at, *scope, cte_name, column, reference_name)) return;
     if (sources.empty()) {

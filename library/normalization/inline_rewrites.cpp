@@ -1109,7 +1109,7 @@ bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
     dialects::note_unsupported("a DATETIME2 text with more places of the second than the target keeps");
   return false;
 }
-// Snowflake's and the Trino family's bitwise calls are operators to every other target;
+// Snowflake's, Oracle's and the Trino family's bitwise calls are operators to every other target;
 // DuckDB's own rules write Snowflake's, its shifts in 128 bits.
 bool bit_calls_leave(const NormalizationContext& c) {
   constexpr DialectSet kBitwiseCallNames{D::Trino, D::Presto, D::Athena, D::Dune};

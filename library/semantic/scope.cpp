@@ -108,7 +108,7 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
     case K::Table: {
       const auto& table = item->as<ast::TableRef>();
       std::string name = table.alias ? table.alias->name : table.name.name;
-      if (!table.schema && !table.catalog && !scope.cte_sources.empty()) {
+      if (may_name_cte(table) && !scope.cte_sources.empty()) {
         if (const ScopeSource* cte = scope.cte_sources.find_ignoring_case(table.name.name)) {
           ScopeSource copy = *cte;
           scope.sources.insert(name, std::move(copy));
@@ -308,6 +308,13 @@ void SourceMap::reindex() {
   while (size < entries_.size() * 2) size *= 2;
   slots_.assign(size, 0);
   for (std::size_t e = 0; e < entries_.size(); ++e) place(e);
+}
+
+bool may_name_cte(const ast::TableRef& table) noexcept { return !table.schema && !table.catalog; }
+
+bool is_qualified_table(const ScopeSource& source) noexcept {
+  if (source.is_scope || source.cte || !source.expression || source.expression->kind() != K::Table) return false;
+  return !may_name_cte(source.expression->as<ast::TableRef>());
 }
 
 const ScopeSource* SourceMap::find(std::string_view name) const {

@@ -35,6 +35,12 @@ struct ScopeSource {
   SourceKind kind = SourceKind::Unknown;
 };
 
+// Only a table's bare name can refer to a CTE: db.u names the table u even where a CTE u is
+// visible.
+bool may_name_cte(const ast::TableRef& table) noexcept;
+// A source written as a table with a schema or catalog.
+bool is_qualified_table(const ScopeSource& source) noexcept;
+
 // Sources by exact name, in insertion order (a later entry of the same name replaces the
 // earlier one in place). Past a few entries a hash index finds names, so a FROM list of
 // hundreds of joins is built in linear time.

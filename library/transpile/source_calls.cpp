@@ -163,12 +163,6 @@ constexpr SourceCall kCalls[] = {
     {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
     // Hive's STD is the population's deviation.
     {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},
-    // Snowflake's bitwise functions are the operators, as Oracle's BITAND is.
-    {{D::Snowflake}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
-    {{D::Snowflake}, "BITOR", 2, 2, binary_operator<Kind::BitwiseOr>},
-    {{D::Snowflake}, "BITXOR", 2, 2, binary_operator<Kind::BitwiseXor>},
-    {{D::Snowflake}, "BITNOT", 1, 1, unary_operator<Kind::BitwiseNot>},
-    {{D::Oracle}, "BITAND", 2, 2, binary_operator<Kind::BitwiseAnd>},
     {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},
     {{D::Snowflake}, "SHA2", 1, 1, sha2_of_256},
     // The most frequent value, one of them on a tie.

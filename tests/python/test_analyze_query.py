@@ -605,7 +605,21 @@ COLUMN_USES = [
      [("filter", "root.derived[0]", "where_clause.this", "b = 1", [("t", "b")])]),
     ("WITH c AS (SELECT a FROM t WHERE b = 1) SELECT a FROM c", "generic",
      [("filter", "root.ctes[0]", "where_clause.this", "b = 1", [("t", "b")])]),
+    # a qualified table named like a visible CTE is the table
+    ("WITH u AS (SELECT x AS y FROM c) SELECT 1 FROM db.u WHERE u.y = 1", "generic",
+     [("filter", "root", "where_clause.this", "u.y = 1", [("db.u", "y")])]),
+    ("WITH u AS (SELECT x AS y FROM c) SELECT 1 FROM k.db.u WHERE y = 1", "generic",
+     [("filter", "root", "where_clause.this", "y = 1", [("k.db.u", "y")])]),
 ]
+
+
+@pytest.mark.parametrize("guard", [{}, {"maxAstNodes": 14}, {"maxAstDepth": 5}, {"maxAstNodes": 14, "maxAstDepth": 5}])
+def test_column_use_texts_under_the_tightest_guard_the_query_passes(m, guard):
+    # The analysis builds many more nodes than the query has: a limit below their count is
+    # still met by each text's tree.
+    sql = "SELECT a FROM t WHERE b + c * 2 > 1 AND d = 3"
+    (use,) = m.analyze_query(sql, {"complexityGuard": guard})["columnUses"]
+    assert use["expressionSql"] == "b + c * 2 > 1 AND d = 3"
 
 
 @pytest.mark.parametrize("sql, dialect, expected", COLUMN_USES)

@@ -15,7 +15,8 @@ def test_caret_is_a_power_where_the_dialect_says_so(m, dialect):
     assert tree.expressions[0].kind == "power"
 
 
-@pytest.mark.parametrize("dialect", HASH_XOR)
+# PostgreSQL reads # and & on one level, left to right (see test_operator_levels.py).
+@pytest.mark.parametrize("dialect", [d for d in HASH_XOR if d != "postgres"])
 def test_hash_is_the_exclusive_or_where_caret_is_a_power(m, dialect):
     [tree] = m.parse("SELECT a # b & c", read=dialect)
     xor = tree.expressions[0]

@@ -371,6 +371,15 @@ def test_a_cte_name_finds_the_nearest_definition(m, sql, more, expected):
     assert shape(m.lineage("a", sql.format(more=more))) == expected
 
 
+@pytest.mark.parametrize("sql, expected", [
+    ("WITH u AS (SELECT x AS y FROM c) SELECT u.y FROM db.u", ("y", "root", (("u.y", "table", ()),))),
+    ("WITH u AS (SELECT x AS y FROM c) SELECT y FROM k.db.u", ("y", "root", (("u.y", "table", ()),))),
+    ("WITH u AS (SELECT x AS y FROM c) SELECT u.y FROM u", ("y", "root", (("y", "cte", (("c.x", "table", ()),)),))),
+])
+def test_only_a_bare_table_name_reads_a_cte(m, sql, expected):
+    assert shape(m.lineage("y", sql)) == expected
+
+
 def test_a_long_chain_of_ctes_is_traced_to_the_depth_limit(m):
     # Each step of 3,000 CTEs sees all those before it; the trace stops at its depth limit in a
     # CTE of the chain, the last step its column.

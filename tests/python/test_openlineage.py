@@ -192,6 +192,9 @@ EXAMPLES = [
     ("SELECT t.b + a AS s FROM t JOIN u ON t.k = u.k", {"schema": JOINED},
      {"s": [("db", "t", "b", "DIRECT", "TRANSFORMATION"), ("db", "u", "a", "DIRECT", "TRANSFORMATION")]},
      [("db", "t"), ("db", "u")], [("ns", "out")], []),
+    # a qualified table named like a visible CTE is the table, an input beside the CTE's own
+    ("WITH u AS (SELECT x AS y FROM c) SELECT u.y FROM db.u", {}, {"y": [("db", "db.u", "y", "DIRECT", "IDENTITY")]},
+     [("db", "db.u"), ("db", "c")], [("ns", "out")], []),
     # a qualification that fails leaves each field unresolved, with its warning
     ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
      ["W_UNRESOLVED_OUTPUT_FIELD"]),

@@ -64,6 +64,38 @@ def test_each_change_in_place_is_read(m, observe, expect):
     assert observe(m, schema) == expect([("y", "INT")])
 
 
+def expanded(m, sql, schema):
+    # the star's column names, or None while the table is not known under that name
+    columns = m.output_columns_with_schema(sql, schema)["columns"]
+    return None if columns[0]["kind"] == "wildcard" else [c["name"] for c in columns]
+
+
+def test_lists_of_names_changed_in_place_are_read(m):
+    aliases = ["u"]
+    column = {"name": "a"}
+    table = {"name": "t", "aliases": aliases, "columns": [column]}
+    schema = {"tables": [table]}
+    first_name = column["name"]
+    # (a change, then what SELECT * FROM u and SELECT * FROM w give)
+    steps = [
+        (lambda: None, ["a"], None),
+        # the only alias replaced by a new string: the old one is freed, so the new one may
+        # take its address
+        (lambda: aliases.__setitem__(0, "".join(["w"])), None, ["a"]),
+        (lambda: aliases.__setitem__(0, "".join(["u"])), ["a"], None),
+        (lambda: (aliases.clear(), aliases.append("".join(["w"]))), None, ["a"]),
+        # a name changed and changed back to the very object it held: read again, the same
+        (lambda: column.__setitem__("name", "b"), None, ["b"]),
+        (lambda: column.__setitem__("name", first_name), None, ["a"]),
+        # a key removed and put back with its value: the same entries in another order
+        (lambda: table.__setitem__("aliases", table.pop("aliases")), None, ["a"]),
+        (lambda: aliases.__setitem__(0, "u"), ["a"], None),
+    ]
+    for change, from_u, from_w in steps:
+        change()
+        assert (expanded(m, "SELECT * FROM u", schema), expanded(m, "SELECT * FROM w", schema)) == (from_u, from_w)
+
+
 def test_several_kept_schemas_each_see_their_own_changes(m):
     schemas = [{"tables": [{"name": "t", "columns": [{"name": f"c{i}"}]}]} for i in range(6)]
     for _ in range(2):

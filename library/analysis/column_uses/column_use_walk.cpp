@@ -137,7 +137,9 @@ void walk_column_uses(const ColumnUseWalk& walk) {
 
 std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,
                                        const ast::Expression& expression) {
-  Result<std::string> sql = generate_with_guard(record.generator(), expression, context.guard);
+  // Every node the analysis walks was built during it, so the generator need not measure the tree.
+  const std::uint64_t bound = ast::nodes_built - context.nodes_built_before;
+  Result<std::string> sql = generate_with_guard(record.generator(), expression, context.guard, bound);
   return sql ? std::move(*sql) : std::string();
 }
 

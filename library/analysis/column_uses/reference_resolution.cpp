@@ -72,7 +72,7 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
   return node ? *node : nullptr;
 }
 
-// A column of a base table the scope names (no CTE of that name in sight) reads just that
+// A column of a base table the scope names (qualified, or no CTE of that name in sight) reads just that
 // column: the one reference its trace would end in, made without building the trace's nodes.
 // The steps they would have taken still count against the budget, so that the traces after it
 // stop where they did. False when the source is anything else.
@@ -85,7 +85,9 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   if (!named || named->is_scope || named->kind != semantic::SourceKind::Table || named->cte ||
       named->generated_name || !named->expression || named->expression->kind() != K::Table)
     return false;
-  if (scope.cte_sources.find(source) || lineage.find_visible_cte(lineage.start_visible(), source)) return false;
+  if (!semantic::is_qualified_table(*named) &&
+      (scope.cte_sources.find(source) || lineage.find_visible_cte(lineage.start_visible(), source)))
+    return false;
   if (lineage.over_budget || lineage.steps + kTraceSteps > lineage.step_budget) return false;
   lineage.steps += kTraceSteps;
   ColumnUseReference& reference = out.emplace_back();

@@ -178,11 +178,9 @@ Status write_operator_call(Generator& g, std::string_view name, const ast::Binar
   return {};
 }
 
-Status write_shift(Generator& g, const ast::BinaryOp& op, bool left) {
-  std::string_view fn;
-  if (g.target_in(dialects({D::Trino, D::Presto}))) fn = left ? "BITWISE_LEFT_SHIFT" : "BITWISE_RIGHT_SHIFT";
-  else if (g.target_in(dialects({D::Spark, D::Databricks}))) fn = left ? "SHIFTLEFT" : "SHIFTRIGHT";
-  if (fn.empty()) return generate_binary_operator(g, op, left ? "<<" : ">>", PrecedenceClass::None);
+Status write_shift(Generator& g, const ast::BinaryOp& op, Kind k) {
+  const std::string_view fn = bitwise_call_name(g, k);
+  if (fn.empty()) return generate_binary_operator(g, k, op, k == Kind::BitwiseLeftShift ? "<<" : ">>", PrecedenceClass::None);
   return write_operator_call(g, fn, op);
 }
 
@@ -230,13 +228,9 @@ Status write_bitwise_call(Generator& g, std::string_view name, const ast::Binary
 }
 
 Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
-  if (g.target_in(dialects({D::Trino, D::Presto})))
-    return write_bitwise_call(
-        g, k == Kind::BitwiseAnd ? "BITWISE_AND" : k == Kind::BitwiseOr ? "BITWISE_OR" : "BITWISE_XOR", op, k);
-  // DuckDB reads ^ as a power and has no exclusive-or operator, only the call.
-  if (k == Kind::BitwiseXor && g.target_is(D::DuckDB)) return write_bitwise_call(g, "XOR", op, k);
+  if (const std::string_view fn = bitwise_call_name(g, k); !fn.empty()) return write_bitwise_call(g, fn, op, k);
   const auto spelling = binary_operator_spelling(g, k);
-  return generate_binary_operator(g, op, spelling->text, spelling->cls);
+  return generate_binary_operator(g, k, op, spelling->text, spelling->cls);
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
@@ -664,8 +658,7 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::Or: return generate_connective(g, PAYLOAD(BinaryOp), true);
     case Kind::Concat: return generate_concat(g, PAYLOAD(BinaryOp));
     case Kind::BitwiseAnd: case Kind::BitwiseOr: case Kind::BitwiseXor: return write_bitwise(g, PAYLOAD(BinaryOp), k);
-    case Kind::BitwiseLeftShift: return write_shift(g, PAYLOAD(BinaryOp), true);
-    case Kind::BitwiseRightShift: return write_shift(g, PAYLOAD(BinaryOp), false);
+    case Kind::BitwiseLeftShift: case Kind::BitwiseRightShift: return write_shift(g, PAYLOAD(BinaryOp), k);
     case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::Eq:
     case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::Match:
     case Kind::Glob: case Kind::Adjacent: case Kind::TsMatch: case Kind::PropertyEQ: case Kind::ArrayContainsAll:
@@ -673,11 +666,11 @@ Status dispatch(Generator& g, const Expression& e) {
     case Kind::JSONBContainsAnyTopKeys: case Kind::JSONBDeleteAtPath: case Kind::ExtendsLeft:
     case Kind::ExtendsRight: {
       const auto spelling = binary_operator_spelling(g, k);
-      return generate_binary_operator(g, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
+      return generate_binary_operator(g, k, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
     }
     case Kind::NullSafeEq: {
       const auto& op = PAYLOAD(BinaryOp);
-      if (g.target_is(D::MySQL)) return generate_binary_operator(g, op, "<=>", PrecedenceClass::None);
+      if (g.target_is(D::MySQL)) return generate_binary_operator(g, k, op, "<=>", PrecedenceClass::None);
       return write_infix_words(g, op, "IS NOT DISTINCT FROM");
     }
     case Kind::NullSafeNeq: {
@@ -700,7 +693,10 @@ Status dispatch(Generator& g, const Expression& e) {
       const auto& op = PAYLOAD(UnaryOp);
       // Broken over lines as the call it reads back as.
       if (g.target_in(dialects({D::Trino, D::Presto}))) return CallWriter(g, "BITWISE_NOT").arg(op.this_).close();
-      return op.this_ ? generate_unary_prefix_operator(g, *op.this_, "~") : Status{};
+      if (!op.this_) return {};
+      if (!tilde_operand_needs_parentheses(g, *op.this_)) return generate_unary_prefix_operator(g, *op.this_, "~");
+      g.write("~");
+      return write_parenthesized(g, op.this_.get());
     }
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {

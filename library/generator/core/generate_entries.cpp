@@ -37,11 +37,12 @@ Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expressio
 }
 
 Result<std::string> generate_with_guard(const Dialect& dialect, const ast::Expression& tree,
-                                        const std::optional<ComplexityGuardOptions>& options) {
-  if (!options) return generate_with_dialect(dialect, tree);
+                                        const std::optional<ComplexityGuardOptions>& options,
+                                        std::optional<std::uint64_t> nodes_bound) {
+  if (!options) return generate_with_dialect(dialect, tree, nodes_bound);
   GeneratorConfig config = config_copy(dialect, tree);
   config.complexity_guard = *options;
-  return run(std::make_shared<const GeneratorConfig>(std::move(config)), tree, false);
+  return run(std::make_shared<const GeneratorConfig>(std::move(config)), tree, false, nodes_bound);
 }
 
 }  // namespace trelvane

@@ -23,7 +23,8 @@ Result<std::string> generate_pretty(const Dialect& dialect, const ast::Expressio
                                     std::optional<std::uint64_t> nodes_bound = std::nullopt);
 // The caller's limits replace the dialect's, member by member; none behaves as the plain entry.
 Result<std::string> generate_with_guard(const Dialect& dialect, const ast::Expression& tree,
-                                        const std::optional<ComplexityGuardOptions>& options);
+                                        const std::optional<ComplexityGuardOptions>& options,
+                                        std::optional<std::uint64_t> nodes_bound = std::nullopt);
 
 // Limits of re-formatting; an absent limit is not checked.
 struct FormatGuardOptions {

@@ -95,7 +95,8 @@ bool is_string_literal(const Expression& e);
 // ---- Operators and predicates ----
 enum class PrecedenceClass : std::uint8_t { Or = 0, Xor = 1, And = 2, Add = 3, Sub = 4, Mul = 5, Div = 6, Mod = 7, None = 255 };
 bool operand_needs_parentheses(PrecedenceClass parent, const Expression& operand, bool right);
-Status generate_binary_operator(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls);
+// `kind` is the operator's own: the target's binding of it places parentheses around its operands.
+Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls);
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or);
 Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text, bool negated);
 Status generate_unary_prefix_operator(Generator& g, const Expression& operand, std::string_view op);
@@ -116,6 +117,12 @@ struct OperatorSpelling {
   PrecedenceClass cls;
 };
 std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kind kind);
+// The call a target writes a bitwise operator as (SHIFTLEFT, BITWISE_AND, ...), empty where it
+// writes the operator.
+std::string_view bitwise_call_name(const Generator& g, Kind kind);
+// Whether the operand of a prefix ~ is written in parentheses: any binary operation, but in a
+// target whose ~ takes sums (PostgreSQL's) the arithmetic it reads there anyway.
+bool tilde_operand_needs_parentheses(const Generator& g, const Expression& operand);
 
 // ---- Casts and data types ----
 Status generate_cast(Generator& g, const ast::Cast& c);

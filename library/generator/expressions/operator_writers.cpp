@@ -1,5 +1,6 @@
 // Infix operators with the one parenthesis rule, AND/OR chains, LIKE, prefix operators,
 // concatenation and the predicates (IN, BETWEEN, IS NULL, EXISTS, ANY/ALL, ...).
+#include "core/bitwise_levels.h"
 #include "core/caret_dialects.h"
 #include "core/kind_set.h"
 #include "generator/core/text_util.h"
@@ -96,7 +97,7 @@ bool opens_with_not(const Generator& g, const Expression& e) {
   }
 }
 
-Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested);
+Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested);
 
 // A left-nested arithmetic or concatenation operand, written without the dispatcher.
 Status write_left_operand(Generator& g, const Expression& left, bool comments_allowed) {
@@ -104,7 +105,7 @@ Status write_left_operand(Generator& g, const Expression& left, bool comments_al
   if (nests_as_left_operand(left.kind())) {
     if (left.kind() == Kind::Concat && g.target_in(dialects({D::MySQL, D::Solr}))) return generate_child(g, left);
     const auto spelling = binary_operator_spelling(g, left.kind());
-    return with_stack_growth([&] { return write_binary(g, left.as<ast::BinaryOp>(), spelling->text, spelling->cls, true); });
+    return with_stack_growth([&] { return write_binary(g, left.kind(), left.as<ast::BinaryOp>(), spelling->text, spelling->cls, true); });
   }
   return generate_child(g, left);
 }
@@ -166,20 +167,75 @@ bool loose_under_tight_caret(const Generator& g, std::string_view text, const Ex
   return kLooser.contains(operand.kind()) || (right && operand.kind() == Kind::BitwiseXor);
 }
 
-// Whether an exclusive or read where ^ binds tightest (MySQL's a * b ^ c) sits under an operator
-// that binds tighter than it in the target.
-bool xor_under_tighter(const Generator& g, PrecedenceClass cls, std::string_view text, const Expression& operand) {
-  if (operand.kind() != Kind::BitwiseXor || in_dialects(kTightCaretDialects, g.cfg().target_dialect)) return false;
-  return is_arithmetic(cls) || text == "<<" || text == ">>" || text == "&";
+// How tightly the target binds an arithmetic or bitwise operator it writes as an operator:
+// higher binds tighter, 0 for any other kind. The bitwise ranks by the target's levels: shift,
+// &, exclusive or, |.
+constexpr int kBitwiseRanks[][4] = {
+    {6, 5, 4, 3},  // Stepped
+    {6, 6, 6, 6},  // OneBelowSums
+    {6, 7, 7, 7},  // WithSums
+};
+
+constexpr int kSumRank = 7;
+// || by the target's level of it: with sums, on the shared level below them, above products.
+constexpr int kConcatRanks[] = {kSumRank, 6, 9};
+
+int binding_rank(const Generator& g, Kind k) {
+  const auto target = g.cfg().target_dialect;
+  const int* bitwise = kBitwiseRanks[static_cast<int>(bitwise_levels(target))];
+  switch (k) {
+    case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::IntDiv: return 8;
+    case Kind::Add: case Kind::Sub: return kSumRank;
+    case Kind::BitwiseLeftShift: case Kind::BitwiseRightShift:
+      return bitwise_call_name(g, k).empty() ? bitwise[0] : 0;
+    case Kind::BitwiseAnd: return bitwise_call_name(g, k).empty() ? bitwise[1] : 0;
+    case Kind::BitwiseXor:
+      if (!bitwise_call_name(g, k).empty()) return 0;
+      return in_dialects(kTightCaretDialects, target) ? 9 : bitwise[2];
+    case Kind::BitwiseOr: return bitwise_call_name(g, k).empty() ? bitwise[3] : 0;
+    case Kind::Concat:  // MySQL's is a call, Solr's an OR
+      return g.target_in(dialects({D::MySQL, D::Solr})) ? 0 : kConcatRanks[static_cast<int>(concat_level(target))];
+    default: return 0;
+  }
 }
 
-Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
+// The operators whose levels differ by dialect.
+bool is_bitwise_or_concat(Kind k) {
+  static constexpr KindSet kKinds{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseLeftShift,
+                                  Kind::BitwiseRightShift, Kind::Concat};
+  return kKinds.contains(k);
+}
+
+// Whether an operand keeps its place under an arithmetic, bitwise or || operator, one of the two
+// bitwise or ||, only in parentheses: where the target binds it looser, or as tight on the right
+// (each level reads left to right) unless both are the same &, |, exclusive or or ||. Pairs of
+// arithmetic operators have the rule of their classes.
+bool bitwise_operand_needs_parentheses(const Generator& g, Kind parent, const Expression& operand, bool right) {
+  const Kind k = operand.kind();
+  if (!is_bitwise_or_concat(parent) && !is_bitwise_or_concat(k)) return false;
+  const int outer = binding_rank(g, parent);
+  const int inner = binding_rank(g, k);
+  if (outer == 0 || inner == 0) return false;
+  if (inner != outer) return inner < outer;
+  static constexpr KindSet kAssociative{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::Concat};
+  return right && !(k == parent && kAssociative.contains(k));
+}
+
+// A prefix ~ under arithmetic, where the target's ~ takes sums: (~a) + 1, 2 * (~a), which
+// would read as ~(a + 1) and 2 * ~(a + ...) bare.
+bool tilde_under_arithmetic(const Generator& g, Kind parent, const Expression& operand) {
+  return operand.kind() == Kind::BitwiseNot && in_dialects(kLooseTildeDialects, g.cfg().target_dialect) &&
+         binding_rank(g, parent) >= kSumRank;
+}
+
+Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
     const PrecedenceClass left_cls = operand_class(op.left->kind());
     const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
                        loose_under_tight_caret(g, text, *op.left, false) ||
-                       xor_under_tighter(g, cls, text, *op.left) ||
+                       bitwise_operand_needs_parentheses(g, kind, *op.left, false) ||
+                       tilde_under_arithmetic(g, kind, *op.left) ||
                        (!connective(cls) && opens_with_not(g, *op.left)) ||
                        (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get()));
     if (paren) open_parenthesized(g, g.pretty());
@@ -199,7 +255,8 @@ Status write_binary(Generator& g, const ast::BinaryOp& op, std::string_view text
   if (op.right) {
     const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
                        loose_under_tight_caret(g, text, *op.right, true) ||
-                       xor_under_tighter(g, cls, text, *op.right) ||
+                       bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
+                       tilde_under_arithmetic(g, kind, *op.right) ||
                        (!connective(cls) && opens_with_not(g, *op.right));
     if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
@@ -294,8 +351,28 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
   }
 }
 
-Status generate_binary_operator(Generator& g, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls) {
-  return write_binary(g, op, text, cls, false);
+Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls) {
+  return write_binary(g, kind, op, text, cls, false);
+}
+
+bool tilde_operand_needs_parentheses(const Generator& g, const Expression& operand) {
+  if (!operand.try_as<ast::BinaryOp>()) return false;
+  return !(in_dialects(kLooseTildeDialects, g.cfg().target_dialect) && binding_rank(g, operand.kind()) >= kSumRank);
+}
+
+std::string_view bitwise_call_name(const Generator& g, Kind kind) {
+  const bool trino = g.target_in(dialects({D::Trino, D::Presto}));
+  switch (kind) {
+    case Kind::BitwiseAnd: return trino ? "BITWISE_AND" : "";
+    case Kind::BitwiseOr: return trino ? "BITWISE_OR" : "";
+    // DuckDB reads ^ as a power and has no exclusive-or operator, only the call.
+    case Kind::BitwiseXor: return trino ? "BITWISE_XOR" : g.target_is(D::DuckDB) ? "XOR" : "";
+    case Kind::BitwiseLeftShift:
+      return trino ? "BITWISE_LEFT_SHIFT" : g.target_in(dialects({D::Spark, D::Databricks})) ? "SHIFTLEFT" : "";
+    case Kind::BitwiseRightShift:
+      return trino ? "BITWISE_RIGHT_SHIFT" : g.target_in(dialects({D::Spark, D::Databricks})) ? "SHIFTRIGHT" : "";
+    default: return "";
+  }
 }
 
 Status generate_operand(Generator& g, const Expression& e) {
@@ -307,7 +384,8 @@ Status generate_optional_operand(Generator& g, const ExprPtr& e) { return e ? ge
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
   const std::string_view text = is_or ? "OR" : "AND";
   auto operands = flatten_connective_chain(op, is_or ? Kind::Or : Kind::And);
-  if (!operands) return generate_binary_operator(g, op, text, is_or ? PrecedenceClass::Or : PrecedenceClass::And);
+  if (!operands)
+    return generate_binary_operator(g, is_or ? Kind::Or : Kind::And, op, text, is_or ? PrecedenceClass::Or : PrecedenceClass::And);
   for (std::size_t i = 0; i < operands->size(); ++i) {
     if (i > 0) {
       if (breaks_connective_line(g, text)) {
@@ -456,7 +534,7 @@ Status generate_concat(Generator& g, const ast::BinaryOp& op) {
     flatten_chain<ast::BinaryOp>(op.right.get(), Kind::Concat, leaves, binary_left, binary_right);
     return write_concat_call(g, leaves);
   }
-  return generate_binary_operator(g, op, g.target_is(D::Solr) ? "OR" : "||", PrecedenceClass::None);
+  return generate_binary_operator(g, Kind::Concat, op, g.target_is(D::Solr) ? "OR" : "||", PrecedenceClass::None);
 }
 
 bool is_query_node(const Expression& e) {

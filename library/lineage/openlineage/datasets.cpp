@@ -85,7 +85,7 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
     if (node->kind() == K::Table) {
       const auto& table = node->as<ast::TableRef>();
       std::string key = dataset_key(table.name.name, dialect);
-      if (frame && frame->sees(key)) {
+      if (frame && semantic::may_name_cte(table) && frame->sees(key)) {
         found.cte_names.insert(std::move(key));
       } else {
         found.tables.push_back(&table);

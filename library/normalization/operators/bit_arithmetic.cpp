@@ -208,7 +208,7 @@ constexpr DialectSet kTrinoCalls{DialectType::Trino, DialectType::Presto, Dialec
 // The Trino family's shifts keep the value's own width and its right shift fills with zeros:
 // they stay calls.
 constexpr BitCall kBitCalls[] = {
-    {kSnowflake, "BITAND", Kind::BitwiseAnd, false},
+    {DialectSet{DialectType::Snowflake, DialectType::Oracle}, "BITAND", Kind::BitwiseAnd, false},
     {kSnowflake, "BITOR", Kind::BitwiseOr, false},
     {kSnowflake, "BITXOR", Kind::BitwiseXor, false},
     {kSnowflake, "BITNOT", Kind::BitwiseNot, false},

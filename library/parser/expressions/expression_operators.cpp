@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/bitwise_levels.h"
 #include "core/caret_dialects.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
@@ -96,10 +97,28 @@ Result<ExprPtr> parse_tight_xor_operators(Parser& p, ExprPtr left) {
   return left;
 }
 
+// The level on which the dialect reads ||.
+OperandLevel concat_operand_level(const Parser& p) noexcept {
+  switch (concat_level(p.options.dialect)) {
+    case ConcatLevel::WithSums: return OperandLevel::Additive;
+    case ConcatLevel::BelowSums: return OperandLevel::Shift;
+    case ConcatLevel::AboveProducts: return OperandLevel::Power;
+  }
+  return OperandLevel::Additive;
+}
+
+bool at_concat_of_level(const Parser& p, OperandLevel level) noexcept {
+  return p.at(TT::DPipe) && !p.is_any(DialectType::MySQL, DialectType::Solr) && concat_operand_level(p) == level;
+}
+
 Result<ExprPtr> parse_power_operators(Parser& p, ExprPtr left) {
   if (in_dialects(kTightCaretDialects, p.options.dialect) && p.at(TT::Caret))
     return parse_tight_xor_operators(p, std::move(left));
   for (;;) {
+    if (at_concat_of_level(p, OperandLevel::Power)) {
+      left = TRY(parse_commented_binary(p, Kind::Concat, std::move(left), OperandLevel::Unary));
+      continue;
+    }
     std::optional<std::string> original_name;
     if (p.at(TT::DStar)) {
       original_name = "**";
@@ -193,14 +212,42 @@ Result<ExprPtr> parse_at_time_zone(Parser& p, ExprPtr left) {
   return left;
 }
 
+// The exclusive or's token: # where ^ is a power or the exclusive or is written so.
+TT xor_token(const Parser& p) noexcept { return in_dialects(kHashXorDialects, p.options.dialect) ? TT::Hash : TT::Caret; }
+
+// The level on which a dialect that reads & and | with other operators reads them: with
+// the shifts or with + and -.
+std::optional<OperandLevel> shared_bitwise_level(const Parser& p) noexcept {
+  switch (bitwise_levels(p.options.dialect)) {
+    case BitwiseLevels::Stepped: return std::nullopt;
+    case BitwiseLevels::OneBelowSums: return OperandLevel::Shift;
+    case BitwiseLevels::WithSums: return OperandLevel::Additive;
+  }
+  return std::nullopt;
+}
+
+// The &, | or exclusive or at the cursor, where the dialect reads them on the level `level`
+// rather than on levels of their own.
+std::optional<Kind> shared_level_bitwise_at(const Parser& p, OperandLevel level) {
+  const TT t = p.current_type();
+  if (t != TT::Amp && t != TT::Pipe && t != TT::Hash && t != TT::Caret) return std::nullopt;
+  if (shared_bitwise_level(p) != level || (t != TT::Amp && t != TT::Pipe && t != xor_token(p))) return std::nullopt;
+  if (may_start_binary_operator_run(p) && binary_operator_run_at(p)) return std::nullopt;  // |&> is none of them
+  return t == TT::Amp ? Kind::BitwiseAnd : t == TT::Pipe ? Kind::BitwiseOr : Kind::BitwiseXor;
+}
+
 Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
   for (;;) {
+    if (const auto bitwise = shared_level_bitwise_at(p, OperandLevel::Additive)) {
+      left = TRY(parse_commented_binary(p, *bitwise, std::move(left), OperandLevel::AtTimeZone));
+      continue;
+    }
     Kind kind;
     if (p.at(TT::Dash)) {
       kind = Kind::Sub;
     } else if (p.at(TT::Plus)) {
       kind = Kind::Add;
-    } else if (p.at(TT::DPipe) && !p.is_any(DialectType::MySQL, DialectType::Solr)) {
+    } else if (at_concat_of_level(p, OperandLevel::Additive)) {
       kind = Kind::Concat;
     } else if (p.at(TT::DQMark)) {
       kind = Kind::Coalesce;
@@ -222,7 +269,11 @@ Result<ExprPtr> parse_additive_operators(Parser& p, ExprPtr left) {
 
 Result<ExprPtr> parse_shift_operators(Parser& p, ExprPtr left, std::size_t start) {
   for (;;) {
-    if (p.at(TT::GtGt)) {
+    if (const auto bitwise = shared_level_bitwise_at(p, OperandLevel::Shift)) {
+      left = TRY(parse_commented_binary(p, *bitwise, std::move(left), OperandLevel::Additive));
+    } else if (at_concat_of_level(p, OperandLevel::Shift)) {
+      left = TRY(parse_commented_binary(p, Kind::Concat, std::move(left), OperandLevel::Additive));
+    } else if (p.at(TT::GtGt)) {
       left = TRY(parse_commented_binary(p, Kind::BitwiseRightShift, std::move(left), OperandLevel::Additive));
     } else if (p.at(TT::LtLt) && p.is(DialectType::PostgreSQL) && p.peek_is(1, TT::DArrow)) {
       // PostgreSQL <<->> is a distance operator the tree does not model; keep its text.
@@ -282,9 +333,12 @@ bool at_operand_level_word(const Parser& p) noexcept {
   return kOperandContinuations.contains(t) || (is_word_kind(t) && at_operand_level_word(p));
 }
 
-bool level_may_act(int level, TT t) noexcept {
+bool level_may_act(const Parser& p, int level, TT t) noexcept {
   const LevelTokens& l = kLevelTokens[level];
-  return l.tokens.contains(t) || (l.words && is_word_kind(t));
+  if (l.tokens.contains(t) || (l.words && is_word_kind(t))) return true;
+  static constexpr tokens::TokenTypeSet kBitwise{TT::Amp, TT::Pipe, TT::Hash, TT::Caret};
+  if (t == TT::DPipe) return concat_operand_level(p) == static_cast<OperandLevel>(level);
+  return kBitwise.contains(t) && shared_bitwise_level(p) == static_cast<OperandLevel>(level);
 }
 
 Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::size_t start) {
@@ -293,7 +347,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
     // Past its last operator the operand usually meets a comma or a keyword: no level is left
     // that could act on it. A level that cannot act on the current token is skipped.
     if (!may_continue_operand(p)) return e;
-    if (!level_may_act(level, p.current_type())) continue;
+    if (!level_may_act(p, level, p.current_type())) continue;
     switch (static_cast<L>(level)) {
       case L::Unary: break;
       case L::Power: e = TRY(parse_power_operators(p, std::move(e))); break;
@@ -307,8 +361,7 @@ Result<ExprPtr> continue_operand(Parser& p, ExprPtr e, OperandLevel last, std::s
         break;
       case L::BitwiseAnd: e = TRY(parse_simple_binary_level(p, std::move(e), TT::Amp, Kind::BitwiseAnd, L::Shift)); break;
       case L::BitwiseXor: {
-        const TT token = in_dialects(kHashXorDialects, p.options.dialect) ? TT::Hash : TT::Caret;
-        e = TRY(parse_simple_binary_level(p, std::move(e), token, Kind::BitwiseXor, L::BitwiseAnd));
+        e = TRY(parse_simple_binary_level(p, std::move(e), xor_token(p), Kind::BitwiseXor, L::BitwiseAnd));
         break;
       }
       case L::BitwiseOr:
@@ -421,17 +474,27 @@ ExprPtr apply_prefix_operators(ExprPtr operand, const std::vector<TT>& prefixes)
 // The levels every operand passes, forced inline into their entries below: as calls of their
 // own each would add a frame and a move of the result to every operand.
 
+// Whether a prefix takes an operand through + and - rather than a unary one.
+bool prefix_takes_sums(const Parser& p, TT prefix) noexcept {
+  return (prefix == TT::Tilde || prefix == TT::PipeSlash || prefix == TT::DPipeSlash) &&
+         in_dialects(kLooseTildeDialects, p.options.dialect);
+}
+
 [[gnu::noinline]] Result<ExprPtr> parse_prefixed_operand(Parser& p) {
   // A named prefix operator (@@, @-@, OPERATOR(...)) takes the rest as its operand.
   auto named = [&] { return reads_operator_runs(p) && at_prefix_operator_run(p); };
   std::vector<TT> prefixes;
-  while (at_prefix_operator(p) && !named()) {
+  bool sums = false;
+  while (!sums && at_prefix_operator(p) && !named()) {
     TRY(enter_depth_guard(p, prefixes.size() + 1));
     prefixes.push_back(p.current_type());
+    sums = prefix_takes_sums(p, prefixes.back());
     p.index += p.at(TT::Exclamation) ? 2 : 1;
   }
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
-  ExprPtr operand = named() ? TRY(parse_prefix_operator(p)) : TRY(parse_unary_operand(p));
+  ExprPtr operand = sums      ? TRY(guarded_level(p, [&] { return parse_operand_through(p, OperandLevel::Additive); }))
+                    : named() ? TRY(parse_prefix_operator(p))
+                              : TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);
 }
 

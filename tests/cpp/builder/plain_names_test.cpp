@@ -4,6 +4,7 @@
 // reads by its text, whatever its case), and every keyword of every dialect.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,8 @@
 
 #include "ast/ast_records.h"
 #include "ast/interchange.h"
+#include "ast/interchange_sink.h"
+#include "ast/write_values.h"
 #include "builder/constructors.h"
 #include "builder/plain_names.h"
 #include "core/guard.h"
@@ -45,6 +48,47 @@ std::set<std::string> source_words() {
 
 std::string encoded(const Expression& node) { return compact_text(encode_expression(node)); }
 
+// The tree written flat, spans included, in the writer's own order: two trees write the same
+// text exactly when their interchange documents agree. Much cheaper than building the document,
+// which the message of a mismatch alone needs. The node `slot` is left out and the place where
+// it stood is kept, so that one written reference serves every name put in its place.
+class FlatSink final : public InterchangeSink {
+ public:
+  explicit FlatSink(const Expression* slot = nullptr) : slot_(slot) {}
+  std::string out;
+  std::size_t slot_at = std::string::npos;
+
+  bool take_node(const Expression& node) override {
+    if (&node != slot_) return false;
+    slot_at = out.size();
+    return true;
+  }
+  void begin_object() override { out += '{'; }
+  void key(std::string_view key) override { (out += key) += ':'; }
+  void end_object() override { out += '}'; }
+  void begin_array() override { out += '['; }
+  void end_array() override { out += ']'; }
+  void null() override { out += 'n'; }
+  void boolean(bool value) override { out += value ? 't' : 'f'; }
+  void signed_integer(std::int64_t value) override { (out += 'i') += std::to_string(value); }
+  void unsigned_integer(std::uint64_t value) override { (out += 'u') += std::to_string(value); }
+  void floating(double value) override {
+    char digits[32];
+    out += 'd';
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+  void text(std::string_view value) override { (((out += 's') += std::to_string(value.size())) += ':') += value; }
+
+ private:
+  const Expression* slot_;
+};
+
+std::string flat(const Expression& node) {
+  FlatSink sink;
+  write_value(sink, node);
+  return std::move(sink.out);
+}
+
 enum class Place { Projection, Comparison, Source, Ordering };
 
 struct Template {
@@ -57,10 +101,30 @@ constexpr Template kTemplates[] = {
     {Place::Source, "SELECT * FROM "},
     {Place::Ordering, "SELECT * FROM __trelvane_builder__ ORDER BY "},
 };
+constexpr std::size_t kTemplateCount = std::size(kTemplates);
+
+// Where a template's statement holds the name that fills it, or null where the statement has
+// another shape.
+ExprPtr* slot_of(Place place, Expression& statement) {
+  Select* select = statement.kind() == Kind::Select ? &statement.as<Select>() : nullptr;
+  if (!select) return nullptr;
+  switch (place) {
+    case Place::Projection:
+    case Place::Comparison: return select->expressions.size() == 1 ? &select->expressions[0] : nullptr;
+    case Place::Source:
+      return select->from && select->from->expressions.size() == 1 ? &select->from->expressions[0] : nullptr;
+    case Place::Ordering:
+      return select->order_by && select->order_by->expressions.size() == 1 ? &select->order_by->expressions[0].this_
+                                                                          : nullptr;
+  }
+  return nullptr;
+}
 
 class PlainNames {
  public:
-  explicit PlainNames(DialectType type) : dialect_(builtin_dialect(type)) {}
+  explicit PlainNames(DialectType type) : dialect_(builtin_dialect(type)) {
+    for (std::size_t i = 0; i < kTemplateCount; ++i) references_[i] = reference(kTemplates[i]);
+  }
 
   const Dialect& dialect() const { return dialect_; }
 
@@ -76,44 +140,78 @@ class PlainNames {
 
   // Empty when the reader leaves the text to the parser or gives what the parser gives; else
   // what differs.
-  std::string mismatch(const Template& t, std::string_view text) {
+  std::string mismatch(std::size_t template_index, std::string_view text) {
+    const Template& t = kTemplates[template_index];
     ExprPtr fast = read(t, text);
     if (!fast) return {};
     ++taken_;
-    auto parsed = parse(std::string(t.prefix) + std::string(text));
-    if (!parsed) return "the parser refuses it: " + parsed.error().display();
-    if (parsed->size() != 1) return "the parser gives several statements";
-    ExprPtr expected = reference(t);
-    if (!expected) return "no reference";
-    Select& select = expected->as<Select>();
-    switch (t.place) {
-      case Place::Projection:
-      case Place::Comparison: select.expressions.clear(); select.expressions.push_back(std::move(fast)); break;
-      case Place::Source: select.from->expressions.clear(); select.from->expressions.push_back(std::move(fast)); break;
-      case Place::Ordering:
-        select.order_by->expressions.clear();
-        select.order_by->expressions.push_back(plain_ordering(std::move(fast)));
-        break;
-    }
-    const std::string want = encoded(*(*parsed)[0]);
-    const std::string got = encoded(*expected);
-    return want == got ? std::string() : "parser " + want + "\nreader " + got;
+    const Reference& expected = references_[template_index];
+    if (!expected.statement) return "no reference";
+    const Parsed parsed = parse_flat(std::string(t.prefix) + std::string(text));
+    if (!parsed.error.empty()) return parsed.error;
+    if (expected.filled_by(flat(*fast), parsed.flat)) return {};
+    ExprPtr whole = expected.statement;
+    *slot_of(t.place, *whole) = std::move(fast);
+    return "parser " + encoded(*parsed.statement) + "\nreader " + encoded(*whole);
   }
 
   std::size_t taken() const { return taken_; }
 
  private:
+  struct Parsed {
+    ExprPtr statement;
+    std::string flat, error;
+  };
+  // A template's statement filled with a name every dialect reads as a column and a table,
+  // written flat on either side of that name.
+  struct Reference {
+    ExprPtr statement;
+    std::string before, after;
+
+    // Whether `whole` is this statement written flat with `name` in the name's place.
+    bool filled_by(std::string_view name, std::string_view whole) const {
+      return whole.size() == before.size() + name.size() + after.size() && whole.starts_with(before) &&
+             whole.ends_with(after) && whole.substr(before.size(), name.size()) == name;
+    }
+  };
+
   Result<std::vector<ExprPtr>> parse(const std::string& text) const {
     return parse_sql_with_guard(dialect_, text, default_guard_options_for(dialect_.dialect_type));
   }
-  // The template filled with a name every dialect reads as a column and a table.
-  ExprPtr reference(const Template& t) const {
+
+  Parsed parse_flat(const std::string& text) const {
+    Parsed parsed;
+    auto statements = parse(text);
+    if (!statements) parsed.error = "the parser refuses it: " + statements.error().display();
+    else if (statements->size() != 1) parsed.error = "the parser gives several statements";
+    else {
+      parsed.statement = std::move((*statements)[0]);
+      parsed.flat = flat(*parsed.statement);
+    }
+    return parsed;
+  }
+
+  Reference reference(const Template& t) const {
     auto parsed = parse(std::string(t.prefix) + "zz");
-    if (!parsed || parsed->size() != 1) return nullptr;
-    return std::move((*parsed)[0]);
+    if (!parsed || parsed->size() != 1) return {};
+    Reference r{std::move((*parsed)[0]), {}, {}};
+    ExprPtr* slot = slot_of(t.place, *r.statement);
+    if (!slot) return {};
+    // The reader's ordering is a plain one around the name.
+    if (t.place == Place::Ordering) {
+      Ordered& ordered = r.statement->as<Select>().order_by->expressions[0];
+      ordered = plain_ordering(std::move(ordered.this_));
+    }
+    FlatSink sink(slot->get());
+    write_value(sink, *r.statement);
+    if (sink.slot_at == std::string::npos) return {};
+    r.before = sink.out.substr(0, sink.slot_at);
+    r.after = sink.out.substr(sink.slot_at);
+    return r;
   }
 
   Dialect dialect_;
+  Reference references_[kTemplateCount];
   std::size_t taken_ = 0;
 };
 
@@ -167,9 +265,10 @@ TEST(PlainNames, ReadAsTheParserReadsThem) {
       for (std::string inner : {"a", "My Col", "a.b", "select", "NOW", "x-y", "1a", "a b c"})
         quoted.push_back(open + inner + static_cast<char>(*close));
     }
-    for (const Template& t : kTemplates) {
+    for (std::size_t ti = 0; ti < kTemplateCount; ++ti) {
+      const Template& t = kTemplates[ti];
       auto check = [&](const std::string& text) {
-        const std::string problem = names.mismatch(t, text);
+        const std::string problem = names.mismatch(ti, text);
         EXPECT_TRUE(problem.empty()) << dialect_name(static_cast<DialectType>(d)) << " " << t.prefix << text << "\n"
                                      << problem;
       };
