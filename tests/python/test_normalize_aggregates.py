@@ -104,7 +104,7 @@ PERCENTILES_AND_RENAMES = [
      "SELECT QUANTILE_CONT(x, 0.5), APPROX_PERCENTILE(x, 0.5) FROM t"),
     ("duckdb", "hive", "SELECT quantile(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t"),
     ("duckdb", "snowflake", "SELECT APPROX_QUANTILE(x, 0.5) FROM t", "SELECT APPROX_PERCENTILE(x, 0.5) FROM t"),
-    ("postgres", "spark", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT PERCENTILE_APPROX(x, 0.9) FROM t"),
+    ("postgres", "spark", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT PERCENTILE(x, 0.9) FROM t"),
     ("postgres", "trino", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT APPROX_PERCENTILE(x, 0.9) FROM t"),
     # Spark's PERCENTILE interpolates; DuckDB's QUANTILE is the discrete one.
     ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x NULLS FIRST) FROM t"),

@@ -99,6 +99,13 @@ FROM_BIGQUERY = [
     ("tsql", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(1.5, 2)",
      "SELECT IIF(b <> 0, CAST(a AS FLOAT) / b, NULL), IIF(2 <> 0, 1.5 / 2, NULL)"),
     ("sqlite", "SELECT SAFE_DIVIDE(a, b)", "SELECT IIF(b <> 0, CAST(a AS REAL) / b, NULL)"),
+    ("athena", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(a + 1, 2), SAFE_DIVIDE(1.5, 2)",
+     "SELECT IF(b <> 0, CAST(a AS DOUBLE) / b, NULL), IF(2 <> 0, CAST((a + 1) AS DOUBLE) / 2, NULL), "
+     "IF(2 <> 0, 1.5 / 2, NULL)"),
+    ("redshift", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(1.5, 2)",
+     "SELECT CASE WHEN b <> 0 THEN CAST(a AS DOUBLE PRECISION) / b ELSE NULL END, "
+     "CASE WHEN 2 <> 0 THEN 1.5 / 2 ELSE NULL END"),
+    ("oracle", "SELECT SAFE_DIVIDE(a, b)", "SELECT CASE WHEN b <> 0 THEN a / b ELSE NULL END"),
 ]
 
 

@@ -163,7 +163,6 @@ ExprPtr len(Args& a) { return unary_func(Kind::Length, std::move(a[0])); }
 ExprPtr rpad(Args& a) { return fn("RPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
 ExprPtr space(Args& a) { return fn("REPEAT", str(" "), cast_to(std::move(a[0]), DataType{DataType::BigInt{}})); }
 ExprPtr replace(Args& a) { return fn("REPLACE", std::move(a[0]), std::move(a[1]), str("")); }
-ExprPtr to_hex(Args& a) { return unary_func(Kind::Lower, fn("HEX", std::move(a[0]))); }
 
 ExprPtr concat_pipe(ExprPtr left, ExprPtr right) {
   DPipe pipe;
@@ -1123,7 +1122,6 @@ constexpr FunctionRow kRows[] = {
     {"SPLIT", rename<kStrSplit>},
     {"STRTOK", with<3, strtok>},
     {"REPLACE", with<2, replace>},
-    {"TO_HEX", with<1, to_hex>},
     {"TO_UTF8", rename<kEncode>},
     {"DATE", date},
     {"TIME", with<3, make_time>},

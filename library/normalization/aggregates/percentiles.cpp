@@ -75,6 +75,10 @@ ExprPtr percentile_within_group(Kind kind, AggregateFunction& f) {
   return make_node(kind, std::move(p));
 }
 
+constexpr const char* kEstimatedPercentile = "an exact percentile (APPROX_PERCENTILE only estimates one)";
+
+bool estimated_on(D target) { return DialectSet{D::Trino, D::Presto, D::Athena}.contains(target); }
+
 bool plain_two_argument_quantile(const AggregateFunction& f) {
   return f.args.size() == 2 && !f.distinct && f.order_by.empty() && !f.limit && !f.ignore_nulls;
 }
@@ -120,14 +124,21 @@ Rewrite percentile_for_target(ExprPtr node, const Ctx& context) {
   f.name = names_for(context.target).percentile;
   f.inferred_type.reset();
   f.source_dialect.reset();
+  if (estimated_on(context.target)) return unkept(context, kEstimatedPercentile, std::move(node));
   return node;
 }
 
 Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context) {
   auto& f = node->as<AggregateFunction>();
   const std::string name = ascii_uppercase(f.name);
+  // DuckDB's QUANTILE is the discrete one: Spark's PERCENTILE and Hive's interpolate.
+  if (name == "QUANTILE" && DialectSet{D::Spark, D::Databricks}.contains(context.target) &&
+      plain_two_argument_quantile(f) && number_literal_text(*f.args[1]))
+    return percentile_within_group(Kind::PercentileDisc, f);
   if (name == "QUANTILE") {
     f.name = names_for(context.target).quantile;
+    if (f.name == std::string_view("APPROX_PERCENTILE")) return unkept(context, kEstimatedPercentile, std::move(node));
+    if (kHiveFamily.contains(context.target)) return unkept(context, "a discrete quantile", std::move(node));
   } else if ((name == "QUANTILE_CONT" || name == "QUANTILE_DISC") && plain_two_argument_quantile(f) &&
              DialectSet{D::PostgreSQL, D::Snowflake, D::Redshift}.contains(context.target)) {
     return percentile_within_group(name == "QUANTILE_CONT" ? Kind::PercentileCont : Kind::PercentileDisc, f);
@@ -137,11 +148,31 @@ Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context) {
   return node;
 }
 
+namespace {
+
+
+bool is_discrete_percentile(const Expression& inner) {
+  return inner.kind() == Kind::PercentileDisc || is_call_named(inner, "PERCENTILE_DISC");
+}
+
+// A descending key counts the fraction from the top: its continuous percentile is the
+// ascending one at 1 - p.
+ExprPtr ascending_fraction(ExprPtr fraction, bool descending) {
+  if (!descending) return fraction;
+  return make_binary(Kind::Sub, make_number_literal(1), std::move(fraction));
+}
+
+}  // namespace
+
+// Spark's PERCENTILE interpolates exactly as PERCENTILE_CONT does, and its writer keeps the
+// discrete one's ordered form; Trino's family has only the estimate, which is noted.
 Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::WithinGroup) return node;
   auto& w = node->as<WithinGroup>();
   const Expression* inner = w.this_.get();
   if (!inner) return node;
+  const bool trino_like = estimated_on(context.target);
+  if (!trino_like && is_discrete_percentile(*inner)) return node;
   ExprPtr fraction;
   auto first_or_half = [](const std::vector<ExprPtr>& args) {
     return args.empty() ? make_number_text("0.5") : copy_node(*args.front());
@@ -150,13 +181,15 @@ Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context) {
     fraction = first_or_half(inner->as<Function>().args);
   else if (inner->kind() == Kind::AggregateFunction)
     fraction = first_or_half(inner->as<AggregateFunction>().args);
-  else if (inner->kind() == Kind::PercentileCont)
+  else if (inner->kind() == Kind::PercentileCont || inner->kind() == Kind::PercentileDisc)
     fraction = copy_node(*inner->as<PercentileFunc>().percentile);
   else
     return node;
+  const bool descending = !w.order_by.empty() && w.order_by.front().desc;
   ExprPtr value = w.order_by.empty() ? make_number_text("1") : copy_node(*w.order_by.front().this_);
-  const bool trino_like = DialectSet{D::Trino, D::Presto, D::Athena}.contains(context.target);
-  return fn(trino_like ? "APPROX_PERCENTILE" : "PERCENTILE_APPROX", std::move(value), std::move(fraction));
+  fraction = ascending_fraction(std::move(fraction), descending);
+  if (!trino_like) return fn("PERCENTILE", std::move(value), std::move(fraction));
+  return unkept(context, kEstimatedPercentile, fn("APPROX_PERCENTILE", std::move(value), std::move(fraction)));
 }
 
 namespace {

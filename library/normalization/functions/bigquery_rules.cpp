@@ -15,6 +15,7 @@
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/postgres_interval.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/temporal/builders.h"
@@ -618,17 +619,13 @@ Result<ExprPtr> safe_divide(Call& c) {
       return case_when(std::move(nonzero), bin(Kind::Div, cast_to(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
                        make_null());
     case D::Snowflake: return if_func(bin(Kind::Div, std::move(x), std::move(y)), "IFF");
-    // T-SQL and SQLite divide integers as integers; BigQuery's quotient of them is a FLOAT64.
-    case D::TSQL:
-    case D::Fabric:
-    case D::SQLite:
-      if (divides_as_integers)
-        x = cast_to(std::move(x), c.target() == D::SQLite ? DataType{DataType::Custom{"REAL"}} : DataType{DataType::Double{}});
-      return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
     case D::DuckDB: return case_when(std::move(nonzero), bin(Kind::Div, std::move(x), std::move(y)), make_null());
     case D::Trino:
     case D::Presto: return if_func(bin(Kind::Div, cast_to(std::move(x), DataType{DataType::Double{}}), std::move(y)), std::nullopt);
-    default: return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
+    // A target whose `/` truncates integers is given a float; BigQuery's quotient of them is a FLOAT64.
+    default:
+      if (divides_as_integers) x = operators::fraction_dividend(std::move(x), c.target());
+      return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
   }
 }
 

@@ -205,9 +205,46 @@ bool duckdb_bitwise_xor(const Call& c) { return c.n() >= 2 && c.source() == D::D
 Result<ExprPtr> xor_lower(Call& c) { return fn_list("xor", c.take_all()); }
 Result<ExprPtr> xor_upper(Call& c) { return fn_list("XOR", c.take_all()); }
 
-Result<ExprPtr> to_hex_call(Call& c) { return fn("TO_HEX", c.take(1)); }
-Result<ExprPtr> hex_call(Call& c) { return fn("HEX", c.take(1)); }
+// HEX gives capitals wherever it exists, and so do Trino's and DuckDB's TO_HEX; PostgreSQL's
+// TO_HEX gives small letters, as the generic TO_HEX does. Each target's call is put in the
+// source's case.
+bool small_hex_letters(const Call& c) {
+  return ascii_iequals(c.function().name, "TO_HEX") &&
+         DialectSet{D::Generic, D::PostgreSQL, D::Redshift, D::CockroachDB, D::Materialize, D::RisingWave}.contains(
+             c.source());
+}
+ExprPtr in_source_case(const Call& c, ExprPtr hex, bool small_target) {
+  const bool small = small_hex_letters(c);
+  if (small == small_target) return hex;
+  return fn(small ? "LOWER" : "UPPER", std::move(hex));
+}
+Result<ExprPtr> to_hex_call(Call& c) {
+  const bool small = c.target() == D::PostgreSQL || c.target() == D::Redshift;
+  return in_source_case(c, fn("TO_HEX", c.take(1)), small);
+}
+Result<ExprPtr> hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
+// DuckDB's TO_HEX is its HEX.
+Result<ExprPtr> duckdb_hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
 Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
+
+// ---- INSERT into T-SQL's STUFF ----------------------------------------------------------
+
+// MySQL's INSERT gives its text unchanged for a position outside it, NULL for a NULL
+// replacement, and replaces the rest for a negative length; STUFF gives NULL, deletes, and
+// gives NULL. T-SQL's LEN drops trailing spaces, so the text is measured with one more letter.
+Result<ExprPtr> insert_as_stuff(Call& c) {
+  if (!kMySqlFamily.contains(c.source())) {
+    if (auto noted = note_unkept(c.context, "an INSERT position past the text (STUFF gives NULL there)"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return fn("STUFF", c.take(1), c.take(2), c.take(3), c.take(4));
+  }
+  auto length = [&c] { return bin(Kind::Sub, fn("LEN", fn("CONCAT", c.copy(1), str("x"))), num(1)); };
+  ExprPtr outside = make_paren(bin(Kind::Or, bin(Kind::Lt, c.copy(2), num(1)), bin(Kind::Gt, c.copy(2), length())));
+  ExprPtr count = case_when(bin(Kind::Lt, c.copy(3), num(0)), length(), c.copy(3));
+  ExprPtr replacement = c.copy(4);
+  ExprPtr stuffed = fn("STUFF", c.copy(1), c.copy(2), std::move(count), std::move(replacement));
+  return case_when(is_null(c.take(4)), make_null(), case_when(std::move(outside), c.take(1), std::move(stuffed)));
+}
 
 // ---- numeric truncation ------------------------------------------------------------------
 
@@ -487,10 +524,13 @@ constexpr CallRule kRules[] = {
     row("XOR", {D::Trino, D::Presto}, n_at_least<2>, xor_bitwise_calls),
     row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),
     others("XOR", n_at_least<2>, xor_upper),
-    row("HEX", {D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
+    row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
+    row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
+    row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
     others("HEX", n_is<1>, rebuilt_one),
-    row("TO_HEX", {D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
+    row("TO_HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
+    row("TO_HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("TO_HEX", kHive, n_is<1>, hex_call),
     others("TO_HEX", n_is<1>, rebuilt_one),
 

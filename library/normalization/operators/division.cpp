@@ -52,6 +52,11 @@ Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
   auto& s = node->as<SafeDivide>();
   if (context.target == D::Spark || context.target == D::Databricks)
     return fn("TRY_DIVIDE", std::move(s.this_), std::move(s.expression));
+  const auto fraction = [](const Expression& e) {
+    const NumericClass k = numeric_class_of(e);
+    return k == NumericClass::Float || k == NumericClass::Decimal;
+  };
+  const bool integer_operands = !fraction(*s.this_) && !fraction(*s.expression);
   ExprPtr x = parenthesized_unless_simple(std::move(s.this_));
   ExprPtr y = parenthesized_unless_simple(std::move(s.expression));
   ExprPtr guard = make_binary(Kind::Neq, copy_node(*y), make_number_literal(0));
@@ -68,7 +73,10 @@ Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
     case D::Presto:
       return if_func(std::move(guard), make_binary(Kind::Div, make_cast(std::move(x), double_type()), std::move(y)),
                      make_null());
-    default: return if_func(std::move(guard), make_binary(Kind::Div, std::move(x), std::move(y)), make_null());
+    // BigQuery's quotient of integers is a FLOAT64; a decimal's stays exact.
+    default:
+      if (integer_operands) x = fraction_dividend(std::move(x), context.target);
+      return if_func(std::move(guard), make_binary(Kind::Div, std::move(x), std::move(y)), make_null());
   }
 }
 
@@ -175,15 +183,9 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     if (auto noted = note_unkept(context, "MySQL's exact quotient of values of unknown type"); !noted)
       return std::unexpected(std::move(noted.error()));
   }
-  if (target == D::SQLite) return make_binary(Kind::Div, make_cast(std::move(d.left), real_type()), std::move(d.right));
-  ExprPtr x = std::move(d.left);
-  // The DOUBLE type node, spelled by each writer (DOUBLE PRECISION for PostgreSQL), so that the
-  // output reads back as itself.
-  if (DialectSet{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize, D::RisingWave, D::Trino, D::Presto,
-                 D::Athena, D::Drill}.contains(target))
-    x = make_cast(std::move(x), double_type());
-  else if (kTsqlFamily.contains(target))
-    x = make_cast(std::move(x), DataType{DataType::Float{}});
+  ExprPtr x = fraction_dividend(std::move(d.left), target);
+  // SQLite's quotient by zero is NULL already.
+  if (target == D::SQLite) return make_binary(Kind::Div, std::move(x), std::move(d.right));
   if (context.source == D::BigQuery || context.source == D::Snowflake)
     return make_binary(Kind::Div, std::move(x), std::move(d.right));
   return make_binary(Kind::Div, std::move(x), fn("NULLIF", std::move(d.right), make_number_literal(0)));

@@ -1,6 +1,7 @@
 #include "normalization/operators/operator_builders.h"
 
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -13,6 +14,23 @@ DataType double_type() { return DataType{DataType::Double{}}; }
 DataType real_type() { return DataType{DataType::Float{std::nullopt, std::nullopt, true}}; }
 DataType integer_type() { return DataType{DataType::Int{std::nullopt, true}}; }
 DataType varchar_type() { return DataType{DataType::VarChar{}}; }
+
+namespace {
+
+// The DOUBLE type node is spelled by each writer (DOUBLE PRECISION for PostgreSQL), so that
+// the output reads back as itself.
+constexpr DialectSet kDoubleDividend{DialectType::PostgreSQL, DialectType::Redshift,    DialectType::Teradata,
+                                     DialectType::Materialize, DialectType::RisingWave, DialectType::Trino,
+                                     DialectType::Presto,      DialectType::Athena,     DialectType::Drill};
+
+}  // namespace
+
+ExprPtr fraction_dividend(ExprPtr x, DialectType target) {
+  if (target == DialectType::SQLite) return make_cast(std::move(x), real_type());
+  if (kDoubleDividend.contains(target)) return make_cast(std::move(x), double_type());
+  if (kTsqlFamily.contains(target)) return make_cast(std::move(x), DataType{DataType::Float{}});
+  return x;
+}
 
 ExprPtr parenthesized_unless_simple(ExprPtr x) {
   const Kind k = x->kind();

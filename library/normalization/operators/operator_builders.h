@@ -15,6 +15,10 @@ ast::DataType real_type();
 ast::DataType integer_type();
 ast::DataType varchar_type();
 
+// The dividend cast to the target's float where its `/` truncates integers, so that the
+// quotient is a fraction there too; otherwise x as it is.
+ast::ExprPtr fraction_dividend(ast::ExprPtr x, DialectType target);
+
 // x in parentheses unless it is a literal, an identifier or a column.
 ast::ExprPtr parenthesized_unless_simple(ast::ExprPtr x);
 

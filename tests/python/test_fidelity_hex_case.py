@@ -1,0 +1,58 @@
+"""HEX gives capitals wherever it exists, as Trino's and DuckDB's TO_HEX do; PostgreSQL's and
+Redshift's TO_HEX gives small letters. Each target's hexadecimal call is put in the source's
+case: DuckDB's own HEX stays HEX, and PostgreSQL's TO_HEX is written lower-cased."""
+
+import types
+
+import pytest
+
+from engines import differential, session
+
+WRITTEN = [
+    ("duckdb", "duckdb", "SELECT HEX(a), TO_HEX(a) FROM t", "SELECT HEX(a), HEX(a) FROM t"),
+    ("sqlite", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
+    ("mysql", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
+    ("spark", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
+    ("trino", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT HEX(a) FROM t"),
+    ("postgres", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(HEX(a)) FROM t"),
+    ("bigquery", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(HEX(a)) FROM t"),
+    ("duckdb", "spark", "SELECT TO_HEX(a) FROM t", "SELECT HEX(a) FROM t"),
+    ("postgres", "spark", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(HEX(a)) FROM t"),
+    ("redshift", "hive", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(HEX(a)) FROM t"),
+    ("postgres", "trino", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(TO_HEX(a)) FROM t"),
+    ("mysql", "trino", "SELECT HEX(a) FROM t", "SELECT TO_HEX(a) FROM t"),
+    ("mysql", "postgres", "SELECT HEX(a) FROM t", "SELECT UPPER(TO_HEX(a)) FROM t"),
+    ("duckdb", "redshift", "SELECT TO_HEX(a) FROM t", "SELECT UPPER(TO_HEX(a)) FROM t"),
+    ("postgres", "postgres", "SELECT TO_HEX(a) FROM t", "SELECT TO_HEX(a) FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, expected", WRITTEN)
+def test_hex_keeps_the_source_case(m, source, target, sql, expected):
+    assert m.transpile(sql, read=source, write=target) == [expected]
+
+
+def _load(engine, connection, rows):
+    cursor = connection.cursor()
+    cursor.execute("CREATE TABLE numbers (n INTEGER)")
+    cursor.execute("INSERT INTO numbers VALUES (255), (3054)")
+    connection.commit()
+    cursor.close()
+
+
+NUMBERS = types.SimpleNamespace(NAME="fidelity_hex_case", load=_load, build_rows=lambda: [])
+
+
+@pytest.fixture(scope="module")
+def numbers():
+    return differential.engine_databases(session, NUMBERS)
+
+
+# MariaDB's HEX of a number is in capitals; PostgreSQL is given them too.
+@pytest.mark.parametrize("target", ["postgres", "mysql"])
+def test_hex_of_numbers_on_engines(m, numbers, target):
+    sql = m.transpile("SELECT HEX(n) FROM numbers ORDER BY n", read="mysql", write=target)[0]
+    cursor = numbers[target].connection.cursor()
+    cursor.execute(sql)
+    assert [row[0] for row in cursor.fetchall()] == ["FF", "BEE"], sql
+    cursor.close()
