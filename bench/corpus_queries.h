@@ -1,4 +1,5 @@
-// The TPC-H queries of the corpus beside the repository, in file order, for the C++ benches.
+// The queries of a corpus beside the repository (tpch, tpcds, ...), in file order, for the C++
+// benches.
 #pragma once
 
 #include <algorithm>
@@ -10,12 +11,13 @@
 
 namespace trelvane::bench {
 
-// Empty when the corpus is not there.
-inline std::vector<std::string> tpch_queries() {
+// The .sql files of the corpus `kind`; empty when the corpus is not there.
+inline std::vector<std::string> corpus_queries(const char* kind) {
   std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "tpch";
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / kind;
   if (!std::filesystem::exists(folder)) return {};
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".sql") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::string> texts;
   for (const auto& file : files) {
@@ -26,5 +28,7 @@ inline std::vector<std::string> tpch_queries() {
   }
   return texts;
 }
+
+inline std::vector<std::string> tpch_queries() { return corpus_queries("tpch"); }
 
 }  // namespace trelvane::bench

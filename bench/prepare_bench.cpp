@@ -5,12 +5,8 @@
 // gives each phase's instructions apart.
 //
 //   prepare_bench [rounds] [tpch|tpcds]   (with a corpus named, that one only)
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,29 +15,13 @@
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/schema_index.h"
+#include "corpus_queries.h"
 #include "tpcds_schema.h"
 
 namespace {
 
 using namespace trelvane;
 using Trees = std::vector<ast::ExprPtr>;
-
-std::vector<std::string> corpus(const char* kind) {
-  std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / kind;
-  if (!std::filesystem::exists(folder)) return {};
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".sql") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> texts;
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    texts.push_back(text.str());
-  }
-  return texts;
-}
 
 [[gnu::noinline]] Trees parse_phase(const std::vector<std::string>& queries) {
   Trees trees;
@@ -76,7 +56,7 @@ std::vector<std::string> corpus(const char* kind) {
 }
 
 void run(const char* kind, const semantic::ValidationSchema& document, int rounds) {
-  const std::vector<std::string> queries = corpus(kind);
+  const std::vector<std::string> queries = bench::corpus_queries(kind);
   const semantic::SchemaIndex index = semantic::build_schema_index(document, DialectType::Spark);
   const optimizer::SchemaIndexLookup schema(index);
   for (int round = 0; round < rounds; ++round) {

@@ -11,12 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "corpus_queries.h"
 #include "dialects/dialect.h"
 #include "generator/core/generate_entries.h"
 #include "parser/core/parse_entry.h"
@@ -25,21 +23,6 @@
 namespace {
 
 using namespace trelvane;
-
-std::vector<std::string> tpch_queries() {
-  std::vector<std::filesystem::path> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TRELVANE_CORPUS_DIR) + "/tpch"))
-    if (entry.path().extension() == ".sql") paths.push_back(entry.path());
-  std::sort(paths.begin(), paths.end());
-  std::vector<std::string> queries;
-  for (const auto& path : paths) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    queries.push_back(text.str());
-  }
-  return queries;
-}
 
 // The processor time of this thread: on a shared machine the wall clock also counts the time
 // other work holds the processor.
@@ -89,7 +72,7 @@ std::vector<DialectType> targets_named(int argc, char** argv) {
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const std::vector<DialectType> targets = targets_named(argc, argv);
-  const std::vector<std::string> queries = tpch_queries();
+  const std::vector<std::string> queries = bench::tpch_queries();
   const Dialect spark = builtin_dialect(DialectType::Spark);
   const transpile::TranspileOptions options;
   const double parse = microseconds_per_query(queries, iterations, [&](const std::string& sql) {
