@@ -618,12 +618,17 @@ bool matches(const ast::Expression& node, const LackedFunction& row) {
 
 // By target, the kinds some row may match: most nodes of a statement are of none of them.
 constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
+  // One bit set per row and target, the calls' two kinds once per target: the table is long
+  // enough for a compiler's limit of constant-evaluation steps.
   std::array<KindSet, kDialectCount> kinds{};
   for (const LackedFunction& row : kLackedFunctions)
     for (std::size_t d = 0; d < kDialectCount; ++d)
-      if (row.targets.contains(static_cast<D>(d))) kinds[d].add(KindSet{row.kind, Kind::Function, Kind::AggregateFunction});
-  for (std::size_t d = 0; d < kDialectCount; ++d)
+      if (row.targets.contains(static_cast<D>(d))) kinds[d].add(row.kind);
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    kinds[d].add(Kind::Function);
+    kinds[d].add(Kind::AggregateFunction);
     if (kSourceOnlyNotedTargets.contains(static_cast<D>(d))) kinds[d].add(kSourceOnlyKinds);
+  }
   return kinds;
 }();
 
