@@ -4,11 +4,11 @@ keeps six whatever is asked; a text whose fraction has more places than the targ
 noted. PostgreSQL rounds as T-SQL does: run there against T-SQL's documented values."""
 
 import datetime
-import types
 
 import pytest
 
 from engines import differential, session
+from engines.loading import fixed_tables
 from transpiled import check
 
 # (text, places, T-SQL's value)
@@ -20,8 +20,7 @@ ROUNDED = [
     ("2024-01-02 03:04:05.123456", 6, datetime.datetime(2024, 1, 2, 3, 4, 5, 123456)),
 ]
 
-NOTHING = types.SimpleNamespace(NAME="fidelity_datetime2_places", load=lambda engine, connection, rows: None,
-                                build_rows=lambda: [])
+NOTHING = fixed_tables("fidelity_datetime2_places")
 
 
 @pytest.fixture(scope="module")

@@ -2,11 +2,11 @@
 Redshift's TO_HEX gives small letters. Each target's hexadecimal call is put in the source's
 case: DuckDB's own HEX stays HEX, and PostgreSQL's TO_HEX is written lower-cased."""
 
-import types
 
 import pytest
 
 from engines import differential, session
+from engines.loading import fixed_tables
 
 WRITTEN = [
     ("duckdb", "duckdb", "SELECT HEX(a), TO_HEX(a) FROM t", "SELECT HEX(a), HEX(a) FROM t"),
@@ -32,15 +32,8 @@ def test_hex_keeps_the_source_case(m, source, target, sql, expected):
     assert m.transpile(sql, read=source, write=target) == [expected]
 
 
-def _load(engine, connection, rows):
-    cursor = connection.cursor()
-    cursor.execute("CREATE TABLE numbers (n INTEGER)")
-    cursor.execute("INSERT INTO numbers VALUES (255), (3054)")
-    connection.commit()
-    cursor.close()
-
-
-NUMBERS = types.SimpleNamespace(NAME="fidelity_hex_case", load=_load, build_rows=lambda: [])
+NUMBERS = fixed_tables("fidelity_hex_case",
+                       ["CREATE TABLE numbers (n INTEGER)", "INSERT INTO numbers VALUES (255), (3054)"])
 
 
 @pytest.fixture(scope="module")

@@ -3,11 +3,11 @@ position outside it, NULL for a NULL replacement and replaces the rest for a neg
 where STUFF gives NULL, deletes and gives NULL. The CASE written around STUFF keeps MySQL's
 value; Snowflake's INSERT, which also appends at the end, is noted."""
 
-import types
 
 import pytest
 
 from engines import differential, session
+from engines.loading import fixed_tables
 
 # (s, pos, len, new) and MySQL's value; T-SQL's LEN drops trailing spaces, hence 'abc '.
 VALUES = [
@@ -21,15 +21,7 @@ VALUES = [
 ]
 
 
-def _load(engine, connection, rows):
-    cursor = connection.cursor()
-    cursor.execute("CREATE TABLE t (id INTEGER)")
-    cursor.execute("INSERT INTO t VALUES (1)")
-    connection.commit()
-    cursor.close()
-
-
-ONE_ROW = types.SimpleNamespace(NAME="fidelity_insert_as_stuff", load=_load, build_rows=lambda: [])
+ONE_ROW = fixed_tables("fidelity_insert_as_stuff", ["CREATE TABLE t (id INTEGER)", "INSERT INTO t VALUES (1)"])
 
 
 @pytest.fixture(scope="module")

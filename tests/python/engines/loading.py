@@ -2,6 +2,7 @@
 allows."""
 
 import datetime
+import types
 from decimal import Decimal
 
 
@@ -55,3 +56,15 @@ def load_tables(engine, connection, statements, columns, rows):
     for table, table_columns in columns.items():
         insert_rows(engine, connection, table, len(table_columns),
                     [tuple(engine_value(engine, v) for v in row) for row in rows[table]])
+
+
+def fixed_tables(name, statements=()):
+    """A data set of its own name whose tables are made by the same statements on every engine."""
+    def load(engine, connection, rows):
+        cursor = connection.cursor()
+        for statement in statements:
+            cursor.execute(statement)
+        connection.commit()
+        cursor.close()
+
+    return types.SimpleNamespace(NAME=name, load=load, build_rows=lambda: [])
