@@ -1145,7 +1145,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
     case Kind::Split:
-      return p.target({D::TSQL, D::Fabric, D::PostgreSQL, D::Hive, D::Spark, D::Databricks}) ||
+      return p.target({D::TSQL, D::Fabric, D::PostgreSQL, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto,
+                       D::Athena}) ||
                      (p.s == D::BigQuery && p.t == D::Snowflake)
                  ? scalar(7) : std::nullopt;
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;

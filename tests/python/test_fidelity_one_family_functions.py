@@ -201,7 +201,7 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT mode(x) FROM t GROUP BY y", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t GROUP BY y"),
     # PostgreSQL's family subscripts a column or a parameter alone: a call's result in parentheses.
     ("duckdb", "postgres", "SELECT SPLIT(b, ',')[1], arr[1], arr[1][2], arr[1:2] FROM t",
-     "SELECT (STRING_TO_ARRAY(b, ','))[1], arr[1], arr[1][2], arr[1:2] FROM t"),
+     "SELECT (REGEXP_SPLIT_TO_ARRAY(b, ','))[1], arr[1], arr[1][2], arr[1:2] FROM t"),
     ("duckdb", "redshift", "SELECT STRING_SPLIT(b, ',')[1:2] FROM t", "SELECT (SPLIT_TO_ARRAY(b, ','))[1:2] FROM t"),
     ("duckdb", "postgres", "SELECT CAST(x AS INT[])[1] FROM t", "SELECT (CAST(x AS INT[]))[1] FROM t"),
     ("postgres", "postgres", "SELECT (STRING_TO_ARRAY(b, ','))[1], t.arr[1], $1[1] FROM t",

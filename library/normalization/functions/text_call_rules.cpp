@@ -68,6 +68,8 @@ Result<ExprPtr> snowflake_split_for_duckdb(Call& c) {
   return make_case(std::move(whens), fn("STR_SPLIT", c.take(1), c.take(2)));
 }
 bool bigquery_split(const Call& c) { return c.n() == 2 && c.source() == D::BigQuery; }
+// BigQuery's and DuckDB's splits give [''] for '' and the characters for a separator ''.
+constexpr DialectSet kSplitsIntoCharacters{D::BigQuery, D::DuckDB};
 ExprPtr one_empty_text() {
   std::vector<ExprPtr> elements;
   elements.push_back(str(""));
@@ -76,7 +78,11 @@ ExprPtr one_empty_text() {
 // BigQuery's split by '' gives the characters, and [''] for ''.
 bool bigquery_character_split(const Call& c) {
   const auto separator = c.n() == 2 ? plain_string_text(c.arg(2)) : std::nullopt;
-  return separator && separator->empty() && c.source() == D::BigQuery;
+  return separator && separator->empty() && kSplitsIntoCharacters.contains(c.source());
+}
+// The Trino family refuses an empty separator.
+Result<ExprPtr> character_split_noted(Call& c) {
+  return unkept(c.context, "SPLIT by an empty separator", fn("SPLIT", c.take(1), c.take(2)));
 }
 // A regular expression that matches after each character but the last: the Hive family's split
 // by an empty pattern would give a last, empty element, and one between any two UTF-16 units
@@ -113,6 +119,14 @@ std::string escaped_pattern(std::string_view separator) {
   }
   return pattern;
 }
+// DuckDB's split by a literal separator: [''] for '', as PostgreSQL's REGEXP_SPLIT_TO_ARRAY
+// gives, where its STRING_TO_ARRAY gives {}. DuckDB reads a NULL separator as none at all.
+bool duckdb_split(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
+Result<ExprPtr> duckdb_split_for_postgres(Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  if (!separator) return unkept(c.context, "DuckDB's split by a separator of unknown value", fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
+  return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
+}
 // BigQuery splits '' into [''], by '' into characters and by NULL into NULL, as PostgreSQL's
 // REGEXP_SPLIT_TO_ARRAY does; its STRING_TO_ARRAY gives {} for '' and splits into characters
 // by NULL, so a separator known only when the query runs is tested first.
@@ -124,6 +138,38 @@ Result<ExprPtr> bigquery_split_for_postgres(Call& c) {
   whens.emplace_back(bin(Kind::Eq, c.copy(1), str("")), one_empty_text());
   ExprPtr split = fn("STRING_TO_ARRAY", c.take(1), fn("NULLIF", c.take(2), str("")));
   return make_case(std::move(whens), std::move(split));
+}
+// The target's split of a text by a literal separator.
+ExprPtr split_on_target(D target, ExprPtr text, ExprPtr separator) {
+  if (kHive.contains(target)) return fn("SPLIT", std::move(text), quoted_separator(std::move(separator)));
+  if (target == D::DuckDB) return fn("STR_SPLIT", std::move(text), std::move(separator));
+  if (target == D::Doris || target == D::StarRocks) return fn("SPLIT_BY_STRING", std::move(text), std::move(separator));
+  return fn("SPLIT", std::move(text), std::move(separator));
+}
+// PostgreSQL's STRING_TO_ARRAY gives {} for '' and {s} for a separator '', where the others'
+// splits give [''] and the characters (or refuse the separator).
+// SQLite, MySQL and Oracle have no arrays: the lacked SPLIT is noted as it stands.
+// An array written in each target's own form (ARRAY() in the Hive family, [] or ARRAY[] elsewhere).
+ExprPtr target_array_of(std::vector<ExprPtr> elements) {
+  ArrayConstructor a;
+  a.expressions = std::move(elements);
+  a.bracket_notation = true;
+  return make_node(Kind::ArrayFunc, std::move(a));
+}
+bool postgres_split(const Call& c) {
+  constexpr DialectSet kWithoutArrays{D::SQLite, D::MySQL, D::Oracle};
+  return c.n() == 2 && c.source() == D::PostgreSQL && !kWithoutArrays.contains(c.target());
+}
+Result<ExprPtr> postgres_split_elsewhere(Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  if (!separator || !dialects::repeats_its_value(*c.arg(1)))
+    return unkept(c.context, "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value",
+                  split_on_target(c.target(), c.take(1), c.take(2)));
+  ExprPtr empty = bin(Kind::Eq, c.copy(1), str(""));
+  std::vector<ExprPtr> whole;
+  if (separator->empty()) whole.push_back(c.take(1));
+  ExprPtr split = separator->empty() ? target_array_of(std::move(whole)) : split_on_target(c.target(), c.take(1), c.take(2));
+  return case_when(std::move(empty), target_array_of({}), std::move(split));
 }
 bool split_to_array_arguments(const Call& c) { return c.n() == 1 || c.n() == 2; }
 Result<ExprPtr> split_to_array(Call& c) {
@@ -527,6 +573,7 @@ constexpr CallRule kRules[] = {
     row("SPLIT", kHive, bigquery_split_by_value, hive_split_by_value),
     row("SPLIT", {D::Snowflake}, bigquery_character_split, snowflake_characters),
     row("SPLIT", {D::Snowflake}, bigquery_split_by_value, snowflake_split_by_value),
+    row("SPLIT", kPrestoFamily, bigquery_character_split, character_split_noted),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
     row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
     rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),
@@ -539,9 +586,14 @@ constexpr CallRule kRules[] = {
     row("SPLIT", {D::DuckDB}, snowflake_split, snowflake_split_for_duckdb),
 
 #define STRING_TO_ARRAY_ROWS(KEY)                                                        \
-  rename(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, "STRING_TO_ARRAY"),            \
-      rename(KEY, {D::DuckDB}, n_at_least<2>, "STR_SPLIT"),                               \
+  row(KEY, {D::PostgreSQL}, duckdb_split, duckdb_split_for_postgres),                     \
+      rename(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, "STRING_TO_ARRAY"),        \
       row(KEY, {D::TSQL, D::Fabric}, n_at_least<2>, tsql_string_to_array),                \
+      row(KEY, kHive, bigquery_character_split, characters_by_regexp),                    \
+      row(KEY, {D::Snowflake}, bigquery_character_split, snowflake_characters),            \
+      row(KEY, kPrestoFamily, bigquery_character_split, character_split_noted),           \
+      others(KEY, postgres_split, postgres_split_elsewhere),                              \
+      rename(KEY, {D::DuckDB}, n_at_least<2>, "STR_SPLIT"),                               \
       rename(KEY, {D::Doris, D::StarRocks}, n_at_least<2>, "SPLIT_BY_STRING"),            \
       row(KEY, kHive, n_at_least<2>, split_by_quoted), rename_others(KEY, n_at_least<2>, "SPLIT")
     STRING_TO_ARRAY_ROWS("STRING_TO_ARRAY"),
