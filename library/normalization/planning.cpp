@@ -1113,7 +1113,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::Concat:
       if (p.s == D::Oracle && p.t != D::Oracle) return scalar(7);
-      if (p.s == D::PostgreSQL && tsql_target) return op(18);
+      // T-SQL's + adds numbers, where every other dialect's || joins the operands' texts.
+      if (into_tsql(p)) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
     case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);
     case Kind::Union:

@@ -29,6 +29,10 @@ CASES = [
     # PostgreSQL's gives {} for '' and the whole text for a separator ''.
     ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id",
      [(["a", "c"], ["abc"]), ([], []), (None, None), (["a", "  "], ["ab  "]), (["Hello World"], ["Hello World"])]),
+    # T-SQL's || joins texts, and NULL with anything is NULL.
+    ("tsql", "SELECT s || '|', s || n FROM vals ORDER BY id",
+     [("abc|", "abc7"), ("|", "-7"), (None, None), ("ab  |", "ab  0"), ("Hello World|", "Hello World3")]),
+    ("tsql", "SELECT 'a' || 'b' || NULL, 'x' || 'y'", [(None, "xy")]),
 ]
 
 REFUSED = {
@@ -59,6 +63,12 @@ WRITTEN = [
      r"SELECT CASE WHEN s = '' THEN ARRAY() ELSE SPLIT(s, CONCAT('\\Q', '.', '\\E')) END"),
     ("postgres", "trino", "SELECT STRING_TO_ARRAY(s, '.')", "SELECT CASE WHEN s = '' THEN ARRAY[] ELSE SPLIT(s, '.') END"),
     ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(s, '')", "SELECT CASE WHEN s = '' THEN [] ELSE [s] END"),
+    # T-SQL's + adds numbers: every other dialect's || is made a join of texts.
+    ("sqlite", "tsql", "SELECT 1 || 2, s || n",
+     "SELECT CAST(1 AS VARCHAR(MAX)) + CAST(2 AS VARCHAR(MAX)), CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
+    ("duckdb", "tsql", "SELECT 'x' || 1", "SELECT 'x' + CAST(1 AS VARCHAR(MAX))"),
+    ("oracle", "tsql", "SELECT s || 1 FROM t", "SELECT ISNULL(CAST(s AS VARCHAR(MAX)), '') + ISNULL(CAST(1 AS VARCHAR(MAX)), '') FROM t"),
+    ("tsql", "duckdb", "SELECT s || n, s + n", "SELECT s || n, s + n"),
 ]
 
 
