@@ -387,6 +387,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "NEW_TIME", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "STATEMENT_TIMESTAMP", {D::SQLite, D::MySQL}},
     {Kind::Function, "SHA224", {D::SQLite, D::MySQL}},
+    {Kind::Function, "SHA384", {D::SQLite, D::MySQL}},
     {Kind::Function, "SHA512", {D::SQLite, D::MySQL}},
     {Kind::Function, "INET_ATON", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "DAYS", only_in({D::Vertica})},
