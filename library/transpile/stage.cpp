@@ -1,5 +1,6 @@
 #include "transpile/stage.h"
 
+#include "core/node_classification.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/function_availability.h"
@@ -174,10 +175,12 @@ Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   return node;
 }
 
-// Notes each call of a function the target lacks: written as it is, it fails there.
+// Notes each call of a function the target lacks: written as it is, it fails there. A call
+// that records the dialect it is of (a rewrite's call of the target's own) is judged as of it.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
-    if (const auto name = function_lacked_by(node, c.source(), c.target())) dialects::note_unsupported(*name);
+    const D read_in = source_dialect_of(node).value_or(c.source());
+    if (const auto name = function_lacked_by(node, read_in, c.target())) dialects::note_unsupported(*name);
     return false;
   });
   return statement;

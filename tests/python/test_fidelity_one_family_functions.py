@@ -66,7 +66,7 @@ REFUSED = {
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
     ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
-    ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite", "postgres"),
+    ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite"),
     ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1"): _noted("SHA256", "sqlite"),
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),

@@ -71,7 +71,7 @@ REFUSED = {
     ("hive", "SELECT STD(n), STDDEV(n), VARIANCE(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
     ("snowflake", "SELECT VARIANCE_POP(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
     # PostgreSQL's SHA256 digests bytes into bytes.
-    ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1"): {**_noted("SHA2", "sqlite"), **_noted("SHA256", "postgres")},
+    ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1"): _noted("SHA2", "sqlite"),
     ("oracle", "SELECT STATS_MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("snowflake", "SELECT MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
 }

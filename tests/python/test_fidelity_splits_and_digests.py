@@ -4,6 +4,7 @@ code point of '' and the hexadecimal of a number. Each row's value is the source
 (checked there where the source is one of the engines, by the dialect's documented rules
 otherwise), and every target gives it or refuses the case with the note its transpile records."""
 
+import hashlib
 import re
 
 import pytest
@@ -14,6 +15,23 @@ from engines.value_table import value_table
 VALUE_TABLE = value_table("fidelity_splits_and_digests")
 
 SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+VALS_S = ["abc", "", None, "ab  ", "Hello World"]
+
+
+def digests(algorithm, hex_text=True):
+    """The column of `algorithm`'s digest of each s, as lower-case hex text or as bytes."""
+    def one(text):
+        if text is None:
+            return None
+        digest = hashlib.new(algorithm, text.encode())
+        return digest.hexdigest() if hex_text else digest.digest()
+    return [one(text) for text in VALS_S]
+
+
+def rows(*columns):
+    return list(zip(*columns))
+
 
 _NO_SPLIT = {target: f"Unsupported: SPLIT is not supported in {target}" for target in ("sqlite", "mysql")}
 
@@ -33,6 +51,17 @@ CASES = [
     ("tsql", "SELECT s || '|', s || n FROM vals ORDER BY id",
      [("abc|", "abc7"), ("|", "-7"), (None, None), ("ab  |", "ab  0"), ("Hello World|", "Hello World3")]),
     ("tsql", "SELECT 'a' || 'b' || NULL, 'x' || 'y'", [(None, "xy")]),
+    # The MySQL family's, DuckDB's and Spark's digests are lower-case hex text; PostgreSQL's
+    # SHA-2 calls and BigQuery's digests are bytes.
+    ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id",
+     rows(digests("sha256"), digests("sha512"), digests("sha256"), digests("sha224"), digests("md5"))),
+    ("mysql", "SELECT SHA1(s), SHA(s) FROM vals ORDER BY id", rows(digests("sha1"), digests("sha1"))),
+    ("duckdb", "SELECT SHA256(s), MD5(s) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    ("postgres", "SELECT SHA256(CAST(s AS BYTEA)), SHA384(CAST(s AS BYTEA)), MD5(s) FROM vals ORDER BY id",
+     rows(digests("sha256", False), digests("sha384", False), digests("md5"))),
+    ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id",
+     rows(digests("sha256", False), digests("sha512", False), digests("md5", False), digests("sha1", False))),
+    ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
 ]
 
 REFUSED = {
@@ -42,6 +71,20 @@ REFUSED = {
     ("bigquery", "SELECT SPLIT(s, ' ') FROM vals ORDER BY id"): _NO_SPLIT,
     ("bigquery", "SELECT SPLIT('a.b', '.'), SPLIT('ab', ''), SPLIT('', '')"): _NO_SPLIT,
     ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id"): _NO_SPLIT,
+    ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA2; MD5 is not supported in sqlite"},
+    # PostgreSQL has SHA1 only by an extension.
+    ("mysql", "SELECT SHA1(s), SHA(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA1; SHA is not supported in sqlite",
+        "postgres": "Unsupported: SHA1; SHA is not supported in postgresql"},
+    ("duckdb", "SELECT SHA256(s), MD5(s) FROM vals ORDER BY id"): {"sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("postgres", "SELECT SHA256(CAST(s AS BYTEA)), SHA384(CAST(s AS BYTEA)), MD5(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; SHA384; MD5 is not supported in sqlite"},
+    ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; SHA512; MD5; ... and 1 more is not supported in sqlite",
+        "postgres": "Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql"},
+    ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -69,6 +112,20 @@ WRITTEN = [
     ("duckdb", "tsql", "SELECT 'x' || 1", "SELECT 'x' + CAST(1 AS VARCHAR(MAX))"),
     ("oracle", "tsql", "SELECT s || 1 FROM t", "SELECT ISNULL(CAST(s AS VARCHAR(MAX)), '') + ISNULL(CAST(1 AS VARCHAR(MAX)), '') FROM t"),
     ("tsql", "duckdb", "SELECT s || n, s + n", "SELECT s || n, s + n"),
+    # Each target is given the source's digest: hex text, or bytes.
+    ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
+    ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),
+    ("duckdb", "tsql", "SELECT SHA256(s), SHA1(s)",
+     "SELECT LOWER(CONVERT(VARCHAR(64), HASHBYTES('SHA2_256', s), 2)), LOWER(CONVERT(VARCHAR(40), HASHBYTES('SHA1', s), 2))"),
+    ("spark", "tsql", "SELECT SHA2(s, 512)", "SELECT LOWER(CONVERT(VARCHAR(128), HASHBYTES('SHA2_512', s), 2))"),
+    ("mysql", "duckdb", "SELECT SHA2(s, 256), SHA2(s, 0)", "SELECT SHA256(s), SHA256(s)"),
+    ("postgres", "spark", "SELECT SHA256(CAST(s AS BYTEA))", "SELECT UNHEX(SHA2(CAST(s AS BINARY), 256))"),
+    ("postgres", "snowflake", "SELECT SHA512(CAST(s AS BYTEA))", "SELECT SHA2_BINARY(CAST(s AS VARBINARY), 512)"),
+    ("bigquery", "spark", "SELECT SHA256(s), SHA1(s), TO_HEX(SHA512(s))",
+     "SELECT UNHEX(SHA2(s, 256)), UNHEX(SHA1(s)), LOWER(HEX(UNHEX(SHA2(s, 512))))"),
+    ("bigquery", "snowflake", "SELECT SHA1(s)", "SELECT SHA1_BINARY(s)"),
+    ("bigquery", "tsql", "SELECT MD5(s), SHA1(s), TO_HEX(MD5(s))",
+     "SELECT HASHBYTES('MD5', s), HASHBYTES('SHA1', s), LOWER(CONVERT(VARCHAR(MAX), CAST(HASHBYTES('MD5', s) AS VARBINARY(MAX)), 2))"),
 ]
 
 
@@ -86,6 +143,10 @@ NOTED = [
     ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(RANDOM() || '', ',')",
      "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value"),
     ("bigquery", "oracle", "SELECT SPLIT(s, ',')", "SPLIT"),
+    # BigQuery, T-SQL and DuckDB have no SHA-2 of 224 or 384 bits, and DuckDB none of 512.
+    ("mysql", "bigquery", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
+    ("spark", "tsql", "SELECT SHA2(s, 224)", "a SHA-2 digest as hexadecimal text"),
+    ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
 ]
 
 

@@ -32,9 +32,11 @@ POSTGRES = [
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (CAST(a AS BOOLEAN) AND (NOT CAST(b AS BOOLEAN))) OR "
      "((NOT CAST(a AS BOOLEAN)) AND CAST(b AS BOOLEAN))"),
-    # SHA2's length picks the digest; a length PostgreSQL has no digest for stays as written.
+    # SHA2's length picks the digest, of the text's bytes and written as hex text as MySQL's
+    # is; a length PostgreSQL has no digest for stays as written.
     ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512), SHA2(x, 0), SHA2(x, 224), SHA2(x, 100)",
-     "SELECT SHA256(x), SHA512(x), SHA256(x), SHA224(x), SHA2(x, 100)"),
+     "SELECT ENCODE(SHA256(CONVERT_TO(x, 'UTF8')), 'hex'), ENCODE(SHA512(CONVERT_TO(x, 'UTF8')), 'hex'), "
+     "ENCODE(SHA256(CONVERT_TO(x, 'UTF8')), 'hex'), ENCODE(SHA224(CONVERT_TO(x, 'UTF8')), 'hex'), SHA2(x, 100)"),
     ("snowflake", "SELECT TIME_FROM_PARTS(1, 2, 3)", "SELECT MAKE_TIME(1, 2, 3)"),
     ("tsql", "SELECT TIMEFROMPARTS(h, m, s, 0, 0)", "SELECT MAKE_TIME(h, m, s)"),
     # GROUP_CONCAT's default separator is written out: STRING_AGG has none.
