@@ -313,8 +313,11 @@ ast::Expression* unnested_split(ast::Expression& source) {
 // a high surrogate and a low one: the high one takes both, the low one gives no row.
 ExprPtr characters_of(const ExprPtr& text, std::string element) {
   constexpr std::string_view kPosition = "_position";
+  // T-SQL's own UNICODE, whose NULL for '' the filter below reads.
   auto unit_at = [&] {
-    return fn("UNICODE", fn("SUBSTRING", copy_node(*text), make_column(std::string(kPosition)), make_number_literal(1)));
+    ExprPtr unit = fn("UNICODE", fn("SUBSTRING", copy_node(*text), make_column(std::string(kPosition)), make_number_literal(1)));
+    unit->as<ast::Function>().source_dialect = DialectType::TSQL;
+    return unit;
   };
   auto surrogate = [](ExprPtr unit, std::int64_t low, bool not_) {
     Between range;

@@ -158,7 +158,6 @@ NOTED = [
     ("duckdb", "SELECT ord(a) FROM t", "ORD", ("sqlite", "postgres", "tsql")),
     ("duckdb", "SELECT split(b, ',') FROM t", "SPLIT", ("sqlite", "mysql")),
     ("duckdb", "SELECT sha256(a) FROM t", "SHA256", ("sqlite",)),
-    ("bigquery", "SELECT UNICODE(a) FROM t", "UNICODE", ("postgres", "mysql")),
     ("bigquery", "SELECT ASCII(a) FROM t", "ASCII", ("sqlite",)),
     ("bigquery", "SELECT REPEAT(a, 2) FROM t", "REPEAT", ("sqlite",)),
     ("bigquery", "SELECT EDIT_DISTANCE(a, b) FROM t", "LEVENSHTEIN", ("sqlite", "mysql", "tsql", "oracle")),

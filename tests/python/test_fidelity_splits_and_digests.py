@@ -62,6 +62,24 @@ CASES = [
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id",
      rows(digests("sha256", False), digests("sha512", False), digests("md5", False), digests("sha1", False))),
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    # The code point of '' is 0 in BigQuery and in everyone's ASCII, NULL in SQLite's and T-SQL's
+    # UNICODE and -1 in DuckDB's; MySQL's = finds '  ' equal to ''.
+    ("bigquery", "SELECT UNICODE(s), UNICODE(SUBSTR(s, 3)) FROM vals ORDER BY id",
+     [(97, 99), (0, 0), (None, None), (97, 32), (72, 108)]),
+    ("bigquery", "SELECT UNICODE(''), UNICODE('é'), UNICODE(NULL)", [(0, 233, None)]),
+    ("sqlite", "SELECT unicode(s), unicode(substr(s, 3)) FROM vals ORDER BY id",
+     [(97, 99), (None, None), (None, None), (97, 32), (72, 108)]),
+    ("duckdb", "SELECT UNICODE(s) FROM vals ORDER BY id", [97, -1, None, 97, 72]),
+    ("postgres", "SELECT ASCII(s), ASCII(SUBSTR(s, 3)) FROM vals ORDER BY id",
+     [(97, 99), (0, 0), (None, None), (97, 32), (72, 108)]),
+    # SQLite's HEX writes a number's text, MySQL's the number in base 16.
+    ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id",
+     [("3130", "37", "616263"), ("3130", "2D37", ""), ("3130", "", ""), ("3130", "30", "61622020"),
+      ("3130", "33", "48656C6C6F20576F726C64")]),
+    ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id",
+     [("A", "7", "616263", "FFFFFFFFFFFFFFFF", "3"), ("A", "FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", "3"),
+      ("A", None, None, "FFFFFFFFFFFFFFFF", "3"), ("A", "0", "61622020", "FFFFFFFFFFFFFFFF", "3"),
+      ("A", "3", "48656C6C6F20576F726C64", "FFFFFFFFFFFFFFFF", "3")]),
 ]
 
 REFUSED = {
@@ -85,6 +103,11 @@ REFUSED = {
         "postgres": "Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    # PostgreSQL's TO_HEX takes an integer alone.
+    ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -124,6 +147,17 @@ WRITTEN = [
     ("bigquery", "spark", "SELECT SHA256(s), SHA1(s), TO_HEX(SHA512(s))",
      "SELECT UNHEX(SHA2(s, 256)), UNHEX(SHA1(s)), LOWER(HEX(UNHEX(SHA2(s, 512))))"),
     ("bigquery", "snowflake", "SELECT SHA1(s)", "SELECT SHA1_BINARY(s)"),
+    ("sqlite", "spark", "SELECT HEX(n), HEX('x')", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x')"),
+    ("mysql", "sqlite", "SELECT HEX(NULL), HEX(2.5), HEX(n)",
+     "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
+     "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
+    ("bigquery", "postgres", "SELECT UNICODE(s)", "SELECT ASCII(s)"),
+    ("bigquery", "mysql", "SELECT UNICODE(s)", "SELECT ORD(CONVERT(s USING utf32))"),
+    ("bigquery", "sqlite", "SELECT UNICODE(s), UNICODE('')", "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END, 0"),
+    ("bigquery", "tsql", "SELECT UNICODE(s)", "SELECT CASE WHEN DATALENGTH(s) = 0 THEN 0 ELSE UNICODE(s) END"),
+    ("duckdb", "bigquery", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN -1 ELSE UNICODE(s) END"),
+    ("sqlite", "duckdb", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN NULL ELSE UNICODE(s) END"),
+    ("tsql", "snowflake", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN NULL ELSE UNICODE(s) END"),
     ("bigquery", "tsql", "SELECT MD5(s), SHA1(s), TO_HEX(MD5(s))",
      "SELECT HASHBYTES('MD5', s), HASHBYTES('SHA1', s), LOWER(CONVERT(VARCHAR(MAX), CAST(HASHBYTES('MD5', s) AS VARBINARY(MAX)), 2))"),
 ]
@@ -147,6 +181,8 @@ NOTED = [
     ("mysql", "bigquery", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
     ("spark", "tsql", "SELECT SHA2(s, 224)", "a SHA-2 digest as hexadecimal text"),
     ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
+    ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
+    ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
 ]
 
 

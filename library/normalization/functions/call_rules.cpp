@@ -73,7 +73,8 @@ Result<ExprPtr> renamed_in_place(Call& call) {
 Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) return translate_other_call_kind(std::move(node), context);
   const std::string& name = node->as<Function>().name;
-  if (name.size() > kLongestKey) return node;
+  // A call a rewrite wrote as the target's own is kept.
+  if (name.size() > kLongestKey || node->as<Function>().source_dialect == context.target) return node;
   std::array<char, kLongestKey> buffer{};
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];

@@ -6,6 +6,7 @@
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -226,6 +227,30 @@ Result<ExprPtr> hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)
 // DuckDB's TO_HEX is its HEX.
 Result<ExprPtr> duckdb_hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
 Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
+
+// SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families'
+// write the number in base 16 ('A'); and it gives '' for NULL. CONCAT of one value is its
+// text, a string's bytes kept.
+bool sqlite_hex(const Call& c) { return c.n() == 1 && c.source() == D::SQLite && !is_plain_string(c.arg(1)); }
+Result<ExprPtr> hex_of_text(Call& c) { return fn("COALESCE", fn("HEX", fn("CONCAT", c.take(1))), str("")); }
+// The MySQL family's HEX on SQLite: an integer in base 16 as PRINTF's %X writes it (two's
+// complement for a negative one), a fraction rounded to one first, a text's bytes by HEX, and
+// NULL as NULL, where SQLite's HEX gives ''.
+bool mysql_hex(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
+Result<ExprPtr> mysql_hex_for_sqlite(Call& c) {
+  if (c.arg(1)->kind() == Kind::Null) return make_null();
+  if (is_plain_string(c.arg(1))) return fn("HEX", c.take(1));
+  if (integer_value(c.arg(1))) return fn("PRINTF", str("%X"), c.take(1));
+  if (number_literal_text(*c.arg(1))) return fn("PRINTF", str("%X"), fn("ROUND", c.take(1)));
+  if (!dialects::repeats_its_value(*c.arg(1)))
+    return unkept(c.context, "MySQL's HEX of a value that may be a number", fn("HEX", c.take(1)));
+  auto of_type = [&](std::string_view type) { return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(std::string(type))); };
+  CaseBranches whens;
+  whens.emplace_back(of_type("null"), make_null());
+  whens.emplace_back(of_type("integer"), fn("PRINTF", str("%X"), c.copy(1)));
+  whens.emplace_back(of_type("real"), fn("PRINTF", str("%X"), fn("ROUND", c.copy(1))));
+  return make_case(std::move(whens), fn("HEX", c.take(1)));
+}
 
 // ---- INSERT into T-SQL's STUFF ----------------------------------------------------------
 
@@ -525,6 +550,8 @@ constexpr CallRule kRules[] = {
     row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),
     others("XOR", n_at_least<2>, xor_upper),
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
+    row("HEX", kMySqlFamily | kHive, sqlite_hex, hex_of_text),
+    row("HEX", {D::SQLite}, mysql_hex, mysql_hex_for_sqlite),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),

@@ -254,6 +254,42 @@ Result<ExprPtr> mysql_code_point(Call& c) {
   return fn("ORD", make_node(Kind::ConvertToCharset, std::move(convert)));
 }
 Result<ExprPtr> oracle_code_point(Call& c) { return fn("ASCII", fn("UNISTR", c.take(1))); }
+Result<ExprPtr> unicode_call(Call& c) { return fn("UNICODE", c.take(1)); }
+Result<ExprPtr> ascii_call(Call& c) { return fn("ASCII", c.take(1)); }
+
+// The code point of '': SQLite's and T-SQL's UNICODE give NULL, DuckDB's -1, and BigQuery's
+// and Snowflake's UNICODE and everyone's ASCII 0.
+enum class EmptyCode { Zero, Null, MinusOne };
+EmptyCode empty_code_point(D d, std::string_view key) {
+  if (key == "ASCII") return EmptyCode::Zero;
+  if (d == D::SQLite || kTsqlFamily.contains(d)) return EmptyCode::Null;
+  return d == D::DuckDB ? EmptyCode::MinusOne : EmptyCode::Zero;
+}
+ExprPtr empty_code_value(EmptyCode code) {
+  if (code == EmptyCode::Null) return make_null();
+  return num(code == EmptyCode::Zero ? 0 : -1);
+}
+// A test that a text is '': the MySQL family's and T-SQL's = ignore trailing blanks, and T-SQL's
+// LEN does too.
+ExprPtr is_empty_text(D target, ExprPtr text) {
+  if (kMySqlFamily.contains(target)) return bin(Kind::Eq, fn("CHAR_LENGTH", std::move(text)), num(0));
+  if (kTsqlFamily.contains(target)) return bin(Kind::Eq, fn("DATALENGTH", std::move(text)), num(0));
+  return bin(Kind::Eq, std::move(text), str(""));
+}
+// The code point as `Build` writes it for the target, given the source's value for ''.
+template <Builder Build>
+Result<ExprPtr> keeping_empty_code(Call& c) {
+  const EmptyCode wanted = empty_code_point(c.source(), c.key);
+  const EmptyCode target_code = c.key == "ASCII" && c.target() == D::SQLite ? EmptyCode::Null : empty_code_point(c.target(), "UNICODE");
+  const auto text = plain_string_text(c.arg(1));
+  if (wanted == target_code || (text && !text->empty()) || c.arg(1)->kind() == Kind::Null) return Build(c);
+  if (text) return empty_code_value(wanted);
+  if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, "the code point of a text that may be empty", *Build(c));
+  ExprPtr empty = is_empty_text(c.target(), c.copy(1));
+  auto built = Build(c);
+  if (!built) return built;
+  return case_when(std::move(empty), empty_code_value(wanted), std::move(*built));
+}
 
 bool decode_search(const Call& c) { return c.n() >= 3; }
 Result<ExprPtr> decode_as_case(Call& c) {
@@ -626,14 +662,16 @@ constexpr CallRule kRules[] = {
     kept("REPLICATE", {D::TSQL, D::Fabric}),
     row("REPLICATE", {D::SQLite}, literal_count, repeat_for_sqlite),
     row("REPEAT", {D::SQLite}, literal_count, repeat_for_sqlite),
-    rename("ASCII", {D::SQLite}, n_is<1>, "UNICODE"),
+    row("ASCII", {D::SQLite}, n_is<1>, keeping_empty_code<unicode_call>),
     rename_others("REPLICATE", n_is<2>, "REPEAT"),
 
     // Targets that read a code point, not a byte, from their own UNICODE.
-    rename("UNICODE", {D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, n_is<1>, "UNICODE"),
-    row("UNICODE", {D::MySQL}, n_is<1>, mysql_code_point),
+    row("UNICODE", {D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, n_is<1>,
+        keeping_empty_code<unicode_call>),
+    row("UNICODE", {D::MySQL}, n_is<1>, keeping_empty_code<mysql_code_point>),
+    // Oracle's '' is NULL.
     row("UNICODE", {D::Oracle}, n_is<1>, oracle_code_point),
-    rename_others("UNICODE", n_is<1>, "ASCII"),
+    others("UNICODE", n_is<1>, keeping_empty_code<ascii_call>),
 
     row("DECODE", kHive, n_is<1>, decode_utf8),
     rename("DECODE", kPrestoFamily, n_is<1>, "FROM_UTF8"),
