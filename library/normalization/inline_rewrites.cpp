@@ -1328,7 +1328,9 @@ constexpr InlineRule kSourceRules[] = {
      sqlite_generate_series_columns},
     {Kind::Subscript,
      [](const NormalizationContext& c) {
-       return c.source == D::BigQuery && (c.target == D::DuckDB || kTrinoFamily.contains(c.target));
+       // PostgreSQL's arrays count from 1 as DuckDB's do, and give NULL out of range.
+       return c.source == D::BigQuery &&
+              (c.target == D::DuckDB || c.target == D::PostgreSQL || kTrinoFamily.contains(c.target));
      },
      bigquery_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },

@@ -391,6 +391,7 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"DATE_FROM_UNIX_DATE", with_args<1, F::Temporal, 32>},
     // The code point of '' is 0 in BigQuery, NULL or -1 in some targets.
     {"UNICODE", translated},
+    {"FORMAT", translated},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},
 };

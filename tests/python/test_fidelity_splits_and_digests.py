@@ -72,6 +72,11 @@ CASES = [
     ("duckdb", "SELECT UNICODE(s) FROM vals ORDER BY id", [97, -1, None, 97, 72]),
     ("postgres", "SELECT ASCII(s), ASCII(SUBSTR(s, 3)) FROM vals ORDER BY id",
      [(97, 99), (0, 0), (None, None), (97, 32), (72, 108)]),
+    # BigQuery's OCTET_LENGTH is its BYTE_LENGTH; its OFFSET counts from 0, ORDINAL from 1.
+    ("bigquery", "SELECT OCTET_LENGTH(s), BYTE_LENGTH('é') FROM vals ORDER BY id",
+     [(3, 2), (0, 2), (None, 2), (4, 2), (11, 2)]),
+    ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5",
+     [("World", "Hello", None)]),
     # SQLite's HEX writes a number's text, MySQL's the number in base 16.
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id",
      [("3130", "37", "616263"), ("3130", "2D37", ""), ("3130", "", ""), ("3130", "30", "61622020"),
@@ -103,6 +108,8 @@ REFUSED = {
         "postgres": "Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
+        _NO_SPLIT,
     # PostgreSQL's TO_HEX takes an integer alone.
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
@@ -158,6 +165,8 @@ WRITTEN = [
     ("duckdb", "bigquery", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN -1 ELSE UNICODE(s) END"),
     ("sqlite", "duckdb", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN NULL ELSE UNICODE(s) END"),
     ("tsql", "snowflake", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN NULL ELSE UNICODE(s) END"),
+    # Oracle's '' is NULL, as SQLite's UNICODE of '' is.
+    ("oracle", "sqlite", "SELECT ASCII(s) FROM t", "SELECT UNICODE(s) FROM t"),
     ("bigquery", "tsql", "SELECT MD5(s), SHA1(s), TO_HEX(MD5(s))",
      "SELECT HASHBYTES('MD5', s), HASHBYTES('SHA1', s), LOWER(CONVERT(VARCHAR(MAX), CAST(HASHBYTES('MD5', s) AS VARBINARY(MAX)), 2))"),
 ]
@@ -183,6 +192,8 @@ NOTED = [
     ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
+    # BigQuery's FORMAT writes NULL as 'NULL'.
+    *[("bigquery", target, "SELECT FORMAT('%s-%d', s, n)", "BigQuery's FORMAT") for target in ("postgres", "sqlite", "duckdb")],
 ]
 
 

@@ -261,7 +261,8 @@ Result<ExprPtr> ascii_call(Call& c) { return fn("ASCII", c.take(1)); }
 // and Snowflake's UNICODE and everyone's ASCII 0.
 enum class EmptyCode { Zero, Null, MinusOne };
 EmptyCode empty_code_point(D d, std::string_view key) {
-  if (key == "ASCII") return EmptyCode::Zero;
+  // Oracle's '' is NULL.
+  if (key == "ASCII") return d == D::Oracle ? EmptyCode::Null : EmptyCode::Zero;
   if (d == D::SQLite || kTsqlFamily.contains(d)) return EmptyCode::Null;
   return d == D::DuckDB ? EmptyCode::MinusOne : EmptyCode::Zero;
 }
@@ -308,6 +309,9 @@ bool mysql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::MySQL ||
 bool tsql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
 bool generic_format(const Call& c) { return c.n() >= 2 && c.source() == D::Generic; }
 bool presto_format(const Call& c) { return c.n() >= 2 && kPrestoFamily.contains(c.source()); }
+// BigQuery's FORMAT writes NULL as 'NULL' and its values by its own rules; the targets' FORMAT
+// and PRINTF write NULL as '' or read another language of formats.
+bool bigquery_format(const Call& c) { return c.n() >= 1 && c.source() == D::BigQuery && c.target() != D::BigQuery; }
 
 // T-SQL's standard one-letter date formats, spelled out as patterns.
 std::optional<std::string_view> standard_date_format(std::string_view letter) {
@@ -679,6 +683,7 @@ constexpr CallRule kRules[] = {
     kept("DECODE", {D::Snowflake, D::Spark, D::Redshift, D::Oracle, D::Databricks, D::Teradata, D::Vertica}, decode_search),
     others("DECODE", decode_search, decode_as_case),
 
+    kept_noted_others("FORMAT", bigquery_format, "BigQuery's FORMAT"),
     row("FORMAT", {D::DuckDB}, mysql_pair, mysql_number_format),
     others("FORMAT", mysql_pair, keep_call),
     others("FORMAT", tsql_pair, tsql_format),
