@@ -126,6 +126,8 @@ REFUSED = {
 WRITTEN = [
     # Spark's split reads a regular expression; by an empty one it ends in an empty element.
     ("duckdb", "spark", "SELECT STRING_SPLIT(s, '')", r"SELECT SPLIT(s, '(?s)(?<=.)(?!\\z)')"),
+    # A separator holding \E, which would end Spark's quote of it, is escaped instead.
+    ("duckdb", "spark", r"SELECT STR_SPLIT(s, 'a\E|')", r"SELECT SPLIT(s, 'a\\\\E\\|')"),
     ("duckdb", "snowflake", "SELECT STR_SPLIT(s, '')",
      "SELECT CASE WHEN s = '' THEN [''] ELSE REGEXP_SUBSTR_ALL(s, '.', 1, 1, 's') END"),
     ("duckdb", "bigquery", "SELECT STRING_SPLIT(s, ''), STRING_SPLIT(s, '.')", "SELECT SPLIT(s, ''), SPLIT(s, '.')"),

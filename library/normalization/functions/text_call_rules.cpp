@@ -29,8 +29,22 @@ constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 // ---- splitting ---------------------------------------------------------------------------
 
-// The Hive family splits by a regular expression: a literal separator is quoted as one.
-ExprPtr quoted_separator(ExprPtr separator) { return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E")); }
+// A literal separator as the regular expression that matches it.
+std::string escaped_pattern(std::string_view separator) {
+  std::string pattern;
+  for (char ch : separator) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
+    pattern += ch;
+  }
+  return pattern;
+}
+// The Hive family splits by a regular expression: a literal separator is quoted as one, or
+// escaped where it holds the \E that would end the quote.
+ExprPtr quoted_separator(ExprPtr separator) {
+  if (const auto text = plain_string_text(separator.get()); text && text->find("\\E") != std::string_view::npos)
+    return str(escaped_pattern(*text));
+  return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E"));
+}
 Result<ExprPtr> split_by_quoted(Call& c) { return fn("SPLIT", c.take(1), quoted_separator(c.take(2))); }
 // ClickHouse writes the separator first.
 Result<ExprPtr> separator_first_quoted(Call& c) { return fn("SPLIT", c.take(2), quoted_separator(c.take(1))); }
@@ -109,15 +123,6 @@ Result<ExprPtr> snowflake_split_by_value(Call& c) {
   ExprPtr empty = bin(Kind::Eq, c.copy(2), str(""));
   ExprPtr characters = snowflake_characters_of(c.copy(1));
   return case_when(std::move(empty), std::move(characters), fn("SPLIT", c.take(1), c.take(2)));
-}
-// A literal separator as the regular expression that matches it.
-std::string escaped_pattern(std::string_view separator) {
-  std::string pattern;
-  for (char ch : separator) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
-    pattern += ch;
-  }
-  return pattern;
 }
 // DuckDB's split by a literal separator: [''] for '', as PostgreSQL's REGEXP_SPLIT_TO_ARRAY
 // gives, where its STRING_TO_ARRAY gives {}. DuckDB reads a NULL separator as none at all.
