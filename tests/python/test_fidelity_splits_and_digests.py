@@ -43,6 +43,7 @@ CASES = [
     ("duckdb", "SELECT STRING_SPLIT(s, '') FROM vals WHERE id < 4 ORDER BY id", [["a", "b", "c"], [""], None]),
     ("duckdb", "SELECT STR_SPLIT('a.b|c', '.'), SPLIT('x|y', '|'), STRING_SPLIT('', '')", [(["a", "b|c"], ["x", "y"], [""])]),
     ("bigquery", "SELECT SPLIT(s, ' ') FROM vals ORDER BY id", [["abc"], [""], None, ["ab", "", ""], ["Hello", "World"]]),
+    ("trino", "SELECT SPLIT(s, 'l') FROM vals ORDER BY id", [["abc"], [""], None, ["ab  "], ["He", "", "o Wor", "d"]]),
     ("bigquery", "SELECT SPLIT('a.b', '.'), SPLIT('ab', ''), SPLIT('', '')", [(["a", "b"], ["a", "b"], [""])]),
     # PostgreSQL's gives {} for '' and the whole text for a separator ''.
     ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id",
@@ -92,6 +93,7 @@ REFUSED = {
     ("duckdb", "SELECT STRING_SPLIT(s, '') FROM vals WHERE id < 4 ORDER BY id"): _NO_SPLIT,
     ("duckdb", "SELECT STR_SPLIT('a.b|c', '.'), SPLIT('x|y', '|'), STRING_SPLIT('', '')"): _NO_SPLIT,
     ("bigquery", "SELECT SPLIT(s, ' ') FROM vals ORDER BY id"): _NO_SPLIT,
+    ("trino", "SELECT SPLIT(s, 'l') FROM vals ORDER BY id"): _NO_SPLIT,
     ("bigquery", "SELECT SPLIT('a.b', '.'), SPLIT('ab', ''), SPLIT('', '')"): _NO_SPLIT,
     ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id"): _NO_SPLIT,
     ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id"): {
@@ -132,6 +134,7 @@ WRITTEN = [
      "SELECT CASE WHEN s = '' THEN [''] ELSE REGEXP_SUBSTR_ALL(s, '.', 1, 1, 's') END"),
     ("duckdb", "bigquery", "SELECT STRING_SPLIT(s, ''), STRING_SPLIT(s, '.')", "SELECT SPLIT(s, ''), SPLIT(s, '.')"),
     ("bigquery", "duckdb", "SELECT SPLIT(s, ''), SPLIT(s, '.')", "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, '.')"),
+    ("trino", "postgres", "SELECT SPLIT(s, '.')", r"SELECT REGEXP_SPLIT_TO_ARRAY(s, '\.')"),
     ("postgres", "duckdb", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, '')",
      "SELECT CASE WHEN s = '' THEN [] ELSE STR_SPLIT(s, ',') END, CASE WHEN s = '' THEN [] ELSE [s] END"),
     ("postgres", "spark", "SELECT STRING_TO_ARRAY(s, '.')",
@@ -183,7 +186,8 @@ NOTED = [
     # The Trino family refuses an empty separator.
     ("duckdb", "trino", "SELECT STRING_SPLIT(s, '')", "SPLIT by an empty separator"),
     ("bigquery", "presto", "SELECT SPLIT(s, '')", "SPLIT by an empty separator"),
-    ("duckdb", "postgres", "SELECT STRING_SPLIT(s, t)", "DuckDB's split by a separator of unknown value"),
+    ("duckdb", "postgres", "SELECT STRING_SPLIT(s, t)", "a split by a separator of unknown value"),
+    ("trino", "postgres", "SELECT SPLIT(s, t)", "a split by a separator of unknown value"),
     ("postgres", "duckdb", "SELECT STRING_TO_ARRAY(s, t)", "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value"),
     ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(RANDOM() || '', ',')",
      "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value"),

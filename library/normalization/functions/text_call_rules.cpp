@@ -124,12 +124,13 @@ Result<ExprPtr> snowflake_split_by_value(Call& c) {
   ExprPtr characters = snowflake_characters_of(c.copy(1));
   return case_when(std::move(empty), std::move(characters), fn("SPLIT", c.take(1), c.take(2)));
 }
-// DuckDB's split by a literal separator: [''] for '', as PostgreSQL's REGEXP_SPLIT_TO_ARRAY
-// gives, where its STRING_TO_ARRAY gives {}. DuckDB reads a NULL separator as none at all.
+// DuckDB's and the Trino family's splits by a literal separator give [''] for '', as
+// PostgreSQL's REGEXP_SPLIT_TO_ARRAY does, where its STRING_TO_ARRAY gives {}. DuckDB reads a
+// NULL separator as none at all, the Trino family refuses an empty one.
 bool duckdb_split(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
-Result<ExprPtr> duckdb_split_for_postgres(Call& c) {
+Result<ExprPtr> literal_split_for_postgres(Call& c) {
   const auto separator = plain_string_text(c.arg(2));
-  if (!separator) return unkept(c.context, "DuckDB's split by a separator of unknown value", fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
+  if (!separator) return unkept(c.context, "a split by a separator of unknown value", fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
   return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
 }
 // BigQuery splits '' into [''], by '' into characters and by NULL into NULL, as PostgreSQL's
@@ -621,7 +622,7 @@ constexpr CallRule kRules[] = {
     row("SPLIT", kPrestoFamily, bigquery_character_split, character_split_noted),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
     row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
-    rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),
+    row("SPLIT", {D::PostgreSQL}, literal_split_source, literal_split_for_postgres),
     others("SPLIT", literal_split_source, keep_call),
     rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),
     rename("SPLIT", {D::DuckDB}, regexp_split_source, "STR_SPLIT_REGEX"),
@@ -631,7 +632,7 @@ constexpr CallRule kRules[] = {
     row("SPLIT", {D::DuckDB}, snowflake_split, snowflake_split_for_duckdb),
 
 #define STRING_TO_ARRAY_ROWS(KEY)                                                        \
-  row(KEY, {D::PostgreSQL}, duckdb_split, duckdb_split_for_postgres),                     \
+  row(KEY, {D::PostgreSQL}, duckdb_split, literal_split_for_postgres),                     \
       rename(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, "STRING_TO_ARRAY"),        \
       row(KEY, {D::TSQL, D::Fabric}, n_at_least<2>, tsql_string_to_array),                \
       row(KEY, kHive, bigquery_character_split, characters_by_regexp),                    \
