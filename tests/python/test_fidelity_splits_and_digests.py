@@ -150,6 +150,7 @@ WRITTEN = [
     # Each target is given the source's digest: hex text, or bytes.
     ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
     ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),
+    ("postgres", "bigquery", "SELECT MD5(s)", "SELECT TO_HEX(MD5(s))"),
     ("duckdb", "tsql", "SELECT SHA256(s), SHA1(s)",
      "SELECT LOWER(CONVERT(VARCHAR(64), HASHBYTES('SHA2_256', s), 2)), LOWER(CONVERT(VARCHAR(40), HASHBYTES('SHA1', s), 2))"),
     ("spark", "tsql", "SELECT SHA2(s, 512)", "SELECT LOWER(CONVERT(VARCHAR(128), HASHBYTES('SHA2_512', s), 2))"),

@@ -1,7 +1,7 @@
 // Digests whose result is hexadecimal text in one dialect and bytes in another. The MySQL
 // family's, the Hive family's, DuckDB's, Snowflake's and Redshift's MD5, SHA1 and SHA2 give the
-// lower-case hexadecimal text of a text's bytes; PostgreSQL's SHA224 .. SHA512 digest bytes
-// into bytes. Each target is given the source's form, or the call is noted.
+// lower-case hexadecimal text of a text's bytes, as PostgreSQL's MD5 does; its SHA224 ..
+// SHA512 digest bytes into bytes. Each target is given the source's form, or the call is noted.
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +69,7 @@ std::optional<Algorithm> sha2_of_bits(const Expression* bits) {
 
 std::optional<Digest> digest_read(const Call& c) {
   if (c.source() == D::PostgreSQL && c.n() == 1) {
+    if (c.key == "MD5") return Digest{Algorithm::MD5, true};
     for (Algorithm a : {Algorithm::SHA224, Algorithm::SHA256, Algorithm::SHA384, Algorithm::SHA512})
       if (c.key == sha_name(a)) return Digest{a, false};
     return std::nullopt;
