@@ -197,6 +197,7 @@ NOTED = [
     ("mysql", "bigquery", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
     ("spark", "tsql", "SELECT SHA2(s, 224)", "a SHA-2 digest as hexadecimal text"),
     ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
+    ("postgres", "bigquery", "SELECT SHA224(CAST(s AS BYTEA))", "a SHA-2 digest of 224 or 384 bits"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
     # BigQuery's FORMAT writes NULL as 'NULL'.

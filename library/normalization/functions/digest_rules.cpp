@@ -130,6 +130,7 @@ Result<ExprPtr> digest_on_target(Call& c) {
   // The call as it was, for the notes of a target that lacks it.
   c.args()[0] = std::move(x);
   if (d.hex && is_sha2(d.algorithm)) return unkept(c.context, "a SHA-2 digest as hexadecimal text", std::move(c.node));
+  if (is_narrow_sha2(d.algorithm)) return unkept(c.context, "a SHA-2 digest of 224 or 384 bits", std::move(c.node));
   return keep_call(c);
 }
 
