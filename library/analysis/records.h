@@ -44,7 +44,15 @@ struct ColumnReference {
   bool unqualified = false;
   ReferenceConfidence confidence = ReferenceConfidence::Resolved;
   semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
-  bool operator==(const ColumnReference&) const = default;
+  // Not written out: the table source read, so that the schema check finds the table as the
+  // query names it (quoted parts keep their case).
+  const ast::Expression* table_source = nullptr;
+  // Equal as written out.
+  bool operator==(const ColumnReference& other) const {
+    return column == other.column && source_name == other.source_name && source_alias == other.source_alias &&
+           table == other.table && unqualified == other.unqualified && confidence == other.confidence &&
+           source_kind == other.source_kind;
+  }
 };
 
 enum class Nullability : std::uint8_t { NonNull, Nullable, Unknown };

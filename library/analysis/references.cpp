@@ -71,6 +71,7 @@ void write_leaf_reference(const LineageNode& leaf, ColumnReference& reference) {
   reference.source_alias = leaf.source_alias;
   reference.source_kind = leaf.source_kind;
   reference.table = source_qualified_table_name(leaf.source);
+  if (reference.table) reference.table_source = leaf.source;
   if (leaf.expression->kind() == K::Star) {
     reference.column.assign(1, '*');
     reference.unqualified = true;
@@ -107,7 +108,9 @@ void take_source(ColumnReference& reference, const std::string& name, const sema
   reference.source_name = name;
   reference.source_alias = source.alias;
   reference.source_kind = source.kind;
-  reference.table = source_qualified_table_name(source.expression).value_or(name);
+  reference.table = source_qualified_table_name(source.expression);
+  if (reference.table) reference.table_source = source.expression;
+  else reference.table = name;
   reference.confidence = ReferenceConfidence::Resolved;
 }
 
@@ -368,6 +371,24 @@ std::optional<TableParts> source_table_parts(const ast::Expression* source) {
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {
   if (!source || source->kind() != K::Table) return std::nullopt;
   return semantic::table_name_parts(source->as<ast::TableRef>());
+}
+
+std::string table_lookup_text(const ast::TableRef& table) {
+  std::string text;
+  auto append = [&](const ast::Identifier& part) {
+    if (!text.empty()) text += '.';
+    if (!part.quoted) {
+      text += part.name.view();
+      return;
+    }
+    text += '"';
+    for (char c : part.name.view()) text.append(c == '"' ? 2 : 1, c);
+    text += '"';
+  };
+  if (table.catalog) append(*table.catalog);
+  if (table.schema) append(*table.schema);
+  append(table.name);
+  return text;
 }
 
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {

@@ -71,3 +71,48 @@ def test_postgresql_finds_the_columns_the_analysis_places(m, postgres):
         assert runs == expected, (column, reference)
         assert placed(m, dialect, column, reference)[0] == runs, (column, reference)
     cursor.execute("DROP TABLE IF EXISTS w")
+
+
+# A quoted schema name keeps its case: "S".t and s.t are two tables. (table as the query names
+# it, column, whether the projection's upstream reference is the schema's column)
+TABLE_SCHEMA = {"tables": [{"name": '"S".t', "columns": [{"name": "a", "type": "INT"}]},
+                           {"name": "s.t", "columns": [{"name": "b", "type": "INT"}]}]}
+TABLE_CASES = [
+    ('"S".t', "a", True),
+    ('"S".t', "b", False),
+    ("s.t", "b", True),
+    ("s.t", "a", False),
+    ("S.t", "b", True),
+    ("S.t", "a", False),
+]
+
+
+def upstream_resolved(m, table, column, qualifier=""):
+    options = {"dialect": "postgresql", "schema": TABLE_SCHEMA}
+    alias = " AS x" if qualifier else ""
+    [projection] = m.analyze_query(f"SELECT {qualifier}{column} FROM {table}{alias}", options)["projections"]
+    [reference] = projection["upstream"]
+    return reference["confidence"] == "resolved"
+
+
+@pytest.mark.parametrize("table, column, expected", TABLE_CASES)
+def test_a_projection_reads_the_table_its_quoted_schema_names(m, table, column, expected):
+    assert upstream_resolved(m, table, column) == expected
+    assert upstream_resolved(m, table, column, "x.") == expected
+
+
+def test_postgresql_finds_the_columns_of_the_table_the_projection_reads(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute('DROP SCHEMA IF EXISTS "S" CASCADE; DROP SCHEMA IF EXISTS s CASCADE')
+    cursor.execute('CREATE SCHEMA "S"; CREATE SCHEMA s; CREATE TABLE "S".t (a INT); CREATE TABLE s.t (b INT)')
+    try:
+        for table, column, expected in TABLE_CASES:
+            try:
+                cursor.execute(f"SELECT {column} FROM {table}")
+                runs = True
+            except Exception:
+                runs = False
+            assert runs == expected, (table, column)
+            assert upstream_resolved(m, table, column) == runs, (table, column)
+    finally:
+        cursor.execute('DROP SCHEMA "S" CASCADE; DROP SCHEMA s CASCADE')
