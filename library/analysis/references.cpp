@@ -248,26 +248,29 @@ void after_children(const LineageNode& root, Known&& known, Make&& make) {
 const std::vector<ColumnReference>& LineageReadings::leaf_references(const LineageNode& node) {
   auto first_met = [&](const LineageNode& n) { return list_of_.try_emplace(&n, 0).second; };
   after_children(node, first_met, [&](const LineageNode& n) {
-    std::size_t& list = list_of_[&n];
+    std::size_t& list = list_of_.find(&n)->second;
     if (n.downstream.empty()) {
       if (!n.expression || (n.expression->kind() != K::Star && n.expression->kind() != K::Column)) return;
       write_leaf_reference(n, lists_.emplace_back(1).back());
       list = lists_.size() - 1;
       return;
     }
-    std::vector<std::size_t> lists;
+    // The children's lists: most steps read one, which is then theirs too.
+    std::size_t first = 0, count = 0;
     for (const LineageNode* child : n.downstream)
       if (child)
-        if (std::size_t at = list_of_.at(child)) lists.push_back(at);
-    // A step over one list reads just that list.
-    if (lists.size() == 1) list = lists.front();
-    if (lists.size() <= 1) return;
+        if (std::size_t at = list_of_.find(child)->second; at && count++ == 0) first = at;
+    list = first;
+    if (count <= 1) return;
     std::vector<ColumnReference> joined;
-    for (std::size_t at : lists) joined.insert(joined.end(), lists_[at].begin(), lists_[at].end());
+    for (const LineageNode* child : n.downstream)
+      if (child)
+        if (std::size_t at = list_of_.find(child)->second)
+          joined.insert(joined.end(), lists_[at].begin(), lists_[at].end());
     lists_.push_back(dedupe_column_references(std::move(joined)));
     list = lists_.size() - 1;
   });
-  return lists_[list_of_.at(&node)];
+  return lists_[list_of_.find(&node)->second];
 }
 
 std::optional<ReferenceConfidence> LineageReadings::span_confidence(const LineageNode& node,
@@ -393,11 +396,11 @@ std::string table_lookup_text(const ast::TableRef& table) {
 
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {
   const ast::ExprPtr node = ast::make_node(K::DataType, ast::DataType(type));
-  const Dialect target = builtin_dialect(dialect);
   Result<std::string> text = [&]() -> Result<std::string> {
-    if (dialect != DialectType::ClickHouse) return generate_with_dialect(target, *node);
-    gen::Generator generator(std::make_shared<const GeneratorConfig>(*target.generator_config));
-    generator.nullable_wrapping = -1;
+    // Athena picks its settings by the tree; every other dialect has one set, shared.
+    if (dialect == DialectType::Athena) return generate_with_dialect(builtin_dialect(dialect), *node);
+    gen::Generator generator(builtin_generator_config(dialect));
+    if (dialect == DialectType::ClickHouse) generator.nullable_wrapping = -1;
     return gen::generate_sql_text(generator, *node);
   }();
   if (!text) return std::nullopt;
