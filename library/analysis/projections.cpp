@@ -265,9 +265,9 @@ struct ProjectionRun {
   void check_against_schema(std::vector<ColumnReference>& references) {
     for (ColumnReference& reference : references) {
       if (!reference.table) continue;
+      std::string storage;
       const semantic::IndexedTable* table =
-          schema_table(reference.table_source ? table_lookup_text(reference.table_source->as<ast::TableRef>())
-                                              : *reference.table);
+          schema_table(table_lookup_name(*reference.table, reference.table_source, storage));
       if (table && !lists_column(*table, reference.column))
         reference.confidence = ReferenceConfidence::Unknown;
     }

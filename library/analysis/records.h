@@ -154,7 +154,14 @@ struct ColumnUseReference {
   bool unqualified = false;
   ReferenceConfidence confidence = ReferenceConfidence::Resolved;
   semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
-  bool operator==(const ColumnUseReference&) const = default;
+  // Not written out: the table source read, for the schema check (as in ColumnReference).
+  const ast::Expression* table_source = nullptr;
+  // Equal as written out.
+  bool operator==(const ColumnUseReference& other) const {
+    return span == other.span && column == other.column && source_name == other.source_name &&
+           source_alias == other.source_alias && table == other.table && unqualified == other.unqualified &&
+           confidence == other.confidence && source_kind == other.source_kind;
+  }
 };
 
 // Output keys in field order; "span" left out when absent.

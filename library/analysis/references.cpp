@@ -344,6 +344,7 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
     reference.source_name = std::move(leaf.source_name);
     reference.source_alias = std::move(leaf.source_alias);
     reference.table = std::move(leaf.table);
+    reference.table_source = leaf.table_source;
     reference.unqualified = unqualified;
     reference.confidence = confidence_of_kind(leaf.source_kind);
     reference.source_kind = leaf.source_kind;
@@ -376,7 +377,9 @@ std::optional<std::string> source_qualified_table_name(const ast::Expression* so
   return semantic::table_name_parts(source->as<ast::TableRef>());
 }
 
-std::string table_lookup_text(const ast::TableRef& table) {
+std::optional<std::string> quoted_table_lookup_text(const ast::TableRef& table) {
+  const bool quoted = table.name.quoted || (table.schema && table.schema->quoted) || (table.catalog && table.catalog->quoted);
+  if (!quoted) return std::nullopt;
   std::string text;
   auto append = [&](const ast::Identifier& part) {
     if (!text.empty()) text += '.';
@@ -392,6 +395,14 @@ std::string table_lookup_text(const ast::TableRef& table) {
   if (table.schema) append(*table.schema);
   append(table.name);
   return text;
+}
+
+std::string_view table_lookup_name(const std::string& table, const ast::Expression* source, std::string& storage) {
+  if (!source) return table;
+  auto quoted = quoted_table_lookup_text(source->as<ast::TableRef>());
+  if (!quoted) return table;
+  storage = std::move(*quoted);
+  return storage;
 }
 
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {

@@ -101,6 +101,16 @@ def test_a_projection_reads_the_table_its_quoted_schema_names(m, table, column, 
     assert upstream_resolved(m, table, column, "x.") == expected
 
 
+@pytest.mark.parametrize("column, expected", [("a", True), ("b", False)])
+@pytest.mark.parametrize("qualifier", ["", "x."])
+def test_a_filter_reads_the_table_its_quoted_schema_names(m, column, expected, qualifier):
+    # Only "S".t is known: s.t's columns must not stand in for its own.
+    options = {"dialect": "postgresql", "schema": {"tables": [TABLE_SCHEMA["tables"][0]]}}
+    [use] = m.analyze_query(f'SELECT 1 FROM "S".t AS x WHERE {qualifier}{column} > 0', options)["columnUses"]
+    [reference] = use["references"]
+    assert (reference["table"], reference["confidence"]) == ("S.t", "resolved" if expected else "unknown")
+
+
 def test_postgresql_finds_the_columns_of_the_table_the_projection_reads(m, postgres):
     cursor = postgres.cursor()
     cursor.execute('DROP SCHEMA IF EXISTS "S" CASCADE; DROP SCHEMA IF EXISTS s CASCADE')

@@ -94,6 +94,7 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   reference.span = span;
   reference.column = std::string(column);
   reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
+  reference.table_source = named->expression;
   if (!reference.table->empty()) reference.source_name = reference.table;
   reference.source_alias = named->alias;
   reference.unqualified = unqualified;
@@ -178,7 +179,9 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
   if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
-    if (record.schema_columns().lacks(*reference.table, reference.column))
+    std::string storage;
+    if (record.schema_columns().lacks(table_lookup_name(*reference.table, reference.table_source, storage),
+                                      reference.column))
       reference.confidence = ReferenceConfidence::Unknown;
   }
 }
