@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,7 +102,8 @@ struct ProjectionNullabilityContext {
   const ColumnNullabilityMap* column_nullability = nullptr;
   const SpanConfidenceMap* recorded_spans = nullptr;
   std::map<std::pair<std::size_t, std::size_t>, Nullability> memo;
-  std::set<std::pair<std::size_t, std::size_t>> in_progress;
+  // The requests being answered, innermost last: no deeper than the nullability depth limit.
+  std::vector<std::pair<std::size_t, std::size_t>> in_progress;
   DialectType dialect = DialectType::Generic;
   std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
   std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
