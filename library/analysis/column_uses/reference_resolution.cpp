@@ -179,9 +179,7 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
   if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
-    std::string storage;
-    if (record.schema_columns().lacks(table_lookup_name(*reference.table, reference.table_source, storage),
-                                      reference.column))
+    if (record.schema_columns().lacks(*reference.table, reference.table_source, reference.column))
       reference.confidence = ReferenceConfidence::Unknown;
   }
 }
