@@ -267,7 +267,7 @@ struct ProjectionRun {
       if (!reference.table) continue;
       std::string storage;
       const semantic::IndexedTable* table =
-          schema_table(table_lookup_name(*reference.table, reference.table_source, storage));
+          schema_table(table_lookup_name(*reference.table, reference.table_source, dialect, storage));
       if (table && !lists_column(*table, reference.column))
         reference.confidence = ReferenceConfidence::Unknown;
     }

@@ -378,7 +378,8 @@ std::optional<std::string> source_qualified_table_name(const ast::Expression* so
 }
 
 std::optional<std::string> quoted_table_lookup_text(const ast::TableRef& table) {
-  const bool quoted = table.name.quoted || (table.schema && table.schema->quoted) || (table.catalog && table.catalog->quoted);
+  const bool quoted =
+      table.name.quoted || (table.schema && table.schema->quoted) || (table.catalog && table.catalog->quoted);
   if (!quoted) return std::nullopt;
   std::string text;
   auto append = [&](const ast::Identifier& part) {
@@ -397,8 +398,10 @@ std::optional<std::string> quoted_table_lookup_text(const ast::TableRef& table) 
   return text;
 }
 
-std::string_view table_lookup_name(const std::string& table, const ast::Expression* source, std::string& storage) {
-  if (!source) return table;
+std::string_view table_lookup_name(const std::string& table, const ast::Expression* source, DialectType dialect,
+                                   std::string& storage) {
+  // Where quotes keep no case the dotted name serves, as every other lookup of the table has it.
+  if (!source || semantic::lowers_quoted(dialect)) return table;
   auto quoted = quoted_table_lookup_text(source->as<ast::TableRef>());
   if (!quoted) return table;
   storage = std::move(*quoted);

@@ -101,6 +101,29 @@ def test_a_projection_reads_the_table_its_quoted_schema_names(m, table, column, 
     assert upstream_resolved(m, table, column, "x.") == expected
 
 
+# (dialect, schema table holding only column a, table as the query names it, whether the query
+# names that table): where quotes keep no case they name the same table as no quotes.
+DIALECT_TABLE_CASES = [
+    ("postgresql", '"S".t', '"S".t', True),
+    ("postgresql", '"S".t', "S.t", False),
+    ("snowflake", '"s".t', '"s".t', True),
+    ("snowflake", '"s".t', "s.t", False),
+    ("tsql", "[S].t", "[S].t", True),
+    ("bigquery", "S.t", "`S`.t", True),
+    ("duckdb", "S.t", '"S".t', True),
+]
+
+
+@pytest.mark.parametrize("dialect, schema_table, table, same", DIALECT_TABLE_CASES)
+def test_a_quoted_table_is_the_schema_table_where_the_dialect_says_so(m, dialect, schema_table, table, same):
+    options = {"dialect": dialect, "schema": {"tables": [{"name": schema_table, "columns": [{"name": "a"}]}]}}
+    # b is not a column of the schema's table: only a reference to that table is unsure.
+    [projection] = m.analyze_query(f"SELECT b FROM {table}", options)["projections"]
+    [use] = m.analyze_query(f"SELECT 1 FROM {table} AS x WHERE x.b > 0", options)["columnUses"]
+    for [reference] in (projection["upstream"], use["references"]):
+        assert reference["confidence"] == ("unknown" if same else "resolved"), reference
+
+
 @pytest.mark.parametrize("column, expected", [("a", True), ("b", False)])
 @pytest.mark.parametrize("qualifier", ["", "x."])
 def test_a_filter_reads_the_table_its_quoted_schema_names(m, column, expected, qualifier):

@@ -122,7 +122,7 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
     auto [found, fresh] = by_source_.try_emplace(source, nullptr);
     if (fresh) {
       std::string storage;
-      found->second = table_named(table_lookup_name(table, source, storage));
+      found->second = table_named(table_lookup_name(table, source, dialect_, storage));
     }
     indexed = found->second;
   } else {
