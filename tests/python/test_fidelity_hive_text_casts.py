@@ -51,9 +51,11 @@ PLAIN_LITERALS = [
 # failing: T-SQL's decimal reading rounds past nineteen places ('2.99999999999999999999' is 3),
 # Snowflake's, Oracle's and Redshift's TRUNC read '1e3' as 1000, ClickHouse's accurateCastOrNull and
 # BigQuery's SAFE_CAST give NULL for '3.9'.
+# A CONCAT, NULL where an argument is, reaches T-SQL as a sum of texts: a known text.
 NOTED = [
-    (source, target, sql.format(cast=cast), _note(target, _PLACES if target in ("tsql", "fabric") else
-                                                  "reads as NULL where it spells no number"))
+    (source, target, sql.format(cast=cast),
+     _note(target, _PLACES if target in ("tsql", "fabric") and "CONCAT" not in sql else
+           "reads as NULL where it spells no number"))
     for source in ("spark", "hive")
     for target in ("tsql", "fabric", "clickhouse", "bigquery", "snowflake", "oracle", "redshift")
     # Hive and Redshift have no TRY_CAST.
@@ -70,7 +72,7 @@ NOTED_WRITTEN = [
      "SELECT TRY_CAST(TRY_CAST(s AS NUMERIC(38, 19)) AS SMALLINT) FROM t"),
     ("spark", "fabric", "SELECT CAST(s AS INT) FROM t", "SELECT TRY_CAST(TRY_CAST(s AS DECIMAL(38, 19)) AS INT) FROM t"),
     ("spark", "fabric", "SELECT TRY_CAST(CONCAT(a, b) AS BIGINT) FROM t",
-     "SELECT TRY_CAST(TRY_CAST(CONCAT(a, b) AS DECIMAL(38, 19)) AS BIGINT) FROM t"),
+     "SELECT TRY_CAST(TRY_CAST(CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) AS DECIMAL(38, 19)) AS BIGINT) FROM t"),
 ]
 
 # A value known to be a number is cut alike everywhere and needs no note.

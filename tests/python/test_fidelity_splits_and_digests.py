@@ -147,6 +147,11 @@ WRITTEN = [
     ("duckdb", "tsql", "SELECT 'x' || 1", "SELECT 'x' + CAST(1 AS VARCHAR(MAX))"),
     ("oracle", "tsql", "SELECT s || 1 FROM t", "SELECT ISNULL(CAST(s AS VARCHAR(MAX)), '') + ISNULL(CAST(1 AS VARCHAR(MAX)), '') FROM t"),
     ("tsql", "duckdb", "SELECT s || n, s + n", "SELECT s || n, s + n"),
+    # The MySQL family's, the Hive family's and the Trino family's CONCAT is NULL where an
+    # argument is; T-SQL's reads NULL as ''.
+    ("mysql", "tsql", "SELECT CONCAT(s, n, 'x')",
+     "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX)) + 'x'"),
+    ("spark", "fabric", "SELECT CONCAT(s, n)", "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
     # Each target is given the source's digest: hex text, or bytes.
     ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
     ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),
