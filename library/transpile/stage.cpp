@@ -15,6 +15,7 @@
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/float_places.h"
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
@@ -111,6 +112,9 @@ constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kin
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
   return node.kind() == Kind::Round || is_function_named(node, "ROUND");
+}
+bool is_round_or_trunc(const ast::Expression& node) noexcept {
+  return is_round(node) || is_function_named_any(node, {"TRUNC", "TRUNCATE"});
 }
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
@@ -340,6 +344,13 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
          return normalization::types::float_round_half_even(std::move(n), c.source(), c.target());
+       });
+     }},
+    // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
+    {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
+         return normalization::types::float_places_for_postgres(std::move(n), c.source());
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },

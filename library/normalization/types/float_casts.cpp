@@ -183,9 +183,9 @@ ExprPtr rounded_half_to_even(ExprPtr x) {
   return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
 }
 
-// A value the source holds as a float: a cast to a float type, arithmetic with one, and in
-// MySQL a literal such as 2.5E0.
-bool is_source_float(const Expression* e, bool exponent_is_float) {
+}  // namespace
+
+bool holds_source_float(const Expression* e, bool exponent_is_float) {
   e = without_parens(e);
   while (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
   if (!e) return false;
@@ -197,7 +197,7 @@ bool is_source_float(const Expression* e, bool exponent_is_float) {
     case Kind::Mod: {
       const auto& op = e->as<BinaryOp>();
       return with_stack_growth([&] {
-        return is_source_float(op.left.get(), exponent_is_float) || is_source_float(op.right.get(), exponent_is_float);
+        return holds_source_float(op.left.get(), exponent_is_float) || holds_source_float(op.right.get(), exponent_is_float);
       });
     }
     default: break;
@@ -205,6 +205,8 @@ bool is_source_float(const Expression* e, bool exponent_is_float) {
   if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
   return exponent_is_float && is_exponent_literal(*e);
 }
+
+namespace {
 
 // The same without a cast, which a MySQL source's cast rule would round again: a tie is what
 // lies a half from its ROUND.
@@ -418,7 +420,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
-  if (!is_source_float(value->get(), mysql)) {
+  if (!holds_source_float(value->get(), mysql)) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});

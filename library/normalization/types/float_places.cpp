@@ -1,0 +1,190 @@
+#include "normalization/types/float_places.h"
+
+#include "core/compound_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/node_classification.h"
+#include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
+#include "normalization/types/float_casts.h"
+
+namespace trelvane::normalization::types {
+
+using namespace ast;
+using DT = DataType;
+
+namespace {
+
+// How a source gets ROUND or TRUNC of a double:
+// DoubleAway: x * 10^d in doubles, rounded half away from zero, and back (DuckDB, Trino);
+// DoubleEven: the same, a tie to the even neighbour (ClickHouse);
+// DoubleCut: the same, cut toward zero (MySQL's TRUNCATE, DuckDB's and ClickHouse's trunc);
+// ShortestAway / ShortestCut: the shortest decimal that reads back as x, rounded half away from
+// zero or cut (Spark and Hive read a double as Java's text of it, Trino's TRUNCATE too);
+// SqliteWhole: SQLite's whole number, x + 0.5 cut toward zero below 2^52;
+// Noted: steps no documentation gives; Kept: PostgreSQL's reading is the source's, or another
+// rule writes it.
+enum class Reading : std::uint8_t { Kept, DoubleAway, DoubleEven, DoubleCut, ShortestAway, ShortestCut, SqliteWhole, Noted };
+
+struct SourceReadings {
+  DialectType source;
+  Reading round_whole;
+  Reading round_places;
+  Reading trunc_places;
+  bool negative_places;  // whether the steps for places left of the point are known
+};
+
+// MySQL's ROUND has its own rule (float_round_half_even); Spark's TRUNC cuts a date only.
+constexpr SourceReadings kReadings[] = {
+    {DialectType::DuckDB, Reading::DoubleAway, Reading::DoubleAway, Reading::DoubleCut, true},
+    // Trino's ROUND to places left of the point multiplies by 10^-d, itself inexact.
+    {DialectType::Trino, Reading::DoubleAway, Reading::DoubleAway, Reading::ShortestCut, false},
+    {DialectType::Presto, Reading::DoubleAway, Reading::DoubleAway, Reading::ShortestCut, false},
+    {DialectType::Athena, Reading::DoubleAway, Reading::DoubleAway, Reading::ShortestCut, false},
+    {DialectType::ClickHouse, Reading::DoubleEven, Reading::DoubleEven, Reading::DoubleCut, true},
+    {DialectType::MySQL, Reading::Kept, Reading::Kept, Reading::DoubleCut, true},
+    {DialectType::TiDB, Reading::Kept, Reading::Kept, Reading::DoubleCut, true},
+    {DialectType::SingleStore, Reading::Kept, Reading::Kept, Reading::DoubleCut, true},
+    {DialectType::Spark, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
+    {DialectType::Databricks, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
+    {DialectType::Hive, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
+    {DialectType::SQLite, Reading::SqliteWhole, Reading::Kept, Reading::Kept, true},
+    {DialectType::BigQuery, Reading::Kept, Reading::Kept, Reading::Noted, true},
+    {DialectType::Snowflake, Reading::Kept, Reading::Kept, Reading::Noted, true},
+};
+
+const SourceReadings* readings_of(DialectType source) {
+  for (const SourceReadings& r : kReadings)
+    if (r.source == source) return &r;
+  return nullptr;
+}
+
+// A double of the source: a cast to a float type or arithmetic with one, a literal with an
+// exponent, and in ClickHouse and SQLite any literal with a point.
+bool is_source_double(const Expression* value, DialectType source) {
+  if (!value) return false;
+  if (holds_source_float(value, true)) return true;
+  value = without_parens(value);
+  // BigQuery's FLOAT64 is a type of its own name until normalization.
+  if (source == DialectType::BigQuery && is_cast_like(*value)) {
+    const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
+    return custom && ascii_iequals(custom->name, "FLOAT64");
+  }
+  const auto text = number_literal_text(*value);
+  return (source == DialectType::ClickHouse || source == DialectType::SQLite) && text &&
+         text->find('.') != std::string_view::npos;
+}
+
+ExprPtr scale_of(std::int64_t places) {
+  std::string digits = "1";
+  digits.append(static_cast<std::size_t>(places < 0 ? -places : places), '0');
+  return make_number_text(std::move(digits));
+}
+
+ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
+
+// The exact decimal of a double as PostgreSQL writes it as text: the shortest that reads back
+// as the double, on whose side of a tie the double itself lies.
+// NUMERIC by name: a bare DECIMAL would be read as the source's (DuckDB's has 18 digits, 3 places).
+ExprPtr shortest_decimal(ExprPtr x) {
+  return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Custom{"NUMERIC"}});
+}
+
+ExprPtr whole(Reading reading, ExprPtr x) {
+  switch (reading) {
+    case Reading::DoubleAway:
+    case Reading::ShortestAway: return as_double(functions::fn("ROUND", shortest_decimal(std::move(x))));
+    case Reading::DoubleEven: return functions::fn("ROUND", std::move(x));
+    case Reading::DoubleCut: return functions::fn("TRUNC", std::move(x));
+    case Reading::ShortestCut: return as_double(functions::fn("TRUNC", shortest_decimal(std::move(x))));
+    case Reading::SqliteWhole: {
+      // Past 2^52 a double is whole, and SQLite leaves it so; x + 0.5 there may round up.
+      ExprPtr cut = functions::fn("TRUNC", make_binary(Kind::Add, functions::fn("ABS", copy_node(*x)), make_number_text("0.5")));
+      ExprPtr small = make_binary(Kind::Lte, functions::fn("ABS", copy_node(*x)), make_number_text("4503599627370496"));
+      ExprPtr rounded = make_binary(Kind::Mul, functions::fn("SIGN", copy_node(*x)), std::move(cut));
+      return functions::case_when(std::move(small), std::move(rounded), std::move(x));
+    }
+    case Reading::Kept:
+    case Reading::Noted: break;
+  }
+  return x;
+}
+
+ExprPtr to_places(Reading reading, ExprPtr x, std::int64_t places) {
+  if (places == 0) return whole(reading, std::move(x));
+  if (reading == Reading::ShortestAway || reading == Reading::ShortestCut) {
+    const char* name = reading == Reading::ShortestAway ? "ROUND" : "TRUNC";
+    return as_double(functions::fn(name, shortest_decimal(std::move(x)), make_number_literal(places)));
+  }
+  // x * 10^d to a whole number and back, each step a double's, as the source's.
+  const Kind there = places > 0 ? Kind::Mul : Kind::Div;
+  const Kind back = places > 0 ? Kind::Div : Kind::Mul;
+  // A double quotient, not one of values the source's division rule does not know.
+  ExprPtr scaled = make_binary(there, std::move(x), scale_of(places));
+  ExprPtr cut = whole(reading, std::move(scaled));
+  if (reading != Reading::DoubleAway) cut = as_double(std::move(cut));
+  return make_binary(back, std::move(cut), scale_of(places));
+}
+
+std::optional<std::int64_t> places_of(const Expression* digits) {
+  if (!digits) return 0;
+  const bool negated = digits->kind() == Kind::Neg;
+  if (negated) digits = without_parens(digits->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*digits);
+  auto places = text ? signed_integer_text(*text) : std::nullopt;
+  if (places && negated) places = -*places;
+  return places;
+}
+
+}  // namespace
+
+bool float_places_read_apart(DialectType source, DialectType target) {
+  return target == DialectType::PostgreSQL && readings_of(source);
+}
+
+namespace {
+
+// The value and places of ROUND(x[, d]) (a call or its node) or TRUNC(x[, d]).
+struct PlacesCall {
+  ExprPtr* value = nullptr;
+  const Expression* digits = nullptr;
+  bool round = false;
+};
+
+PlacesCall places_call(ExprPtr& node) {
+  if (node->kind() == Kind::Round) return {&node->as<RoundFunc>().this_, node->as<RoundFunc>().decimals.get(), true};
+  if (node->kind() != Kind::Function || !node->as<Function>().qualified_name.empty()) return {};
+  auto& args = node->as<Function>().args;
+  const bool round = is_function_named(*node, "ROUND");
+  if ((!round && !is_function_named_any(*node, {"TRUNC", "TRUNCATE"})) || args.empty() || args.size() > 2) return {};
+  return {&args[0], args.size() == 2 ? without_parens(args[1].get()) : nullptr, round};
+}
+
+}  // namespace
+
+ExprPtr float_places_for_postgres(ExprPtr call, DialectType source) {
+  constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
+  const SourceReadings* readings = readings_of(source);
+  const auto [value, digits, round] = readings ? places_call(call) : PlacesCall{};
+  if (!value || !*value || !is_source_double(value->get(), source)) return call;
+  const auto places = places_of(digits);
+  const Reading reading = !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
+  if (reading == Reading::Kept || (!round && !digits)) return call;
+  if (reading == Reading::Noted) {
+    dialects::note_unsupported("TRUNC of a double to places, whose steps the source does not document,");
+    return call;
+  }
+  if (!places || *places > kMaxPlaces || *places < -kMaxPlaces || (*places < 0 && !readings->negative_places)) {
+    dialects::note_unsupported(std::string(round ? "ROUND" : "TRUNC") +
+                               " of a double to places that are no whole number literal within 15 (or, from the Trino "
+                               "family, left of the point),");
+    return call;
+  }
+  // A literal is a double at the source, a NUMERIC in PostgreSQL.
+  ExprPtr x = std::move(*value);
+  if (number_literal_text(*without_parens(x.get()))) x = as_double(std::move(x));
+  return to_places(reading, std::move(x), *places);
+}
+
+}  // namespace trelvane::normalization::types
