@@ -388,8 +388,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
        const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       const auto bare_scale = bare_decimal_is_whole ? std::optional<std::uint32_t>(0)
+                               : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9) : std::nullopt;
        return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
-         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_decimal_is_whole);
+         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_scale);
        });
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.

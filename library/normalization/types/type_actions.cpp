@@ -76,7 +76,7 @@ DataType float_to_custom_float(DataType type, const NormalizationContext&) {
 }
 // BigQuery's own type names as shared types.
 DataType source_type_name(DataType type, const NormalizationContext& context) {
-  return normalize_bigquery_type_name(std::move(type), context.target);
+  return normalize_bigquery_type_name(std::move(type));
 }
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   return normalize_tsql_type_name(std::move(type), context.target);

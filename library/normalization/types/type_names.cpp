@@ -113,7 +113,10 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
 
 }  // namespace
 
-DataType normalize_bigquery_type_name(DataType type, D target) {
+DataType normalize_bigquery_type_name(DataType type) {
+  // NUMERIC and its DECIMAL hold 29 whole and 9 fractional digits, which a cast rounds to; the
+  // targets' bare DECIMAL holds other digits (MySQL's and Spark's 10 and none, Trino's 38 and none).
+  if (const auto* d = std::get_if<DT::Decimal>(&type.v); d && !d->precision && !d->scale) return decimal(38, 9);
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom || custom->name.size() < 4 || custom->name.size() > 8) return type;
   const std::string lower = ascii_lowercase(custom->name);
@@ -121,7 +124,7 @@ DataType normalize_bigquery_type_name(DataType type, D target) {
   if (lower == "bytes") return DataType{DT::VarBinary{}};
   if (lower == "int64") return DataType{DT::BigInt{}};
   if (lower == "string") return DataType{DT::String{}};
-  if (lower == "numeric") return target == D::DuckDB ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  if (lower == "numeric") return decimal(38, 9);
   if (lower == "float64") return DataType{DT::Double{}};
   if (lower == "datetime") return plain_timestamp();
   return type;
