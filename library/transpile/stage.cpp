@@ -14,6 +14,7 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
+#include "normalization/json/tsql_extraction.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
 #include "traversal/comment_fields.h"
@@ -345,6 +346,11 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
          return normalization::types::float_round_half_even(std::move(n), c.source(), c.target());
        });
+     }},
+    {[](const Ctx& c) { return c.source() != c.target() && kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
+       return s;
      }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
