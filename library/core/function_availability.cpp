@@ -177,7 +177,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
     {Kind::Function, "BROUND", kEngines},
-    {Kind::Function, "IEEE_DIVIDE", kEngines},
+    {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
     // Calls several dialects have under these names, which these targets have none of. DuckDB's
