@@ -100,3 +100,28 @@ NOTED = [
 
 def test_round_and_trunc_without_known_steps_are_noted():
     check((source, "postgres", sql, expected, "raise") for source, sql, expected in NOTED)
+
+
+# Oracle's and Snowflake's numbers are decimals (NUMBER), which they round half away from zero
+# and cut; a value of unknown type is read as a NUMERIC, where PostgreSQL refuses a double to
+# places and rounds its tie to the even neighbour. Run over double and NUMERIC columns.
+UNKNOWN_TYPES = [
+    ("oracle", "SELECT ROUND(f, 1), TRUNC(f, 1), ROUND(n, 2), TRUNC(n, -1) FROM nums ORDER BY id",
+     [(2.6, 2.5, 2.68, 0.0), (-2.6, -2.5, -2.68, 0.0), (1234.6, 1234.5, 1.01, 0.0), (2.5, 2.5, 0.5, 0.0)]),
+    ("snowflake", "SELECT ROUND(f), ROUND(f, 1), TRUNC(n, 1) FROM nums ORDER BY id",
+     [(3.0, 2.6, 2.6), (-3.0, -2.6, -2.6), (1235.0, 1234.6, 1.0), (3.0, 2.5, 0.5)]),
+]
+
+
+def test_values_of_unknown_type_are_read_as_numeric_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute("CREATE TEMPORARY TABLE nums (id INTEGER, f DOUBLE PRECISION, n NUMERIC)")
+    cursor.execute("INSERT INTO nums VALUES (1, 2.55, 2.675), (2, -2.55, -2.675), (3, 1234.55, 1.005), (4, 2.5, 0.5)")
+    wrong = []
+    for source, sql, expected in UNKNOWN_TYPES:
+        [text] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
+        cursor.execute(text)
+        found = cursor.fetchall()
+        if len(found) != len(expected) or not all(_agrees(f, e) for f, e in zip(found, expected)):
+            wrong.append(f"{source}: {sql}\n  {text}\n  gives {found}")
+    assert not wrong, "\n".join(wrong)

@@ -7,6 +7,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization::types {
@@ -33,6 +34,12 @@ struct SourceReadings {
   Reading round_places;
   Reading trunc_places;
   bool negative_places;  // whether the steps for places left of the point are known
+  // Whether a value of unknown type is read as a NUMERIC, as the source's own decimal numbers
+  // are cut (Oracle's and Snowflake's NUMBER), to places (PostgreSQL refuses a double there) and
+  // by ROUND(x) (a double's tie goes to the even neighbour there; Oracle's ROUND(x) may round a
+  // date to its day).
+  bool unknown_as_numeric = false;
+  bool unknown_whole_as_numeric = false;
 };
 
 // MySQL's ROUND has its own rule (float_round_half_even); Spark's TRUNC cuts a date only.
@@ -51,7 +58,8 @@ constexpr SourceReadings kReadings[] = {
     {DialectType::Hive, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
     {DialectType::SQLite, Reading::SqliteWhole, Reading::Kept, Reading::Kept, true},
     {DialectType::BigQuery, Reading::Kept, Reading::Kept, Reading::Noted, true},
-    {DialectType::Snowflake, Reading::Kept, Reading::Kept, Reading::Noted, true},
+    {DialectType::Snowflake, Reading::Kept, Reading::Kept, Reading::Noted, true, true, true},
+    {DialectType::Oracle, Reading::Kept, Reading::Kept, Reading::Kept, true, true},
 };
 
 const SourceReadings* readings_of(DialectType source) {
@@ -167,7 +175,14 @@ ExprPtr float_places_for_postgres(ExprPtr call, DialectType source) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   const SourceReadings* readings = readings_of(source);
   const auto [value, digits, round] = readings ? places_call(call) : PlacesCall{};
-  if (!value || !*value || !is_source_double(value->get(), source)) return call;
+  if (!value || !*value) return call;
+  if (!is_source_double(value->get(), source)) {
+    // Places written as a number: TRUNC(d, 'MM') cuts a date.
+    const bool numbered = digits ? places_of(digits).has_value() : round && readings->unknown_whole_as_numeric;
+    if (readings->unknown_as_numeric && numbered && numeric_class_of(**value) == NumericClass::Unknown)
+      *value = make_cast(std::move(*value), DataType{DT::Custom{"NUMERIC"}});
+    return call;
+  }
   const auto places = places_of(digits);
   const Reading reading = !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
   if (reading == Reading::Kept || (!round && !digits)) return call;
