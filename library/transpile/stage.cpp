@@ -356,7 +356,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
-         return normalization::types::float_places_for_postgres(std::move(n), c.source());
+         return normalization::types::float_places_for_target(std::move(n), c.source(), c.target());
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },

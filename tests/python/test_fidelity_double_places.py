@@ -1,6 +1,6 @@
 """ROUND and TRUNC of a double to places as each source computes them, where PostgreSQL's
 two-argument forms take a NUMERIC only and its ROUND of a double takes a tie to the even
-neighbour. DuckDB and the Trino family round x * 10^d in doubles half away from zero (1.005 *
+neighbour, MySQL rounds x * 10^d to the even neighbour, and SQLite rounds the double's decimal. DuckDB and the Trino family round x * 10^d in doubles half away from zero (1.005 *
 100 is 100.49999999999999, so 1.0), ClickHouse the same with a tie to the even neighbour (0.125
 to 0.12); Spark and Hive round the shortest decimal that reads back as the double (1.01), as
 Trino's TRUNCATE cuts it (0.29); MySQL's TRUNCATE and DuckDB's TRUNC cut x * 10^d (0.28);
@@ -50,23 +50,42 @@ def _agrees(found, expected):
     return compare.rows_agree([compare.normal_value(v) for v in found], [float(v) for v in expected])
 
 
-def test_round_and_trunc_of_doubles_keep_the_source_value_on_postgres(m, postgres):
+# SQLite has no decimal for Trino's cut of the shortest decimal; its own ROUND(x, d) is read as
+# Spark's.
+REFUSED = {
+    ("trino", _calls("TRUNCATE({}, 2)"), "sqlite"):
+        "TRUNC of a double to places, whose steps the source does not document or the target has no decimal for,",
+}
+
+
+@pytest.fixture(scope="module")
+def engines(postgres, mariadb):
+    return {"postgres": postgres.cursor(), "mysql": mariadb.cursor(), "sqlite": sqlite3.connect(":memory:").cursor()}
+
+
+@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
+def test_round_and_trunc_of_doubles_keep_the_source_value(m, engines, target):
     wrong = []
     for source, sql, expected in CASES:
-        [text] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
-        cursor = postgres.cursor()
-        cursor.execute(text)
-        [found] = cursor.fetchall()
+        if source == target:
+            continue
+        try:
+            [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        except m.TranspileError as error:
+            if REFUSED.get((source, sql, target), "?") not in str(error):
+                wrong.append(f"{source}: {sql}\n  refused: {error}")
+            continue
+        engines[target].execute(text)
+        [found] = engines[target].fetchall()
         if not _agrees(found, expected):
             wrong.append(f"{source}: {sql}\n  {text}\n  gives {found}")
     assert not wrong, "\n".join(wrong)
 
 
-def test_the_expected_values_are_the_source_engines_own(mariadb):
-    engines = {"mysql": mariadb.cursor(), "sqlite": sqlite3.connect(":memory:").cursor()}
+def test_the_expected_values_are_the_source_engines_own(engines):
     wrong = []
     for source, sql, expected in CASES:
-        if source in engines:
+        if source in ("mysql", "sqlite"):
             engines[source].execute(sql)
             [found] = engines[source].fetchall()
             if not _agrees(found, expected):
@@ -74,8 +93,8 @@ def test_the_expected_values_are_the_source_engines_own(mariadb):
     assert not wrong, "\n".join(wrong)
 
 
-_NO_STEPS = ("!Unsupported: TRUNC of a double to places, whose steps the source does not document, "
-             "is not supported in postgresql")
+_NO_STEPS = ("!Unsupported: TRUNC of a double to places, whose steps the source does not document or the target "
+             "has no decimal for, is not supported in postgresql")
 
 
 def _bad_places(name):

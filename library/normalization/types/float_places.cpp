@@ -1,6 +1,7 @@
 #include "normalization/types/float_places.h"
 
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/node_classification.h"
@@ -91,25 +92,65 @@ ExprPtr scale_of(std::int64_t places) {
 }
 
 ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
+ExprPtr abs_of(const Expression& v) { return functions::fn("ABS", copy_node(v)); }
 
-// The exact decimal of a double as PostgreSQL writes it as text: the shortest that reads back
-// as the double, on whose side of a tie the double itself lies.
-// NUMERIC by name: a bare DECIMAL would be read as the source's (DuckDB's has 18 digits, 3 places).
-ExprPtr shortest_decimal(ExprPtr x) {
-  return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Custom{"NUMERIC"}});
+// The exact decimal of a double as the target writes it as text: the shortest that reads back
+// as the double, on whose side of a tie the double itself lies. PostgreSQL's unbounded DECIMAL
+// by name, as a bare one would be read as the source's (DuckDB's has 18 digits, 3 places); MySQL's
+// DECIMAL(65, 30) holds a double below 1e30 to the places that matter (above, one is whole).
+ExprPtr shortest_decimal(ExprPtr x, DialectType target) {
+  if (target == DialectType::PostgreSQL)
+    return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Custom{"DECIMAL"}});
+  return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Decimal{65, 30}});
 }
 
-ExprPtr whole(Reading reading, ExprPtr x) {
+ExprPtr cut_call(ExprPtr v, DialectType target) {
+  if (target == DialectType::MySQL) return functions::fn("TRUNCATE", std::move(v), make_number_literal(0));
+  return functions::fn("TRUNC", std::move(v));
+}
+
+// |v| rounded half away from zero, or to the even neighbour, with v's sign: its whole part and
+// one more where the fraction (exact in doubles) is past a half, or a half after an odd one.
+ExprPtr rounded_by_fraction(ExprPtr v, bool even) {
+  ExprPtr whole = functions::fn("FLOOR", abs_of(*v));
+  ExprPtr fraction = make_binary(Kind::Sub, abs_of(*v), copy_node(*whole));
+  ExprPtr up = make_binary(Kind::Gte, copy_node(*fraction), make_number_text("0.5"));
+  if (even) {
+    ExprPtr odd = make_binary(Kind::Eq, make_binary(Kind::Mod, copy_node(*whole), make_number_literal(2)), make_number_literal(1));
+    ExprPtr tie = make_binary(Kind::And, make_binary(Kind::Eq, copy_node(*fraction), make_number_text("0.5")), std::move(odd));
+    up = make_binary(Kind::Or, make_binary(Kind::Gt, std::move(fraction), make_number_text("0.5")), std::move(tie));
+  }
+  ExprPtr magnitude = make_binary(Kind::Add, std::move(whole), make_paren(std::move(up)));
+  return make_binary(Kind::Mul, functions::fn("SIGN", std::move(v)), make_paren(std::move(magnitude)));
+}
+
+// The shortest decimal of x rounded half away from zero or cut to the places, a double again;
+// for MySQL, whose decimal holds it below 1e30, x itself above (where every double is whole and
+// its shortest decimal has no digits that far down).
+ExprPtr shortest_cut(Reading reading, ExprPtr x, std::int64_t places, DialectType target) {
+  const bool round = reading == Reading::ShortestAway;
+  const char* name = round ? "ROUND" : target == DialectType::MySQL ? "TRUNCATE" : "TRUNC";
+  ExprPtr cut = as_double(functions::fn(name, shortest_decimal(copy_node(*x), target), make_number_literal(places)));
+  if (target != DialectType::MySQL) return cut;
+  ExprPtr small = make_binary(Kind::Lt, abs_of(*x), make_number_text("1e30"));
+  return functions::case_when(std::move(small), std::move(cut), std::move(x));
+}
+
+ExprPtr whole(Reading reading, ExprPtr x, DialectType target) {
+  const bool postgres = target == DialectType::PostgreSQL;
   switch (reading) {
     case Reading::DoubleAway:
-    case Reading::ShortestAway: return as_double(functions::fn("ROUND", shortest_decimal(std::move(x))));
-    case Reading::DoubleEven: return functions::fn("ROUND", std::move(x));
-    case Reading::DoubleCut: return functions::fn("TRUNC", std::move(x));
-    case Reading::ShortestCut: return as_double(functions::fn("TRUNC", shortest_decimal(std::move(x))));
+      return postgres ? as_double(functions::fn("ROUND", shortest_decimal(std::move(x), target)))
+                      : rounded_by_fraction(std::move(x), false);
+    case Reading::ShortestAway: return shortest_cut(Reading::ShortestAway, std::move(x), 0, target);
+    case Reading::DoubleEven:
+      return target == DialectType::SQLite ? rounded_by_fraction(std::move(x), true) : functions::fn("ROUND", std::move(x));
+    case Reading::DoubleCut: return cut_call(std::move(x), target);
+    case Reading::ShortestCut: return shortest_cut(Reading::ShortestCut, std::move(x), 0, target);
     case Reading::SqliteWhole: {
       // Past 2^52 a double is whole, and SQLite leaves it so; x + 0.5 there may round up.
-      ExprPtr cut = functions::fn("TRUNC", make_binary(Kind::Add, functions::fn("ABS", copy_node(*x)), make_number_text("0.5")));
-      ExprPtr small = make_binary(Kind::Lte, functions::fn("ABS", copy_node(*x)), make_number_text("4503599627370496"));
+      ExprPtr cut = cut_call(make_binary(Kind::Add, abs_of(*x), make_number_text("0.5")), target);
+      ExprPtr small = make_binary(Kind::Lte, abs_of(*x), make_number_text("4503599627370496"));
       ExprPtr rounded = make_binary(Kind::Mul, functions::fn("SIGN", copy_node(*x)), std::move(cut));
       return functions::case_when(std::move(small), std::move(rounded), std::move(x));
     }
@@ -119,20 +160,31 @@ ExprPtr whole(Reading reading, ExprPtr x) {
   return x;
 }
 
-ExprPtr to_places(Reading reading, ExprPtr x, std::int64_t places) {
-  if (places == 0) return whole(reading, std::move(x));
-  if (reading == Reading::ShortestAway || reading == Reading::ShortestCut) {
-    const char* name = reading == Reading::ShortestAway ? "ROUND" : "TRUNC";
-    return as_double(functions::fn(name, shortest_decimal(std::move(x)), make_number_literal(places)));
-  }
+ExprPtr to_places(Reading reading, ExprPtr x, std::int64_t places, DialectType target) {
+  if (places == 0) return whole(reading, std::move(x), target);
+  if (reading == Reading::ShortestAway || reading == Reading::ShortestCut)
+    return shortest_cut(reading, std::move(x), places, target);
   // x * 10^d to a whole number and back, each step a double's, as the source's.
   const Kind there = places > 0 ? Kind::Mul : Kind::Div;
   const Kind back = places > 0 ? Kind::Div : Kind::Mul;
   // A double quotient, not one of values the source's division rule does not know.
   ExprPtr scaled = make_binary(there, std::move(x), scale_of(places));
-  ExprPtr cut = whole(reading, std::move(scaled));
-  if (reading != Reading::DoubleAway) cut = as_double(std::move(cut));
+  ExprPtr cut = whole(reading, std::move(scaled), target);
+  if (reading != Reading::DoubleAway || target != DialectType::PostgreSQL) cut = as_double(std::move(cut));
   return make_binary(back, std::move(cut), scale_of(places));
+}
+
+// What the target writes of a reading: its own ROUND or TRUNC where that is the source's.
+// MySQL rounds x * 10^d to the even neighbour and cuts it as ClickHouse and DuckDB do; SQLite's
+// cut of places is another rule's, and its ROUND reads a double's decimal.
+Reading written_reading(Reading reading, DialectType target, bool whole) {
+  using R = Reading;
+  if (target == DialectType::MySQL && (reading == R::DoubleEven || reading == R::DoubleCut)) return R::Kept;
+  // SQLite's ROUND(x) adds a half and cuts, which 0.49999999999999994 + 0.5 rounds up.
+  if (target == DialectType::SQLite && reading == R::ShortestAway) return whole ? R::DoubleAway : R::Kept;
+  if (target == DialectType::SQLite && reading == R::DoubleCut) return R::Kept;
+  if (target == DialectType::SQLite && reading == R::ShortestCut) return R::Noted;
+  return reading;
 }
 
 std::optional<std::int64_t> places_of(const Expression* digits) {
@@ -148,7 +200,8 @@ std::optional<std::int64_t> places_of(const Expression* digits) {
 }  // namespace
 
 bool float_places_read_apart(DialectType source, DialectType target) {
-  return target == DialectType::PostgreSQL && readings_of(source);
+  constexpr DialectSet kTargets{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite};
+  return source != target && kTargets.contains(target) && readings_of(source);
 }
 
 namespace {
@@ -171,7 +224,7 @@ PlacesCall places_call(ExprPtr& node) {
 
 }  // namespace
 
-ExprPtr float_places_for_postgres(ExprPtr call, DialectType source) {
+ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   const SourceReadings* readings = readings_of(source);
   const auto [value, digits, round] = readings ? places_call(call) : PlacesCall{};
@@ -179,15 +232,25 @@ ExprPtr float_places_for_postgres(ExprPtr call, DialectType source) {
   if (!is_source_double(value->get(), source)) {
     // Places written as a number: TRUNC(d, 'MM') cuts a date.
     const bool numbered = digits ? places_of(digits).has_value() : round && readings->unknown_whole_as_numeric;
-    if (readings->unknown_as_numeric && numbered && numeric_class_of(**value) == NumericClass::Unknown)
-      *value = make_cast(std::move(*value), DataType{DT::Custom{"NUMERIC"}});
+    if (target == DialectType::PostgreSQL && readings->unknown_as_numeric && numbered &&
+        numeric_class_of(**value) == NumericClass::Unknown)
+      *value = make_cast(std::move(*value), DataType{DT::Custom{"DECIMAL"}});
     return call;
   }
   const auto places = places_of(digits);
-  const Reading reading = !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
-  if (reading == Reading::Kept || (!round && !digits)) return call;
+  const Reading reading = written_reading(
+      !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places, target,
+      places == 0);
+  // A literal is a double at the source, a DECIMAL at the target; PostgreSQL's and SQLite's
+  // own readings of it are the source's.
+  const bool literal = number_literal_text(*without_parens(value->get())).has_value();
+  if (reading == Reading::Kept || (!round && !digits)) {
+    if (literal && target == DialectType::MySQL) *value = as_double(std::move(*value));
+    return call;
+  }
   if (reading == Reading::Noted) {
-    dialects::note_unsupported("TRUNC of a double to places, whose steps the source does not document,");
+    dialects::note_unsupported("TRUNC of a double to places, whose steps the source does not document or the target "
+                               "has no decimal for,");
     return call;
   }
   if (!places || *places > kMaxPlaces || *places < -kMaxPlaces || (*places < 0 && !readings->negative_places)) {
@@ -196,10 +259,9 @@ ExprPtr float_places_for_postgres(ExprPtr call, DialectType source) {
                                "family, left of the point),");
     return call;
   }
-  // A literal is a double at the source, a NUMERIC in PostgreSQL.
   ExprPtr x = std::move(*value);
-  if (number_literal_text(*without_parens(x.get()))) x = as_double(std::move(x));
-  return to_places(reading, std::move(x), *places);
+  if (literal) x = as_double(std::move(x));
+  return to_places(reading, std::move(x), *places, target);
 }
 
 }  // namespace trelvane::normalization::types
