@@ -41,6 +41,12 @@ CASES = [
     ("mysql", _calls("TRUNCATE({}, 2)"), (1.0, 0.28, 0.28, -0.28, 2.5, -2.5, 0.12, 0.49, -1234.56)),
     ("mysql", _calls("TRUNCATE({}, -2)"), (0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1200.0)),
     ("sqlite", _calls("ROUND({})", "REAL"), (1.0, 0.0, 0.0, 0.0, 3.0, -3.0, 0.0, 1.0, -1235.0)),
+    # Spark reads the shortest decimal, 639.8499999999999; SQLite fifteen digits, 639.850000000000.
+    ("spark", "SELECT ROUND(CAST(639.8499999999999 AS DOUBLE), 1)", (639.8,)),
+    ("sqlite", "SELECT ROUND(CAST(639.8499999999999 AS REAL), 1)", (639.9,)),
+    ("sqlite", _calls("ROUND({}, 2)", "REAL"), (1.01, 0.29, 0.29, -0.29, 2.5, -2.5, 0.13, 0.5, -1234.57)),
+    # A literal of fifteen digits at most is a DECIMAL of the same value in MySQL.
+    ("sqlite", "SELECT ROUND(2.675, 2), ROUND(0.125, 2), ROUND(-1.005, 2)", (2.68, 0.13, -1.01)),
     # Past 2^52 a double is whole and SQLite keeps it (x + 0.5 would round it up).
     ("sqlite", "SELECT ROUND(CAST(4503599627370497 AS REAL)), ROUND(2.5), ROUND(-0.5)", (4503599627370497.0, 3.0, -1.0)),
 ]
@@ -50,11 +56,16 @@ def _agrees(found, expected):
     return compare.rows_agree([compare.normal_value(v) for v in found], [float(v) for v in expected])
 
 
-# SQLite has no decimal for Trino's cut of the shortest decimal; its own ROUND(x, d) is read as
-# Spark's.
+# SQLite has no decimal for Spark's and Trino's shortest decimal, and its ROUND to places reads
+# fifteen digits (639.8499999999999 is a tie there), which MySQL has no form for.
+_AS_THE_SOURCE = " of a double to places, as the source computes it,"
 REFUSED = {
-    ("trino", _calls("TRUNCATE({}, 2)"), "sqlite"):
-        "TRUNC of a double to places, whose steps the source does not document or the target has no decimal for,",
+    ("trino", _calls("TRUNCATE({}, 2)"), "sqlite"): "TRUNC" + _AS_THE_SOURCE,
+    ("spark", _calls("ROUND({}, 2)"), "sqlite"): "ROUND" + _AS_THE_SOURCE,
+    ("databricks", _calls("ROUND({}, -2)"), "sqlite"): "ROUND" + _AS_THE_SOURCE,
+    ("spark", "SELECT ROUND(CAST(639.8499999999999 AS DOUBLE), 1)", "sqlite"): "ROUND" + _AS_THE_SOURCE,
+    ("sqlite", _calls("ROUND({}, 2)", "REAL"), "mysql"): "ROUND" + _AS_THE_SOURCE,
+    ("sqlite", "SELECT ROUND(CAST(639.8499999999999 AS REAL), 1)", "mysql"): "ROUND" + _AS_THE_SOURCE,
 }
 
 
@@ -93,8 +104,7 @@ def test_the_expected_values_are_the_source_engines_own(engines):
     assert not wrong, "\n".join(wrong)
 
 
-_NO_STEPS = ("!Unsupported: TRUNC of a double to places, whose steps the source does not document or the target "
-             "has no decimal for, is not supported in postgresql")
+_NO_STEPS = "!Unsupported: TRUNC of a double to places, as the source computes it, is not supported in postgresql"
 
 
 def _bad_places(name):

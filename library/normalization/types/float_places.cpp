@@ -25,9 +25,13 @@ namespace {
 // ShortestAway / ShortestCut: the shortest decimal that reads back as x, rounded half away from
 // zero or cut (Spark and Hive read a double as Java's text of it, Trino's TRUNCATE too);
 // SqliteWhole: SQLite's whole number, x + 0.5 cut toward zero below 2^52;
-// Noted: steps no documentation gives; Kept: PostgreSQL's reading is the source's, or another
-// rule writes it.
-enum class Reading : std::uint8_t { Kept, DoubleAway, DoubleEven, DoubleCut, ShortestAway, ShortestCut, SqliteWhole, Noted };
+// FifteenDigits: SQLite's to places, the double's decimal of fifteen digits rounded half away
+// from zero, which PostgreSQL's NUMERIC of a double is and a DECIMAL literal of as many digits;
+// Noted: steps no documentation gives or the target has no form for; Kept: the target's own
+// reading is the source's, or another rule writes it.
+enum class Reading : std::uint8_t {
+  Kept, DoubleAway, DoubleEven, DoubleCut, ShortestAway, ShortestCut, SqliteWhole, FifteenDigits, Noted
+};
 
 struct SourceReadings {
   DialectType source;
@@ -57,7 +61,7 @@ constexpr SourceReadings kReadings[] = {
     {DialectType::Spark, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
     {DialectType::Databricks, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
     {DialectType::Hive, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
-    {DialectType::SQLite, Reading::SqliteWhole, Reading::Kept, Reading::Kept, true},
+    {DialectType::SQLite, Reading::SqliteWhole, Reading::FifteenDigits, Reading::Kept, true},
     {DialectType::BigQuery, Reading::Kept, Reading::Kept, Reading::Noted, true},
     {DialectType::Snowflake, Reading::Kept, Reading::Kept, Reading::Noted, true, true, true},
     {DialectType::Oracle, Reading::Kept, Reading::Kept, Reading::Kept, true, true},
@@ -155,6 +159,7 @@ ExprPtr whole(Reading reading, ExprPtr x, DialectType target) {
       return functions::case_when(std::move(small), std::move(rounded), std::move(x));
     }
     case Reading::Kept:
+    case Reading::FifteenDigits:
     case Reading::Noted: break;
   }
   return x;
@@ -177,11 +182,13 @@ ExprPtr to_places(Reading reading, ExprPtr x, std::int64_t places, DialectType t
 // What the target writes of a reading: its own ROUND or TRUNC where that is the source's.
 // MySQL rounds x * 10^d to the even neighbour and cuts it as ClickHouse and DuckDB do; SQLite's
 // cut of places is another rule's, and its ROUND reads a double's decimal.
-Reading written_reading(Reading reading, DialectType target, bool whole) {
+Reading written_reading(Reading reading, DialectType target, bool whole, bool literal) {
   using R = Reading;
   if (target == DialectType::MySQL && (reading == R::DoubleEven || reading == R::DoubleCut)) return R::Kept;
-  // SQLite's ROUND(x) adds a half and cuts, which 0.49999999999999994 + 0.5 rounds up.
-  if (target == DialectType::SQLite && reading == R::ShortestAway) return whole ? R::DoubleAway : R::Kept;
+  if (reading == R::FifteenDigits) return target == DialectType::PostgreSQL || literal ? R::Kept : R::Noted;
+  // SQLite's ROUND(x) adds a half and cuts, which 0.49999999999999994 + 0.5 rounds up; to places
+  // it reads fifteen digits, where 639.8499999999999 is a tie.
+  if (target == DialectType::SQLite && reading == R::ShortestAway) return whole ? R::DoubleAway : R::Noted;
   if (target == DialectType::SQLite && reading == R::DoubleCut) return R::Kept;
   if (target == DialectType::SQLite && reading == R::ShortestCut) return R::Noted;
   return reading;
@@ -230,27 +237,28 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const auto [value, digits, round] = readings ? places_call(call) : PlacesCall{};
   if (!value || !*value) return call;
   if (!is_source_double(value->get(), source)) {
-    // Places written as a number: TRUNC(d, 'MM') cuts a date.
+    // Places written as a number: TRUNC(d, 'MM') cuts a date. A quotient is the division rule's,
+    // which gives PostgreSQL's a type of its own.
     const bool numbered = digits ? places_of(digits).has_value() : round && readings->unknown_whole_as_numeric;
     if (target == DialectType::PostgreSQL && readings->unknown_as_numeric && numbered &&
-        numeric_class_of(**value) == NumericClass::Unknown)
+        without_parens(value->get())->kind() != Kind::Div && numeric_class_of(**value) == NumericClass::Unknown)
       *value = make_cast(std::move(*value), DataType{DT::Custom{"DECIMAL"}});
     return call;
   }
   const auto places = places_of(digits);
-  const Reading reading = written_reading(
-      !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places, target,
-      places == 0);
   // A literal is a double at the source, a DECIMAL at the target; PostgreSQL's and SQLite's
-  // own readings of it are the source's.
+  // own readings of it are the source's, and MySQL's of SQLite's fifteen digits.
   const bool literal = number_literal_text(*without_parens(value->get())).has_value();
+  const Reading source_reading =
+      !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
+  const Reading reading = written_reading(source_reading, target, places == 0, literal);
   if (reading == Reading::Kept || (!round && !digits)) {
-    if (literal && target == DialectType::MySQL) *value = as_double(std::move(*value));
+    if (literal && target == DialectType::MySQL && source_reading != Reading::FifteenDigits)
+      *value = as_double(std::move(*value));
     return call;
   }
   if (reading == Reading::Noted) {
-    dialects::note_unsupported("TRUNC of a double to places, whose steps the source does not document or the target "
-                               "has no decimal for,");
+    dialects::note_unsupported(std::string(round ? "ROUND" : "TRUNC") + " of a double to places, as the source computes it,");
     return call;
   }
   if (!places || *places > kMaxPlaces || *places < -kMaxPlaces || (*places < 0 && !readings->negative_places)) {
