@@ -319,11 +319,13 @@ namespace {
 
 constexpr char fold_word_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Words ordered with their ASCII letters compared without case.
+// Words ordered by length, then with their ASCII letters compared without case: most steps of
+// a search settle on the length alone.
 constexpr bool word_less(std::string_view a, std::string_view b) {
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i)
     if (fold_word_char(a[i]) != fold_word_char(b[i])) return fold_word_char(a[i]) < fold_word_char(b[i]);
-  return a.size() < b.size();
+  return false;
 }
 
 constexpr std::string_view kOtherStatementWords[] = {
