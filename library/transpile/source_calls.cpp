@@ -55,6 +55,9 @@ constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[
 
 template <Kind K, const char* Name>
 ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
+// An aggregate node without a name: each target's writer gives its own.
+template <Kind K>
+ExprPtr unnamed_aggregate(Args a) { return dialects::make_agg_func(K, std::move(a[0]), nullptr, false); }
 
 template <Kind K>
 ExprPtr unary_operator(Args a) {
@@ -163,8 +166,10 @@ constexpr SourceCall kCalls[] = {
     // rewrites of the call of their own).
     {kSparkSources, "TRY_DIVIDE", 2, 2, binary_operator<Kind::Div>, kTryDivideKept},
     {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
-    // Hive's STD is the population's deviation.
+    // Hive's and the MySQL family's STD are the population's deviation; SQLite has none, and
+    // its note names the call as written.
     {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},
+    {kMySqlSources, "STD", 1, 1, unnamed_aggregate<Kind::StddevPop>, kMySqlSources | DialectSet{D::SQLite}},
     {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},
     {{D::Snowflake}, "SHA2", 1, 1, sha2_of_256},
     // The most frequent value, one of them on a tie.

@@ -269,13 +269,19 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
      }},
-    // Calls of the source's own name for a function that a node says.
+    // Calls of the source's own name for a function that a node says; the node built keeps
+    // the call's comments in their place.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
+       const bool keep_comments = RewritesKeepComments::on();
        return traversal::walk_if(
            std::move(s), kSourceCallKinds,
            [&](const ast::Expression& n) { return is_source_call(n, c.source(), c.target()); },
-           [&](ExprPtr n) { return source_call_as_node(std::move(n), c.source(), c.target()); });
+           [&](ExprPtr n) {
+             return rewritten_keeping_comments(keep_comments, std::move(n), [&](ExprPtr call) -> Result<ExprPtr> {
+               return source_call_as_node(std::move(call), c.source(), c.target());
+             });
+           });
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) {
