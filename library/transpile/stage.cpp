@@ -154,14 +154,10 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
 
 // Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
 // text again from before the start: the length made that.
-bool is_whole_number(const ast::Expression& e) {
-  const auto digits = number_literal_text(e);
-  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
-}
 Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   if (node->kind() != ast::Kind::Overlay) return node;
   auto& o = node->as<ast::OverlayFunc>();
-  if (!o.length || is_whole_number(*o.length)) return node;
+  if (!o.length || is_whole_number_literal(*o.length)) return node;
   if (!dialects::repeats_its_value(*o.length) || !dialects::repeats_its_value(*o.replacement)) {
     dialects::note_unsupported("Spark OVERLAY of a length that may draw another value");
     return node;
