@@ -487,7 +487,6 @@ constexpr NameRule kOwnRules[] = {
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && into_tsql(p) ? scalar(18) : std::nullopt; }},
     {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
-    {"STD", [](const Function&, const Pair& p) { return kMySqlFamily.contains(p.s) && deviation_form_differs(p) ? aggregate(31) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",

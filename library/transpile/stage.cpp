@@ -160,14 +160,10 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
 
 // Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
 // text again from before the start: the length made that.
-bool is_whole_number(const ast::Expression& e) {
-  const auto digits = number_literal_text(e);
-  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
-}
 Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   if (node->kind() != ast::Kind::Overlay) return node;
   auto& o = node->as<ast::OverlayFunc>();
-  if (!o.length || is_whole_number(*o.length)) return node;
+  if (!o.length || is_whole_number_literal(*o.length)) return node;
   if (!dialects::repeats_its_value(*o.length) || !dialects::repeats_its_value(*o.replacement)) {
     dialects::note_unsupported("Spark OVERLAY of a length that may draw another value");
     return node;
@@ -277,13 +273,19 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
      }},
-    // Calls of the source's own name for a function that a node says.
+    // Calls of the source's own name for a function that a node says; the node built keeps
+    // the call's comments in their place.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
+       const bool keep_comments = RewritesKeepComments::on();
        return traversal::walk_if(
            std::move(s), kSourceCallKinds,
            [&](const ast::Expression& n) { return is_source_call(n, c.source(), c.target()); },
-           [&](ExprPtr n) { return source_call_as_node(std::move(n), c.source(), c.target()); });
+           [&](ExprPtr n) {
+             return rewritten_keeping_comments(keep_comments, std::move(n), [&](ExprPtr call) -> Result<ExprPtr> {
+               return source_call_as_node(std::move(call), c.source(), c.target());
+             });
+           });
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) {

@@ -5,25 +5,17 @@ literals whose quotient ends within MySQL's places; a float operand makes it a f
 both sides."""
 
 import decimal
-import types
 
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows
+from engines.loading import rows_table
 from transpiled import check
 
 ROWS = [(1, "1.00"), (2, "7.50")]
 
 
-def _load(engine, connection, rows):
-    cursor = connection.cursor()
-    cursor.execute("CREATE TABLE amounts (id INTEGER, d DECIMAL(10, 2))")
-    cursor.close()
-    insert_rows(engine, connection, "amounts", 2, rows)
-
-
-AMOUNTS = types.SimpleNamespace(NAME="fidelity_quotients", load=_load, build_rows=lambda: ROWS)
+AMOUNTS = rows_table("fidelity_quotients", "amounts", [("id", "INTEGER"), ("d", "DECIMAL(10, 2)")], ROWS)
 
 _NOTE = ("Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
          "is not supported in mysql")

@@ -14,8 +14,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 // PERCENTILE_CONT(q) WITHIN GROUP (ORDER BY x): the ordered-set form of QUANTILE_CONT(x, q).
 ExprPtr ordered_set_percentile(Kind kind, ExprPtr x, ExprPtr q) {

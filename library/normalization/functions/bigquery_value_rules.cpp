@@ -25,8 +25,6 @@ using temporal::cast_string_literal_to_date;
 using temporal::cast_string_literal_to_timestamp;
 using temporal::literal_to_timestamptz_cast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 DataType timestamp_tz() { return DataType{DataType::Timestamp{std::nullopt, true}}; }
 DataType time_type() { return DataType{DataType::Time{}}; }

@@ -138,7 +138,6 @@ Result<ExprPtr> concat_ws_sqlite(Call& c) {
   return fn("SUBSTR", std::move(joined), std::move(start));
 }
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
 
 // ClickHouse's multiIf(c1, v1, ..., otherwise) as a searched CASE.
 bool condition_pairs_and_otherwise(const Call& c) { return c.n() >= 3 && c.n() % 2 == 1; }
