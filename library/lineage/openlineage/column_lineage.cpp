@@ -121,7 +121,7 @@ void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType d
   if (ctes.empty()) return;
   std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
     if (!ctes.contains(dataset_key(column.table, dialect))) return false;
-    inputs.unresolved.insert(column.table + "." + column.column);
+    inputs.unresolved.insert(std::string(column.table).append(".").append(column.column));
     return true;
   });
 }
@@ -132,14 +132,15 @@ struct FieldContext {
   const Dialect& dialect;
   const TextSet& ctes;
   const Options& options;
+  SeenSteps seen;
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
-Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShape& shape, const FieldContext& at,
+Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShape& shape, FieldContext& at,
                                              std::vector<Warning>& warnings) {
   const Options& options = at.options;
   if (field.star_table) {
-    std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
+    const std::vector<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
     return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options);
   }
   auto root = at.tracer.trace(field);
@@ -148,7 +149,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
     return std::vector<InputField>{};
   }
   TreeInputs inputs;
-  collect_lineage_input_columns(**root, false, inputs);
+  collect_lineage_input_columns(**root, false, inputs, at.seen);
   set_apart_cte_leaves(inputs, at.ctes, options.dialect);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
@@ -198,7 +199,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
-  const FieldContext at{tracer, dialect, ctes, options};
+  FieldContext at{tracer, dialect, ctes, options, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))

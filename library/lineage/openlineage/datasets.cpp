@@ -103,9 +103,15 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
   return found;
 }
 
+std::optional<DatasetView> find_dataset(std::string_view table, const Options& options) {
+  if (auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end())
+    return DatasetView{it->second.namespace_, it->second.name};
+  if (options.dataset_namespace) return DatasetView{*options.dataset_namespace, table};
+  return std::nullopt;
+}
+
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options) {
-  if (auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end()) return it->second;
-  if (options.dataset_namespace) return DatasetRef{*options.dataset_namespace, std::string(table)};
+  if (auto found = find_dataset(table, options)) return DatasetRef{std::string(found->namespace_), std::string(found->name)};
   return std::unexpected<ErrorHandle>(
       SqlError::parse("Missing datasetNamespace or explicit dataset mapping for table '" + std::string(table) + "'"));
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -57,6 +59,13 @@ Warning make_warning(WarningCode code, std::initializer_list<std::string_view> v
 
 // ---- datasets and facets (datasets.cpp) ----
 
+// A dataset named by views into the options and the table's name.
+struct DatasetView {
+  std::string_view namespace_;
+  std::string_view name;
+};
+// The dataset of a table; none where neither a mapping nor the namespace option names one.
+std::optional<DatasetView> find_dataset(std::string_view table, const Options& options);
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
 
 // A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
@@ -103,19 +112,35 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
 
 // ---- input fields (input_fields.cpp) ----
 
+// Views into the lineage tree and the prepared statement, or into the inputs' own names.
 struct LineageInputColumn {
-  std::string table;
-  std::string column;
+  std::string_view table;
+  std::string_view column;
   bool filter = false;
   auto operator<=>(const LineageInputColumn&) const = default;
 };
 
 struct TreeInputs {
-  std::set<LineageInputColumn> columns;
-  std::set<std::string> unresolved;  // names of the leaves the tracer could not follow
+  std::vector<LineageInputColumn> columns;  // in order, each once
+  std::set<std::string> unresolved;         // names of the leaves the tracer could not follow
+  std::deque<std::string> made_names;       // table names built from a source's parts
 };
 
-void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out);
+// The steps a walk has met, by address with a flag in the lowest bit: open addressing in one
+// block, kept from field to field, where a node set allocated per step and per field.
+class SeenSteps {
+ public:
+  // Whether `key` (never 0) was new.
+  bool insert(std::uintptr_t key);
+  void clear();
+
+ private:
+  std::vector<std::uintptr_t> slots_;
+  std::size_t size_ = 0;
+};
+
+// The columns come sorted and each once. `seen` is scratch the caller may keep between calls.
+void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out, SeenSteps& seen);
 bool has_virtual_leaf(const LineageNode& node);
 
 // How a projection computes its field, read from the statement as written before the
@@ -128,9 +153,9 @@ struct FieldShape {
 FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect);
 
 // The subtype of a traced field once its input columns are known.
-std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns);
+std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns);
 
-Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
+Result<std::vector<InputField>> openlineage_transformations(const std::vector<LineageInputColumn>& columns,
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
                                                             const Options& options);
