@@ -132,7 +132,8 @@ struct FieldContext {
   const Dialect& dialect;
   const TextSet& ctes;
   const Options& options;
-  SeenSteps seen;
+  StepWalk walk;
+  TreeInputs inputs;  // the field's, refilled for each
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
@@ -148,8 +149,8 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, root.error().display()}));
     return std::vector<InputField>{};
   }
-  TreeInputs inputs;
-  collect_lineage_input_columns(**root, false, inputs, at.seen);
+  TreeInputs& inputs = at.inputs;
+  collect_lineage_input_columns(**root, false, inputs, at.walk);
   set_apart_cte_leaves(inputs, at.ctes, options.dialect);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
@@ -199,7 +200,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
-  FieldContext at{tracer, dialect, ctes, options, {}};
+  FieldContext at{tracer, dialect, ctes, options, {}, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))

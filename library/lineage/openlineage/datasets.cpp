@@ -1,7 +1,7 @@
 // Tables as OpenLineage datasets: the mapping, the input datasets of a query, and the schema's
 // table of the output's Schema facet.
 #include <algorithm>
-#include <deque>
+#include <forward_list>
 #include <ranges>
 #include <unordered_map>
 
@@ -42,11 +42,11 @@ class CteFrames {
   const NameFrame* enter(const ast::With& with, const NameFrame* around) {
     std::vector<std::string> all;
     for (const ast::Cte& cte : with.ctes) all.push_back(dataset_key(cte.alias.name, dialect_));
-    const NameFrame* whole = &frames_.emplace_back(NameFrame{all, around});
+    const NameFrame* whole = &frames_.emplace_front(NameFrame{all, around});
     const NameFrame* before = around;
     for (std::size_t i = 0; i < with.ctes.size(); ++i) {
       if (const ast::Expression* body = with.ctes[i].this_.get()) bodies_[body] = with.recursive ? whole : before;
-      if (!with.recursive) before = &frames_.emplace_back(NameFrame{{all[i]}, before});
+      if (!with.recursive) before = &frames_.emplace_front(NameFrame{{all[i]}, before});
     }
     return whole;
   }
@@ -57,7 +57,7 @@ class CteFrames {
 
  private:
   DialectType dialect_;
-  std::deque<NameFrame> frames_;
+  std::forward_list<NameFrame> frames_;  // a statement without CTEs allocates none
   std::unordered_map<const ast::Expression*, const NameFrame*> bodies_;
 };
 

@@ -24,7 +24,7 @@ bool filters_rows(const LineageNode& node) {
 std::string_view leaf_table(const LineageNode& node, const ast::Column& column, TreeInputs& out) {
   if (!node.source_name.empty()) return node.source_name;
   if (node.source && node.source->kind() == K::Table)
-    return out.made_names.emplace_back(semantic::table_name_parts(node.source->as<ast::TableRef>()));
+    return out.made_names.emplace_front(semantic::table_name_parts(node.source->as<ast::TableRef>()));
   return column.table ? column.table->name.view() : std::string_view();
 }
 
@@ -66,11 +66,16 @@ void SeenSteps::clear() {
 }
 
 // The tree is a DAG whose shared steps are walked once per filter flag, iteratively.
-void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out, SeenSteps& seen) {
+void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out, StepWalk& walk) {
   // A node's address with the flag in its lowest bit, which alignment leaves free.
   static_assert(alignof(LineageNode) > 1);
+  out.columns.clear();
+  out.unresolved.clear();
+  out.made_names.clear();
+  SeenSteps& seen = walk.seen;
   seen.clear();
-  std::vector<std::pair<const LineageNode*, bool>> stack{{&root, filter}};
+  auto& stack = walk.stack;
+  stack.assign(1, {&root, filter});
   while (!stack.empty()) {
     auto [node, inherited] = stack.back();
     stack.pop_back();
@@ -157,6 +162,7 @@ Result<std::vector<InputField>> openlineage_transformations(const std::vector<Li
   std::sort(flows.begin(), flows.end());
   flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
   std::vector<InputField> out;
+  out.reserve(flows.size());
   const Flow* previous = nullptr;
   for (const Flow& flow : flows) {
     if (!previous || std::tie(previous->namespace_, previous->name, previous->field) !=

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -123,7 +123,7 @@ struct LineageInputColumn {
 struct TreeInputs {
   std::vector<LineageInputColumn> columns;  // in order, each once
   std::set<std::string> unresolved;         // names of the leaves the tracer could not follow
-  std::deque<std::string> made_names;       // table names built from a source's parts
+  std::forward_list<std::string> made_names;  // table names built from a source's parts
 };
 
 // The steps a walk has met, by address with a flag in the lowest bit: open addressing in one
@@ -139,8 +139,14 @@ class SeenSteps {
   std::size_t size_ = 0;
 };
 
-// The columns come sorted and each once. `seen` is scratch the caller may keep between calls.
-void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out, SeenSteps& seen);
+// What a walk over one field's tree uses, kept by the caller from field to field.
+struct StepWalk {
+  SeenSteps seen;
+  std::vector<std::pair<const LineageNode*, bool>> stack;
+};
+
+// What `out` held is replaced; the columns come sorted and each once.
+void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out, StepWalk& walk);
 bool has_virtual_leaf(const LineageNode& node);
 
 // How a projection computes its field, read from the statement as written before the
