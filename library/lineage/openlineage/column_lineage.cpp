@@ -168,7 +168,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
 Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
   if (tokens::trim_unicode_white_space(options.producer).empty())
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
-  const Dialect dialect = builtin_dialect(options.dialect);
+  const Dialect& dialect = shared_builtin_dialect(options.dialect);
   auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
