@@ -51,6 +51,7 @@ class CteFrames {
     return whole;
   }
   const NameFrame* frame_of(const ast::Expression& node, const NameFrame* inherited) const {
+    if (bodies_.empty()) return inherited;
     auto found = bodies_.find(&node);
     return found == bodies_.end() ? inherited : found->second;
   }
@@ -72,16 +73,18 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
   StatementSources found;
   CteFrames frames(dialect);
   const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
-  // The bodies of the WITH around the query first, then the query; iterative, as depth costs no stack.
-  std::vector<std::pair<const ast::Expression*, const NameFrame*>> stack{{&query, top}};
+  // The bodies of the WITH around the query first, then the query; iterative, as depth costs
+  // no stack. Each node waits with the frame it inherits, side by side.
+  std::vector<const ast::Expression*> nodes{&query};
   if (top)
     for (auto cte = (*outer_with)->ctes.rbegin(); cte != (*outer_with)->ctes.rend(); ++cte)
-      if (cte->this_) stack.emplace_back(cte->this_.get(), top);
-  std::vector<const ast::Expression*> children;
-  while (!stack.empty()) {
-    auto [node, frame] = stack.back();
-    stack.pop_back();
-    frame = frames.frame_of(*node, frame);
+      if (cte->this_) nodes.push_back(cte->this_.get());
+  std::vector<const NameFrame*> inherited(nodes.size(), top);
+  while (!nodes.empty()) {
+    const ast::Expression* node = nodes.back();
+    nodes.pop_back();
+    const NameFrame* frame = frames.frame_of(*node, inherited.back());
+    inherited.pop_back();
     if (node->kind() == K::Table) {
       const auto& table = node->as<ast::TableRef>();
       std::string key = dataset_key(table.name.name, dialect);
@@ -94,9 +97,10 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
     } else if (const auto* with = with_clause(*node); with && with->has_value()) {
       frame = frames.enter(**with, frame);
     }
-    children.clear();
-    traversal::push_child_refs(*node, children);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.emplace_back(*child, frame);
+    const std::size_t first = nodes.size();
+    traversal::push_child_refs(*node, nodes);
+    std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
+    inherited.resize(nodes.size(), frame);
   }
   // A name read both as a table and as a CTE: its leaves keep the kinds the tracer gave them.
   std::erase_if(found.cte_names, [&](const std::string& key) { return found.table_names.contains(key); });
