@@ -155,7 +155,7 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 // ---- writing the results ------------------------------------------------------------------
 
 // The str objects of short texts, kept for the process by their bytes: an event names the same
-// keys, namespaces, tables and kinds over and over, call after call. The lock guards it.
+// keys, namespaces, tables, columns and kinds over and over, call after call. The lock guards it.
 class KeptTexts {
  public:
   static constexpr std::size_t kLongest = 48;  // longer texts (statements, most descriptions) are rarely met again
@@ -196,7 +196,10 @@ class PythonValues {
   void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
   void end_array() { open_.pop_back(); }
   void key(std::string_view key) { key_ = key; }
-  void text(std::string_view value) { place(failed_ ? nullptr : text_object(value)); }
+  // A description is the statement's own text, kept only for its equal neighbour.
+  void text(std::string_view value) {
+    place(failed_ ? nullptr : key_ == "description" ? neighbour_text(value) : text_object(value));
+  }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
   void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
 
@@ -204,18 +207,21 @@ class PythonValues {
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
 
  private:
-  // A new reference to the str of `value`. A long one is shared with the last long one when
-  // they are equal: a field's description comes once per input field, one after the other.
+  // A new reference to the str of `value`, or null with the exception set.
   PyObject* text_object(std::string_view value) {
-    if (value.size() <= KeptTexts::kLongest) return kept_texts().get(value);
-    if (!last_long_ || last_long_bytes_ != value) {
+    return value.size() <= KeptTexts::kLongest ? kept_texts().get(value) : neighbour_text(value);
+  }
+  // The same, shared with the last such text when they are equal: a field's description comes
+  // once per input field, one after the other.
+  PyObject* neighbour_text(std::string_view value) {
+    if (!last_ || last_bytes_ != value) {
       Ref made = Ref::steal(py::text(value));
       if (!made) return nullptr;
-      last_long_ = std::move(made);
-      last_long_bytes_ = value;
+      last_ = std::move(made);
+      last_bytes_ = value;
     }
-    Py_INCREF(last_long_.get());
-    return last_long_.get();
+    Py_INCREF(last_.get());
+    return last_.get();
   }
 
   // Takes `value` over; false when it is null or cannot be placed.
@@ -242,8 +248,8 @@ class PythonValues {
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
   std::string_view key_;
-  Ref last_long_;
-  std::string_view last_long_bytes_;  // the text of last_long_, alive while the results are written
+  Ref last_;
+  std::string_view last_bytes_;  // the text of last_, alive while the results are written
   bool failed_ = false;
 };
 
