@@ -117,10 +117,10 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 }
 
 // A table leaf named as a CTE is a CTE the tracer did not see: no dataset, as for the inputs.
-void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType dialect) {
-  if (ctes.empty()) return;
+void set_apart_cte_leaves(TreeInputs& inputs, const StatementSources& sources, DialectType dialect) {
+  if (sources.cte_names.empty()) return;
   std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
-    if (!ctes.contains(dataset_key(column.table, dialect))) return false;
+    if (!sources.reads_cte(dataset_key(column.table, dialect))) return false;
     inputs.unresolved.insert(std::string(column.table).append(".").append(column.column));
     return true;
   });
@@ -130,7 +130,7 @@ void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType d
 struct FieldContext {
   FieldTracer& tracer;
   const Dialect& dialect;
-  const TextSet& ctes;
+  const StatementSources& sources;
   const Options& options;
   StepWalk walk;
   TreeInputs inputs;  // the field's, refilled for each
@@ -151,7 +151,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
   }
   TreeInputs& inputs = at.inputs;
   collect_lineage_input_columns(**root, false, inputs, at.walk);
-  set_apart_cte_leaves(inputs, at.ctes, options.dialect);
+  set_apart_cte_leaves(inputs, at.sources, options.dialect);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
   if (inputs.columns.empty()) {
@@ -182,7 +182,6 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
   const StatementSources sources = statement_sources(*target->query, target->outer_with, options.dialect);
-  const TextSet& ctes = sources.cte_names;
   std::vector<DatasetRef> inputs = collect_input_datasets(sources, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -200,7 +199,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
-  FieldContext at{tracer, dialect, ctes, options, {}, {}};
+  FieldContext at{tracer, dialect, sources, options, {}, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))

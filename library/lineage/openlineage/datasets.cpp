@@ -5,7 +5,6 @@
 #include <ranges>
 #include <unordered_map>
 
-#include "core/text_map.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
@@ -89,10 +88,10 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
       const auto& table = node->as<ast::TableRef>();
       std::string key = dataset_key(table.name.name, dialect);
       if (frame && semantic::may_name_cte(table) && frame->sees(key)) {
-        found.cte_names.insert(std::move(key));
+        found.cte_names.push_back(std::move(key));
       } else {
         found.tables.push_back(&table);
-        found.table_names.insert(std::move(key));
+        found.table_names.push_back(std::move(key));
       }
     } else if (const auto* with = with_clause(*node); with && with->has_value()) {
       frame = frames.enter(**with, frame);
@@ -103,7 +102,11 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
     inherited.resize(nodes.size(), frame);
   }
   // A name read both as a table and as a CTE: its leaves keep the kinds the tracer gave them.
-  std::erase_if(found.cte_names, [&](const std::string& key) { return found.table_names.contains(key); });
+  for (std::vector<std::string>* names : {&found.cte_names, &found.table_names}) {
+    std::ranges::sort(*names);
+    names->erase(std::unique(names->begin(), names->end()), names->end());
+  }
+  std::erase_if(found.cte_names, [&](const std::string& key) { return std::ranges::binary_search(found.table_names, key); });
   return found;
 }
 
