@@ -70,15 +70,21 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
 StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
                                    DialectType dialect) {
   StatementSources found;
+  found.tables.reserve(16);  // a statement reads a handful of tables
+  found.table_names.reserve(16);
   CteFrames frames(dialect);
   const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
   // The bodies of the WITH around the query first, then the query; iterative, as depth costs
   // no stack. Each node waits with the frame it inherits, side by side.
-  std::vector<const ast::Expression*> nodes{&query};
+  std::vector<const ast::Expression*> nodes;
+  nodes.reserve(64);  // a statement's walk keeps a few dozen waiting
+  nodes.push_back(&query);
   if (top)
     for (auto cte = (*outer_with)->ctes.rbegin(); cte != (*outer_with)->ctes.rend(); ++cte)
       if (cte->this_) nodes.push_back(cte->this_.get());
-  std::vector<const NameFrame*> inherited(nodes.size(), top);
+  std::vector<const NameFrame*> inherited;
+  inherited.reserve(nodes.capacity());
+  inherited.resize(nodes.size(), top);
   while (!nodes.empty()) {
     const ast::Expression* node = nodes.back();
     nodes.pop_back();
