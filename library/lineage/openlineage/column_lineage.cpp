@@ -142,7 +142,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
   const Options& options = at.options;
   if (field.star_table) {
     const std::vector<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
-    return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options);
+    return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options, at.walk);
   }
   auto root = at.tracer.trace(field);
   if (!root) {
@@ -160,7 +160,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
     return std::vector<InputField>{};
   }
   return openlineage_transformations(inputs.columns, field_subtype(shape, inputs.columns), std::move(shape.description),
-                                     options);
+                                     options, at.walk);
 }
 
 }  // namespace

@@ -137,18 +137,13 @@ std::string_view field_subtype(const FieldShape& shape, const std::vector<Lineag
 Result<std::vector<InputField>> openlineage_transformations(const std::vector<LineageInputColumn>& columns,
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
-                                                            const Options& options) {
+                                                            const Options& options, StepWalk& walk) {
   // The columns come ordered by table: each table is mapped once. The flows are then ordered
   // by dataset, field and transformation, and each field keeps its distinct transformations.
   // A field's transformations differ only by the flag: a direct one (its subtype) sorts
   // before the indirect filter.
-  struct Flow {
-    std::string_view namespace_, name, field;
-    bool filter;
-    auto operator<=>(const Flow&) const = default;
-  };
-  std::vector<Flow> flows;
-  flows.reserve(columns.size());
+  std::vector<InputFlow>& flows = walk.flows;
+  flows.clear();
   std::optional<DatasetView> dataset;
   std::string_view table;
   for (const LineageInputColumn& column : columns) {
@@ -163,8 +158,8 @@ Result<std::vector<InputField>> openlineage_transformations(const std::vector<Li
   flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
   std::vector<InputField> out;
   out.reserve(flows.size());
-  const Flow* previous = nullptr;
-  for (const Flow& flow : flows) {
+  const InputFlow* previous = nullptr;
+  for (const InputFlow& flow : flows) {
     if (!previous || std::tie(previous->namespace_, previous->name, previous->field) !=
                          std::tie(flow.namespace_, flow.name, flow.field))
       out.push_back({std::string(flow.namespace_), std::string(flow.name), std::string(flow.field), {}});

@@ -140,10 +140,19 @@ class SeenSteps {
   std::size_t size_ = 0;
 };
 
-// What a walk over one field's tree uses, kept by the caller from field to field.
+// How one input column flows into a field, named by views: its dataset, column and whether it
+// only filters rows.
+struct InputFlow {
+  std::string_view namespace_, name, field;
+  bool filter;
+  auto operator<=>(const InputFlow&) const = default;
+};
+
+// What a walk over one field's tree and its inputs use, kept by the caller from field to field.
 struct StepWalk {
   SeenSteps seen;
   std::vector<std::pair<const LineageNode*, bool>> stack;
+  std::vector<InputFlow> flows;
 };
 
 // What `out` held is replaced; the columns come sorted and each once.
@@ -165,6 +174,6 @@ std::string_view field_subtype(const FieldShape& shape, const std::vector<Lineag
 Result<std::vector<InputField>> openlineage_transformations(const std::vector<LineageInputColumn>& columns,
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
-                                                            const Options& options);
+                                                            const Options& options, StepWalk& walk);
 
 }  // namespace trelvane::lineage::openlineage
