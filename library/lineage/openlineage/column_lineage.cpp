@@ -212,6 +212,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto schema_table = schema_table_of(options, target->output.name);
   result.outputs.push_back(
       {std::move(target->output.namespace_), std::move(target->output.name), true, std::move(schema_table)});
+  result.inputs.reserve(inputs.size());
   for (DatasetRef& input : inputs) result.inputs.push_back({std::move(input.namespace_), std::move(input.name), false, nullptr});
   return result;
 }

@@ -132,6 +132,7 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
 std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
                                                const DatasetRef& output, std::vector<Warning>& warnings) {
   std::vector<DatasetRef> inputs;
+  inputs.reserve(sources.tables.size());
   for (const ast::TableRef* table : sources.tables) {
     const std::string qualified = semantic::table_name_parts(*table);
     auto dataset = map_table_to_dataset(qualified, options);
