@@ -164,10 +164,11 @@ class KeptTexts {
   PyObject* get(std::string_view text) {
     Slot& slot = slots_[std::hash<std::string_view>{}(text) % slots_.size()];
     if (!slot.str || slot.bytes != text) {
-      PyObject* made = py::text(text);
+      Ref made = Ref::steal(py::text(text));
       if (!made) return nullptr;
-      Py_XSETREF(slot.str, made);
+      Py_CLEAR(slot.str);  // empty while its bytes change: a failed copy leaves no stale pair
       slot.bytes.assign(text);
+      slot.str = made.release();
     }
     Py_INCREF(slot.str);
     return slot.str;
