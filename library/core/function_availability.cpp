@@ -72,7 +72,7 @@ constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  
                               D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
 // Targets with none of the functions one source dialect calls by its own name.
-constexpr DialectSet kNoGamma{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoGamma{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
 constexpr DialectSet kNoHash{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
                              D::Trino,  D::Presto,     D::Athena, D::BigQuery, D::Redshift};
 constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift, D::Teradata};
@@ -177,7 +177,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
     {Kind::Function, "BROUND", kEngines},
-    {Kind::Function, "IEEE_DIVIDE", kEngines},
+    {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
     // Calls several dialects have under these names, which these targets have none of. DuckDB's

@@ -777,6 +777,11 @@ bool custom_named(const DataType& type, std::initializer_list<std::string_view> 
   return custom && name_in(custom->name, names);
 }
 
+bool is_bare_decimal(const DataType& type) {
+  const auto* decimal = std::get_if<DT::Decimal>(&type.v);
+  return decimal && !decimal->precision && !decimal->scale;
+}
+
 bool custom_starting(const DataType& type, std::initializer_list<std::string_view> prefixes) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return false;
@@ -795,7 +800,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       is_oracle_date(type))
     return type_action(17);
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
-      custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
+      (custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}) ||
+       is_bare_decimal(type)))
     return type_action(5);
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))

@@ -120,6 +120,14 @@ ExprPtr choose(Args a) {
   return ast::make_node(Kind::Case, std::move(c));
 }
 
+// BigQuery's IEEE_DIVIDE as the division of doubles, where the target's gives IEEE's infinities
+// and NaN for a zero divisor.
+ExprPtr double_division(Args a) {
+  ExprPtr dividend = make_cast(std::move(a[0]), ast::DataType{ast::DataType::Double{}});
+  ExprPtr divisor = make_cast(std::move(a[1]), ast::DataType{ast::DataType::Double{}});
+  return make_paren(make_binary(Kind::Div, std::move(dividend), std::move(divisor)));
+}
+
 struct SourceCall {
   DialectSet sources;
   std::string_view name;
@@ -140,6 +148,8 @@ constexpr DialectSet kNoExactPercentile{D::Spark, D::Databricks, D::Hive,     D:
                                         D::Athena, D::BigQuery,  D::TSQL,     D::Fabric};
 
 constexpr DialectSet kTryDivideKept{D::Spark, D::Databricks, D::DuckDB, D::Snowflake};
+// ClickHouse's and the Trino family's division of doubles is IEEE's; the others' fails or is NULL.
+constexpr DialectSet kIeeeDivisionKept = DialectSet{D::ClickHouse, D::Trino, D::Presto, D::Athena}.others();
 constexpr DialectSet kDorisFamily{D::Doris, D::StarRocks};
 constexpr DialectSet kBitCallSources{D::Teradata, D::Doris, D::StarRocks};
 
@@ -163,6 +173,7 @@ constexpr SourceCall kCalls[] = {
     // rewrites of the call of their own).
     {kSparkSources, "TRY_DIVIDE", 2, 2, binary_operator<Kind::Div>, kTryDivideKept},
     {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
+    {{D::BigQuery}, "IEEE_DIVIDE", 2, 2, double_division, kIeeeDivisionKept},
     // Hive's STD is the population's deviation.
     {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},
     {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},

@@ -14,7 +14,9 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
+#include "normalization/json/tsql_extraction.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/float_places.h"
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
@@ -111,6 +113,9 @@ constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kin
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
   return node.kind() == Kind::Round || is_function_named(node, "ROUND");
+}
+bool is_round_or_trunc(const ast::Expression& node) noexcept {
+  return is_round(node) || is_function_named_any(node, {"TRUNC", "TRUNCATE"});
 }
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
@@ -342,6 +347,18 @@ constexpr StageStep kStageSteps[] = {
          return normalization::types::float_round_half_even(std::move(n), c.source(), c.target());
        });
      }},
+    {[](const Ctx& c) { return c.source() != c.target() && kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
+       return s;
+     }},
+    // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
+    {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
+         return normalization::types::float_places_for_target(std::move(n), c.source(), c.target());
+       });
+     }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
@@ -377,8 +394,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
        const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       const auto bare_scale = bare_decimal_is_whole ? std::optional<std::uint32_t>(0)
+                               : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9) : std::nullopt;
        return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
-         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_decimal_is_whole);
+         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_scale);
        });
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.

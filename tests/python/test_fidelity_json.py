@@ -404,3 +404,26 @@ OBJECT_TEXTS = [
 
 def test_an_objects_text_extracted_as_a_scalar_is_kept_or_noted():
     check(row + ("raise",) for row in OBJECT_TEXTS)
+
+
+# An arrow gives the JSON text of what it reaches, a scalar's too ({"a": 1} -> 'a' is 1), where
+# T-SQL's JSON_QUERY gives NULL for a scalar: noted where the statement takes the arrow's value,
+# not where the arrow is only the document of another extraction.
+def _arrow_note(target):
+    return (f"!Unsupported: a JSON arrow's value that may be a scalar, which JSON_QUERY gives as NULL, "
+            f"is not supported in {target}")
+
+
+ARROWS_INTO_TSQL = [
+    ("postgres", "tsql", "SELECT j -> 'a' FROM t", _arrow_note("tsql")),
+    ("postgres", "tsql", "SELECT j #> '{a,b}' FROM t", _arrow_note("tsql")),
+    ("postgres", "fabric", "SELECT (j -> 'a') -> 0 FROM t", _arrow_note("fabric")),
+    ("mysql", "tsql", "SELECT j -> '$.a' FROM t", _arrow_note("tsql")),
+    ("sqlite", "tsql", "SELECT 1 FROM t WHERE j -> '$.a' IS NULL", _arrow_note("tsql")),
+    ("postgres", "tsql", "SELECT j -> 'a' ->> 'b', j ->> 'a' FROM t",
+     "SELECT ISNULL(JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a.b')), ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a')) FROM t"),
+]
+
+
+def test_an_arrow_into_tsql_that_may_reach_a_scalar_is_noted():
+    check(row + ("raise",) for row in ARROWS_INTO_TSQL)

@@ -100,7 +100,8 @@ NOTED = [
     ("duckdb", "SELECT entropy(x) FROM t", "ENTROPY", ("sqlite", "postgres", "mysql", "snowflake")),
     ("duckdb", "SELECT jaro_winkler_similarity(a, b) FROM t", "JARO_WINKLER_SIMILARITY", ("sqlite", "postgres", "mysql")),
     ("duckdb", "SELECT quantile_cont(x, 0.5) FROM t", "QUANTILE_CONT", ("sqlite", "mysql")),
-    ("duckdb", "SELECT gamma(f), lgamma(f) FROM t", "GAMMA", ("sqlite", "mysql", "tsql", "oracle", "bigquery")),
+    # PostgreSQL's GAMMA and LGAMMA came in its version 18, after the 15 the tests run.
+    ("duckdb", "SELECT gamma(f), lgamma(f) FROM t", "GAMMA", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery")),
     ("duckdb", "SELECT hash(a) FROM t", "HASH", ("sqlite", "postgres", "mysql", "tsql", "oracle", "trino", "bigquery")),
     ("duckdb", "SELECT bit_length(a) FROM t", "BIT_LENGTH", ("sqlite",)),
     ("bigquery", "SELECT BIT_COUNT(x) FROM t", "BIT_COUNT", ("sqlite",)),
@@ -268,7 +269,6 @@ KEPT = [
     ("duckdb", "SELECT ENTROPY(x) FROM t", ("clickhouse",)),
     ("duckdb", "SELECT QUANTILE_CONT(x, 0.5), BIT_LENGTH(a), BIT_COUNT(x) FROM t", ("snowflake",)),
     ("duckdb", "SELECT QUANTILE_CONT(x, 0.5), BIT_LENGTH(a) FROM t", ("postgres",)),
-    ("duckdb", "SELECT GAMMA(f), LGAMMA(f) FROM t", ("postgres",)),
     ("duckdb", "SELECT BIT_COUNT(x) FROM t", ("mysql",)),
     ("duckdb", "SELECT BIT_COUNT(x), HASH(a) FROM t", ("snowflake", "spark")),
     ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "trino", "spark", "clickhouse", "bigquery")),

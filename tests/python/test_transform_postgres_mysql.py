@@ -23,7 +23,7 @@ POSTGRES = [
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
     # TRUNC of a date to a model's unit: a date for a day or longer; PostgreSQL's TRUNC takes numbers.
     ("oracle", "SELECT TRUNC(d, 'IW'), TRUNC(d, 'Q'), TRUNC(ts, 'HH24'), TRUNC(x, 2)",
-     "SELECT CAST(DATE_TRUNC('week', d) AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), DATE_TRUNC('hour', ts), TRUNC(x, 2)"),
+     "SELECT CAST(DATE_TRUNC('week', d) AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), DATE_TRUNC('hour', ts), TRUNC(CAST(x AS DECIMAL), 2)"),
     ("spark", "SELECT TRUNC('2024-05-17', 'YEAR'), TRUNC(d, 'MM')",
      "SELECT CAST(DATE_TRUNC('year', CAST('2024-05-17' AS TIMESTAMP)) AS DATE), CAST(DATE_TRUNC('month', d) AS DATE)"),
     # BigQuery's DATE_SUB gives a DATE, PostgreSQL's sum a timestamp.

@@ -71,6 +71,16 @@ DataType tsql_builtin(DataType type, D target) {
   return type;
 }
 
+// DATETIME2 of six or seven places. Most targets' TIMESTAMP keeps six; ClickHouse's DateTime
+// and Trino's TIMESTAMP keep fewer, but take the places asked; SQLite's DATETIME() keeps none,
+// which its cast rule notes for the places named; Presto's and Athena's timestamps keep three.
+DataType datetime2_of_many_places(std::uint32_t digits, D target) {
+  if (target == D::ClickHouse || target == D::Trino || target == D::SQLite) return DataType{DT::Timestamp{digits, false}};
+  if (target == D::Presto || target == D::Athena)
+    dialects::note_unsupported("a DATETIME2 that keeps places of the second past the millisecond");
+  return plain_timestamp();
+}
+
 DataType tsql_custom(DataType type, const std::string& name, D target) {
   const bool hive = kHiveFamily.contains(target);
   const std::string lower = ascii_lowercase(name);
@@ -80,7 +90,7 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   // MONEY holds 19 digits, SMALLMONEY 10, each four of them after the point.
   if (lower == "money") return decimal(19, 4);
   if (lower == "smallmoney") return decimal(10, 4);
-  if (lower == "datetime2") return plain_timestamp();
+  if (lower == "datetime2") return datetime2_of_many_places(7, target);
   if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
   // DATETIMEOFFSET counts seven digits of the second by default; the targets keep six at most.
   if (lower == "datetimeoffset" || (lower.starts_with("datetimeoffset(") && lower.ends_with(")"))) {
@@ -97,7 +107,8 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   // the default, past the targets' six.
   if (lower.size() >= 10 && lower.starts_with("datetime2(") && lower.ends_with(")")) {
     const auto digits = parse_u32(trimmed(std::string_view(lower).substr(10, lower.size() - 11)));
-    if (!digits || *digits >= 6) return plain_timestamp();
+    if (!digits) return plain_timestamp();
+    if (*digits >= 6) return datetime2_of_many_places(*digits, target);
     // These targets' timestamps keep six places (SQLite's none, HANA's seven) whatever is asked;
     // DuckDB has no places in its TIMESTAMP.
     constexpr DialectSet kFixedPlaces{D::BigQuery, D::Spark,     D::Databricks, D::Hive,
@@ -113,7 +124,10 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
 
 }  // namespace
 
-DataType normalize_bigquery_type_name(DataType type, D target) {
+DataType normalize_bigquery_type_name(DataType type) {
+  // NUMERIC and its DECIMAL hold 29 whole and 9 fractional digits, which a cast rounds to; the
+  // targets' bare DECIMAL holds other digits (MySQL's and Spark's 10 and none, Trino's 38 and none).
+  if (const auto* d = std::get_if<DT::Decimal>(&type.v); d && !d->precision && !d->scale) return decimal(38, 9);
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom || custom->name.size() < 4 || custom->name.size() > 8) return type;
   const std::string lower = ascii_lowercase(custom->name);
@@ -121,7 +135,7 @@ DataType normalize_bigquery_type_name(DataType type, D target) {
   if (lower == "bytes") return DataType{DT::VarBinary{}};
   if (lower == "int64") return DataType{DT::BigInt{}};
   if (lower == "string") return DataType{DT::String{}};
-  if (lower == "numeric") return target == D::DuckDB ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  if (lower == "numeric") return decimal(38, 9);
   if (lower == "float64") return DataType{DT::Double{}};
   if (lower == "datetime") return plain_timestamp();
   return type;
