@@ -27,10 +27,7 @@ std::string_view identifier_sql_view(const ast::Identifier& identifier, std::str
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
-  if (table_) {
-    auto found = table_->column_types.find(key);
-    return found == table_->column_types.end() ? nullptr : &found->second;
-  }
+  if (table_) return table_->type_of_column(key);
   if (!positions_.empty()) {
     auto found = positions_.find(key);
     return found == positions_.end() ? nullptr : &columns_[found->second].second;
@@ -38,11 +35,6 @@ const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
   for (const auto& [name, type] : columns_)
     if (name == key) return &type;
   return nullptr;
-}
-
-const ast::DataType& AnnotationScope::Source::unknown_type() {
-  static const ast::DataType unknown{ast::DataType::Unknown{}};
-  return unknown;
 }
 
 void AnnotationScope::Source::add(std::string key, ast::DataType type) {

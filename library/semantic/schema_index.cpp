@@ -144,6 +144,22 @@ TypeFamily family_of_type_name(std::string_view key) {
   return TypeFamily::Unknown;
 }
 
+// The slots of a table's column names, at most half full, and the types in their order.
+void index_column_names(IndexedTable& table) {
+  std::size_t slots = 8;
+  while (slots < 2 * table.column_names.size()) slots *= 2;
+  table.name_slots.assign(slots, 0);
+  table.types_in_order.clear();
+  table.types_in_order.reserve(table.column_names.size());
+  for (std::uint32_t i = 0; i < table.column_names.size(); ++i) {
+    const std::string& name = table.column_names[i];
+    std::size_t at = name_hash(name) & (slots - 1);
+    while (table.name_slots[at] != 0) at = (at + 1) & (slots - 1);
+    table.name_slots[at] = i + 1;
+    table.types_in_order.push_back(&table.column_types.find(name)->second);
+  }
+}
+
 }  // namespace
 
 TypeFamily classify_schema_type(std::string_view text) {
@@ -221,6 +237,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
         table->names_in_column_form && is_normalized_identifier_name(key, resolution_dialect(), false);
     table->column_names.push_back(std::move(key));
   }
+  index_column_names(*table);
   if (auto existing = by_path_.find(path); existing != by_path_.end()) {
     *existing->second = std::move(*table);
     return {};
