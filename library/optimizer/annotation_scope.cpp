@@ -70,6 +70,8 @@ std::string_view AnnotationScope::column_key_view(std::string_view name, std::st
 // Every key is in key form, so a name found as it stands is its own key: the test of its
 // form is made only when it is not found.
 const AnnotationScope::Source* AnnotationScope::find_source(std::string_view table) const {
+  // The scope of a level's CTEs mostly holds none, and a lookup would hash the name anyway.
+  if (sources_.empty()) return nullptr;
   auto found = sources_.find(table);
   if (found == sources_.end() && !semantic::is_normalized_identifier_name(table, rules(), true))
     found = sources_.find(table_key(table));
