@@ -108,6 +108,7 @@ struct IndexedTable {
   // entry of `column_types`.
   std::vector<std::uint32_t> name_slots;
   std::vector<const ast::DataType*> types_in_order;
+  std::vector<std::uint64_t> name_hashes;  // of each column name, in order
   // Tables stored under several names (schema-qualified, aliases) share one origin.
   std::uint32_t origin = 0;
   // Every column name reads as it stands under the index's dialect: nothing to normalize again.
