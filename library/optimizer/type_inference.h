@@ -17,8 +17,9 @@
 namespace trelvane::optimizer {
 
 // Types by node for one inference step. An entry stays put once made (a type handed out is
-// read while more are added); entries come sixteen to a block and are found in one probe of
-// open addressing, where a node map allocated every entry and divided at every lookup.
+// read while more are added); entries come four to a block, small enough for the allocator's
+// quick lists, and are found in one probe of open addressing, where a node map allocated
+// every entry and divided at every lookup.
 class StepTypes {
  public:
   using Type = std::optional<ast::DataType>;
@@ -31,7 +32,7 @@ class StepTypes {
     const ast::Expression* node = nullptr;
     Type type;
   };
-  static constexpr std::uint32_t kBlock = 16;
+  static constexpr std::uint32_t kBlock = 4;
   Entry& entry(std::uint32_t index) const noexcept { return blocks_[index / kBlock][index % kBlock]; }
   std::size_t first_slot(const ast::Expression* node) const noexcept;
   void grow();

@@ -96,7 +96,6 @@ void Resolver::enter_form(std::uint32_t i, std::uint64_t hash) {
     if (form_slots_[at] == 0) {
       form_slots_[at] = i + 1;
       form_entries_[i].last = i;
-      ++form_count_;
       return;
     }
     FormEntry& first = form_entries_[form_slots_[at] - 1];
@@ -120,10 +119,13 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
   FormEntry* first = first_entry(column_form_view(column, quoted, dialect_, storage));
   static const Providers kNoProviders;
   if (!first) return kNoProviders;
-  if (first->providers) return providers_[first->providers - 1];
-  if (providers_.empty()) providers_.reserve(form_count_);
-  Providers& providers = providers_.emplace_back();
-  first->providers = static_cast<std::uint32_t>(providers_.size());
+  if (first->providers) {
+    const std::uint32_t made = first->providers - 1;
+    return providers_[made / kProvidersBlock][made % kProvidersBlock];
+  }
+  if (providers_made_ % kProvidersBlock == 0) providers_.push_back(std::make_unique<Providers[]>(kProvidersBlock));
+  Providers& providers = providers_.back()[providers_made_ % kProvidersBlock];
+  first->providers = ++providers_made_;
   // A (source, column) pair is counted as often as the source lists the name.
   for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
     const std::string& source = form_sources_[entry->source];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,8 +67,8 @@ class Resolver {
   TextMap<SourceColumns> cache_;
   // Every source's column forms, listed at the first question: one entry per (source, listed
   // name) in source order, the entries of one form chained, each form's first entry found
-  // through an open-addressing table. Providers are made only for the forms asked, in room
-  // taken for every form at the first one (so that those handed out stay put).
+  // through an open-addressing table. Providers are made only for the forms asked, eight to a
+  // block, so that those handed out stay put.
   struct FormEntry {
     std::string_view form;
     std::uint32_t source = 0;     // into form_sources_
@@ -83,8 +84,9 @@ class Resolver {
   std::vector<std::string> form_sources_;
   std::vector<FormEntry> form_entries_;
   std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
-  std::size_t form_count_ = 0;             // of distinct forms
-  std::vector<Providers> providers_;
+  static constexpr std::uint32_t kProvidersBlock = 8;
+  std::vector<std::unique_ptr<Providers[]>> providers_;
+  std::uint32_t providers_made_ = 0;
   std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
   mutable std::optional<TextSet> source_forms_;  // of the sources of `scopes_`, once asked
   bool attribute_to_open_source_;
