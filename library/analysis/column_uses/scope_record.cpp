@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/references.h"
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
 #include "semantic/names.h"
@@ -106,14 +107,29 @@ lineage::LineageContext& ScopeLineage::context() {
   return shared_->trace_from(*root_, *start_, *inherited_);
 }
 
-bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
+const semantic::IndexedTable* SchemaColumnCheck::table_named(std::string_view table) {
   auto found = tables_.find(table);
   if (found == tables_.end()) {
     auto indexed = schema_.resolve_table(table);
     found = tables_.emplace(std::string(table), indexed ? *indexed : nullptr).first;
   }
-  if (!found->second) return false;
-  const std::vector<std::string>& names = found->second->column_names;
+  return found->second;
+}
+
+bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* source, std::string_view column) {
+  const semantic::IndexedTable* indexed = nullptr;
+  if (source) {
+    auto [found, fresh] = by_source_.try_emplace(source, nullptr);
+    if (fresh) {
+      std::string storage;
+      found->second = table_named(table_lookup_name(table, source, dialect_, storage));
+    }
+    indexed = found->second;
+  } else {
+    indexed = table_named(table);
+  }
+  if (!indexed) return false;
+  const std::vector<std::string>& names = indexed->column_names;
   // Most references name the column as the schema lists it.
   if (std::find(names.begin(), names.end(), column) != names.end()) return false;
   return std::none_of(names.begin(), names.end(), [&](const std::string& name) {

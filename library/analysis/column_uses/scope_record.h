@@ -71,13 +71,16 @@ class SharedLineage {
 class SchemaColumnCheck {
  public:
   SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect) : schema_(schema), dialect_(dialect) {}
-  // A table the schema resolves whose names (no "*" among them) do not include the column.
-  bool lacks(std::string_view table, std::string_view column);
+  // A table the schema resolves whose names (no "*" among them) do not include the column. The
+  // table is the table source read when known (found as the query names it), else `table`.
+  bool lacks(const std::string& table, const ast::Expression* source, std::string_view column);
 
  private:
+  const semantic::IndexedTable* table_named(std::string_view table);
   const semantic::SchemaIndex& schema_;
   DialectType dialect_;
   TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
+  std::unordered_map<const ast::Expression*, const semantic::IndexedTable*> by_source_;
 };
 
 // Where one scope record traces: the shared arena from the record's scope, or a context of
