@@ -137,6 +137,26 @@ TypeFamily family_of_type_name(std::string_view key) {
   return TypeFamily::Unknown;
 }
 
+// The slots of a table's column names, at most half full, and the types and hashes in their order.
+void index_column_names(IndexedTable& table) {
+  std::size_t slots = 8;
+  while (slots < 2 * table.column_names.size()) slots *= 2;
+  table.name_slots.assign(slots, 0);
+  table.types_in_order.clear();
+  table.types_in_order.reserve(table.column_names.size());
+  table.name_hashes.clear();
+  table.name_hashes.reserve(table.column_names.size());
+  for (std::uint32_t i = 0; i < table.column_names.size(); ++i) {
+    const std::string& name = table.column_names[i];
+    const std::uint64_t hash = name_hash(name);
+    std::size_t at = hash & (slots - 1);
+    while (table.name_slots[at] != 0) at = (at + 1) & (slots - 1);
+    table.name_slots[at] = i + 1;
+    table.types_in_order.push_back(&table.column_types.find(name)->second);
+    table.name_hashes.push_back(hash);
+  }
+}
+
 }  // namespace
 
 TypeFamily classify_schema_type(std::string_view text) {
@@ -214,6 +234,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
         table->names_in_column_form && is_normalized_identifier_name(key, resolution_dialect(), false);
     table->column_names.push_back(std::move(key));
   }
+  index_column_names(*table);
   if (auto existing = by_path_.find(path); existing != by_path_.end()) {
     *existing->second = std::move(*table);
     return {};
