@@ -29,10 +29,11 @@ inline constexpr std::uint32_t kMaxLineageDepth = 64;
 inline constexpr std::size_t kMaxLineageSteps = 1000000;
 
 using ScopeIndex = std::uint32_t;
-using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes; 0 is the start's
+using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes
+using FrameId = std::uint32_t;    // a root and the CTE scopes its traces start out seeing
 
 struct ScopeEntry {
-  semantic::Scope scope;  // its child lists moved out into the index lists below
+  const semantic::Scope& scope;  // its child lists are read through the index lists below
   std::vector<ScopeIndex> subqueries, derived, ctes, branches;
   std::optional<ScopeIndex> parent;
 };
@@ -69,11 +70,13 @@ struct StartCtes {
   std::vector<ScopeIndex> listed;
   const semantic::CteSources* names = nullptr;
   const CteScopesByNode* inherited = nullptr;
+  // Tells apart the lists a caller made one after another at the same address.
+  std::uint64_t serial = 0;
   bool operator==(const StartCtes&) const = default;
 };
 
-// One part of a list of visible CTE scopes: the CTEs of a scope, or the start's listed or named
-// ones, less those whose index lies in [hidden_from, hidden_to): a CTE's body does not see
+// One part of a list of visible CTE scopes: the CTEs of a scope, or a frame's start's listed or
+// named ones, less those whose index lies in [hidden_from, hidden_to): a CTE's body does not see
 // itself or the CTEs after it in a WITH that is not recursive, and a scope's CTEs come before its
 // index. A step puts a part before those it saw instead of copying them, so that a step costs no
 // more in a long WITH list.
@@ -81,6 +84,7 @@ struct VisiblePart {
   enum class Kind : std::uint8_t { Owned, Listed, Named };
   Kind kind = Kind::Listed;
   ScopeIndex owner = 0;  // whose CTEs an owned part holds
+  FrameId frame = 0;     // whose start a listed or named part holds
   ScopeIndex hidden_from = 0, hidden_to = 0;
   bool hides(ScopeIndex scope) const noexcept { return hidden_from <= scope && scope < hidden_to; }
   bool operator==(const VisiblePart&) const = default;
@@ -93,6 +97,8 @@ struct VisiblePartsHash {
 
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
+  // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
+  std::deque<semantic::Scope> owned_trees;
   bool sources_omitted = false;
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
@@ -117,9 +123,12 @@ struct LineageContext {
   const ast::Expression* keep(ast::ExprPtr expression);
   const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
 
-  // What traces start out seeing from now on.
-  void set_start(StartCtes start);
-  const StartCtes& start() const noexcept { return start_; }
+  // Traces from now on start at `root`, which sees no scope above it, and see the CTE scopes of
+  // `start` first. The steps built for another root or start stay, for when it comes back: one
+  // arena serves every scope traced from.
+  void enter(ScopeIndex root, StartCtes start);
+  FrameId frame() noexcept;
+  const StartCtes& start() noexcept { return current().start; }
   // The visible list of a trace's first step.
   VisibleId start_visible();
   // The first visible CTE scope that defines `name`, if any.
@@ -148,21 +157,30 @@ struct LineageContext {
   std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name,
                                           const VisiblePart& part);
   bool list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope);
-  std::optional<ScopeIndex> named_scope(std::string_view name);
+  std::optional<ScopeIndex> named_scope(FrameId frame, std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
   // The written list of a scope whose parent's is known.
   VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 
-  StartCtes start_;
-  ListNames start_names_;
+  struct Frame {
+    ScopeIndex root = 0;
+    StartCtes start;
+    ListNames start_names;
+    std::optional<VisibleId> start_visible;
+    std::unordered_map<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
+  };
+  // The frame traces run in; a context never entered has one at its root, seeing no CTE first.
+  Frame& current();
+
+  std::vector<Frame> frames_;
+  FrameId frame_ = 0;
+  std::unordered_map<ScopeIndex, std::vector<FrameId>> frames_by_root_;
   std::unordered_map<ScopeIndex, ListNames> owned_names_;
-  // The visible lists met so far, the start's first; they name the start's parts, so a new
-  // start drops them.
+  // The visible lists met so far, of every frame: a frame's start parts name it.
   std::vector<VisibleParts> visible_lists_;
   std::unordered_map<VisibleParts, VisibleId, VisiblePartsHash> visible_ids_;
   std::unordered_map<std::uint64_t, VisibleId> below_;  // (scope, visible) -> visible_below
-  std::unordered_map<ScopeIndex, VisibleId> written_;   // scope -> visible_from_written
 };
 
 // Whether the scope is the CTE of exactly that name.
@@ -171,8 +189,10 @@ bool defines_cte(const ScopeEntry& entry, std::string_view name);
 // An empty context; analysis contexts omit node sources.
 std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_omitted);
 
-// Moves the scope tree into the arena, children before their parent; the scope's index.
+// Flattens the scope tree into the arena, children before their parent; the scope's index. The
+// arena keeps the tree it is given; a borrowed tree must outlive the context.
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
+ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope);
 
 // A prepared statement and a fresh context over its scope tree.
 Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect);

@@ -26,9 +26,10 @@ void put_text(std::string& key, std::string_view text) {
   key += text;
 }
 
-std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
+std::string memo_key(FrameId frame, const ColumnTarget& target, TracePoint at, StepNames names) {
   std::string key;
-  key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
+  key.reserve(44 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
+  put_number(key, frame);
   put_number(key, at.scope);
   put_number(key, at.visible);
   put_number(key, at.depth);
@@ -232,7 +233,8 @@ std::string normalized(std::string_view text, DialectType dialect) {
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
-  std::string key = memo_key(target, at, names);
+  // Another root sees less above it: its steps are its own.
+  std::string key = memo_key(context.frame(), target, at, names);
   if (auto it = context.built.find(key); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
     return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));

@@ -78,7 +78,8 @@ std::optional<ScopeIndex> enclosing_scope(const LineageContext& context, ScopeIn
     const auto type = entry.scope.scope_type;
     const bool sees_outer = type == semantic::ScopeType::Subquery || type == semantic::ScopeType::SetOperand ||
                             entry.scope.is_lateral;
-    if (!entry.parent || !sees_outer) return std::nullopt;
+    // Nothing above the root the trace started from is seen.
+    if (current == context.root || !entry.parent || !sees_outer) return std::nullopt;
     current = *entry.parent;
     if (holds(context.entry(current))) return current;
   }

@@ -64,6 +64,7 @@ lineage::StartCtes SharedLineage::start_of(lineage::ScopeIndex root, const Inher
   if (!entry.scope.cte_sources.empty() && !inherited.by_node.empty()) {
     start.names = &entry.scope.cte_sources;
     start.inherited = &inherited.by_node;
+    start.serial = inherited.serial;
   }
   return start;
 }
@@ -79,14 +80,8 @@ lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, con
   lineage::LineageContext& context = *context_;
   if (active_ == root && active_serial_ == inherited.serial && context.start() == start) return context;
   active_serial_ = inherited.serial;
-  if (active_) context.scopes[*active_].parent = active_parent_;
-  active_parent_ = context.scopes[root].parent;
-  context.scopes[root].parent.reset();
   active_ = root;
-  context.root = root;
-  context.set_start(start);
-  // Steps built from another scope may have climbed above this one, which it does not see.
-  context.built.clear();
+  context.enter(root, start);
   context.steps = 0;
   context.over_budget = false;
   return context;

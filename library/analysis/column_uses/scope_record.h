@@ -53,7 +53,7 @@ class SharedLineage {
   // Copies of the scopes at the indices, for a context of its own.
   std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
   // The arena, tracing from `root` with what `inherited` hands down; what was built from
-  // another root or list is dropped.
+  // another root or list stays its own.
   lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
                                       const InheritedCtes& inherited);
 
@@ -62,7 +62,6 @@ class SharedLineage {
   std::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
   std::vector<const semantic::Scope*> scopes_;  // by index
   std::optional<lineage::ScopeIndex> active_;
-  std::optional<lineage::ScopeIndex> active_parent_;
   std::uint64_t active_serial_ = 0;
   std::uint64_t serials_ = 0;
 };
