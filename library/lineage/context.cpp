@@ -276,6 +276,13 @@ std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, con
   return context;
 }
 
+std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tree, DialectType dialect) {
+  auto context = new_context(dialect, true);
+  context->root = flatten_borrowed_scope_tree(*context, tree);
+  context->enter(context->root, StartCtes{context->entry(context->root).ctes});
+  return context;
+}
+
 const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column) {
   LineageNode& node = context.new_node();
   node.name = std::string(column);

@@ -11,33 +11,10 @@ namespace trelvane::analysis {
 
 const ast::Expression& inner_query(const ast::Expression& node) { return *semantic::scope_query_node(node); }
 
-namespace {
-
-// The arena indices flattening gives: every child list in order (subqueries, derived tables,
-// CTEs, branches), each child's scopes before it, the scope last.
-void number_scopes(const semantic::Scope& scope, std::vector<const semantic::Scope*>& out) {
-  with_stack_growth([&] {
-    for (const auto* children :
-         {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
-      for (const semantic::Scope& child : *children) number_scopes(child, out);
-  });
-  out.push_back(&scope);
-}
-
-}  // namespace
-
-SharedLineage::SharedLineage(const semantic::Scope& analysed, DialectType dialect)
-    : context_(lineage::new_context(dialect, true)) {
-  context_->root = lineage::flatten_scope_tree(*context_, analysed);
-  number_scopes(analysed, scopes_);
-  // The numbering follows the flattening; should they ever part, no scope is shared.
-  if (scopes_.size() != context_->scopes.size() ||
-      scopes_.back()->expression != context_->entry(context_->root).scope.expression) {
-    scopes_.clear();
-    return;
-  }
-  indices_.reserve(scopes_.size());
-  for (std::size_t i = 0; i < scopes_.size(); ++i) indices_.emplace(scopes_[i], static_cast<lineage::ScopeIndex>(i));
+SharedLineage::SharedLineage(lineage::LineageContext& context) : context_(context) {
+  indices_.reserve(context_.scopes.size());
+  for (std::size_t i = 0; i < context_.scopes.size(); ++i)
+    indices_.emplace(&context_.scopes[i].scope, static_cast<lineage::ScopeIndex>(i));
 }
 
 std::optional<lineage::ScopeIndex> SharedLineage::index_of(const semantic::Scope& scope) const {
@@ -53,12 +30,12 @@ InheritedCtes SharedLineage::hand_down(const semantic::Scope& analysed, const In
   out.scopes.insert(out.scopes.end(), inherited.scopes.begin(), inherited.scopes.end());
   out.by_node.reserve(out.scopes.size());
   for (lineage::ScopeIndex index : out.scopes)
-    if (const ast::Cte* cte = context_->entry(index).scope.cte) out.by_node.try_emplace(cte, index);
+    if (const ast::Cte* cte = context_.entry(index).scope.cte) out.by_node.try_emplace(cte, index);
   return out;
 }
 
 lineage::StartCtes SharedLineage::start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const {
-  const lineage::ScopeEntry& entry = context_->entry(root);
+  const lineage::ScopeEntry& entry = context_.entry(root);
   lineage::StartCtes start{entry.ctes};
   // All scopes here come from one tree, so a CTE is the same CTE only as the same node.
   if (!entry.scope.cte_sources.empty() && !inherited.by_node.empty()) {
@@ -71,20 +48,16 @@ lineage::StartCtes SharedLineage::start_of(lineage::ScopeIndex root, const Inher
 
 std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage::ScopeIndex>& indices) const {
   std::vector<semantic::Scope> out;
-  for (lineage::ScopeIndex index : indices) out.push_back(*scopes_[index]);
+  for (lineage::ScopeIndex index : indices) out.push_back(context_.entry(index).scope);
   return out;
 }
 
-lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
-                                                   const InheritedCtes& inherited) {
-  lineage::LineageContext& context = *context_;
-  if (active_ == root && active_serial_ == inherited.serial && context.start() == start) return context;
-  active_serial_ = inherited.serial;
-  active_ = root;
-  context.enter(root, start);
-  context.steps = 0;
-  context.over_budget = false;
-  return context;
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start) {
+  if (context_.root == root && context_.start() == start) return context_;
+  context_.enter(root, start);
+  context_.steps = 0;
+  context_.over_budget = false;
+  return context_;
 }
 
 lineage::LineageContext& ScopeLineage::context() {
@@ -98,7 +71,7 @@ lineage::LineageContext& ScopeLineage::context() {
     }
     start_ = shared_->start_of(*root_, *inherited_);
   }
-  return shared_->trace_from(*root_, *start_, *inherited_);
+  return shared_->trace_from(*root_, *start_);
 }
 
 bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
