@@ -237,7 +237,7 @@ std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_om
 }
 
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope) {
-  return flatten_borrowed_scope_tree(context, context.owned_trees.emplace_back(std::move(scope)));
+  return flatten_borrowed_scope_tree(context, context.owned_trees.emplace_front(std::move(scope)));
 }
 
 ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <forward_list>
 #include <optional>
 #include <set>
 #include <span>
@@ -38,10 +39,11 @@ struct ScopeEntry {
   std::optional<ScopeIndex> parent;
 };
 
-// A column reference found in an expression: its qualifier as written, if any, and its name.
+// A column reference found in an expression: its qualifier as written, if any, and its name,
+// both read in place in the tree.
 struct ColumnReference {
   const ast::Identifier* table = nullptr;
-  std::string name;
+  std::string_view name;
 };
 
 // The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
@@ -98,7 +100,7 @@ struct VisiblePartsHash {
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
   // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
-  std::deque<semantic::Scope> owned_trees;
+  std::forward_list<semantic::Scope> owned_trees;
   bool sources_omitted = false;
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
@@ -111,9 +113,12 @@ struct LineageContext {
   bool over_budget = false;
 
   std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
+  std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
   std::unordered_map<const ast::Select*, SelectOutputs> select_outputs;
+  // Per scope, the names of its FROM items, once asked for (scope_source_names).
+  std::vector<std::optional<std::vector<std::string>>> source_names;
   // The scopes by node, in arena order, for find_scope_index; made at its first call.
   std::unordered_map<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
 
@@ -293,6 +298,8 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
                               std::string_view reference_name);
 std::optional<ScopeIndex> find_source_scope(LineageContext& context, TracePoint at, std::string_view name);
 std::vector<std::string> list_scope_source_names(const ScopeEntry& entry);
+// The same, worked out once per scope of the context.
+const std::vector<std::string>& scope_source_names(LineageContext& context, ScopeIndex scope);
 // The scope derived from a source item (a query in FROM, an aliased query), if any.
 std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,
                                            const ast::Expression* item);
