@@ -50,25 +50,20 @@ constexpr std::size_t kScannedList = 8;
 void LineageContext::enter(ScopeIndex at, StartCtes start) {
   root = at;
   if (!frames_.empty() && frames_[frame_].root == at && frames_[frame_].start == start) return;
-  std::vector<FrameId>& known = frames_by_root_[at];
-  for (FrameId id : known)
+  if (first_frame_.size() <= at) first_frame_.resize(std::max<std::size_t>(scopes.size(), at + 1), kNoFrame);
+  for (FrameId id = first_frame_[at]; id != kNoFrame; id = frames_[id].next)
     if (frames_[id].start == start) {
       frame_ = id;
       return;
     }
   frame_ = static_cast<FrameId>(frames_.size());
-  known.push_back(frame_);
   frames_.push_back(Frame{at, std::move(start)});
+  frames_.back().next = std::exchange(first_frame_[at], frame_);
 }
 
 LineageContext::Frame& LineageContext::current() {
   if (frames_.empty()) enter(root, {});
   return frames_[frame_];
-}
-
-FrameId LineageContext::frame() noexcept {
-  current();
-  return frame_;
 }
 
 VisibleId LineageContext::start_visible() {

@@ -132,7 +132,10 @@ struct LineageContext {
   // `start` first. The steps built for another root or start stay, for when it comes back: one
   // arena serves every scope traced from.
   void enter(ScopeIndex root, StartCtes start);
-  FrameId frame() noexcept;
+  FrameId frame() {
+    if (frames_.empty()) current();
+    return frame_;
+  }
   const StartCtes& start() noexcept { return current().start; }
   // The visible list of a trace's first step.
   VisibleId start_visible();
@@ -168,19 +171,21 @@ struct LineageContext {
   // The written list of a scope whose parent's is known.
   VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 
+  static constexpr FrameId kNoFrame = static_cast<FrameId>(-1);
   struct Frame {
     ScopeIndex root = 0;
     StartCtes start;
     ListNames start_names;
     std::optional<VisibleId> start_visible;
     std::unordered_map<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
+    FrameId next = kNoFrame;  // another frame of the same root
   };
   // The frame traces run in; a context never entered has one at its root, seeing no CTE first.
   Frame& current();
 
   std::vector<Frame> frames_;
   FrameId frame_ = 0;
-  std::unordered_map<ScopeIndex, std::vector<FrameId>> frames_by_root_;
+  std::vector<FrameId> first_frame_;  // by root, kNoFrame for none; a frame chains to the next of its root
   std::unordered_map<ScopeIndex, ListNames> owned_names_;
   // The visible lists met so far, of every frame: a frame's start parts name it.
   std::vector<VisibleParts> visible_lists_;

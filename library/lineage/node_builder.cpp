@@ -28,6 +28,7 @@ void put_text(std::string& key, std::string_view text) {
 
 void write_memo_key(std::string& key, FrameId frame, const ColumnTarget& target, TracePoint at, StepNames names) {
   key.clear();
+  key.reserve(44 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
   put_number(key, frame);
   put_number(key, at.scope);
   put_number(key, at.visible);
@@ -232,13 +233,13 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
                                               StepNames names) {
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
   // Another root sees less above it: its steps are its own. The key is written into one buffer,
-  // and copied only for a step not built yet (the steps below write the buffer again).
+  // which a step not built yet takes as its key (the steps below write a new one).
   write_memo_key(context.key_buffer, context.frame(), target, at, names);
   if (auto it = context.built.find(context.key_buffer); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
     return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));
   }
-  std::string key = context.key_buffer;
+  std::string key = std::move(context.key_buffer);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
   if (result)
     context.built.emplace(std::move(key), *result);
