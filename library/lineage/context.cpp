@@ -61,6 +61,12 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   frames_.back().next = std::exchange(first_frame_[at], frame_);
 }
 
+void LineageContext::enter_first_frame() {
+  if (frames_.empty()) return;
+  frame_ = 0;
+  root = frames_[0].root;
+}
+
 LineageContext::Frame& LineageContext::current() {
   if (frames_.empty()) enter(root, {});
   return frames_[frame_];

@@ -132,6 +132,8 @@ struct LineageContext {
   // `start` first. The steps built for another root or start stay, for when it comes back: one
   // arena serves every scope traced from.
   void enter(ScopeIndex root, StartCtes start);
+  // Back to the root and start the context was made with (its first frame).
+  void enter_first_frame();
   FrameId frame() {
     if (frames_.empty()) current();
     return frame_;

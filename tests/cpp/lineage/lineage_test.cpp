@@ -254,6 +254,10 @@ TEST(LineageContexts, OneContextServesSeveralRootsAsFreshContextsWould) {
   auto fresh_node = trace_output_column(*fresh, ColumnTarget{std::uint64_t{0}});
   ASSERT_TRUE(fresh_node.has_value());
   EXPECT_EQ(leaves_of(subquery).second, leaf_names(**fresh_node));
+  // The frame the context was made with is found again without naming its start.
+  context->enter_first_frame();
+  EXPECT_EQ(context->root, root);
+  EXPECT_EQ(leaves_of(root).first, first);
 }
 
 TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
