@@ -30,7 +30,6 @@ std::size_t VisiblePartsHash::operator()(const VisibleParts& parts) const noexce
   std::size_t h = parts.size();
   for (const VisiblePart& part : parts) {
     h = mix(h, (std::size_t{part.owner} << 8) | static_cast<std::size_t>(part.kind));
-    h = mix(h, part.frame);
     h = mix(h, (std::size_t{part.hidden_from} << 32) | part.hidden_to);
   }
   return h;
@@ -49,27 +48,22 @@ constexpr std::size_t kScannedList = 8;
 
 void LineageContext::enter(ScopeIndex at, StartCtes start) {
   root = at;
-  if (!frames_.empty() && frames_[frame_].root == at && frames_[frame_].start == start) return;
-  if (first_frame_.size() <= at) first_frame_.resize(std::max<std::size_t>(scopes.size(), at + 1), kNoFrame);
-  for (FrameId id = first_frame_[at]; id != kNoFrame; id = frames_[id].next)
-    if (frames_[id].start == start) {
-      frame_ = id;
-      return;
-    }
-  frame_ = static_cast<FrameId>(frames_.size());
-  frames_.push_back(Frame{at, std::move(start)});
-  frames_.back().next = std::exchange(first_frame_[at], frame_);
+  if (frame_ && frame_->root == at && frame_->start == start) return;
+  if (!first_) first_.emplace(at, start);
+  frame_.emplace(Frame{at, std::move(start)});
+  built.clear();
+  visible_lists_.clear();
+  visible_ids_.clear();
+  below_.clear();
 }
 
 void LineageContext::enter_first_frame() {
-  if (frames_.empty()) return;
-  frame_ = 0;
-  root = frames_[0].root;
+  if (first_) enter(first_->first, first_->second);
 }
 
 LineageContext::Frame& LineageContext::current() {
-  if (frames_.empty()) enter(root, {});
-  return frames_[frame_];
+  if (!frame_) enter(root, {});
+  return *frame_;
 }
 
 VisibleId LineageContext::start_visible() {
@@ -77,9 +71,9 @@ VisibleId LineageContext::start_visible() {
   if (!frame.start_visible) {
     const StartCtes& start = frame.start;
     VisibleParts parts;
-    if (!start.listed.empty()) parts.push_back({VisiblePart::Kind::Listed, 0, frame_});
+    if (!start.listed.empty()) parts.push_back({VisiblePart::Kind::Listed});
     if (start.names && !start.names->empty() && start.inherited && !start.inherited->empty())
-      parts.push_back({VisiblePart::Kind::Named, 0, frame_});
+      parts.push_back({VisiblePart::Kind::Named});
     frame.start_visible = intern_visible(std::move(parts));
   }
   return *frame.start_visible;
@@ -92,11 +86,11 @@ VisibleId LineageContext::intern_visible(VisibleParts parts) {
 }
 
 const std::vector<ScopeIndex>& LineageContext::part_list(const VisiblePart& part) const {
-  return part.kind == VisiblePart::Kind::Owned ? entry(part.owner).ctes : frames_[part.frame].start.listed;
+  return part.kind == VisiblePart::Kind::Owned ? entry(part.owner).ctes : frame_->start.listed;
 }
 
 LineageContext::ListNames& LineageContext::part_names(const VisiblePart& part) {
-  return part.kind == VisiblePart::Kind::Owned ? owned_names_[part.owner] : frames_[part.frame].start_names;
+  return part.kind == VisiblePart::Kind::Owned ? owned_names_[part.owner] : frame_->start_names;
 }
 
 std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIndex>& list, ListNames& names,
@@ -126,8 +120,8 @@ bool LineageContext::list_holds(const std::vector<ScopeIndex>& list, ListNames& 
   return std::find(found.begin(), found.end(), scope) != found.end();
 }
 
-std::optional<ScopeIndex> LineageContext::named_scope(FrameId frame, std::string_view name) {
-  Frame& of = frames_[frame];
+std::optional<ScopeIndex> LineageContext::named_scope(std::string_view name) {
+  Frame& of = *frame_;
   const semantic::ScopeSource* source = of.start.names->find(name);
   if (!source || !source->cte) return std::nullopt;
   auto inherited = of.start.inherited->find(source->cte);
@@ -140,7 +134,7 @@ std::optional<ScopeIndex> LineageContext::named_scope(FrameId frame, std::string
 
 std::optional<ScopeIndex> LineageContext::first_in_part(const VisiblePart& part, std::string_view name) {
   if (part.kind != VisiblePart::Kind::Named) return first_in_list(part_list(part), part_names(part), name, part);
-  std::optional<ScopeIndex> scope = named_scope(part.frame, name);
+  std::optional<ScopeIndex> scope = named_scope(name);
   if (scope && part.hides(*scope)) return std::nullopt;
   return scope;
 }
@@ -185,25 +179,24 @@ VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visib
   for (VisiblePart& part : parts)
     if (part.kind != VisiblePart::Kind::Named && list_holds(part_list(part), part_names(part), scope)) {
       part.hidden_from = scope;
-      part.hidden_to = part.kind == VisiblePart::Kind::Owned ? part.owner : frames_[part.frame].root;
+      part.hidden_to = part.kind == VisiblePart::Kind::Owned ? part.owner : root;
     }
   return intern_visible(std::move(parts));
 }
 
 VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
   const VisibleId start = start_visible();
-  const FrameId frame = frame_;
   // Up to the first scope whose list is known, then down again: nesting may be deep.
   std::vector<ScopeIndex> chain;
   VisibleId visible = start;
   for (ScopeIndex at = scope;; at = *entry(at).parent) {
-    std::unordered_map<ScopeIndex, VisibleId>& written = frames_[frame].written;
+    std::unordered_map<ScopeIndex, VisibleId>& written = frame_->written;
     if (auto known = written.find(at); known != written.end()) {
       visible = known->second;
       break;
     }
     if (at == root || !entry(at).parent) {
-      const std::vector<ScopeIndex>& listed = frames_[frame].start.listed;
+      const std::vector<ScopeIndex>& listed = frame_->start.listed;
       visible = at == root || std::find(listed.begin(), listed.end(), at) != listed.end() ? start : intern_visible({});
       written.emplace(at, visible);
       break;
@@ -212,7 +205,7 @@ VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     visible = written_below(*it, visible);
-    frames_[frame].written.emplace(*it, visible);
+    frame_->written.emplace(*it, visible);
   }
   return visible;
 }

@@ -31,7 +31,6 @@ inline constexpr std::size_t kMaxLineageSteps = 1000000;
 
 using ScopeIndex = std::uint32_t;
 using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes
-using FrameId = std::uint32_t;    // a root and the CTE scopes its traces start out seeing
 
 struct ScopeEntry {
   const semantic::Scope& scope;  // its child lists are read through the index lists below
@@ -77,8 +76,8 @@ struct StartCtes {
   bool operator==(const StartCtes&) const = default;
 };
 
-// One part of a list of visible CTE scopes: the CTEs of a scope, or a frame's start's listed or
-// named ones, less those whose index lies in [hidden_from, hidden_to): a CTE's body does not see
+// One part of a list of visible CTE scopes: the CTEs of a scope, or the start's listed or named
+// ones, less those whose index lies in [hidden_from, hidden_to): a CTE's body does not see
 // itself or the CTEs after it in a WITH that is not recursive, and a scope's CTEs come before its
 // index. A step puts a part before those it saw instead of copying them, so that a step costs no
 // more in a long WITH list.
@@ -86,7 +85,6 @@ struct VisiblePart {
   enum class Kind : std::uint8_t { Owned, Listed, Named };
   Kind kind = Kind::Listed;
   ScopeIndex owner = 0;  // whose CTEs an owned part holds
-  FrameId frame = 0;     // whose start a listed or named part holds
   ScopeIndex hidden_from = 0, hidden_to = 0;
   bool hides(ScopeIndex scope) const noexcept { return hidden_from <= scope && scope < hidden_to; }
   bool operator==(const VisiblePart&) const = default;
@@ -129,15 +127,12 @@ struct LineageContext {
   const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
 
   // Traces from now on start at `root`, which sees no scope above it, and see the CTE scopes of
-  // `start` first. The steps built for another root or start stay, for when it comes back: one
-  // arena serves every scope traced from.
+  // `start` first. The nodes built from another root or start stay (traces may keep them), but
+  // not its memo: a step there may have climbed above this root. One arena serves every scope
+  // traced from.
   void enter(ScopeIndex root, StartCtes start);
-  // Back to the root and start the context was made with (its first frame).
+  // Back to the root and start the context was first entered with.
   void enter_first_frame();
-  FrameId frame() {
-    if (frames_.empty()) current();
-    return frame_;
-  }
   const StartCtes& start() noexcept { return current().start; }
   // The visible list of a trace's first step.
   VisibleId start_visible();
@@ -167,29 +162,27 @@ struct LineageContext {
   std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name,
                                           const VisiblePart& part);
   bool list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope);
-  std::optional<ScopeIndex> named_scope(FrameId frame, std::string_view name);
+  std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
   // The written list of a scope whose parent's is known.
   VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 
-  static constexpr FrameId kNoFrame = static_cast<FrameId>(-1);
+  // A root and what its traces start out seeing.
   struct Frame {
     ScopeIndex root = 0;
     StartCtes start;
     ListNames start_names;
     std::optional<VisibleId> start_visible;
     std::unordered_map<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
-    FrameId next = kNoFrame;  // another frame of the same root
   };
-  // The frame traces run in; a context never entered has one at its root, seeing no CTE first.
+  // The frame traces run in; a context never entered is entered at its root, seeing no CTE first.
   Frame& current();
 
-  std::vector<Frame> frames_;
-  FrameId frame_ = 0;
-  std::vector<FrameId> first_frame_;  // by root, kNoFrame for none; a frame chains to the next of its root
+  std::optional<Frame> frame_;
+  std::optional<std::pair<ScopeIndex, StartCtes>> first_;
   std::unordered_map<ScopeIndex, ListNames> owned_names_;
-  // The visible lists met so far, of every frame: a frame's start parts name it.
+  // The visible lists met so far, the frame's; they name its start's parts, so a new frame drops them.
   std::vector<VisibleParts> visible_lists_;
   std::unordered_map<VisibleParts, VisibleId, VisiblePartsHash> visible_ids_;
   std::unordered_map<std::uint64_t, VisibleId> below_;  // (scope, visible) -> visible_below

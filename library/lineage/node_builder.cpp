@@ -26,10 +26,9 @@ void put_text(std::string& key, std::string_view text) {
   key += text;
 }
 
-void write_memo_key(std::string& key, FrameId frame, const ColumnTarget& target, TracePoint at, StepNames names) {
+void write_memo_key(std::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
   key.clear();
-  key.reserve(44 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
-  put_number(key, frame);
+  key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
   put_number(key, at.scope);
   put_number(key, at.visible);
   put_number(key, at.depth);
@@ -232,9 +231,9 @@ std::string normalized(std::string_view text, DialectType dialect) {
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
-  // Another root sees less above it: its steps are its own. The key is written into one buffer,
-  // which a step not built yet takes as its key (the steps below write a new one).
-  write_memo_key(context.key_buffer, context.frame(), target, at, names);
+  // The key is written into one buffer, which a step not built yet takes as its key (the steps
+  // below write a new one).
+  write_memo_key(context.key_buffer, target, at, names);
   if (auto it = context.built.find(context.key_buffer); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
     return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));

@@ -221,7 +221,7 @@ TEST(LineageContexts, TheEnclosingQueriesCtesAreVisibleToAnInnerScope) {
 
 TEST(LineageContexts, OneContextServesSeveralRootsAsFreshContextsWould) {
   // A subquery traced from itself sees neither the query around it nor its CTEs unless its
-  // start lists them; the root's steps stay and are not rebuilt when it comes back.
+  // start lists them; the root's nodes stay readable, and tracing it again gives the same tree.
   const std::string sql = "WITH c AS (SELECT a FROM t) SELECT (SELECT o.x + c.a FROM c) AS m FROM orders o";
   ast::ExprPtr statement = parse(sql);
   auto context = build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
@@ -242,10 +242,9 @@ TEST(LineageContexts, OneContextServesSeveralRootsAsFreshContextsWould) {
   context->enter(subquery, root_start);
   EXPECT_EQ(leaves_of(subquery).second, (std::vector<std::string>{"t.a:table", "o.x:unknown"}));
 
+  EXPECT_EQ(leaf_names(*first), outer);
   context->enter(root, root_start);
-  const auto [again, outer_again] = leaves_of(root);
-  EXPECT_EQ(again, first);
-  EXPECT_EQ(outer_again, outer);
+  EXPECT_EQ(leaves_of(root).second, outer);
   // And the subquery from itself, once more, as a context of its own gives it.
   context->enter(subquery, {});
   ast::ExprPtr copy = parse(sql);
@@ -254,10 +253,10 @@ TEST(LineageContexts, OneContextServesSeveralRootsAsFreshContextsWould) {
   auto fresh_node = trace_output_column(*fresh, ColumnTarget{std::uint64_t{0}});
   ASSERT_TRUE(fresh_node.has_value());
   EXPECT_EQ(leaves_of(subquery).second, leaf_names(**fresh_node));
-  // The frame the context was made with is found again without naming its start.
+  // The root and start the context was made with are entered again without naming them.
   context->enter_first_frame();
   EXPECT_EQ(context->root, root);
-  EXPECT_EQ(leaves_of(root).first, first);
+  EXPECT_EQ(leaves_of(root).second, outer);
 }
 
 TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
