@@ -9,6 +9,7 @@
 #include "core/compound_builders.h"
 #include "core/text_map.h"
 #include "generator/core/generate_entries.h"
+#include "lineage/context.h"
 #include "lineage/expand_wildcards.h"
 #include "optimizer/analysis_helpers.h"
 #include "optimizer/annotate_types.h"
@@ -164,6 +165,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   state.schema = index;
   state.set_operation_types.dialect = dialect;
   register_analysis_scopes(state, analysed_scope);
+  // Projections and column uses trace in one arena over the qualified tree.
+  lineage::LineageContext& lineage =
+      *(state.lineage_cache[&analysed_scope] = lineage::borrow_lineage_context(analysed_scope, dialect));
 
   TextSet seen;
   collect_cte_names(*analysed, result.ctes, seen);
@@ -182,7 +186,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   uses.schema_index = &schema_index;
   uses.span_confidence = &confidence;
   uses.dialect = dialect;
-  collect_column_uses(uses, written_scopes, analysed_scope);
+  collect_column_uses(uses, written_scopes, analysed_scope, lineage);
   result.column_uses = std::move(uses.column_uses);
 
   result.shape = analysed->kind() == K::Select ? QueryShape::Select : QueryShape::SetOperation;

@@ -221,6 +221,7 @@ struct ProjectionRun {
     const semantic::Scope* root = state.entries.empty() ? &scope : state.entries.front().scope;
     auto& shared = state.lineage_cache[root];
     if (!shared) shared = lineage::build_lineage_context(*root, {}, dialect);
+    shared->enter_first_frame();
     if (root == &scope) {
       lineage = shared.get();
       lineage_scope = lineage->root;
@@ -239,6 +240,8 @@ struct ProjectionRun {
 
   Result<const lineage::LineageNode*> trace(ColumnTarget target) {
     if (!lineage) find_lineage_scope();
+    // The arena may be shared with traces from other roots (column uses): these start at its own.
+    lineage->enter_first_frame();
     return lineage::trace_output_column(*lineage, lineage_scope, target);
   }
 

@@ -37,10 +37,10 @@ struct InheritedCtes {
 // The lineage of the whole qualified tree, flattened once: each scope traces from its own
 // scope, which then sees no scope around it (correlated references are resolved through the
 // enclosing records instead). One arena for all scopes, where a context per scope would copy
-// every scope below it again.
+// every scope below it again; the caller's, which borrows the qualified tree.
 class SharedLineage {
  public:
-  SharedLineage(const semantic::Scope& analysed, DialectType dialect);
+  explicit SharedLineage(lineage::LineageContext& context);
 
   // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
   std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
@@ -52,18 +52,13 @@ class SharedLineage {
   lineage::StartCtes start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const;
   // Copies of the scopes at the indices, for a context of its own.
   std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
-  // The arena, tracing from `root` with what `inherited` hands down; what was built from
-  // another root or list is dropped.
-  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
-                                      const InheritedCtes& inherited);
+  // The arena, tracing from `root` with `start`; what was built from another root or list
+  // stays its own.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start);
 
  private:
-  std::unique_ptr<lineage::LineageContext> context_;
+  lineage::LineageContext& context_;
   std::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
-  std::vector<const semantic::Scope*> scopes_;  // by index
-  std::optional<lineage::ScopeIndex> active_;
-  std::optional<lineage::ScopeIndex> active_parent_;
-  std::uint64_t active_serial_ = 0;
   std::uint64_t serials_ = 0;
 };
 
