@@ -175,6 +175,9 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
 };
 
 Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
+  // ClickHouse's any with a FILTER becomes the typed aggregate first, which carries the FILTER.
+  if (p.s == D::ClickHouse && p.t != D::ClickHouse && f.args.size() == 1 && ascii_iequals(f.name, "any"))
+    return aggregate(29);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   static const auto rules = [] {
     FoldedNameMap<AggregateCallPlan> m;

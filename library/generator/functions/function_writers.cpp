@@ -207,6 +207,7 @@ Status generate_function(Generator& g, const ast::Function& f) {
 // Targets without an aggregate's FILTER clause, where a plain aggregate takes its filter as
 // CASE WHEN filter THEN value END, which the aggregate skips as NULL.
 constexpr DialectSet kFilterAsCase = dialects({D::Vertica, D::MySQL, D::TiDB, D::SingleStore, D::BigQuery, D::Oracle});
+constexpr DialectSet kFilterBeforeNullTreatment = dialects({D::Spark, D::Databricks});
 
 Status write_aggregate_filter(Generator& g, const Expression& filter) {
   if (g.target_is(D::Vertica))
@@ -347,10 +348,17 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
   }
   if (auto s = write_call_order_and_limit(g, f.order_by, f.limit); !s) return s;
   g.write(')');
+  // Spark reads a call's FILTER before its IGNORE NULLS.
+  const bool filter = f.filter && !filter_as_case;
+  if (filter && g.target_in(kFilterBeforeNullTreatment))
+    if (auto s = write_aggregate_filter(g, *f.filter); !s) return s;
   if (nulls && !g.cfg().null_treatment_inside_call) write_null_treatment(g, *f.ignore_nulls);
-  if (f.filter && !filter_as_case) return write_aggregate_filter(g, *f.filter);
+  if (filter && !g.target_in(kFilterBeforeNullTreatment)) return write_aggregate_filter(g, *f.filter);
   return {};
 }
+
+// The dialects that read COUNT() as the count of rows; the others refuse the empty call.
+constexpr DialectSet kEmptyCountReaders = dialects({D::ClickHouse, D::DuckDB});
 
 Status generate_count(Generator& g, const ast::CountFunc& c) {
   // COUNT(DISTINCT) with nothing to count reads as no call at all.
@@ -389,6 +397,8 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
     }
   } else if (c.this_) {
     if (auto s = write_apart_from_leading_star(g, *c.this_); !s) return s;
+  } else if (g.cfg().target_dialect && !g.target_in(kEmptyCountReaders)) {
+    g.write('*');
   }
   const bool after = g.target_is(D::ClickHouse);
   if (c.ignore_nulls && !after) write_null_treatment(g, *c.ignore_nulls);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
@@ -268,7 +269,26 @@ Status generate_over(Generator& g, const ast::Over& over) {
   return {};
 }
 
+namespace {
+
+// The targets that refuse DISTINCT in an aggregate over a window, COUNT(DISTINCT x) OVER () among them.
+constexpr DialectSet kNoDistinctWindowAggregates =
+    dialects({D::PostgreSQL, D::Redshift, D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Spark, D::Databricks});
+
+bool is_distinct_aggregate(const Expression& call) {
+  if (const auto* c = payload_if<ast::CountFunc>(call)) return c->distinct;
+  if (const auto* a = payload_if<ast::AggFunc>(call)) return a->distinct;
+  if (const auto* a = payload_if<ast::AggregateFunction>(call)) return a->distinct;
+  if (const auto* f = payload_if<ast::Function>(call)) return f->distinct;
+  return false;
+}
+
+}  // namespace
+
 Status generate_window_function(Generator& g, const ast::WindowFunction& w) {
+  if (w.this_ && g.target_in(kNoDistinctWindowAggregates) && is_distinct_aggregate(*w.this_))
+    if (auto s = report_unsupported(g, "DISTINCT in a window aggregate is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (w.this_)
     if (auto s = generate_child(g, *w.this_); !s) return s;
   if (w.keep) {

@@ -153,11 +153,22 @@ Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx&) {
   estimate.this_ = std::move(node->as<Function>().args[0]);
   return make_node(Kind::ApproxCountDistinct, std::move(estimate));
 }
-// The typed aggregate of any value, which targets without ANY_VALUE take as MAX.
-Rewrite any_to_any_value(ExprPtr node, const Ctx&) {
-  if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return renamed_call(std::move(node), "ANY_VALUE");
+// The typed aggregate of any value, which targets without ANY_VALUE take as MAX. any skips
+// NULLs, which Spark's ANY_VALUE does only when told; a FILTER or DISTINCT stays with it.
+Rewrite any_to_any_value(ExprPtr node, const Ctx& context) {
   AggFunc any;
-  any.this_ = std::move(node->as<Function>().args[0]);
+  if (node->kind() == Kind::AggregateFunction) {
+    auto& call = node->as<AggregateFunction>();
+    if (call.args.size() != 1 || !call.order_by.empty() || call.limit) return node;
+    any.this_ = std::move(call.args[0]);
+    any.distinct = call.distinct;
+    any.filter = std::move(call.filter);
+  } else if (node->kind() == Kind::Function && node->as<Function>().args.size() == 1) {
+    any.this_ = std::move(node->as<Function>().args[0]);
+  } else {
+    return renamed_call(std::move(node), "ANY_VALUE");
+  }
+  if (context.target == D::Spark || context.target == D::Databricks) any.ignore_nulls = true;
   return make_node(Kind::AnyValue, std::move(any));
 }
 
