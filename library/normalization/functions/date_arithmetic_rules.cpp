@@ -355,11 +355,12 @@ Result<ExprPtr> days_sqlite(Call& c) {
 }
 Result<ExprPtr> days_rebuilt(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
 
-// DATE_ADD(date, INTERVAL n unit) of MySQL.
+// DATE_ADD(date, INTERVAL n unit) of MySQL, and of Doris and StarRocks, whose month steps
+// also end at the month's last day.
 // A compound unit (DAY_HOUR) is spelled or noted on the interval itself and keeps the call.
+constexpr DialectSet kMySqlIntervalSources{D::MySQL, D::SingleStore, D::Doris, D::StarRocks};
 bool mysql_interval(const Call& c) {
-  if (c.n() != 2 || (c.source() != D::MySQL && c.source() != D::SingleStore) || c.arg(2)->kind() != Kind::Interval)
-    return false;
+  if (c.n() != 2 || !kMySqlIntervalSources.contains(c.source()) || c.arg(2)->kind() != Kind::Interval) return false;
   const auto& unit = c.arg(2)->as<Interval>().unit;
   return !unit || !std::holds_alternative<IntervalUnitSpec::Span>(unit->v);
 }

@@ -173,7 +173,6 @@ Result<ExprPtr> date_from_parts(Call& c) { return translate_function_call(fn_lis
 constexpr char kStartsWith[] = "STARTS_WITH";
 constexpr char kStartsWithJoined[] = "STARTSWITH";
 constexpr char kBoolOr[] = "BOOL_OR";
-constexpr char kAddMonths[] = "ADD_MONTHS";
 constexpr char kSplitToMap[] = "SPLIT_TO_MAP";
 constexpr char kIsNanUnderscore[] = "IS_NAN";
 constexpr char kIsNan[] = "ISNAN";
@@ -274,7 +273,6 @@ constexpr CallRule kRules[] = {
     others("STARTSWITH", n_is<2>, rebuilt_all),
     row("LOGICAL_OR", {D::Spark, D::Databricks}, n_is<1>, call_named<kBoolOr>),
     others("LOGICAL_OR", n_is<1>, rebuilt_all),
-    row("MONTHS_ADD", {D::Oracle}, n_is<2>, call_named<kAddMonths>),
     row("ARRAY_JOIN", {D::Hive}, n_at_least<2>, array_join_hive),
     row("STRING_AGG", {D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}, n_at_least<2>,
         string_aggregate<Kind::GroupConcat>),
