@@ -142,6 +142,10 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     write_string_literal(g, *c.comment);
   };
   const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
+  // Hive's CASCADE changes the column in every partition's metadata too: Spark has no such clause.
+  if (spark && c.cascade)
+    if (auto s = report_unsupported(g, "CASCADE on a column change is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (spark) {
     const bool renamed = c.old_name.name != c.new_name.name;
     // One change per statement: RENAME, or ALTER COLUMN with a TYPE or a COMMENT; the Hive form
