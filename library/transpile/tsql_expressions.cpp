@@ -247,9 +247,10 @@ ExprPtr count_to_count_big(ExprPtr node) {
   big.name = "COUNT_BIG";
   big.distinct = count.distinct;
   big.filter = std::move(count.filter);
-  // The star read keeps the comments written inside the parentheses.
+  // The star read keeps the comments written inside the parentheses; COUNT() counts rows too.
   if (count.star) big.args.push_back(count.this_ && count.this_->kind() == Kind::Star ? std::move(count.this_) : make_star());
   else if (count.this_) big.args.push_back(std::move(count.this_));
+  else if (!count.distinct) big.args.push_back(make_star());
   return make_node(Kind::AggregateFunction, std::move(big));
 }
 

@@ -169,7 +169,10 @@ Rewrite any_to_any_value(ExprPtr node, const Ctx& context) {
     return renamed_call(std::move(node), "ANY_VALUE");
   }
   if (context.target == D::Spark || context.target == D::Databricks) any.ignore_nulls = true;
-  return make_node(Kind::AnyValue, std::move(any));
+  const bool filtered = static_cast<bool>(any.filter);
+  ExprPtr typed = make_node(Kind::AnyValue, std::move(any));
+  // Snowflake has no FILTER: the filtered-out rows' values become NULL instead.
+  return filtered && context.target == D::Snowflake ? filter_to_iff(std::move(typed), context) : std::move(typed);
 }
 
 }  // namespace trelvane::normalization::aggregates

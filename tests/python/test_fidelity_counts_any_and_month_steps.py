@@ -1,0 +1,120 @@
+"""ClickHouse's count() and any(x), a DISTINCT aggregate over a window, the month steps of Doris
+and StarRocks, and Hive's CASCADE on a column change: each translated into the target's
+equivalent where it has one (held to the source's value on the engines the tests start), else
+kept with an unsupported note, never changed silently."""
+
+import re
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_counts_any_month_steps")
+
+# (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
+# 'Hello World' and n 7, -7, NULL, 0 and 3.
+CASES = [
+    # count() counts rows, none of which may be left out; PostgreSQL and MySQL refuse COUNT().
+    ("clickhouse", "SELECT count() FROM vals", 5),
+    ("clickhouse", "SELECT count() FROM vals WHERE id > 9", 0),
+    # any skips NULLs: of a NULL and one value it is the value.
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id IN (3, 5)", "Hello World"),
+    # Its FILTER stays with it: only row 5 passes.
+    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals", "Hello World"),
+    # uniq over a window is the count of distinct values, which these engines refuse over a window.
+    ("clickhouse", "SELECT uniq(n) OVER () FROM vals WHERE id = 1", 1),
+    # A month's step ends at the month's last day, and keeps the day where the month has it.
+    ("doris", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH), DATE_ADD(DATE '2024-02-29', INTERVAL 1 MONTH), "
+              "DATE_SUB(DATE '2024-03-31', INTERVAL 1 MONTH)", [("2024-02-29", "2024-03-29", "2024-02-29")]),
+    ("starrocks", "SELECT DATE_ADD(DATE '2024-02-29', INTERVAL 12 MONTH), DATE_SUB(DATE '2024-05-31', INTERVAL 1 MONTH)",
+     [("2025-02-28", "2024-04-30")]),
+    ("doris", "SELECT MONTHS_ADD(DATE '2024-02-29', 1), MONTHS_SUB(DATE '2024-03-31', 1)", [("2024-03-29", "2024-02-29")]),
+]
+
+
+def _noted(feature, *targets):
+    name = {"postgres": "postgresql"}
+    return {t: f"Generation error: {feature} is not supported in {name.get(t, t)}" for t in targets}
+
+
+REFUSED = {
+    ("clickhouse", "SELECT uniq(n) OVER () FROM vals WHERE id = 1"):
+        _noted("DISTINCT in a window aggregate", "sqlite", "postgres", "mysql"),
+    # MySQL's ANY_VALUE takes any row's value, NULL or not: no CASE keeps the FILTER.
+    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals"): _noted("an aggregate's FILTER", "mysql"),
+}
+
+# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
+ENGINE_LIMITS = {
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id IN (3, 5)"): {
+        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id IN (3, 5)", "PostgreSQL 15 has no ANY_VALUE"),
+        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id IN (3, 5)", "MariaDB has no ANY_VALUE"),
+    },
+    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals"): {
+        "postgres": ("SELECT ANY_VALUE(s) FILTER(WHERE n > 0 AND id > 1) FROM vals", "PostgreSQL 15 has no ANY_VALUE"),
+    },
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, {}, engine_limits=ENGINE_LIMITS)
+
+
+# Where no test engine runs: by the target's rules.
+WRITTEN = [
+    # Spark's ANY_VALUE takes a NULL unless told to skip them; it reads FILTER before IGNORE NULLS.
+    ("clickhouse", "spark", "SELECT any(x) FROM t", "SELECT ANY_VALUE(x) IGNORE NULLS FROM t"),
+    ("clickhouse", "databricks", "SELECT any(x) FILTER (WHERE y > 0) FROM t",
+     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t"),
+    ("spark", "spark", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t",
+     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t"),
+    ("clickhouse", "duckdb", "SELECT any(x) FILTER (WHERE y > 0) FROM t", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) FROM t"),
+    ("clickhouse", "snowflake", "SELECT any(x) FILTER (WHERE y > 0) FROM t", "SELECT ANY_VALUE(IFF(y > 0, x, NULL)) FROM t"),
+    ("clickhouse", "clickhouse", "SELECT any(x) FILTER(WHERE y > 0), count() FROM t",
+     "SELECT any(x) FILTER(WHERE y > 0), count() FROM t"),
+    # DuckDB reads COUNT() as the count of rows; the others need the star.
+    ("clickhouse", "duckdb", "SELECT count() FROM t", "SELECT COUNT() FROM t"),
+    ("clickhouse", "tsql", "SELECT count() FROM t", "SELECT COUNT_BIG(*) FROM t"),
+    ("clickhouse", "oracle", "SELECT count() FROM t", "SELECT COUNT(*) FROM t"),
+    # Oracle's ADD_MONTHS moves a month's last day to the last day: the earlier of it and the day
+    # after the day before moved keeps Doris's step.
+    ("doris", "oracle", "SELECT MONTHS_ADD(d, 1) FROM t",
+     "SELECT d + NUMTODSINTERVAL(LEAST(ADD_MONTHS(TRUNC(d, 'DD'), 1), ADD_MONTHS(TRUNC(d, 'DD') - 1, 1) + 1) - "
+     "TRUNC(d, 'DD'), 'DAY') FROM t"),
+    ("starrocks", "oracle", "SELECT DATE_ADD(d, INTERVAL 2 MONTH) FROM t",
+     "SELECT d + NUMTODSINTERVAL(LEAST(ADD_MONTHS(TRUNC(d, 'DD'), 2), ADD_MONTHS(TRUNC(d, 'DD') - 1, 2) + 1) - "
+     "TRUNC(d, 'DD'), 'DAY') FROM t"),
+    # Oracle and DuckDB take DISTINCT in a window aggregate.
+    ("spark", "oracle", "SELECT COUNT(DISTINCT x) OVER (PARTITION BY y) FROM t",
+     "SELECT COUNT(DISTINCT x) OVER (PARTITION BY y) FROM t"),
+    ("clickhouse", "duckdb", "SELECT uniqExact(x) OVER () FROM t", "SELECT COUNT(DISTINCT x) OVER () FROM t"),
+    ("hive", "hive", "ALTER TABLE t CHANGE a b INT CASCADE", "ALTER TABLE t CHANGE COLUMN a b INT CASCADE"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_written_in_the_targets_form(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# Kept as written (or as near as the target reads it), with the note of what it cannot keep.
+NOTED = [
+    ("clickhouse", "tsql", "SELECT uniqExact(x) OVER (PARTITION BY y) FROM t", "DISTINCT in a window aggregate", "tsql"),
+    ("bigquery", "redshift", "SELECT SUM(DISTINCT x) OVER () FROM t", "DISTINCT in a window aggregate", "redshift"),
+    ("postgres", "spark", "SELECT COUNT(DISTINCT x) OVER () FROM t", "DISTINCT in a window aggregate", "spark"),
+    ("hive", "spark", "ALTER TABLE t CHANGE a b INT CASCADE", "CASCADE on a column change", "spark"),
+    ("hive", "databricks", "ALTER TABLE t CHANGE a a BIGINT CASCADE", "CASCADE on a column change", "databricks"),
+    ("hive", "spark", "ALTER TABLE t CHANGE a b STRING COMMENT 'c' CASCADE", "CASCADE on a column change", "spark"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, feature, name", NOTED)
+def test_noted_where_the_target_has_no_equivalent(m, source, target, sql, feature, name):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        m.transpile(sql, read=source, write=target)
+    assert f"{feature} is not supported in {name}" in [str(w.message) for w in caught]
+    with pytest.raises(m.GenerateError, match=re.escape(f"{feature} is not supported in {name}")):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
