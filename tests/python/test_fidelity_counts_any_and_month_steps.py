@@ -86,6 +86,16 @@ WRITTEN = [
     ("starrocks", "oracle", "SELECT DATE_ADD(d, INTERVAL 2 MONTH) FROM t",
      "SELECT d + NUMTODSINTERVAL(LEAST(ADD_MONTHS(TRUNC(d, 'DD'), 2), ADD_MONTHS(TRUNC(d, 'DD') - 1, 2) + 1) - "
      "TRUNC(d, 'DD'), 'DAY') FROM t"),
+    # So does Hive's: its steps add a MONTH interval, which keeps the day where the month has it.
+    ("mysql", "hive", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_ADD(d, INTERVAL 1 QUARTER), DATE_ADD(d, INTERVAL n MONTH) FROM t",
+     "SELECT d + INTERVAL '1' MONTH, d + INTERVAL '3' MONTH, d + INTERVAL (n) MONTH FROM t"),
+    ("doris", "hive", "SELECT DATE_ADD(d, INTERVAL 1 MONTH), MONTHS_ADD(d, 2) FROM t",
+     "SELECT d + INTERVAL '1' MONTH, d + INTERVAL '2' MONTH FROM t"),
+    ("tsql", "hive", "SELECT DATEADD(month, n, d), DATEADD(year, 1, d) FROM t",
+     "SELECT d + INTERVAL (n) MONTH, d + INTERVAL '12' MONTH FROM t"),
+    ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", "SELECT d + INTERVAL '1' MONTH FROM t"),
+    # Spark's ADD_MONTHS keeps the day.
+    ("tsql", "spark", "SELECT DATEADD(month, n, d) FROM t", "SELECT ADD_MONTHS(d, n) FROM t"),
     # Oracle and DuckDB take DISTINCT in a window aggregate.
     ("spark", "oracle", "SELECT COUNT(DISTINCT x) OVER (PARTITION BY y) FROM t",
      "SELECT COUNT(DISTINCT x) OVER (PARTITION BY y) FROM t"),

@@ -219,13 +219,14 @@ DATE_ARITHMETIC = [
      "SELECT ADD_MONTHS(d, 24), DATE_ADD(d, n * 7), DATE_ADD(HOUR, 1, d)"),
     # Short unit words step their unit (HR and YR once stepped a day).
     ("tsql", "duckdb", "SELECT DATEADD(hr, 1, d), DATEADD(yr, n, d)", "SELECT d + INTERVAL 1 HOUR, d + INTERVAL (n) YEAR"),
-    # Hive's DATE_ADD counts days only: the unit survives as months, scaled days or an interval.
+    # Hive's DATE_ADD counts days only: the unit survives as scaled days or an interval (its
+    # ADD_MONTHS would carry a month's last day to the last day).
     ("snowflake", "hive", "SELECT DATEADD(month, 1, d), DATEADD(day, 1, d), DATEADD(hour, 1, d), DATEADD(week, n, d)",
-     "SELECT ADD_MONTHS(d, 1), DATE_ADD(d, 1), d + INTERVAL '1' HOUR, DATE_ADD(d, n * 7)"),
+     "SELECT d + INTERVAL '1' MONTH, DATE_ADD(d, 1), d + INTERVAL '1' HOUR, DATE_ADD(d, n * 7)"),
     ("snowflake", "hive", "SELECT DATE_ADD(month, 2, d), DATE_ADD(hour, n, d)",
-     "SELECT ADD_MONTHS(d, 2), d + INTERVAL (n) HOUR"),
+     "SELECT d + INTERVAL '2' MONTH, d + INTERVAL (n) HOUR"),
     ("mysql", "hive", "SELECT DATE_ADD(d, INTERVAL n MONTH), DATE_ADD(d, INTERVAL 3 HOUR)",
-     "SELECT ADD_MONTHS(d, n), d + INTERVAL '3' HOUR"),
+     "SELECT d + INTERVAL (n) MONTH, d + INTERVAL '3' HOUR"),
     # Hive's intervals end at seconds.
     ("snowflake", "hive", "SELECT DATEADD(ms, 5, d)",
      "!Unsupported: date arithmetic in MILLISECOND units is not supported in hive", "raise"),
@@ -517,7 +518,7 @@ BIGQUERY = [
     ("bigquery", "trino", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
      "SELECT DATE_ADD('DAY', CAST('5' AS BIGINT), d), DATE_ADD('DAY', CAST(n AS BIGINT), d)"),
     ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 2 MONTH), DATE_DIFF(d1, d2, DAY)",
-     "SELECT ADD_MONTHS(d, 2), DATEDIFF(d1, d2)"),
+     "SELECT d + INTERVAL '2' MONTH, DATEDIFF(d1, d2)"),
     ("bigquery", "bigquery", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY))", "SELECT DATE_DIFF(a, b, WEEK)"),
     ("bigquery", "mysql", "SELECT date_add(d, INTERVAL 1 DAY), DATE_DIFF(a, b, DAY), TO_HEX_MD5(x)",
      "SELECT DATE_ADD(d, INTERVAL '1' DAY), DATEDIFF(a, b), TO_HEX_MD5(x)"),

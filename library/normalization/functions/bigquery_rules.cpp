@@ -109,6 +109,10 @@ Result<ExprPtr> date_add_two(Call& c) {
     case D::Hive:
     case D::Spark:
       if (unit == U::Day) return fn("DATE_ADD", std::move(date), std::move(value));
+      // Hive's ADD_MONTHS moves a month's last day to the other month's last day.
+      if (unit == U::Month && c.target() == D::Hive)
+        return bin(Kind::Add, std::move(date),
+                   interval(literal_amount_text(value.get()) ? std::move(value) : make_paren(std::move(value)), U::Month));
       if (unit == U::Month) return fn("ADD_MONTHS", std::move(date), std::move(value));
       return fn("DATE_ADD", std::move(date), interval(std::move(value), rederived));
     case D::Trino:

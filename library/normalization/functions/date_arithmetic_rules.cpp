@@ -13,6 +13,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/elapsed_differences.h"
+#include "normalization/integer_text.h"
 #include "normalization/postgres_interval.h"
 #include "normalization/temporal/builders.h"
 #include "normalization/tsql_date_arithmetic.h"
@@ -51,10 +52,18 @@ ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
 // The Hive family's DATE_ADD and ADD_MONTHS count days and months only: weeks, quarters and
 // years are scaled into them, and smaller units become interval arithmetic. Hive's intervals
 // end at seconds: smaller units are noted.
+// Hive's ADD_MONTHS moves a month's last day to the other month's last day (2024-02-29 to
+// 2024-03-31), where Spark's and the sources' steps keep the day: Hive adds a MONTH interval.
 Result<ExprPtr> hive_date_add(ExprPtr date, ExprPtr amount, std::string_view unit, const NormalizationContext& c) {
-  if (unit == "MONTH") return fn("ADD_MONTHS", std::move(date), std::move(amount));
-  if (unit == "QUARTER") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 3));
-  if (unit == "YEAR") return fn("ADD_MONTHS", std::move(date), scaled_amount(std::move(amount), 12));
+  const std::int64_t months = unit == "MONTH" ? 1 : unit == "QUARTER" ? 3 : unit == "YEAR" ? 12 : 0;
+  if (months > 1) {
+    // MySQL's interval amount is read as a text ('1'): a whole one is scaled as its number.
+    if (const auto text = plain_string_literal_text(*amount))
+      if (const auto whole = signed_integer_text(*text)) amount = num(*whole);
+    amount = scaled_amount(std::move(amount), months);
+  }
+  if (months && c.target != D::Hive) return fn("ADD_MONTHS", std::move(date), std::move(amount));
+  if (months) unit = "MONTH";
   if (unit == "WEEK") return fn("DATE_ADD", std::move(date), scaled_amount(std::move(amount), 7));
   auto code = unit_from_name(unit);
   if (!code || *code == U::Day) return fn("DATE_ADD", std::move(date), std::move(amount));
