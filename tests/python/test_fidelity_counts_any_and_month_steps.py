@@ -94,8 +94,15 @@ WRITTEN = [
     ("tsql", "hive", "SELECT DATEADD(month, n, d), DATEADD(year, 1, d) FROM t",
      "SELECT d + INTERVAL (n) MONTH, d + INTERVAL '12' MONTH FROM t"),
     ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", "SELECT d + INTERVAL '1' MONTH FROM t"),
-    # Spark's ADD_MONTHS keeps the day.
+    # Spark's ADD_MONTHS keeps the day, Hive's and Oracle's carry the last day; Snowflake's carries it too.
     ("tsql", "spark", "SELECT DATEADD(month, n, d) FROM t", "SELECT ADD_MONTHS(d, n) FROM t"),
+    ("spark", "hive", "SELECT ADD_MONTHS(d, 1), ADD_MONTHS(d, n) FROM t",
+     "SELECT d + INTERVAL '1' MONTH, d + INTERVAL (n) MONTH FROM t"),
+    ("databricks", "oracle", "SELECT ADD_MONTHS(d, 1) FROM t",
+     "SELECT CAST(d + NUMTODSINTERVAL(LEAST(ADD_MONTHS(TRUNC(d, 'DD'), 1), ADD_MONTHS(TRUNC(d, 'DD') - 1, 1) + 1) - "
+     "TRUNC(d, 'DD'), 'DAY') AS DATE) FROM t"),
+    ("snowflake", "hive", "SELECT ADD_MONTHS(d, 1) FROM t", "SELECT ADD_MONTHS(d, 1) FROM t"),
+    ("hive", "oracle", "SELECT ADD_MONTHS(d, 1) FROM t", "SELECT ADD_MONTHS(d, 1) FROM t"),
     # Oracle and DuckDB take DISTINCT in a window aggregate.
     ("spark", "oracle", "SELECT COUNT(DISTINCT x) OVER (PARTITION BY y) FROM t",
      "SELECT COUNT(DISTINCT x) OVER (PARTITION BY y) FROM t"),

@@ -665,8 +665,15 @@ ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
       if (kMonthEndSources.contains(source)) return fn("ADD_MONTHS", std::move(a), std::move(n));
       return fn("DATEADD", identifier("MONTH"), std::move(n), std::move(a));
     case D::Hive:
+      // Hive's ADD_MONTHS carries a month's last day to the last day; a MONTH interval keeps the day.
+      if (!kMonthEndSources.contains(source))
+        return bin(Kind::Add, std::move(a), interval(literal_amount_text(n.get()) ? std::move(n) : make_paren(std::move(n)),
+                                                    IntervalUnit::Month));
+      return fn("ADD_MONTHS", std::move(a), std::move(n));
     case D::Spark:
     case D::Databricks: return fn("ADD_MONTHS", std::move(a), std::move(n));
+    // Oracle's own steps that keep the day, from a MySQL-style call.
+    case D::Oracle: return fn("DATE_ADD", std::move(a), interval(std::move(n), IntervalUnit::Month));
     case D::DuckDB:
       if (kMonthEndSources.contains(source)) return end_of_month_add(std::move(a), std::move(n));
       return bin(Kind::Add, cast_if_string(std::move(a), timestamp_type()), interval(std::move(n), IntervalUnit::Month));
@@ -713,7 +720,8 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
                                    D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric,
                                    D::SQLite};
-  if (!kRewritten.contains(context.target)) return node;
+  const bool day_kept_into_oracle = context.target == D::Oracle && !kMonthEndSources.contains(context.source);
+  if (!kRewritten.contains(context.target) && !day_kept_into_oracle) return node;
   auto& f = node->as<BinaryFunc>();
   ExprPtr a = std::move(f.this_);
   ExprPtr n = std::move(f.expression);
