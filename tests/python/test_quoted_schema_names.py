@@ -131,7 +131,25 @@ def test_a_filter_reads_the_table_its_quoted_schema_names(m, column, expected, q
     options = {"dialect": "postgresql", "schema": {"tables": [TABLE_SCHEMA["tables"][0]]}}
     [use] = m.analyze_query(f'SELECT 1 FROM "S".t AS x WHERE {qualifier}{column} > 0', options)["columnUses"]
     [reference] = use["references"]
-    assert (reference["table"], reference["confidence"]) == ("S.t", "resolved" if expected else "unknown")
+    if expected:
+        assert (reference["table"], reference["confidence"]) == ("S.t", "resolved")
+        return
+    # A column the table lacks is placed as for a table of an unquoted name that lacks it.
+    plain = {"dialect": "postgresql", "schema": {"tables": [{"name": "s.t", "columns": [{"name": "a"}]}]}}
+    [use] = m.analyze_query(f"SELECT 1 FROM s.t AS x WHERE {qualifier}{column} > 0", plain)["columnUses"]
+    without_span = lambda r: {k: v for k, v in r.items() if k != "span"}  # noqa: E731
+    assert without_span(reference) == without_span(use["references"][0])
+    assert reference["confidence"] == "unknown"
+
+
+@pytest.mark.parametrize("table, column, expected", TABLE_CASES)
+def test_an_unqualified_filter_column_is_placed_in_the_table_its_quoted_schema_names(m, table, column, expected):
+    # With both "S".t and s.t known, the column is placed only where the table read lists it.
+    options = {"dialect": "postgresql", "schema": TABLE_SCHEMA}
+    [use] = m.analyze_query(f"SELECT 1 FROM {table} WHERE {column} > 0", options)["columnUses"]
+    [reference] = use["references"]
+    placed = (reference["table"], reference["confidence"]) == (table.replace('"', ""), "resolved")
+    assert placed == expected, reference
 
 
 def test_postgresql_finds_the_columns_of_the_table_the_projection_reads(m, postgres):
