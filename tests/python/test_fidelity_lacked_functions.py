@@ -11,6 +11,7 @@ import pytest
 
 from engines import compare, known_values
 from engines.value_table import value_table
+from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_lacked_functions")
 
@@ -317,13 +318,10 @@ NOTED = [
 ]
 
 
-def _name(target):
-    return {"postgres": "postgresql"}.get(target, target)
-
 
 @pytest.mark.parametrize("source, target, sql, function", NOTED)
 def test_a_function_the_target_lacks_is_refused_when_strict(m, source, target, sql, function):
-    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {_name(target)}')}$"):
+    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {target_name(target)}')}$"):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
@@ -348,7 +346,7 @@ def test_a_function_the_target_lacks_is_written_and_warned_once(m, source, targe
         warnings.simplefilter("always")
         [text] = m.transpile(sql, read=source, write=target)
     assert f"{function}(" in text
-    assert [str(w.message) for w in caught] == [f"{function} is not supported in {_name(target)}"]
+    assert [str(w.message) for w in caught] == [f"{function} is not supported in {target_name(target)}"]
 
 
 # Targets that have the function: no note, whatever level.

@@ -9,6 +9,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_one_family_functions")
 
@@ -84,9 +85,6 @@ ENGINE_LIMITS = {
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, REFUSED, {}, engine_limits=ENGINE_LIMITS)
 
-
-def _name(target):
-    return {"postgres": "postgresql"}.get(target, target)
 
 
 # (source, SQL of one call, the function noted, the targets noted).
@@ -257,7 +255,7 @@ def test_a_function_of_one_family_is_noted_elsewhere(m, source, sql, function, t
             warnings.simplefilter("always")
             [text] = m.transpile(sql, read=source, write=target)
         assert f"{function}(" in text.upper(), (target, text)
-        assert f"{note}{_name(target)}" in [str(w.message) for w in caught], target
+        assert f"{note}{target_name(target)}" in [str(w.message) for w in caught], target
         with pytest.raises(m.TranspileError):
             m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
