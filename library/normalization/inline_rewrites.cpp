@@ -10,6 +10,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/function_availability.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -1069,6 +1070,15 @@ bool unsigned_bits_leave_mysql(const NormalizationContext& c) {
 bool unsigned_bits_for_signed_target(ExprPtr& node, const NormalizationContext& c) {
   return operators::unsigned_bits_for_signed_target(node, c.target);
 }
+// A target without the aggregate has it noted already; a planned rewrite of the aggregate
+// itself would not reach it inside the wrapper.
+bool unsigned_bit_aggregate_for_signed_target(ExprPtr& node, const NormalizationContext& c) {
+  if (function_lacked_by(*node, c.source, c.target)) return false;
+  return operators::unsigned_bit_aggregate_for_signed_target(node, c.target, plan_action(*node, c).has_value());
+}
+bool window_inside_unsigned_bit_aggregate(ExprPtr& node, const NormalizationContext&) {
+  return operators::window_inside_unsigned_bit_aggregate(node);
+}
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
@@ -1160,6 +1170,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseNot, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::BitwiseLeftShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::BitwiseRightShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseAndAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
+    {Kind::BitwiseOrAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
+    {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
+    {Kind::WindowFunction, unsigned_bits_leave_mysql, window_inside_unsigned_bit_aggregate},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},

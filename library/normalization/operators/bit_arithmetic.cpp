@@ -195,6 +195,58 @@ bool unsigned_bits_for_signed_target(ExprPtr& node, DialectType target) {
 
 namespace {
 
+constexpr KindSet kBitAggregates{Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg};
+constexpr std::string_view kTwoToThe64 = "18446744073709551616";
+// Targets whose sum of a BIGINT and 2^64 is exact (PostgreSQL's NUMERIC, DuckDB's HUGEINT).
+constexpr DialectSet kWideSumTargets{DialectType::PostgreSQL, DialectType::DuckDB};
+
+ExprPtr coalesce_of(ExprPtr value, ExprPtr otherwise) {
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(std::move(value));
+  coalesce.expressions.push_back(std::move(otherwise));
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
+// Where the aggregate stands in COALESCE((agg + 2^64) % 2^64, d).
+ExprPtr* unsigned_aggregate_slot(Expression& e) {
+  if (e.kind() != Kind::Coalesce || e.as<VarArgFunc>().expressions.size() != 2) return nullptr;
+  Expression* mod = e.as<VarArgFunc>().expressions.front().get();
+  if (!mod || mod->kind() != Kind::Mod || !is_number_text(mod->as<BinaryOp>().right.get(), kTwoToThe64)) return nullptr;
+  Expression* sum = mod->as<BinaryOp>().left.get();
+  if (sum && sum->kind() == Kind::Paren) sum = sum->as<Paren>().this_.get();
+  if (!sum || sum->kind() != Kind::Add || !is_number_text(sum->as<BinaryOp>().right.get(), kTwoToThe64)) return nullptr;
+  ExprPtr& aggregate = sum->as<BinaryOp>().left;
+  return aggregate && kBitAggregates.contains(aggregate->kind()) ? &aggregate : nullptr;
+}
+
+}  // namespace
+
+bool unsigned_bit_aggregate_for_signed_target(ExprPtr& node, DialectType target, bool rewritten_later) {
+  if (!kWideSumTargets.contains(target) || rewritten_later) {
+    dialects::note_unsupported("a bitwise aggregate the MySQL family computes as an unsigned 64-bit number");
+    return false;
+  }
+  // Over no rows (or only NULLs) the family's AND is every bit set, its OR and XOR 0.
+  const bool every_bit = node->kind() == Kind::BitwiseAndAgg;
+  ExprPtr sum = make_paren(make_binary(Kind::Add, std::move(node), make_number_text(std::string(kTwoToThe64))));
+  ExprPtr wrapped = make_binary(Kind::Mod, std::move(sum), make_number_text(std::string(kTwoToThe64)));
+  node = coalesce_of(std::move(wrapped), make_number_text(every_bit ? "18446744073709551615" : "0"));
+  return true;
+}
+
+bool window_inside_unsigned_bit_aggregate(ExprPtr& node) {
+  ExprPtr& call = node->as<WindowFunction>().this_;
+  ExprPtr* slot = call ? unsigned_aggregate_slot(*call) : nullptr;
+  if (!slot) return false;
+  ExprPtr wrapper = std::move(call);
+  call = std::move(*slot);
+  *slot = std::move(node);
+  node = std::move(wrapper);
+  return true;
+}
+
+namespace {
+
 struct BitCall {
   DialectSet sources;
   std::string_view name;
