@@ -16,6 +16,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
@@ -1079,6 +1080,15 @@ bool unsigned_bit_aggregate_for_signed_target(ExprPtr& node, const Normalization
 bool window_inside_unsigned_bit_aggregate(ExprPtr& node, const NormalizationContext&) {
   return operators::window_inside_unsigned_bit_aggregate(node);
 }
+// The MySQL family's own ANY_VALUE reaches MySQL as it reads it there.
+bool any_value_lacked(const NormalizationContext& c) {
+  const bool mysql_own = c.target == D::MySQL && DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source);
+  return c.source != c.target && !mysql_own && aggregates::lacks_any_value(c.target);
+}
+bool any_value_as_min(ExprPtr& node, const NormalizationContext&) {
+  aggregates::any_value_as_min(node);
+  return false;
+}
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
@@ -1174,6 +1184,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseOrAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::WindowFunction, unsigned_bits_leave_mysql, window_inside_unsigned_bit_aggregate},
+    {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},

@@ -237,18 +237,6 @@ bool names_setting(const Expression* e, std::string_view setting) {
   return e->kind() == Kind::Column && !e->as<Column>().table && ascii_iequals(e->as<Column>().name.name, setting);
 }
 
-bool has_clickhouse_setting(const Expression& statement, std::string_view setting) {
-  traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next()) {
-    if (node->kind() != Kind::Select || !node->as<Select>().settings) continue;
-    for (const ExprPtr& entry : *node->as<Select>().settings)
-      if (entry->kind() == Kind::Eq && names_setting(entry->as<BinaryOp>().left.get(), setting) &&
-          is_true_value(entry->as<BinaryOp>().right.get()))
-        return true;
-  }
-  return false;
-}
-
 bool counts_rows_or_or_null(const Expression& node, D source) {
   switch (node.kind()) {
     case Kind::Count:
@@ -393,6 +381,18 @@ Result<void> check_vertica_semantics(const Expression& statement, D source, D ta
     if (text) return std::unexpected(unsupported(std::string(*text), target));
     return {};
   });
+}
+
+bool has_clickhouse_setting(const Expression& statement, std::string_view setting) {
+  traversal::PreOrderWalk walk(statement);
+  while (const Expression* node = walk.next()) {
+    if (node->kind() != Kind::Select || !node->as<Select>().settings) continue;
+    for (const ExprPtr& entry : *node->as<Select>().settings)
+      if (entry->kind() == Kind::Eq && names_setting(entry->as<BinaryOp>().left.get(), setting) &&
+          is_true_value(entry->as<BinaryOp>().right.get()))
+        return true;
+  }
+  return false;
 }
 
 Result<void> collect_clickhouse_setting_notes(const Expression& statement, D source, D target,

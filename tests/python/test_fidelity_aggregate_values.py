@@ -1,7 +1,11 @@
 """Aggregates whose value differs between dialects, run on the real engines: the MySQL family's
 bitwise aggregates are unsigned 64-bit numbers and never NULL (BIT_AND over no rows has every
-bit set); MySQL's MIN, MAX and BIT_ aggregates take no FILTER nor DISTINCT. Each target gives
-the source's value or refuses the case with the note its transpile records."""
+bit set); MySQL's MIN, MAX and BIT_ aggregates take no FILTER nor DISTINCT; ClickHouse's
+aggregates give 0, nan or the type's default over no rows of a column that is not Nullable, its
+-OrNull forms NULL as the others do. Each target gives the source's value or refuses the case
+with the note its transpile records."""
+
+import warnings
 
 import pytest
 
@@ -14,6 +18,7 @@ VALUE_TABLE = value_table("fidelity_aggregates")
 SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 UNSIGNED = "a bitwise aggregate the MySQL family computes as an unsigned 64-bit number"
+NO_ROWS = "a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column that is not Nullable)"
 
 CASES = [
     # A negative operand is its 64-bit pattern read unsigned.
@@ -31,6 +36,22 @@ CASES = [
     ("postgres", "SELECT BOOL_AND(n > 0) FILTER (WHERE n <> -7), BOOL_OR(n < 0) FILTER (WHERE id > 2) FROM vals",
      [(False, False)]),
     ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals", 7),
+    # PostgreSQL before 16 and MariaDB have no ANY_VALUE: MIN is one of the values.
+    ("duckdb", "SELECT ANY_VALUE(n) FROM vals WHERE n > 5", 7),
+    ("bigquery", "SELECT id, ANY_VALUE(s) FROM vals GROUP BY id ORDER BY id",
+     [(1, "abc"), (2, ""), (3, None), (4, "ab  "), (5, "Hello World")]),
+    ("snowflake", "SELECT ANY_VALUE(n) OVER (PARTITION BY id) FROM vals WHERE id = 2", -7),
+    ("clickhouse", "SELECT id, any(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id", [(1, 7), (2, -7)]),
+    # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
+    # column's type, which the text does not say (a grouped query has no empty group).
+    ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
+     [(None, None, None, None, None)]),
+    ("clickhouse", "SELECT sumOrNull(n), minOrNull(s) FROM vals", [(3, "")]),
+    ("clickhouse", "SELECT sum(n), count(*) FROM vals WHERE id > 9", [(None, 0)]),
+    ("clickhouse", "SELECT count(*), uniqExact(n) FROM vals WHERE id > 9", [(0, 0)]),
+    ("clickhouse", "SELECT id, sum(n) FROM vals GROUP BY id HAVING max(n) > 0 ORDER BY id", [(1, 7), (5, 3)]),
+    ("clickhouse", "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id",
+     [1, 2, 3, 4, 5]),
 ]
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
@@ -49,6 +70,10 @@ REFUSED = {
         {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
     ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals"):
         {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
+                             for t in ("sqlite", "postgres", "mysql")}
+       for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
+                   "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -81,3 +106,64 @@ def test_bit_aggregates_written(m, source, target, sql, written):
 def test_bit_aggregates_noted(m, source, target, sql, note):
     with pytest.raises(m.TranspileError, match=note):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# Into ClickHouse a plain SUM, AVG, MIN, MAX or ANY_VALUE is its -OrNull form, whose value over
+# no rows is NULL; a form the combinator is not known to keep stays noted.
+@pytest.mark.parametrize("source, sql, written", [
+    ("postgres", "SELECT SUM(a), AVG(a), MIN(a), MAX(a) FROM t",
+     "SELECT sumOrNull(a), avgOrNull(a), minOrNull(a), maxOrNull(a) FROM t"),
+    ("snowflake", "SELECT ANY_VALUE(a), SUM(a) OVER (PARTITION BY b) FROM t",
+     "SELECT anyOrNull(a), sumOrNull(a) OVER (PARTITION BY b) FROM t"),
+    ("duckdb", "SELECT (SELECT MAX(a) FROM u), COUNT(*) FROM t", "SELECT (SELECT maxOrNull(a) FROM u), COUNT(*) FROM t"),
+    ("mysql", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t"),
+    ("clickhouse", "SELECT sum(a) FROM t", "SELECT sum(a) FROM t"),
+])
+def test_aggregates_into_clickhouse_keep_null_over_no_rows(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise") == [written]
+
+
+# A group is never empty: its aggregates keep their plain form.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT b, MAX(a) FROM t GROUP BY b", "SELECT b, MAX(a) FROM t GROUP BY b"),
+    ("SELECT b FROM t GROUP BY b HAVING SUM(a) > (SELECT SUM(a) FROM u)",
+     "SELECT b FROM t GROUP BY b HAVING SUM(a) > (SELECT sumOrNull(a) FROM u)"),
+])
+def test_grouped_aggregates_into_clickhouse_keep_their_form(m, sql, written):
+    assert m.transpile(sql, read="duckdb", write="clickhouse") == [written]
+
+
+@pytest.mark.parametrize("source, sql", [
+    ("postgres", "SELECT SUM(DISTINCT a) FROM t"),
+    ("postgres", "SELECT MAX(a) FILTER (WHERE b > 0) FROM t"),
+    ("postgres", "SELECT STDDEV_SAMP(a) FROM t"),
+])
+def test_aggregates_into_clickhouse_without_a_null_form_are_noted(m, source, sql):
+    with pytest.raises(m.TranspileError, match="aggregate_functions_null_for_empty"):
+        m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise")
+
+
+@pytest.mark.parametrize("sql", [
+    "SELECT any(a) FROM t",
+    "SELECT groupArray(a) FROM t",
+    "SELECT avg(a) FROM t",
+    "SELECT 1 FROM t HAVING min(a) > 0",
+])
+def test_clickhouse_aggregates_without_group_by_are_noted(m, sql):
+    with pytest.raises(m.TranspileError, match="0, nan or a default over no rows"):
+        m.transpile(sql, read="clickhouse", write="duckdb", unsupported_level="raise")
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a, sum(b) FROM t GROUP BY a", "SELECT a, SUM(b) FROM t GROUP BY a"),
+    ("SELECT sum(b) OVER (PARTITION BY a) FROM t", "SELECT SUM(b) OVER (PARTITION BY a) FROM t"),
+    ("SELECT count(), uniq(b) FROM t", "SELECT COUNT(), APPROX_COUNT_DISTINCT(b) FROM t"),
+    ("SELECT sum(b) FROM t SETTINGS aggregate_functions_null_for_empty = 1", None),
+])
+def test_clickhouse_aggregates_that_give_null_or_count_are_kept(m, sql, written):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        texts = m.transpile(sql, read="clickhouse", write="duckdb")
+    assert not [w for w in caught if "over no rows" in str(w.message)]
+    if written:
+        assert texts == [written]

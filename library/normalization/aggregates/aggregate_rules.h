@@ -55,5 +55,9 @@ Rewrite corr_nan_to_null(ExprPtr node, const Ctx& context);
 Rewrite first_ignore_nulls_to_any_value(ExprPtr node, const Ctx& context);
 Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx& context);
 Rewrite any_to_any_value(ExprPtr node, const Ctx& context);
+// Targets without an aggregate of any one value in every version, and ANY_VALUE(x) as MIN(x)
+// there; a HAVING MAX or MIN choice stays.
+bool lacks_any_value(DialectType target) noexcept;
+void any_value_as_min(ExprPtr& node);
 
 }  // namespace trelvane::normalization::aggregates
