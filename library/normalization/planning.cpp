@@ -161,10 +161,13 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
     {"PERCENTILE", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(23) : std::nullopt; }},
     {"COLLECT_SET",
      [](const AggregateFunction&, const Pair& p) {
-       if (p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto})) return aggregate(22);
+       if (p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL})) return aggregate(22);
        return kHiveFamily.contains(p.t) ? std::nullopt : scalar(7);
      }},
-    {"COLLECT_LIST", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(21) : std::nullopt; }},
+    {"COLLECT_LIST",
+     [](const AggregateFunction&, const Pair& p) {
+       return p.target({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL}) ? aggregate(21) : std::nullopt;
+     }},
     {"JSON_OBJECT_AGG", json_object_aggregate},
     {"JSONB_OBJECT_AGG", json_object_aggregate},
     {"PERCENTILE_CONT",
@@ -446,7 +449,20 @@ Plan postgres_age_call(const Function&, const Pair& p) {
   return kPostgresFamily.contains(p.s) && !kPostgresFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
+// Snowflake's collection of distinct values, [] over no rows, where the target has the same
+// collection or one that COALESCE makes it.
+Plan array_unique_agg_plan(bool filtered, const Pair& p) {
+  if (p.s != D::Snowflake) return std::nullopt;
+  return kHiveFamily.contains(p.t) || p.target({D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::DuckDB}) ||
+                 (p.t == D::ClickHouse && !filtered)
+             ? aggregate(34) : std::nullopt;
+}
+
 constexpr NameRule kOwnRules[] = {
+    {"ARRAY_UNIQUE_AGG",
+     [](const Function& f, const Pair& p) {
+       return f.args.size() == 1 && !f.distinct ? array_unique_agg_plan(false, p) : std::nullopt;
+     }},
     {"DATE", sqlite_date_call},
     {"TIME", sqlite_value_call},
     {"JULIANDAY", sqlite_value_call},
@@ -834,10 +850,10 @@ Plan plan_array_agg(const AggFunc& f, const Pair& p) {
   if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   // Hive's family skips NULL elements, which these keep.
-  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(10);
+  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL})) return aggregate(10);
   if (p.t == D::DuckDB && f.ignore_nulls == true) return aggregate(11);
   if (p.s == D::Snowflake) {
-    if (p.target({D::Trino, D::Presto, D::DuckDB, D::PostgreSQL}) && !f.filter) return aggregate(2);
+    if (p.target({D::Trino, D::Presto, D::Athena, D::DuckDB, D::PostgreSQL}) && !f.filter) return aggregate(2);
     if (p.t == D::Databricks && (!f.name || ascii_iequals(*f.name, "ARRAY_AGG"))) return aggregate(0);
   }
   return std::nullopt;
@@ -1241,6 +1257,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.target({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})
                  ? aggregate(5) : std::nullopt;
     case Kind::ArrayAgg: return plan_array_agg(node.as<AggFunc>(), p);
+    case Kind::ArrayUniqueAgg: return array_unique_agg_plan(static_cast<bool>(node.as<AggFunc>().filter), p);
     case Kind::Stddev:
       if (deviation_form_differs(p)) return aggregate(31);
       return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
@@ -1248,7 +1265,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (deviation_form_differs(p)) return aggregate(31);
       return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
     case Kind::Median:
-      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
+      return p.s != D::ClickHouse && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
     case Kind::First: {
       const auto& f = node.as<AggFunc>();
       if (p.t == D::Snowflake && f.filter) return aggregate(19);

@@ -237,13 +237,14 @@ bool names_setting(const Expression* e, std::string_view setting) {
   return e->kind() == Kind::Column && !e->as<Column>().table && ascii_iequals(e->as<Column>().name.name, setting);
 }
 
-bool counts_rows_or_or_null(const Expression& node, D source) {
+bool counts_rows_or_or_null(const Expression& node) {
   switch (node.kind()) {
     case Kind::Count:
     case Kind::CountIf:
     case Kind::ApproxDistinct:
     case Kind::ApproxCountDistinct: return true;
-    case Kind::Median: return source == D::Snowflake;
+    // The exact median is written in its -OrNull form.
+    case Kind::Median: return true;
     case Kind::AggregateFunction: {
       std::string_view name = node.as<AggregateFunction>().name;
       std::string lower = ascii_lowercase(name);
@@ -274,7 +275,7 @@ void note_clickhouse_settings(const Expression& node, D source, bool join_use_nu
   if (!join_use_nulls && has_outer_join(node))
     notes.note("ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row NULL "
                "semantics");
-  if (!null_for_empty && is_aggregate_function(node) && !counts_rows_or_or_null(node, source))
+  if (!null_for_empty && is_aggregate_function(node) && !counts_rows_or_or_null(node))
     notes.note("ClickHouse non-count aggregates require the target setting aggregate_functions_null_for_empty = 1 to "
                "preserve empty-input NULL semantics");
 }

@@ -2,8 +2,10 @@
 bitwise aggregates are unsigned 64-bit numbers and never NULL (BIT_AND over no rows has every
 bit set); MySQL's MIN, MAX and BIT_ aggregates take no FILTER nor DISTINCT; ClickHouse's
 aggregates give 0, nan or the type's default over no rows of a column that is not Nullable, its
--OrNull forms NULL as the others do. Each target gives the source's value or refuses the case
-with the note its transpile records."""
+-OrNull forms NULL as the others do; the Hive family's and Snowflake's collections skip NULLs
+and give [] over no rows, where the others' ARRAY_AGG keeps NULLs and gives NULL; MEDIAN is
+exact and interpolates. Each target gives the source's value or refuses the case with the note
+its transpile records."""
 
 import warnings
 
@@ -42,6 +44,14 @@ CASES = [
      [(1, "abc"), (2, ""), (3, None), (4, "ab  "), (5, "Hello World")]),
     ("snowflake", "SELECT ANY_VALUE(n) OVER (PARTITION BY id) FROM vals WHERE id = 2", -7),
     ("clickhouse", "SELECT id, any(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id", [(1, 7), (2, -7)]),
+    # Collections without NULLs, [] over no rows.
+    ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", [([7],)]),
+    ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),
+    ("hive", "SELECT COLLECT_LIST(n) FROM vals WHERE id IN (1, 3, 5) AND n > 5", [([7],)]),
+    ("hive", "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL", [([],)]),
+    # MEDIAN interpolates between the two middle values: -7, 0, 3, 7 give 1.5.
+    ("snowflake", "SELECT MEDIAN(n) FROM vals", 1.5),
+    ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9", None),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
     # column's type, which the text does not say (a grouped query has no empty group).
     ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
@@ -70,6 +80,14 @@ REFUSED = {
         {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
     ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals"):
         {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    **{("spark", sql): {t: f"Unsupported: COLLECT_SET is not supported in {t}" for t in ("sqlite", "mysql")}
+       for sql in ("SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9")},
+    **{("hive", sql): {t: f"Unsupported: COLLECT_LIST is not supported in {t}" for t in ("sqlite", "mysql")}
+       for sql in ("SELECT COLLECT_LIST(n) FROM vals WHERE id IN (1, 3, 5) AND n > 5",
+                   "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL")},
+    **{(source, sql): {t: f"Unsupported: MEDIAN is not supported in {t}" for t in ("sqlite", "mysql")}
+       for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
+                           ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"))},
     **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
                              for t in ("sqlite", "postgres", "mysql")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
@@ -167,3 +185,33 @@ def test_clickhouse_aggregates_that_give_null_or_count_are_kept(m, sql, written)
     assert not [w for w in caught if "over no rows" in str(w.message)]
     if written:
         assert texts == [written]
+
+
+# Written where no engine of the tests runs: by the target's documented rules. ClickHouse's
+# median is an estimate, its exact weighted form interpolates; Athena's ARRAY_AGG is the Trino
+# family's, which keeps NULLs and gives NULL over no rows.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("duckdb", "clickhouse", "SELECT MEDIAN(a) FROM t", "SELECT medianExactWeightedInterpolatedOrNull(a, 1) FROM t"),
+    ("spark", "clickhouse", "SELECT MEDIAN(a) FILTER (WHERE b > 0) FROM t",
+     "SELECT medianExactWeightedInterpolatedOrNull(CASE WHEN b > 0 THEN a ELSE NULL END, 1) FROM t"),
+    ("snowflake", "trino", "SELECT ARRAY_UNIQUE_AGG(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(DISTINCT a) FILTER(WHERE a IS NOT NULL), ARRAY[]) FROM t"),
+    ("snowflake", "duckdb", "SELECT ARRAY_UNIQUE_AGG(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(DISTINCT a) FILTER(WHERE a IS NOT NULL), []) FROM t"),
+    ("snowflake", "spark", "SELECT ARRAY_UNIQUE_AGG(a) FROM t", "SELECT COLLECT_SET(a) FROM t"),
+    ("snowflake", "clickhouse", "SELECT b, ARRAY_UNIQUE_AGG(a) FROM t GROUP BY b", "SELECT b, groupUniqArray(a) FROM t GROUP BY b"),
+    ("snowflake", "athena", "SELECT ARRAY_AGG(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(a) FILTER(WHERE a IS NOT NULL), ARRAY[]) FROM t"),
+    ("hive", "athena", "SELECT COLLECT_LIST(a), COLLECT_SET(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(a) FILTER(WHERE a IS NOT NULL), ARRAY[]), "
+     "COALESCE(ARRAY_AGG(DISTINCT a) FILTER(WHERE a IS NOT NULL), ARRAY[]) FROM t"),
+])
+def test_collections_and_medians_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target) == [written]
+
+
+# The Trino family has only an estimate of a percentile.
+@pytest.mark.parametrize("target", ["trino", "presto", "athena"])
+def test_exact_medians_into_the_trino_family_are_noted(m, target):
+    with pytest.raises(m.TranspileError, match="MEDIAN"):
+        m.transpile("SELECT MEDIAN(a) FROM t", read="duckdb", write=target, unsupported_level="raise")
