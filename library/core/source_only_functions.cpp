@@ -34,6 +34,8 @@ constexpr SourceOnlyFunction kRows[] = {
     // Snowflake's text and window functions.
     call("STRTOK", {D::Snowflake}),
     call("HAVERSINE", {D::Snowflake}),
+    // Snowflake's distinct values; DuckDB's writer and other targets' rewrites give the same.
+    call("ARRAY_UNIQUE_AGG", {D::Snowflake, D::DuckDB}),
     call("RATIO_TO_REPORT", {D::Snowflake, D::Oracle, D::Redshift}),
     // Snowflake's 64-bit HASH; Spark's is a 32-bit Murmur3, Hive's Java's hash code.
     call("HASH", {D::Snowflake}),

@@ -49,6 +49,7 @@ CASES = [
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),
     ("hive", "SELECT COLLECT_LIST(n) FROM vals WHERE id IN (1, 3, 5) AND n > 5", [([7],)]),
     ("hive", "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL", [([],)]),
+    ("snowflake", "SELECT ARRAY_UNIQUE_AGG(n) FROM vals WHERE id > 9", [([],)]),
     # MEDIAN interpolates between the two middle values: -7, 0, 3, 7 give 1.5.
     ("snowflake", "SELECT MEDIAN(n) FROM vals", 1.5),
     ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9", None),
@@ -82,6 +83,8 @@ REFUSED = {
         {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
     **{("spark", sql): {t: f"Unsupported: COLLECT_SET is not supported in {t}" for t in ("sqlite", "mysql")}
        for sql in ("SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9")},
+    ("snowflake", "SELECT ARRAY_UNIQUE_AGG(n) FROM vals WHERE id > 9"):
+        {t: f"Unsupported: ARRAY_UNIQUE_AGG is not supported in {t}" for t in ("sqlite", "mysql")},
     **{("hive", sql): {t: f"Unsupported: COLLECT_LIST is not supported in {t}" for t in ("sqlite", "mysql")}
        for sql in ("SELECT COLLECT_LIST(n) FROM vals WHERE id IN (1, 3, 5) AND n > 5",
                    "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL")},
