@@ -17,6 +17,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/collections/collection_rules.h"
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
@@ -632,29 +633,38 @@ bool fold_boolean_test(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// BigQuery's a[OFFSET(i)] is zero-based, a[ORDINAL(i)] one-based; the SAFE_ forms give NULL
-// out of range, which Trino spells ELEMENT_AT.
+// i - 1, folded where i is a literal.
+ExprPtr minus_one(ExprPtr index) {
+  std::int64_t value = 0;
+  if (auto text = number_literal_text(*index); text && is_plain_number(*text, value) && value > 0)
+    return make_number_literal(value - 1);
+  return make_binary(Kind::Sub, std::move(index), make_number_literal(1));
+}
+
+// BigQuery's a[OFFSET(i)] and its bare a[i] count from 0, a[ORDINAL(i)] from 1; the SAFE_ forms
+// give NULL out of range, which Trino spells ELEMENT_AT. The target's own count follows.
 bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   auto& subscript = node->as<Subscript>();
   if (!subscript.this_ || !subscript.index) return false;
   ExprPtr& index = subscript.index;
-  ExprPtr position;
+  ExprPtr offset, ordinal;
   bool safe = false;
-  std::int64_t value = 0;
-  if (auto text = number_literal_text(*index)) {
-    if (!is_plain_number(*text, value)) return false;
-    position = plus_one(std::move(index));
-  } else if (index->kind() != Kind::Function || index->as<Function>().args.size() != 1) {
-    return false;
-  } else if (is_function_named(*index, "OFFSET") || is_function_named(*index, "SAFE_OFFSET")) {
+  if (index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+      (is_function_named(*index, "OFFSET") || is_function_named(*index, "SAFE_OFFSET"))) {
     safe = is_function_named(*index, "SAFE_OFFSET");
-    position = plus_one(std::move(only_argument(index)));
-  } else if (is_function_named(*index, "ORDINAL") || is_function_named(*index, "SAFE_ORDINAL")) {
+    offset = std::move(only_argument(index));
+  } else if (index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+             (is_function_named(*index, "ORDINAL") || is_function_named(*index, "SAFE_ORDINAL"))) {
     safe = is_function_named(*index, "SAFE_ORDINAL");
-    position = std::move(only_argument(index));
-  } else {
+    ordinal = std::move(only_argument(index));
+  } else if (plain_string_literal_text(*index)) {
     return false;
+  } else {
+    offset = std::move(index);
   }
+  const bool one_based = collections::kOneBasedArrays.contains(context.target);
+  ExprPtr position = one_based ? (ordinal ? std::move(ordinal) : plus_one(std::move(offset)))
+                               : (offset ? std::move(offset) : minus_one(std::move(ordinal)));
   if (safe && kTrinoFamily.contains(context.target)) {
     std::vector<ExprPtr> args;
     args.push_back(std::move(subscript.this_));
@@ -1353,7 +1363,8 @@ constexpr InlineRule kSourceRules[] = {
      sqlite_generate_series_columns},
     {Kind::Subscript,
      [](const NormalizationContext& c) {
-       return c.source == D::BigQuery && (c.target == D::DuckDB || kTrinoFamily.contains(c.target));
+       return c.source == D::BigQuery && c.target != D::BigQuery &&
+              (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
      },
      bigquery_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },

@@ -15,6 +15,7 @@
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -505,7 +506,10 @@ constexpr NameRule kOwnRules[] = {
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
      [](const Function&, const Pair& p) {
-       return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
+       // The Hive family's ARRAY(a, b) is a list of values, PostgreSQL's ARRAY(...) a query's.
+       constexpr DialectSet kPostgresArrays{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+       return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks}) ||
+                      (kHiveFamily.contains(p.s) && kPostgresArrays.contains(p.t))
                   ? collection(2) : std::nullopt;
      }},
     {"TRUNC",
@@ -1007,18 +1011,6 @@ Plan plan_alter_table(const AlterTable& a, const Pair& p) {
   return std::nullopt;
 }
 
-// What a comment holder holds: a comment changes no rewrite.
-const Expression* without_comment_holders(const Expression* e) {
-  while (e && e->kind() == Kind::Annotated) e = e->as<Annotated>().this_.get();
-  return e;
-}
-
-bool is_positive_integer_literal(const Expression* e) {
-  auto text = e ? number_literal_text(*e) : std::nullopt;
-  if (!text || text->empty() || !std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; })) return false;
-  return text->find_first_not_of('0') != std::string_view::npos && text->size() <= 18;
-}
-
 Plan plan_by_kind(const Expression& node, const Pair& p);
 
 }  // namespace
@@ -1386,11 +1378,14 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                      std::holds_alternative<DT::Decimal>(to.v) || custom_named(to, {"REAL"})
                  ? type_action(10) : std::nullopt;
     }
-    case Kind::Subscript:
-      return p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks}) &&
-                     p.source({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::ClickHouse}) &&
-                     is_positive_integer_literal(without_comment_holders(node.as<Subscript>().index.get()))
-                 ? collection(5) : std::nullopt;
+    case Kind::Subscript: {
+      // BigQuery's own forms have a rule of their own.
+      const bool differ = (collections::kZeroBasedArrays.contains(p.s) && collections::kOneBasedArrays.contains(p.t)) ||
+                          (collections::kOneBasedArrays.contains(p.s) && collections::kZeroBasedArrays.contains(p.t));
+      const bool from_the_end = collections::kIndexFromTheEnd.contains(p.s) && !collections::kIndexFromTheEnd.contains(p.t) &&
+                                collections::kOneBasedArrays.contains(p.t);
+      return (differ || from_the_end) && p.s != D::BigQuery ? collection(5) : std::nullopt;
+    }
     case Kind::CreateTable: return plan_create_table(node.as<CreateTable>(), p);
     case Kind::DropTable:
       return kTsqlTargets.contains(p.s) && !tsql_target &&

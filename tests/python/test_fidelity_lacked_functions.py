@@ -286,9 +286,9 @@ NOTED = [
     ("postgres", "mysql", "SELECT CBRT(x) FROM t", "CBRT"),
     ("postgres", "trino", "SELECT COT(x) FROM t", "COT"),
     *[("duckdb", target, "SELECT FACTORIAL(x) FROM t", "FACTORIAL") for target in ("bigquery", "trino", "tsql", "mysql")],
-    # Spark's list of a group's values: PostgreSQL's ARRAY_AGG is NULL of no rows, not empty.
+    # Spark's list of a group's values (PostgreSQL's is its ARRAY_AGG without NULLs or [] of no rows).
     *[("spark", target, "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST")
-      for target in ("sqlite", "postgres", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
+      for target in ("sqlite", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
                      "redshift", "bigquery", "snowflake", "exasol", "vertica")],
     *[("postgres", target, "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE")
       for target in ("sqlite", "mysql", "singlestore", "tidb", "bigquery", "oracle", "trino",
