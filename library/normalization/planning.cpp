@@ -506,10 +506,12 @@ constexpr NameRule kOwnRules[] = {
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
      [](const Function&, const Pair& p) {
-       // The Hive family's ARRAY(a, b) is a list of values, PostgreSQL's ARRAY(...) a query's.
-       constexpr DialectSet kPostgresArrays{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+       // The Hive family's ARRAY(a, b) is a list of values, PostgreSQL's ARRAY(...) a query's; the
+       // writers of targets without arrays refuse the constructor.
+       constexpr DialectSet kValueListArrays{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave,
+                                            D::SQLite,     D::MySQL,       D::TSQL};
        return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks}) ||
-                      (kHiveFamily.contains(p.s) && kPostgresArrays.contains(p.t))
+                      (kHiveFamily.contains(p.s) && kValueListArrays.contains(p.t))
                   ? collection(2) : std::nullopt;
      }},
     {"TRUNC",

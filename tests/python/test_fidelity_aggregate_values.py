@@ -44,6 +44,7 @@ CASES = [
      [(1, "abc"), (2, ""), (3, None), (4, "ab  "), (5, "Hello World")]),
     ("snowflake", "SELECT ANY_VALUE(n) OVER (PARTITION BY id) FROM vals WHERE id = 2", -7),
     ("clickhouse", "SELECT id, any(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id", [(1, 7), (2, -7)]),
+    ("trino", "SELECT ARBITRARY(n) FROM vals WHERE id = 1", 7),
     # Collections without NULLs, [] over no rows.
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", [([7],)]),
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),

@@ -64,3 +64,10 @@ def test_subscripts_written(m, source, target, sql, written):
 def test_subscripts_that_may_pick_another_element_are_noted(m, source, target, sql, note):
     with pytest.raises(m.TranspileError, match=note):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# The Hive family's ARRAY(a, b) is a list of values: targets without arrays refuse it.
+@pytest.mark.parametrize("target", ["sqlite", "mysql", "tsql"])
+def test_hive_arrays_into_targets_without_arrays_are_refused(m, target):
+    with pytest.raises(m.GenerateError, match="Arrays are not supported"):
+        m.transpile("SELECT ARRAY(1, 2)[0] FROM t", read="spark", write=target, unsupported_level="raise")
