@@ -186,6 +186,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "BOOL_OR", {D::SQLite, D::MySQL}},
     {Kind::Function, "ORD", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric}},
     {Kind::Function, "SPLIT", {D::SQLite, D::MySQL, D::PostgreSQL, D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Split, "SPLIT", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::Function, "SHA256", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "UNICODE", {D::PostgreSQL, D::MySQL}},
     {Kind::Function, "ASCII", {D::SQLite}},

@@ -71,3 +71,11 @@ def test_subscripts_that_may_pick_another_element_are_noted(m, source, target, s
 def test_hive_arrays_into_targets_without_arrays_are_refused(m, target):
     with pytest.raises(m.GenerateError, match="Arrays are not supported"):
         m.transpile("SELECT ARRAY(1, 2)[0] FROM t", read="spark", write=target, unsupported_level="raise")
+
+
+# A text split into an array, where the target has no arrays.
+@pytest.mark.parametrize("source, target", [("bigquery", "sqlite"), ("bigquery", "mysql"), ("duckdb", "oracle")])
+def test_splits_into_targets_without_arrays_are_noted(m, source, target):
+    with pytest.raises(m.TranspileError, match="SPLIT is not supported"):
+        m.transpile("SELECT SPLIT(b, ',')[OFFSET(1)] FROM t" if source == "bigquery" else "SELECT SPLIT(b, ',') FROM t",
+                    read=source, write=target, unsupported_level="raise")
