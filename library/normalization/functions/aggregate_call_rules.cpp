@@ -54,7 +54,8 @@ ExprPtr any_value_call(ExprPtr x, D target) {
     case D::Trino:
     case D::Presto:
     case D::Athena: return fn("ARBITRARY", std::move(x));
-    case D::ClickHouse: return fn("any", std::move(x));
+    // Its any() of no rows is the type's default, not NULL.
+    case D::ClickHouse: return fn("anyOrNull", std::move(x));
     default: return fn("ANY_VALUE", std::move(x));
   }
 }
