@@ -1087,6 +1087,13 @@ bool unsigned_bit_aggregate_for_signed_target(ExprPtr& node, const Normalization
   if (function_lacked_by(*node, c.source, c.target)) return false;
   return operators::unsigned_bit_aggregate_for_signed_target(node, c.target, plan_action(*node, c).has_value());
 }
+// The aggregate's own rewrites (MySQL's writer takes its FILTER) follow inside the wrapper.
+bool signed_bit_aggregate_for_mysql(ExprPtr& node, const NormalizationContext&) {
+  return operators::signed_bit_aggregate_for_mysql(node);
+}
+bool window_inside_signed_bit_aggregate(ExprPtr& node, const NormalizationContext&) {
+  return operators::window_inside_signed_bit_aggregate(node);
+}
 bool window_inside_unsigned_bit_aggregate(ExprPtr& node, const NormalizationContext&) {
   return operators::window_inside_unsigned_bit_aggregate(node);
 }
@@ -1190,6 +1197,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseNot, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::BitwiseLeftShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::BitwiseRightShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseAndAgg, signed_bits_reach_mysql, signed_bit_aggregate_for_mysql},
+    {Kind::BitwiseOrAgg, signed_bits_reach_mysql, signed_bit_aggregate_for_mysql},
+    {Kind::BitwiseXorAgg, signed_bits_reach_mysql, signed_bit_aggregate_for_mysql},
+    {Kind::WindowFunction, signed_bits_reach_mysql, window_inside_signed_bit_aggregate},
     {Kind::BitwiseAndAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::BitwiseOrAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},

@@ -1,6 +1,7 @@
 """Aggregates whose value differs between dialects, run on the real engines: the MySQL family's
 bitwise aggregates are unsigned 64-bit numbers and never NULL (BIT_AND over no rows has every
-bit set); MySQL's MIN, MAX and BIT_ aggregates take no FILTER nor DISTINCT; ClickHouse's
+bit set), the others' signed and NULL over no rows; MySQL's MIN, MAX and BIT_ aggregates take
+no FILTER nor DISTINCT; ClickHouse's
 aggregates give 0, nan or the type's default over no rows of a column that is not Nullable, its
 -OrNull forms NULL as the others do; the Hive family's and Snowflake's collections skip NULLs
 and give [] over no rows, where the others' ARRAY_AGG keeps NULLs and gives NULL; MEDIAN is
@@ -33,6 +34,11 @@ CASES = [
     ("mysql", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id",
      [(1, 7)] + [(i, 18446744073709551615) for i in range(2, 6)]),
     ("mysql", "SELECT id % 2, BIT_XOR(n) FROM vals GROUP BY id % 2 ORDER BY 1", [(0, 18446744073709551609), (1, 4)]),
+    # A signed source's value reaches MySQL as its signed number, NULL over no rows.
+    ("postgres", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals", [(-3, -1, 0)]),
+    ("postgres", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9", [(None, None, None)]),
+    ("postgres", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id",
+     [(1, 7)] + [(i, -1) for i in range(2, 6)]),
     # A FILTER reaches MySQL as the values it lets through: the others are NULL, which these skip.
     ("postgres", "SELECT BIT_AND(n) FILTER (WHERE id > 1), BIT_OR(n) FILTER (WHERE n > 0) FROM vals", [(0, 7)]),
     ("postgres", "SELECT BOOL_AND(n > 0) FILTER (WHERE n <> -7), BOOL_OR(n < 0) FILTER (WHERE id > 2) FROM vals",
@@ -78,6 +84,11 @@ REFUSED = {
         {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
     ("mysql", "SELECT id % 2, BIT_XOR(n) FROM vals GROUP BY id % 2 ORDER BY 1"):
         {"sqlite": "Unsupported: BIT_XOR is not supported in sqlite"},
+    **{("postgres", sql): {"sqlite": _SQLITE_LACKS}
+       for sql in ("SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals",
+                   "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9")},
+    ("postgres", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id"):
+        {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
     ("postgres", "SELECT BIT_AND(n) FILTER (WHERE id > 1), BIT_OR(n) FILTER (WHERE n > 0) FROM vals"):
         {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
     ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals"):
@@ -108,7 +119,9 @@ value_table, test_translations_give_the_source_value_on_every_engine, test_the_e
     ("tidb", "postgres", "SELECT BIT_XOR(a) OVER (PARTITION BY b) FROM t",
      "SELECT COALESCE((BIT_XOR(a) OVER (PARTITION BY b) + 18446744073709551616) % 18446744073709551616, 0) FROM t"),
     ("mysql", "singlestore", "SELECT BIT_OR(a) FROM t", "SELECT BIT_OR(a) FROM t"),
-    ("duckdb", "mysql", "SELECT BIT_OR(DISTINCT a), BIT_AND(DISTINCT a) FROM t", "SELECT BIT_OR(a), BIT_AND(a) FROM t"),
+    ("duckdb", "mysql", "SELECT BIT_OR(DISTINCT a) FROM t",
+     "SELECT CASE WHEN COUNT(a) > 0 THEN CAST(BIT_OR(a) AS SIGNED) END FROM t"),
+    ("mysql", "mysql", "SELECT BIT_AND(a) FROM t", "SELECT BIT_AND(a) FROM t"),
 ])
 def test_bit_aggregates_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]

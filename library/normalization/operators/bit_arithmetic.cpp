@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -241,6 +242,57 @@ bool window_inside_unsigned_bit_aggregate(ExprPtr& node) {
   ExprPtr wrapper = std::move(call);
   call = std::move(*slot);
   *slot = std::move(node);
+  node = std::move(wrapper);
+  return true;
+}
+
+namespace {
+
+// The COUNT of the values the aggregate reads: its filter too.
+ExprPtr count_of_values(const AggFunc& aggregate) {
+  CountFunc count;
+  count.this_ = copy_node(*aggregate.this_);
+  if (aggregate.filter) count.filter = copy_node(*aggregate.filter);
+  return make_node(Kind::Count, std::move(count));
+}
+
+bool is_zero(const Expression* e) { return is_number_text(e, "0"); }
+
+// The parts of CASE WHEN COUNT(x) > 0 THEN CAST(agg AS BIGINT) END: the count and the aggregate.
+std::pair<ExprPtr*, ExprPtr*> signed_aggregate_parts(Expression& e) {
+  if (e.kind() != Kind::Case || e.as<Case>().whens.size() != 1 || e.as<Case>().else_) return {};
+  auto& [test, value] = e.as<Case>().whens.front();
+  if (!test || test->kind() != Kind::Gt || !is_zero(test->as<BinaryOp>().right.get())) return {};
+  ExprPtr& count = test->as<BinaryOp>().left;
+  if (!count || count->kind() != Kind::Count || !value || value->kind() != Kind::Cast) return {};
+  ExprPtr& aggregate = value->as<Cast>().this_;
+  if (!aggregate || !kBitAggregates.contains(aggregate->kind())) return {};
+  return {&count, &aggregate};
+}
+
+}  // namespace
+
+bool signed_bit_aggregate_for_mysql(ExprPtr& node) {
+  auto& aggregate = node->as<AggFunc>();
+  if (!aggregate.this_) return false;
+  ExprPtr count = count_of_values(aggregate);
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Gt, std::move(count), make_number_text("0")),
+                        make_cast(std::move(node), bigint_type()));
+  node = make_case(std::move(branches), nullptr);
+  return true;
+}
+
+bool window_inside_signed_bit_aggregate(ExprPtr& node) {
+  ExprPtr& call = node->as<WindowFunction>().this_;
+  const auto [count, aggregate] = call ? signed_aggregate_parts(*call) : std::pair<ExprPtr*, ExprPtr*>{};
+  if (!count) return false;
+  ExprPtr wrapper = std::move(call);
+  ExprPtr counted = copy_node(*node);
+  counted->as<WindowFunction>().this_ = std::move(*count);
+  call = std::move(*aggregate);
+  *count = std::move(counted);
+  *aggregate = std::move(node);
   node = std::move(wrapper);
   return true;
 }
