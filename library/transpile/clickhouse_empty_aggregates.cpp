@@ -69,9 +69,11 @@ bool as_or_null(ExprPtr& node) {
     if (!agg.this_ || agg.distinct || agg.filter || !agg.order_by.empty() || agg.ignore_nulls || agg.having_max ||
         agg.limit)
       return true;
-    std::vector<ExprPtr> args;
-    args.push_back(std::move(agg.this_));
-    node = make_function_expr(std::string(form.name), std::move(args));
+    // An aggregate call, which later steps (SQLite's bare columns) still read as an aggregate.
+    AggregateFunction call;
+    call.name = std::string(form.name);
+    call.args.push_back(std::move(agg.this_));
+    node = make_node(Kind::AggregateFunction, std::move(call));
     return true;
   }
   return false;

@@ -153,6 +153,8 @@ def test_bit_aggregates_noted(m, source, target, sql, note):
     ("duckdb", "SELECT (SELECT MAX(a) FROM u), COUNT(*) FROM t", "SELECT (SELECT maxOrNull(a) FROM u), COUNT(*) FROM t"),
     ("mysql", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t"),
     ("clickhouse", "SELECT sum(a) FROM t", "SELECT sum(a) FROM t"),
+    # Still an aggregate for SQLite's bare columns, which are not in it.
+    ("sqlite", "SELECT SUM(a), COUNT(*) FROM t", "SELECT sumOrNull(a), COUNT(*) FROM t"),
 ])
 def test_aggregates_into_clickhouse_keep_null_over_no_rows(m, source, sql, written):
     assert m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise") == [written]
