@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ast/ast_records.h"
+#include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -61,10 +62,12 @@ struct OrNullForm {
 constexpr OrNullForm kOrNullForms[] = {{Kind::Sum, "sumOrNull"}, {Kind::Avg, "avgOrNull"}, {Kind::Min, "minOrNull"},
                                        {Kind::Max, "maxOrNull"}, {Kind::AnyValue, "anyOrNull"}};
 
-// A DISTINCT, FILTER or ordering keeps the plain form, which the settings' note covers.
-bool as_or_null(ExprPtr& node) {
+// A DISTINCT, FILTER or ordering keeps the plain form, which the settings' note covers; so does
+// T-SQL's AVG, whose note of its integer quotient reads the node.
+bool as_or_null(ExprPtr& node, DialectType source) {
   for (const OrNullForm& form : kOrNullForms) {
     if (form.kind != node->kind()) continue;
+    if (form.kind == Kind::Avg && kTsqlFamily.contains(source)) return true;
     auto& agg = node->as<AggFunc>();
     if (!agg.this_ || agg.distinct || agg.filter || !agg.order_by.empty() || agg.ignore_nulls || agg.having_max ||
         agg.limit)
@@ -106,16 +109,16 @@ bool gives_value_over_no_rows(const Expression& node) {
 
 }  // namespace
 
-void clickhouse_scalar_aggregates_or_null(Expression& statement) {
+void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType source) {
   if (has_clickhouse_setting(statement, kNullForEmpty)) return;
-  visit_ungrouped_levels(statement, as_or_null);
+  visit_ungrouped_levels(statement, [&](ExprPtr& node) { return as_or_null(node, source); });
   // A frame that ends before its own row may hold none.
   std::vector<Expression*> windows;
   traversal::PreOrderWalk walk(statement);
   while (const Expression* node = walk.next())
     if (node->kind() == Kind::WindowFunction) windows.push_back(const_cast<Expression*>(node));
   for (Expression* window : windows)
-    if (ExprPtr& call = window->as<WindowFunction>().this_) as_or_null(call);
+    if (ExprPtr& call = window->as<WindowFunction>().this_) as_or_null(call, source);
 }
 
 void note_clickhouse_aggregates_over_no_rows(const Expression& statement) {

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::transpile {
 
 // Into ClickHouse: a plain SUM, AVG, MIN, MAX or ANY_VALUE (no DISTINCT, FILTER or ordering) of
 // a query without GROUP BY or of a window becomes its -OrNull form, which gives NULL over no
 // rows; nothing changes where the statement sets aggregate_functions_null_for_empty.
-void clickhouse_scalar_aggregates_or_null(ast::Expression& statement);
+void clickhouse_scalar_aggregates_or_null(ast::Expression& statement, DialectType source);
 
 // From ClickHouse: such a query's aggregates other than counts and -OrNull forms are noted,
 // since the text does not say whether the column is Nullable; unless the statement sets

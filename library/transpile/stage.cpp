@@ -218,8 +218,8 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kQueryKinds, orders_by_all, expand);
      }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
-     [](const Ctx&, ExprPtr s) {
-       if (s) clickhouse_scalar_aggregates_or_null(*s);
+     [](const Ctx& c, ExprPtr s) {
+       if (s) clickhouse_scalar_aggregates_or_null(*s, c.source());
        return Result<ExprPtr>(std::move(s));
      }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.

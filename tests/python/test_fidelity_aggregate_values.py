@@ -234,3 +234,10 @@ def test_collections_and_medians_written(m, source, target, sql, written):
 def test_exact_medians_into_the_trino_family_are_noted(m, target):
     with pytest.raises(m.TranspileError, match="MEDIAN"):
         m.transpile("SELECT MEDIAN(a) FROM t", read="duckdb", write=target, unsupported_level="raise")
+
+
+def test_tsql_averages_into_clickhouse_keep_their_note(m):
+    # T-SQL's AVG of integers truncates, which its note reads from the AVG itself.
+    with pytest.warns(UserWarning, match="T-SQL's AVG of values of unknown type"):
+        assert m.transpile("SELECT AVG(a), SUM(a) FROM t", read="tsql", write="clickhouse") == [
+            "SELECT AVG(a), sumOrNull(a) FROM t"]
