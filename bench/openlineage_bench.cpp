@@ -1,7 +1,8 @@
 // OpenLineage run events against parsing, in one run: for each TPC-H query written as an
 // INSERT into a report table, the best time of parsing it and of its whole run event (parse,
 // output fields, one trace per field, datasets, facets and envelope, written as JSON text) with
-// the TPC-H schema, and their ratio.
+// the TPC-H schema, and their ratio. The parse is the event's own: the same dialect and limits.
+// The two take turns in spells of rounds, so that a busy spell of the machine weighs on both.
 //
 //   openlineage_bench [rounds [directory of queries]]
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "best_time.h"
+#include "core/guard.h"
+#include "dialects/dialect.h"
 #include "lineage/openlineage/event_writer.h"
 #include "parser/core/parse_entry.h"
 
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path directory = argc > 2 ? argv[2] : TRELVANE_CORPUS_DIR "/tpch";
   for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  const Dialect dialect = builtin_dialect(options.dialect);
+  const int spells = std::max(1, std::min(5, rounds));  // each of rounds / spells calls
   std::printf("%-8s %10s %10s %7s\n", "query", "parse us", "event us", "ratio");
   double worst = 0, parse_total = 0, event_total = 0;
   for (const auto& file : files) {
@@ -80,9 +85,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: no run event\n", file.stem().c_str());
       return 1;
     }
-    const double parse = bench::best_us(rounds, [&] { static_cast<void>(parse_sql(sql, DialectType::Generic)); });
-    const double event =
-        bench::best_us(rounds, [&] { static_cast<void>(ol::event_json(*ol::openlineage_run_event(sql, options))); });
+    double parse = 1e300, event = 1e300;
+    for (int spell = 0; spell < spells; ++spell) {
+      parse = std::min(parse, bench::best_us(rounds / spells, [&] {
+        static_cast<void>(parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect)));
+      }));
+      event = std::min(event, bench::best_us(rounds / spells, [&] {
+        static_cast<void>(ol::event_json(*ol::openlineage_run_event(sql, options)));
+      }));
+    }
     worst = std::max(worst, event / parse);
     parse_total += parse;
     event_total += event;

@@ -5,16 +5,30 @@
 // gives each phase's instructions apart.
 //
 //   prepare_bench [rounds] [tpch|tpcds]   (with a corpus named, that one only)
+//   prepare_bench dump                    (what the preparation makes of each query, as text)
+//
+// `dump` writes every prepared TPC-H and TPC-DS query (with its schema) and every ClickBench
+// query of each dialect's file (without a schema) as the SQL the qualified tree gives, then the
+// type of every typed node in pre-order, so that two builds' preparations can be compared with
+// diff.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/node_classification.h"
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/schema_index.h"
+#include "traversal/children.h"
 #include "corpus_queries.h"
 #include "tpcds_schema.h"
 
@@ -70,9 +84,91 @@ void run(const char* kind, const semantic::ValidationSchema& document, int round
   std::printf("%s: %zu queries, %d rounds\n", kind, queries.size(), rounds);
 }
 
+// The SQL of a tree and the types of its typed nodes, in pre-order.
+std::string tree_text(const ast::Expression& tree, const Dialect& dialect) {
+  auto sql = generate_with_dialect(dialect, tree);
+  std::string out = sql ? std::move(*sql) : sql.error().display().insert(0, 1, '!');
+  std::vector<const ast::Expression*> stack{&tree};
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (const ast::DataType* type = inferred_type_of(*node)) {
+      auto text = generate_with_dialect(dialect, *ast::make_node(ast::Kind::DataType, *type));
+      out += ' ';
+      out += text ? *text : "?";
+    }
+    const std::size_t pushed = stack.size();
+    traversal::push_child_refs(*node, stack);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(pushed), stack.end());
+  }
+  return out;
+}
+
+void dump_one(const char* name, std::string_view sql, DialectType type, const optimizer::SchemaIndexLookup& schema) {
+  const Dialect dialect = builtin_dialect(type);
+  auto parsed = parse_one_statement(sql, type);
+  std::string text;
+  if (!parsed) {
+    text = "!parse " + parsed.error().display();
+  } else if (optimizer::QualifyResult qualified = optimizer::qualify_for_analysis(std::move(*parsed), schema, type);
+             !qualified) {
+    text = "!qualify " + qualified.error().display();
+  } else {
+    optimizer::annotate_types_in_tree(**qualified, &schema, type);
+    text = tree_text(**qualified, dialect);
+  }
+  std::printf("%s\t%s\n", name, text.c_str());
+}
+
+// The statements of a ClickBench file: one per line, each ending in a semicolon.
+std::vector<std::string> statements_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == ';' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    if (!line.empty()) out.push_back(std::move(line));
+    start = end + 1;
+  }
+  return out;
+}
+
+void dump() {
+  for (const auto& [kind, document] : {std::pair{"tpch", test::tpch_schema()}, std::pair{"tpcds", test::tpcds_schema()}}) {
+    const semantic::SchemaIndex index = semantic::build_schema_index(document, DialectType::Spark);
+    const optimizer::SchemaIndexLookup schema(index);
+    const std::vector<std::string> queries = bench::corpus_queries(kind);
+    for (std::size_t i = 0; i < queries.size(); ++i)
+      dump_one((std::string(kind) + "/" + std::to_string(i + 1)).c_str(), queries[i], DialectType::Spark, schema);
+  }
+  const std::filesystem::path folder = std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench";
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path() / "queries.sql");
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    const std::string dialect_name = file.parent_path().filename().string();
+    const std::optional<DialectType> type = find_dialect_name(dialect_name);
+    if (!type || !std::filesystem::exists(file)) continue;
+    const semantic::SchemaIndex index(*type);
+    const optimizer::SchemaIndexLookup schema(index);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> queries = statements_of(text.str());
+    for (std::size_t i = 0; i < queries.size(); ++i)
+      dump_one(("clickbench/" + dialect_name + "/" + std::to_string(i + 1)).c_str(), queries[i], *type, schema);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "dump") {
+    dump();
+    return 0;
+  }
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
   const char* only = argc > 2 ? argv[2] : "";
   if (std::string_view(only) != "tpcds") run("tpch", test::tpch_schema(), rounds);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <mutex>
 #include <string>
 
 #include "errors.h"
@@ -137,16 +135,6 @@ std::expected<SharedTree, std::string> decode_ast_item(PyObject* item) {
 }
 
 }  // namespace
-
-const Dialect& shared_builtin_dialect(DialectType type) {
-  // Never destroyed: a daemon thread may still be parsing with one while the process exits.
-  static std::array<std::once_flag, kDialectCount> once;
-  static std::array<std::atomic<const Dialect*>, kDialectCount> dialects{};
-  const auto i = static_cast<std::size_t>(type);
-  if (const Dialect* built = dialects[i].load(std::memory_order_acquire)) return *built;
-  std::call_once(once[i], [&] { dialects[i].store(new Dialect(builtin_dialect(type)), std::memory_order_release); });
-  return *dialects[i].load(std::memory_order_acquire);
-}
 
 const Dialect* find_builtin_dialect(std::string_view name) {
   std::optional<DialectType> type = find_builtin_name(name);

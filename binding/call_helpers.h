@@ -43,9 +43,6 @@ class DialectArgument {
   const Dialect* dialect_ = nullptr;
 };
 
-// The built-in dialect of an id, built on first use and kept for the life of the process.
-const Dialect& shared_builtin_dialect(DialectType type);
-
 // The built-in dialect of a name or alias in any ASCII case; null for any other name.
 const Dialect* find_builtin_dialect(std::string_view name);
 

@@ -154,6 +154,39 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 
 // ---- writing the results ------------------------------------------------------------------
 
+// The str objects of short texts, kept for the process by their bytes: an event names the same
+// keys, namespaces, tables, columns and kinds over and over, call after call. The lock guards it.
+class KeptTexts {
+ public:
+  static constexpr std::size_t kLongest = 48;  // longer texts (statements, most descriptions) are rarely met again
+
+  // A new reference to the str of `text` (at most kLongest bytes), or null with the exception set.
+  PyObject* get(std::string_view text) {
+    Slot& slot = slots_[std::hash<std::string_view>{}(text) % slots_.size()];
+    if (!slot.str || slot.bytes != text) {
+      Ref made = Ref::steal(py::text(text));
+      if (!made) return nullptr;
+      Py_CLEAR(slot.str);  // empty while its bytes change: a failed copy leaves no stale pair
+      slot.bytes.assign(text);
+      slot.str = made.release();
+    }
+    Py_INCREF(slot.str);
+    return slot.str;
+  }
+
+ private:
+  struct Slot {
+    std::string bytes;
+    PyObject* str = nullptr;  // owned
+  };
+  std::array<Slot, 512> slots_;
+};
+
+KeptTexts& kept_texts() {
+  static KeptTexts* kept = new KeptTexts();  // lives as long as the module
+  return *kept;
+}
+
 // Python values written as the event writer walks the results: each container placed in
 // its parent when it opens, so the parent owns it. After a failure (its exception set) the
 // rest is skipped.
@@ -164,7 +197,10 @@ class PythonValues {
   void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
   void end_array() { open_.pop_back(); }
   void key(std::string_view key) { key_ = key; }
-  void text(std::string_view value) { place(failed_ ? nullptr : py::text(value)); }
+  // A description is the statement's own text, kept only for its equal neighbour.
+  void text(std::string_view value) {
+    place(failed_ ? nullptr : key_ == "description" ? neighbour_text(value) : text_object(value));
+  }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
   void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
 
@@ -172,25 +208,21 @@ class PythonValues {
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
 
  private:
-  // The writer names most keys with the same few literals, object after object: the str of a
-  // key is kept by where its text lies, which stays put while the results are written.
-  struct KeptKey {
-    const char* data = nullptr;
-    std::size_t size = 0;
-    Ref text;
-  };
-
-  // A new reference to the str of the current key, or null with the exception set.
-  PyObject* key_text() {
-    const auto at = reinterpret_cast<std::uintptr_t>(key_.data()) * 0x9e3779b97f4a7c15ULL;
-    KeptKey& kept = keys_[(at >> 58) ^ (key_.size() % keys_.size())];
-    if (kept.data != key_.data() || kept.size != key_.size() || !kept.text) {
-      Ref made = Ref::steal(py::text(key_));
+  // A new reference to the str of `value`, or null with the exception set.
+  PyObject* text_object(std::string_view value) {
+    return value.size() <= KeptTexts::kLongest ? kept_texts().get(value) : neighbour_text(value);
+  }
+  // The same, shared with the last such text when they are equal: a field's description comes
+  // once per input field, one after the other.
+  PyObject* neighbour_text(std::string_view value) {
+    if (!last_ || last_bytes_ != value) {
+      Ref made = Ref::steal(py::text(value));
       if (!made) return nullptr;
-      kept = {key_.data(), key_.size(), std::move(made)};
+      last_ = std::move(made);
+      last_bytes_ = value;
     }
-    Py_INCREF(kept.text.get());
-    return kept.text.get();
+    Py_INCREF(last_.get());
+    return last_.get();
   }
 
   // Takes `value` over; false when it is null or cannot be placed.
@@ -204,7 +236,7 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
-    } else if (Ref key = Ref::steal(key_text()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+    } else if (Ref key = Ref::steal(text_object(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
     return !(failed_ = true);
@@ -217,7 +249,8 @@ class PythonValues {
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
   std::string_view key_;
-  std::array<KeptKey, 64> keys_;
+  Ref last_;
+  std::string_view last_bytes_;  // the text of last_, alive while the results are written
   bool failed_ = false;
 };
 

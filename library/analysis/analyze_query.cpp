@@ -1,8 +1,6 @@
 #include "analysis/analyze_query.h"
 
-#include <algorithm>
 #include <array>
-#include <mutex>
 #include <utility>
 
 #include "analysis/analysis_scopes.h"
@@ -11,6 +9,7 @@
 #include "core/compound_builders.h"
 #include "core/text_map.h"
 #include "generator/core/generate_entries.h"
+#include "lineage/context.h"
 #include "lineage/expand_wildcards.h"
 #include "optimizer/analysis_helpers.h"
 #include "optimizer/annotate_types.h"
@@ -19,6 +18,7 @@
 #include "parser/core/parse_entry.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/output_names.h"
+#include "semantic/prepared_schemas.h"
 #include "semantic/scope.h"
 
 namespace trelvane::analysis {
@@ -64,9 +64,8 @@ Result<std::vector<CteFact>> cte_facts_of(const ast::Expression& written, const 
   return facts;
 }
 
-// What a schema document becomes for one dialect, built once and reused while callers pass
-// the same document again (the usual case: one schema, many queries). Calls on several threads
-// share it, so it is const: only read-only lookups can be made over its index.
+// What a schema document becomes for one dialect. Calls on several threads share it, so it is
+// const: only read-only lookups can be made over its index.
 struct PreparedSchema {
   std::shared_ptr<const semantic::ValidationSchema> schema;
   DialectType dialect = DialectType::Generic;
@@ -74,27 +73,12 @@ struct PreparedSchema {
   ColumnNullabilityMap nullability;
 };
 
-std::shared_ptr<const PreparedSchema> prepare_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
-                                                     DialectType dialect) {
-  static std::mutex mutex;
-  static std::vector<std::shared_ptr<const PreparedSchema>> recent;  // most recently used first
-  constexpr std::size_t kKept = 4;
-  {
-    std::lock_guard lock(mutex);
-    for (auto it = recent.begin(); it != recent.end(); ++it) {
-      if ((*it)->dialect != dialect || ((*it)->schema != schema && *(*it)->schema != *schema)) continue;
-      std::rotate(recent.begin(), it, it + 1);
-      return recent.front();
-    }
-  }
+std::shared_ptr<const PreparedSchema> build_prepared_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
+                                                            DialectType dialect) {
   semantic::SchemaIndex index = semantic::build_schema_index(*schema, dialect);
   ColumnNullabilityMap nullability = build_column_nullability_map(*schema);
-  auto prepared = std::make_shared<const PreparedSchema>(
+  return std::make_shared<const PreparedSchema>(
       PreparedSchema{std::move(schema), dialect, std::move(index), std::move(nullability)});
-  std::lock_guard lock(mutex);
-  recent.insert(recent.begin(), prepared);
-  if (recent.size() > kKept) recent.pop_back();
-  return prepared;
 }
 
 // The analysed form A: qualified against the schema when there is one; a failure the analysis
@@ -146,7 +130,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
 
   const std::shared_ptr<const PreparedSchema> prepared =
-      options.schema ? prepare_schema(options.schema, dialect) : nullptr;
+      options.schema ? semantic::recently_prepared(options.schema, dialect, build_prepared_schema) : nullptr;
   const semantic::SchemaIndex* index = prepared ? &prepared->index : nullptr;
   semantic::SchemaIndex empty_index(dialect);
   const semantic::SchemaIndex& schema_index = index ? *index : empty_index;
@@ -181,6 +165,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   state.schema = index;
   state.set_operation_types.dialect = dialect;
   register_analysis_scopes(state, analysed_scope);
+  // Projections and column uses trace in one arena over the qualified tree.
+  lineage::LineageContext& lineage =
+      *(state.lineage_cache[&analysed_scope] = lineage::borrow_lineage_context(analysed_scope, dialect));
 
   TextSet seen;
   collect_cte_names(*analysed, result.ctes, seen);
@@ -199,7 +186,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   uses.schema_index = &schema_index;
   uses.span_confidence = &confidence;
   uses.dialect = dialect;
-  collect_column_uses(uses, written_scopes, analysed_scope);
+  collect_column_uses(uses, written_scopes, analysed_scope, lineage);
   result.column_uses = std::move(uses.column_uses);
 
   result.shape = analysed->kind() == K::Select ? QueryShape::Select : QueryShape::SetOperation;

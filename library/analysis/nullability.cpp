@@ -427,9 +427,11 @@ Nullability output_nullability(ProjectionNullabilityContext& context, std::size_
   if (const auto it = context.memo.find(key); it != context.memo.end()) return it->second;
   if (depth > kMaxNullabilityDepth || scope_index >= context.entries.size()) return N::Unknown;
   // A request that reaches itself (through a recursive CTE) cannot be answered from inside.
-  if (!context.in_progress.insert(key).second) return N::Unknown;
+  if (std::find(context.in_progress.begin(), context.in_progress.end(), key) != context.in_progress.end())
+    return N::Unknown;
+  context.in_progress.push_back(key);
   const N answer = with_stack_growth([&] { return compute_output(context, scope_index, output_index, depth); });
-  context.in_progress.erase(key);
+  context.in_progress.pop_back();
   context.memo.insert_or_assign(key, answer);
   return answer;
 }

@@ -221,6 +221,7 @@ struct ProjectionRun {
     const semantic::Scope* root = state.entries.empty() ? &scope : state.entries.front().scope;
     auto& shared = state.lineage_cache[root];
     if (!shared) shared = lineage::build_lineage_context(*root, {}, dialect);
+    shared->enter_first_frame();
     if (root == &scope) {
       lineage = shared.get();
       lineage_scope = lineage->root;
@@ -239,6 +240,8 @@ struct ProjectionRun {
 
   Result<const lineage::LineageNode*> trace(ColumnTarget target) {
     if (!lineage) find_lineage_scope();
+    // The arena may be shared with traces from other roots (column uses): these start at its own.
+    lineage->enter_first_frame();
     return lineage::trace_output_column(*lineage, lineage_scope, target);
   }
 
@@ -265,17 +268,20 @@ struct ProjectionRun {
   void check_against_schema(std::vector<ColumnReference>& references) {
     for (ColumnReference& reference : references) {
       if (!reference.table) continue;
-      const semantic::IndexedTable* table = schema_table(*reference.table);
-      if (table && !lists_column(*table, reference.column)) reference.confidence = ReferenceConfidence::Unknown;
+      std::string storage;
+      const semantic::IndexedTable* table =
+          schema_table(table_lookup_name(*reference.table, reference.table_source, dialect, storage));
+      if (table && !lists_column(*table, reference.column))
+        reference.confidence = ReferenceConfidence::Unknown;
     }
   }
 
   // Each table resolved once for the run: the projections of a query read few tables.
-  const semantic::IndexedTable* schema_table(const std::string& name) {
+  const semantic::IndexedTable* schema_table(std::string_view name) {
     auto found = schema_tables.find(name);
     if (found == schema_tables.end()) {
       auto table = state.schema->resolve_table(name);
-      found = schema_tables.emplace(name, table ? *table : nullptr).first;
+      found = schema_tables.emplace(std::string(name), table ? *table : nullptr).first;
     }
     return found->second;
   }

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +43,15 @@ struct ColumnReference {
   bool unqualified = false;
   ReferenceConfidence confidence = ReferenceConfidence::Resolved;
   semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
-  bool operator==(const ColumnReference&) const = default;
+  // Not written out: the table source read, so that the schema check finds the table as the
+  // query names it (quoted parts keep their case).
+  const ast::Expression* table_source = nullptr;
+  // Equal as written out.
+  bool operator==(const ColumnReference& other) const {
+    return column == other.column && source_name == other.source_name && source_alias == other.source_alias &&
+           table == other.table && unqualified == other.unqualified && confidence == other.confidence &&
+           source_kind == other.source_kind;
+  }
 };
 
 enum class Nullability : std::uint8_t { NonNull, Nullable, Unknown };
@@ -95,7 +102,8 @@ struct ProjectionNullabilityContext {
   const ColumnNullabilityMap* column_nullability = nullptr;
   const SpanConfidenceMap* recorded_spans = nullptr;
   std::map<std::pair<std::size_t, std::size_t>, Nullability> memo;
-  std::set<std::pair<std::size_t, std::size_t>> in_progress;
+  // The requests being answered, innermost last: no deeper than the nullability depth limit.
+  std::vector<std::pair<std::size_t, std::size_t>> in_progress;
   DialectType dialect = DialectType::Generic;
   std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
   std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
@@ -146,7 +154,14 @@ struct ColumnUseReference {
   bool unqualified = false;
   ReferenceConfidence confidence = ReferenceConfidence::Resolved;
   semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
-  bool operator==(const ColumnUseReference&) const = default;
+  // Not written out: the table source read, for the schema check (as in ColumnReference).
+  const ast::Expression* table_source = nullptr;
+  // Equal as written out.
+  bool operator==(const ColumnUseReference& other) const {
+    return span == other.span && column == other.column && source_name == other.source_name &&
+           source_alias == other.source_alias && table == other.table && unqualified == other.unqualified &&
+           confidence == other.confidence && source_kind == other.source_kind;
+  }
 };
 
 // Output keys in field order; "span" left out when absent.

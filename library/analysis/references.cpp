@@ -71,6 +71,7 @@ void write_leaf_reference(const LineageNode& leaf, ColumnReference& reference) {
   reference.source_alias = leaf.source_alias;
   reference.source_kind = leaf.source_kind;
   reference.table = source_qualified_table_name(leaf.source);
+  if (reference.table) reference.table_source = leaf.source;
   if (leaf.expression->kind() == K::Star) {
     reference.column.assign(1, '*');
     reference.unqualified = true;
@@ -107,7 +108,9 @@ void take_source(ColumnReference& reference, const std::string& name, const sema
   reference.source_name = name;
   reference.source_alias = source.alias;
   reference.source_kind = source.kind;
-  reference.table = source_qualified_table_name(source.expression).value_or(name);
+  reference.table = source_qualified_table_name(source.expression);
+  if (reference.table) reference.table_source = source.expression;
+  else reference.table = name;
   reference.confidence = ReferenceConfidence::Resolved;
 }
 
@@ -245,26 +248,29 @@ void after_children(const LineageNode& root, Known&& known, Make&& make) {
 const std::vector<ColumnReference>& LineageReadings::leaf_references(const LineageNode& node) {
   auto first_met = [&](const LineageNode& n) { return list_of_.try_emplace(&n, 0).second; };
   after_children(node, first_met, [&](const LineageNode& n) {
-    std::size_t& list = list_of_[&n];
+    std::size_t& list = list_of_.find(&n)->second;
     if (n.downstream.empty()) {
       if (!n.expression || (n.expression->kind() != K::Star && n.expression->kind() != K::Column)) return;
       write_leaf_reference(n, lists_.emplace_back(1).back());
       list = lists_.size() - 1;
       return;
     }
-    std::vector<std::size_t> lists;
+    // The children's lists: most steps read one, which is then theirs too.
+    std::size_t first = 0, count = 0;
     for (const LineageNode* child : n.downstream)
       if (child)
-        if (std::size_t at = list_of_.at(child)) lists.push_back(at);
-    // A step over one list reads just that list.
-    if (lists.size() == 1) list = lists.front();
-    if (lists.size() <= 1) return;
+        if (std::size_t at = list_of_.find(child)->second; at && count++ == 0) first = at;
+    list = first;
+    if (count <= 1) return;
     std::vector<ColumnReference> joined;
-    for (std::size_t at : lists) joined.insert(joined.end(), lists_[at].begin(), lists_[at].end());
+    for (const LineageNode* child : n.downstream)
+      if (child)
+        if (std::size_t at = list_of_.find(child)->second)
+          joined.insert(joined.end(), lists_[at].begin(), lists_[at].end());
     lists_.push_back(dedupe_column_references(std::move(joined)));
     list = lists_.size() - 1;
   });
-  return lists_[list_of_.at(&node)];
+  return lists_[list_of_.find(&node)->second];
 }
 
 std::optional<ReferenceConfidence> LineageReadings::span_confidence(const LineageNode& node,
@@ -338,6 +344,7 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
     reference.source_name = std::move(leaf.source_name);
     reference.source_alias = std::move(leaf.source_alias);
     reference.table = std::move(leaf.table);
+    reference.table_source = leaf.table_source;
     reference.unqualified = unqualified;
     reference.confidence = confidence_of_kind(leaf.source_kind);
     reference.source_kind = leaf.source_kind;
@@ -370,13 +377,44 @@ std::optional<std::string> source_qualified_table_name(const ast::Expression* so
   return semantic::table_name_parts(source->as<ast::TableRef>());
 }
 
+std::optional<std::string> quoted_table_lookup_text(const ast::TableRef& table) {
+  const bool quoted =
+      table.name.quoted || (table.schema && table.schema->quoted) || (table.catalog && table.catalog->quoted);
+  if (!quoted) return std::nullopt;
+  std::string text;
+  auto append = [&](const ast::Identifier& part) {
+    if (!text.empty()) text += '.';
+    if (!part.quoted) {
+      text += part.name.view();
+      return;
+    }
+    text += '"';
+    for (char c : part.name.view()) text.append(c == '"' ? 2 : 1, c);
+    text += '"';
+  };
+  if (table.catalog) append(*table.catalog);
+  if (table.schema) append(*table.schema);
+  append(table.name);
+  return text;
+}
+
+std::string_view table_lookup_name(const std::string& table, const ast::Expression* source, DialectType dialect,
+                                   std::string& storage) {
+  // Where quotes keep no case the dotted name serves, as every other lookup of the table has it.
+  if (!source || semantic::lowers_quoted(dialect)) return table;
+  auto quoted = quoted_table_lookup_text(source->as<ast::TableRef>());
+  if (!quoted) return table;
+  storage = std::move(*quoted);
+  return storage;
+}
+
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {
   const ast::ExprPtr node = ast::make_node(K::DataType, ast::DataType(type));
-  const Dialect target = builtin_dialect(dialect);
   Result<std::string> text = [&]() -> Result<std::string> {
-    if (dialect != DialectType::ClickHouse) return generate_with_dialect(target, *node);
-    gen::Generator generator(std::make_shared<const GeneratorConfig>(*target.generator_config));
-    generator.nullable_wrapping = -1;
+    // Athena picks its settings by the tree; every other dialect has one set, shared.
+    if (dialect == DialectType::Athena) return generate_with_dialect(builtin_dialect(dialect), *node);
+    gen::Generator generator(builtin_generator_config(dialect));
+    if (dialect == DialectType::ClickHouse) generator.nullable_wrapping = -1;
     return gen::generate_sql_text(generator, *node);
   }();
   if (!text) return std::nullopt;

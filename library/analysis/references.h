@@ -54,6 +54,11 @@ struct TableParts {
 // The parts of a `table` node; none for any other node (or none at all).
 std::optional<TableParts> source_table_parts(const ast::Expression* source);
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source);
+// The name a schema resolves a reference's table by: its dotted name, or, when the table
+// source it read has quoted parts and the dialect keeps the case of quoted names, the parts
+// with those in double quotes ("S".t and s.t are different tables there), kept in `storage`.
+std::string_view table_lookup_name(const std::string& table, const ast::Expression* source, DialectType dialect,
+                                   std::string& storage);
 
 // The SQL text of a data type in the dialect; none when it cannot be generated. ClickHouse
 // writes the bare type, without the Nullable(...) wrapper its column types get.

@@ -77,6 +77,15 @@ ExprPtr make_extract(ExprPtr value, DateTimeField field) {
   return make_node(Kind::Extract, std::move(e));
 }
 
+ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {
+  Interval i;
+  i.this_ = std::move(value);
+  IntervalUnitSpec spec;
+  spec.v = IntervalUnitSpec::Simple{unit, false};
+  i.unit = std::move(spec);
+  return make_node(Kind::Interval, std::move(i));
+}
+
 ExprPtr make_case(CaseBranches branches, ExprPtr otherwise) {
   Case c;
   c.whens = std::move(branches);

@@ -36,6 +36,8 @@ ast::ExprPtr make_flatten_call(ast::ExprPtr value, bool outer);
 ast::ExprPtr make_cast(ast::ExprPtr operand, ast::DataType type);
 // EXTRACT(field FROM value).
 ast::ExprPtr make_extract(ast::ExprPtr value, ast::DateTimeField field);
+// INTERVAL value UNIT.
+ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 // A searched CASE (no operand); `otherwise` may be absent.
 ast::ExprPtr make_case(CaseBranches branches, ast::ExprPtr otherwise);
 // (query), without alias.

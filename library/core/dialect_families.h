@@ -18,6 +18,8 @@ class DialectSet {
   }
   constexpr bool contains(DialectType d) const noexcept { return (bits_ >> static_cast<unsigned>(d)) & 1u; }
   constexpr DialectSet operator|(DialectSet other) const noexcept { return from_bits(bits_ | other.bits_); }
+  constexpr DialectSet without(DialectSet other) const noexcept { return from_bits(bits_ & ~other.bits_); }
+  constexpr bool empty() const noexcept { return bits_ == 0; }
   // Every dialect outside this set.
   constexpr DialectSet others() const noexcept { return from_bits(~bits_ & ((std::uint64_t{1} << kDialectCount) - 1)); }
 

@@ -1,10 +1,10 @@
 #include "core/function_availability.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
-#include "core/source_only_functions.h"
 
 namespace trelvane {
 namespace {
@@ -12,13 +12,22 @@ namespace {
 using ast::Kind;
 using D = DialectType;
 
+// Who lacks a function: the targets, and where given the dialects a call must be read from
+// for it to be that function (elsewhere the name is another function's, or a plain call).
+struct Lacking {
+  DialectSet targets;
+  DialectSet sources{};
+  constexpr Lacking(DialectSet lacked_by, DialectSet read_from = {}) : targets(lacked_by), sources(read_from) {}
+  constexpr Lacking(std::initializer_list<DialectType> lacked_by) : targets(lacked_by) {}
+};
+
 // A row of the table: a node of `kind` (or a call named `name`, which is how a row of kind
 // Function matches alone) that the targets lack; `applies`, where given, narrows the typed
 // node to the form the generator writes by that name.
 struct LackedFunction {
   Kind kind;
   std::string_view name;
-  DialectSet targets;
+  Lacking lacking;
   bool (*applies)(const ast::Expression& node) = nullptr;
 };
 
@@ -34,6 +43,16 @@ bool with_other_match_flags(const ast::Expression& node) {
 // A function only `dialects` have: every other target lacks it (Generic, no engine's, lacks
 // nothing).
 constexpr DialectSet only_in(DialectSet dialects) { return (dialects | DialectSet{D::Generic}).others(); }
+
+// The targets whose functions are known well enough to say which of them lack a function that
+// only some dialects have under its name, so that no valid SQL is warned about.
+constexpr DialectSet kWellKnownTargets{D::SQLite,    D::PostgreSQL, D::MySQL,  D::TSQL,       D::Fabric, D::Oracle,
+                                       D::BigQuery,  D::Snowflake,  D::Trino,  D::Presto,     D::Athena, D::Spark,
+                                       D::Databricks, D::Hive,      D::DuckDB, D::Redshift};
+
+// A function `dialects` have under its name, read from one of them: the well-known targets
+// outside them lack it, or have the name for another function.
+constexpr Lacking read_from(DialectSet dialects) { return {kWellKnownTargets.without(dialects), dialects}; }
 
 // A call of `N` arguments.
 template <std::size_t N>
@@ -72,7 +91,7 @@ constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  
                               D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
 // Targets with none of the functions one source dialect calls by its own name.
-constexpr DialectSet kNoGamma{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoGamma{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
 constexpr DialectSet kNoHash{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
                              D::Trino,  D::Presto,     D::Athena, D::BigQuery, D::Redshift};
 constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift, D::Teradata};
@@ -80,6 +99,24 @@ constexpr DialectSet kNoTextContains{D::MySQL,  D::SingleStore, D::TiDB,      D:
                                      D::Trino,  D::Presto,      D::Athena,    D::BigQuery, D::Redshift, D::Hive,
                                      D::Teradata, D::Exasol,    D::Vertica,   D::ClickHouse};
 constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift};
+
+// The dialects that have a function under its name, where other dialects give the name to
+// another function.
+// A hexadecimal text of a digest: BigQuery's SHA1 gives bytes, the Trino family's take bytes.
+constexpr DialectSet kHexDigests{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB};
+constexpr DialectSet kCrc32{D::MySQL,  D::Spark, D::Databricks, D::Hive,  D::Redshift,
+                            D::DuckDB, D::Trino, D::Presto,     D::Athena};
+// PostgreSQL's BIT_COUNT counts the bits of bytes or a bit string, not of an integer.
+constexpr DialectSet kIntegerBitCount{D::MySQL,  D::Spark,     D::Databricks, D::BigQuery,
+                                      D::DuckDB, D::Snowflake, D::TSQL,       D::Fabric};
+constexpr DialectSet kJsonArrayAgg{D::MySQL,  D::Oracle, D::PostgreSQL, D::TSQL,   D::Fabric,  D::Snowflake,
+                                   D::DuckDB, D::Trino,  D::Presto,     D::Athena, D::Redshift};
+constexpr DialectSet kBitLength{D::PostgreSQL, D::MySQL,  D::Spark,     D::Databricks,
+                                D::Hive,       D::DuckDB, D::Snowflake, D::Redshift};
+constexpr DialectSet kPercentileApprox{D::Spark, D::Databricks, D::Hive,   D::PostgreSQL, D::Redshift,
+                                       D::Trino, D::Presto,     D::Athena, D::DuckDB};
+constexpr DialectSet kMaxBy{D::Spark,  D::Databricks, D::Hive,      D::DuckDB,  D::Trino,
+                            D::Presto, D::Athena,     D::Snowflake, D::BigQuery};
 
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
@@ -114,7 +151,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "PRINTF", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
     // Regular expressions.
     {Kind::RegexpLike, "REGEXP_LIKE", {D::SQLite, D::Teradata}},
-    {Kind::RegexpILike, "REGEXP_LIKE", {D::Teradata}},
+    {Kind::RegexpILike, "REGEXP_LIKE", {D::Teradata, D::SQLite}},
     {Kind::RegexpLike, "REGEXP_LIKE", {D::HANA}, without_hana_form<ast::RegexpFunc>},
     {Kind::RegexpLike, "REGEXP_LIKE", {D::Redshift}, with_other_match_flags},
     // Their match takes no flags: the writer puts a case flag in the pattern.
@@ -157,7 +194,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "REGR_SXY", kNoPairStatistics},
     {Kind::AggregateFunction, "REGR_SYY", kNoPairStatistics},
     {Kind::AggregateFunction, "KURTOSIS", kNoMoments},
-    {Kind::AggregateFunction, "SKEWNESS", kNoMoments},
+    // Spark's SKEWNESS, and the node Snowflake's SKEW is read as.
+    {Kind::Skewness, "SKEWNESS", kNoMoments},
     // Numbers.
     {Kind::Cbrt, "CBRT", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::Function, "COT", {D::SQLite, D::Oracle, D::Trino, D::Athena}},
@@ -177,7 +215,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
     {Kind::Function, "BROUND", kEngines},
-    {Kind::Function, "IEEE_DIVIDE", kEngines},
+    {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
     // Calls several dialects have under these names, which these targets have none of. DuckDB's
@@ -186,6 +224,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "BOOL_OR", {D::SQLite, D::MySQL}},
     {Kind::Function, "ORD", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric}},
     {Kind::Function, "SPLIT", {D::SQLite, D::MySQL, D::PostgreSQL, D::TSQL, D::Fabric, D::Oracle}},
+    // BigQuery's SPLIT, read as the split node.
     {Kind::Split, "SPLIT", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::Function, "SHA256", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "UNICODE", {D::PostgreSQL, D::MySQL}},
@@ -386,6 +425,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "NEW_TIME", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "STATEMENT_TIMESTAMP", {D::SQLite, D::MySQL}},
     {Kind::Function, "SHA224", {D::SQLite, D::MySQL}},
+    {Kind::Function, "SHA384", {D::SQLite, D::MySQL}},
     {Kind::Function, "SHA512", {D::SQLite, D::MySQL}},
     {Kind::Function, "INET_ATON", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "DAYS", only_in({D::Vertica})},
@@ -608,13 +648,117 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "DATEDIFF_BIG", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "CHOOSE", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "NCHAR", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    // Functions some dialects have under a name the others lack or have for another function,
+    // by the dialects they are read from.
+    // PostgreSQL's numeric scales, quoting, match arrays and error function.
+    {Kind::Function, "SCALE", read_from({D::PostgreSQL})},
+    {Kind::Function, "MIN_SCALE", read_from({D::PostgreSQL})},
+    {Kind::Function, "TRIM_SCALE", read_from({D::PostgreSQL})},
+    {Kind::Function, "ERF", read_from({D::PostgreSQL, D::DuckDB})},
+    {Kind::Function, "QUOTE_LITERAL", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
+    {Kind::Function, "QUOTE_IDENT", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
+    {Kind::Function, "QUOTE_NULLABLE", read_from({D::PostgreSQL, D::DuckDB})},
+    {Kind::Function, "REGEXP_MATCH", read_from({D::PostgreSQL, D::DuckDB})},
+    // PostgreSQL's TO_HEX of an integer; BigQuery's and the Trino family's take bytes.
+    {Kind::Function, "TO_HEX", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
+    // Snowflake's text and window functions.
+    {Kind::Function, "STRTOK", read_from({D::Snowflake})},
+    {Kind::Function, "HAVERSINE", read_from({D::Snowflake})},
+    // Snowflake's distinct values; DuckDB's writer and other targets' rewrites give the same.
+    {Kind::Function, "ARRAY_UNIQUE_AGG", read_from({D::Snowflake, D::DuckDB})},
+    {Kind::Function, "RATIO_TO_REPORT", read_from({D::Snowflake, D::Oracle, D::Redshift})},
+    // Snowflake's 64-bit HASH; Spark's is a 32-bit Murmur3, Hive's Java's hash code.
+    {Kind::Function, "HASH", read_from({D::Snowflake})},
+    {Kind::Function, "HASH", read_from({D::Spark, D::Databricks})},
+    {Kind::Function, "HASH", read_from({D::Hive})},
+    // Snowflake's and the MySQL family's INSERT, which keeps the text for a start past its end.
+    {Kind::Function, "INSERT", read_from({D::Snowflake, D::MySQL})},
+    // Text tests of Snowflake, Spark and DuckDB; MySQL's CONTAINS is spatial, T-SQL's and
+    // Oracle's search a full-text index, the Trino family's test an array.
+    {Kind::Contains, "CONTAINS", read_from({D::Snowflake, D::Spark, D::Databricks, D::DuckDB})},
+    // Oracle's byte length, hashes, modes and number functions.
+    {Kind::Function, "LENGTHB", read_from({D::Oracle})},
+    {Kind::Function, "STANDARD_HASH", read_from({D::Oracle})},
+    {Kind::Function, "ORA_HASH", read_from({D::Oracle})},
+    {Kind::Function, "STATS_MODE", read_from({D::Oracle})},
+    {Kind::Function, "LNNVL", read_from({D::Oracle})},
+    // IEEE remainder: the dividend less the divisor times the nearest whole quotient.
+    {Kind::Function, "REMAINDER", read_from({D::Oracle})},
+    {Kind::Function, "NANVL", read_from({D::Oracle, D::Spark, D::Databricks})},
+    // T-SQL's checksums and sound comparison (PostgreSQL's by an extension).
+    {Kind::Function, "CHECKSUM", read_from({D::TSQL, D::Fabric})},
+    {Kind::Function, "BINARY_CHECKSUM", read_from({D::TSQL, D::Fabric})},
+    {Kind::Function, "DIFFERENCE", read_from({D::TSQL, D::Fabric, D::PostgreSQL})},
+    {Kind::Function, "NCHAR", read_from({D::TSQL, D::Fabric})},
+    // Spark's aggregates, shifts, number and text functions.
+    // A group's first or last value as the rows come, NULL or not.
+    {Kind::First, "FIRST", read_from({D::Spark, D::Databricks, D::DuckDB})},
+    {Kind::Last, "LAST", read_from({D::Spark, D::Databricks, D::DuckDB})},
+    {Kind::Function, "PERCENTILE", read_from({D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "SHIFTLEFT", read_from({D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "SHIFTRIGHT", read_from({D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "SHIFTRIGHTUNSIGNED", read_from({D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "LOG1P", read_from({D::Spark, D::Databricks, D::DuckDB})},
+    {Kind::Function, "EXPM1", read_from({D::Spark, D::Databricks, D::DuckDB})},
+    // The MySQL family's and Spark's text, number-base and hash functions.
+    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::DuckDB})},
+    {Kind::Function, "FIND_IN_SET", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "FIELD", read_from({D::MySQL})},
+    {Kind::Function, "STRCMP", read_from({D::MySQL})},
+    {Kind::Function, "ORD", read_from({D::MySQL})},
+    {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "OCT", read_from({D::MySQL})},
+    {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    // SQLite has UNHEX from 3.41.
+    {Kind::Function, "UNHEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::DuckDB, D::SQLite})},
+    // A hexadecimal text of the digest; BigQuery's is bytes, the Trino family's takes bytes.
+    {Kind::Function, "SHA1", read_from(kHexDigests)},
+    {Kind::Function, "CRC32", read_from(kCrc32)},
+    // MySQL's breaks its lines every 76 characters.
+    {Kind::Function, "TO_BASE64", read_from({D::MySQL})},
+    // PostgreSQL's counts the bits of bytes or a bit string, not of an integer.
+    {Kind::Function, "BIT_COUNT", read_from(kIntegerBitCount)},
+    {Kind::JSONArrayAgg, "JSON_ARRAYAGG", read_from(kJsonArrayAgg)},
+    // SQLite's quoting, blobs, type names and glob matches.
+    {Kind::Function, "QUOTE", read_from({D::SQLite})},
+    {Kind::Function, "ZEROBLOB", read_from({D::SQLite})},
+    // The others' TYPEOF names their own types.
+    {Kind::Typeof, "TYPEOF", read_from({D::SQLite})},
+    {Kind::Function, "GLOB", read_from({D::SQLite})},
+    {Kind::Glob, "GLOB", read_from({D::SQLite, D::DuckDB})},
+    // Lengths in bits and edit distances (PostgreSQL's by an extension, under its own name).
+    {Kind::Function, "BIT_LENGTH", read_from(kBitLength)},
+    {Kind::Function, "EDITDISTANCE", read_from({D::Snowflake, D::PostgreSQL})},
+    // The MySQL family's, SQLite's and Spark's HEX of a text's bytes or of an integer, in
+    // capitals; PostgreSQL's and Redshift's TO_HEX takes an integer, the Trino family's bytes.
+    {Kind::Function, "HEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::SQLite, D::DuckDB})},
+    {Kind::Function, "TO_HEX", read_from({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Hive})},
+    // A hexadecimal text of a SHA-2 digest: PostgreSQL's SHA256 takes and gives bytes.
+    {Kind::Function, "SHA2", read_from(kHexDigests)},
+    {Kind::Function, "SHA256", read_from(kHexDigests)},
+    // PostgreSQL's, BigQuery's and the Trino family's SHA256 digests bytes into bytes.
+    {Kind::Function, "SHA256", read_from({D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Athena})},
+    // Spark's estimated percentile, and the value at a group's greatest or least key.
+    {Kind::Function, "PERCENTILE_APPROX", read_from(kPercentileApprox)},
+    {Kind::Function, "MAX_BY", read_from(kMaxBy)},
+    {Kind::Function, "MIN_BY", read_from(kMaxBy)},
 };
 
+constexpr bool is_call_kind(Kind kind) { return kind == Kind::Function || kind == Kind::AggregateFunction; }
+
 bool matches(const ast::Expression& node, const LackedFunction& row) {
-  // A typed row's condition reads its own node: a plain call of the name matches it whole.
-  if (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction)
+  if (is_call_kind(node.kind())) {
+    // A typed row read from given dialects is their reader's node: a plain call of the name
+    // is some other function.
+    if (!is_call_kind(row.kind) && !row.lacking.sources.empty()) return false;
+    // A typed row's condition reads its own node: a plain call of the name matches it whole.
     return is_call_named(node, row.name) && (!row.applies || row.kind != Kind::Function || row.applies(node));
+  }
   return node.kind() == row.kind && (!row.applies || row.applies(node));
+}
+
+bool lacked(const Lacking& lacking, DialectType source, DialectType target) {
+  return lacking.targets.contains(target) && (lacking.sources.empty() || lacking.sources.contains(source));
 }
 
 // By target, the kinds some row may match: most nodes of a statement are of none of them.
@@ -624,11 +768,10 @@ constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
   std::array<KindSet, kDialectCount> kinds{};
   for (const LackedFunction& row : kLackedFunctions)
     for (std::size_t d = 0; d < kDialectCount; ++d)
-      if (row.targets.contains(static_cast<D>(d))) kinds[d].add(row.kind);
+      if (row.lacking.targets.contains(static_cast<D>(d))) kinds[d].add(row.kind);
   for (std::size_t d = 0; d < kDialectCount; ++d) {
     kinds[d].add(Kind::Function);
     kinds[d].add(Kind::AggregateFunction);
-    if (kSourceOnlyNotedTargets.contains(static_cast<D>(d))) kinds[d].add(kSourceOnlyKinds);
   }
   return kinds;
 }();
@@ -639,8 +782,8 @@ std::optional<std::string_view> function_lacked_by(const ast::Expression& node, 
                                                    DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
-    if (row.targets.contains(target) && matches(node, row)) return row.name;
-  return source_only_function_lacked_by(node, source, target);
+    if (lacked(row.lacking, source, target) && matches(node, row)) return row.name;
+  return std::nullopt;
 }
 
 const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }

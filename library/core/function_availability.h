@@ -1,7 +1,8 @@
 // The functions each target lacks: calls the generator writes by a name the target has no
-// function of, and for which no rewrite gives the target an equivalent. A call of one is
-// written as it is and noted. A target is listed only where it surely lacks the function, so
-// that no valid SQL is warned about.
+// function of, and for which no rewrite gives the target an equivalent; and functions only
+// some dialects have, read from one of them, which a target lacks or has the name for another
+// function of. A call of one is written as it is and noted. A target is listed only where it
+// surely lacks the function, so that no valid SQL is warned about.
 #pragma once
 
 #include <optional>
@@ -13,9 +14,8 @@
 
 namespace trelvane {
 
-// The name of the function `node` calls when `target` lacks it: a node of the row's kind, or
-// a plain call or aggregate of the row's name; or a function only some dialects have, read
-// from `source`.
+// The name of the function `node`, read from `source`, calls when `target` lacks it: a node of
+// the row's kind, or a plain call or aggregate of the row's name.
 std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType source,
                                                    DialectType target) noexcept;
 

@@ -165,6 +165,11 @@ std::optional<std::string_view> number_literal_text(const Expression& node) noex
   return std::get<Literal::Number>(node.as<Literal>().v).value;
 }
 
+bool is_whole_number_literal(const Expression& node) noexcept {
+  const auto digits = number_literal_text(node);
+  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::optional<bool> match_flags_ignore_case(const Expression* flags) noexcept {
   if (!flags) return false;
   const auto text = plain_string_literal_text(*flags);

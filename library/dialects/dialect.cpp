@@ -1,6 +1,7 @@
 #include "dialects/dialect.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -160,6 +161,16 @@ Dialect builtin_dialect(DialectType dialect) {
   if (dialect == DialectType::Athena) d.config_provider = athena_config_for_statement;
   d.dialect_type = dialect;
   return d;
+}
+
+const Dialect& shared_builtin_dialect(DialectType type) {
+  // Never destroyed: a daemon thread may still be parsing with one while the process exits.
+  static std::array<std::once_flag, kDialectCount> once;
+  static std::array<std::atomic<const Dialect*>, kDialectCount> dialects{};
+  const auto i = static_cast<std::size_t>(type);
+  if (const Dialect* built = dialects[i].load(std::memory_order_acquire)) return *built;
+  std::call_once(once[i], [&] { dialects[i].store(new Dialect(builtin_dialect(type)), std::memory_order_release); });
+  return *dialects[i].load(std::memory_order_acquire);
 }
 
 Result<Dialect> resolve_dialect(std::string_view name) {

@@ -63,6 +63,8 @@ bool is_identity_transform(const NodeTransform& transform);
 
 // The built-in dialect of an id, sharing the process-wide configuration pair.
 Dialect builtin_dialect(DialectType dialect);
+// The same, built on first use and kept for the life of the process.
+const Dialect& shared_builtin_dialect(DialectType type);
 
 // A dialect name as a user gives it: built-in names and aliases first (ASCII case ignored,
 // "" is generic), then the registry of custom dialects (exact bytes). An unknown name fails

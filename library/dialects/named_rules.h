@@ -62,6 +62,16 @@ template <const char* Name>
 Result<ast::ExprPtr> rename(ast::ExprPtr call) {
   return make_function_expr(Name, std::move(args_of(call)));
 }
+// A call of two arguments renamed with them swapped: CHARINDEX(sub, s) and LOCATE(sub, s) as
+// INSTR(s, sub) or STRPOS(s, sub).
+template <const char* Name>
+Result<ast::ExprPtr> rename_swapped(ast::ExprPtr call) {
+  std::vector<ast::ExprPtr>& a = args_of(call);
+  std::vector<ast::ExprPtr> swapped;
+  swapped.push_back(std::move(a[1]));
+  swapped.push_back(std::move(a[0]));
+  return make_function_expr(Name, std::move(swapped));
+}
 // COALESCE of the call's arguments, CURRENT_TIMESTAMP and RANDOM() in place of the call.
 Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call);
 Result<ast::ExprPtr> now_call(ast::ExprPtr call);

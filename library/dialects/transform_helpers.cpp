@@ -49,15 +49,6 @@ ExprPtr noted_epoch_conversion(ExprPtr node) {
   return node;
 }
 
-ExprPtr make_interval(ExprPtr value, IntervalUnit unit) {
-  Interval i;
-  i.this_ = std::move(value);
-  IntervalUnitSpec spec;
-  spec.v = IntervalUnitSpec::Simple{unit, false};
-  i.unit = std::move(spec);
-  return make_node(Kind::Interval, std::move(i));
-}
-
 ExprPtr interval_days(ExprPtr x) { return make_interval(std::move(x), IntervalUnit::Day); }
 
 ExprPtr make_unary_func(Kind kind, ExprPtr x) {

@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/compound_builders.h"
 
 namespace trelvane::dialects {
 
@@ -30,8 +31,6 @@ bool is_utc_zone_literal(const ast::Expression* zone);
 // For a target with no conversion from a count since 1970: the node, noted.
 ast::ExprPtr noted_epoch_conversion(ast::ExprPtr node);
 
-// INTERVAL value UNIT.
-ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 // INTERVAL x DAY.
 ast::ExprPtr interval_days(ast::ExprPtr x);
 

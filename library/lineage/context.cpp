@@ -46,24 +46,37 @@ constexpr std::size_t kScannedList = 8;
 
 }  // namespace
 
-void LineageContext::set_start(StartCtes start) {
-  start_ = std::move(start);
-  start_names_ = {};
+void LineageContext::enter(ScopeIndex at, StartCtes start) {
+  root = at;
+  if (frame_ && frame_->root == at && frame_->start == start) return;
+  if (!first_) first_.emplace(at, start);
+  frame_.emplace(Frame{at, std::move(start)});
+  built.clear();
   visible_lists_.clear();
   visible_ids_.clear();
   below_.clear();
-  written_.clear();
+}
+
+void LineageContext::enter_first_frame() {
+  if (first_) enter(first_->first, first_->second);
+}
+
+LineageContext::Frame& LineageContext::current() {
+  if (!frame_) enter(root, {});
+  return *frame_;
 }
 
 VisibleId LineageContext::start_visible() {
-  if (visible_lists_.empty()) {
+  Frame& frame = current();
+  if (!frame.start_visible) {
+    const StartCtes& start = frame.start;
     VisibleParts parts;
-    if (!start_.listed.empty()) parts.push_back({VisiblePart::Kind::Listed});
-    if (start_.names && !start_.names->empty() && start_.inherited && !start_.inherited->empty())
+    if (!start.listed.empty()) parts.push_back({VisiblePart::Kind::Listed});
+    if (start.names && !start.names->empty() && start.inherited && !start.inherited->empty())
       parts.push_back({VisiblePart::Kind::Named});
-    intern_visible(std::move(parts));
+    frame.start_visible = intern_visible(std::move(parts));
   }
-  return 0;
+  return *frame.start_visible;
 }
 
 VisibleId LineageContext::intern_visible(VisibleParts parts) {
@@ -73,11 +86,11 @@ VisibleId LineageContext::intern_visible(VisibleParts parts) {
 }
 
 const std::vector<ScopeIndex>& LineageContext::part_list(const VisiblePart& part) const {
-  return part.kind == VisiblePart::Kind::Owned ? entry(part.owner).ctes : start_.listed;
+  return part.kind == VisiblePart::Kind::Owned ? entry(part.owner).ctes : frame_->start.listed;
 }
 
 LineageContext::ListNames& LineageContext::part_names(const VisiblePart& part) {
-  return part.kind == VisiblePart::Kind::Owned ? owned_names_[part.owner] : start_names_;
+  return part.kind == VisiblePart::Kind::Owned ? owned_names_[part.owner] : frame_->start_names;
 }
 
 std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIndex>& list, ListNames& names,
@@ -108,12 +121,13 @@ bool LineageContext::list_holds(const std::vector<ScopeIndex>& list, ListNames& 
 }
 
 std::optional<ScopeIndex> LineageContext::named_scope(std::string_view name) {
-  const semantic::ScopeSource* source = start_.names->find(name);
+  Frame& of = *frame_;
+  const semantic::ScopeSource* source = of.start.names->find(name);
   if (!source || !source->cte) return std::nullopt;
-  auto inherited = start_.inherited->find(source->cte);
-  if (inherited == start_.inherited->end() || !defines_cte(entry(inherited->second), name)) return std::nullopt;
+  auto inherited = of.start.inherited->find(source->cte);
+  if (inherited == of.start.inherited->end() || !defines_cte(entry(inherited->second), name)) return std::nullopt;
   // A CTE the start lists itself is not taken again.
-  for (ScopeIndex listed : candidates(start_.listed, start_names_, name))
+  for (ScopeIndex listed : candidates(of.start.listed, of.start_names, name))
     if (entry(listed).scope.cte == source->cte) return std::nullopt;
   return inherited->second;
 }
@@ -171,38 +185,38 @@ VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visib
 }
 
 VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
-  start_visible();  // the start's list keeps id 0
+  const VisibleId start = start_visible();
   // Up to the first scope whose list is known, then down again: nesting may be deep.
   std::vector<ScopeIndex> chain;
-  VisibleId visible = 0;
+  VisibleId visible = start;
   for (ScopeIndex at = scope;; at = *entry(at).parent) {
-    if (auto known = written_.find(at); known != written_.end()) {
+    std::unordered_map<ScopeIndex, VisibleId>& written = frame_->written;
+    if (auto known = written.find(at); known != written.end()) {
       visible = known->second;
       break;
     }
     if (at == root || !entry(at).parent) {
-      const bool listed = std::find(start_.listed.begin(), start_.listed.end(), at) != start_.listed.end();
-      visible = at == root || listed ? start_visible() : intern_visible({});
-      written_.emplace(at, visible);
+      const std::vector<ScopeIndex>& listed = frame_->start.listed;
+      visible = at == root || std::find(listed.begin(), listed.end(), at) != listed.end() ? start : intern_visible({});
+      written.emplace(at, visible);
       break;
     }
     chain.push_back(at);
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     visible = written_below(*it, visible);
-    written_.emplace(*it, visible);
+    frame_->written.emplace(*it, visible);
   }
   return visible;
 }
 
 namespace {
 
-std::vector<ScopeIndex> flatten_children(LineageContext& context, std::vector<semantic::Scope>& children) {
+std::vector<ScopeIndex> flatten_children(LineageContext& context, const std::vector<semantic::Scope>& children) {
   std::vector<ScopeIndex> indices;
   indices.reserve(children.size());
-  for (semantic::Scope& child : children)
-    indices.push_back(with_stack_growth([&] { return flatten_scope_tree(context, std::move(child)); }));
-  children.clear();
+  for (const semantic::Scope& child : children)
+    indices.push_back(with_stack_growth([&] { return flatten_borrowed_scope_tree(context, child); }));
   return indices;
 }
 
@@ -217,16 +231,20 @@ std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_om
 }
 
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope) {
-  ScopeEntry entry;
-  entry.subqueries = flatten_children(context, scope.subquery_scopes);
-  entry.derived = flatten_children(context, scope.derived_table_scopes);
-  entry.ctes = flatten_children(context, scope.cte_scopes);
-  entry.branches = flatten_children(context, scope.branch_scopes);
-  entry.scope = std::move(scope);
+  return flatten_borrowed_scope_tree(context, context.owned_trees.emplace_front(std::move(scope)));
+}
+
+ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope) {
+  std::vector<ScopeIndex> subqueries = flatten_children(context, scope.subquery_scopes);
+  std::vector<ScopeIndex> derived = flatten_children(context, scope.derived_table_scopes);
+  std::vector<ScopeIndex> ctes = flatten_children(context, scope.cte_scopes);
+  std::vector<ScopeIndex> branches = flatten_children(context, scope.branch_scopes);
   const auto index = static_cast<ScopeIndex>(context.scopes.size());
+  context.scopes.push_back(
+      ScopeEntry{scope, std::move(subqueries), std::move(derived), std::move(ctes), std::move(branches), std::nullopt});
+  const ScopeEntry& entry = context.scopes.back();
   for (const auto* list : {&entry.subqueries, &entry.derived, &entry.ctes, &entry.branches})
     for (ScopeIndex child : *list) context.scopes[child].parent = index;
-  context.scopes.push_back(std::move(entry));
   return index;
 }
 
@@ -248,7 +266,14 @@ std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, con
     for (ScopeIndex index : start.listed) seen = seen || same(context->entry(index).scope.cte, outer.cte);
     if (!seen) start.listed.push_back(flatten_scope_tree(*context, outer));
   }
-  context->set_start(std::move(start));
+  context->enter(context->root, std::move(start));
+  return context;
+}
+
+std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tree, DialectType dialect) {
+  auto context = new_context(dialect, true);
+  context->root = flatten_borrowed_scope_tree(*context, tree);
+  context->enter(context->root, StartCtes{context->entry(context->root).ctes});
   return context;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <forward_list>
 #include <optional>
 #include <set>
 #include <span>
@@ -29,18 +30,19 @@ inline constexpr std::uint32_t kMaxLineageDepth = 64;
 inline constexpr std::size_t kMaxLineageSteps = 1000000;
 
 using ScopeIndex = std::uint32_t;
-using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes; 0 is the start's
+using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes
 
 struct ScopeEntry {
-  semantic::Scope scope;  // its child lists moved out into the index lists below
+  const semantic::Scope& scope;  // its child lists are read through the index lists below
   std::vector<ScopeIndex> subqueries, derived, ctes, branches;
   std::optional<ScopeIndex> parent;
 };
 
-// A column reference found in an expression: its qualifier as written, if any, and its name.
+// A column reference found in an expression: its qualifier as written, if any, and its name,
+// both read in place in the tree.
 struct ColumnReference {
   const ast::Identifier* table = nullptr;
-  std::string name;
+  std::string_view name;
 };
 
 // The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
@@ -69,6 +71,8 @@ struct StartCtes {
   std::vector<ScopeIndex> listed;
   const semantic::CteSources* names = nullptr;
   const CteScopesByNode* inherited = nullptr;
+  // Tells apart the lists a caller made one after another at the same address.
+  std::uint64_t serial = 0;
   bool operator==(const StartCtes&) const = default;
 };
 
@@ -93,6 +97,8 @@ struct VisiblePartsHash {
 
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
+  // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
+  std::forward_list<semantic::Scope> owned_trees;
   bool sources_omitted = false;
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
@@ -105,9 +111,12 @@ struct LineageContext {
   bool over_budget = false;
 
   std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
+  std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
   std::unordered_map<const ast::Select*, SelectOutputs> select_outputs;
+  // Per scope, the names of its FROM items, once asked for (scope_source_names).
+  std::vector<std::optional<std::vector<std::string>>> source_names;
   // The scopes by node, in arena order, for find_scope_index; made at its first call.
   std::unordered_map<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
 
@@ -117,9 +126,14 @@ struct LineageContext {
   const ast::Expression* keep(ast::ExprPtr expression);
   const ScopeEntry& entry(ScopeIndex index) const { return scopes[index]; }
 
-  // What traces start out seeing from now on.
-  void set_start(StartCtes start);
-  const StartCtes& start() const noexcept { return start_; }
+  // Traces from now on start at `root`, which sees no scope above it, and see the CTE scopes of
+  // `start` first. The nodes built from another root or start stay (traces may keep them), but
+  // not its memo: a step there may have climbed above this root. One arena serves every scope
+  // traced from.
+  void enter(ScopeIndex root, StartCtes start);
+  // Back to the root and start the context was first entered with.
+  void enter_first_frame();
+  const StartCtes& start() noexcept { return current().start; }
   // The visible list of a trace's first step.
   VisibleId start_visible();
   // The first visible CTE scope that defines `name`, if any.
@@ -154,15 +168,24 @@ struct LineageContext {
   // The written list of a scope whose parent's is known.
   VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 
-  StartCtes start_;
-  ListNames start_names_;
+  // A root and what its traces start out seeing.
+  struct Frame {
+    ScopeIndex root = 0;
+    StartCtes start;
+    ListNames start_names;
+    std::optional<VisibleId> start_visible;
+    std::unordered_map<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
+  };
+  // The frame traces run in; a context never entered is entered at its root, seeing no CTE first.
+  Frame& current();
+
+  std::optional<Frame> frame_;
+  std::optional<std::pair<ScopeIndex, StartCtes>> first_;
   std::unordered_map<ScopeIndex, ListNames> owned_names_;
-  // The visible lists met so far, the start's first; they name the start's parts, so a new
-  // start drops them.
+  // The visible lists met so far, the frame's; they name its start's parts, so a new frame drops them.
   std::vector<VisibleParts> visible_lists_;
   std::unordered_map<VisibleParts, VisibleId, VisiblePartsHash> visible_ids_;
   std::unordered_map<std::uint64_t, VisibleId> below_;  // (scope, visible) -> visible_below
-  std::unordered_map<ScopeIndex, VisibleId> written_;   // scope -> visible_from_written
 };
 
 // Whether the scope is the CTE of exactly that name.
@@ -171,8 +194,10 @@ bool defines_cte(const ScopeEntry& entry, std::string_view name);
 // An empty context; analysis contexts omit node sources.
 std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_omitted);
 
-// Moves the scope tree into the arena, children before their parent; the scope's index.
+// Flattens the scope tree into the arena, children before their parent; the scope's index. The
+// arena keeps the tree it is given; a borrowed tree must outlive the context.
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
+ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope);
 
 // A prepared statement and a fresh context over its scope tree.
 Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect);
@@ -273,6 +298,8 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
                               std::string_view reference_name);
 std::optional<ScopeIndex> find_source_scope(LineageContext& context, TracePoint at, std::string_view name);
 std::vector<std::string> list_scope_source_names(const ScopeEntry& entry);
+// The same, worked out once per scope of the context.
+const std::vector<std::string>& scope_source_names(LineageContext& context, ScopeIndex scope);
 // The scope derived from a source item (a query in FROM, an aliased query), if any.
 std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,
                                            const ast::Expression* item);

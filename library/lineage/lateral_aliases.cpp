@@ -11,10 +11,10 @@ namespace trelvane::lineage {
 namespace {
 
 using K = ast::Kind;
-using ReferenceKey = std::pair<std::string, std::string>;  // (qualifier or "\0", column)
+using ReferenceKey = std::pair<std::string_view, std::string_view>;  // (qualifier or "\0", column)
 
 ReferenceKey key_of(const ColumnReference& reference) {
-  return {reference.table ? std::string(reference.table->name) : std::string(1, '\0'), reference.name};
+  return {reference.table ? reference.table->name.view() : std::string_view("\0", 1), reference.name};
 }
 
 const ast::Expression& read_expression(const ast::Expression& projection) {

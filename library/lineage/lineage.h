@@ -140,6 +140,8 @@ Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, Di
 // enclosing queries that the scope names are copied in and visible.
 std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, const std::vector<semantic::Scope>& outer_ctes,
                                                       DialectType dialect);
+// The same over a scope tree that outlives the context, which reads it in place.
+std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tree, DialectType dialect);
 // The lineage of table.column as the context's root scope sees it.
 const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column);
 // The lineage of one output column of the context's root scope.

@@ -26,8 +26,8 @@ void put_text(std::string& key, std::string_view text) {
   key += text;
 }
 
-std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names) {
-  std::string key;
+void write_memo_key(std::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
+  key.clear();
   key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
   put_number(key, at.scope);
   put_number(key, at.visible);
@@ -40,7 +40,6 @@ std::string memo_key(const ColumnTarget& target, TracePoint at, StepNames names)
     put_number(key, std::get<std::uint64_t>(target.value));
   }
   for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) put_text(key, part);
-  return key;
 }
 
 // A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))
@@ -232,11 +231,14 @@ std::string normalized(std::string_view text, DialectType dialect) {
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
-  std::string key = memo_key(target, at, names);
-  if (auto it = context.built.find(key); it != context.built.end()) {
+  // The key is written into one buffer, which a step not built yet takes as its key (the steps
+  // below write a new one).
+  write_memo_key(context.key_buffer, target, at, names);
+  if (auto it = context.built.find(context.key_buffer); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
     return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));
   }
+  std::string key = std::move(context.key_buffer);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
   if (result)
     context.built.emplace(std::move(key), *result);
@@ -312,8 +314,12 @@ ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* ta
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
                                                        const std::vector<ast::NamedWindow>* windows,
                                                        std::vector<const ast::Expression*>* queries) {
+  // Most expressions are small: one allocation each for the stack and the result.
   std::vector<ColumnReference> out;
-  std::vector<const ast::Expression*> stack{&expression};
+  out.reserve(4);
+  std::vector<const ast::Expression*> stack;
+  stack.reserve(16);
+  stack.push_back(&expression);
   auto push_over = [&](const ast::Over& over) {
     for (const ast::ExprPtr& e : over.partition_by)
       if (e) stack.push_back(e.get());
@@ -326,7 +332,7 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
     switch (node.kind()) {
       case K::Column: {
         const auto& column = node.as<ast::Column>();
-        out.push_back({column.table ? &*column.table : nullptr, column.name.name});
+        out.push_back({column.table ? &*column.table : nullptr, column.name.name.view()});
         continue;
       }
       case K::Select: case K::Union: case K::Intersect: case K::Except: case K::Subquery: case K::Cte:

@@ -12,8 +12,20 @@ namespace trelvane::lineage {
 namespace {
 
 using K = ast::Kind;
-using References = std::vector<ColumnReference>;
+// A column a pivot output reads: its name may be one the pivot made, so it is held here.
+struct PivotRead {
+  const ast::Identifier* table = nullptr;
+  std::string name;
+};
+using References = std::vector<PivotRead>;
 using PivotSourceMap = TextMap<References>;
+
+References pivot_reads(const std::vector<ColumnReference>& found) {
+  References out;
+  out.reserve(found.size());
+  for (const ColumnReference& reference : found) out.push_back({reference.table, std::string(reference.name)});
+  return out;
+}
 
 const std::vector<ast::ExprPtr>& aggregations_of(const ast::Pivot& pivot) {
   return pivot.using_.empty() ? pivot.expressions : pivot.using_;
@@ -21,8 +33,8 @@ const std::vector<ast::ExprPtr>& aggregations_of(const ast::Pivot& pivot) {
 
 void append_references(References& out, const ast::Expression* expression) {
   if (!expression) return;
-  References found = collect_column_references(*expression);
-  out.insert(out.end(), found.begin(), found.end());
+  References found = pivot_reads(collect_column_references(*expression));
+  out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 // The query a pivot reads, when it is a subquery or a CTE the scope sees.
@@ -79,7 +91,7 @@ PivotSourceMap pivot_output_sources(const ast::Pivot& pivot, const ScopeEntry& e
   for (std::size_t i = 0; i < std::min(finals.size(), outputs.size()); ++i) {
     auto found = by_aggregation.find(normalized(outputs[i], dialect));
     result[normalized(finals[i], dialect)] =
-        found != by_aggregation.end() ? found->second : References{ColumnReference{nullptr, outputs[i]}};
+        found != by_aggregation.end() ? found->second : References{PivotRead{nullptr, outputs[i]}};
   }
   return result;
 }
@@ -87,7 +99,7 @@ PivotSourceMap pivot_output_sources(const ast::Pivot& pivot, const ScopeEntry& e
 // One input column of a pivot or unpivot, traced into the input: a CTE, a base table, a
 // subquery, or a source of the scope.
 void trace_pivot_input_column(LineageContext& context, LineageNode& parent, TracePoint at, const ast::Expression* input,
-                              const ColumnReference& reference) {
+                              const PivotRead& reference) {
   input = skip_parens(input);
   const ScopeEntry& entry = context.entry(at.scope);
   const TracePoint next{at.scope, at.visible, at.depth + 1};
@@ -150,10 +162,10 @@ References unpivot_column_references(const ast::Expression* entry) {
   while (entry && entry->kind() == K::PivotAlias) entry = entry->as<ast::PivotAlias>().this_.get();
   if (!entry) return {};
   switch (entry->kind()) {
-    case K::Identifier: return {ColumnReference{nullptr, std::string(entry->as<ast::Identifier>().name)}};
+    case K::Identifier: return {PivotRead{nullptr, std::string(entry->as<ast::Identifier>().name)}};
     case K::Column: {
       const auto& column = entry->as<ast::Column>();
-      return {ColumnReference{column.table ? &*column.table : nullptr, std::string(column.name.name)}};
+      return {PivotRead{column.table ? &*column.table : nullptr, std::string(column.name.name)}};
     }
     case K::Tuple: {
       References out;
@@ -163,7 +175,7 @@ References unpivot_column_references(const ast::Expression* entry) {
       }
       return out;
     }
-    default: return collect_column_references(*entry);
+    default: return pivot_reads(collect_column_references(*entry));
   }
 }
 
@@ -174,7 +186,7 @@ bool apply_pivot_sources(LineageContext& context, LineageNode& parent, TracePoin
   if (pivot.unpivot) return false;
   const PivotSourceMap sources = pivot_output_sources(pivot, context.entry(at.scope), context.dialect);
   if (auto found = sources.find(normalized(column, context.dialect)); found != sources.end()) {
-    for (const ColumnReference& reference : found->second)
+    for (const PivotRead& reference : found->second)
       trace_pivot_input_column(context, parent, at, pivot.this_.get(), reference);
     return true;
   }
@@ -185,7 +197,7 @@ bool apply_pivot_sources(LineageContext& context, LineageNode& parent, TracePoin
   for (const ast::ExprPtr& e : pivot.expressions) aggregated.push_back(e.get());
   const std::string lowered = semantic::unicode_lower(column);
   if (lowered_references(for_columns).contains(lowered) || lowered_references(aggregated).contains(lowered)) return false;
-  trace_pivot_input_column(context, parent, at, pivot.this_.get(), ColumnReference{nullptr, std::string(column)});
+  trace_pivot_input_column(context, parent, at, pivot.this_.get(), PivotRead{nullptr, std::string(column)});
   return true;
 }
 
@@ -211,7 +223,7 @@ bool apply_unpivot_sources(LineageContext& context, LineageNode& parent, TracePo
   for (std::size_t k = 0; k < value_names.size(); ++k) sources[normalized(value_names[k], dialect)] = std::move(per_value[k]);
   auto found = sources.find(normalized(column, dialect));
   if (found == sources.end()) return false;
-  for (const ColumnReference& reference : found->second)
+  for (const PivotRead& reference : found->second)
     trace_pivot_input_column(context, parent, at, unpivot.this_.get(), reference);
   return true;
 }

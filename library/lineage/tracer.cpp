@@ -78,14 +78,16 @@ std::optional<ScopeIndex> enclosing_scope(const LineageContext& context, ScopeIn
     const auto type = entry.scope.scope_type;
     const bool sees_outer = type == semantic::ScopeType::Subquery || type == semantic::ScopeType::SetOperand ||
                             entry.scope.is_lateral;
-    if (!entry.parent || !sees_outer) return std::nullopt;
+    // Nothing above the root the trace started from is seen.
+    if (current == context.root || !entry.parent || !sees_outer) return std::nullopt;
     current = *entry.parent;
-    if (holds(context.entry(current))) return current;
+    if (holds(current)) return current;
   }
 }
 
 std::optional<ScopeIndex> enclosing_scope_with(const LineageContext& context, ScopeIndex scope, std::string_view table) {
-  return enclosing_scope(context, scope, [&](const ScopeEntry& entry) { return entry.scope.sources.find(table) != nullptr; });
+  return enclosing_scope(context, scope,
+                         [&](ScopeIndex at) { return context.entry(at).scope.sources.find(table) != nullptr; });
 }
 
 // What the references of a scope see, from where the scope is written.
@@ -119,15 +121,15 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
   if (!context.following.insert(mark).second) return;
   const ScopeEntry& entry = context.entry(at.scope);
   const TracePoint next{at.scope, at.visible, at.depth + 1};
-  std::set<std::pair<std::string, std::string>> handled;  // (qualifier or "\0", column)
+  std::set<std::pair<std::string_view, std::string_view>> handled;  // (qualifier or "\0", column)
   for (const ColumnReference& reference : collect_column_references(*input)) {
-    std::string qualifier = reference.table ? std::string(reference.table->name) : std::string(1, '\0');
+    const std::string_view qualifier = reference.table ? reference.table->name.view() : std::string_view("\0", 1);
     if (!handled.emplace(qualifier, reference.name).second) continue;
     if (reference.table) {
       if (reference.table->name != table) trace_qualified_column(context, node, next, qualifier, reference.name, node.name);
       continue;
     }
-    std::vector<std::string> names = list_scope_source_names(entry);
+    std::vector<std::string> names = scope_source_names(context, at.scope);
     std::erase_if(names, [&](const std::string& name) {
       const ScopeSource* s = entry.scope.sources.find(name);
       return s && s->kind == LineageSourceKind::Virtual;
@@ -172,10 +174,6 @@ void trace_named_source(LineageContext& context, LineageNode& parent, TracePoint
   LineageNode& node = make_source_column_node(context, table, column, *source);
   if (source->kind == LineageSourceKind::Virtual) follow_virtual_source(context, node, at, table, *source);
   parent.downstream.push_back(&node);
-}
-
-bool cte_visible(LineageContext& context, TracePoint at, std::string_view name) {
-  return context.entry(at.scope).scope.cte_sources.find(name) || context.find_visible_cte(at.visible, name);
 }
 
 }  // namespace
@@ -229,6 +227,13 @@ std::vector<std::string> list_scope_source_names(const ScopeEntry& entry) {
   return names;
 }
 
+const std::vector<std::string>& scope_source_names(LineageContext& context, ScopeIndex scope) {
+  if (context.source_names.size() <= scope) context.source_names.resize(context.scopes.size());
+  std::optional<std::vector<std::string>>& names = context.source_names[scope];
+  if (!names) names = list_scope_source_names(context.entry(scope));
+  return *names;
+}
+
 void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                             std::string_view column, std::string_view reference_name) {
   if (!context.take_step()) return;
@@ -244,8 +249,9 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   const bool inherited_table = inherited.find(table) != nullptr;
   // FROM cte AS x: x stands for the CTE's name.
   std::string cte_name(table);
-  if (!inherited_table && by_table && by_table->is_scope && by_table->cte && inherited.find(by_table->cte->alias.name))
-    cte_name = by_table->cte->alias.name;
+  const bool renamed =
+      !inherited_table && by_table && by_table->is_scope && by_table->cte && inherited.find(by_table->cte->alias.name);
+  if (renamed) cte_name = by_table->cte->alias.name;
   const ScopeSource* by_name = by_table ? by_table : sources.find(cte_name);
 
   if (by_name && by_name->expression) {
@@ -255,7 +261,7 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   }
 
   const bool names_table = by_table && semantic::is_qualified_table(*by_table);
-  if (!names_table && cte_visible(context, at, cte_name)) {
+  if (!names_table && (inherited_table || renamed || context.find_visible_cte(at.visible, cte_name))) {
     if (auto scope = find_source_scope(context, at, cte_name))
       if (trace_into_scope(context, parent, at, *scope, cte_name, column, reference_name)) return;
     if (sources.empty()) {
@@ -290,7 +296,7 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
                               std::string_view reference_name) {
   if (!context.take_step()) return;
   const ScopeEntry& entry = context.entry(at.scope);
-  const std::vector<std::string> names = list_scope_source_names(entry);
+  const std::vector<std::string>& names = scope_source_names(context, at.scope);
   // A name exactly one table-valued source exposes is that source's, however many sources the
   // scope has.
   std::vector<const std::string*> exposing;
@@ -312,7 +318,7 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
   // A subquery without sources of its own reads the query around it.
   if (names.empty() && at.depth < kMaxLineageDepth)
     if (auto outer = enclosing_scope(context, at.scope,
-                                     [](const ScopeEntry& e) { return !list_scope_source_names(e).empty(); })) {
+                                     [&](ScopeIndex s) { return !scope_source_names(context, s).empty(); })) {
       trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, column,
                                reference_name);
       return;

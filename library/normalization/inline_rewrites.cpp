@@ -1110,15 +1110,13 @@ bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
 // T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
-// timestamps keep six (Fabric's too), Snowflake's nine, ClickHouse's DateTime and SQLite's
-// DATETIME none. A
-// text whose fraction has more significant places than the target keeps is noted.
+// timestamps keep six (Fabric's too), Snowflake's nine, SQLite's DATETIME none. A text whose
+// fraction has more significant places than the target keeps is noted.
 std::size_t timestamp_places(D target) {
   switch (target) {
     case D::Snowflake: return 9;
     case D::HANA:
     case D::TSQL: return 7;
-    case D::ClickHouse:
     case D::SQLite: return 0;
     default: return 6;
   }
@@ -1126,23 +1124,34 @@ std::size_t timestamp_places(D target) {
 bool tsql_timestamp_leaves(const NormalizationContext& c) {
   return kTsqlFamily.contains(c.source) && c.source != c.target;
 }
-// DATETIME2 and DATETIME2(7) have reached the cast as a timestamp of no places, DATETIMEOFFSET
-// as one of six with a zone.
+// DATETIME2 and DATETIME2(7) have reached the cast as a timestamp of no places (of seven where
+// the target's plain one keeps fewer than six), DATETIMEOFFSET as one of six with a zone.
 bool seven_places_type(const DataType& type) {
   const auto* timestamp = std::get_if<DataType::Timestamp>(&type.v);
   return timestamp && (!timestamp->precision || (*timestamp->precision == 6 && timestamp->timezone));
 }
+// The places of a DATETIME2 text the target's cast keeps: ClickHouse's DateTime64 those named,
+// cutting the rest where T-SQL rounds them; SQLite's DATETIME none.
+std::optional<std::size_t> datetime2_places_kept(const DataType& type, D target) {
+  const auto* timestamp = std::get_if<DataType::Timestamp>(&type.v);
+  if (!timestamp) return std::nullopt;
+  if (target == D::SQLite) return 0;
+  if (target == D::ClickHouse && timestamp->precision && !timestamp->timezone) return *timestamp->precision;
+  if (seven_places_type(type)) return timestamp_places(target);
+  return std::nullopt;
+}
 bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
   const auto& cast = node->as<Cast>();
   const auto text = cast.this_ ? plain_string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
-  if (!text || !seven_places_type(cast.to)) return false;
+  const auto kept = text ? datetime2_places_kept(cast.to, c.target) : std::nullopt;
+  if (!kept) return false;
   const std::size_t colon = text->rfind(':');
   const std::size_t point = text->find('.', colon == std::string_view::npos ? 0 : colon);
   if (colon == std::string_view::npos || point == std::string_view::npos) return false;
   std::string_view fraction = text->substr(point + 1);
   fraction = fraction.substr(0, fraction.find_first_not_of("0123456789"));
   fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  if (fraction.size() > timestamp_places(c.target))
+  if (fraction.size() > *kept)
     dialects::note_unsupported("a DATETIME2 text with more places of the second than the target keeps");
   return false;
 }
@@ -1374,6 +1383,7 @@ constexpr InlineRule kSourceRules[] = {
      sqlite_generate_series_columns},
     {Kind::Subscript,
      [](const NormalizationContext& c) {
+       // PostgreSQL's arrays count from 1 as DuckDB's do, and give NULL out of range.
        return c.source == D::BigQuery && c.target != D::BigQuery &&
               (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
      },

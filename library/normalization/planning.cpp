@@ -393,6 +393,9 @@ constexpr NameRule kBigQueryOwnRules[] = {
                                                                                                          : std::nullopt;
      }},
     {"DATE_FROM_UNIX_DATE", with_args<1, F::Temporal, 32>},
+    // The code point of '' is 0 in BigQuery, NULL or -1 in some targets.
+    {"UNICODE", translated},
+    {"FORMAT", translated},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},
 };
@@ -501,7 +504,6 @@ constexpr NameRule kOwnRules[] = {
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && into_tsql(p) ? scalar(18) : std::nullopt; }},
     {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
-    {"STD", [](const Function&, const Pair& p) { return kMySqlFamily.contains(p.s) && deviation_form_differs(p) ? aggregate(31) : std::nullopt; }},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
@@ -656,6 +658,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
     "DATETIME2FROMPARTS", "TIMEFROMPARTS", "SMALLDATETIMEFROMPARTS", "DATETIMEOFFSETFROMPARTS", "JUSTIFY_DAYS",
     "JUSTIFY_HOURS", "JUSTIFY_INTERVAL", "UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "TIMESTAMP_SECONDS", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS",
+    // Digests of hexadecimal text in one dialect and of bytes in another.
+    "MD5", "SHA", "SHA1", "SHA2", "SHA224", "SHA384", "SHA512",
     "MAKETIME", "SEC_TO_TIME", "TIME_TO_SEC", "ADDTIME", "SUBTIME", "TIMEDIFF", "TIME_FORMAT", "TO_SECONDS", "CONVERT_TZ",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
@@ -799,6 +803,11 @@ bool custom_named(const DataType& type, std::initializer_list<std::string_view> 
   return custom && name_in(custom->name, names);
 }
 
+bool is_bare_decimal(const DataType& type) {
+  const auto* decimal = std::get_if<DT::Decimal>(&type.v);
+  return decimal && !decimal->precision && !decimal->scale;
+}
+
 bool custom_starting(const DataType& type, std::initializer_list<std::string_view> prefixes) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return false;
@@ -817,7 +826,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       is_oracle_date(type))
     return type_action(17);
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
-      custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}))
+      (custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}) ||
+       is_bare_decimal(type)))
     return type_action(5);
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
@@ -1123,7 +1133,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::Concat:
       if (p.s == D::Oracle && p.t != D::Oracle) return scalar(7);
-      if (p.s == D::PostgreSQL && tsql_target) return op(18);
+      // T-SQL's + adds numbers, where every other dialect's || joins the operands' texts.
+      if (into_tsql(p)) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
     case Kind::WindowFunction: return plan_window_function(node.as<WindowFunction>(), p);
     case Kind::Union:
@@ -1155,7 +1166,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
     case Kind::Split:
-      return p.target({D::TSQL, D::Fabric, D::PostgreSQL, D::Hive, D::Spark, D::Databricks}) ||
+      return p.target({D::TSQL, D::Fabric, D::PostgreSQL, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto,
+                       D::Athena}) ||
                      (p.s == D::BigQuery && p.t == D::Snowflake)
                  ? scalar(7) : std::nullopt;
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;

@@ -12,6 +12,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -20,14 +21,6 @@ using namespace ast;
 using UInt128 = unsigned __int128;
 
 constexpr Int128 kMicrosPerDay = Int128{86400000000};
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool all_digits(std::string_view s) {
   return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
@@ -116,7 +109,7 @@ ExprPtr number_of(double value) {
 }
 
 std::optional<double> read_double(std::string_view text) {
-  std::string copy(trim(text));
+  std::string copy(ascii_trimmed(text));
   if (copy.empty()) return std::nullopt;
   char* end = nullptr;
   double value = std::strtod(copy.c_str(), &end);
@@ -133,7 +126,7 @@ bool add_scaled(Int128& target, ScaledDecimal amount, Int128 factor, Int128 divi
 }  // namespace
 
 std::optional<ScaledDecimal> parse_postgres_interval_text(std::string_view text) {
-  text = trim(text);
+  text = ascii_trimmed(text);
   std::int32_t exponent = 0;
   if (auto mark = text.find_first_of("eE"); mark != std::string_view::npos) {
     std::string_view digits = text.substr(mark + 1);
@@ -180,15 +173,15 @@ std::optional<Int128> decimal_to_scaled_integer(Int128 x, Int128 y, Int128 z, st
 }
 
 std::optional<IntervalUnit> interval_unit_from_name(std::string_view name) {
-  name = trim(name);
+  name = ascii_trimmed(name);
   for (const UnitName& entry : kUnitNames)
     if (ascii_iequals(name, entry.name)) return entry.unit;
   return std::nullopt;
 }
 
 std::optional<std::pair<ExprPtr, IntervalUnit>> interval_from_text(std::string_view text) {
-  text = trim(text);
-  auto gap = std::ranges::find_if(text, is_space);
+  text = ascii_trimmed(text);
+  auto gap = std::ranges::find_if(text, is_ascii_space);
   if (gap == text.end()) return std::nullopt;
   std::string_view number = text.substr(0, static_cast<std::size_t>(gap - text.begin()));
   auto unit = interval_unit_from_name(text.substr(number.size()));

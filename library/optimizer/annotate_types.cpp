@@ -48,12 +48,12 @@ class StepContext final : public traversal::TypeAnnotationContext {
     // A wrapper's type is its inner node's, which that node holds already; storing it again
     // would look through every wrapper below, once per level.
     if (node.kind() == K::Paren || node.kind() == K::Annotated) {
-      types_.known_types.insert_or_assign(&node, std::move(type));
+      types_.known_types.assign(&node, std::move(type));
       return;
     }
     // A type the node's slot holds is read from there; the table keeps the rest.
     if (type && store_inferred_type(node, *type)) return;
-    types_.known_types.insert_or_assign(&node, std::move(type));
+    types_.known_types.assign(&node, std::move(type));
   }
 
  private:

@@ -27,10 +27,7 @@ std::string_view identifier_sql_view(const ast::Identifier& identifier, std::str
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
-  if (table_) {
-    auto found = table_->column_types.find(key);
-    return found == table_->column_types.end() ? nullptr : &found->second;
-  }
+  if (table_) return table_->type_of_column(key);
   if (!positions_.empty()) {
     auto found = positions_.find(key);
     return found == positions_.end() ? nullptr : &columns_[found->second].second;
@@ -38,11 +35,6 @@ const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
   for (const auto& [name, type] : columns_)
     if (name == key) return &type;
   return nullptr;
-}
-
-const ast::DataType& AnnotationScope::Source::unknown_type() {
-  static const ast::DataType unknown{ast::DataType::Unknown{}};
-  return unknown;
 }
 
 void AnnotationScope::Source::add(std::string key, ast::DataType type) {
@@ -78,6 +70,8 @@ std::string_view AnnotationScope::column_key_view(std::string_view name, std::st
 // Every key is in key form, so a name found as it stands is its own key: the test of its
 // form is made only when it is not found.
 const AnnotationScope::Source* AnnotationScope::find_source(std::string_view table) const {
+  // The scope of a level's CTEs mostly holds none, and a lookup would hash the name anyway.
+  if (sources_.empty()) return nullptr;
   auto found = sources_.find(table);
   if (found == sources_.end() && !semantic::is_normalized_identifier_name(table, rules(), true))
     found = sources_.find(table_key(table));

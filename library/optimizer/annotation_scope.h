@@ -80,14 +80,10 @@ class AnnotationScope final : public SchemaLookup {
         for (const auto& [key, type] : columns_) f(key, type);
         return;
       }
-      for (const std::string& key : table_->column_names) {
-        const ast::DataType* type = find(key);
-        f(key, type ? *type : unknown_type());
-      }
+      for (std::size_t i = 0; i < table_->column_names.size(); ++i) f(table_->column_names[i], *table_->types_in_order[i]);
     }
 
    private:
-    static const ast::DataType& unknown_type();
     std::vector<std::pair<std::string, ast::DataType>> columns_;
     TextMap<std::size_t> positions_;
     const semantic::IndexedTable* table_ = nullptr;

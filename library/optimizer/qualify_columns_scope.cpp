@@ -115,7 +115,8 @@ struct ColumnQualifier {
   const ScopeResolution& at;
   bool allow_unresolved;
   bool resolve_fields = false;  // struct field references are resolved on the way
-  std::vector<ast::Column*> qualified{};  // to undo on error
+  // To undo on error; lent by the thread, as most expressions qualify a column or two.
+  traversal::ScratchVector<ast::Column*> qualified{};
   std::optional<QualifyColumnsError> error{};
 
   void fail(QualifyColumnsError e) { error = std::move(e); }
@@ -142,7 +143,7 @@ struct ColumnQualifier {
       return;
     }
     column.table = std::move(*table);
-    qualified.push_back(&column);
+    qualified->push_back(&column);
   }
 
   void qualified_column(const ast::Column& column) {
@@ -232,7 +233,7 @@ QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const Scop
   ColumnQualifier qualifier{at, allow_unresolved, resolve_struct_fields};
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) { return qualifier.visit(slot); });
   if (!qualifier.error) return {};
-  for (ast::Column* column : qualifier.qualified) column->table.reset();
+  for (ast::Column* column : *qualifier.qualified) column->table.reset();
   return std::unexpected(std::move(*qualifier.error));
 }
 

@@ -56,10 +56,10 @@ TypeRef held(const MaybeType& type) { return type ? &*type : nullptr; }
 // node's slot, which the walk fills children first), or worked out now.
 TypeRef type_of(TypeContext& c, const Expression* node) {
   if (!node) return {};
-  if (auto known = c.known_types.find(node); known != c.known_types.end()) return held(known->second);
+  if (const MaybeType* known = c.known_types.find(node)) return held(*known);
   if (const DT* stored = inferred_type_of(*node)) return stored;
   MaybeType type = with_stack_growth([&] { return infer_expression_type(c, *node); });
-  return held(c.known_types.insert_or_assign(node, std::move(type)).first->second);
+  return held(c.known_types.assign(node, std::move(type)));
 }
 
 TypeRef type_of(TypeContext& c, const ExprPtr& node) { return type_of(c, node.get()); }
@@ -622,6 +622,44 @@ bool parses_as_int32(std::string_view text) {
 const Expression* through_wrappers(const Expression* node) {
   while (node && (node->kind() == K::Paren || node->kind() == K::Annotated)) node = this_of(*node);
   return node;
+}
+
+std::size_t StepTypes::first_slot(const ast::Expression* node) const noexcept {
+  // Nodes are aligned and larger than their alignment: the lowest bits tell little.
+  const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(node) >> 3) * 0x9e3779b97f4a7c15ULL;
+  return (h >> 32) & (slots_.size() - 1);
+}
+
+const StepTypes::Type* StepTypes::find(const ast::Expression* node) const noexcept {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = first_slot(node); slots_[at] != 0; at = (at + 1) & mask)
+    if (Entry& known = entry(slots_[at] - 1); known.node == node) return &known.type;
+  return nullptr;
+}
+
+void StepTypes::grow() {
+  slots_.assign(std::max<std::size_t>(32, 2 * slots_.size()), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    std::size_t at = first_slot(entry(i).node);
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = i + 1;
+  }
+}
+
+const StepTypes::Type& StepTypes::assign(const ast::Expression* node, Type type) {
+  if (const Type* known = find(node)) return *const_cast<Type*>(known) = std::move(type);
+  if (2 * (size_ + 1) > slots_.size()) grow();
+  if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Entry[]>(kBlock));
+  Entry& added = entry(size_);
+  added.node = node;
+  added.type = std::move(type);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = first_slot(node);
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = ++size_;
+  return added.type;
 }
 
 TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectType> dialect) {

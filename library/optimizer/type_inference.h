@@ -3,6 +3,8 @@
 // not the `Unknown` type some rules give.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +16,32 @@
 
 namespace trelvane::optimizer {
 
+// Types by node for one inference step. An entry stays put once made (a type handed out is
+// read while more are added); entries come four to a block, small enough for the allocator's
+// quick lists, and are found in one probe of open addressing, where a node map allocated
+// every entry and divided at every lookup.
+class StepTypes {
+ public:
+  using Type = std::optional<ast::DataType>;
+  const Type* find(const ast::Expression* node) const noexcept;
+  // Sets the node's type, replacing one it had; the reference stays valid.
+  const Type& assign(const ast::Expression* node, Type type);
+
+ private:
+  struct Entry {
+    const ast::Expression* node = nullptr;
+    Type type;
+  };
+  static constexpr std::uint32_t kBlock = 4;
+  Entry& entry(std::uint32_t index) const noexcept { return blocks_[index / kBlock][index % kBlock]; }
+  std::size_t first_slot(const ast::Expression* node) const noexcept;
+  void grow();
+
+  std::vector<std::unique_ptr<Entry[]>> blocks_;
+  std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot; at most half full
+  std::uint32_t size_ = 0;
+};
+
 // The state of one inference step.
 struct TypeContext {
   const SchemaLookup* schema = nullptr;  // asked for column types; absent: columns stay untyped
@@ -23,7 +51,7 @@ struct TypeContext {
   // Types already worked out in this step, by node. The annotation walk types children
   // before parents, so a parent reads its children's types here instead of working them out
   // again; a node not seen yet is typed on the spot.
-  std::unordered_map<const ast::Expression*, std::optional<ast::DataType>> known_types;
+  StepTypes known_types;
   // Output columns of the queries annotated in this step, by query node.
   std::unordered_map<const ast::Expression*, std::vector<TypedColumn>> query_columns;
 };

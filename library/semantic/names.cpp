@@ -97,6 +97,8 @@ bool is_plain_name(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+}  // namespace
+
 bool lowers_quoted(DialectType d) {
   switch (d) {
     case DialectType::BigQuery: case DialectType::DuckDB: case DialectType::SQLite: case DialectType::Hive:
@@ -107,8 +109,6 @@ bool lowers_quoted(DialectType d) {
       return false;
   }
 }
-
-}  // namespace
 
 std::string unicode_lower(std::string_view text) {
   struct {

@@ -39,6 +39,9 @@ std::string_view column_form_view(std::string_view name, bool quoted, DialectTyp
 
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b);
 
+// Whether the dialect compares quoted names in lower case too, so that quotes keep no case.
+bool lowers_quoted(DialectType dialect);
+
 // An identifier node (quotes already removed, kept as a flag), with ASCII case mapping only.
 std::string normalize_identifier_text(const ast::Identifier& identifier, DialectType dialect);
 

@@ -1,7 +1,6 @@
 #include "semantic/resolver.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "semantic/names.h"
 
@@ -32,27 +31,6 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Resolver::collect_
     if (auto columns = get_source_columns(name)) all.emplace_back(name, std::move(*columns));
   return all;
 }
-
-namespace {
-
-// Forms are short names: eight bytes are mixed at a time, where the library's string hash
-// takes several times as long. Only lookups use it; nothing is listed in its order.
-std::size_t form_slot(std::string_view form, std::size_t mask) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ form.size();
-  std::size_t at = 0;
-  for (; at + 8 <= form.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, form.data() + at, 8);
-    h = (h ^ word) * 0xff51afd7ed558ccdULL;
-    h ^= h >> 32;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, form.data() + at, form.size() - at);
-  h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
-  return (h ^ (h >> 29)) & mask;
-}
-
-}  // namespace
 
 // A schema table: the index stores its names in their final form, which are the forms.
 const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
@@ -86,10 +64,17 @@ void Resolver::list_forms() {
     form_sources_.push_back(name);
   }
   form_entries_.reserve(entries);
-  // A name already in column form is viewed where the source's columns or the index keep it.
+  std::size_t slots = 8;
+  while (slots < 2 * entries) slots *= 2;
+  form_slots_.assign(slots, 0);
+  // A name already in column form is viewed where the source's columns or the index keep it;
+  // the index keeps its names' hashes too.
   for (std::uint32_t source = 0; source < listed.size(); ++source) {
     if (const IndexedTable* table = listed[source].table) {
-      for (const std::string& name : table->column_names) form_entries_.push_back({name, source});
+      for (std::size_t i = 0; i < table->column_names.size(); ++i) {
+        form_entries_.push_back({table->column_names[i], source});
+        enter_form(static_cast<std::uint32_t>(form_entries_.size() - 1), table->name_hashes[i]);
+      }
       continue;
     }
     for (const SourceColumn& c : *listed[source].columns) {
@@ -98,31 +83,32 @@ void Resolver::list_forms() {
       form_entries_.push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
            source});
+      enter_form(static_cast<std::uint32_t>(form_entries_.size() - 1), name_hash(form_entries_.back().form));
     }
   }
-  std::size_t slots = 8;
-  while (slots < 2 * form_entries_.size()) slots *= 2;
-  form_slots_.assign(slots, 0);
-  for (std::uint32_t i = 0; i < form_entries_.size(); ++i) {
-    const std::string_view form = form_entries_[i].form;
-    for (std::size_t at = form_slot(form, slots - 1);; at = (at + 1) & (slots - 1)) {
-      if (form_slots_[at] == 0) {
-        form_slots_[at] = i + 1;
-        form_entries_[i].last = i;
-        break;
-      }
-      FormEntry& first = form_entries_[form_slots_[at] - 1];
-      if (first.form != form) continue;
-      form_entries_[first.last].next = i + 1;
-      first.last = i;
-      break;
+}
+
+// Chains a listed entry to its form's first one, or makes it the first.
+void Resolver::enter_form(std::uint32_t i, std::uint64_t hash) {
+  const std::size_t mask = form_slots_.size() - 1;
+  const std::string_view form = form_entries_[i].form;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    if (form_slots_[at] == 0) {
+      form_slots_[at] = i + 1;
+      form_entries_[i].last = i;
+      return;
     }
+    FormEntry& first = form_entries_[form_slots_[at] - 1];
+    if (first.form != form) continue;
+    form_entries_[first.last].next = i + 1;
+    first.last = i;
+    return;
   }
 }
 
 Resolver::FormEntry* Resolver::first_entry(std::string_view form) {
   const std::size_t mask = form_slots_.size() - 1;
-  for (std::size_t at = form_slot(form, mask); form_slots_[at] != 0; at = (at + 1) & mask)
+  for (std::size_t at = name_hash(form) & mask; form_slots_[at] != 0; at = (at + 1) & mask)
     if (FormEntry& entry = form_entries_[form_slots_[at] - 1]; entry.form == form) return &entry;
   return nullptr;
 }
@@ -133,10 +119,14 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
   FormEntry* first = first_entry(column_form_view(column, quoted, dialect_, storage));
   static const Providers kNoProviders;
   if (!first) return kNoProviders;
-  Providers& providers = first->providers;
-  if (first->asked) return providers;
+  if (first->providers) {
+    const std::uint32_t made = first->providers - 1;
+    return providers_[made / kProvidersBlock][made % kProvidersBlock];
+  }
+  if (providers_made_ % kProvidersBlock == 0) providers_.push_back(std::make_unique<Providers[]>(kProvidersBlock));
+  Providers& providers = providers_.back()[providers_made_ % kProvidersBlock];
+  first->providers = ++providers_made_;
   // A (source, column) pair is counted as often as the source lists the name.
-  first->asked = true;
   for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
     const std::string& source = form_sources_[entry->source];
     if (providers.sources.empty() || providers.sources.back() != source) providers.sources.push_back(source);

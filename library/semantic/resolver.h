@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,23 +67,26 @@ class Resolver {
   TextMap<SourceColumns> cache_;
   // Every source's column forms, listed at the first question: one entry per (source, listed
   // name) in source order, the entries of one form chained, each form's first entry found
-  // through an open-addressing table. Providers are made only for the forms asked, in the
-  // form's first entry (the entries stay put once listed).
+  // through an open-addressing table. Providers are made only for the forms asked, eight to a
+  // block, so that those handed out stay put.
   struct FormEntry {
     std::string_view form;
     std::uint32_t source = 0;     // into form_sources_
     std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
-    bool asked = false;           // of a first entry: `providers` is made
     std::uint32_t last = 0;       // of a first entry, while listing: the chain's last entry
-    Providers providers;
+    std::uint32_t providers = 0;  // of a first entry: its providers + 1 once made
   };
   void list_forms();
+  void enter_form(std::uint32_t entry, std::uint64_t hash);
   const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
   std::vector<std::string> form_sources_;
   std::vector<FormEntry> form_entries_;
   std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
+  static constexpr std::uint32_t kProvidersBlock = 8;
+  std::vector<std::unique_ptr<Providers[]>> providers_;
+  std::uint32_t providers_made_ = 0;
   std::list<std::string> made_forms_;  // forms that differ from their names; a list, which holds no room while empty
   mutable std::optional<TextSet> source_forms_;  // of the sources of `scopes_`, once asked
   bool attribute_to_open_source_;

@@ -8,6 +8,7 @@
 #include "dialects/dialect.h"
 #include "parser/core/parse_entry.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "semantic/names.h"
 
 namespace trelvane::semantic {
@@ -56,14 +57,6 @@ constexpr std::array<std::string_view, 15> kFamilyWords = {
     "unknown", "boolean", "integer", "numeric", "string", "binary", "date", "time",
     "timestamp", "interval", "json", "uuid", "array", "map", "struct",
 };
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return text.starts_with(p); });
@@ -121,13 +114,13 @@ namespace {
 // collapsed, lower case.
 std::string canonical_type_text(std::string_view text) {
   auto is_quote = [](char c) { return c == '"' || c == '\'' || c == '`'; };
-  text = trim(text);
+  text = ascii_trimmed(text);
   while (!text.empty() && is_quote(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_quote(text.back())) text.remove_suffix(1);
   std::string collapsed;
   collapsed.reserve(text.size());
   for (char c : text) {
-    if (!is_space(c)) {
+    if (!is_ascii_space(c)) {
       collapsed += c;
     } else if (collapsed.empty() || collapsed.back() != ' ') {
       collapsed += ' ';
@@ -144,6 +137,26 @@ TypeFamily family_of_type_name(std::string_view key) {
   return TypeFamily::Unknown;
 }
 
+// The slots of a table's column names, at most half full, and the types and hashes in their order.
+void index_column_names(IndexedTable& table) {
+  std::size_t slots = 8;
+  while (slots < 2 * table.column_names.size()) slots *= 2;
+  table.name_slots.assign(slots, 0);
+  table.types_in_order.clear();
+  table.types_in_order.reserve(table.column_names.size());
+  table.name_hashes.clear();
+  table.name_hashes.reserve(table.column_names.size());
+  for (std::uint32_t i = 0; i < table.column_names.size(); ++i) {
+    const std::string& name = table.column_names[i];
+    const std::uint64_t hash = name_hash(name);
+    std::size_t at = hash & (slots - 1);
+    while (table.name_slots[at] != 0) at = (at + 1) & (slots - 1);
+    table.name_slots[at] = i + 1;
+    table.types_in_order.push_back(&table.column_types.find(name)->second);
+    table.name_hashes.push_back(hash);
+  }
+}
+
 }  // namespace
 
 TypeFamily classify_schema_type(std::string_view text) {
@@ -156,12 +169,12 @@ TypeFamily classify_schema_type(std::string_view text) {
     if (t.empty()) return TypeFamily::Unknown;
     const auto open = t.find('(');
     if (open != std::string_view::npos && open + 1 < t.size() && t.back() == ')') {
-      std::string_view base = trim(t.substr(0, open));
+      std::string_view base = ascii_trimmed(t.substr(0, open));
       if (base == "map") return TypeFamily::Map;
       if (base == "row" || base == "struct" || base == "record") return TypeFamily::Struct;
       if (base == "list" || base == "array") return TypeFamily::Array;
       if (base == "nullable" || base == "lowcardinality") {
-        t = trim(t.substr(open + 1, t.size() - open - 2));
+        t = ascii_trimmed(t.substr(open + 1, t.size() - open - 2));
         while (!t.empty() && is_quote(t.front())) t.remove_prefix(1);
         while (!t.empty() && is_quote(t.back())) t.remove_suffix(1);
         continue;
@@ -171,7 +184,7 @@ TypeFamily classify_schema_type(std::string_view text) {
     if (t.starts_with("map<")) return TypeFamily::Map;
     if (starts_with_any(t, {"row<", "struct<", "record<", "object<"})) return TypeFamily::Struct;
     if (t.ends_with("[]")) return TypeFamily::Array;
-    std::string_view key = trim(t.substr(0, std::min(open, t.size())));
+    std::string_view key = ascii_trimmed(t.substr(0, std::min(open, t.size())));
     return key.empty() ? TypeFamily::Unknown : family_of_type_name(key);
   }
 }
@@ -221,6 +234,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
         table->names_in_column_form && is_normalized_identifier_name(key, resolution_dialect(), false);
     table->column_names.push_back(std::move(key));
   }
+  index_column_names(*table);
   if (auto existing = by_path_.find(path); existing != by_path_.end()) {
     *existing->second = std::move(*table);
     return {};
@@ -332,7 +346,7 @@ SchemaIndex build_schema_index(const ValidationSchema& schema, DialectType diale
     columns.clear();
     columns.reserve(table.columns.size());
     for (const SchemaColumn& column : table.columns) {
-      std::string_view text = trim(column.type);
+      std::string_view text = ascii_trimmed(column.type);
       auto cached = parsed_types.find(text);
       if (cached == parsed_types.end()) {
         auto parsed = parse_data_type(text, dialect);

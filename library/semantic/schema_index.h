@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,14 +82,53 @@ TypeFamily classify_schema_type(std::string_view text);
 
 // ---- the index ----
 
+// A short name's hash, eight bytes mixed at a time, where the library's string hash takes
+// several times as long.
+inline std::uint64_t name_hash(std::string_view name) noexcept {
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    h = (h ^ word) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, name.data() + at, name.size() - at);
+  h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+  return h ^ (h >> 29);
+}
+
 struct IndexedTable {
   std::string path;                       // the dotted normalized name it is stored under
   std::vector<std::string> column_names;  // normalized, declaration order
   TextMap<ast::DataType> column_types;
+  // Type annotation asks a column's type by name for every column it meets: the position + 1
+  // of each name by name_hash, in open addressing (0 for a free slot), and each position's
+  // entry of `column_types`.
+  std::vector<std::uint32_t> name_slots;
+  std::vector<const ast::DataType*> types_in_order;
+  std::vector<std::uint64_t> name_hashes;  // of each column name, in order
   // Tables stored under several names (schema-qualified, aliases) share one origin.
   std::uint32_t origin = 0;
   // Every column name reads as it stands under the index's dialect: nothing to normalize again.
   bool names_in_column_form = true;
+
+  IndexedTable() = default;
+  // `types_in_order` points into the table's own map, which a move hands over whole.
+  IndexedTable(const IndexedTable&) = delete;
+  IndexedTable& operator=(const IndexedTable&) = delete;
+  IndexedTable(IndexedTable&&) noexcept = default;
+  IndexedTable& operator=(IndexedTable&&) noexcept = default;
+
+  // The type of the column named exactly `name`; null when none is.
+  const ast::DataType* type_of_column(std::string_view name) const noexcept {
+    if (name_slots.empty()) return nullptr;
+    const std::size_t mask = name_slots.size() - 1;
+    for (std::size_t at = name_hash(name) & mask; name_slots[at] != 0; at = (at + 1) & mask)
+      if (column_names[name_slots[at] - 1] == name) return types_in_order[name_slots[at] - 1];
+    return nullptr;
+  }
 };
 
 class SchemaIndex {

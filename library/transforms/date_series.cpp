@@ -9,6 +9,7 @@
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "transforms/library_rewrites.h"
 
 namespace trelvane::transforms {
@@ -57,12 +58,6 @@ bool parses_as_number(std::string_view text) {
   return !text.empty() && error == std::errc{} && end == text.data() + text.size();
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 std::optional<IntervalUnit> unit_named(std::string_view word) {
   static constexpr std::array<std::pair<std::string_view, IntervalUnit>, 10> kUnits{{
       {"YEAR", IntervalUnit::Year},         {"QUARTER", IntervalUnit::Quarter},
@@ -103,13 +98,13 @@ std::optional<Step> step_of(const Expression* step) {
   }
   const auto text = interval.this_ ? literal_text(*interval.this_) : std::nullopt;
   if (!text) return std::nullopt;
-  const std::string_view whole = trimmed(*text);
+  const std::string_view whole = ascii_trimmed(*text);
   const std::size_t gap = whole.find_first_of(" \t\n\r\f\v");
   if (gap == std::string_view::npos)
     return parses_as_number(whole) ? std::optional<Step>(Step{make_number_text(std::string(whole)), IntervalUnit::Day})
                                    : std::nullopt;
-  const std::string_view amount = trimmed(whole.substr(0, gap));
-  const auto unit = unit_named(trimmed(whole.substr(gap + 1)));
+  const std::string_view amount = ascii_trimmed(whole.substr(0, gap));
+  const auto unit = unit_named(ascii_trimmed(whole.substr(gap + 1)));
   if (!unit || !parses_as_number(amount)) return std::nullopt;
   return Step{make_number_text(std::string(amount)), *unit};
 }

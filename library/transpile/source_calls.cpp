@@ -56,6 +56,9 @@ constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[
 
 template <Kind K, const char* Name>
 ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
+// An aggregate node without a name: each target's writer gives its own.
+template <Kind K>
+ExprPtr unnamed_aggregate(Args a) { return dialects::make_agg_func(K, std::move(a[0]), nullptr, false); }
 
 template <Kind K>
 ExprPtr unary_operator(Args a) {
@@ -101,17 +104,12 @@ ExprPtr sha2_of_256(Args a) {
   return make_function_expr("SHA2", std::move(a));
 }
 
-bool is_whole_number(const ast::Expression& e) {
-  const auto digits = number_literal_text(e);
-  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // T-SQL's CHOOSE(i, a, b, ...): the i-th value, NULL past either end; the index is read as an
 // integer, its fraction cut off, which FLOOR does for every index that chooses a value.
 ExprPtr choose(Args a) {
   ast::Case c;
   c.operand = std::move(a[0]);
-  if (!is_whole_number(*c.operand)) {
+  if (!is_whole_number_literal(*c.operand)) {
     ast::FloorFunc floor;
     floor.this_ = std::move(c.operand);
     c.operand = ast::make_node(Kind::Floor, std::move(floor));
@@ -119,6 +117,14 @@ ExprPtr choose(Args a) {
   for (std::size_t i = 1; i < a.size(); ++i)
     c.whens.emplace_back(make_number_text(std::to_string(i)), std::move(a[i]));
   return ast::make_node(Kind::Case, std::move(c));
+}
+
+// BigQuery's IEEE_DIVIDE as the division of doubles, where the target's gives IEEE's infinities
+// and NaN for a zero divisor.
+ExprPtr double_division(Args a) {
+  ExprPtr dividend = make_cast(std::move(a[0]), ast::DataType{ast::DataType::Double{}});
+  ExprPtr divisor = make_cast(std::move(a[1]), ast::DataType{ast::DataType::Double{}});
+  return make_paren(make_binary(Kind::Div, std::move(dividend), std::move(divisor)));
 }
 
 struct SourceCall {
@@ -132,29 +138,29 @@ struct SourceCall {
   bool (*applies)(const Args& args) = nullptr;
 };
 
-constexpr DialectSet kMySqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 constexpr DialectSet kSparkSources{D::Spark, D::Databricks};
-constexpr DialectSet kHiveSources{D::Spark, D::Databricks, D::Hive};
 
 // Targets whose writers give PERCENTILE_CONT as an estimate or as a window function alone.
 constexpr DialectSet kNoExactPercentile{D::Spark, D::Databricks, D::Hive,     D::Trino, D::Presto,
                                         D::Athena, D::BigQuery,  D::TSQL,     D::Fabric};
 
 constexpr DialectSet kTryDivideKept{D::Spark, D::Databricks, D::DuckDB, D::Snowflake};
+// ClickHouse's and the Trino family's division of doubles is IEEE's; the others' fails or is NULL.
+constexpr DialectSet kIeeeDivisionKept = DialectSet{D::ClickHouse, D::Trino, D::Presto, D::Athena}.others();
 constexpr DialectSet kDorisFamily{D::Doris, D::StarRocks};
 constexpr DialectSet kBitCallSources{D::Teradata, D::Doris, D::StarRocks};
 
 constexpr SourceCall kCalls[] = {
     // MySQL's MID is its SUBSTRING.
-    {kMySqlSources, "MID", 2, 3, substring},
+    {kMySqlFamily, "MID", 2, 3, substring},
     // T-SQL's ATN2 and SQUARE; POWER of an integer is an integer there, SQUARE a float.
     {kTsqlFamily, "ATN2", 2, 2, binary_function<Kind::Atan2>},
     {kTsqlFamily, "SQUARE", 1, 1, squared, kTsqlFamily},
     {kTsqlFamily, "CHOOSE", 2, dialects::kAnyCount, choose, kTsqlFamily},
     // Spark's and Hive's sign, identity and negation.
-    {kHiveSources, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
-    {kHiveSources, "POSITIVE", 1, 1, argument},
-    {kHiveSources, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
+    {kHiveFamily, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
+    {kHiveFamily, "POSITIVE", 1, 1, argument},
+    {kHiveFamily, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
     // Spark's ANY and SOME are its BOOL_OR, its STD the sample's deviation.
     {kSparkSources, "ANY", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
     {kSparkSources, "SOME", 1, 1, aggregate<Kind::LogicalOr, kBoolOr>},
@@ -163,9 +169,12 @@ constexpr SourceCall kCalls[] = {
     // divisor, which every target's writer gives Spark's division (DuckDB and Snowflake have
     // rewrites of the call of their own).
     {kSparkSources, "TRY_DIVIDE", 2, 2, binary_operator<Kind::Div>, kTryDivideKept},
-    {kHiveSources, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
-    // Hive's STD is the population's deviation.
+    {kHiveFamily, "PERCENTILE", 2, 2, percentile_cont, kNoExactPercentile, second_is_number},
+    {{D::BigQuery}, "IEEE_DIVIDE", 2, 2, double_division, kIeeeDivisionKept},
+    // Hive's and the MySQL family's STD are the population's deviation; SQLite has none, and
+    // its note names the call as written.
     {{D::Hive}, "STD", 1, 1, aggregate<Kind::StddevPop, kStddevPop>},
+    {kMySqlFamily, "STD", 1, 1, unnamed_aggregate<Kind::StddevPop>, kMySqlFamily | DialectSet{D::SQLite}},
     {{D::Snowflake}, "VARIANCE_POP", 1, 1, aggregate<Kind::VarPop, kVarPop>},
     {{D::Snowflake}, "SHA2", 1, 1, sha2_of_256},
     // The most frequent value, one of them on a tie.

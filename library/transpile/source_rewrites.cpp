@@ -217,7 +217,7 @@ ExprPtr interval_addition(Kind op, ExprPtr date, ExprPtr amount, IntervalUnit un
   if (target == DialectType::Teradata)
     if (ExprPtr span = teradata_day_to_second(*amount, unit)) return make_binary(op, std::move(date), std::move(span));
   if (const auto number = number_literal_text(*amount)) amount = make_string_literal(std::string(*number));
-  return make_binary(op, std::move(date), dialects::make_interval(std::move(amount), unit));
+  return make_binary(op, std::move(date), make_interval(std::move(amount), unit));
 }
 
 // T-SQL's DATEADD cuts its number to an integer, so seconds must be a whole literal.

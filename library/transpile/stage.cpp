@@ -1,5 +1,6 @@
 #include "transpile/stage.h"
 
+#include "core/node_classification.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/function_availability.h"
@@ -14,7 +15,9 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
 #include "normalization/normalize.h"
+#include "normalization/json/tsql_extraction.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/float_places.h"
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
@@ -113,6 +116,9 @@ constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
   return node.kind() == Kind::Round || is_function_named(node, "ROUND");
 }
+bool is_round_or_trunc(const ast::Expression& node) noexcept {
+  return is_round(node) || is_function_named_any(node, {"TRUNC", "TRUNCATE"});
+}
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
@@ -155,14 +161,10 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
 
 // Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
 // text again from before the start: the length made that.
-bool is_whole_number(const ast::Expression& e) {
-  const auto digits = number_literal_text(e);
-  return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;
-}
 Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   if (node->kind() != ast::Kind::Overlay) return node;
   auto& o = node->as<ast::OverlayFunc>();
-  if (!o.length || is_whole_number(*o.length)) return node;
+  if (!o.length || is_whole_number_literal(*o.length)) return node;
   if (!dialects::repeats_its_value(*o.length) || !dialects::repeats_its_value(*o.replacement)) {
     dialects::note_unsupported("Spark OVERLAY of a length that may draw another value");
     return node;
@@ -175,10 +177,12 @@ Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   return node;
 }
 
-// Notes each call of a function the target lacks: written as it is, it fails there.
+// Notes each call of a function the target lacks: written as it is, it fails there. A call
+// that records the dialect it is of (a rewrite's call of the target's own) is judged as of it.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
-    if (const auto name = function_lacked_by(node, c.source(), c.target())) dialects::note_unsupported(*name);
+    const D read_in = source_dialect_of(node).value_or(c.source());
+    if (const auto name = function_lacked_by(node, read_in, c.target())) dialects::note_unsupported(*name);
     return false;
   });
   return statement;
@@ -280,13 +284,19 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
      }},
-    // Calls of the source's own name for a function that a node says.
+    // Calls of the source's own name for a function that a node says; the node built keeps
+    // the call's comments in their place.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
+       const bool keep_comments = RewritesKeepComments::on();
        return traversal::walk_if(
            std::move(s), kSourceCallKinds,
            [&](const ast::Expression& n) { return is_source_call(n, c.source(), c.target()); },
-           [&](ExprPtr n) { return source_call_as_node(std::move(n), c.source(), c.target()); });
+           [&](ExprPtr n) {
+             return rewritten_keeping_comments(keep_comments, std::move(n), [&](ExprPtr call) -> Result<ExprPtr> {
+               return source_call_as_node(std::move(call), c.source(), c.target());
+             });
+           });
      }},
     // 12-15. Source idioms.
     {[](const Ctx& c) {
@@ -353,6 +363,18 @@ constexpr StageStep kStageSteps[] = {
          return normalization::types::float_round_half_even(std::move(n), c.source(), c.target());
        });
      }},
+    {[](const Ctx& c) { return c.source() != c.target() && kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
+       return s;
+     }},
+    // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
+    {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
+         return normalization::types::float_places_for_target(std::move(n), c.source(), c.target());
+       });
+     }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
@@ -388,8 +410,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
        const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       const auto bare_scale = bare_decimal_is_whole ? std::optional<std::uint32_t>(0)
+                               : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9) : std::nullopt;
        return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
-         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_decimal_is_whole);
+         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_scale);
        });
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/transform_notes.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/numeric_class.h"
@@ -108,8 +109,6 @@ std::optional<std::pair<std::string, ExprPtr>> stride_from_text(std::string_view
   return std::make_pair(std::move(parts->first), std::move(count));
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
 std::optional<Top> fetch_with_ties_to_top(const Fetch& fetch) {
@@ -123,15 +122,7 @@ std::optional<Top> fetch_with_ties_to_top(const Fetch& fetch) {
 }
 
 std::optional<std::pair<std::string, std::string>> parse_interval_text(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && is_space(text[at])) ++at;
-    std::size_t end = at;
-    while (end < text.size() && !is_space(text[end])) ++end;
-    if (end > at) words.push_back(text.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string_view> words = ascii_words(text);
   if (words.size() != 2) return std::nullopt;
   for (const UnitWord& entry : kIntervalUnitWords)
     if (ascii_iequals(words[1], entry.word)) return std::make_pair(std::string(entry.unit), std::string(words[0]));
@@ -139,8 +130,7 @@ std::optional<std::pair<std::string, std::string>> parse_interval_text(std::stri
 }
 
 ExprPtr positive_integer_literal(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  text = ascii_trimmed(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -313,8 +303,11 @@ ast::Expression* unnested_split(ast::Expression& source) {
 // a high surrogate and a low one: the high one takes both, the low one gives no row.
 ExprPtr characters_of(const ExprPtr& text, std::string element) {
   constexpr std::string_view kPosition = "_position";
+  // T-SQL's own UNICODE, whose NULL for '' the filter below reads.
   auto unit_at = [&] {
-    return fn("UNICODE", fn("SUBSTRING", copy_node(*text), make_column(std::string(kPosition)), make_number_literal(1)));
+    ExprPtr unit = fn("UNICODE", fn("SUBSTRING", copy_node(*text), make_column(std::string(kPosition)), make_number_literal(1)));
+    unit->as<ast::Function>().source_dialect = DialectType::TSQL;
+    return unit;
   };
   auto surrogate = [](ExprPtr unit, std::int64_t low, bool not_) {
     Between range;

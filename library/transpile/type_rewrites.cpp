@@ -474,11 +474,11 @@ ExprPtr postgres_char_cast(ExprPtr node) {
 // s places first, a tie away from zero as those casts do. DECIMAL(p) has the scale 0, and so
 // has a bare DECIMAL where the source gives it a default precision (MySQL, T-SQL, Oracle). A
 // whole number needs no rounding.
-ExprPtr sqlite_scaled_decimal_cast(ExprPtr node, bool bare_decimal_is_whole) {
+ExprPtr sqlite_scaled_decimal_cast(ExprPtr node, std::optional<std::uint32_t> bare_scale) {
   if (node->kind() != Kind::Cast) return node;
   Cast& cast = node->as<Cast>();
   auto scale_of = [&](std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
-    return scale ? scale : precision || bare_decimal_is_whole ? std::optional<std::uint32_t>(0) : std::nullopt;
+    return scale ? scale : precision ? std::optional<std::uint32_t>(0) : bare_scale;
   };
   std::optional<std::uint32_t> scale;
   if (const auto* decimal = std::get_if<DT::Decimal>(&cast.to.v)) scale = scale_of(decimal->precision, decimal->scale);

@@ -60,9 +60,9 @@ ast::ExprPtr postgres_char_projections(ast::ExprPtr node);
 ast::ExprPtr postgres_char_comparison(ast::ExprPtr node);
 ast::ExprPtr postgres_char_cast(ast::ExprPtr node);
 
-// CAST(x AS DECIMAL(p, s)) as CAST(ROUND(x, s) AS DECIMAL(p, s)); a bare DECIMAL rounds to a
-// whole number when `bare_decimal_is_whole`.
-ast::ExprPtr sqlite_scaled_decimal_cast(ast::ExprPtr node, bool bare_decimal_is_whole);
+// CAST(x AS DECIMAL(p, s)) as CAST(ROUND(x, s) AS DECIMAL(p, s)); a bare DECIMAL rounds to
+// `bare_scale` places where the source gives it a scale (0 for MySQL's, 9 for BigQuery's).
+ast::ExprPtr sqlite_scaled_decimal_cast(ast::ExprPtr node, std::optional<std::uint32_t> bare_scale);
 
 // The SQLite type of a PostgreSQL type: BIT as INT; character, JSON, UUID and zoned time
 // types as TEXT; every other type as it is.

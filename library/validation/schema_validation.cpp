@@ -1,11 +1,9 @@
 // `validate_with_schema`: syntax, then the foreign-key declarations, then per statement the
 // semantic rules, pseudo-table and lambda binding, the reference checks, alias binding, the
 // type checks and the join checks, each stage switched by its option, findings in that order.
-#include <algorithm>
-#include <mutex>
-
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
+#include "semantic/prepared_schemas.h"
 #include "validation/schema_checks.h"
 #include "core/thread_kept.h"
 #include "validation/type_families.h"
@@ -16,8 +14,7 @@ namespace {
 
 using K = ast::Kind;
 
-// What a schema document becomes for one dialect, built once and reused while callers pass
-// the same document again (the usual case: one schema, many queries).
+// What a schema document becomes for one dialect.
 struct PreparedSchema {
   std::shared_ptr<const semantic::ValidationSchema> schema;
   DialectType dialect;
@@ -43,26 +40,6 @@ std::shared_ptr<const PreparedSchema> build_prepared_schema(std::shared_ptr<cons
   return prepared;
 }
 
-std::shared_ptr<const PreparedSchema> prepare_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
-                                                     DialectType dialect) {
-  static std::mutex mutex;
-  static std::vector<std::shared_ptr<const PreparedSchema>> recent;  // most recently used first
-  constexpr std::size_t kKept = 4;
-  {
-    std::lock_guard lock(mutex);
-    for (auto it = recent.begin(); it != recent.end(); ++it) {
-      if ((*it)->dialect != dialect || ((*it)->schema != schema && *(*it)->schema != *schema)) continue;
-      std::rotate(recent.begin(), it, it + 1);
-      return recent.front();
-    }
-  }
-  std::shared_ptr<const PreparedSchema> prepared = build_prepared_schema(std::move(schema), dialect);
-  std::lock_guard lock(mutex);
-  recent.insert(recent.begin(), prepared);
-  if (recent.size() > kKept) recent.pop_back();
-  return prepared;
-}
-
 }  // namespace
 
 ValidationResult run_schema_validation(std::string_view sql, DialectType dialect,
@@ -72,7 +49,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   if (syntax.failed) return std::move(*syntax.failed);
   const CheckSettings settings{options.strict.value_or(schema->strict.value_or(true)), options.check_references,
                                options.check_types, dialect};
-  const std::shared_ptr<const PreparedSchema> prepared = prepare_schema(std::move(schema), dialect);
+  const std::shared_ptr<const PreparedSchema> prepared = semantic::recently_prepared(std::move(schema), dialect, build_prepared_schema);
   ValidationResult result;
   std::vector<ValidationErrorInfo>& out = result.errors;
   static const std::vector<ForeignKeyLink> kNoLinks;

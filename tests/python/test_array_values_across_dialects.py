@@ -169,7 +169,8 @@ SPLITS = [
      "REGEXP_SPLIT_TO_ARRAY(s, 'a\\.b')"),
     ("bigquery", "postgres", "SELECT SPLIT(s, sep)",
      "SELECT CASE WHEN sep IS NULL THEN NULL WHEN s = '' THEN ARRAY[''] ELSE STRING_TO_ARRAY(s, NULLIF(sep, '')) END"),
-    ("trino", "postgres", "SELECT SPLIT(s, '.')", "SELECT STRING_TO_ARRAY(s, '.')"),
+    # Trino's splits '' into [''] too.
+    ("trino", "postgres", "SELECT SPLIT(s, '.')", "SELECT REGEXP_SPLIT_TO_ARRAY(s, '\\.')"),
     # Spark's SPLIT takes a regular expression, as PostgreSQL's REGEXP_SPLIT_TO_ARRAY does.
     ("spark", "postgres", "SELECT SPLIT(s, '[0-9]+')", "SELECT REGEXP_SPLIT_TO_ARRAY(s, '[0-9]+')"),
     ("bigquery", "duckdb", "SELECT SPLIT(s, ',')", "SELECT STR_SPLIT(s, ',')"),

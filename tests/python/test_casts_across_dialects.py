@@ -451,7 +451,9 @@ COLUMN_TYPES = [
           ("exasol", "SELECT CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE), CAST(y AS TIMESTAMP WITH LOCAL TIME ZONE)"),
           ("spark", "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMP)"),
           ("mysql", "SELECT TIMESTAMP(x), TIMESTAMP(y)"),
-          ("sqlite", "SELECT DATETIME(x), DATETIME(y)"),
+          # SQLite's DATETIME keeps no fraction of the second.
+          ("sqlite", "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, "
+                     "is not supported in sqlite"),
           ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(y AS DateTime)"),
           ("oracle", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"))],
     *[("snowflake", target, "CREATE TABLE t (a TIMESTAMP_LTZ(3))", f"CREATE TABLE t (a {a})", "raise")

@@ -5,12 +5,11 @@ across it are where the dialects' calls differ most. Each engine runs every case
 dialect in one test, on one set of servers per test process."""
 
 import datetime
-import types
 
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows, engine_value
+from engines.loading import rows_table
 
 # A Thursday closing a year whose ISO week 53 runs on to the Sunday after, a month's last day
 # and a leap day.
@@ -18,17 +17,10 @@ DAYS = [datetime.date(2020, 12, 31), datetime.date(2021, 1, 3), datetime.date(20
         datetime.date(2024, 2, 29)]
 
 
-def _load(engine, connection, rows):
-    stamp = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME"}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE days (d {'TEXT' if engine == 'sqlite' else 'DATE'}, ts {stamp})")
-    cursor.close()
-    insert_rows(engine, connection, "days", 2, [tuple(engine_value(engine, v) for v in row) for row in rows])
-
-
-DAY_TABLE = types.SimpleNamespace(
-    NAME="date_rewrites", load=_load,
-    build_rows=lambda: [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
+DAY_TABLE = rows_table(
+    "date_rewrites", "days", [("d", {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE"}),
+                              ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME"})],
+    [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
 
 
 # (source, SQL, expected value, or the column or rows of values over `days` ordered by d). A

@@ -207,7 +207,7 @@ TSQL_WEEKS = [
     ("tsql", "clickhouse", "SELECT DATETRUNC(wk, d), DATETRUNC(isowk, d)",
      "SELECT dateTrunc('WEEK', d + INTERVAL '1' DAY) - INTERVAL '1' DAY, dateTrunc('WEEK', d)", "raise"),
     ("tsql", "trino", "SELECT DATETRUNC(week, '2024-01-07')",
-     "SELECT DATE_TRUNC('WEEK', CAST('2024-01-07' AS TIMESTAMP) + INTERVAL '1' DAY) - INTERVAL '1' DAY", "raise"),
+     "SELECT DATE_TRUNC('WEEK', CAST('2024-01-07' AS TIMESTAMP(7)) + INTERVAL '1' DAY) - INTERVAL '1' DAY", "raise"),
     # MySQL's DAYOFWEEK and SQLite's 'weekday 0' count from Sunday; BigQuery's WEEK starts on
     # Sunday, its ISOWEEK on Monday, and its DATE_TRUNC takes the value first.
     *((("tsql", target, "SELECT DATETRUNC(week, d), DATETRUNC(iso_week, d)",

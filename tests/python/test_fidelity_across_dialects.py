@@ -7,10 +7,9 @@ remainders, zero divisors and date modifiers, MySQL's unsigned bits, and DuckDB'
 reaching SQLite."""
 
 import datetime
-import types
 
 from engines import known_values
-from engines.loading import insert_rows, engine_value
+from engines.loading import SHORT_TEXT, rows_table
 
 VALUES = [
     (1, "abc", 7),
@@ -21,15 +20,7 @@ VALUES = [
 ]
 
 
-def _load(engine, connection, rows):
-    text = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)"}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE vals (id INTEGER, s {text}, n INTEGER)")
-    cursor.close()
-    insert_rows(engine, connection, "vals", 3, [tuple(engine_value(engine, v) for v in row) for row in rows])
-
-
-VALUE_TABLE = types.SimpleNamespace(NAME="fidelity_across", load=_load, build_rows=lambda: VALUES)
+VALUE_TABLE = rows_table("fidelity_across", "vals", [("id", "INTEGER"), ("s", SHORT_TEXT), ("n", "INTEGER")], VALUES)
 
 SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 

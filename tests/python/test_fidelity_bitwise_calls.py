@@ -4,30 +4,22 @@ PostgreSQL over the values as NUMERIC with places (Oracle's NUMBER, whose quotie
 fraction) with its own & standing in for BITAND, against PostgreSQL's operators over the
 same values as BIGINT, negative ones included."""
 
-import types
-
 import pytest
 
 from engines import differential, session
-from engines.loading import insert_rows
+from engines.loading import rows_table
 from transpiled import check
 
 PAIRS = [(1, 12, 10), (2, -12, 10), (3, 12, -10), (4, -1, 0), (5, 0, 7), (6, 9223372036854775807 >> 3, 5)]
 
 
-def _load(engine, connection, rows):
-    cursor = connection.cursor()
-    cursor.execute("CREATE TABLE pairs (id INTEGER, a BIGINT, b BIGINT)")
-    if engine == "postgres":
-        cursor.execute("CREATE TABLE numbers (id INTEGER, a NUMERIC(40, 4), b NUMERIC(40, 4))")
-        cursor.execute("CREATE FUNCTION bitand(x NUMERIC, y NUMERIC) RETURNS NUMERIC LANGUAGE sql "
-                       "AS 'SELECT (CAST(x AS BIGINT) & CAST(y AS BIGINT))::NUMERIC'")
-        insert_rows(engine, connection, "numbers", 3, rows)
-    cursor.close()
-    insert_rows(engine, connection, "pairs", 3, rows)
-
-
-PAIR_TABLE = types.SimpleNamespace(NAME="fidelity_bitwise_calls", load=_load, build_rows=lambda: PAIRS)
+# On PostgreSQL the values again as NUMERIC, and a BITAND over them.
+PAIR_TABLE = rows_table(
+    "fidelity_bitwise_calls", "pairs", [("id", "INTEGER"), ("a", "BIGINT"), ("b", "BIGINT")], PAIRS,
+    {"postgres": ["CREATE TABLE numbers (id INTEGER, a NUMERIC(40, 4), b NUMERIC(40, 4))",
+                  "INSERT INTO numbers SELECT * FROM pairs",
+                  "CREATE FUNCTION bitand(x NUMERIC, y NUMERIC) RETURNS NUMERIC LANGUAGE sql "
+                  "AS 'SELECT (CAST(x AS BIGINT) & CAST(y AS BIGINT))::NUMERIC'"]})
 
 OPERATORS = ["a & b", "a | b", "a # b", "~a", "a << 3", "a >> 2", "a | b | 5", "(a # b) | ~b"]
 

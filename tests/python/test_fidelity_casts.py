@@ -5,27 +5,17 @@ PostgreSQL refuses it. Each translation gives the source's value on SQLite, Post
 MariaDB, or is noted where the operand's text or type is not known well enough; DuckDB's
 values are those of its documented reading, rounding half away from zero."""
 
-import types
-
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows
+from engines.loading import SHORT_TEXT, rows_table
 from transpiled import check
 
 TEXTS = [(1, "3.9"), (2, "-3.9"), (3, "2.5"), (4, "-2.5"), (5, "42"), (6, None), (7, "0.49"), (8, "2.4999999995"),
          (9, "-2.9999999999"), (10, "1e3")]
 
 
-def _load(engine, connection, rows):
-    text = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)"}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE texts (id INTEGER, t {text})")
-    cursor.close()
-    insert_rows(engine, connection, "texts", 2, rows)
-
-
-TEXT_TABLE = types.SimpleNamespace(NAME="fidelity_casts", load=_load, build_rows=lambda: TEXTS)
+TEXT_TABLE = rows_table("fidelity_casts", "texts", [("id", "INTEGER"), ("t", SHORT_TEXT)], TEXTS)
 
 SOURCE_ENGINE = {"sqlite": "sqlite", "mysql": "mysql"}
 

@@ -3,12 +3,10 @@ skip NULL elements and give [] where no value is collected, a window frame of no
 the ARRAY_AGG of DuckDB, the Trino family and PostgreSQL keeps NULLs and gives NULL there. The
 written SQL is checked against each side's documented reading, and run on PostgreSQL."""
 
-import types
-
 import pytest
 
 from engines import differential, session
-from engines.loading import insert_rows
+from engines.loading import rows_table
 from transpiled import check
 
 _EMPTY = {"duckdb": "[]", "trino": "ARRAY[]", "presto": "ARRAY[]"}
@@ -60,14 +58,7 @@ def test_collections_keep_their_empty_array_and_skip_nulls():
 ROWS = [(1, 1, 10), (1, 2, None), (2, 1, None), (3, 1, 30), (3, 2, 20)]
 
 
-def _load(engine, connection, rows):
-    cursor = connection.cursor()
-    cursor.execute("CREATE TABLE vals (g INTEGER, y INTEGER, x INTEGER)")
-    cursor.close()
-    insert_rows(engine, connection, "vals", 3, rows)
-
-
-VALS = types.SimpleNamespace(NAME="fidelity_collections", load=_load, build_rows=lambda: ROWS)
+VALS = rows_table("fidelity_collections", "vals", [("g", "INTEGER"), ("y", "INTEGER"), ("x", "INTEGER")], ROWS)
 
 ON_POSTGRES = [
     ("snowflake", "SELECT g, ARRAY_AGG(x) WITHIN GROUP (ORDER BY y) FROM vals GROUP BY g ORDER BY g",

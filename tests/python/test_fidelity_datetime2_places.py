@@ -56,10 +56,30 @@ WRITTEN = [
      "SELECT CAST('2024-01-02 03:04:05.1234567' AS TIMESTAMP)"),
     ("tsql", "postgres", "SELECT CAST('2024-01-02 03:04:05.1234560' AS DATETIME2(7))",
      "SELECT CAST('2024-01-02 03:04:05.1234560' AS TIMESTAMP)"),
-    # ClickHouse's DateTime and SQLite's DATETIME keep no fraction.
-    *[("tsql", target, "SELECT CAST('2024-01-02 03:04:05.5' AS DATETIME2)", f"!Unsupported: {_TEXT_PLACES} is not supported in {target}")
-      for target in ("clickhouse", "sqlite")],
-    ("tsql", "clickhouse", "SELECT CAST('2024-01-02 03:04:05' AS DATETIME2)", "SELECT CAST('2024-01-02 03:04:05' AS DateTime)"),
+    # SQLite's DATETIME keeps no fraction; ClickHouse's DateTime64 the places named, cutting the
+    # rest where T-SQL rounds them.
+    ("tsql", "sqlite", "SELECT CAST('2024-01-02 03:04:05.5' AS DATETIME2)", f"!Unsupported: {_TEXT_PLACES} is not supported in sqlite"),
+    ("tsql", "sqlite", "SELECT CAST('2024-01-02 03:04:05' AS DATETIME2)", "SELECT DATETIME('2024-01-02 03:04:05')"),
+    ("tsql", "clickhouse", "SELECT CAST('2024-01-02 03:04:05.1234567' AS DATETIME2)",
+     "SELECT CAST('2024-01-02 03:04:05.1234567' AS DateTime64(7))"),
+    ("tsql", "clickhouse", "SELECT CAST('2024-01-02 03:04:05.1235' AS DATETIME2(3))",
+     f"!Unsupported: {_TEXT_PLACES} is not supported in clickhouse"),
+    ("tsql", "clickhouse", "SELECT CAST('2024-01-02 03:04:05.1230' AS DATETIME2(3))",
+     "SELECT CAST('2024-01-02 03:04:05.1230' AS DateTime64(3))"),
+    # A value's places: ClickHouse's DateTime keeps none and Trino's TIMESTAMP three, but both take
+    # the places asked; Presto's and Athena's timestamps keep three, SQLite's DATETIME none.
+    ("tsql", "clickhouse", "SELECT CAST(x AS DATETIME2), CAST(x AS DATETIME2(7)), CAST(x AS DATETIME2(6))",
+     "SELECT CAST(x AS DateTime64(7)), CAST(x AS DateTime64(7)), CAST(x AS DateTime64(6))"),
+    ("tsql", "clickhouse", "CREATE TABLE t (a DATETIME2, b DATETIME2(6))", "CREATE TABLE t (a DateTime64(7), b DateTime64(6))"),
+    ("tsql", "trino", "SELECT CAST(x AS DATETIME2), CAST(x AS DATETIME2(6))", "SELECT CAST(x AS TIMESTAMP(7)), CAST(x AS TIMESTAMP(6))"),
+    *[("tsql", target, "SELECT CAST(x AS DATETIME2)",
+       f"!Unsupported: a DATETIME2 that keeps places of the second past the millisecond is not supported in {target}")
+      for target in ("presto", "athena")],
+    *[("tsql", "sqlite", sql,
+       "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, is not supported in sqlite")
+      for sql in ("SELECT CAST(x AS DATETIME2)", "SELECT CAST(x AS DATETIME2(7))")],
+    # A column's type is no cast: SQLite keeps the text as written.
+    ("tsql", "sqlite", "CREATE TABLE t (a DATETIME2)", "CREATE TABLE t (a TIMESTAMP(7))"),
 ]
 
 

@@ -3,12 +3,10 @@ SQLite's columns outside GROUP BY, which other engines refuse, and a truncating 
 division reaching targets whose `/` keeps the fraction (Snowflake, ClickHouse, Oracle,
 Exasol), where the written SQL is held to the form each target truncates with."""
 
-import types
-
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows, engine_value
+from engines.loading import SHORT_TEXT, rows_table
 
 # k is the same on every row of a group g; id and n are not.
 VALUES = [
@@ -20,15 +18,8 @@ VALUES = [
 ]
 
 
-def _load(engine, connection, rows):
-    text = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)"}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE groups_of (id INTEGER, g {text}, n INTEGER, k INTEGER)")
-    cursor.close()
-    insert_rows(engine, connection, "groups_of", 4, [tuple(engine_value(engine, v) for v in row) for row in rows])
-
-
-VALUE_TABLE = types.SimpleNamespace(NAME="fidelity_groups", load=_load, build_rows=lambda: VALUES)
+VALUE_TABLE = rows_table(
+    "fidelity_groups", "groups_of", [("id", "INTEGER"), ("g", SHORT_TEXT), ("n", "INTEGER"), ("k", "INTEGER")], VALUES)
 
 # SQLite's value of each query; a column outside GROUP BY takes one row's value.
 BARE_COLUMNS = [

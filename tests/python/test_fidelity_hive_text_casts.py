@@ -51,9 +51,11 @@ PLAIN_LITERALS = [
 # failing: T-SQL's decimal reading rounds past nineteen places ('2.99999999999999999999' is 3),
 # Snowflake's, Oracle's and Redshift's TRUNC read '1e3' as 1000, ClickHouse's accurateCastOrNull and
 # BigQuery's SAFE_CAST give NULL for '3.9'.
+# A CONCAT, NULL where an argument is, reaches T-SQL as a sum of texts: a known text.
 NOTED = [
-    (source, target, sql.format(cast=cast), _note(target, _PLACES if target in ("tsql", "fabric") else
-                                                  "reads as NULL where it spells no number"))
+    (source, target, sql.format(cast=cast),
+     _note(target, _PLACES if target in ("tsql", "fabric") and "CONCAT" not in sql else
+           "reads as NULL where it spells no number"))
     for source in ("spark", "hive")
     for target in ("tsql", "fabric", "clickhouse", "bigquery", "snowflake", "oracle", "redshift")
     # Hive and Redshift have no TRY_CAST.
@@ -70,7 +72,7 @@ NOTED_WRITTEN = [
      "SELECT TRY_CAST(TRY_CAST(s AS NUMERIC(38, 19)) AS SMALLINT) FROM t"),
     ("spark", "fabric", "SELECT CAST(s AS INT) FROM t", "SELECT TRY_CAST(TRY_CAST(s AS DECIMAL(38, 19)) AS INT) FROM t"),
     ("spark", "fabric", "SELECT TRY_CAST(CONCAT(a, b) AS BIGINT) FROM t",
-     "SELECT TRY_CAST(TRY_CAST(CONCAT(a, b) AS DECIMAL(38, 19)) AS BIGINT) FROM t"),
+     "SELECT TRY_CAST(TRY_CAST(CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) AS DECIMAL(38, 19)) AS BIGINT) FROM t"),
 ]
 
 # A value known to be a number is cut alike everywhere and needs no note.
@@ -88,52 +90,78 @@ def test_hive_texts_the_target_reads_otherwise_are_noted():
     check(row + ("ignore",) for row in NOTED_WRITTEN)
 
 
-# A value known to be a text reaches BigQuery as Spark's reading spelt out by its pattern calls:
-# the text Spark reads (NULL for any other), a 0 before its whole part, the fraction cut off, and
-# SAFE_CAST of the digits, NULL past 64 bits. A value of unknown type is still noted (above): the
-# pattern calls take no number.
-_SPELLED = ("SAFE_CAST(REGEXP_REPLACE(REGEXP_REPLACE(REGEXP_EXTRACT({}, "
-            "'^[\\\\x00-\\\\x20\\\\x7f]*([+-]?(?:\\\\d+\\\\.?|\\\\.)\\\\d*)[\\\\x00-\\\\x20\\\\x7f]*$'), "
-            "'^\\\\+?(-?)', '\\\\10'), '\\\\.\\\\d*$', '') AS INT64)")
+# A value known to be a text reaches BigQuery, DuckDB and the Trino family as Spark's reading
+# spelt out by their pattern calls: the text Spark reads (NULL for any other), a bare point's
+# whole part 0, the fraction cut off, and the target's lenient cast of the digits, NULL past the
+# type's range. A value of unknown type is still noted (above): the pattern calls take no number.
+_PATTERN = "'^[\\x00-\\x20\\x7f]*([+-]?(?:[0-9]+\\.?|\\.)[0-9]*)[\\x00-\\x20\\x7f]*$'"
+_STEPS = "'^[+-]?\\.', '0.'), '\\.[0-9]*$', '')"
+
+
+def _spelled(target, text, type_name):
+    extract = f"REGEXP_EXTRACT({text}, {_PATTERN}{'' if target == 'bigquery' else ', 1'})"
+    if target == "duckdb":
+        extract = f"NULLIF({extract}, '')"
+    steps = _STEPS
+    if target in ("bigquery", "athena"):  # their literals double a backslash
+        extract, steps = extract.replace("\\", "\\\\"), steps.replace("\\", "\\\\")
+    cast = "SAFE_CAST" if target == "bigquery" else "TRY_CAST"
+    return f"{cast}(REGEXP_REPLACE(REGEXP_REPLACE({extract}, {steps} AS {type_name})"
+
 
 SPELLED = [
-    ("spark", "SELECT CAST(UPPER(s) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('UPPER(s)')} FROM t"),
-    ("hive", "SELECT CAST(CAST(s AS STRING) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('SAFE_CAST(s AS STRING)')} FROM t"),
-    ("spark", "SELECT TRY_CAST(TRIM(s) AS BIGINT) FROM t", f"SELECT {_SPELLED.format('TRIM(s)')} FROM t"),
+    ("spark", "bigquery", "SELECT CAST(UPPER(s) AS BIGINT) FROM t", f"SELECT {_spelled('bigquery', 'UPPER(s)', 'INT64')} FROM t"),
+    ("hive", "bigquery", "SELECT CAST(CAST(s AS STRING) AS BIGINT) FROM t",
+     f"SELECT {_spelled('bigquery', 'SAFE_CAST(s AS STRING)', 'INT64')} FROM t"),
+    ("spark", "bigquery", "SELECT TRY_CAST(TRIM(s) AS BIGINT) FROM t", f"SELECT {_spelled('bigquery', 'TRIM(s)', 'INT64')} FROM t"),
     # BigQuery's integer is 64 bits wide: '3000000000' is NULL to the source's INT.
-    *[(source, f"SELECT CAST(UPPER(s) AS {name}) FROM t",
+    *[(source, "bigquery", f"SELECT CAST(UPPER(s) AS {name}) FROM t",
        "!Unsupported: a cast of a text to an integer narrower than 64 bits, which the source gives NULL past its range, "
        "is not supported in bigquery") for source in ("spark", "hive") for name in ("INT", "SMALLINT", "TINYINT")],
+    # The others' TRY_CAST gives NULL past the source type's own range.
+    ("spark", "duckdb", "SELECT CAST(UPPER(s) AS INT) FROM t", f"SELECT {_spelled('duckdb', 'UPPER(s)', 'INT')} FROM t"),
+    ("hive", "duckdb", "SELECT CAST(CAST(s AS STRING) AS TINYINT) FROM t",
+     f"SELECT {_spelled('duckdb', 'TRY_CAST(s AS TEXT)', 'TINYINT')} FROM t"),
+    ("spark", "trino", "SELECT TRY_CAST(TRIM(s) AS SMALLINT) FROM t", f"SELECT {_spelled('trino', 'TRIM(s)', 'SMALLINT')} FROM t"),
+    ("hive", "presto", "SELECT CAST(LOWER(s) AS BIGINT) FROM t",
+     "SELECT " + _spelled("presto", "LOWER(s)", "BIGINT") + " FROM t"),
+    ("spark", "athena", "SELECT CAST(LOWER(s) AS INT) FROM t", f"SELECT {_spelled('athena', 'LOWER(s)', 'INT')} FROM t"),
 ]
 
 
-def test_hive_texts_reach_bigquery_as_the_source_reads_them():
-    check((source, "bigquery", sql, expected, "raise") for source, sql, expected in SPELLED)
+def test_hive_texts_reach_pattern_targets_as_the_source_reads_them():
+    check(row + ("raise",) for row in SPELLED)
 
 
-# The patterns run as BigQuery's RE2 runs them (Python's re reads these alike; $ is the text's
-# end, \1 one digit of a group in a replacement), over texts with Spark's documented value.
+# The patterns run as RE2 (BigQuery, DuckDB) and the Trino family's Java-like engine run them
+# (Python's re reads these alike; $ is the text's end, as the blanks before it take a final line
+# break), over texts with Spark's documented value.
 SPARK_READINGS = [
     ("12", 12), (" 12 ", 12), ("\t42\n", 42), ("3.9", 3), ("-3.9", -3), ("+7", 7), ("5.", 5), (".5", 0),
-    ("-.5", 0), (".", 0), ("007", 7), ("-0", 0), ("", None), ("   ", None), ("-", None), ("+", None),
-    ("abc", None), ("1e3", None), ("0x1F", None), ("1.2.3", None), ("- 5", None), ("3.9x", None),
+    ("-.5", 0), ("+.5", 0), (".", 0), ("-.", 0), ("007", 7), ("-0", 0), ("", None), ("   ", None), ("-", None),
+    ("+", None), ("abc", None), ("1e3", None), ("0x1F", None), ("1.2.3", None), ("- 5", None), ("3.9x", None),
+    ("+-5", None), ("\x0112\x7f", 12), ("\u0663", None),
     ("9223372036854775807", 9223372036854775807), ("-9223372036854775808.7", -9223372036854775808),
     ("9223372036854775808", None),
 ]
 
 
-def _bigquery_reading(sql, text):
-    patterns = [p.replace("\\\\", "\\") for p in re.findall(r"'((?:[^']|'')*)'", sql)]
-    extract, sign, replacement, fraction, _ = patterns
+def _pattern_reading(sql, target, text):
+    literals = re.findall(r"'((?:[^']|'')*)'", sql)
+    if target in ("bigquery", "athena"):
+        literals = [p.replace("\\\\", "\\") for p in literals]
+    extract, lead, zero, fraction, cut = literals[0], *literals[-4:]
     found = re.search(extract.replace("$", r"\Z"), text)
-    if not found:
+    # DuckDB's REGEXP_EXTRACT gives '' where nothing matches, its NULLIF NULL again.
+    if not found or (target == "duckdb" and found.group(1) == ""):
         return None
-    digits = re.sub(sign, replacement.replace("\\1", r"\g<1>"), found.group(1), count=1)
-    digits = re.sub(fraction.replace("$", r"\Z"), "", digits)
+    digits = re.sub(lead, zero, found.group(1), count=1)
+    digits = re.sub(fraction.replace("$", r"\Z"), cut, digits, count=1)
     value = int(digits)
     return value if -2**63 <= value < 2**63 else None
 
 
-def test_the_bigquery_patterns_read_a_text_as_spark_does(m):
-    [sql] = m.transpile("SELECT CAST(UPPER(s) AS BIGINT)", read="spark", write="bigquery", unsupported_level="raise")
-    assert [(text, _bigquery_reading(sql, text)) for text, _ in SPARK_READINGS] == SPARK_READINGS
+@pytest.mark.parametrize("target", ["bigquery", "duckdb", "trino", "athena"])
+def test_the_patterns_read_a_text_as_spark_does(m, target):
+    [sql] = m.transpile("SELECT CAST(UPPER(s) AS BIGINT)", read="spark", write=target, unsupported_level="raise")
+    assert [(text, _pattern_reading(sql, target, text)) for text, _ in SPARK_READINGS] == SPARK_READINGS

@@ -1,7 +1,9 @@
 """MySQL's INSERT(s, pos, len, new) into T-SQL's STUFF: INSERT gives s unchanged for a
-position outside it, NULL for a NULL replacement and replaces the rest for a negative length,
+position outside it, NULL for any NULL argument and replaces the rest for a negative length,
 where STUFF gives NULL, deletes and gives NULL. The CASE written around STUFF keeps MySQL's
-value; Snowflake's INSERT, which also appends at the end, is noted."""
+value; Snowflake's INSERT, which also appends at the end, is noted there. Between MySQL and
+Snowflake: Snowflake's INSERT appends at one past the end (MySQL's keeps the text) and takes a
+length within the rest only."""
 
 
 import pytest
@@ -18,6 +20,7 @@ VALUES = [
     ("abc", 2, -1, "X", "aX"),
     ("abc", 2, 10, "X", "aX"),
     ("abc", 9, 1, None, None),
+    ("abc", 0, None, "X", None),
 ]
 
 
@@ -45,7 +48,7 @@ def test_the_source_values_are_mariadbs(one_row):
 @pytest.mark.parametrize("target", ["tsql", "fabric"])
 def test_mysql_insert_keeps_its_value_around_stuff(m, target):
     assert m.transpile("SELECT INSERT(s, p, l, n) FROM t", read="mysql", write=target) == [
-        "SELECT CASE WHEN n IS NULL THEN NULL ELSE CASE WHEN (p < 1 OR p > LEN(CONCAT(s, 'x')) - 1) THEN s "
+        "SELECT CASE WHEN n IS NULL OR l IS NULL THEN NULL ELSE CASE WHEN (p < 1 OR p > LEN(CONCAT(s, 'x')) - 1) THEN s "
         "ELSE STUFF(s, p, CASE WHEN l < 0 THEN LEN(CONCAT(s, 'x')) - 1 ELSE l END, n) END END FROM t"]
 
 
@@ -55,3 +58,31 @@ def test_snowflake_insert_into_stuff_is_noted(m):
             "SELECT STUFF(s, p, l, n) FROM t"]
     with pytest.raises(m.TranspileError, match="an INSERT position past the text"):
         m.transpile("SELECT INSERT(s, p, l, n) FROM t", read="snowflake", write="tsql", unsupported_level="raise")
+
+
+# Snowflake's documented values: one past the end appends, any NULL argument gives NULL.
+SNOWFLAKE_VALUES = [
+    ("abc", 4, 0, "X", "abcX"),
+    ("", 1, 0, "X", "X"),
+    ("abc", 2, 1, "X", "aXc"),
+    ("abc", 1, 3, "XYZ", "XYZ"),
+    ("abc", 4, None, "X", None),
+    ("abc", 4, 0, None, None),
+    (None, 1, 0, "X", None),
+]
+
+
+def test_snowflake_insert_keeps_its_value_on_mariadb(m, one_row):
+    cursor = one_row["mysql"].connection.cursor()
+    for *args, expected in SNOWFLAKE_VALUES:
+        [sql] = m.transpile(f"SELECT INSERT({', '.join(map(_literal, args))}) FROM t", read="snowflake", write="mysql",
+                            unsupported_level="raise")
+        cursor.execute(sql)
+        assert cursor.fetchone()[0] == expected, (args, sql)
+    cursor.close()
+
+
+def test_mysql_insert_into_snowflake_keeps_the_text_outside_and_the_rest_replaced(m):
+    assert m.transpile("SELECT INSERT(s, p, l, n) FROM t", read="mysql", write="snowflake", unsupported_level="raise") == [
+        "SELECT CASE WHEN n IS NULL OR l IS NULL THEN NULL ELSE CASE WHEN (p < 1 OR p > LENGTH(s)) THEN s "
+        "ELSE INSERT(s, p, CASE WHEN l < 0 OR l > LENGTH(s) - p + 1 THEN LENGTH(s) - p + 1 ELSE l END, n) END END FROM t"]

@@ -3,13 +3,11 @@ nest, not double per level (T-SQL reads a value of unknown kind as ISNULL(JSON_Q
 JSON_VALUE(x)), which once held x twice); extraction on the engines against the source's own
 value; and the calls of targets without JSON_EXTRACT_SCALAR, with their notes."""
 
-import types
-
 import pytest
 
 from conftest import UNDER_ADDRESS_SANITIZER
 from engines import compare, differential, session
-from engines.loading import insert_rows
+from engines.loading import JSON_DOCUMENT, rows_table
 from transpiled import check
 
 # (source, one level of the nest around {}).
@@ -146,15 +144,7 @@ DOCUMENT = ('{"a": {"b": "x"}, "c": ["p", "q"], "d e": "y", "k": "v", "x.y": "w"
             '"s": "say \\"hi\\"", "num": 1.5}')
 
 
-def _load(engine, connection, rows):
-    document = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE docs (id INTEGER, j {document})")
-    cursor.close()
-    insert_rows(engine, connection, "docs", 2, rows)
-
-
-DOCS = types.SimpleNamespace(NAME="fidelity_json", load=_load, build_rows=lambda: [(1, DOCUMENT)])
+DOCS = rows_table("fidelity_json", "docs", [("id", "INTEGER"), ("j", JSON_DOCUMENT)], [(1, DOCUMENT)])
 
 # (source, SQL over `docs`, the engines it runs on, the value). The sources among the engines are held to their own value as well; the others'
 # values are their documented ones: the Trino family's and BigQuery's scalar is NULL for an
@@ -404,3 +394,26 @@ OBJECT_TEXTS = [
 
 def test_an_objects_text_extracted_as_a_scalar_is_kept_or_noted():
     check(row + ("raise",) for row in OBJECT_TEXTS)
+
+
+# An arrow gives the JSON text of what it reaches, a scalar's too ({"a": 1} -> 'a' is 1), where
+# T-SQL's JSON_QUERY gives NULL for a scalar: noted where the statement takes the arrow's value,
+# not where the arrow is only the document of another extraction.
+def _arrow_note(target):
+    return (f"!Unsupported: a JSON arrow's value that may be a scalar, which JSON_QUERY gives as NULL, "
+            f"is not supported in {target}")
+
+
+ARROWS_INTO_TSQL = [
+    ("postgres", "tsql", "SELECT j -> 'a' FROM t", _arrow_note("tsql")),
+    ("postgres", "tsql", "SELECT j #> '{a,b}' FROM t", _arrow_note("tsql")),
+    ("postgres", "fabric", "SELECT (j -> 'a') -> 0 FROM t", _arrow_note("fabric")),
+    ("mysql", "tsql", "SELECT j -> '$.a' FROM t", _arrow_note("tsql")),
+    ("sqlite", "tsql", "SELECT 1 FROM t WHERE j -> '$.a' IS NULL", _arrow_note("tsql")),
+    ("postgres", "tsql", "SELECT j -> 'a' ->> 'b', j ->> 'a' FROM t",
+     "SELECT ISNULL(JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a.b')), ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a')) FROM t"),
+]
+
+
+def test_an_arrow_into_tsql_that_may_reach_a_scalar_is_noted():
+    check(row + ("raise",) for row in ARROWS_INTO_TSQL)

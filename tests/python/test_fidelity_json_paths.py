@@ -7,26 +7,16 @@ where the target takes one; CockroachDB, Materialize and RisingWave take keys as
 PostgreSQL (MariaDB has no ->>); DuckDB's values by its documented reading, a bare text
 being a key. Also MySQL's cast to a multi-valued index key, which no other engine reads."""
 
-import types
-
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows
+from engines.loading import JSON_DOCUMENT, rows_table
 from transpiled import check
 
 DOCUMENT = '{"a": {"b": "x"}, "c": ["p", "q"], "d e": "y", "k": "v", "x,y": {"z": "w"}}'
 
 
-def _load(engine, connection, rows):
-    document = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}[engine]
-    cursor = connection.cursor()
-    cursor.execute(f"CREATE TABLE docs (id INTEGER, j {document})")
-    cursor.close()
-    insert_rows(engine, connection, "docs", 2, rows)
-
-
-DOCS = types.SimpleNamespace(NAME="fidelity_json_paths", load=_load, build_rows=lambda: [(1, DOCUMENT)])
+DOCS = rows_table("fidelity_json_paths", "docs", [("id", "INTEGER"), ("j", JSON_DOCUMENT)], [(1, DOCUMENT)])
 
 SQLITE_PATHS = """SELECT j ->> '$.a.b', j ->> '$.c[1]', j ->> '$."d e"', j ->> '$."x,y".z', j ->> '$.k' FROM docs"""
 # SQLite's bare text is a key and its number a position, where MySQL's arrow takes a path.

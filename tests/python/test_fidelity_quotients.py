@@ -5,24 +5,17 @@ literals whose quotient ends within MySQL's places; a float operand makes it a f
 both sides."""
 
 import decimal
-import types
 
 import pytest
 
 from engines import differential, known_values, session
-from engines.loading import insert_rows
+from engines.loading import rows_table
+from transpiled import check
 
 ROWS = [(1, "1.00"), (2, "7.50")]
 
 
-def _load(engine, connection, rows):
-    cursor = connection.cursor()
-    cursor.execute("CREATE TABLE amounts (id INTEGER, d DECIMAL(10, 2))")
-    cursor.close()
-    insert_rows(engine, connection, "amounts", 2, rows)
-
-
-AMOUNTS = types.SimpleNamespace(NAME="fidelity_quotients", load=_load, build_rows=lambda: ROWS)
+AMOUNTS = rows_table("fidelity_quotients", "amounts", [("id", "INTEGER"), ("d", "DECIMAL(10, 2)")], ROWS)
 
 _NOTE = ("Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
          "is not supported in mysql")
@@ -84,3 +77,18 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
             transpiled()
     else:
         transpiled()
+
+
+# BigQuery's IEEE_DIVIDE never fails: x / 0 is an infinity, 0 / 0 NaN. ClickHouse's and the
+# Trino family's division of doubles gives those; the targets whose division of a zero fails or
+# is NULL have no such call (their engines' refusals are held in the engine tables).
+@pytest.mark.parametrize("target, written", [
+    ("clickhouse", "SELECT (CAST(x AS Nullable(Float64)) / CAST(y AS Nullable(Float64))) FROM t"),
+    ("trino", "SELECT (CAST(x AS DOUBLE) / CAST(y AS DOUBLE)) FROM t"),
+    ("presto", "SELECT (CAST(x AS DOUBLE) / CAST(y AS DOUBLE)) FROM t"),
+    ("athena", "SELECT (CAST(x AS DOUBLE) / CAST(y AS DOUBLE)) FROM t"),
+    *[(target, f"!Unsupported: IEEE_DIVIDE is not supported in {target}")
+      for target in ("duckdb", "spark", "databricks", "hive", "snowflake", "tsql", "oracle", "redshift")],
+])
+def test_ieee_divide_is_the_division_of_doubles_or_noted(target, written):
+    check([("bigquery", target, "SELECT IEEE_DIVIDE(x, y) FROM t", written, "raise")])

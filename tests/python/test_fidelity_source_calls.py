@@ -1,9 +1,9 @@
 """Calls of a source's own name for a function that every target has a node for: read as that
 node, each target writes its own form of it, which gives the source's documented value on the
 engines (MySQL's MID as SUBSTRING, T-SQL's ATN2, SQUARE and CHOOSE, Spark's SIGNUM, POSITIVE,
-NEGATIVE, ANY, SOME, STD and PERCENTILE, Hive's population STD, STDDEV and VARIANCE,
-Snowflake's bitwise functions, VARIANCE_POP, SHA2 and MODE, Oracle's BITAND and STATS_MODE,
-SQLite's planner hints)."""
+NEGATIVE, ANY, SOME, STD and PERCENTILE, Hive's population STD, STDDEV and VARIANCE, the MySQL
+family's population STD, Snowflake's bitwise functions, VARIANCE_POP, SHA2 and MODE, Oracle's
+BITAND and STATS_MODE, SQLite's planner hints)."""
 
 import warnings
 
@@ -71,7 +71,7 @@ REFUSED = {
     ("hive", "SELECT STD(n), STDDEV(n), VARIANCE(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
     ("snowflake", "SELECT VARIANCE_POP(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
     # PostgreSQL's SHA256 digests bytes into bytes.
-    ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1"): {**_noted("SHA2", "sqlite"), **_noted("SHA256", "postgres")},
+    ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1"): _noted("SHA2", "sqlite"),
     ("oracle", "SELECT STATS_MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("snowflake", "SELECT MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
 }
@@ -113,6 +113,11 @@ WRITTEN = [
     # The call's DISTINCT and FILTER go to the aggregate it is read as.
     ("spark", "postgres", "SELECT STD(DISTINCT x), ANY(x > 1) FILTER (WHERE y > 1) FROM t",
      "SELECT STDDEV_SAMP(DISTINCT x), BOOL_OR(x > 1) FILTER(WHERE y > 1) FROM t"),
+    ("mysql", "postgres", "SELECT STD(x) FROM t", "SELECT STDDEV_POP(x) FROM t"),
+    ("doris", "tsql", "SELECT STD(DISTINCT x) FROM t", "SELECT STDEVP(DISTINCT x) FROM t"),
+    ("tidb", "starrocks", "SELECT STD(DISTINCT x) FROM t", "SELECT STD(DISTINCT x) FROM t"),
+    # The call's comment stays in its place.
+    ("mysql", "postgres", "SELECT MID(a, 2) /* c */, x FROM t", "SELECT SUBSTRING(a FROM 2) /* c */, x FROM t"),
     *[("sqlite", target, "SELECT TRIM(a, 'x') FROM t", "SELECT TRIM('x' FROM a) FROM t") for target in ("tsql", "fabric", "oracle")],
 ]
 

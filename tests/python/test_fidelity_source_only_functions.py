@@ -105,8 +105,8 @@ NOTED = [
     ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
     ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
-    ("spark", ("sqlite", "tsql", "oracle", "trino"), "SHA2(a, 256)"),
-    ("postgres", ("sqlite", "mysql", "oracle", "snowflake", "spark", "duckdb"), "SHA256(a)"),
+    ("spark", ("sqlite", "oracle", "trino"), "SHA2(a, 256)"),
+    ("postgres", ("sqlite", "oracle", "duckdb"), "SHA256(a)"),
     ("spark", ("tsql", "oracle", "bigquery", "snowflake", "athena"), "HEX(a)"),
     ("spark", ("postgres", "trino", "redshift"), "TO_HEX(a)"),
     ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
@@ -114,7 +114,7 @@ NOTED = [
     ("snowflake", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "redshift"), "SKEWNESS(x)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
     ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
-    ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery"), "SHA1(a)"),
+    ("spark", ("sqlite", "postgres", "oracle"), "SHA1(a)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake"), "CRC32(a)"),
     ("spark", ("sqlite", "postgres", "oracle", "hive"), "BIT_COUNT(x)"),
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
@@ -142,9 +142,9 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
-    # The writers name SHA2 SHA256, which digests bytes into bytes in PostgreSQL and BigQuery.
-    ("spark", "postgres", "SELECT SHA2(a, 256) FROM t", "SHA256"),
-    ("mysql", "bigquery", "SELECT SHA2(a, 256) FROM t", "SHA256"),
+    # The Trino family's SHA256 digests bytes into bytes; DuckDB's gives the text of a text.
+    ("spark", "trino", "SELECT SHA2(a, 256) FROM t", "SHA2"),
+    ("duckdb", "trino", "SELECT SHA256(a) FROM t", "SHA256"),
 ]
 
 
@@ -182,6 +182,8 @@ KEPT = [
     ("tsql", "fabric", "SELECT CHOOSE(2, 'a', 'b'), CHECKSUM(a), NCHAR(65), DIFFERENCE(a, 'b') FROM t"),
     ("tsql", "postgres", "SELECT DIFFERENCE(a, 'b') FROM t"),
     ("sqlite", "duckdb", "SELECT a GLOB 'x*' FROM t"),
+    # DuckDB reads its GLOB operator as the node; a call of the name is none of its functions.
+    ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t"),
 ]
 
 

@@ -148,3 +148,56 @@ def test_keyword_text_with_a_control_character_is_refused(m, modifier):
     tree["create_table"]["table_modifier"] = modifier
     with pytest.raises(m.GenerateError, match="table modifier text"):
         m.generate(tree, "generic")
+
+
+def string_literal(text):
+    return {"literal": {"literal_type": "string", "value": text}}
+
+
+def quoted_column(name):
+    tree = column(name)
+    tree["column"]["name"]["quoted"] = True
+    return tree
+
+
+class TestWrittenNamesAndStrings:
+    # A bare name opening the text that reads as a statement's first word (in any case) would
+    # start that statement; after an operator, or a near miss, it stays bare.
+    @pytest.mark.parametrize("name, alone", [
+        ("Pivot_Wider", '"Pivot_Wider"'), ("undrop", '"undrop"'), ("ReSeT", '"ReSeT"'), ("use", '"use"'),
+        ("Optimize", '"Optimize"'), ("END", '"END"'), ("analyze", '"analyze"'),
+        ("resets", "resets"), ("use_", "use_"), ("endx", "endx"), ("a", "a"),
+    ])
+    def test_statement_words_opening_the_text_take_quotes(self, m, name, alone):
+        assert m.generate(column(name), "snowflake") == [alone]
+        assert m.generate(binary("add", column("x"), column(name)), "snowflake") == [f"x + {name}"]
+
+    # Plain runs copied at once, each escape in the target's own form around them.
+    @pytest.mark.parametrize("dialect, written", [
+        ("postgresql", "'it''s a\\b\tc\x01é\x85z\x7f\x00'"),
+        ("mysql", "'it''s a\\\\b\\tc\x01é\x85z\x7f\\0'"),
+        ("bigquery", "'it\\'s a\\\\b\\tc\x01é\x85z\x7f\\0'"),
+        ("clickhouse", "'it''s a\\\\b\\tc\\x01é\\x85z\\x7F\\0'"),
+        ("snowflake", "'it\\'s a\\\\b\\tc\x01é\x85z\x7f\\x00'"),
+        ("redshift", "'it\\'s a\\\\b\tc\x01é\x85z\x7f\x00'"),
+    ])
+    def test_string_literal_escapes(self, m, dialect, written):
+        assert m.generate(string_literal("it's a\\b\tc\x01é\x85z\x7f\x00"), dialect) == [written]
+
+    @pytest.mark.parametrize("dialect, written", [
+        ("postgresql", '"a""b`c\\d é]\t"'),
+        ("bigquery", '`a"b\\`c\\\\d é]\\t`'),
+        ("mysql", '`a"b``c\\d é]\t`'),
+        ("clickhouse", '"a""b`c\\\\d é]\\t"'),
+        ("tsql", '[a"b`c\\d é]]\t]'),
+    ])
+    def test_quoted_name_escapes(self, m, dialect, written):
+        assert m.generate(quoted_column('a"b`c\\d é]\t'), dialect) == [written]
+
+    def test_long_connective_chain_keeps_its_order(self, m):
+        # Deeper than the operands kept in place: the rest wait on the heap, and still come in order.
+        terms = [f"c{i} = {i}" if i % 7 else f"(d{i} OR e{i} OR f{i})" for i in range(60)]
+        sql = "SELECT 1 FROM t WHERE " + " AND ".join(terms)
+        assert m.transpile(sql, "postgres", "postgres") == [sql]
+        nested = "SELECT 1 FROM t WHERE a OR (" + " AND ".join(terms) + ") OR b"
+        assert m.transpile(nested, "postgres", "duckdb") == [nested]

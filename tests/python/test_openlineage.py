@@ -482,6 +482,23 @@ def test_job_and_run_events(m):
     assert_valid_event(warned["event"])
 
 
+def test_event_texts_stay_their_own_across_calls(m):
+    # the event's texts are shared between calls and between equal neighbours: many distinct
+    # names, more than any table of them holds, and long descriptions of one length that differ
+    # each come back as written
+    for i in range(700):
+        name = f"c{i:03}_{'x' * (i % 40)}"
+        event = m.openlineage_run_event(f"SELECT {name} AS o{i} FROM t{i}", EVENT)["event"]
+        field = event["outputs"][0]["facets"]["columnLineage"]["fields"][f"o{i}"]["inputFields"][0]
+        assert (field["field"], field["name"], event["inputs"]) == (name, f"t{i}", [{"name": f"t{i}", "namespace": "db"}])
+    long_a, long_b = "a" * 60, "b" * 60
+    event = m.openlineage_run_event(f"SELECT {long_a} + x AS p, {long_b} + x AS q FROM t", EVENT)["event"]
+    fields = event["outputs"][0]["facets"]["columnLineage"]["fields"]
+    described = {name: [t["description"] for f in entry["inputFields"] for t in f["transformations"]]
+                 for name, entry in fields.items()}
+    assert described == {"p": [f"{long_a} + x AS p"] * 2, "q": [f"{long_b} + x AS q"] * 2}
+
+
 @pytest.mark.parametrize("event_type", ["START", "RUNNING", "COMPLETE", "ABORT", "FAIL", "OTHER"])
 def test_every_event_type_validates(m, event_type):
     assert_valid_event(m.openlineage_run_event("SELECT a FROM t", {**EVENT, "eventType": event_type})["event"])

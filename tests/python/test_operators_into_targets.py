@@ -71,7 +71,9 @@ ZONED_TIMESTAMPS = [
      "SELECT CAST(x AS TIMESTAMP(6) WITH TIME ZONE), CAST(y AS TIMESTAMP(3) WITH TIME ZONE) FROM t"),
     ("fabric", "clickhouse", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT CAST(x AS DateTime64(3)) FROM t"),
     ("fabric", "postgres", "SELECT CAST(x AS DATETIMEOFFSET) FROM t", "SELECT CAST(x AS TIMESTAMPTZ(6)) FROM t"),
-    ("tsql", "sqlite", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT DATETIME(x) FROM t"),
+    # SQLite's DATETIME keeps no fraction of the second.
+    ("tsql", "sqlite", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t",
+     "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, is not supported in sqlite"),
     ("tsql", "mysql", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT TIMESTAMP(x) FROM t"),
     ("fabric", "tsql", "SELECT CAST(x AS DATETIMEOFFSET) FROM t", "SELECT CAST(x AS DATETIMEOFFSET(6)) FROM t"),
 ]

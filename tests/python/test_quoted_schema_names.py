@@ -71,3 +71,81 @@ def test_postgresql_finds_the_columns_the_analysis_places(m, postgres):
         assert runs == expected, (column, reference)
         assert placed(m, dialect, column, reference)[0] == runs, (column, reference)
     cursor.execute("DROP TABLE IF EXISTS w")
+
+
+# A quoted schema name keeps its case: "S".t and s.t are two tables. (table as the query names
+# it, column, whether the projection's upstream reference is the schema's column)
+TABLE_SCHEMA = {"tables": [{"name": '"S".t', "columns": [{"name": "a", "type": "INT"}]},
+                           {"name": "s.t", "columns": [{"name": "b", "type": "INT"}]}]}
+TABLE_CASES = [
+    ('"S".t', "a", True),
+    ('"S".t', "b", False),
+    ("s.t", "b", True),
+    ("s.t", "a", False),
+    ("S.t", "b", True),
+    ("S.t", "a", False),
+]
+
+
+def upstream_resolved(m, table, column, qualifier=""):
+    options = {"dialect": "postgresql", "schema": TABLE_SCHEMA}
+    alias = " AS x" if qualifier else ""
+    [projection] = m.analyze_query(f"SELECT {qualifier}{column} FROM {table}{alias}", options)["projections"]
+    [reference] = projection["upstream"]
+    return reference["confidence"] == "resolved"
+
+
+@pytest.mark.parametrize("table, column, expected", TABLE_CASES)
+def test_a_projection_reads_the_table_its_quoted_schema_names(m, table, column, expected):
+    assert upstream_resolved(m, table, column) == expected
+    assert upstream_resolved(m, table, column, "x.") == expected
+
+
+# (dialect, schema table holding only column a, table as the query names it, whether the query
+# names that table): where quotes keep no case they name the same table as no quotes.
+DIALECT_TABLE_CASES = [
+    ("postgresql", '"S".t', '"S".t', True),
+    ("postgresql", '"S".t', "S.t", False),
+    ("snowflake", '"s".t', '"s".t', True),
+    ("snowflake", '"s".t', "s.t", False),
+    ("tsql", "[S].t", "[S].t", True),
+    ("bigquery", "S.t", "`S`.t", True),
+    ("duckdb", "S.t", '"S".t', True),
+]
+
+
+@pytest.mark.parametrize("dialect, schema_table, table, same", DIALECT_TABLE_CASES)
+def test_a_quoted_table_is_the_schema_table_where_the_dialect_says_so(m, dialect, schema_table, table, same):
+    options = {"dialect": dialect, "schema": {"tables": [{"name": schema_table, "columns": [{"name": "a"}]}]}}
+    # b is not a column of the schema's table: only a reference to that table is unsure.
+    [projection] = m.analyze_query(f"SELECT b FROM {table}", options)["projections"]
+    [use] = m.analyze_query(f"SELECT 1 FROM {table} AS x WHERE x.b > 0", options)["columnUses"]
+    for [reference] in (projection["upstream"], use["references"]):
+        assert reference["confidence"] == ("unknown" if same else "resolved"), reference
+
+
+@pytest.mark.parametrize("column, expected", [("a", True), ("b", False)])
+@pytest.mark.parametrize("qualifier", ["", "x."])
+def test_a_filter_reads_the_table_its_quoted_schema_names(m, column, expected, qualifier):
+    # Only "S".t is known: s.t's columns must not stand in for its own.
+    options = {"dialect": "postgresql", "schema": {"tables": [TABLE_SCHEMA["tables"][0]]}}
+    [use] = m.analyze_query(f'SELECT 1 FROM "S".t AS x WHERE {qualifier}{column} > 0', options)["columnUses"]
+    [reference] = use["references"]
+    assert (reference["table"], reference["confidence"]) == ("S.t", "resolved" if expected else "unknown")
+
+
+def test_postgresql_finds_the_columns_of_the_table_the_projection_reads(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute('DROP SCHEMA IF EXISTS "S" CASCADE; DROP SCHEMA IF EXISTS s CASCADE')
+    cursor.execute('CREATE SCHEMA "S"; CREATE SCHEMA s; CREATE TABLE "S".t (a INT); CREATE TABLE s.t (b INT)')
+    try:
+        for table, column, expected in TABLE_CASES:
+            try:
+                cursor.execute(f"SELECT {column} FROM {table}")
+                runs = True
+            except Exception:
+                runs = False
+            assert runs == expected, (table, column)
+            assert upstream_resolved(m, table, column) == runs, (table, column)
+    finally:
+        cursor.execute('DROP SCHEMA "S" CASCADE; DROP SCHEMA s CASCADE')

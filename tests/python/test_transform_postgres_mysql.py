@@ -23,7 +23,7 @@ POSTGRES = [
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
     # TRUNC of a date to a model's unit: a date for a day or longer; PostgreSQL's TRUNC takes numbers.
     ("oracle", "SELECT TRUNC(d, 'IW'), TRUNC(d, 'Q'), TRUNC(ts, 'HH24'), TRUNC(x, 2)",
-     "SELECT CAST(DATE_TRUNC('week', d) AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), DATE_TRUNC('hour', ts), TRUNC(x, 2)"),
+     "SELECT CAST(DATE_TRUNC('week', d) AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), DATE_TRUNC('hour', ts), TRUNC(CAST(x AS DECIMAL), 2)"),
     ("spark", "SELECT TRUNC('2024-05-17', 'YEAR'), TRUNC(d, 'MM')",
      "SELECT CAST(DATE_TRUNC('year', CAST('2024-05-17' AS TIMESTAMP)) AS DATE), CAST(DATE_TRUNC('month', d) AS DATE)"),
     # BigQuery's DATE_SUB gives a DATE, PostgreSQL's sum a timestamp.
@@ -32,9 +32,11 @@ POSTGRES = [
     ("mysql", "SELECT IFNULL(a, b), RAND(), UUID(), a XOR b",
      "SELECT COALESCE(a, b), RANDOM(), GEN_RANDOM_UUID(), (CAST(a AS BOOLEAN) AND (NOT CAST(b AS BOOLEAN))) OR "
      "((NOT CAST(a AS BOOLEAN)) AND CAST(b AS BOOLEAN))"),
-    # SHA2's length picks the digest; a length PostgreSQL has no digest for stays as written.
+    # SHA2's length picks the digest, of the text's bytes and written as hex text as MySQL's
+    # is; a length PostgreSQL has no digest for stays as written.
     ("mysql", "SELECT SHA2(x, 256), SHA2(x, 512), SHA2(x, 0), SHA2(x, 224), SHA2(x, 100)",
-     "SELECT SHA256(x), SHA512(x), SHA256(x), SHA224(x), SHA2(x, 100)"),
+     "SELECT ENCODE(SHA256(CONVERT_TO(x, 'UTF8')), 'hex'), ENCODE(SHA512(CONVERT_TO(x, 'UTF8')), 'hex'), "
+     "ENCODE(SHA256(CONVERT_TO(x, 'UTF8')), 'hex'), ENCODE(SHA224(CONVERT_TO(x, 'UTF8')), 'hex'), SHA2(x, 100)"),
     ("snowflake", "SELECT TIME_FROM_PARTS(1, 2, 3)", "SELECT MAKE_TIME(1, 2, 3)"),
     ("tsql", "SELECT TIMEFROMPARTS(h, m, s, 0, 0)", "SELECT MAKE_TIME(h, m, s)"),
     # GROUP_CONCAT's default separator is written out: STRING_AGG has none.

@@ -13,7 +13,8 @@ SQLITE = [
     ("tsql", "SELECT LEN(s), DATALENGTH('ab '), LOG(x)", "SELECT LENGTH(RTRIM(s)), LENGTH(CAST('ab ' AS BLOB)), LN(x)"),
     # Calls SQLite lacks, spelled with those it has.
     ("postgres", "SELECT ASCII(s), REPEAT(s, 3), LEFT(s, 2), RIGHT(s, 2)",
-     "SELECT UNICODE(s), REPLACE(HEX(ZEROBLOB(3)), '00', s), SUBSTRING(s, 1, 2), SUBSTRING(s, LENGTH(s) - (2 - 1))"),
+     "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END, REPLACE(HEX(ZEROBLOB(3)), '00', s), SUBSTRING(s, 1, 2), "
+     "SUBSTRING(s, LENGTH(s) - (2 - 1))"),
     ("tsql", "SELECT REPLICATE(s, 2), LEFT(s, n), SUBSTRING(s, -1, 3)",
      "SELECT REPLACE(HEX(ZEROBLOB(2)), '00', s), SUBSTRING(s, 1, n), SUBSTRING(s, 1, 1)"),
     ("snowflake", "SELECT n / d, DIV0(n, d)",

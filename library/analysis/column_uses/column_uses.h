@@ -42,5 +42,8 @@ class WrittenScopes {
 // scope tree of the query as written (its nodes give paths and SQL texts), `analysed` is that
 // of the qualified query (its lineage reaches base columns).
 void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed);
+// The same tracing in `lineage`, a context that borrows `analysed` (its other traces stay).
+void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed,
+                         lineage::LineageContext& lineage);
 
 }  // namespace trelvane::analysis

@@ -94,6 +94,7 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   reference.span = span;
   reference.column = std::string(column);
   reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
+  reference.table_source = named->expression;
   if (!reference.table->empty()) reference.source_name = reference.table;
   reference.source_alias = named->alias;
   reference.unqualified = unqualified;
@@ -178,7 +179,7 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
   if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
-    if (record.schema_columns().lacks(*reference.table, reference.column))
+    if (record.schema_columns().lacks(*reference.table, reference.table_source, reference.column))
       reference.confidence = ReferenceConfidence::Unknown;
   }
 }

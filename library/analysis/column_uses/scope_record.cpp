@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/references.h"
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
 #include "semantic/names.h"
@@ -11,33 +12,10 @@ namespace trelvane::analysis {
 
 const ast::Expression& inner_query(const ast::Expression& node) { return *semantic::scope_query_node(node); }
 
-namespace {
-
-// The arena indices flattening gives: every child list in order (subqueries, derived tables,
-// CTEs, branches), each child's scopes before it, the scope last.
-void number_scopes(const semantic::Scope& scope, std::vector<const semantic::Scope*>& out) {
-  with_stack_growth([&] {
-    for (const auto* children :
-         {&scope.subquery_scopes, &scope.derived_table_scopes, &scope.cte_scopes, &scope.branch_scopes})
-      for (const semantic::Scope& child : *children) number_scopes(child, out);
-  });
-  out.push_back(&scope);
-}
-
-}  // namespace
-
-SharedLineage::SharedLineage(const semantic::Scope& analysed, DialectType dialect)
-    : context_(lineage::new_context(dialect, true)) {
-  context_->root = lineage::flatten_scope_tree(*context_, analysed);
-  number_scopes(analysed, scopes_);
-  // The numbering follows the flattening; should they ever part, no scope is shared.
-  if (scopes_.size() != context_->scopes.size() ||
-      scopes_.back()->expression != context_->entry(context_->root).scope.expression) {
-    scopes_.clear();
-    return;
-  }
-  indices_.reserve(scopes_.size());
-  for (std::size_t i = 0; i < scopes_.size(); ++i) indices_.emplace(scopes_[i], static_cast<lineage::ScopeIndex>(i));
+SharedLineage::SharedLineage(lineage::LineageContext& context) : context_(context) {
+  indices_.reserve(context_.scopes.size());
+  for (std::size_t i = 0; i < context_.scopes.size(); ++i)
+    indices_.emplace(&context_.scopes[i].scope, static_cast<lineage::ScopeIndex>(i));
 }
 
 std::optional<lineage::ScopeIndex> SharedLineage::index_of(const semantic::Scope& scope) const {
@@ -53,43 +31,34 @@ InheritedCtes SharedLineage::hand_down(const semantic::Scope& analysed, const In
   out.scopes.insert(out.scopes.end(), inherited.scopes.begin(), inherited.scopes.end());
   out.by_node.reserve(out.scopes.size());
   for (lineage::ScopeIndex index : out.scopes)
-    if (const ast::Cte* cte = context_->entry(index).scope.cte) out.by_node.try_emplace(cte, index);
+    if (const ast::Cte* cte = context_.entry(index).scope.cte) out.by_node.try_emplace(cte, index);
   return out;
 }
 
 lineage::StartCtes SharedLineage::start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const {
-  const lineage::ScopeEntry& entry = context_->entry(root);
+  const lineage::ScopeEntry& entry = context_.entry(root);
   lineage::StartCtes start{entry.ctes};
   // All scopes here come from one tree, so a CTE is the same CTE only as the same node.
   if (!entry.scope.cte_sources.empty() && !inherited.by_node.empty()) {
     start.names = &entry.scope.cte_sources;
     start.inherited = &inherited.by_node;
+    start.serial = inherited.serial;
   }
   return start;
 }
 
 std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage::ScopeIndex>& indices) const {
   std::vector<semantic::Scope> out;
-  for (lineage::ScopeIndex index : indices) out.push_back(*scopes_[index]);
+  for (lineage::ScopeIndex index : indices) out.push_back(context_.entry(index).scope);
   return out;
 }
 
-lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
-                                                   const InheritedCtes& inherited) {
-  lineage::LineageContext& context = *context_;
-  if (active_ == root && active_serial_ == inherited.serial && context.start() == start) return context;
-  active_serial_ = inherited.serial;
-  if (active_) context.scopes[*active_].parent = active_parent_;
-  active_parent_ = context.scopes[root].parent;
-  context.scopes[root].parent.reset();
-  active_ = root;
-  context.root = root;
-  context.set_start(start);
-  // Steps built from another scope may have climbed above this one, which it does not see.
-  context.built.clear();
-  context.steps = 0;
-  context.over_budget = false;
-  return context;
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start) {
+  if (context_.root == root && context_.start() == start) return context_;
+  context_.enter(root, start);
+  context_.steps = 0;
+  context_.over_budget = false;
+  return context_;
 }
 
 lineage::LineageContext& ScopeLineage::context() {
@@ -103,17 +72,32 @@ lineage::LineageContext& ScopeLineage::context() {
     }
     start_ = shared_->start_of(*root_, *inherited_);
   }
-  return shared_->trace_from(*root_, *start_, *inherited_);
+  return shared_->trace_from(*root_, *start_);
 }
 
-bool SchemaColumnCheck::lacks(std::string_view table, std::string_view column) {
+const semantic::IndexedTable* SchemaColumnCheck::table_named(std::string_view table) {
   auto found = tables_.find(table);
   if (found == tables_.end()) {
     auto indexed = schema_.resolve_table(table);
     found = tables_.emplace(std::string(table), indexed ? *indexed : nullptr).first;
   }
-  if (!found->second) return false;
-  const std::vector<std::string>& names = found->second->column_names;
+  return found->second;
+}
+
+bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* source, std::string_view column) {
+  const semantic::IndexedTable* indexed = nullptr;
+  if (source) {
+    auto [found, fresh] = by_source_.try_emplace(source, nullptr);
+    if (fresh) {
+      std::string storage;
+      found->second = table_named(table_lookup_name(table, source, dialect_, storage));
+    }
+    indexed = found->second;
+  } else {
+    indexed = table_named(table);
+  }
+  if (!indexed) return false;
+  const std::vector<std::string>& names = indexed->column_names;
   // Most references name the column as the schema lists it.
   if (std::find(names.begin(), names.end(), column) != names.end()) return false;
   return std::none_of(names.begin(), names.end(), [&](const std::string& name) {

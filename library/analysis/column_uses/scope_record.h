@@ -37,10 +37,10 @@ struct InheritedCtes {
 // The lineage of the whole qualified tree, flattened once: each scope traces from its own
 // scope, which then sees no scope around it (correlated references are resolved through the
 // enclosing records instead). One arena for all scopes, where a context per scope would copy
-// every scope below it again.
+// every scope below it again; the caller's, which borrows the qualified tree.
 class SharedLineage {
  public:
-  SharedLineage(const semantic::Scope& analysed, DialectType dialect);
+  explicit SharedLineage(lineage::LineageContext& context);
 
   // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
   std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
@@ -52,18 +52,13 @@ class SharedLineage {
   lineage::StartCtes start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const;
   // Copies of the scopes at the indices, for a context of its own.
   std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
-  // The arena, tracing from `root` with what `inherited` hands down; what was built from
-  // another root or list is dropped.
-  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
-                                      const InheritedCtes& inherited);
+  // The arena, tracing from `root` with `start`; what was built from another root or list
+  // stays its own.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start);
 
  private:
-  std::unique_ptr<lineage::LineageContext> context_;
+  lineage::LineageContext& context_;
   std::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
-  std::vector<const semantic::Scope*> scopes_;  // by index
-  std::optional<lineage::ScopeIndex> active_;
-  std::optional<lineage::ScopeIndex> active_parent_;
-  std::uint64_t active_serial_ = 0;
   std::uint64_t serials_ = 0;
 };
 
@@ -71,13 +66,16 @@ class SharedLineage {
 class SchemaColumnCheck {
  public:
   SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect) : schema_(schema), dialect_(dialect) {}
-  // A table the schema resolves whose names (no "*" among them) do not include the column.
-  bool lacks(std::string_view table, std::string_view column);
+  // A table the schema resolves whose names (no "*" among them) do not include the column. The
+  // table is the table source read when known (found as the query names it), else `table`.
+  bool lacks(const std::string& table, const ast::Expression* source, std::string_view column);
 
  private:
+  const semantic::IndexedTable* table_named(std::string_view table);
   const semantic::SchemaIndex& schema_;
   DialectType dialect_;
   TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
+  std::unordered_map<const ast::Expression*, const semantic::IndexedTable*> by_source_;
 };
 
 // Where one scope record traces: the shared arena from the record's scope, or a context of

@@ -101,7 +101,12 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
 }  // namespace
 
 void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed) {
-  SharedLineage lineage(analysed, context.dialect);
+  collect_column_uses(context, written, analysed, *lineage::borrow_lineage_context(analysed, context.dialect));
+}
+
+void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed,
+                         lineage::LineageContext& arena) {
+  SharedLineage lineage(arena);
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
   const Dialect generator = builtin_dialect(context.dialect);
   const TreeWalk tree{context, written, lineage, schema_columns, generator};

@@ -765,8 +765,10 @@ ExprPtr rewrite_bigquery_function(ast::Function c) {
 
 namespace {
 
+// As the source, its byte length is the OCTET_LENGTH the others read, under either name.
 constexpr CallRow kBigQuerySourceCalls[] = {
     {"BYTE_LENGTH", rename_call, "OCTET_LENGTH"},
+    {"OCTET_LENGTH", rename_call, "OCTET_LENGTH"},
 };
 
 ExprPtr bigquery_source_function(ExprPtr n) {

@@ -7,6 +7,7 @@
 #include "core/column_definitions.h"
 #include "core/compound_builders.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -51,15 +52,13 @@ constexpr CallRow kConversionCalls[] = {
     {"TOFLOAT32", conversion_cast, "FLOAT32"}, {"TOFLOAT64", conversion_cast, "FLOAT64"},
 };
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The type text of `head` ... ")" in a kept name, as String in LowCardinality(String).
 std::optional<std::string_view> wrapped_text(std::string_view name, std::string_view head) {
   if (name.size() <= head.size() + 1 || !ascii_iequals(name.substr(0, head.size()), head) || name.back() != ')')
     return std::nullopt;
   name = name.substr(head.size(), name.size() - head.size() - 1);
-  while (!name.empty() && is_space(name.front())) name.remove_prefix(1);
-  while (!name.empty() && is_space(name.back())) name.remove_suffix(1);
+  while (!name.empty() && is_ascii_space(name.front())) name.remove_prefix(1);
+  while (!name.empty() && is_ascii_space(name.back())) name.remove_suffix(1);
   return name;
 }
 

@@ -34,13 +34,6 @@ constexpr char kCollectList[] = "COLLECT_LIST";
 constexpr char kMonthsAdd[] = "MONTHS_ADD";
 constexpr char kApproxCountDistinct[] = "APPROX_COUNT_DISTINCT";
 
-
-// INSTR has no start position: CHARINDEX with one stays as written.
-Result<ExprPtr> charindex(ExprPtr n) {
-  Args& a = args_of(n);
-  return make_function_expr("INSTR", present_args(std::move(a[1]), std::move(a[0])));
-}
-
 // Format texts are not converted by these renames, so TO_CHAR and STRFTIME are left to the
 // normalization.
 constexpr NamedRule kSharedRules[] = {
@@ -54,7 +47,8 @@ constexpr NamedRule kSharedRules[] = {
     exactly("DATE_PART", 2, word_date_part_to_extract),
     exactly("DATEPART", 2, word_date_part_to_extract),
     at_least("STRPOS", 2, rename<kInstr>),
-    exactly("CHARINDEX", 2, charindex),
+    // INSTR has no start position: CHARINDEX with one stays as written.
+    exactly("CHARINDEX", 2, rename_swapped<kInstr>),
     at_least("LISTAGG", 1, rename<kGroupConcat>),
     at_least("STRING_AGG", 1, rename<kGroupConcat>),
     at_least("REGEXP_LIKE", 2, rename<kRegexp>),

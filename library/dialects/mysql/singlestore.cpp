@@ -45,11 +45,6 @@ constexpr char kMinuteFormat[] = "%i";
 constexpr char kSecondFormat[] = "%s";
 constexpr char kMicrosecondFormat[] = "%f";
 
-// INSTR has no start position: CHARINDEX with one stays as written.
-Result<ExprPtr> charindex(ExprPtr n) {
-  Args& a = args_of(n);
-  return make_function_expr("INSTR", present_args(std::move(a[1]), std::move(a[0])));
-}
 
 Result<ExprPtr> curtime(ExprPtr) { return make_node(Kind::CurrentTime, CurrentTime{}); }
 
@@ -86,7 +81,8 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("SECOND", 1, time_part_call<kSecondFormat>),
     exactly("MICROSECOND", 1, time_part_call<kMicrosecondFormat>),
     at_least("STRPOS", 2, rename<kInstr>),
-    exactly("CHARINDEX", 2, charindex),
+    // INSTR has no start position: CHARINDEX with one stays as written.
+    exactly("CHARINDEX", 2, rename_swapped<kInstr>),
     at_least("GETDATE", 0, rename<kNow>),
     at_least("LISTAGG", 1, rename<kGroupConcat>),
     at_least("STRING_AGG", 1, rename<kGroupConcat>),

@@ -31,14 +31,6 @@ constexpr char kSubstring[] = "SUBSTRING";
 constexpr char kStringAgg[] = "STRING_AGG";
 constexpr char kRegexpLike[] = "REGEXP_LIKE";
 
-
-// LOCATE(sub, s) and CHARINDEX(sub, s); STRPOS has no start position, so a call with one
-// stays as written.
-Result<ExprPtr> strpos_swapped(ExprPtr n) {
-  Args& a = args_of(n);
-  return make_function_expr("STRPOS", present_args(std::move(a[1]), std::move(a[0])));
-}
-
 // DATEDIFF(unit, a, b), the unit boundaries crossed from a to b (T-SQL's and Snowflake's), which
 // these dialects do not have. Calendar units are counted from the fields of the two values, as
 // not all three have AGE.
@@ -99,8 +91,9 @@ constexpr NamedRule kSharedRules[] = {
     exactly("DATEDIFF", 3, datediff_boundaries),
     exactly("SIZE", 1, rename<kArrayLength>),
     exactly("INSTR", 2, rename<kStrpos>),
-    exactly("LOCATE", 2, strpos_swapped),
-    exactly("CHARINDEX", 2, strpos_swapped),
+    // STRPOS has no start position: a call with one stays as written.
+    exactly("LOCATE", 2, rename_swapped<kStrpos>),
+    exactly("CHARINDEX", 2, rename_swapped<kStrpos>),
     at_least("SUBSTR", 0, rename<kSubstring>),
     at_least("LISTAGG", 1, rename<kStringAgg>),
     at_least("GROUP_CONCAT", 1, rename<kStringAgg>),

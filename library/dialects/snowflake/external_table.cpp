@@ -1,14 +1,12 @@
 #include "dialects/snowflake/external_table.h"
 
-#include <cctype>
 #include <vector>
 
 #include "core/text_case.h"
+#include "core/text_words.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
-
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::string snowflake_boolean_option_text(std::string_view value) {
   const std::string lower = ascii_lowercase(value);
@@ -17,24 +15,11 @@ std::string snowflake_boolean_option_text(std::string_view value) {
   return std::string(value);
 }
 
-std::vector<std::string_view> words_of(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && is_space(text[at])) ++at;
-    std::size_t end = at;
-    while (end < text.size() && !is_space(text[end])) ++end;
-    if (end > at) words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 // ( TYPE = PARQUET  TRIM_SPACE = false ) is (TYPE=PARQUET TRIM_SPACE=FALSE).
 std::string rebuilt_file_format(std::string_view value) {
   if (value.empty() || value.front() != '(') return std::string(value);
   const std::string_view inner = value.size() < 2 ? std::string_view() : value.substr(1, value.size() - 2);
-  const std::vector<std::string_view> words = words_of(inner);
+  const std::vector<std::string_view> words = ascii_words(inner);
   std::string out = "(";
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) out.push_back(' ');

@@ -13,6 +13,7 @@
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/snowflake/date_kinds.h"
 #include "dialects/snowflake/external_table.h"
 #include "dialects/snowflake/kind_calls.h"
@@ -32,14 +33,6 @@ using namespace ast;
 constexpr int kMaxRounds = 4;
 
 enum class Pass { Source, Target };
-
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 struct UnitWord {
   std::string_view accepted;
@@ -73,13 +66,13 @@ std::size_t digits_from(std::string_view text, std::size_t at) {
 
 // '5 days', '1h', ' -2.5 ms ': the number as written and one unit word.
 std::optional<std::string> compact_interval_text(std::string_view text) {
-  text = trimmed(text);
+  text = ascii_trimmed(text);
   std::size_t end = !text.empty() && text.front() == '-' ? 1 : 0;
   end = digits_from(text, end);
   if (end < text.size() && text[end] == '.') end = digits_from(text, end + 1);
   const std::string_view number = text.substr(0, end);
   if (number.empty() || number == "-") return std::nullopt;
-  const std::string_view rest = trimmed(text.substr(end));
+  const std::string_view rest = ascii_trimmed(text.substr(end));
   if (rest.empty()) return std::nullopt;
   for (char c : rest)
     if (!std::isalpha(static_cast<unsigned char>(c))) return std::nullopt;
@@ -106,10 +99,10 @@ std::optional<DataType> number_with_parameters(std::string_view name) {
   std::string_view inner = name.substr(kPrefix.size(), name.size() - kPrefix.size() - 1);
   DataType::Decimal decimal;
   const std::size_t comma = inner.find(',');
-  decimal.precision = read_u32(trimmed(inner.substr(0, comma)));
+  decimal.precision = read_u32(ascii_trimmed(inner.substr(0, comma)));
   if (comma != std::string_view::npos) {
     std::string_view second = inner.substr(comma + 1);
-    decimal.scale = read_u32(trimmed(second.substr(0, second.find(','))));
+    decimal.scale = read_u32(ascii_trimmed(second.substr(0, second.find(','))));
   }
   return DataType{decimal};
 }

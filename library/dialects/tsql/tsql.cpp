@@ -940,7 +940,10 @@ Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would
   // not read it.
-  if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql_statistic_kind(kind) || tsql_source_json_extraction(*node))
+  // Its || (of SQL Server 2025) joins texts as every other dialect's does: written as +, a
+  // number among the operands would be added.
+  if (kind == Kind::IfFunc || kind == Kind::Coalesce || kind == Kind::Concat || tsql_statistic_kind(kind) ||
+      tsql_source_json_extraction(*node))
     return node;
   node = tsql_statistic_call(std::move(node));
   if (node->kind() != kind) return node;

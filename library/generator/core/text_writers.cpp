@@ -57,6 +57,12 @@ std::string_view string_escape(StringEscaping rules, char32_t c) {
 
 constexpr char kHexUpper[] = "0123456789ABCDEF";
 
+constexpr std::array<bool, 256> kPlainStringBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0x20; b < 0x7f; ++b) bytes[b] = b != '\'' && b != '\\';
+  return bytes;
+}();
+
 void append_code_point(Generator& g, char32_t c) { append_utf8(g.output, c); }
 
 }  // namespace
@@ -72,7 +78,13 @@ void write_string_literal(Generator& g, std::string_view text) {
   g.output.reserve(g.output.size() + text.size() + 2);
   g.write('\'');
   for (std::size_t i = 0; i < text.size();) {
+    // Printable ASCII other than the quote and the backslash is copied as it is under every rule set.
     const std::size_t start = i;
+    while (i < text.size() && kPlainStringBytes[static_cast<unsigned char>(text[i])]) ++i;
+    if (i > start) {
+      g.write(text.substr(start, i - start));
+      continue;
+    }
     const char32_t c = next_code_point(text, i);
     if (std::string_view esc = string_escape(rules, c); !esc.empty()) {
       g.write(esc);
@@ -97,7 +109,15 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
   }
   append_code_point(g, open);
   for (std::size_t i = 0; i < name.size();) {
+    // Printable ASCII other than the closing quote and the backslash is copied as it is.
     const std::size_t start = i;
+    while (i < name.size() && kPlainStringBytes[static_cast<unsigned char>(name[i])] &&
+           static_cast<unsigned char>(name[i]) != close)
+      ++i;
+    if (i > start) {
+      g.write(name.substr(start, i - start));
+      continue;
+    }
     const char32_t c = next_code_point(name, i);
     if (backslash_rules) {
       std::string_view esc;
@@ -283,7 +303,8 @@ bool splits_bare(std::string_view name) {
 
 // A name of parameter sigils alone (@, %): bare, it reads as the start of a parameter.
 bool is_lone_sigil(std::string_view name) {
-  return !name.empty() && name.find_first_not_of("@%") == std::string_view::npos;
+  return !name.empty() && (name.front() == '@' || name.front() == '%') &&
+         name.find_first_not_of("@%") == std::string_view::npos;
 }
 
 // ClickHouse reads a name opening with $$ or $tag$ as a dollar-quoted string wherever that tag
@@ -298,8 +319,11 @@ bool opens_clickhouse_dollar_quote(std::string_view name) {
 template <bool WholeName>
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name) {
   const GeneratorConfig& c = g.cfg();
-  if (id.quoted || is_reserved_word(c.target_dialect, name) || c.quote_all_identifiers) return true;
-  if (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || (WholeName && splits_bare(name)))) return true;
+  if (id.quoted || c.quote_all_identifiers || is_reserved_word(c.target_dialect, name)) return true;
+  // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
+  if (is_plain_ascii_word(name))
+    return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
+  if (breaks_out_bare(g, name) || (WholeName && splits_bare(name))) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   if (is_lone_sigil(name)) return true;
@@ -331,9 +355,15 @@ Status write_identifier(Generator& g, const ast::Identifier& id) {
   // column list keeps its prefix lengths and directions in the name.
   const std::size_t head_len = quote && !(WholeName && id.quoted) ? quoted_part_length(name) : name.size();
   std::string_view head = name.substr(0, head_len);
+  const bool lowered = !id.quoted && c.lowercase_unquoted_identifiers;
+  if (!quote && lowered) {
+    g.write_lowered(head);
+    write_trailing_comments(g, id.trailing_comments);
+    return {};
+  }
   // Only a case change needs a copy of the name.
   std::string recased;
-  if (!id.quoted && c.lowercase_unquoted_identifiers) {
+  if (lowered) {
     recased = ascii_lowered(head);
     head = recased;
   } else if (!id.quoted && g.target_is(D::Exasol) && is_reserved_word(c.target_dialect, name)) {
@@ -360,10 +390,13 @@ Status generate_name(Generator& g, const ast::Identifier& id) { return write_ide
 
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
-  const bool quote =
-      id.quoted || is_reserved_word(c.target_dialect, id.name) || breaks_out_bare(g, id.name) || splits_bare(id.name) ||
-      is_lone_sigil(id.name);
-  const std::string text = !id.quoted && c.lowercase_unquoted_identifiers ? ascii_lowered(id.name) : id.name.str();
+  const std::string_view name = id.name;
+  const bool quote = id.quoted || is_reserved_word(c.target_dialect, name) ||
+                     (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || splits_bare(name) || is_lone_sigil(name)));
+  // Only a case change needs a copy of the name.
+  std::string lowered;
+  if (!id.quoted && c.lowercase_unquoted_identifiers) lowered = ascii_lowered(name);
+  const std::string_view text = !id.quoted && c.lowercase_unquoted_identifiers ? std::string_view(lowered) : name;
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&
                           c.identifier_quote_open == U'"' && text.find('"') != std::string::npos;

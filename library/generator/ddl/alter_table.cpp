@@ -141,7 +141,8 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     g.write_space();
     write_string_literal(g, *c.comment);
   };
-  if (g.target_in(dialects({D::Spark, D::Databricks}))) {
+  const bool spark = g.target_in(dialects({D::Spark, D::Databricks}));
+  if (spark) {
     const bool renamed = c.old_name.name != c.new_name.name;
     // One change per statement: RENAME, or ALTER COLUMN with a TYPE or a COMMENT; the Hive form
     // CHANGE COLUMN a b TYPE [COMMENT] is the one that keeps a type and a comment together.
@@ -164,18 +165,8 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
       g.write_keyword(" TYPE ");
       return generate_data_type(g, *c.data_type);
     }
-    g.write_keyword("CHANGE COLUMN ");
-    if (auto s = generate_identifier(g, c.old_name); !s) return s;
-    g.write_space();
-    if (auto s = generate_identifier(g, c.new_name); !s) return s;
-    if (c.data_type) {
-      g.write_space();
-      if (auto s = generate_data_type(g, *c.data_type); !s) return s;
-    }
-    if (c.comment) write_comment_text();
-    return {};
   }
-  g.write_keyword(c.data_type ? "CHANGE COLUMN " : "CHANGE ");
+  g.write_keyword(spark || c.data_type ? "CHANGE COLUMN " : "CHANGE ");
   if (auto s = generate_identifier(g, c.old_name); !s) return s;
   g.write_space();
   if (auto s = generate_identifier(g, c.new_name); !s) return s;
@@ -184,7 +175,7 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     if (auto s = generate_data_type(g, *c.data_type); !s) return s;
   }
   if (c.comment) write_comment_text();
-  if (c.cascade) g.write_space_keyword("CASCADE");
+  if (c.cascade && !spark) g.write_space_keyword("CASCADE");
   return {};
 }
 

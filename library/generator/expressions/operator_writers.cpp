@@ -1,5 +1,8 @@
 // Infix operators with the one parenthesis rule, AND/OR chains, LIKE, prefix operators,
 // concatenation and the predicates (IN, BETWEEN, IS NULL, EXISTS, ANY/ALL, ...).
+#include <array>
+#include <vector>
+
 #include "core/bitwise_levels.h"
 #include "core/caret_dialects.h"
 #include "core/kind_set.h"
@@ -274,24 +277,45 @@ bool has_comments(const ast::BinaryOp& op) {
   return !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty();
 }
 
-// The operands of an uncommented chain of one connective, in source order; iterative so
-// a million-term chain costs no stack.
-std::optional<std::vector<const Expression*>> flatten_connective_chain(const ast::BinaryOp& top, Kind kind) {
-  if (has_comments(top)) return std::nullopt;
-  std::vector<const Expression*> result;
-  std::vector<const Expression*> stack{top.right.get(), top.left.get()};
-  while (!stack.empty()) {
-    const Expression* e = stack.back();
-    stack.pop_back();
-    if (e && e->kind() == kind && !has_comments(e->as<ast::BinaryOp>())) {
-      const auto& op = e->as<ast::BinaryOp>();
-      stack.push_back(op.right.get());
-      stack.push_back(op.left.get());
-    } else {
-      result.push_back(e);
-    }
+// The operands of a connective chain still to be written, last first. Most chains nest a few
+// levels deep: their operands fit in place, and only deeper ones take the heap.
+class PendingOperands {
+ public:
+  void push(const Expression* e) {
+    if (spilled_.empty() && size_ < near_.size()) near_[size_++] = e;
+    else spilled_.push_back(e);
   }
-  return result;
+  bool empty() const { return size_ == 0 && spilled_.empty(); }
+  const Expression* pop() {
+    if (spilled_.empty()) return near_[--size_];
+    const Expression* e = spilled_.back();
+    spilled_.pop_back();
+    return e;
+  }
+
+ private:
+  std::array<const Expression*, 32> near_{};
+  std::size_t size_ = 0;
+  std::vector<const Expression*> spilled_;
+};
+
+// Calls `write(operand, first)` for each operand of an uncommented chain of one connective, in
+// source order; iterative so a million-term chain costs no stack.
+template <class Write>
+Status each_connective_operand(const ast::BinaryOp& top, Kind kind, Write&& write) {
+  PendingOperands pending;
+  pending.push(top.right.get());
+  pending.push(top.left.get());
+  for (bool first = true; !pending.empty(); first = false) {
+    const Expression* e = pending.pop();
+    while (e && e->kind() == kind && !has_comments(e->as<ast::BinaryOp>())) {
+      const auto& op = e->as<ast::BinaryOp>();
+      pending.push(op.right.get());
+      e = op.left.get();
+    }
+    if (auto s = write(e, first); !s) return s;
+  }
+  return {};
 }
 
 Status generate_connective_operand(Generator& g, bool is_or, const Expression& operand, bool later) {
@@ -383,11 +407,10 @@ Status generate_optional_operand(Generator& g, const ExprPtr& e) { return e ? ge
 
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
   const std::string_view text = is_or ? "OR" : "AND";
-  auto operands = flatten_connective_chain(op, is_or ? Kind::Or : Kind::And);
-  if (!operands)
+  if (has_comments(op))
     return generate_binary_operator(g, is_or ? Kind::Or : Kind::And, op, text, is_or ? PrecedenceClass::Or : PrecedenceClass::And);
-  for (std::size_t i = 0; i < operands->size(); ++i) {
-    if (i > 0) {
+  return each_connective_operand(op, is_or ? Kind::Or : Kind::And, [&](const Expression* e, bool first) -> Status {
+    if (!first) {
       if (breaks_connective_line(g, text)) {
         g.write_newline();
         g.write_indent();
@@ -397,10 +420,9 @@ Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
       g.write_keyword(text);
       g.write_space();
     }
-    if (const Expression* e = (*operands)[i])
-      if (auto s = generate_connective_operand(g, is_or, *e, i > 0); !s) return s;
-  }
-  return {};
+    if (!e) return {};
+    return generate_connective_operand(g, is_or, *e, !first);
+  });
 }
 
 Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text, bool negated) {

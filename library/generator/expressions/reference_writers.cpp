@@ -67,9 +67,9 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
 // A qualifier named by such a word takes quotes where the word would open that clause, and
 // so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
-  const bool reads_as_keyword = clickhouse_word_opens_clause(g, table.name, false, true) ||
+  const bool reads_as_keyword = (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 (opens_statement(g) && reads_as_statement_start(g.cfg().target_dialect, table.name)) ||
-                                opens_teradata_format_phrase(g, table.name);
+                                (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   if (table.quoted || !reads_as_keyword) return generate_name(g, table);
   ast::Identifier quoted = table;
   quoted.quoted = true;
@@ -86,10 +86,11 @@ bool reads_as_select_quantifier(const Generator& g, const ast::Column& c) {
 
 bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
+  // The target tests first: most columns are written for neither of those targets.
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
          (opens_statement(g) && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
-         clickhouse_column_opens_clause(g, c) || reads_as_select_quantifier(g, c) ||
-         opens_teradata_format_phrase(g, c.name.name);
+         (g.target_is(D::ClickHouse) && clickhouse_column_opens_clause(g, c)) || reads_as_select_quantifier(g, c) ||
+         (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, c.name.name));
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {

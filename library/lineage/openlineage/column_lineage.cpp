@@ -117,11 +117,11 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 }
 
 // A table leaf named as a CTE is a CTE the tracer did not see: no dataset, as for the inputs.
-void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType dialect) {
-  if (ctes.empty()) return;
+void set_apart_cte_leaves(TreeInputs& inputs, const StatementSources& sources, DialectType dialect) {
+  if (sources.cte_names.empty()) return;
   std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
-    if (!ctes.contains(dataset_key(column.table, dialect))) return false;
-    inputs.unresolved.insert(column.table + "." + column.column);
+    if (!sources.reads_cte(dataset_key(column.table, dialect))) return false;
+    inputs.unresolved.insert(std::string(column.table).append(".").append(column.column));
     return true;
   });
 }
@@ -130,26 +130,28 @@ void set_apart_cte_leaves(TreeInputs& inputs, const TextSet& ctes, DialectType d
 struct FieldContext {
   FieldTracer& tracer;
   const Dialect& dialect;
-  const TextSet& ctes;
+  const StatementSources& sources;
   const Options& options;
+  StepWalk walk;
+  TreeInputs inputs;  // the field's, refilled for each
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
-Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShape& shape, const FieldContext& at,
+Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShape& shape, FieldContext& at,
                                              std::vector<Warning>& warnings) {
   const Options& options = at.options;
   if (field.star_table) {
-    std::set<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
-    return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options);
+    const std::vector<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
+    return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options, at.walk);
   }
   auto root = at.tracer.trace(field);
   if (!root) {
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, root.error().display()}));
     return std::vector<InputField>{};
   }
-  TreeInputs inputs;
-  collect_lineage_input_columns(**root, false, inputs);
-  set_apart_cte_leaves(inputs, at.ctes, options.dialect);
+  TreeInputs& inputs = at.inputs;
+  collect_lineage_input_columns(**root, false, inputs, at.walk);
+  set_apart_cte_leaves(inputs, at.sources, options.dialect);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
   if (inputs.columns.empty()) {
@@ -158,7 +160,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
     return std::vector<InputField>{};
   }
   return openlineage_transformations(inputs.columns, field_subtype(shape, inputs.columns), std::move(shape.description),
-                                     options);
+                                     options, at.walk);
 }
 
 }  // namespace
@@ -166,7 +168,7 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
 Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sql, const Options& options) {
   if (tokens::trim_unicode_white_space(options.producer).empty())
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
-  const Dialect dialect = builtin_dialect(options.dialect);
+  const Dialect& dialect = shared_builtin_dialect(options.dialect);
   auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
@@ -180,7 +182,6 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
   const StatementSources sources = statement_sources(*target->query, target->outer_with, options.dialect);
-  const TextSet& ctes = sources.cte_names;
   std::vector<DatasetRef> inputs = collect_input_datasets(sources, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -198,7 +199,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
-  const FieldContext at{tracer, dialect, ctes, options};
+  FieldContext at{tracer, dialect, sources, options, {}, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))
@@ -211,6 +212,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto schema_table = schema_table_of(options, target->output.name);
   result.outputs.push_back(
       {std::move(target->output.namespace_), std::move(target->output.name), true, std::move(schema_table)});
+  result.inputs.reserve(inputs.size());
   for (DatasetRef& input : inputs) result.inputs.push_back({std::move(input.namespace_), std::move(input.name), false, nullptr});
   return result;
 }

@@ -1,11 +1,10 @@
 // Tables as OpenLineage datasets: the mapping, the input datasets of a query, and the schema's
 // table of the output's Schema facet.
 #include <algorithm>
-#include <deque>
+#include <forward_list>
 #include <ranges>
 #include <unordered_map>
 
-#include "core/text_map.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
@@ -42,22 +41,23 @@ class CteFrames {
   const NameFrame* enter(const ast::With& with, const NameFrame* around) {
     std::vector<std::string> all;
     for (const ast::Cte& cte : with.ctes) all.push_back(dataset_key(cte.alias.name, dialect_));
-    const NameFrame* whole = &frames_.emplace_back(NameFrame{all, around});
+    const NameFrame* whole = &frames_.emplace_front(NameFrame{all, around});
     const NameFrame* before = around;
     for (std::size_t i = 0; i < with.ctes.size(); ++i) {
       if (const ast::Expression* body = with.ctes[i].this_.get()) bodies_[body] = with.recursive ? whole : before;
-      if (!with.recursive) before = &frames_.emplace_back(NameFrame{{all[i]}, before});
+      if (!with.recursive) before = &frames_.emplace_front(NameFrame{{all[i]}, before});
     }
     return whole;
   }
   const NameFrame* frame_of(const ast::Expression& node, const NameFrame* inherited) const {
+    if (bodies_.empty()) return inherited;
     auto found = bodies_.find(&node);
     return found == bodies_.end() ? inherited : found->second;
   }
 
  private:
   DialectType dialect_;
-  std::deque<NameFrame> frames_;
+  std::forward_list<NameFrame> frames_;  // a statement without CTEs allocates none
   std::unordered_map<const ast::Expression*, const NameFrame*> bodies_;
 };
 
@@ -70,42 +70,61 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
 StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
                                    DialectType dialect) {
   StatementSources found;
+  found.tables.reserve(16);  // a statement reads a handful of tables
+  found.table_names.reserve(16);
   CteFrames frames(dialect);
   const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
-  // The bodies of the WITH around the query first, then the query; iterative, as depth costs no stack.
-  std::vector<std::pair<const ast::Expression*, const NameFrame*>> stack{{&query, top}};
+  // The bodies of the WITH around the query first, then the query; iterative, as depth costs
+  // no stack. Each node waits with the frame it inherits, side by side.
+  std::vector<const ast::Expression*> nodes;
+  nodes.reserve(64);  // a statement's walk keeps a few dozen waiting
+  nodes.push_back(&query);
   if (top)
     for (auto cte = (*outer_with)->ctes.rbegin(); cte != (*outer_with)->ctes.rend(); ++cte)
-      if (cte->this_) stack.emplace_back(cte->this_.get(), top);
-  std::vector<const ast::Expression*> children;
-  while (!stack.empty()) {
-    auto [node, frame] = stack.back();
-    stack.pop_back();
-    frame = frames.frame_of(*node, frame);
+      if (cte->this_) nodes.push_back(cte->this_.get());
+  std::vector<const NameFrame*> inherited;
+  inherited.reserve(nodes.capacity());
+  inherited.resize(nodes.size(), top);
+  while (!nodes.empty()) {
+    const ast::Expression* node = nodes.back();
+    nodes.pop_back();
+    const NameFrame* frame = frames.frame_of(*node, inherited.back());
+    inherited.pop_back();
     if (node->kind() == K::Table) {
       const auto& table = node->as<ast::TableRef>();
       std::string key = dataset_key(table.name.name, dialect);
       if (frame && semantic::may_name_cte(table) && frame->sees(key)) {
-        found.cte_names.insert(std::move(key));
+        found.cte_names.push_back(std::move(key));
       } else {
         found.tables.push_back(&table);
-        found.table_names.insert(std::move(key));
+        found.table_names.push_back(std::move(key));
       }
     } else if (const auto* with = with_clause(*node); with && with->has_value()) {
       frame = frames.enter(**with, frame);
     }
-    children.clear();
-    traversal::push_child_refs(*node, children);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.emplace_back(*child, frame);
+    const std::size_t first = nodes.size();
+    traversal::push_child_refs(*node, nodes);
+    std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
+    inherited.resize(nodes.size(), frame);
   }
   // A name read both as a table and as a CTE: its leaves keep the kinds the tracer gave them.
-  std::erase_if(found.cte_names, [&](const std::string& key) { return found.table_names.contains(key); });
+  for (std::vector<std::string>* names : {&found.cte_names, &found.table_names}) {
+    std::ranges::sort(*names);
+    names->erase(std::unique(names->begin(), names->end()), names->end());
+  }
+  std::erase_if(found.cte_names, [&](const std::string& key) { return std::ranges::binary_search(found.table_names, key); });
   return found;
 }
 
+std::optional<DatasetView> find_dataset(std::string_view table, const Options& options) {
+  if (auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end())
+    return DatasetView{it->second.namespace_, it->second.name};
+  if (options.dataset_namespace) return DatasetView{*options.dataset_namespace, table};
+  return std::nullopt;
+}
+
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options) {
-  if (auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end()) return it->second;
-  if (options.dataset_namespace) return DatasetRef{*options.dataset_namespace, std::string(table)};
+  if (auto found = find_dataset(table, options)) return DatasetRef{std::string(found->namespace_), std::string(found->name)};
   return std::unexpected<ErrorHandle>(
       SqlError::parse("Missing datasetNamespace or explicit dataset mapping for table '" + std::string(table) + "'"));
 }
@@ -113,6 +132,7 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
 std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
                                                const DatasetRef& output, std::vector<Warning>& warnings) {
   std::vector<DatasetRef> inputs;
+  inputs.reserve(sources.tables.size());
   for (const ast::TableRef* table : sources.tables) {
     const std::string qualified = semantic::table_name_parts(*table);
     auto dataset = map_table_to_dataset(qualified, options);

@@ -1,10 +1,10 @@
 // An event as compact JSON text, written as the event writer walks it.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "lineage/openlineage/event_writer.h"
 
@@ -70,7 +70,9 @@ class JsonText {
   }
   void number(std::uint64_t value) {
     put(value_separator());
-    put(std::to_string(value));
+    char digits[20];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    put(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
   }
   std::string take() {
     buffer_.resize(size_);
@@ -99,9 +101,10 @@ class JsonText {
   }
   // The comma before an item, unless it is its container's first; 0 for none.
   char separator() {
-    if (empty_.empty()) return '\0';
-    const bool first = empty_.back();
-    empty_.back() = false;
+    if (depth_ == 0) return '\0';
+    const std::uint64_t bit = std::uint64_t{1} << (depth_ - 1);
+    const bool first = (empty_ & bit) != 0;
+    empty_ &= ~bit;
     return first ? '\0' : ',';
   }
   // A value after its key has none.
@@ -109,10 +112,10 @@ class JsonText {
   void open(char bracket) {
     put(value_separator());
     put(bracket);
-    empty_.push_back(true);
+    empty_ |= std::uint64_t{1} << depth_++;
   }
   void close(char bracket) {
-    empty_.pop_back();
+    --depth_;
     put(bracket);
   }
   // Quotes and escapes as JSON asks; other bytes, UTF-8 included, stay as they are. Eight
@@ -141,7 +144,10 @@ class JsonText {
 
   std::string buffer_;
   std::size_t size_ = 0;
-  std::vector<bool> empty_;  // per open object or array: nothing written in it yet
+  // Per open object or array, a bit by its depth: nothing written in it yet. An event nests a
+  // dozen deep at the most.
+  std::uint64_t empty_ = 0;
+  int depth_ = 0;
   bool after_key_ = false;
 };
 

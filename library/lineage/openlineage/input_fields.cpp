@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
-#include <unordered_set>
 
 #include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
@@ -21,10 +20,12 @@ bool filters_rows(const LineageNode& node) {
          (node.set_branch->op == SetOperator::Intersect || node.set_branch->op == SetOperator::Except);
 }
 
-std::string leaf_table(const LineageNode& node, const ast::Column& column) {
+// The table a leaf reads, viewed in the tree or kept among the inputs' made names.
+std::string_view leaf_table(const LineageNode& node, const ast::Column& column, TreeInputs& out) {
   if (!node.source_name.empty()) return node.source_name;
-  if (node.source && node.source->kind() == K::Table) return semantic::table_name_parts(node.source->as<ast::TableRef>());
-  return column.table ? std::string(column.table->name) : std::string();
+  if (node.source && node.source->kind() == K::Table)
+    return out.made_names.emplace_front(semantic::table_name_parts(node.source->as<ast::TableRef>()));
+  return column.table ? column.table->name.view() : std::string_view();
 }
 
 bool contains_aggregate(const ast::Expression& expression) {
@@ -40,17 +41,46 @@ const ast::Expression& looked_through(const ast::Expression& projection) {
 
 }  // namespace
 
+bool SeenSteps::insert(std::uintptr_t key) {
+  if (2 * (size_ + 1) > slots_.size()) {
+    std::vector<std::uintptr_t> old(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    old.swap(slots_);
+    size_ = 0;
+    for (const std::uintptr_t kept : old)
+      if (kept) insert(kept);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = (key * 0x9e3779b97f4a7c15ULL) >> 40 & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == key) return false;
+    if (!slots_[i]) {
+      slots_[i] = key;
+      ++size_;
+      return true;
+    }
+  }
+}
+
+void SeenSteps::clear() {
+  std::fill(slots_.begin(), slots_.end(), 0);
+  size_ = 0;
+}
+
 // The tree is a DAG whose shared steps are walked once per filter flag, iteratively.
-void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out) {
+void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInputs& out, StepWalk& walk) {
   // A node's address with the flag in its lowest bit, which alignment leaves free.
   static_assert(alignof(LineageNode) > 1);
-  std::unordered_set<std::uintptr_t> seen;
-  std::vector<std::pair<const LineageNode*, bool>> stack{{&root, filter}};
+  out.columns.clear();
+  out.unresolved.clear();
+  out.made_names.clear();
+  SeenSteps& seen = walk.seen;
+  seen.clear();
+  auto& stack = walk.stack;
+  stack.assign(1, {&root, filter});
   while (!stack.empty()) {
     auto [node, inherited] = stack.back();
     stack.pop_back();
     const bool flag = inherited || filters_rows(*node);
-    if (!seen.insert(reinterpret_cast<std::uintptr_t>(node) | std::uintptr_t{flag}).second) continue;
+    if (!seen.insert(reinterpret_cast<std::uintptr_t>(node) | std::uintptr_t{flag})) continue;
     for (const LineageNode* child : node->downstream) stack.emplace_back(child, flag);
     if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual ||
         node->source_kind == LineageSourceKind::Root)
@@ -64,9 +94,11 @@ void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInp
     }
     if (!node->expression || node->expression->kind() != K::Column) continue;
     const auto& column = node->expression->as<ast::Column>();
-    std::string table = leaf_table(*node, column);
-    if (!table.empty()) out.columns.insert({std::move(table), std::string(column.name.name), flag});
+    const std::string_view table = leaf_table(*node, column, out);
+    if (!table.empty()) out.columns.push_back({table, column.name.name.view(), flag});
   }
+  std::sort(out.columns.begin(), out.columns.end());
+  out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());
 }
 
 bool has_virtual_leaf(const LineageNode& root) {
@@ -91,57 +123,48 @@ FieldShape projection_shape(const ast::Expression& projection, const Dialect& di
   return shape;
 }
 
-std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns) {
+std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns) {
   if (shape.aggregate) return "AGGREGATION";
   if (!shape.column || columns.empty()) return "TRANSFORMATION";
   // An identity reads one table column (under either flag), of the projection's name.
-  const LineageInputColumn& first = *columns.begin();
+  const LineageInputColumn& first = columns.front();
   const bool one = std::all_of(columns.begin(), columns.end(), [&](const LineageInputColumn& c) {
     return c.table == first.table && c.column == first.column;
   });
   return one && *shape.column == first.column ? "IDENTITY" : "TRANSFORMATION";
 }
 
-Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
+Result<std::vector<InputField>> openlineage_transformations(const std::vector<LineageInputColumn>& columns,
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
-                                                            const Options& options) {
+                                                            const Options& options, StepWalk& walk) {
   // The columns come ordered by table: each table is mapped once. The flows are then ordered
   // by dataset, field and transformation, and each field keeps its distinct transformations.
-  struct Flow {
-    const DatasetRef* dataset;
-    std::string_view field;
-    Transformation transformation;
-  };
-  std::vector<DatasetRef> datasets;
-  datasets.reserve(columns.size());  // the flows point into it
-  std::vector<Flow> flows;
-  flows.reserve(columns.size());
-  const std::string* table = nullptr;
+  // A field's transformations differ only by the flag: a direct one (its subtype) sorts
+  // before the indirect filter.
+  std::vector<InputFlow>& flows = walk.flows;
+  flows.clear();
+  std::optional<DatasetView> dataset;
+  std::string_view table;
   for (const LineageInputColumn& column : columns) {
-    if (!table || *table != column.table) {
-      auto dataset = map_table_to_dataset(column.table, options);
-      if (!dataset) return std::move(dataset).failure();
-      datasets.push_back(std::move(*dataset));
-      table = &column.table;
+    if (!dataset || table != column.table) {
+      dataset = find_dataset(column.table, options);
+      if (!dataset) return std::move(map_table_to_dataset(column.table, options)).failure();
+      table = column.table;
     }
-    flows.push_back({&datasets.back(), column.column,
-                     {column.filter ? "INDIRECT" : "DIRECT", std::string(column.filter ? "FILTER" : subtype), description,
-                      false}});
+    flows.push_back({dataset->namespace_, dataset->name, column.column, column.filter});
   }
-  auto target = [](const Flow& flow) { return std::tie(flow.dataset->namespace_, flow.dataset->name, flow.field); };
-  std::sort(flows.begin(), flows.end(), [&](const Flow& a, const Flow& b) {
-    if (target(a) != target(b)) return target(a) < target(b);
-    return a.transformation < b.transformation;
-  });
+  std::sort(flows.begin(), flows.end());
+  flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
   std::vector<InputField> out;
-  const Flow* previous = nullptr;
-  for (Flow& flow : flows) {
-    if (!previous || target(*previous) != target(flow))
-      out.push_back({flow.dataset->namespace_, flow.dataset->name, std::string(flow.field), {}});
-    std::vector<Transformation>& transformations = out.back().transformations;
-    if (transformations.empty() || transformations.back() != flow.transformation)
-      transformations.push_back(std::move(flow.transformation));
+  out.reserve(flows.size());
+  const InputFlow* previous = nullptr;
+  for (const InputFlow& flow : flows) {
+    if (!previous || std::tie(previous->namespace_, previous->name, previous->field) !=
+                         std::tie(flow.namespace_, flow.name, flow.field))
+      out.push_back({std::string(flow.namespace_), std::string(flow.name), std::string(flow.field), {}});
+    out.back().transformations.push_back({flow.filter ? "INDIRECT" : "DIRECT", std::string(flow.filter ? "FILTER" : subtype),
+                                          description, false});
     previous = &flow;
   }
   return out;

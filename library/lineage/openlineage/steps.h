@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <forward_list>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "ast/expression.h"
-#include "core/text_map.h"
 #include "dialects/dialect.h"
 #include "lineage/lineage.h"
 #include "traversal/children.h"
@@ -57,6 +58,13 @@ Warning make_warning(WarningCode code, std::initializer_list<std::string_view> v
 
 // ---- datasets and facets (datasets.cpp) ----
 
+// A dataset named by views into the options and the table's name.
+struct DatasetView {
+  std::string_view namespace_;
+  std::string_view name;
+};
+// The dataset of a table; none where neither a mapping nor the namespace option names one.
+std::optional<DatasetView> find_dataset(std::string_view table, const Options& options);
 Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& options);
 
 // A name as the input walk compares it with CTE names: BigQuery's unquoted case kept.
@@ -64,11 +72,13 @@ std::string dataset_key(std::string_view name, DialectType dialect);
 
 // What a walk over the query (and the bodies of the WITH clause around it) finds: the tables it
 // reads where no CTE of their name is visible, in walk order, and their names as dataset keys;
-// the names read where a CTE of theirs is visible and never as a table.
+// the names read where a CTE of theirs is visible and never as a table. The names are sorted,
+// each once: a statement reads a few.
 struct StatementSources {
-  TextSet cte_names;
-  TextSet table_names;
+  std::vector<std::string> cte_names;
+  std::vector<std::string> table_names;
   std::vector<const ast::TableRef*> tables;
+  bool reads_cte(std::string_view key) const { return std::ranges::binary_search(cte_names, key); }
 };
 StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
                                    DialectType dialect);
@@ -103,19 +113,50 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
 
 // ---- input fields (input_fields.cpp) ----
 
+// Views into the lineage tree and the prepared statement, or into the inputs' own names.
 struct LineageInputColumn {
-  std::string table;
-  std::string column;
+  std::string_view table;
+  std::string_view column;
   bool filter = false;
   auto operator<=>(const LineageInputColumn&) const = default;
 };
 
 struct TreeInputs {
-  std::set<LineageInputColumn> columns;
-  std::set<std::string> unresolved;  // names of the leaves the tracer could not follow
+  std::vector<LineageInputColumn> columns;  // in order, each once
+  std::set<std::string> unresolved;         // names of the leaves the tracer could not follow
+  std::forward_list<std::string> made_names;  // table names built from a source's parts
 };
 
-void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out);
+// The steps a walk has met, by address with a flag in the lowest bit: open addressing in one
+// block, kept from field to field, where a node set allocated per step and per field.
+class SeenSteps {
+ public:
+  // Whether `key` (never 0) was new.
+  bool insert(std::uintptr_t key);
+  void clear();
+
+ private:
+  std::vector<std::uintptr_t> slots_;
+  std::size_t size_ = 0;
+};
+
+// How one input column flows into a field, named by views: its dataset, column and whether it
+// only filters rows.
+struct InputFlow {
+  std::string_view namespace_, name, field;
+  bool filter;
+  auto operator<=>(const InputFlow&) const = default;
+};
+
+// What a walk over one field's tree and its inputs use, kept by the caller from field to field.
+struct StepWalk {
+  SeenSteps seen;
+  std::vector<std::pair<const LineageNode*, bool>> stack;
+  std::vector<InputFlow> flows;
+};
+
+// What `out` held is replaced; the columns come sorted and each once.
+void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out, StepWalk& walk);
 bool has_virtual_leaf(const LineageNode& node);
 
 // How a projection computes its field, read from the statement as written before the
@@ -128,11 +169,11 @@ struct FieldShape {
 FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect);
 
 // The subtype of a traced field once its input columns are known.
-std::string_view field_subtype(const FieldShape& shape, const std::set<LineageInputColumn>& columns);
+std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns);
 
-Result<std::vector<InputField>> openlineage_transformations(const std::set<LineageInputColumn>& columns,
+Result<std::vector<InputField>> openlineage_transformations(const std::vector<LineageInputColumn>& columns,
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
-                                                            const Options& options);
+                                                            const Options& options, StepWalk& walk);
 
 }  // namespace trelvane::lineage::openlineage

@@ -89,17 +89,10 @@ Rewrite stddev_to_stddev_samp(ExprPtr node, const Ctx&) {
   return unary_call_of(std::move(node), Kind::Stddev, "stddevSamp");
 }
 
-// The MySQL family's STDDEV, STD and VARIANCE are the population forms; elsewhere STDDEV and
-// VARIANCE are the sample ones. Either side is written with the explicit name of its form.
+// The MySQL family's STDDEV and VARIANCE are the population forms; elsewhere they are the
+// sample ones. Either side is written with the explicit name of its form.
 Rewrite deviation_form_for_target(ExprPtr node, const Ctx& context) {
   const bool population = kMySqlFamily.contains(context.source);
-  if (node->kind() == Kind::Function) {
-    auto& args = node->as<Function>().args;
-    if (args.size() != 1) return node;
-    AggFunc f;
-    f.this_ = std::move(args.front());
-    return make_node(Kind::StddevPop, std::move(f));
-  }
   if (node->kind() != Kind::Stddev && node->kind() != Kind::Variance) return node;
   const bool stddev = node->kind() == Kind::Stddev;
   AggFunc f = std::move(node->as<AggFunc>());

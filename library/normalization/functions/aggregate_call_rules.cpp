@@ -8,14 +8,13 @@
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 // PERCENTILE_CONT(q) WITHIN GROUP (ORDER BY x): the ordered-set form of QUANTILE_CONT(x, q).
 ExprPtr ordered_set_percentile(Kind kind, ExprPtr x, ExprPtr q) {
@@ -191,7 +190,15 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     }
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : std::move(node);
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
-    case Kind::Concat: return context.source == D::Oracle ? pipes_with_nulls_as_empty(std::move(node)) : std::move(node);
+    case Kind::Concat:
+      if (context.source != D::Oracle) return node;
+      // T-SQL's + adds numbers: its operands are made texts before NULL is read as ''.
+      if (kTsqlFamily.contains(context.target)) {
+        auto& pipe = node->as<BinaryOp>();
+        pipe.left = operators::cast_to_text_unless_string(std::move(pipe.left));
+        pipe.right = operators::cast_to_text_unless_string(std::move(pipe.right));
+      }
+      return pipes_with_nulls_as_empty(std::move(node));
     case Kind::Split: {
       // BigQuery's SPLIT, by a literal separator, under the rules of the SPLIT call.
       auto& split = node->as<SplitFunc>();

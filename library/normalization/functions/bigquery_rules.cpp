@@ -505,16 +505,20 @@ Result<ExprPtr> safe_arithmetic(Call& c) {
   return make_node(K, std::move(op));
 }
 // BigQuery's digests are bytes; where the target's same-named call gives hexadecimal text the
-// text is decoded back.
+// text is decoded back. T-SQL's HASHBYTES gives the bytes.
+ExprPtr hashbytes_of(std::string_view algorithm, ExprPtr x) { return fn("HASHBYTES", str(std::string(algorithm)), std::move(x)); }
+constexpr DialectSet kUnhexed{D::Hive, D::Spark, D::Databricks, D::DuckDB, D::MySQL};
 Result<ExprPtr> md5(Call& c) {
-  constexpr DialectSet kUnhexed{D::Hive, D::Spark, D::Databricks, D::DuckDB, D::MySQL};
   if (c.target() == D::Snowflake) return fn("MD5_BINARY", c.take(1));
   if (kUnhexed.contains(c.target())) return fn("UNHEX", fn("MD5", c.take(1)));
   if (c.target() == D::PostgreSQL) return fn("DECODE", fn("MD5", c.take(1)), str("hex"));
+  if (kTsqlFamily.contains(c.target())) return hashbytes_of("MD5", c.take(1));
   return fn("MD5", c.take(1));
 }
 Result<ExprPtr> sha1(Call& c) {
-  if (c.target() == D::DuckDB || c.target() == D::MySQL) return fn("UNHEX", fn("SHA1", c.take(1)));
+  if (kUnhexed.contains(c.target())) return fn("UNHEX", fn("SHA1", c.take(1)));
+  if (c.target() == D::Snowflake) return fn("SHA1_BINARY", c.take(1));
+  if (kTsqlFamily.contains(c.target())) return hashbytes_of("SHA1", c.take(1));
   if (c.target() == D::PostgreSQL)
     if (auto noted = note_unkept(c.context, "BigQuery SHA1 has no PostgreSQL function"); !noted)
       return std::unexpected(std::move(noted.error()));
@@ -525,9 +529,10 @@ Result<ExprPtr> sha2(Call& c) {
   const std::int64_t bits = wide ? 512 : 256;
   if (c.target() == D::Snowflake) return fn("SHA2_BINARY", c.take(1), num(bits));
   if (c.target() == D::DuckDB && !wide) return fn("UNHEX", fn("SHA256", c.take(1)));
-  if (c.target() == D::Spark || c.target() == D::Redshift) return fn("SHA2", c.take(1), num(bits));
-  // The digest's bytes: MySQL's SHA2 gives hex text, PostgreSQL's digests take bytes.
-  if (c.target() == D::MySQL) return fn("UNHEX", fn("SHA2", c.take(1), num(bits)));
+  // The digest's bytes: the MySQL, Hive and Redshift SHA2 give hex text, PostgreSQL's digests
+  // take bytes.
+  if (c.target() == D::MySQL || kHiveFamily.contains(c.target())) return fn("UNHEX", fn("SHA2", c.take(1), num(bits)));
+  if (c.target() == D::Redshift) return fn("FROM_HEX", fn("SHA2", c.take(1), num(bits)));
   if (c.target() == D::PostgreSQL) return fn(wide ? "SHA512" : "SHA256", fn("CONVERT_TO", c.take(1), str("UTF8")));
   return fn(wide ? "SHA512" : "SHA256", c.take(1));
 }

@@ -4,6 +4,7 @@
 // STRUCT, array concatenation and series, JSON text and intervals from parts.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/tsql/tsql.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/bigquery_rules.h"
@@ -24,8 +25,6 @@ using temporal::cast_string_literal_to_date;
 using temporal::cast_string_literal_to_timestamp;
 using temporal::literal_to_timestamptz_cast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 DataType timestamp_tz() { return DataType{DataType::Timestamp{std::nullopt, true}}; }
 DataType time_type() { return DataType{DataType::Time{}}; }
@@ -360,8 +359,10 @@ Result<ExprPtr> to_hex(Call& c) {
     if (is_function_named(*x, "DECODE") && x->as<Function>().args.size() == 2) return std::move(x->as<Function>().args.front());
     return fn("ENCODE", std::move(x), str("hex"));
   }
+  // T-SQL has no HEX: CONVERT of style 2 writes bytes as hexadecimal text.
+  if (kTsqlFamily.contains(target)) return dialects::tsql::lower_hex_text(std::move(x));
   UnaryFunc lower;
-  lower.this_ = fn(kPrestoFamily.contains(target) ? "TO_HEX" : "HEX", std::move(x));
+  lower.this_ = fn(kPrestoFamily.contains(target) || target == D::Redshift ? "TO_HEX" : "HEX", std::move(x));
   return make_node(Kind::Lower, std::move(lower));
 }
 

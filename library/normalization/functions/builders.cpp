@@ -62,21 +62,9 @@ ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first) {
   return fn("DATEADD", identifier("DAY"), std::move(back), fn("DATE_TRUNC", str("DAY"), std::move(x)));
 }
 
-ExprPtr extract_field(DateTimeField field, ExprPtr x) {
-  ExtractFunc extract;
-  extract.field = std::move(field);
-  extract.this_ = std::move(x);
-  return make_node(Kind::Extract, std::move(extract));
-}
+ExprPtr extract_field(DateTimeField field, ExprPtr x) { return make_extract(std::move(x), std::move(field)); }
 
-ExprPtr interval(ExprPtr value, IntervalUnit unit) {
-  Interval i;
-  i.this_ = std::move(value);
-  IntervalUnitSpec spec;
-  spec.v = IntervalUnitSpec::Simple{unit, false};
-  i.unit = std::move(spec);
-  return make_node(Kind::Interval, std::move(i));
-}
+ExprPtr interval(ExprPtr value, IntervalUnit unit) { return make_interval(std::move(value), unit); }
 
 ExprPtr interval_text(std::string text) {
   Interval i;

@@ -11,6 +11,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/sql_error.h"
 #include "normalization/context.h"
@@ -19,6 +20,10 @@ namespace trelvane::normalization::functions {
 
 using ast::ExprPtr;
 using ast::Kind;
+
+// The families as the call rules name them.
+inline constexpr DialectSet kPrestoFamily = kTrinoFamily;
+inline constexpr DialectSet kHive = kHiveFamily;
 
 // NAME(args...): a new call with every other field at its default.
 template <class... A>

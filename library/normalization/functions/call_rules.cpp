@@ -18,7 +18,7 @@ using RuleIndex = std::unordered_map<std::string_view, std::vector<const CallRul
 const RuleIndex& rule_index() {
   static const RuleIndex index = [] {
     RuleIndex m;
-    for (auto family : {null_call_rules, string_call_rules, date_arithmetic_rules, date_part_rules, date_format_rules,
+    for (auto family : {digest_call_rules, null_call_rules, string_call_rules, date_arithmetic_rules, date_part_rules, date_format_rules,
                         conversion_rules, rename_rules, collection_call_rules, split_and_text_rules, json_call_rules,
                         aggregate_call_rules, time_call_rules, session_and_number_rules})
       for (const CallRule& rule : family()) m[rule.name].push_back(&rule);
@@ -73,7 +73,8 @@ Result<ExprPtr> renamed_in_place(Call& call) {
 Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) return translate_other_call_kind(std::move(node), context);
   const std::string& name = node->as<Function>().name;
-  if (name.size() > kLongestKey) return node;
+  // A call a rewrite wrote as the target's own is kept.
+  if (name.size() > kLongestKey || node->as<Function>().source_dialect == context.target) return node;
   std::array<char, kLongestKey> buffer{};
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];

@@ -12,8 +12,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 // ---- MAP ---------------------------------------------------------------------------------
 

@@ -24,8 +24,6 @@ namespace {
 using namespace ast;
 using U = IntervalUnit;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 constexpr DialectSet kTsql{D::TSQL, D::Fabric};
 
 ast::DataType date_type() { return DataType{DataType::Date{}}; }

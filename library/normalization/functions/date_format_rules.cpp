@@ -24,9 +24,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily = kTrinoFamily;
-constexpr DialectSet kHive = kHiveFamily;
-constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 // Targets without MySQL's STR_TO_DATE, which parse by a format with their own call or not at all.
 constexpr DialectSet kWithoutStrToDate{D::Snowflake, D::BigQuery,    D::Hive,       D::Spark,   D::Databricks, D::Teradata,
                                        D::Vertica,   D::SQLite,      D::ClickHouse, D::Dune,    D::Drill,      D::Materialize,
@@ -196,7 +193,7 @@ Result<ExprPtr> presto_format_presto(Call& c) {
 }
 
 std::string mysql_to_strftime(std::string_view text) { return convert_format(text, kMysqlToStrftime); }
-bool from_mysql(const Call& c) { return c.n() >= 2 && kMysqlFamily.contains(c.source()); }
+bool from_mysql(const Call& c) { return c.n() >= 2 && kMySqlFamily.contains(c.source()); }
 // A generic DATE_FORMAT with percent directives reads them as MySQL does, as the MySQL targets
 // keep it.
 bool generic_percent_literal(const Call& c) {
@@ -492,7 +489,7 @@ ExprPtr as_mysql_parses(ExprPtr parsed, std::string_view format) {
 // STR_TO_DATE's literal format in MySQL's specifiers: a generic call writes strftime's.
 std::string mysql_parse_format(const Call& c) {
   const std::string_view text = *plain_string_text(c.arg(2));
-  return kMysqlFamily.contains(c.source()) ? std::string(text) : gen::convert_format_to_mysql(text);
+  return kMySqlFamily.contains(c.source()) ? std::string(text) : gen::convert_format_to_mysql(text);
 }
 // Presto's DATE_PARSE reads MySQL's specifiers.
 Result<ExprPtr> date_parse_as_parsed(Call& c) {
@@ -900,8 +897,8 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", {D::DuckDB}, from_sqlite, strftime_duckdb_from_sqlite),
     row("STRFTIME", kHive, n_is<2>, strftime_hive),
     row("STRFTIME", kPrestoFamily, n_is<2>, strftime_mysql_tokens),
-    row("STRFTIME", kMysqlFamily, strftime_for_mysql, strftime_mysql_tokens),
-    row("STRFTIME", kMysqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
+    row("STRFTIME", kMySqlFamily, strftime_for_mysql, strftime_mysql_tokens),
+    row("STRFTIME", kMySqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
     row("STRFTIME", {D::SQLite}, strftime_of_duckdb, strftime_sqlite),
@@ -921,7 +918,7 @@ constexpr CallRule kRules[] = {
     row("STRPTIME", {D::TSQL, D::Fabric}, literal_second, strptime_tsql),
     row("STRPTIME", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
     row("STRPTIME", {D::PostgreSQL, D::Redshift}, literal_second, strptime_postgres),
-    row("STRPTIME", kMysqlFamily, literal_second, strptime_mysql),
+    row("STRPTIME", kMySqlFamily, literal_second, strptime_mysql),
     kept_noted("STRPTIME", {D::SQLite, D::PostgreSQL, D::Redshift, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks},
                nullptr, "STRPTIME"),
 
@@ -952,7 +949,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),
     row("DATE_FORMAT", {D::BigQuery}, from_mysql_literal, mysql_format_bigquery),
     row("DATE_FORMAT", kHive, from_mysql_literal, mysql_format_hive),
-    row("DATE_FORMAT", kMysqlFamily, java_literal, java_format_mysql),
+    row("DATE_FORMAT", kMySqlFamily, java_literal, java_format_mysql),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, java_literal,
         java_format_model<gen::directive_without_postgres_form, gen::convert_format_to_postgres>),
     row("DATE_FORMAT", {D::Oracle}, java_literal, java_format_model<gen::directive_without_oracle_form, gen::oracle_format_model>),
@@ -964,7 +961,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::PostgreSQL, D::Snowflake, D::SQLite}, java_format, str_to_date_unread),
     // Redshift's own DATE_FORMAT rule notes a format that is not a literal.
     row("DATE_FORMAT", {D::Redshift}, java_format, keep_call),
-    row("DATE_FORMAT", kMysqlFamily, java_format, str_to_date_unread),
+    row("DATE_FORMAT", kMySqlFamily, java_format, str_to_date_unread),
     row("DATE_FORMAT", {D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore}, nullptr, keep_call),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, other_source, java_format_postgres),
     row("DATE_FORMAT", {D::BigQuery}, other_source, java_format_bigquery),
@@ -998,7 +995,7 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", {D::Snowflake}, hive_literal_format, to_date_snowflake),
     row("TO_DATE", {D::DuckDB}, hive_literal_format, to_date_duckdb),
     row("TO_DATE", kPrestoFamily, hive_literal_format, to_date_presto),
-    row("TO_DATE", kMysqlFamily, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_DATE", kMySqlFamily, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
     others("TO_DATE", hive_two, to_date_two),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
@@ -1006,13 +1003,13 @@ constexpr CallRule kRules[] = {
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_TIMESTAMP", kParseNodeTargets, format_model_parse, format_model_str_to_date),
     row("TO_TIMESTAMP", kZonedParseTargets, oracle_model_parse, format_model_timestamp),
-    row("TO_TIMESTAMP", kMysqlFamily, java_pattern_parse, java_pattern_str_to_date),
+    row("TO_TIMESTAMP", kMySqlFamily, java_pattern_parse, java_pattern_str_to_date),
     row("TO_TIMESTAMP", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
     // The Trino family's DATE_PARSE and T-SQL's CONVERT styles read strftime's directives.
     row("TO_TIMESTAMP", {D::Snowflake, D::Trino, D::Presto, D::Athena, D::Dune, D::TSQL, D::Fabric}, java_pattern_parse,
         java_pattern_node),
-    row("TO_DATE", kMysqlFamily, snowflake_model_parse, snowflake_model_mysql),
-    row("TO_TIMESTAMP", kMysqlFamily, snowflake_model_parse, snowflake_model_mysql),
+    row("TO_DATE", kMySqlFamily, snowflake_model_parse, snowflake_model_mysql),
+    row("TO_TIMESTAMP", kMySqlFamily, snowflake_model_parse, snowflake_model_mysql),
     row("TO_DATE", kParseNodeTargets, snowflake_model_parse, snowflake_model_node),
     row("TO_TIMESTAMP", kParseNodeTargets, snowflake_model_parse, snowflake_model_node),
     row("TO_TIMESTAMP", kZonedParseTargets, snowflake_model_parse, snowflake_model_postgres),

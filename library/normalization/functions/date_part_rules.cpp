@@ -18,7 +18,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
 
 // ---- DATEPART / DATE_PART ----------------------------------------------------------------
 

@@ -13,8 +13,6 @@
 namespace trelvane::normalization::functions {
 namespace {
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 std::string java_pattern(std::string_view format) { return gen::convert_format_to_java(format, true); }
 constexpr FormatCall kFormatCalls[] = {

@@ -15,7 +15,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 // Their -> and ->> take one key or position, #> and #>> a text array of them.
 constexpr DialectSet kKeyArrowTargets{D::CockroachDB, D::Materialize, D::RisingWave};
 

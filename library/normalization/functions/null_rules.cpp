@@ -51,6 +51,17 @@ bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
 Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(c.take_all()); }
+// T-SQL's + of texts keeps the NULL its CONCAT would drop; its operands are made texts, as +
+// adds numbers.
+Result<ExprPtr> concat_as_text_sum(Call& c) {
+  ExprPtr sum;
+  for (ExprPtr& a : c.args()) {
+    ExprPtr text = operators::cast_to_text_unless_string(std::move(a));
+    sum = sum ? bin(Kind::Concat, std::move(sum), std::move(text)) : std::move(text);
+  }
+  return sum;
+}
+
 // A NULL-skipping CONCAT for a target whose CONCAT propagates NULL: each argument read as ''
 // when NULL (and as VARCHAR on the Presto family, whose CONCAT takes only text).
 // SQLite writes CONCAT as ||, which propagates NULL.
@@ -127,7 +138,6 @@ Result<ExprPtr> concat_ws_sqlite(Call& c) {
   return fn("SUBSTR", std::move(joined), std::move(start));
 }
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
 
 // ClickHouse's multiIf(c1, v1, ..., otherwise) as a searched CASE.
 bool condition_pairs_and_otherwise(const Call& c) { return c.n() >= 3 && c.n() % 2 == 1; }
@@ -168,6 +178,7 @@ constexpr CallRule kRules[] = {
     others("CONCAT", n_is<1>, concat_one),
     row("CONCAT", {D::PostgreSQL}, mysql_pair, concat_as_pipes),
     row("CONCAT", {D::PostgreSQL, D::DuckDB}, propagating_to_pipes, concat_as_pipe_chain),
+    row("CONCAT", kTsqlFamily, propagating_to_pipes, concat_as_text_sum),
     others("CONCAT", skipping_to_propagating, concat_coalescing_each),
 
     others("ISNULL", mysql_isnull_applies, mysql_isnull),

@@ -6,6 +6,7 @@
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -17,8 +18,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 // ---- positions ---------------------------------------------------------------------------
 
@@ -227,23 +226,69 @@ Result<ExprPtr> hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)
 Result<ExprPtr> duckdb_hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
 Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
 
-// ---- INSERT into T-SQL's STUFF ----------------------------------------------------------
+// SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families'
+// write the number in base 16 ('A'); and it gives '' for NULL. CONCAT of one value is its
+// text, a string's bytes kept.
+bool sqlite_hex(const Call& c) { return c.n() == 1 && c.source() == D::SQLite && !is_plain_string(c.arg(1)); }
+Result<ExprPtr> hex_of_text(Call& c) { return fn("COALESCE", fn("HEX", fn("CONCAT", c.take(1))), str("")); }
+// The MySQL family's HEX on SQLite: an integer in base 16 as PRINTF's %X writes it (two's
+// complement for a negative one), a fraction rounded to one first, a text's bytes by HEX, and
+// NULL as NULL, where SQLite's HEX gives ''.
+bool mysql_hex(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
+Result<ExprPtr> mysql_hex_for_sqlite(Call& c) {
+  if (c.arg(1)->kind() == Kind::Null) return make_null();
+  if (is_plain_string(c.arg(1))) return fn("HEX", c.take(1));
+  if (integer_value(c.arg(1))) return fn("PRINTF", str("%X"), c.take(1));
+  if (number_literal_text(*c.arg(1))) return fn("PRINTF", str("%X"), fn("ROUND", c.take(1)));
+  if (!dialects::repeats_its_value(*c.arg(1)))
+    return unkept(c.context, "MySQL's HEX of a value that may be a number", fn("HEX", c.take(1)));
+  auto of_type = [&](std::string_view type) { return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(std::string(type))); };
+  CaseBranches whens;
+  whens.emplace_back(of_type("null"), make_null());
+  whens.emplace_back(of_type("integer"), fn("PRINTF", str("%X"), c.copy(1)));
+  whens.emplace_back(of_type("real"), fn("PRINTF", str("%X"), fn("ROUND", c.copy(1))));
+  return make_case(std::move(whens), fn("HEX", c.take(1)));
+}
 
-// MySQL's INSERT gives its text unchanged for a position outside it, NULL for a NULL
-// replacement, and replaces the rest for a negative length; STUFF gives NULL, deletes, and
-// gives NULL. T-SQL's LEN drops trailing spaces, so the text is measured with one more letter.
-Result<ExprPtr> insert_as_stuff(Call& c) {
-  if (!kMySqlFamily.contains(c.source())) {
-    if (auto noted = note_unkept(c.context, "an INSERT position past the text (STUFF gives NULL there)"); !noted)
-      return std::unexpected(std::move(noted.error()));
-    return fn("STUFF", c.take(1), c.take(2), c.take(3), c.take(4));
-  }
-  auto length = [&c] { return bin(Kind::Sub, fn("LEN", fn("CONCAT", c.copy(1), str("x"))), num(1)); };
+// ---- MySQL's and Snowflake's INSERT ------------------------------------------------------
+
+// MySQL's INSERT gives its text unchanged for a position outside it, NULL for any NULL
+// argument, and replaces the rest for a length past it or negative. T-SQL's STUFF gives NULL
+// outside and deletes for a NULL replacement; Snowflake's INSERT appends at one past the end
+// and takes a length within the rest only. T-SQL's LEN drops trailing spaces, so the text is
+// measured there with one more letter.
+Result<ExprPtr> mysql_insert_kept(Call& c) {
+  const bool tsql = kTsqlFamily.contains(c.target());
+  auto length = [&c, tsql] {
+    return tsql ? bin(Kind::Sub, fn("LEN", fn("CONCAT", c.copy(1), str("x"))), num(1)) : fn("LENGTH", c.copy(1));
+  };
+  // STUFF deletes to the end for a length past the rest.
+  auto rest = [&] { return tsql ? length() : bin(Kind::Add, bin(Kind::Sub, length(), c.copy(2)), num(1)); };
+  ExprPtr past = bin(Kind::Lt, c.copy(3), num(0));
+  if (!tsql) past = bin(Kind::Or, std::move(past), bin(Kind::Gt, c.copy(3), rest()));
   ExprPtr outside = make_paren(bin(Kind::Or, bin(Kind::Lt, c.copy(2), num(1)), bin(Kind::Gt, c.copy(2), length())));
-  ExprPtr count = case_when(bin(Kind::Lt, c.copy(3), num(0)), length(), c.copy(3));
-  ExprPtr replacement = c.copy(4);
-  ExprPtr stuffed = fn("STUFF", c.copy(1), c.copy(2), std::move(count), std::move(replacement));
-  return case_when(is_null(c.take(4)), make_null(), case_when(std::move(outside), c.take(1), std::move(stuffed)));
+  ExprPtr count = case_when(std::move(past), rest(), c.copy(3));
+  ExprPtr replaced = fn(tsql ? "STUFF" : "INSERT", c.copy(1), c.copy(2), std::move(count), c.copy(4));
+  ExprPtr null_argument = bin(Kind::Or, is_null(c.take(4)), is_null(c.take(3)));
+  return case_when(std::move(null_argument), make_null(), case_when(std::move(outside), c.take(1), std::move(replaced)));
+}
+
+Result<ExprPtr> insert_as_stuff(Call& c) {
+  if (kMySqlFamily.contains(c.source())) return mysql_insert_kept(c);
+  if (auto noted = note_unkept(c.context, "an INSERT position past the text (STUFF gives NULL there)"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return fn("STUFF", c.take(1), c.take(2), c.take(3), c.take(4));
+}
+
+bool mysql_insert(const Call& c) { return c.n() == 4 && kMySqlFamily.contains(c.source()); }
+bool snowflake_insert(const Call& c) { return c.n() == 4 && c.source() == D::Snowflake; }
+
+// Snowflake's INSERT appends at one past the end of its text, where MySQL's gives it unchanged.
+Result<ExprPtr> snowflake_insert_for_mysql(Call& c) {
+  ExprPtr end = bin(Kind::Add, fn("CHAR_LENGTH", c.copy(1)), num(1));
+  ExprPtr at_end = bin(Kind::And, bin(Kind::Eq, c.copy(2), std::move(end)), make_not(is_null(c.copy(3))));
+  ExprPtr appended = fn("CONCAT", c.copy(1), c.copy(4));
+  return case_when(std::move(at_end), std::move(appended), fn("INSERT", c.take(1), c.take(2), c.take(3), c.take(4)));
 }
 
 // ---- numeric truncation ------------------------------------------------------------------
@@ -525,6 +570,10 @@ constexpr CallRule kRules[] = {
     row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),
     others("XOR", n_at_least<2>, xor_upper),
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
+    row("INSERT", {D::Snowflake}, mysql_insert, mysql_insert_kept),
+    row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
+    row("HEX", kMySqlFamily | kHive, sqlite_hex, hex_of_text),
+    row("HEX", {D::SQLite}, mysql_hex, mysql_hex_for_sqlite),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),

@@ -24,13 +24,25 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena};
-constexpr DialectSet kHive{D::Hive, D::Spark, D::Databricks};
 
 // ---- splitting ---------------------------------------------------------------------------
 
-// The Hive family splits by a regular expression: a literal separator is quoted as one.
-ExprPtr quoted_separator(ExprPtr separator) { return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E")); }
+// A literal separator as the regular expression that matches it.
+std::string escaped_pattern(std::string_view separator) {
+  std::string pattern;
+  for (char ch : separator) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
+    pattern += ch;
+  }
+  return pattern;
+}
+// The Hive family splits by a regular expression: a literal separator is quoted as one, or
+// escaped where it holds the \E that would end the quote.
+ExprPtr quoted_separator(ExprPtr separator) {
+  if (const auto text = plain_string_text(separator.get()); text && text->find("\\E") != std::string_view::npos)
+    return str(escaped_pattern(*text));
+  return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E"));
+}
 Result<ExprPtr> split_by_quoted(Call& c) { return fn("SPLIT", c.take(1), quoted_separator(c.take(2))); }
 // ClickHouse writes the separator first.
 Result<ExprPtr> separator_first_quoted(Call& c) { return fn("SPLIT", c.take(2), quoted_separator(c.take(1))); }
@@ -68,6 +80,8 @@ Result<ExprPtr> snowflake_split_for_duckdb(Call& c) {
   return make_case(std::move(whens), fn("STR_SPLIT", c.take(1), c.take(2)));
 }
 bool bigquery_split(const Call& c) { return c.n() == 2 && c.source() == D::BigQuery; }
+// BigQuery's and DuckDB's splits give [''] for '' and the characters for a separator ''.
+constexpr DialectSet kSplitsIntoCharacters{D::BigQuery, D::DuckDB};
 ExprPtr one_empty_text() {
   std::vector<ExprPtr> elements;
   elements.push_back(str(""));
@@ -76,7 +90,11 @@ ExprPtr one_empty_text() {
 // BigQuery's split by '' gives the characters, and [''] for ''.
 bool bigquery_character_split(const Call& c) {
   const auto separator = c.n() == 2 ? plain_string_text(c.arg(2)) : std::nullopt;
-  return separator && separator->empty() && c.source() == D::BigQuery;
+  return separator && separator->empty() && kSplitsIntoCharacters.contains(c.source());
+}
+// The Trino family refuses an empty separator.
+Result<ExprPtr> character_split_noted(Call& c) {
+  return unkept(c.context, "SPLIT by an empty separator", fn("SPLIT", c.take(1), c.take(2)));
 }
 // A regular expression that matches after each character but the last: the Hive family's split
 // by an empty pattern would give a last, empty element, and one between any two UTF-16 units
@@ -104,14 +122,14 @@ Result<ExprPtr> snowflake_split_by_value(Call& c) {
   ExprPtr characters = snowflake_characters_of(c.copy(1));
   return case_when(std::move(empty), std::move(characters), fn("SPLIT", c.take(1), c.take(2)));
 }
-// A literal separator as the regular expression that matches it.
-std::string escaped_pattern(std::string_view separator) {
-  std::string pattern;
-  for (char ch : separator) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
-    pattern += ch;
-  }
-  return pattern;
+// DuckDB's and the Trino family's splits by a literal separator give [''] for '', as
+// PostgreSQL's REGEXP_SPLIT_TO_ARRAY does, where its STRING_TO_ARRAY gives {}. DuckDB reads a
+// NULL separator as none at all, the Trino family refuses an empty one.
+bool duckdb_split(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
+Result<ExprPtr> literal_split_for_postgres(Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  if (!separator) return unkept(c.context, "a split by a separator of unknown value", fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
+  return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
 }
 // BigQuery splits '' into [''], by '' into characters and by NULL into NULL, as PostgreSQL's
 // REGEXP_SPLIT_TO_ARRAY does; its STRING_TO_ARRAY gives {} for '' and splits into characters
@@ -124,6 +142,38 @@ Result<ExprPtr> bigquery_split_for_postgres(Call& c) {
   whens.emplace_back(bin(Kind::Eq, c.copy(1), str("")), one_empty_text());
   ExprPtr split = fn("STRING_TO_ARRAY", c.take(1), fn("NULLIF", c.take(2), str("")));
   return make_case(std::move(whens), std::move(split));
+}
+// The target's split of a text by a literal separator.
+ExprPtr split_on_target(D target, ExprPtr text, ExprPtr separator) {
+  if (kHive.contains(target)) return fn("SPLIT", std::move(text), quoted_separator(std::move(separator)));
+  if (target == D::DuckDB) return fn("STR_SPLIT", std::move(text), std::move(separator));
+  if (target == D::Doris || target == D::StarRocks) return fn("SPLIT_BY_STRING", std::move(text), std::move(separator));
+  return fn("SPLIT", std::move(text), std::move(separator));
+}
+// PostgreSQL's STRING_TO_ARRAY gives {} for '' and {s} for a separator '', where the others'
+// splits give [''] and the characters (or refuse the separator).
+// SQLite, MySQL and Oracle have no arrays: the lacked SPLIT is noted as it stands.
+// An array written in each target's own form (ARRAY() in the Hive family, [] or ARRAY[] elsewhere).
+ExprPtr target_array_of(std::vector<ExprPtr> elements) {
+  ArrayConstructor a;
+  a.expressions = std::move(elements);
+  a.bracket_notation = true;
+  return make_node(Kind::ArrayFunc, std::move(a));
+}
+bool postgres_split(const Call& c) {
+  constexpr DialectSet kWithoutArrays{D::SQLite, D::MySQL, D::Oracle};
+  return c.n() == 2 && c.source() == D::PostgreSQL && !kWithoutArrays.contains(c.target());
+}
+Result<ExprPtr> postgres_split_elsewhere(Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  if (!separator || !dialects::repeats_its_value(*c.arg(1)))
+    return unkept(c.context, "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value",
+                  split_on_target(c.target(), c.take(1), c.take(2)));
+  ExprPtr empty = bin(Kind::Eq, c.copy(1), str(""));
+  std::vector<ExprPtr> whole;
+  if (separator->empty()) whole.push_back(c.take(1));
+  ExprPtr split = separator->empty() ? target_array_of(std::move(whole)) : split_on_target(c.target(), c.take(1), c.take(2));
+  return case_when(std::move(empty), target_array_of({}), std::move(split));
 }
 bool split_to_array_arguments(const Call& c) { return c.n() == 1 || c.n() == 2; }
 Result<ExprPtr> split_to_array(Call& c) {
@@ -208,6 +258,43 @@ Result<ExprPtr> mysql_code_point(Call& c) {
   return fn("ORD", make_node(Kind::ConvertToCharset, std::move(convert)));
 }
 Result<ExprPtr> oracle_code_point(Call& c) { return fn("ASCII", fn("UNISTR", c.take(1))); }
+Result<ExprPtr> unicode_call(Call& c) { return fn("UNICODE", c.take(1)); }
+Result<ExprPtr> ascii_call(Call& c) { return fn("ASCII", c.take(1)); }
+
+// The code point of '': SQLite's and T-SQL's UNICODE give NULL, DuckDB's -1, and BigQuery's
+// and Snowflake's UNICODE and everyone's ASCII 0.
+enum class EmptyCode { Zero, Null, MinusOne };
+EmptyCode empty_code_point(D d, std::string_view key) {
+  // Oracle's '' is NULL.
+  if (key == "ASCII") return d == D::Oracle ? EmptyCode::Null : EmptyCode::Zero;
+  if (d == D::SQLite || kTsqlFamily.contains(d)) return EmptyCode::Null;
+  return d == D::DuckDB ? EmptyCode::MinusOne : EmptyCode::Zero;
+}
+ExprPtr empty_code_value(EmptyCode code) {
+  if (code == EmptyCode::Null) return make_null();
+  return num(code == EmptyCode::Zero ? 0 : -1);
+}
+// A test that a text is '': the MySQL family's and T-SQL's = ignore trailing blanks, and T-SQL's
+// LEN does too.
+ExprPtr is_empty_text(D target, ExprPtr text) {
+  if (kMySqlFamily.contains(target)) return bin(Kind::Eq, fn("CHAR_LENGTH", std::move(text)), num(0));
+  if (kTsqlFamily.contains(target)) return bin(Kind::Eq, fn("DATALENGTH", std::move(text)), num(0));
+  return bin(Kind::Eq, std::move(text), str(""));
+}
+// The code point as `Build` writes it for the target, given the source's value for ''.
+template <Builder Build>
+Result<ExprPtr> keeping_empty_code(Call& c) {
+  const EmptyCode wanted = empty_code_point(c.source(), c.key);
+  const EmptyCode target_code = c.key == "ASCII" && c.target() == D::SQLite ? EmptyCode::Null : empty_code_point(c.target(), "UNICODE");
+  const auto text = plain_string_text(c.arg(1));
+  if (wanted == target_code || (text && !text->empty()) || c.arg(1)->kind() == Kind::Null) return Build(c);
+  if (text) return empty_code_value(wanted);
+  if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, "the code point of a text that may be empty", *Build(c));
+  ExprPtr empty = is_empty_text(c.target(), c.copy(1));
+  auto built = Build(c);
+  if (!built) return built;
+  return case_when(std::move(empty), empty_code_value(wanted), std::move(*built));
+}
 
 bool decode_search(const Call& c) { return c.n() >= 3; }
 Result<ExprPtr> decode_as_case(Call& c) {
@@ -226,6 +313,9 @@ bool mysql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::MySQL ||
 bool tsql_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
 bool generic_format(const Call& c) { return c.n() >= 2 && c.source() == D::Generic; }
 bool presto_format(const Call& c) { return c.n() >= 2 && kPrestoFamily.contains(c.source()); }
+// BigQuery's FORMAT writes NULL as 'NULL' and its values by its own rules; the targets' FORMAT
+// and PRINTF write NULL as '' or read another language of formats.
+bool bigquery_format(const Call& c) { return c.n() >= 1 && c.source() == D::BigQuery && c.target() != D::BigQuery; }
 
 // T-SQL's standard one-letter date formats, spelled out as patterns.
 std::optional<std::string_view> standard_date_format(std::string_view letter) {
@@ -527,9 +617,10 @@ constexpr CallRule kRules[] = {
     row("SPLIT", kHive, bigquery_split_by_value, hive_split_by_value),
     row("SPLIT", {D::Snowflake}, bigquery_character_split, snowflake_characters),
     row("SPLIT", {D::Snowflake}, bigquery_split_by_value, snowflake_split_by_value),
+    row("SPLIT", kPrestoFamily, bigquery_character_split, character_split_noted),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
     row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
-    rename("SPLIT", {D::PostgreSQL}, literal_split_source, "STRING_TO_ARRAY"),
+    row("SPLIT", {D::PostgreSQL}, literal_split_source, literal_split_for_postgres),
     others("SPLIT", literal_split_source, keep_call),
     rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),
     rename("SPLIT", {D::DuckDB}, regexp_split_source, "STR_SPLIT_REGEX"),
@@ -539,9 +630,14 @@ constexpr CallRule kRules[] = {
     row("SPLIT", {D::DuckDB}, snowflake_split, snowflake_split_for_duckdb),
 
 #define STRING_TO_ARRAY_ROWS(KEY)                                                        \
-  rename(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, "STRING_TO_ARRAY"),            \
-      rename(KEY, {D::DuckDB}, n_at_least<2>, "STR_SPLIT"),                               \
+  row(KEY, {D::PostgreSQL}, duckdb_split, literal_split_for_postgres),                     \
+      rename(KEY, {D::PostgreSQL, D::Redshift}, n_at_least<2>, "STRING_TO_ARRAY"),        \
       row(KEY, {D::TSQL, D::Fabric}, n_at_least<2>, tsql_string_to_array),                \
+      row(KEY, kHive, bigquery_character_split, characters_by_regexp),                    \
+      row(KEY, {D::Snowflake}, bigquery_character_split, snowflake_characters),            \
+      row(KEY, kPrestoFamily, bigquery_character_split, character_split_noted),           \
+      others(KEY, postgres_split, postgres_split_elsewhere),                              \
+      rename(KEY, {D::DuckDB}, n_at_least<2>, "STR_SPLIT"),                               \
       rename(KEY, {D::Doris, D::StarRocks}, n_at_least<2>, "SPLIT_BY_STRING"),            \
       row(KEY, kHive, n_at_least<2>, split_by_quoted), rename_others(KEY, n_at_least<2>, "SPLIT")
     STRING_TO_ARRAY_ROWS("STRING_TO_ARRAY"),
@@ -574,14 +670,16 @@ constexpr CallRule kRules[] = {
     kept("REPLICATE", {D::TSQL, D::Fabric}),
     row("REPLICATE", {D::SQLite}, literal_count, repeat_for_sqlite),
     row("REPEAT", {D::SQLite}, literal_count, repeat_for_sqlite),
-    rename("ASCII", {D::SQLite}, n_is<1>, "UNICODE"),
+    row("ASCII", {D::SQLite}, n_is<1>, keeping_empty_code<unicode_call>),
     rename_others("REPLICATE", n_is<2>, "REPEAT"),
 
     // Targets that read a code point, not a byte, from their own UNICODE.
-    rename("UNICODE", {D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, n_is<1>, "UNICODE"),
-    row("UNICODE", {D::MySQL}, n_is<1>, mysql_code_point),
+    row("UNICODE", {D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, n_is<1>,
+        keeping_empty_code<unicode_call>),
+    row("UNICODE", {D::MySQL}, n_is<1>, keeping_empty_code<mysql_code_point>),
+    // Oracle's '' is NULL.
     row("UNICODE", {D::Oracle}, n_is<1>, oracle_code_point),
-    rename_others("UNICODE", n_is<1>, "ASCII"),
+    others("UNICODE", n_is<1>, keeping_empty_code<ascii_call>),
 
     row("DECODE", kHive, n_is<1>, decode_utf8),
     rename("DECODE", kPrestoFamily, n_is<1>, "FROM_UTF8"),
@@ -589,6 +687,7 @@ constexpr CallRule kRules[] = {
     kept("DECODE", {D::Snowflake, D::Spark, D::Redshift, D::Oracle, D::Databricks, D::Teradata, D::Vertica}, decode_search),
     others("DECODE", decode_search, decode_as_case),
 
+    kept_noted_others("FORMAT", bigquery_format, "BigQuery's FORMAT"),
     row("FORMAT", {D::DuckDB}, mysql_pair, mysql_number_format),
     others("FORMAT", mysql_pair, keep_call),
     others("FORMAT", tsql_pair, tsql_format),

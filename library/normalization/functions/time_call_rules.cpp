@@ -19,9 +19,6 @@ namespace {
 
 using namespace ast;
 
-constexpr DialectSet kPrestoFamily = kTrinoFamily;
-constexpr DialectSet kHive = kHiveFamily;
-constexpr DialectSet kMysqlFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 
 // Their own UNIX_SECONDS, TIMESTAMP_SECONDS, UNIX_DATE and the like.
 constexpr DialectSet kOwnScaledEpochs{D::BigQuery, D::Spark, D::Databricks, D::Generic};
@@ -53,7 +50,7 @@ Result<ExprPtr> day_number(Call& c) {
 // FROM_DAYS(n): the date of MySQL's day number n, n - 719528 days after 1970-01-01. MySQL
 // gives its zero date for a number below 366, which no other target has.
 bool mysql_day_number_call(const Call& c) {
-  return c.n() == 1 && kMysqlFamily.contains(c.source()) && c.target() != D::Generic;
+  return c.n() == 1 && kMySqlFamily.contains(c.source()) && c.target() != D::Generic;
 }
 Result<ExprPtr> date_of_day_number(Call& c) {
   const auto n = integer_value(c.arg(1));
@@ -96,7 +93,7 @@ bool hive_two(const Call& c) { return c.n() == 2 && from_hive(c); }
 constexpr DialectSet kSessionZoneTargets{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive,
                                          D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena};
 bool mysql_session_zone_epoch(const Call& c) {
-  return c.n() == 1 && kMysqlFamily.contains(c.source()) && !kSessionZoneTargets.contains(c.target());
+  return c.n() == 1 && kMySqlFamily.contains(c.source()) && !kSessionZoneTargets.contains(c.target());
 }
 // The Hive family's UNIX_TIMESTAMP(x) is kept where the target has the call or writes its own
 // form of it; the others are noted as MySQL's is.
@@ -150,7 +147,7 @@ const NowSeconds kNowSeconds[] = {
 };
 bool unix_timestamp_now_elsewhere(const Call& c) {
   constexpr DialectSet kOwnNow{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Hive, D::Spark, D::Databricks, D::Generic};
-  return c.n() == 0 && (kMysqlFamily.contains(c.source()) || kHive.contains(c.source())) && !kOwnNow.contains(c.target());
+  return c.n() == 0 && (kMySqlFamily.contains(c.source()) || kHive.contains(c.source())) && !kOwnNow.contains(c.target());
 }
 Result<ExprPtr> unix_timestamp_now(Call& c) {
   for (const NowSeconds& row : kNowSeconds)
@@ -216,7 +213,7 @@ constexpr DialectSet kWithoutFromUnixtime{D::CockroachDB, D::Materialize, D::Ris
                                           D::Exasol,      D::Solr,        D::Tableau,    D::Teradata,   D::Vertica};
 // MySQL's FROM_UNIXTIME is NULL before 1970; the other dialects count back from it.
 bool mysql_epoch_elsewhere(const Call& c) {
-  return c.n() == 1 && kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target());
+  return c.n() == 1 && kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target());
 }
 template <Builder build>
 Result<ExprPtr> mysql_epoch(Call& c) {
@@ -285,7 +282,7 @@ constexpr EpochPattern kEpochPatterns[] = {
     {{D::DuckDB}, "36", no_gap, duckdb_pattern, duckdb_epoch_text},
     {{D::PostgreSQL}, "36", gen::directive_without_postgres_form, postgres_pattern, postgres_epoch_text},
     {{D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern, redshift_epoch_text},
-    {kMysqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_epoch_text},
+    {kMySqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_epoch_text},
     {{D::Oracle}, "", gen::directive_without_oracle_form, oracle_pattern, oracle_epoch_text},
     {{D::Snowflake}, "36", gen::directive_without_snowflake_form, snowflake_pattern, postgres_epoch_text},
     {{D::BigQuery}, "", directive_without_bigquery_form, bigquery_pattern, bigquery_epoch_text},
@@ -458,7 +455,7 @@ constexpr DialectSet kMakeTimeSources{D::PostgreSQL, D::Redshift,   D::Materiali
 bool parts_call(const Call& c) {
   if (c.key == "MAKETIME") {
     const auto hours = integer_value(c.arg(1));
-    return c.n() == 3 && kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target()) &&
+    return c.n() == 3 && kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()) &&
            c.target() != D::Generic && (!hours || (*hours >= 0 && *hours < 24));
   }
   const bool time = c.key == "MAKE_TIME";
@@ -467,7 +464,7 @@ bool parts_call(const Call& c) {
 }
 bool maketime_within_a_day(const Call& c) { return parts_call(c) && c.key == "MAKETIME"; }
 bool mysql_time_call(const Call& c) {
-  return kMysqlFamily.contains(c.source()) && !kMysqlFamily.contains(c.target()) && c.target() != D::Generic;
+  return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.target() != D::Generic;
 }
 bool whole_seconds_parts(const Call& c) {
   const auto s = literal_seconds(c.arg(c.n()));
@@ -661,7 +658,7 @@ bool from_postgres(const Call& c) { return kPostgresFamily.contains(c.source()) 
 bool utc_now_call(const Call& c) {
   if (c.n() != 0) return false;
   if (kTsqlFamily.contains(c.source())) return !kTsqlFamily.contains(c.target()) && c.target() != D::Generic;
-  return kMysqlFamily.contains(c.source()) && c.key == "UTC_TIMESTAMP" && !kMysqlFamily.contains(c.target()) &&
+  return kMySqlFamily.contains(c.source()) && c.key == "UTC_TIMESTAMP" && !kMySqlFamily.contains(c.target()) &&
          c.target() != D::Generic;
 }
 // The wall clock in UTC as a timestamp without a zone, in each target's own words; Redshift's
@@ -787,11 +784,11 @@ constexpr CallRule kRules[] = {
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
     row("DATE", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
     row("DATETIME", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
-    kept("TO_DAYS", kMysqlFamily),
+    kept("TO_DAYS", kMySqlFamily),
     others("TO_DAYS", day_number_call, day_number),
     kept_noted_others("TO_DAYS", [](const Call& c) { return c.n() == 1 && c.target() != D::Generic; },
                       "MySQL's TO_DAYS, the days since year 0"),
-    kept("FROM_DAYS", kMysqlFamily),
+    kept("FROM_DAYS", kMySqlFamily),
     others("FROM_DAYS", mysql_day_number_call, date_of_day_number),
 
     row("DATE_PARSE", {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, trino_parse,
@@ -838,7 +835,7 @@ constexpr CallRule kRules[] = {
     rename("UNIX_TIMESTAMP", kPrestoFamily, n_is<1>, "TO_UNIXTIME"),
     rename_others("UNIX_TIMESTAMP", n_is<1>, "UNIX_TIMESTAMP"),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_two, hive_unix_timestamp_for_duckdb),
-    row("UNIX_TIMESTAMP", kMysqlFamily, hive_two, hive_unix_timestamp_for_mysql),
+    row("UNIX_TIMESTAMP", kMySqlFamily, hive_two, hive_unix_timestamp_for_mysql),
     kept_noted_others("UNIX_TIMESTAMP", hive_two_elsewhere, "UNIX_TIMESTAMP of a text read by a pattern in the session time zone"),
     rename("TO_UNIXTIME", kHive, n_is<1>, "UNIX_TIMESTAMP"),
     others("TO_UNIXTIME", presto_epoch_elsewhere, seconds_of_time),
@@ -853,7 +850,7 @@ constexpr CallRule kRules[] = {
     others("FROM_ISO8601_DATE", presto_text_elsewhere, iso_date),
     others("FROM_ISO8601_TIMESTAMP", presto_text_elsewhere, iso_timestamp),
     others("FROM_ISO8601_TIMESTAMP_NANOS", presto_text_elsewhere, iso_timestamp),
-    row("MAKE_TIMESTAMP", kMysqlFamily, parts_call, timestamp_from_parts_mysql),
+    row("MAKE_TIMESTAMP", kMySqlFamily, parts_call, timestamp_from_parts_mysql),
     row("MAKE_TIMESTAMP", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
     row("MAKE_TIMESTAMP", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
     row("MAKE_TIMESTAMP", {D::BigQuery}, whole_seconds_parts, timestamp_from_parts_bigquery),
@@ -879,7 +876,7 @@ constexpr CallRule kRules[] = {
     kept_noted_others("TO_SECONDS", mysql_time_call, "MySQL's TO_SECONDS, the seconds since year 0"),
     // An offset '+01:00' is east of UTC in MySQL, west in a POSIX zone name.
     kept_noted_others("CONVERT_TZ", mysql_time_call, "MySQL's CONVERT_TZ between zones or offsets"),
-    row("MAKE_TIME", kMysqlFamily, parts_call, time_from_parts_mysql),
+    row("MAKE_TIME", kMySqlFamily, parts_call, time_from_parts_mysql),
     row("MAKE_TIME", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
     row("MAKE_TIME", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),
     row("MAKE_TIME", {D::BigQuery}, whole_seconds_parts, timestamp_from_parts_bigquery),

@@ -1,7 +1,11 @@
 // JSON extraction for T-SQL: JSON_QUERY for objects and arrays, JSON_VALUE for scalars, and
 // both under ISNULL where the source does not say which one the path reaches. T-SQL reads
 // only $-rooted paths.
+#include <unordered_set>
+#include <vector>
+
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -11,6 +15,7 @@
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
 #include "normalization/json/tsql_extraction.h"
+#include "traversal/children.h"
 
 namespace trelvane::normalization::json {
 
@@ -164,6 +169,30 @@ ExprPtr tsql_query_or_value(ExprPtr doc, ExprPtr path, bool strings_reread) {
   }
   ExprPtr query = one_call("JSON_QUERY", copy_node(*doc), copy_node(*path), false);
   return fn("ISNULL", std::move(query), one_call("JSON_VALUE", std::move(doc), std::move(path), false));
+}
+
+void note_arrow_scalars_for_tsql(const Expression& statement) {
+  constexpr KindSet kExtractions{Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonExtractPath};
+  std::vector<const Expression*> stack{&statement};
+  std::unordered_set<const Expression*> documents;  // of an extraction, met before them
+  while (!stack.empty()) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (!node) continue;
+    const bool is_document = documents.contains(node);
+    const bool json_valued = node->kind() == Kind::JsonExtractPath ||
+                             (node->kind() == Kind::JsonExtract && node->as<JsonExtractFunc>().arrow_syntax);
+    if (json_valued && !is_document) {
+      dialects::note_unsupported("a JSON arrow's value that may be a scalar, which JSON_QUERY gives as NULL,");
+      return;
+    }
+    if (kExtractions.contains(node->kind())) {
+      const Expression* doc = node->kind() == Kind::JsonExtractPath ? node->as<JsonPathFunc>().this_.get()
+                                                                    : node->as<JsonExtractFunc>().this_.get();
+      documents.insert(without_parens(doc));
+    }
+    traversal::push_child_refs(*node, stack);
+  }
 }
 
 Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context) {

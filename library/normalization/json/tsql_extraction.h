@@ -17,5 +17,9 @@ ast::ExprPtr tsql_query_or_value(ast::ExprPtr doc, ast::ExprPtr path, bool strin
 bool source_rereads_string_text(DialectType source);
 // Whether `e` is such a pair.
 bool is_tsql_query_or_value(const ast::Expression& e);
+// Notes an arrow's extraction (or PostgreSQL's JSON_EXTRACT_PATH, #>) whose value the statement
+// itself takes, not another extraction as its document: it gives a scalar's JSON text, T-SQL's
+// JSON_QUERY NULL for it.
+void note_arrow_scalars_for_tsql(const ast::Expression& statement);
 
 }  // namespace trelvane::normalization::json

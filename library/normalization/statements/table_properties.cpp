@@ -8,6 +8,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/dialect.h"
 #include "generator/core/generate_entries.h"
 #include "normalization/statements/statement_normalization.h"
@@ -18,14 +19,6 @@ namespace {
 using namespace ast;
 using D = DialectType;
 using Pair = std::tuple<std::string, std::string>;
-
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string_view strip_ends(std::string_view text, char c) {
   while (!text.empty() && text.front() == c) text.remove_prefix(1);
@@ -89,7 +82,7 @@ bool is_number_text(std::string_view t) {
 }
 
 ExprPtr property_value_expression(std::string_view text) {
-  text = trimmed(text);
+  text = ascii_trimmed(text);
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
     return make_string_literal(std::string(text.substr(1, text.size() - 2)));
   if (is_number_text(text)) return make_number_text(std::string(text));
@@ -98,7 +91,7 @@ ExprPtr property_value_expression(std::string_view text) {
     while (letters < text.size() && ((text[letters] | 0x20) >= 'a' && (text[letters] | 0x20) <= 'z')) ++letters;
     std::vector<ExprPtr> items;
     for (std::string_view piece : split_commas(strip_brackets(text.substr(letters))))
-      items.push_back(make_string_literal(std::string(strip_ends(trimmed(piece), '\''))));
+      items.push_back(make_string_literal(std::string(strip_ends(ascii_trimmed(piece), '\''))));
     return make_function_expr("ARRAY", std::move(items));
   }
   return make_node(Kind::Identifier, make_identifier(std::string(text)));
@@ -118,11 +111,11 @@ ExprPtr partitioned_by(std::vector<ExprPtr> items) {
 
 // The partition names of a partitioned_by text: ARRAY['a', 'b'], (a, b), ...
 std::vector<std::string> partition_names(std::string_view text) {
-  text = trimmed(text);
+  text = ascii_trimmed(text);
   while (text.starts_with("ARRAY")) text.remove_prefix(5);
   std::vector<std::string> names;
   for (std::string_view piece : split_commas(strip_brackets(text))) {
-    std::string_view name = strip_ends(strip_ends(trimmed(piece), '\''), '"');
+    std::string_view name = strip_ends(strip_ends(ascii_trimmed(piece), '\''), '"');
     if (!name.empty()) names.emplace_back(name);
   }
   return names;
@@ -189,14 +182,14 @@ void text_pairs_to_target(CreateTable& table, D target) {
   std::optional<Pair> format_pair, partition_pair;
   if (format) format_pair = Pair{trino ? "format" : "FORMAT", quoted(*format)};
   if (partition) {
-    std::string_view s = trimmed(*partition);
+    std::string_view s = ascii_trimmed(*partition);
     while (s.starts_with('(')) s.remove_prefix(1);
     while (s.ends_with(')')) s.remove_suffix(1);
     if (!trino || (s.size() >= 5 && ascii_iequals(s.substr(0, 5), "array"))) {
       partition_pair = Pair{"PARTITIONED_BY", *partition};
     } else {
       std::vector<std::string> names;
-      for (std::string_view piece : split_commas(s)) names.emplace_back(strip_ends(strip_ends(trimmed(piece), '"'), '\''));
+      for (std::string_view piece : split_commas(s)) names.emplace_back(strip_ends(strip_ends(ascii_trimmed(piece), '"'), '\''));
       partition_pair = Pair{"PARTITIONED_BY", array_text(names)};
     }
   }

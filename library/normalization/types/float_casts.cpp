@@ -183,9 +183,9 @@ ExprPtr rounded_half_to_even(ExprPtr x) {
   return functions::case_when(std::move(tie), std::move(even), rounded(std::move(x)));
 }
 
-// A value the source holds as a float: a cast to a float type, arithmetic with one, and in
-// MySQL a literal such as 2.5E0.
-bool is_source_float(const Expression* e, bool exponent_is_float) {
+}  // namespace
+
+bool holds_source_float(const Expression* e, bool exponent_is_float) {
   e = without_parens(e);
   while (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
   if (!e) return false;
@@ -197,7 +197,7 @@ bool is_source_float(const Expression* e, bool exponent_is_float) {
     case Kind::Mod: {
       const auto& op = e->as<BinaryOp>();
       return with_stack_growth([&] {
-        return is_source_float(op.left.get(), exponent_is_float) || is_source_float(op.right.get(), exponent_is_float);
+        return holds_source_float(op.left.get(), exponent_is_float) || holds_source_float(op.right.get(), exponent_is_float);
       });
     }
     default: break;
@@ -205,6 +205,8 @@ bool is_source_float(const Expression* e, bool exponent_is_float) {
   if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
   return exponent_is_float && is_exponent_literal(*e);
 }
+
+namespace {
 
 // The same without a cast, which a MySQL source's cast rule would round again: a tie is what
 // lies a half from its ROUND.
@@ -418,7 +420,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
-  if (!is_source_float(value->get(), mysql)) {
+  if (!holds_source_float(value->get(), mysql)) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
@@ -592,28 +594,42 @@ bool hive_text_read_apart(DialectType source, DialectType target) {
   return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && kReadHiveTextApart.contains(target);
 }
 
-// Of those, BigQuery's pattern calls spell Spark's and Hive's reading of a text out; a value
-// of unknown type stays noted, as the pattern calls take no number.
+// BigQuery's, DuckDB's and the Trino family's pattern calls spell Spark's and Hive's reading of
+// a text out; a value of unknown type stays noted, as the pattern calls take no number.
+constexpr DialectSet kSpellHiveText{DialectType::BigQuery, DialectType::DuckDB, DialectType::Trino, DialectType::Presto,
+                                    DialectType::Athena};
+
 bool hive_text_spelled(DialectType source, DialectType target) {
-  return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && target == DialectType::BigQuery;
+  return kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates && kSpellHiveText.contains(target);
+}
+
+// The text the pattern's group takes: a text that matches not is NULL to BigQuery's and the
+// Trino family's REGEXP_EXTRACT, '' to DuckDB's (which no match of the group is), and the group
+// is named by its number in both.
+ExprPtr hive_number_text(ExprPtr text, DialectType target) {
+  ExprPtr pattern = make_string_literal(R"(^[\x00-\x20\x7f]*([+-]?(?:[0-9]+\.?|\.)[0-9]*)[\x00-\x20\x7f]*$)");
+  if (target == DialectType::BigQuery) return functions::fn("REGEXP_EXTRACT", std::move(text), std::move(pattern));
+  ExprPtr group = functions::fn("REGEXP_EXTRACT", std::move(text), std::move(pattern), make_number_literal(1));
+  if (target != DialectType::DuckDB) return group;
+  return functions::fn("NULLIF", std::move(group), make_string_literal(""));
 }
 
 // Spark and Hive read blanks and control characters around a sign, digits, a point and more
 // digits (one side of the point may be bare: '5.', '.5', '.' is 0) and cut the number toward
 // zero, NULL for any other text or past the type's range. The pattern takes that text (NULL
-// for any other), a 0 goes before its whole part ('.5' is 0, '-.' -0), the fraction is cut off,
-// and SAFE_CAST reads the digits left, NULL past 64 bits.
-ExprPtr hive_integer_text_spelled(ExprPtr node) {
+// for any other), a bare point's whole part is 0 ('-.5' is 0), the fraction is cut off, and the
+// target's lenient cast reads the digits left, NULL past the type's range. No replacement names
+// a group, as the Trino family writes that otherwise.
+ExprPtr hive_integer_text_spelled(ExprPtr node, DialectType target) {
   auto& cast = node->as<Cast>();
   // BigQuery's one integer type is 64 bits wide.
-  if (!std::holds_alternative<DT::BigInt>(cast.to.v))
+  if (target == DialectType::BigQuery && !std::holds_alternative<DT::BigInt>(cast.to.v))
     dialects::note_unsupported("a cast of a text to an integer narrower than 64 bits, which the source gives NULL past its range,");
-  ExprPtr text = functions::fn("REGEXP_EXTRACT", std::move(cast.this_),
-                               make_string_literal(R"(^[\x00-\x20\x7f]*([+-]?(?:\d+\.?|\.)\d*)[\x00-\x20\x7f]*$)"));
-  text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(^\+?(-?))"), make_string_literal(R"(\10)"));
-  text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(\.\d*$)"), make_string_literal(""));
+  ExprPtr text = hive_number_text(std::move(cast.this_), target);
+  text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(^[+-]?\.)"), make_string_literal("0."));
+  text = functions::fn("REGEXP_REPLACE", std::move(text), make_string_literal(R"(\.[0-9]*$)"), make_string_literal(""));
   cast.this_ = std::move(text);
-  return make_node(Kind::SafeCast, std::move(cast));
+  return make_node(target == DialectType::BigQuery ? Kind::SafeCast : Kind::TryCast, std::move(cast));
 }
 
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
@@ -742,7 +758,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::Leading:
       cast.this_ = make_number_literal(*leading_integer(*transpile::string_literal_text(*without_parens(cast.this_.get()))));
       return node;
-    case TextStep::Spelled: return hive_integer_text_spelled(std::move(node));
+    case TextStep::Spelled: return hive_integer_text_spelled(std::move(node), target);
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

@@ -10,6 +10,9 @@ namespace trelvane::normalization::types {
 
 // FLOAT or DOUBLE, or a custom REAL, FLOAT4, FLOAT8 or DOUBLE PRECISION.
 bool is_float_type(const ast::DataType& type);
+// A value the source holds as a float: a cast to a float type, arithmetic with one, and where
+// `exponent_is_float` a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC).
+bool holds_source_float(const ast::Expression* e, bool exponent_is_float);
 // A cast to an integer type whose operand may hold a fraction, from a dialect whose cast
 // truncates it to one that rounds it, or back.
 // `lenient`: a TRY_CAST or SAFE_CAST, which gives NULL for a value it cannot convert.

@@ -12,6 +12,7 @@
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
+#include "transpile/string_literals.h"
 
 namespace trelvane::normalization::types {
 namespace {
@@ -76,7 +77,7 @@ DataType float_to_custom_float(DataType type, const NormalizationContext&) {
 }
 // BigQuery's own type names as shared types.
 DataType source_type_name(DataType type, const NormalizationContext& context) {
-  return normalize_bigquery_type_name(std::move(type), context.target);
+  return normalize_bigquery_type_name(std::move(type));
 }
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   return normalize_tsql_type_name(std::move(type), context.target);
@@ -268,6 +269,13 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   if (const auto digits = clickhouse_datetime64_digits(to)) return sqlite_clickhouse_timestamp(std::move(node), *digits, context);
   if (const auto digits = clickhouse_zoned_timestamp_digits(to))
     return sqlite_clickhouse_timestamp(std::move(node), *digits, context, true);
+  // SQLite's DATETIME() keeps no fraction of the second; a text's own places are checked where
+  // it is read.
+  const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
+  const Expression* value = without_parens(node->as<Cast>().this_.get());
+  if (timestamp && timestamp->precision.value_or(0) > 0 && value && !transpile::string_literal_text(*value))
+    if (auto noted = note_unkept(context, "a timestamp's places of the second, which SQLite's DATETIME drops,"); !noted)
+      return std::unexpected(std::move(noted.error()));
   const char* function = std::holds_alternative<DT::Date>(to.v) ? "DATE"
                          : std::holds_alternative<DT::Time>(to.v) ? "TIME"
                                                                    : "DATETIME";

@@ -6,6 +6,7 @@
 
 #include "core/dialect_families.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/transform_notes.h"
 
 namespace trelvane::normalization::types {
@@ -15,14 +16,6 @@ using DT = DataType;
 using D = DialectType;
 
 namespace {
-
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // An unsigned 32-bit decimal with an optional "+".
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
@@ -45,11 +38,11 @@ DataType numeric_type(DataType type, const std::string& name) {
   if (upper.size() <= 8 || !upper.starts_with("NUMERIC(") || !upper.ends_with(")")) return type;
   std::string_view inside = std::string_view(upper).substr(8, upper.size() - 9);
   const auto comma = inside.find(',');
-  const auto precision = parse_u32(trimmed(inside.substr(0, comma)));
+  const auto precision = parse_u32(ascii_trimmed(inside.substr(0, comma)));
   std::optional<std::uint32_t> scale;
   if (comma != std::string_view::npos) {
     std::string_view rest = inside.substr(comma + 1);
-    scale = parse_u32(trimmed(rest.substr(0, rest.find(','))));
+    scale = parse_u32(ascii_trimmed(rest.substr(0, rest.find(','))));
   }
   return decimal(precision, scale);
 }
@@ -71,6 +64,16 @@ DataType tsql_builtin(DataType type, D target) {
   return type;
 }
 
+// DATETIME2 of six or seven places. Most targets' TIMESTAMP keeps six; ClickHouse's DateTime
+// and Trino's TIMESTAMP keep fewer, but take the places asked; SQLite's DATETIME() keeps none,
+// which its cast rule notes for the places named; Presto's and Athena's timestamps keep three.
+DataType datetime2_of_many_places(std::uint32_t digits, D target) {
+  if (target == D::ClickHouse || target == D::Trino || target == D::SQLite) return DataType{DT::Timestamp{digits, false}};
+  if (target == D::Presto || target == D::Athena)
+    dialects::note_unsupported("a DATETIME2 that keeps places of the second past the millisecond");
+  return plain_timestamp();
+}
+
 DataType tsql_custom(DataType type, const std::string& name, D target) {
   const bool hive = kHiveFamily.contains(target);
   const std::string lower = ascii_lowercase(name);
@@ -80,7 +83,7 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   // MONEY holds 19 digits, SMALLMONEY 10, each four of them after the point.
   if (lower == "money") return decimal(19, 4);
   if (lower == "smallmoney") return decimal(10, 4);
-  if (lower == "datetime2") return plain_timestamp();
+  if (lower == "datetime2") return datetime2_of_many_places(7, target);
   if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
   // DATETIMEOFFSET counts seven digits of the second by default; the targets keep six at most.
   if (lower == "datetimeoffset" || (lower.starts_with("datetimeoffset(") && lower.ends_with(")"))) {
@@ -88,7 +91,7 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
     // Fabric's rule writes the named digits as it reads them.
     if (target == D::Fabric && lower.size() > 14) return type;
     std::optional<std::uint32_t> digits = 7;
-    if (lower.size() > 14) digits = parse_u32(trimmed(std::string_view(lower).substr(15, lower.size() - 16)));
+    if (lower.size() > 14) digits = parse_u32(ascii_trimmed(std::string_view(lower).substr(15, lower.size() - 16)));
     if (!digits) return type;
     return DataType{DT::Timestamp{std::min(*digits, 6u), true}};
   }
@@ -96,8 +99,9 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   // DATETIME2(p) rounds the second to p places, which a timestamp of p places keeps; seven are
   // the default, past the targets' six.
   if (lower.size() >= 10 && lower.starts_with("datetime2(") && lower.ends_with(")")) {
-    const auto digits = parse_u32(trimmed(std::string_view(lower).substr(10, lower.size() - 11)));
-    if (!digits || *digits >= 6) return plain_timestamp();
+    const auto digits = parse_u32(ascii_trimmed(std::string_view(lower).substr(10, lower.size() - 11)));
+    if (!digits) return plain_timestamp();
+    if (*digits >= 6) return datetime2_of_many_places(*digits, target);
     // These targets' timestamps keep six places (SQLite's none, HANA's seven) whatever is asked;
     // DuckDB has no places in its TIMESTAMP.
     constexpr DialectSet kFixedPlaces{D::BigQuery, D::Spark,     D::Databricks, D::Hive,
@@ -113,7 +117,10 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
 
 }  // namespace
 
-DataType normalize_bigquery_type_name(DataType type, D target) {
+DataType normalize_bigquery_type_name(DataType type) {
+  // NUMERIC and its DECIMAL hold 29 whole and 9 fractional digits, which a cast rounds to; the
+  // targets' bare DECIMAL holds other digits (MySQL's and Spark's 10 and none, Trino's 38 and none).
+  if (const auto* d = std::get_if<DT::Decimal>(&type.v); d && !d->precision && !d->scale) return decimal(38, 9);
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom || custom->name.size() < 4 || custom->name.size() > 8) return type;
   const std::string lower = ascii_lowercase(custom->name);
@@ -121,7 +128,7 @@ DataType normalize_bigquery_type_name(DataType type, D target) {
   if (lower == "bytes") return DataType{DT::VarBinary{}};
   if (lower == "int64") return DataType{DT::BigInt{}};
   if (lower == "string") return DataType{DT::String{}};
-  if (lower == "numeric") return target == D::DuckDB ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  if (lower == "numeric") return decimal(38, 9);
   if (lower == "float64") return DataType{DT::Double{}};
   if (lower == "datetime") return plain_timestamp();
   return type;
@@ -154,10 +161,10 @@ struct ShortName {
 
 ShortName short_name_of(std::string_view name) {
   const auto open = name.find('(');
-  ShortName parts{ascii_uppercase(trimmed(name.substr(0, open))), std::nullopt};
+  ShortName parts{ascii_uppercase(ascii_trimmed(name.substr(0, open))), std::nullopt};
   if (open == std::string_view::npos) return parts;
   if (!name.ends_with(')')) return {parts.base, std::nullopt, false};
-  parts.length = parse_u32(trimmed(name.substr(open + 1, name.size() - open - 2)));
+  parts.length = parse_u32(ascii_trimmed(name.substr(open + 1, name.size() - open - 2)));
   parts.readable = parts.length.has_value() && parts.base == "BPCHAR";
   return parts;
 }
@@ -229,9 +236,9 @@ DataType varchar2_to_varchar(DataType type) {
   else if (name.size() > 9 && ascii_istarts_with(name, "nvarchar2") && name[9] == '(') prefix = 10;
   if (prefix == 0) return DataType{DT::VarChar{}};
   if (name.size() <= prefix) return type;
-  std::string_view inside = trimmed(name.substr(prefix, name.size() - 1 - prefix));
+  std::string_view inside = ascii_trimmed(name.substr(prefix, name.size() - 1 - prefix));
   std::size_t end = 0;
-  while (end < inside.size() && !is_space(inside[end])) ++end;
+  while (end < inside.size() && !is_ascii_space(inside[end])) ++end;
   auto length = parse_u32(inside.substr(0, end));
   if (!length) return type;
   return DataType{DT::VarChar{*length, false}};

@@ -10,7 +10,7 @@
 
 namespace trelvane::normalization::types {
 
-ast::DataType normalize_bigquery_type_name(ast::DataType type, DialectType target);
+ast::DataType normalize_bigquery_type_name(ast::DataType type);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
 ast::DataType varchar2_to_varchar(ast::DataType type);
 // The dialects whose CAST names its 64-bit integers SIGNED and UNSIGNED (also SIGNED INTEGER).

@@ -3,6 +3,8 @@
 // and the words of a first Var token). ClickHouse keeps the statements it does not model as
 // raw text.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "parser/expressions/expression.h"
@@ -313,17 +315,43 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
 
 }  // namespace
 
-bool is_statement_word(std::string_view word) noexcept {
+namespace {
+
+constexpr char fold_word_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Words ordered by length, then with their ASCII letters compared without case: most steps of
+// a search settle on the length alone.
+constexpr bool word_less(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold_word_char(a[i]) != fold_word_char(b[i])) return fold_word_char(a[i]) < fold_word_char(b[i]);
+  return false;
+}
+
+constexpr std::string_view kOtherStatementWords[] = {
+    "OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE", "END",
+    // The words the first table dispatches by token, where a dialect reads them as names too.
+    "ALTER", "CREATE", "DELETE", "DROP", "FROM", "INSERT", "REPLACE", "SELECT", "UPDATE", "WITH"};
+
+// Every word that opens a statement, sorted at compile time: the generator asks for each name
+// that opens its text.
+constexpr auto kStatementWords = [] {
+  std::array<std::string_view, std::size(kWordRows) + std::size(kLaterWordRows) + std::size(kTailWordRows) +
+                                   std::size(kFinalWordRows) + std::size(kOtherStatementWords)>
+      words{};
+  std::size_t n = 0;
   for (std::span<const WordRow> rows : {std::span<const WordRow>(kWordRows), std::span<const WordRow>(kLaterWordRows),
                                         std::span<const WordRow>(kTailWordRows), std::span<const WordRow>(kFinalWordRows)})
-    for (const WordRow& row : rows)
-      if (word_equals(word, row.word)) return true;
-  for (std::string_view other : {"OPTIMIZE", "UNDROP", "RESET", "PIVOT_WIDER", "USE", "END"})
-    if (word_equals(word, other)) return true;
-  // The words the first table dispatches by token, where a dialect reads them as names too.
-  for (std::string_view keyword : {"ALTER", "CREATE", "DELETE", "DROP", "FROM", "INSERT", "REPLACE", "SELECT", "UPDATE", "WITH"})
-    if (word_equals(word, keyword)) return true;
-  return false;
+    for (const WordRow& row : rows) words[n++] = row.word;
+  for (std::string_view other : kOtherStatementWords) words[n++] = other;
+  std::ranges::sort(words, word_less);
+  return words;
+}();
+
+}  // namespace
+
+bool is_statement_word(std::string_view word) noexcept {
+  return std::ranges::binary_search(kStatementWords, word, word_less);
 }
 
 bool is_statement_keyword(DialectType dialect, TT type) noexcept {

@@ -219,6 +219,46 @@ TEST(LineageContexts, TheEnclosingQueriesCtesAreVisibleToAnInnerScope) {
   EXPECT_TRUE(fallback.downstream[0]->downstream.empty());
 }
 
+TEST(LineageContexts, OneContextServesSeveralRootsAsFreshContextsWould) {
+  // A subquery traced from itself sees neither the query around it nor its CTEs unless its
+  // start lists them; the root's nodes stay readable, and tracing it again gives the same tree.
+  const std::string sql = "WITH c AS (SELECT a FROM t) SELECT (SELECT o.x + c.a FROM c) AS m FROM orders o";
+  ast::ExprPtr statement = parse(sql);
+  auto context = build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
+  const ScopeIndex root = context->root;
+  const StartCtes root_start = context->start();
+  ASSERT_EQ(context->entry(root).subqueries.size(), 1u);
+  const ScopeIndex subquery = context->entry(root).subqueries[0];
+  auto leaves_of = [&](ScopeIndex at) {
+    auto node = trace_output_column(*context, at, ColumnTarget{std::uint64_t{0}});
+    EXPECT_TRUE(node.has_value());
+    return node ? std::pair{*node, leaf_names(**node)} : std::pair{nullptr, std::vector<std::string>{}};
+  };
+  const auto [first, outer] = leaves_of(root);
+  EXPECT_EQ(outer, (std::vector<std::string>{"t.a:table", "o.x:table"}));
+
+  context->enter(subquery, {});
+  EXPECT_EQ(leaves_of(subquery).second, (std::vector<std::string>{"c.a:cte", "o.x:unknown"}));
+  context->enter(subquery, root_start);
+  EXPECT_EQ(leaves_of(subquery).second, (std::vector<std::string>{"t.a:table", "o.x:unknown"}));
+
+  EXPECT_EQ(leaf_names(*first), outer);
+  context->enter(root, root_start);
+  EXPECT_EQ(leaves_of(root).second, outer);
+  // And the subquery from itself, once more, as a context of its own gives it.
+  context->enter(subquery, {});
+  ast::ExprPtr copy = parse(sql);
+  semantic::Scope alone = std::move(semantic::build_scope(*copy).subquery_scopes.front());
+  auto fresh = build_lineage_context(std::move(alone), {}, DialectType::Generic);
+  auto fresh_node = trace_output_column(*fresh, ColumnTarget{std::uint64_t{0}});
+  ASSERT_TRUE(fresh_node.has_value());
+  EXPECT_EQ(leaves_of(subquery).second, leaf_names(**fresh_node));
+  // The root and start the context was made with are entered again without naming them.
+  context->enter_first_frame();
+  EXPECT_EQ(context->root, root);
+  EXPECT_EQ(leaves_of(root).second, outer);
+}
+
 TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
   const char* forms[] = {
       "INSERT INTO t WITH s AS (SELECT 1 AS a) SELECT a FROM s",

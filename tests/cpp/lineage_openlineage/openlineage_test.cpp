@@ -64,6 +64,25 @@ TEST(OpenLineageEvent, TextEscapesAsJson) {
   EXPECT_EQ(parsed.dump(), text);
 }
 
+// Texts are read eight bytes a step with a shorter rest: an escape is kept wherever it falls,
+// in a value (the statement, whose comment ends it) or in a key (a quoted field name).
+TEST(OpenLineageEvent, TextEscapesAtEveryPlace) {
+  for (const char special : {'"', '\\', '\x01', '\t'}) {
+    for (std::size_t pad = 0; pad < 17; ++pad) {
+      const std::string name = "k" + std::string(pad % 9, 'n') + special;
+      const std::string sql = "INSERT INTO t SELECT a AS \"" + (special == '"' ? name + '"' : name) +
+                              "\" FROM s -- " + std::string(pad, 'x') + special;
+      auto result = openlineage_run_event(sql, run_options());
+      ASSERT_TRUE(result.has_value()) << result.error().display();
+      const std::string text = event_json(*result);
+      const auto parsed = ast::InterchangeValue::parse(text);
+      EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
+      EXPECT_EQ(parsed.dump(), text);
+      EXPECT_NE(text.find(R"("inputFields")"), std::string::npos);
+    }
+  }
+}
+
 TEST(OpenLineageWarnings, MessagesAreFilledInOrder) {
   const Warning warning = make_warning(WarningCode::OutputColumnCountMismatch, {"1", "2"});
   EXPECT_EQ(warning.code, "W_OUTPUT_COLUMN_COUNT_MISMATCH");

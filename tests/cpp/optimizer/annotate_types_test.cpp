@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/guard.h"
 #include "core/node_classification.h"
@@ -142,6 +144,40 @@ TEST(AnnotateTypes, EndsOnCteThatReadThemselves) {
     annotate_types_in_tree(*tree, &lookup, D::PostgreSQL);
     EXPECT_EQ(first_projection_type(*tree), DT{DT::Int{}}) << sql;
   }
+}
+
+// A wide schema table is typed by name from the index's own slots, also once stored again under
+// its name (the later declaration whole, a column declared twice with its later type), and the
+// types a step keeps by node stay readable while they grow past their first blocks.
+TEST(AnnotateTypes, TypesWideTablesStoredAgainAndManyKeptTermsByTheirLatestDeclaration) {
+  const DT kinds[] = {DT{DT::Int{}}, DT{DT::Date{}}, DT{DT::Text{}}, DT{DT::Double{}}};
+  semantic::SchemaIndex index(D::PostgreSQL);
+  std::vector<std::pair<std::string, DT>> first, again;
+  std::string projections;
+  for (std::size_t i = 0; i < 60; ++i) {
+    first.emplace_back("c" + std::to_string(i), DT{DT::Boolean{}});
+    again.emplace_back("C" + std::to_string(i), kinds[i % 4]);
+    projections += (i ? ", w.c" : "w.c") + std::to_string(i);
+  }
+  again.emplace_back("c7", DT{DT::BigInt{}});
+  ASSERT_TRUE(index.add_table("wide", first));
+  ASSERT_TRUE(index.add_table("wide", again));
+  SchemaIndexLookup lookup(index);
+  ast::ExprPtr tree = parsed("SELECT " + projections + ", w.gone FROM wide AS w", D::PostgreSQL, default_guard_options());
+  ASSERT_TRUE(tree);
+  annotate_types_in_tree(*tree, &lookup, D::PostgreSQL);
+  const auto& expressions = tree->as<ast::Select>().expressions;
+  for (std::size_t i = 0; i < 60; ++i) {
+    const DT* type = inferred_type_of(*expressions[i]);
+    ASSERT_TRUE(type) << i;
+    EXPECT_EQ(*type, i == 7 ? DT{DT::BigInt{}} : kinds[i % 4]) << i;
+  }
+  EXPECT_EQ(inferred_type_of(*expressions[60]), nullptr);
+
+  ast::ExprPtr terms = parsed("SELECT " + repeated("(1) + ", 80) + "(2.5)", D::Generic, default_guard_options());
+  ASSERT_TRUE(terms);
+  annotate_types_in_tree(*terms, nullptr, D::Generic);
+  EXPECT_EQ(first_projection_type(*terms), DT{DT::Double{}});
 }
 
 }  // namespace

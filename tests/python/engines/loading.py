@@ -68,3 +68,27 @@ def fixed_tables(name, statements=()):
         cursor.close()
 
     return types.SimpleNamespace(NAME=name, load=load, build_rows=lambda: [])
+
+
+# A text of a few characters: SQLite's TEXT has no bound.
+SHORT_TEXT = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)"}
+JSON_DOCUMENT = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}
+
+
+def rows_table(name, table, columns, rows, statements=None):
+    """A data set of its own name: `table` of `columns`, (name, type) pairs whose type is given
+    per engine as {engine: type} where the engines differ, filled with `rows`; then, on each
+    engine `statements` ({engine: [...]}) names, its statements."""
+    def load(engine, connection, rows):
+        body = ", ".join(f"{column} {kind if isinstance(kind, str) else kind[engine]}" for column, kind in columns)
+        cursor = connection.cursor()
+        cursor.execute(f"CREATE TABLE {table} ({body})")
+        cursor.close()
+        insert_rows(engine, connection, table, len(columns), [tuple(engine_value(engine, v) for v in row) for row in rows])
+        cursor = connection.cursor()
+        for statement in (statements or {}).get(engine, ()):
+            cursor.execute(statement)
+        connection.commit()
+        cursor.close()
+
+    return types.SimpleNamespace(NAME=name, load=load, build_rows=lambda: rows)

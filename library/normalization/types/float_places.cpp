@@ -1,0 +1,275 @@
+#include "normalization/types/float_places.h"
+
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/node_classification.h"
+#include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
+#include "normalization/integer_text.h"
+#include "normalization/numeric_class.h"
+#include "normalization/types/float_casts.h"
+
+namespace trelvane::normalization::types {
+
+using namespace ast;
+using DT = DataType;
+
+namespace {
+
+// How a source gets ROUND or TRUNC of a double:
+// DoubleAway: x * 10^d in doubles, rounded half away from zero, and back (DuckDB, Trino);
+// DoubleEven: the same, a tie to the even neighbour (ClickHouse);
+// DoubleCut: the same, cut toward zero (MySQL's TRUNCATE, DuckDB's and ClickHouse's trunc);
+// ShortestAway / ShortestCut: the shortest decimal that reads back as x, rounded half away from
+// zero or cut (Spark and Hive read a double as Java's text of it, Trino's TRUNCATE too);
+// SqliteWhole: SQLite's whole number, x + 0.5 cut toward zero below 2^52;
+// FifteenDigits: SQLite's to places, the double's decimal of fifteen digits rounded half away
+// from zero, which PostgreSQL's NUMERIC of a double is and a DECIMAL literal of as many digits;
+// Noted: steps no documentation gives or the target has no form for; Kept: the target's own
+// reading is the source's, or another rule writes it.
+enum class Reading : std::uint8_t {
+  Kept, DoubleAway, DoubleEven, DoubleCut, ShortestAway, ShortestCut, SqliteWhole, FifteenDigits, Noted
+};
+
+struct SourceReadings {
+  DialectType source;
+  Reading round_whole;
+  Reading round_places;
+  Reading trunc_places;
+  bool negative_places;  // whether the steps for places left of the point are known
+  // Whether a value of unknown type is read as a NUMERIC, as the source's own decimal numbers
+  // are cut (Oracle's and Snowflake's NUMBER), to places (PostgreSQL refuses a double there) and
+  // by ROUND(x) (a double's tie goes to the even neighbour there; Oracle's ROUND(x) may round a
+  // date to its day).
+  bool unknown_as_numeric = false;
+  bool unknown_whole_as_numeric = false;
+};
+
+// MySQL's ROUND has its own rule (float_round_half_even); Spark's TRUNC cuts a date only.
+constexpr SourceReadings kReadings[] = {
+    {DialectType::DuckDB, Reading::DoubleAway, Reading::DoubleAway, Reading::DoubleCut, true},
+    // Trino's ROUND to places left of the point multiplies by 10^-d, itself inexact.
+    {DialectType::Trino, Reading::DoubleAway, Reading::DoubleAway, Reading::ShortestCut, false},
+    {DialectType::Presto, Reading::DoubleAway, Reading::DoubleAway, Reading::ShortestCut, false},
+    {DialectType::Athena, Reading::DoubleAway, Reading::DoubleAway, Reading::ShortestCut, false},
+    {DialectType::ClickHouse, Reading::DoubleEven, Reading::DoubleEven, Reading::DoubleCut, true},
+    {DialectType::MySQL, Reading::Kept, Reading::Kept, Reading::DoubleCut, true},
+    {DialectType::TiDB, Reading::Kept, Reading::Kept, Reading::DoubleCut, true},
+    {DialectType::SingleStore, Reading::Kept, Reading::Kept, Reading::DoubleCut, true},
+    {DialectType::Spark, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
+    {DialectType::Databricks, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
+    {DialectType::Hive, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
+    {DialectType::SQLite, Reading::SqliteWhole, Reading::FifteenDigits, Reading::Kept, true},
+    {DialectType::BigQuery, Reading::Kept, Reading::Kept, Reading::Noted, true},
+    {DialectType::Snowflake, Reading::Kept, Reading::Kept, Reading::Noted, true, true, true},
+    {DialectType::Oracle, Reading::Kept, Reading::Kept, Reading::Kept, true, true},
+};
+
+const SourceReadings* readings_of(DialectType source) {
+  for (const SourceReadings& r : kReadings)
+    if (r.source == source) return &r;
+  return nullptr;
+}
+
+// A double of the source: a cast to a float type or arithmetic with one, a literal with an
+// exponent, and in ClickHouse and SQLite any literal with a point.
+bool is_source_double(const Expression* value, DialectType source) {
+  if (!value) return false;
+  if (holds_source_float(value, true)) return true;
+  value = without_parens(value);
+  // BigQuery's FLOAT64 is a type of its own name until normalization.
+  if (source == DialectType::BigQuery && is_cast_like(*value)) {
+    const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
+    return custom && ascii_iequals(custom->name, "FLOAT64");
+  }
+  const auto text = number_literal_text(*value);
+  return (source == DialectType::ClickHouse || source == DialectType::SQLite) && text &&
+         text->find('.') != std::string_view::npos;
+}
+
+ExprPtr scale_of(std::int64_t places) {
+  std::string digits = "1";
+  digits.append(static_cast<std::size_t>(places < 0 ? -places : places), '0');
+  return make_number_text(std::move(digits));
+}
+
+ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
+ExprPtr abs_of(const Expression& v) { return functions::fn("ABS", copy_node(v)); }
+
+// The exact decimal of a double as the target writes it as text: the shortest that reads back
+// as the double, on whose side of a tie the double itself lies. PostgreSQL's unbounded DECIMAL
+// by name, as a bare one would be read as the source's (DuckDB's has 18 digits, 3 places); MySQL's
+// DECIMAL(65, 30) holds a double below 1e30 to the places that matter (above, one is whole).
+ExprPtr shortest_decimal(ExprPtr x, DialectType target) {
+  if (target == DialectType::PostgreSQL)
+    return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Custom{"DECIMAL"}});
+  return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Decimal{65, 30}});
+}
+
+ExprPtr cut_call(ExprPtr v, DialectType target) {
+  if (target == DialectType::MySQL) return functions::fn("TRUNCATE", std::move(v), make_number_literal(0));
+  return functions::fn("TRUNC", std::move(v));
+}
+
+// |v| rounded half away from zero, or to the even neighbour, with v's sign: its whole part and
+// one more where the fraction (exact in doubles) is past a half, or a half after an odd one.
+ExprPtr rounded_by_fraction(ExprPtr v, bool even) {
+  ExprPtr whole = functions::fn("FLOOR", abs_of(*v));
+  ExprPtr fraction = make_binary(Kind::Sub, abs_of(*v), copy_node(*whole));
+  ExprPtr up = make_binary(Kind::Gte, copy_node(*fraction), make_number_text("0.5"));
+  if (even) {
+    ExprPtr odd = make_binary(Kind::Eq, make_binary(Kind::Mod, copy_node(*whole), make_number_literal(2)), make_number_literal(1));
+    ExprPtr tie = make_binary(Kind::And, make_binary(Kind::Eq, copy_node(*fraction), make_number_text("0.5")), std::move(odd));
+    up = make_binary(Kind::Or, make_binary(Kind::Gt, std::move(fraction), make_number_text("0.5")), std::move(tie));
+  }
+  ExprPtr magnitude = make_binary(Kind::Add, std::move(whole), make_paren(std::move(up)));
+  return make_binary(Kind::Mul, functions::fn("SIGN", std::move(v)), make_paren(std::move(magnitude)));
+}
+
+// The shortest decimal of x rounded half away from zero or cut to the places, a double again;
+// for MySQL, whose decimal holds it below 1e30, x itself above (where every double is whole and
+// its shortest decimal has no digits that far down).
+ExprPtr shortest_cut(Reading reading, ExprPtr x, std::int64_t places, DialectType target) {
+  const bool round = reading == Reading::ShortestAway;
+  const char* name = round ? "ROUND" : target == DialectType::MySQL ? "TRUNCATE" : "TRUNC";
+  ExprPtr cut = as_double(functions::fn(name, shortest_decimal(copy_node(*x), target), make_number_literal(places)));
+  if (target != DialectType::MySQL) return cut;
+  ExprPtr small = make_binary(Kind::Lt, abs_of(*x), make_number_text("1e30"));
+  return functions::case_when(std::move(small), std::move(cut), std::move(x));
+}
+
+ExprPtr whole(Reading reading, ExprPtr x, DialectType target) {
+  const bool postgres = target == DialectType::PostgreSQL;
+  switch (reading) {
+    case Reading::DoubleAway:
+      return postgres ? as_double(functions::fn("ROUND", shortest_decimal(std::move(x), target)))
+                      : rounded_by_fraction(std::move(x), false);
+    case Reading::ShortestAway: return shortest_cut(Reading::ShortestAway, std::move(x), 0, target);
+    case Reading::DoubleEven:
+      return target == DialectType::SQLite ? rounded_by_fraction(std::move(x), true) : functions::fn("ROUND", std::move(x));
+    case Reading::DoubleCut: return cut_call(std::move(x), target);
+    case Reading::ShortestCut: return shortest_cut(Reading::ShortestCut, std::move(x), 0, target);
+    case Reading::SqliteWhole: {
+      // Past 2^52 a double is whole, and SQLite leaves it so; x + 0.5 there may round up.
+      ExprPtr cut = cut_call(make_binary(Kind::Add, abs_of(*x), make_number_text("0.5")), target);
+      ExprPtr small = make_binary(Kind::Lte, abs_of(*x), make_number_text("4503599627370496"));
+      ExprPtr rounded = make_binary(Kind::Mul, functions::fn("SIGN", copy_node(*x)), std::move(cut));
+      return functions::case_when(std::move(small), std::move(rounded), std::move(x));
+    }
+    case Reading::Kept:
+    case Reading::FifteenDigits:
+    case Reading::Noted: break;
+  }
+  return x;
+}
+
+ExprPtr to_places(Reading reading, ExprPtr x, std::int64_t places, DialectType target) {
+  if (places == 0) return whole(reading, std::move(x), target);
+  if (reading == Reading::ShortestAway || reading == Reading::ShortestCut)
+    return shortest_cut(reading, std::move(x), places, target);
+  // x * 10^d to a whole number and back, each step a double's, as the source's.
+  const Kind there = places > 0 ? Kind::Mul : Kind::Div;
+  const Kind back = places > 0 ? Kind::Div : Kind::Mul;
+  // A double quotient, not one of values the source's division rule does not know.
+  ExprPtr scaled = make_binary(there, std::move(x), scale_of(places));
+  ExprPtr cut = whole(reading, std::move(scaled), target);
+  if (reading != Reading::DoubleAway || target != DialectType::PostgreSQL) cut = as_double(std::move(cut));
+  return make_binary(back, std::move(cut), scale_of(places));
+}
+
+// What the target writes of a reading: its own ROUND or TRUNC where that is the source's.
+// MySQL rounds x * 10^d to the even neighbour and cuts it as ClickHouse and DuckDB do; SQLite's
+// cut of places is another rule's, and its ROUND reads a double's decimal.
+Reading written_reading(Reading reading, DialectType target, bool whole, bool literal) {
+  using R = Reading;
+  if (target == DialectType::MySQL && (reading == R::DoubleEven || reading == R::DoubleCut)) return R::Kept;
+  if (reading == R::FifteenDigits) return target == DialectType::PostgreSQL || literal ? R::Kept : R::Noted;
+  // SQLite's ROUND(x) adds a half and cuts, which 0.49999999999999994 + 0.5 rounds up; to places
+  // it reads fifteen digits, where 639.8499999999999 is a tie.
+  if (target == DialectType::SQLite && reading == R::ShortestAway) return whole ? R::DoubleAway : R::Noted;
+  if (target == DialectType::SQLite && reading == R::DoubleCut) return R::Kept;
+  if (target == DialectType::SQLite && reading == R::ShortestCut) return R::Noted;
+  return reading;
+}
+
+std::optional<std::int64_t> places_of(const Expression* digits) {
+  if (!digits) return 0;
+  const bool negated = digits->kind() == Kind::Neg;
+  if (negated) digits = without_parens(digits->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*digits);
+  auto places = text ? signed_integer_text(*text) : std::nullopt;
+  if (places && negated) places = -*places;
+  return places;
+}
+
+}  // namespace
+
+bool float_places_read_apart(DialectType source, DialectType target) {
+  constexpr DialectSet kTargets{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite};
+  return source != target && kTargets.contains(target) && readings_of(source);
+}
+
+namespace {
+
+// The value and places of ROUND(x[, d]) (a call or its node) or TRUNC(x[, d]).
+struct PlacesCall {
+  ExprPtr* value = nullptr;
+  const Expression* digits = nullptr;
+  bool round = false;
+};
+
+PlacesCall places_call(ExprPtr& node) {
+  if (node->kind() == Kind::Round) return {&node->as<RoundFunc>().this_, node->as<RoundFunc>().decimals.get(), true};
+  if (node->kind() != Kind::Function || !node->as<Function>().qualified_name.empty()) return {};
+  auto& args = node->as<Function>().args;
+  const bool round = is_function_named(*node, "ROUND");
+  if ((!round && !is_function_named_any(*node, {"TRUNC", "TRUNCATE"})) || args.empty() || args.size() > 2) return {};
+  return {&args[0], args.size() == 2 ? without_parens(args[1].get()) : nullptr, round};
+}
+
+}  // namespace
+
+ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType target) {
+  constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
+  const SourceReadings* readings = readings_of(source);
+  const auto [value, digits, round] = readings ? places_call(call) : PlacesCall{};
+  if (!value || !*value) return call;
+  if (!is_source_double(value->get(), source)) {
+    // Places written as a number: TRUNC(d, 'MM') cuts a date. A quotient is the division rule's,
+    // which gives PostgreSQL's a type of its own.
+    const bool numbered = digits ? places_of(digits).has_value() : round && readings->unknown_whole_as_numeric;
+    if (target == DialectType::PostgreSQL && readings->unknown_as_numeric && numbered &&
+        without_parens(value->get())->kind() != Kind::Div && numeric_class_of(**value) == NumericClass::Unknown)
+      *value = make_cast(std::move(*value), DataType{DT::Custom{"DECIMAL"}});
+    return call;
+  }
+  const auto places = places_of(digits);
+  // A literal is a double at the source, a DECIMAL at the target; PostgreSQL's and SQLite's
+  // own readings of it are the source's, and MySQL's of SQLite's fifteen digits.
+  const bool literal = number_literal_text(*without_parens(value->get())).has_value();
+  const Reading source_reading =
+      !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
+  const Reading reading = written_reading(source_reading, target, places == 0, literal);
+  if (reading == Reading::Kept || (!round && !digits)) {
+    if (literal && target == DialectType::MySQL && source_reading != Reading::FifteenDigits)
+      *value = as_double(std::move(*value));
+    return call;
+  }
+  if (reading == Reading::Noted) {
+    dialects::note_unsupported(std::string(round ? "ROUND" : "TRUNC") + " of a double to places, as the source computes it,");
+    return call;
+  }
+  if (!places || *places > kMaxPlaces || *places < -kMaxPlaces || (*places < 0 && !readings->negative_places)) {
+    dialects::note_unsupported(std::string(round ? "ROUND" : "TRUNC") +
+                               " of a double to places that are no whole number literal within 15 (or, from the Trino "
+                               "family, left of the point),");
+    return call;
+  }
+  ExprPtr x = std::move(*value);
+  if (literal) x = as_double(std::move(x));
+  return to_places(reading, std::move(x), *places, target);
+}
+
+}  // namespace trelvane::normalization::types

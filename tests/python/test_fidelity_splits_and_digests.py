@@ -1,0 +1,217 @@
+"""Text calls whose value is another across dialects, run on the real engines: splits of an
+empty text or by an empty separator, T-SQL's ||, hashes given as hex text or as bytes, the
+code point of '' and the hexadecimal of a number. Each row's value is the source engine's own
+(checked there where the source is one of the engines, by the dialect's documented rules
+otherwise), and every target gives it or refuses the case with the note its transpile records."""
+
+import hashlib
+import re
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_splits_and_digests")
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+VALS_S = ["abc", "", None, "ab  ", "Hello World"]
+
+
+def digests(algorithm, hex_text=True):
+    """The column of `algorithm`'s digest of each s, as lower-case hex text or as bytes."""
+    def one(text):
+        if text is None:
+            return None
+        digest = hashlib.new(algorithm, text.encode())
+        return digest.hexdigest() if hex_text else digest.digest()
+    return [one(text) for text in VALS_S]
+
+
+def rows(*columns):
+    return list(zip(*columns))
+
+
+_NO_SPLIT = {target: f"Unsupported: SPLIT is not supported in {target}" for target in ("sqlite", "mysql")}
+
+# (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
+# 'abc', '', NULL, 'ab  ' and 'Hello World' and n 7, -7, NULL, 0 and 3).
+CASES = [
+    # DuckDB and BigQuery split '' into [''] and split by '' into the characters.
+    ("duckdb", "SELECT STRING_SPLIT(s, 'b') FROM vals ORDER BY id", [["a", "c"], [""], None, ["a", "  "], ["Hello World"]]),
+    ("duckdb", "SELECT STRING_SPLIT(s, '') FROM vals WHERE id < 4 ORDER BY id", [["a", "b", "c"], [""], None]),
+    ("duckdb", "SELECT STR_SPLIT('a.b|c', '.'), SPLIT('x|y', '|'), STRING_SPLIT('', '')", [(["a", "b|c"], ["x", "y"], [""])]),
+    ("bigquery", "SELECT SPLIT(s, ' ') FROM vals ORDER BY id", [["abc"], [""], None, ["ab", "", ""], ["Hello", "World"]]),
+    ("trino", "SELECT SPLIT(s, 'l') FROM vals ORDER BY id", [["abc"], [""], None, ["ab  "], ["He", "", "o Wor", "d"]]),
+    ("bigquery", "SELECT SPLIT('a.b', '.'), SPLIT('ab', ''), SPLIT('', '')", [(["a", "b"], ["a", "b"], [""])]),
+    # PostgreSQL's gives {} for '' and the whole text for a separator ''.
+    ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id",
+     [(["a", "c"], ["abc"]), ([], []), (None, None), (["a", "  "], ["ab  "]), (["Hello World"], ["Hello World"])]),
+    # T-SQL's || joins texts, and NULL with anything is NULL.
+    ("tsql", "SELECT s || '|', s || n FROM vals ORDER BY id",
+     [("abc|", "abc7"), ("|", "-7"), (None, None), ("ab  |", "ab  0"), ("Hello World|", "Hello World3")]),
+    ("tsql", "SELECT 'a' || 'b' || NULL, 'x' || 'y'", [(None, "xy")]),
+    # The MySQL family's, DuckDB's and Spark's digests are lower-case hex text; PostgreSQL's
+    # SHA-2 calls and BigQuery's digests are bytes.
+    ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id",
+     rows(digests("sha256"), digests("sha512"), digests("sha256"), digests("sha224"), digests("md5"))),
+    ("mysql", "SELECT SHA1(s), SHA(s) FROM vals ORDER BY id", rows(digests("sha1"), digests("sha1"))),
+    ("duckdb", "SELECT SHA256(s), MD5(s) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    ("postgres", "SELECT SHA256(CAST(s AS BYTEA)), SHA384(CAST(s AS BYTEA)), MD5(s) FROM vals ORDER BY id",
+     rows(digests("sha256", False), digests("sha384", False), digests("md5"))),
+    ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id",
+     rows(digests("sha256", False), digests("sha512", False), digests("md5", False), digests("sha1", False))),
+    ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    # The code point of '' is 0 in BigQuery and in everyone's ASCII, NULL in SQLite's and T-SQL's
+    # UNICODE and -1 in DuckDB's; MySQL's = finds '  ' equal to ''.
+    ("bigquery", "SELECT UNICODE(s), UNICODE(SUBSTR(s, 3)) FROM vals ORDER BY id",
+     [(97, 99), (0, 0), (None, None), (97, 32), (72, 108)]),
+    ("bigquery", "SELECT UNICODE(''), UNICODE('é'), UNICODE(NULL)", [(0, 233, None)]),
+    ("sqlite", "SELECT unicode(s), unicode(substr(s, 3)) FROM vals ORDER BY id",
+     [(97, 99), (None, None), (None, None), (97, 32), (72, 108)]),
+    ("duckdb", "SELECT UNICODE(s) FROM vals ORDER BY id", [97, -1, None, 97, 72]),
+    ("postgres", "SELECT ASCII(s), ASCII(SUBSTR(s, 3)) FROM vals ORDER BY id",
+     [(97, 99), (0, 0), (None, None), (97, 32), (72, 108)]),
+    # BigQuery's OCTET_LENGTH is its BYTE_LENGTH; its OFFSET counts from 0, ORDINAL from 1.
+    ("bigquery", "SELECT OCTET_LENGTH(s), BYTE_LENGTH('é') FROM vals ORDER BY id",
+     [(3, 2), (0, 2), (None, 2), (4, 2), (11, 2)]),
+    ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5",
+     [("World", "Hello", None)]),
+    # SQLite's HEX writes a number's text, MySQL's the number in base 16.
+    ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id",
+     [("3130", "37", "616263"), ("3130", "2D37", ""), ("3130", "", ""), ("3130", "30", "61622020"),
+      ("3130", "33", "48656C6C6F20576F726C64")]),
+    ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id",
+     [("A", "7", "616263", "FFFFFFFFFFFFFFFF", "3"), ("A", "FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", "3"),
+      ("A", None, None, "FFFFFFFFFFFFFFFF", "3"), ("A", "0", "61622020", "FFFFFFFFFFFFFFFF", "3"),
+      ("A", "3", "48656C6C6F20576F726C64", "FFFFFFFFFFFFFFFF", "3")]),
+]
+
+REFUSED = {
+    ("duckdb", "SELECT STRING_SPLIT(s, 'b') FROM vals ORDER BY id"): _NO_SPLIT,
+    ("duckdb", "SELECT STRING_SPLIT(s, '') FROM vals WHERE id < 4 ORDER BY id"): _NO_SPLIT,
+    ("duckdb", "SELECT STR_SPLIT('a.b|c', '.'), SPLIT('x|y', '|'), STRING_SPLIT('', '')"): _NO_SPLIT,
+    ("bigquery", "SELECT SPLIT(s, ' ') FROM vals ORDER BY id"): _NO_SPLIT,
+    ("trino", "SELECT SPLIT(s, 'l') FROM vals ORDER BY id"): _NO_SPLIT,
+    ("bigquery", "SELECT SPLIT('a.b', '.'), SPLIT('ab', ''), SPLIT('', '')"): _NO_SPLIT,
+    ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id"): _NO_SPLIT,
+    ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA2; MD5 is not supported in sqlite"},
+    # PostgreSQL has SHA1 only by an extension.
+    ("mysql", "SELECT SHA1(s), SHA(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA1; SHA is not supported in sqlite",
+        "postgres": "Unsupported: SHA1; SHA is not supported in postgresql"},
+    ("duckdb", "SELECT SHA256(s), MD5(s) FROM vals ORDER BY id"): {"sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("postgres", "SELECT SHA256(CAST(s AS BYTEA)), SHA384(CAST(s AS BYTEA)), MD5(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; SHA384; MD5 is not supported in sqlite"},
+    ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; SHA512; MD5; ... and 1 more is not supported in sqlite",
+        "postgres": "Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql"},
+    ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
+        _NO_SPLIT,
+    # PostgreSQL's TO_HEX takes an integer alone.
+    ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, exact_text=True)
+
+
+# The text written for targets no test engine runs, by their documented rules.
+WRITTEN = [
+    # Spark's split reads a regular expression; by an empty one it ends in an empty element.
+    ("duckdb", "spark", "SELECT STRING_SPLIT(s, '')", r"SELECT SPLIT(s, '(?s)(?<=.)(?!\\z)')"),
+    # A separator holding \E, which would end Spark's quote of it, is escaped instead.
+    ("duckdb", "spark", r"SELECT STR_SPLIT(s, 'a\E|')", r"SELECT SPLIT(s, 'a\\\\E\\|')"),
+    ("duckdb", "snowflake", "SELECT STR_SPLIT(s, '')",
+     "SELECT CASE WHEN s = '' THEN [''] ELSE REGEXP_SUBSTR_ALL(s, '.', 1, 1, 's') END"),
+    ("duckdb", "bigquery", "SELECT STRING_SPLIT(s, ''), STRING_SPLIT(s, '.')", "SELECT SPLIT(s, ''), SPLIT(s, '.')"),
+    ("bigquery", "duckdb", "SELECT SPLIT(s, ''), SPLIT(s, '.')", "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, '.')"),
+    ("trino", "postgres", "SELECT SPLIT(s, '.')", r"SELECT REGEXP_SPLIT_TO_ARRAY(s, '\.')"),
+    ("postgres", "duckdb", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, '')",
+     "SELECT CASE WHEN s = '' THEN [] ELSE STR_SPLIT(s, ',') END, CASE WHEN s = '' THEN [] ELSE [s] END"),
+    ("postgres", "spark", "SELECT STRING_TO_ARRAY(s, '.')",
+     r"SELECT CASE WHEN s = '' THEN ARRAY() ELSE SPLIT(s, CONCAT('\\Q', '.', '\\E')) END"),
+    ("postgres", "trino", "SELECT STRING_TO_ARRAY(s, '.')", "SELECT CASE WHEN s = '' THEN ARRAY[] ELSE SPLIT(s, '.') END"),
+    ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(s, '')", "SELECT CASE WHEN s = '' THEN [] ELSE [s] END"),
+    # T-SQL's + adds numbers: every other dialect's || is made a join of texts.
+    ("sqlite", "tsql", "SELECT 1 || 2, s || n",
+     "SELECT CAST(1 AS VARCHAR(MAX)) + CAST(2 AS VARCHAR(MAX)), CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
+    ("duckdb", "tsql", "SELECT 'x' || 1", "SELECT 'x' + CAST(1 AS VARCHAR(MAX))"),
+    ("oracle", "tsql", "SELECT s || 1 FROM t", "SELECT ISNULL(CAST(s AS VARCHAR(MAX)), '') + ISNULL(CAST(1 AS VARCHAR(MAX)), '') FROM t"),
+    ("tsql", "duckdb", "SELECT s || n, s + n", "SELECT s || n, s + n"),
+    # The MySQL family's, the Hive family's and the Trino family's CONCAT is NULL where an
+    # argument is; T-SQL's reads NULL as ''.
+    ("mysql", "tsql", "SELECT CONCAT(s, n, 'x')",
+     "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX)) + 'x'"),
+    ("spark", "fabric", "SELECT CONCAT(s, n)", "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
+    # Each target is given the source's digest: hex text, or bytes.
+    ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
+    ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),
+    ("postgres", "bigquery", "SELECT MD5(s)", "SELECT TO_HEX(MD5(s))"),
+    ("duckdb", "tsql", "SELECT SHA256(s), SHA1(s)",
+     "SELECT LOWER(CONVERT(VARCHAR(64), HASHBYTES('SHA2_256', s), 2)), LOWER(CONVERT(VARCHAR(40), HASHBYTES('SHA1', s), 2))"),
+    ("spark", "tsql", "SELECT SHA2(s, 512)", "SELECT LOWER(CONVERT(VARCHAR(128), HASHBYTES('SHA2_512', s), 2))"),
+    ("mysql", "duckdb", "SELECT SHA2(s, 256), SHA2(s, 0)", "SELECT SHA256(s), SHA256(s)"),
+    ("postgres", "spark", "SELECT SHA256(CAST(s AS BYTEA))", "SELECT UNHEX(SHA2(CAST(s AS BINARY), 256))"),
+    ("postgres", "snowflake", "SELECT SHA512(CAST(s AS BYTEA))", "SELECT SHA2_BINARY(CAST(s AS VARBINARY), 512)"),
+    ("bigquery", "spark", "SELECT SHA256(s), SHA1(s), TO_HEX(SHA512(s))",
+     "SELECT UNHEX(SHA2(s, 256)), UNHEX(SHA1(s)), LOWER(HEX(UNHEX(SHA2(s, 512))))"),
+    ("bigquery", "snowflake", "SELECT SHA1(s)", "SELECT SHA1_BINARY(s)"),
+    ("sqlite", "spark", "SELECT HEX(n), HEX('x')", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x')"),
+    ("mysql", "sqlite", "SELECT HEX(NULL), HEX(2.5), HEX(n)",
+     "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
+     "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
+    ("bigquery", "postgres", "SELECT UNICODE(s)", "SELECT ASCII(s)"),
+    ("bigquery", "mysql", "SELECT UNICODE(s)", "SELECT ORD(CONVERT(s USING utf32))"),
+    ("bigquery", "sqlite", "SELECT UNICODE(s), UNICODE('')", "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END, 0"),
+    ("bigquery", "tsql", "SELECT UNICODE(s)", "SELECT CASE WHEN DATALENGTH(s) = 0 THEN 0 ELSE UNICODE(s) END"),
+    ("duckdb", "bigquery", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN -1 ELSE UNICODE(s) END"),
+    ("sqlite", "duckdb", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN NULL ELSE UNICODE(s) END"),
+    ("tsql", "snowflake", "SELECT UNICODE(s)", "SELECT CASE WHEN s = '' THEN NULL ELSE UNICODE(s) END"),
+    # Oracle's '' is NULL, as SQLite's UNICODE of '' is.
+    ("oracle", "sqlite", "SELECT ASCII(s) FROM t", "SELECT UNICODE(s) FROM t"),
+    ("bigquery", "tsql", "SELECT MD5(s), SHA1(s), TO_HEX(MD5(s))",
+     "SELECT HASHBYTES('MD5', s), HASHBYTES('SHA1', s), LOWER(CONVERT(VARCHAR(MAX), CAST(HASHBYTES('MD5', s) AS VARBINARY(MAX)), 2))"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+NOTED = [
+    # The Trino family refuses an empty separator.
+    ("duckdb", "trino", "SELECT STRING_SPLIT(s, '')", "SPLIT by an empty separator"),
+    ("bigquery", "presto", "SELECT SPLIT(s, '')", "SPLIT by an empty separator"),
+    ("duckdb", "postgres", "SELECT STRING_SPLIT(s, t)", "a split by a separator of unknown value"),
+    ("trino", "postgres", "SELECT SPLIT(s, t)", "a split by a separator of unknown value"),
+    ("postgres", "duckdb", "SELECT STRING_TO_ARRAY(s, t)", "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value"),
+    ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(RANDOM() || '', ',')",
+     "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value"),
+    ("bigquery", "oracle", "SELECT SPLIT(s, ',')", "SPLIT"),
+    # BigQuery, T-SQL and DuckDB have no SHA-2 of 224 or 384 bits, and DuckDB none of 512.
+    ("mysql", "bigquery", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
+    ("spark", "tsql", "SELECT SHA2(s, 224)", "a SHA-2 digest as hexadecimal text"),
+    ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
+    ("postgres", "bigquery", "SELECT SHA224(CAST(s AS BYTEA))", "a SHA-2 digest of 224 or 384 bits"),
+    ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
+    ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
+    # BigQuery's FORMAT writes NULL as 'NULL'.
+    *[("bigquery", target, "SELECT FORMAT('%s-%d', s, n)", "BigQuery's FORMAT") for target in ("postgres", "sqlite", "duckdb")],
+]
+
+
+@pytest.mark.parametrize("source, target, sql, feature", NOTED)
+def test_what_has_no_equal_is_noted(m, source, target, sql, feature):
+    name = {"postgres": "postgresql"}.get(target, target)
+    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {feature} is not supported in {name}')}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
