@@ -27,6 +27,7 @@ CASES = [
     ("bigquery", "SELECT COUNTIF(n > 0) FROM vals WHERE id > 9", 0),
     # The exact count is within any estimate's bound.
     ("bigquery", "SELECT APPROX_COUNT_DISTINCT(n) FROM vals", 4),
+    # PostgreSQL before 16 and MariaDB have none: MIN is one of the values.
     ("bigquery", "SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "Hello World"),
     # Oracle's REGEXP_LIKE finds the pattern anywhere in the text.
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')", 1),
@@ -82,18 +83,9 @@ REFUSED = {
     ("spark", "SELECT RINT(x) FROM vals ORDER BY id"): _noted("RINT", "sqlite", "mysql"),
 }
 
-# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
-ENGINE_LIMITS = {
-    ("bigquery", "SELECT ANY_VALUE(s) FROM vals WHERE id = 5"): {
-        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "PostgreSQL 15 has no ANY_VALUE"),
-        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "MariaDB has no ANY_VALUE"),
-    },
-}
-
-
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, engine_limits=ENGINE_LIMITS)
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
 
 
 # Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
@@ -295,9 +287,9 @@ NOTED = [
     ("postgres", "mysql", "SELECT CBRT(x) FROM t", "CBRT"),
     ("postgres", "trino", "SELECT COT(x) FROM t", "COT"),
     *[("duckdb", target, "SELECT FACTORIAL(x) FROM t", "FACTORIAL") for target in ("bigquery", "trino", "tsql", "mysql")],
-    # Spark's list of a group's values: PostgreSQL's ARRAY_AGG is NULL of no rows, not empty.
+    # Spark's list of a group's values (PostgreSQL's is its ARRAY_AGG without NULLs or [] of no rows).
     *[("spark", target, "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST")
-      for target in ("sqlite", "postgres", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
+      for target in ("sqlite", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
                      "redshift", "bigquery", "snowflake", "exasol", "vertica")],
     *[("postgres", target, "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE")
       for target in ("sqlite", "mysql", "singlestore", "tidb", "bigquery", "oracle", "trino",
