@@ -154,11 +154,25 @@ Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx&) {
   return make_node(Kind::ApproxCountDistinct, std::move(estimate));
 }
 // The typed aggregate of any value, which targets without ANY_VALUE take as MAX.
-Rewrite any_to_any_value(ExprPtr node, const Ctx&) {
+// PostgreSQL before 16 has no ANY_VALUE, MariaDB none, and MySQL's picks a row's value without
+// making the query an aggregate: MIN is one of the values in every version.
+bool lacks_any_value(DialectType target) noexcept { return target == D::PostgreSQL || target == D::MySQL; }
+
+void any_value_as_min(ExprPtr& node) {
+  auto& agg = node->as<AggFunc>();
+  if (agg.having_max) return;
+  agg.name = "MIN";
+  agg.ignore_nulls.reset();
+  node = make_node(Kind::Min, std::move(agg));
+}
+
+Rewrite any_to_any_value(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return renamed_call(std::move(node), "ANY_VALUE");
   AggFunc any;
   any.this_ = std::move(node->as<Function>().args[0]);
-  return make_node(Kind::AnyValue, std::move(any));
+  node = make_node(Kind::AnyValue, std::move(any));
+  if (lacks_any_value(context.target)) any_value_as_min(node);
+  return node;
 }
 
 }  // namespace trelvane::normalization::aggregates
