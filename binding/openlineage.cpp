@@ -3,6 +3,7 @@
 // options object is read here, before the interpreter lock is released; nothing read from it
 // ever becomes SQL text.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,12 +175,34 @@ class KeptTexts {
     return slot.str;
   }
 
+  // The same for a key: most are the writer's literals, met again at the same address, which
+  // picks their slot without hashing the bytes; the bytes are still compared, as a freed text's
+  // address may come back with others.
+  PyObject* key(std::string_view text) {
+    auto address = reinterpret_cast<std::uintptr_t>(text.data());
+    KeySlot& slot = key_slots_[((address >> 3) ^ text.size()) % key_slots_.size()];
+    if (slot.address != address || slot.bytes != text) {
+      PyObject* str = get(text);
+      if (!str) return nullptr;
+      Py_CLEAR(slot.str);  // empty while its bytes change, as above
+      slot.bytes.assign(text);
+      slot.address = address;
+      slot.str = str;
+    }
+    Py_INCREF(slot.str);
+    return slot.str;
+  }
+
  private:
   struct Slot {
     std::string bytes;
     PyObject* str = nullptr;  // owned
   };
+  struct KeySlot : Slot {
+    std::uintptr_t address = 0;
+  };
   std::array<Slot, 512> slots_;
+  std::array<KeySlot, 128> key_slots_;
 };
 
 KeptTexts& kept_texts() {
@@ -226,6 +249,10 @@ class PythonValues {
   PyObject* text_object(std::string_view value) {
     return value.size() <= KeptTexts::kLongest ? kept_texts().get(value) : neighbour_text(value);
   }
+  // A new reference to the str of the current key, or null with the exception set.
+  PyObject* key_object() {
+    return key_.size() <= KeptTexts::kLongest ? kept_texts().key(key_) : neighbour_text(key_);
+  }
   // The same, shared with the last such text when they are equal: a field's description comes
   // once per input field, one after the other.
   PyObject* neighbour_text(std::string_view value) {
@@ -250,7 +277,7 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
-    } else if (Ref key = Ref::steal(text_object(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+    } else if (Ref key = Ref::steal(key_object()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
     return !(failed_ = true);
