@@ -211,6 +211,13 @@ bool ArgumentReader::text(std::string_view name, std::string_view& out) {
   return !value || read_text(value, out) || fail();
 }
 
+bool ArgumentReader::text(std::string_view name, std::string_view& out, PyObject*& object) {
+  PyObject* value = next(name);
+  if (value && !read_text(value, out)) return fail();
+  if (value) object = value;
+  return true;
+}
+
 bool ArgumentReader::text(std::string_view name, std::optional<std::string_view>& out) {
   PyObject* value = next(name);
   if (!value) return true;

@@ -102,6 +102,8 @@ class ArgumentReader {
   // A str (or subclass) as UTF-8, read in place: valid while the caller's argument lives.
   bool text(std::string_view name, std::string_view& out);
   bool text(std::string_view name, std::optional<std::string_view>& out);
+  // The same, with the str itself (borrowed), for a result that may hand it back.
+  bool text(std::string_view name, std::string_view& out, PyObject*& object);
   // Exactly a bool (or a NumPy boolean scalar).
   bool flag(std::string_view name, bool& out);
   bool flag(std::string_view name, std::optional<bool>& out);

@@ -3,6 +3,7 @@
 // options object is read here, before the interpreter lock is released; nothing read from it
 // ever becomes SQL text.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,12 +175,34 @@ class KeptTexts {
     return slot.str;
   }
 
+  // The same for a key: most are the writer's literals, met again at the same address, which
+  // picks their slot without hashing the bytes; the bytes are still compared, as a freed text's
+  // address may come back with others.
+  PyObject* key(std::string_view text) {
+    auto address = reinterpret_cast<std::uintptr_t>(text.data());
+    KeySlot& slot = key_slots_[((address >> 3) ^ text.size()) % key_slots_.size()];
+    if (slot.address != address || slot.bytes != text) {
+      PyObject* str = get(text);
+      if (!str) return nullptr;
+      Py_CLEAR(slot.str);  // empty while its bytes change, as above
+      slot.bytes.assign(text);
+      slot.address = address;
+      slot.str = str;
+    }
+    Py_INCREF(slot.str);
+    return slot.str;
+  }
+
  private:
   struct Slot {
     std::string bytes;
     PyObject* str = nullptr;  // owned
   };
+  struct KeySlot : Slot {
+    std::uintptr_t address = 0;
+  };
   std::array<Slot, 512> slots_;
+  std::array<KeySlot, 128> key_slots_;
 };
 
 KeptTexts& kept_texts() {
@@ -187,20 +210,27 @@ KeptTexts& kept_texts() {
   return *kept;
 }
 
+// A text the caller passed in as a str (the statement), handed back as that object where the
+// results repeat it; null when the argument was a str subclass, whose copy must be a plain str.
+struct GivenText {
+  std::string_view bytes;
+  PyObject* str = nullptr;  // borrowed
+};
+
 // Python values written as the event writer walks the results: each container placed in
 // its parent when it opens, so the parent owns it. After a failure (its exception set) the
 // rest is skipped.
 class PythonValues {
  public:
+  explicit PythonValues(GivenText given = {}) : given_(given) {}
+
   void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
   void end_object() { open_.pop_back(); }
   void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
   void end_array() { open_.pop_back(); }
   void key(std::string_view key) { key_ = key; }
   // A description is the statement's own text, kept only for its equal neighbour.
-  void text(std::string_view value) {
-    place(failed_ ? nullptr : key_ == "description" ? neighbour_text(value) : text_object(value));
-  }
+  void text(std::string_view value) { place(failed_ ? nullptr : text_of(value)); }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
   void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
 
@@ -208,9 +238,20 @@ class PythonValues {
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
 
  private:
+  PyObject* text_of(std::string_view value) {
+    if (given_.str && value == given_.bytes) {
+      Py_INCREF(given_.str);
+      return given_.str;
+    }
+    return key_ == "description" ? neighbour_text(value) : text_object(value);
+  }
   // A new reference to the str of `value`, or null with the exception set.
   PyObject* text_object(std::string_view value) {
     return value.size() <= KeptTexts::kLongest ? kept_texts().get(value) : neighbour_text(value);
+  }
+  // A new reference to the str of the current key, or null with the exception set.
+  PyObject* key_object() {
+    return key_.size() <= KeptTexts::kLongest ? kept_texts().key(key_) : neighbour_text(key_);
   }
   // The same, shared with the last such text when they are equal: a field's description comes
   // once per input field, one after the other.
@@ -236,7 +277,7 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
-    } else if (Ref key = Ref::steal(text_object(key_)); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
+    } else if (Ref key = Ref::steal(key_object()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
     return !(failed_ = true);
@@ -246,6 +287,7 @@ class PythonValues {
     else open_.push_back(nullptr);  // closed again by its end; nothing is placed in it
   }
 
+  GivenText given_;
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
   std::string_view key_;
@@ -255,8 +297,8 @@ class PythonValues {
 };
 
 template <class Write>
-PyObject* written(Write&& write) {
-  PythonValues values;
+PyObject* written(Write&& write, GivenText given = {}) {
+  PythonValues values(given);
   write(values);
   return values.take();
 }
@@ -323,7 +365,7 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
   return dict.release();
 }
 
-PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
+PyObject* column_lineage_dict(const ol::ColumnLineageResult& result, GivenText) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put(dict.get(), "facet"_key, facet_dict(result.facet)) ||
       !put_openlineage_datasets(dict.get(), "inputs"_key, result, result.inputs) ||
@@ -333,9 +375,10 @@ PyObject* column_lineage_dict(const ol::ColumnLineageResult& result) {
   return dict.release();
 }
 
-PyObject* openlineage_event_to_python(const ol::Event& event) {
+// The event's SQL facet holds the statement as given: `sql` is its str, when it is a plain one.
+PyObject* openlineage_event_to_python(const ol::Event& event, GivenText sql) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "event"_key, written([&](PythonValues& out) { ol::write_event(out, event); })) ||
+  if (!dict || !put(dict.get(), "event"_key, written([&](PythonValues& out) { ol::write_event(out, event); }, sql)) ||
       !put_openlineage_warnings(dict.get(), event.lineage.warnings))
     return raise_conversion_error();
   return dict.release();
@@ -344,7 +387,7 @@ PyObject* openlineage_event_to_python(const ol::Event& event) {
 // ---- the functions ------------------------------------------------------------------------
 
 // Binds (sql, options), reads the options, runs `core` on owned copies without the lock and
-// writes its result with `write`.
+// writes its result with `write`, which may hand back the caller's `sql` str.
 template <class Core, class Write>
 PyObject* openlineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                                Core&& core, Write&& write) {
@@ -352,15 +395,16 @@ PyObject* openlineage_function(const Signature& signature, PyObject* const* args
       [&]() -> PyObject* {
         ArgumentReader in(signature, args, nargs, kwnames);
         std::string_view sql;
+        PyObject* sql_object = nullptr;
         PyObject* options_object = nullptr;
-        if (!in.bound() || !in.text("sql", sql) || !in.object("options", options_object)) return nullptr;
+        if (!in.bound() || !in.text("sql", sql, sql_object) || !in.object("options", options_object)) return nullptr;
         std::unique_ptr<ol::Options> options = decode_openlineage_options(options_object);
         if (!options) return nullptr;
         std::string owned(sql);
         auto result = work_on_input(owned.size(), [&] { return core(owned, *options); });
         if (!result) return python_error_for_transpile(result.error());
         PausedCollector paused;
-        return write(*result);
+        return write(*result, GivenText{owned, PyUnicode_CheckExact(sql_object) ? sql_object : nullptr});
       },
       nullptr);
 }

@@ -271,7 +271,7 @@ struct ProjectionRun {
       std::string storage;
       const semantic::IndexedTable* table =
           schema_table(table_lookup_name(*reference.table, reference.table_source, dialect, storage));
-      if (table && !lists_column(*table, reference.column))
+      if (table && !lists_column(*table, reference))
         reference.confidence = ReferenceConfidence::Unknown;
     }
   }
@@ -286,14 +286,13 @@ struct ProjectionRun {
     return found->second;
   }
 
-  bool lists_column(const semantic::IndexedTable& table, const std::string& column) const {
+  // The index keeps its column names in comparison form: the reference's form is looked up as
+  // it stands, a quoted name keeping its case where the dialect keeps quoted names.
+  bool lists_column(const semantic::IndexedTable& table, const ColumnReference& reference) const {
+    std::string storage;
+    const std::string_view wanted = semantic::column_form_view(reference.column, reference.quoted, dialect, storage);
     const std::vector<std::string>& names = table.column_names;
-    // Most references name the column as the schema lists it.
-    if (std::find(names.begin(), names.end(), column) != names.end()) return true;
-    const std::string wanted = semantic::normalize_identifier_name(column, dialect, false);
-    return std::ranges::any_of(names, [&](const std::string& name) {
-      return name == "*" || semantic::normalize_identifier_name(name, dialect, false) == wanted;
-    });
+    return std::ranges::any_of(names, [&](const std::string& name) { return name == wanted || name == "*"; });
   }
 
   std::optional<TransformFunction> transform_function(const ast::Expression& x,

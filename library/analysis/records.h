@@ -44,8 +44,10 @@ struct ColumnReference {
   ReferenceConfidence confidence = ReferenceConfidence::Resolved;
   semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
   // Not written out: the table source read, so that the schema check finds the table as the
-  // query names it (quoted parts keep their case).
+  // query names it (quoted parts keep their case), and whether the column was quoted, so that
+  // it finds the column so too.
   const ast::Expression* table_source = nullptr;
+  bool quoted = false;
   // Equal as written out.
   bool operator==(const ColumnReference& other) const {
     return column == other.column && source_name == other.source_name && source_alias == other.source_alias &&

@@ -81,6 +81,7 @@ void write_leaf_reference(const LineageNode& leaf, ColumnReference& reference) {
   }
   const auto& column = leaf.expression->as<ast::Column>();
   reference.column = column.name.name.str();
+  reference.quoted = column.name.quoted;
   if (!reference.table && column.table) reference.table = column.table->name.str();
   reference.unqualified = !column.table;
   reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown

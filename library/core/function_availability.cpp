@@ -664,6 +664,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     // Snowflake's text and window functions.
     {Kind::Function, "STRTOK", read_from({D::Snowflake})},
     {Kind::Function, "HAVERSINE", read_from({D::Snowflake})},
+    // Snowflake's distinct values; DuckDB's writer and other targets' rewrites give the same.
+    {Kind::Function, "ARRAY_UNIQUE_AGG", read_from({D::Snowflake, D::DuckDB})},
     {Kind::Function, "RATIO_TO_REPORT", read_from({D::Snowflake, D::Oracle, D::Redshift})},
     // Snowflake's 64-bit HASH; Spark's is a 32-bit Murmur3, Hive's Java's hash code.
     {Kind::Function, "HASH", read_from({D::Snowflake})},

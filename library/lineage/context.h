@@ -43,6 +43,16 @@ struct ScopeEntry {
 struct ColumnReference {
   const ast::Identifier* table = nullptr;
   std::string_view name;
+  bool quoted = false;
+};
+
+// A column name a trace follows, and whether the reference wrote it in quotes: the leaf it
+// reaches keeps the quotes, so that a schema check does not take Wide for "Wide".
+struct ColumnName {
+  ColumnName(std::string_view text, bool quoted = false) : text(text), quoted(quoted) {}
+  operator std::string_view() const noexcept { return text; }
+  std::string_view text;
+  bool quoted = false;
 };
 
 // The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
@@ -293,8 +303,8 @@ std::string match_key_of(std::string_view text, bool quoted);
 // ---- the tracer (tracer.cpp) ----
 
 void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
-                            std::string_view column, std::string_view reference_name);
-void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view column,
+                            ColumnName column, std::string_view reference_name);
+void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, ColumnName column,
                               std::string_view reference_name);
 std::optional<ScopeIndex> find_source_scope(LineageContext& context, TracePoint at, std::string_view name);
 std::vector<std::string> list_scope_source_names(const ScopeEntry& entry);
@@ -303,7 +313,7 @@ const std::vector<std::string>& scope_source_names(LineageContext& context, Scop
 // The scope derived from a source item (a query in FROM, an aliased query), if any.
 std::optional<ScopeIndex> derived_scope_of(const LineageContext& context, const ScopeEntry& entry,
                                            const ast::Expression* item);
-void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, std::string_view column);
+void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, ColumnName column);
 // A query the column reads but that could not be traced (no scope stands for it, or its trace
 // failed): an unknown step "?" showing the query, so that no read is left out.
 LineageNode& untraced_query_step(LineageContext& context, const ast::Expression* query, const ast::Expression* source);
@@ -311,13 +321,13 @@ LineageNode& untraced_query_step(LineageContext& context, const ast::Expression*
 // ---- pivots (pivots.cpp) ----
 
 bool apply_pivot_sources(LineageContext& context, LineageNode& parent, TracePoint at, const ast::Pivot& pivot,
-                         std::string_view column);
+                         ColumnName column);
 bool apply_unpivot_sources(LineageContext& context, LineageNode& parent, TracePoint at, const ast::Unpivot& unpivot,
                            std::string_view column);
 
 // ---- source nodes (source_nodes.cpp) ----
 
-LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, std::string_view column,
+LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, ColumnName column,
                                      const semantic::ScopeSource& source);
 LineageNode& make_table_column_leaf(LineageContext& context, std::string_view table, std::string_view column);
 // The source item a node shows: the expression, or a lateral view made into a node.

@@ -147,9 +147,9 @@ void add_untraced_queries(LineageContext& context, LineageNode& node, const Scop
 
 void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, const ColumnReference& reference) {
   if (reference.table)
-    trace_qualified_column(context, node, at, reference.table->name, reference.name, node.name);
+    trace_qualified_column(context, node, at, reference.table->name, {reference.name, reference.quoted}, node.name);
   else
-    trace_unqualified_column(context, node, at, reference.name, node.name);
+    trace_unqualified_column(context, node, at, {reference.name, reference.quoted}, node.name);
 }
 
 Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
@@ -332,7 +332,7 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
     switch (node.kind()) {
       case K::Column: {
         const auto& column = node.as<ast::Column>();
-        out.push_back({column.table ? &*column.table : nullptr, column.name.name.view()});
+        out.push_back({column.table ? &*column.table : nullptr, column.name.name.view(), column.name.quoted});
         continue;
       }
       case K::Select: case K::Union: case K::Intersect: case K::Except: case K::Subquery: case K::Cte:

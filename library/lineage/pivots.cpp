@@ -16,6 +16,7 @@ using K = ast::Kind;
 struct PivotRead {
   const ast::Identifier* table = nullptr;
   std::string name;
+  bool quoted = false;
 };
 using References = std::vector<PivotRead>;
 using PivotSourceMap = TextMap<References>;
@@ -23,7 +24,7 @@ using PivotSourceMap = TextMap<References>;
 References pivot_reads(const std::vector<ColumnReference>& found) {
   References out;
   out.reserve(found.size());
-  for (const ColumnReference& reference : found) out.push_back({reference.table, std::string(reference.name)});
+  for (const ColumnReference& reference : found) out.push_back({reference.table, std::string(reference.name), reference.quoted});
   return out;
 }
 
@@ -113,19 +114,19 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
       if (node)
         parent.downstream.push_back(*node);
       else
-        append_unknown_leaf(context, parent, "", reference.name);
+        append_unknown_leaf(context, parent, "", {reference.name, reference.quoted});
       return;
     }
     semantic::ScopeSource source{.expression = input, .kind = LineageSourceKind::Table};
     if (table.alias) source.alias = table.alias->name;
     const std::string shown = table.alias ? std::string(table.alias->name) : std::string(table.name.name);
-    parent.downstream.push_back(&make_source_column_node(context, shown, reference.name, source));
+    parent.downstream.push_back(&make_source_column_node(context, shown, {reference.name, reference.quoted}, source));
     return;
   }
   if (input && input->kind() == K::Subquery) {
     auto scope = derived_scope_of(context, entry, input);
     if (!scope) {
-      append_unknown_leaf(context, parent, "", reference.name);
+      append_unknown_leaf(context, parent, "", {reference.name, reference.quoted});
       return;
     }
     if (!reference.table) {
@@ -133,21 +134,21 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
       if (node)
         parent.downstream.push_back(*node);
       else
-        append_unknown_leaf(context, parent, "", reference.name);
+        append_unknown_leaf(context, parent, "", {reference.name, reference.quoted});
       return;
     }
     LineageNode& step = context.new_node();
     step.expression = step.source = input->as<ast::Subquery>().this_.get();
     step.name = reference.name;
-    trace_qualified_column(context, step, {*scope, at.visible, at.depth + 1}, reference.table->name, reference.name,
+    trace_qualified_column(context, step, {*scope, at.visible, at.depth + 1}, reference.table->name, {reference.name, reference.quoted},
                            parent.name);
     parent.downstream.push_back(&step);
     return;
   }
   if (reference.table)
-    trace_qualified_column(context, parent, next, reference.table->name, reference.name, parent.name);
+    trace_qualified_column(context, parent, next, reference.table->name, {reference.name, reference.quoted}, parent.name);
   else
-    append_unknown_leaf(context, parent, "", reference.name);
+    append_unknown_leaf(context, parent, "", {reference.name, reference.quoted});
 }
 
 TextSet lowered_references(const std::vector<const ast::Expression*>& expressions) {
@@ -162,10 +163,13 @@ References unpivot_column_references(const ast::Expression* entry) {
   while (entry && entry->kind() == K::PivotAlias) entry = entry->as<ast::PivotAlias>().this_.get();
   if (!entry) return {};
   switch (entry->kind()) {
-    case K::Identifier: return {PivotRead{nullptr, std::string(entry->as<ast::Identifier>().name)}};
+    case K::Identifier: {
+      const auto& id = entry->as<ast::Identifier>();
+      return {PivotRead{nullptr, std::string(id.name), id.quoted}};
+    }
     case K::Column: {
       const auto& column = entry->as<ast::Column>();
-      return {PivotRead{column.table ? &*column.table : nullptr, std::string(column.name.name)}};
+      return {PivotRead{column.table ? &*column.table : nullptr, std::string(column.name.name), column.name.quoted}};
     }
     case K::Tuple: {
       References out;
@@ -182,7 +186,7 @@ References unpivot_column_references(const ast::Expression* entry) {
 }  // namespace
 
 bool apply_pivot_sources(LineageContext& context, LineageNode& parent, TracePoint at, const ast::Pivot& pivot,
-                         std::string_view column) {
+                         ColumnName column) {
   if (pivot.unpivot) return false;
   const PivotSourceMap sources = pivot_output_sources(pivot, context.entry(at.scope), context.dialect);
   if (auto found = sources.find(normalized(column, context.dialect)); found != sources.end()) {
@@ -197,7 +201,7 @@ bool apply_pivot_sources(LineageContext& context, LineageNode& parent, TracePoin
   for (const ast::ExprPtr& e : pivot.expressions) aggregated.push_back(e.get());
   const std::string lowered = semantic::unicode_lower(column);
   if (lowered_references(for_columns).contains(lowered) || lowered_references(aggregated).contains(lowered)) return false;
-  trace_pivot_input_column(context, parent, at, pivot.this_.get(), PivotRead{nullptr, std::string(column)});
+  trace_pivot_input_column(context, parent, at, pivot.this_.get(), PivotRead{nullptr, std::string(column.text), column.quoted});
   return true;
 }
 

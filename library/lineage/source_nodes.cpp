@@ -90,15 +90,16 @@ std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& sour
   return {};
 }
 
-LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, std::string_view column,
+LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, ColumnName column,
                                      const semantic::ScopeSource& source) {
   const std::string_view shown = source.generated_name ? std::string_view(*source.generated_name) : source_name;
   ast::Column expression;
-  expression.name = make_identifier(std::string(column));
+  expression.name = make_identifier(std::string(column.text));
+  expression.name.quoted = column.quoted;
   expression.table = make_identifier(std::string(shown));
   if (auto type = virtual_column_type(source, column)) expression.inferred_type = std::move(*type);
   LineageNode& node = context.new_node();
-  node.name.reserve(shown.size() + 1 + column.size());
+  node.name.reserve(shown.size() + 1 + column.text.size());
   node.name.append(shown).append(1, '.').append(column);
   node.expression = context.keep(ast::make_node(K::Column, std::move(expression)));
   node.source = source_item(context, source);

@@ -97,7 +97,7 @@ VisibleId seen_inside(LineageContext& context, ScopeIndex scope) {
 
 // No source of this scope is named `table`: a source of an enclosing query, else unknown.
 void trace_unplaced(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
-                    std::string_view column, std::string_view reference_name) {
+                    ColumnName column, std::string_view reference_name) {
   if (auto outer = enclosing_scope_with(context, at.scope, table)) {
     trace_qualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, table, column,
                            reference_name);
@@ -126,7 +126,8 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
     const std::string_view qualifier = reference.table ? reference.table->name.view() : std::string_view("\0", 1);
     if (!handled.emplace(qualifier, reference.name).second) continue;
     if (reference.table) {
-      if (reference.table->name != table) trace_qualified_column(context, node, next, qualifier, reference.name, node.name);
+      if (reference.table->name != table)
+        trace_qualified_column(context, node, next, qualifier, {reference.name, reference.quoted}, node.name);
       continue;
     }
     std::vector<std::string> names = scope_source_names(context, at.scope);
@@ -135,9 +136,9 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
       return s && s->kind == LineageSourceKind::Virtual;
     });
     if (names.size() == 1)
-      trace_qualified_column(context, node, next, names.front(), reference.name, node.name);
+      trace_qualified_column(context, node, next, names.front(), {reference.name, reference.quoted}, node.name);
     else  // none or several other sources: which one it reads is not known
-      append_unknown_leaf(context, node, "", reference.name);
+      append_unknown_leaf(context, node, "", {reference.name, reference.quoted});
   }
   context.following.erase(mark);
 }
@@ -146,7 +147,7 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
 // A CTE's body sees what is visible where the CTE is written, not where it is read; one read
 // from its own body (or a body it reads) is not entered again.
 bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
-                      std::string_view source_name, std::string_view column, std::string_view reference_name) {
+                      std::string_view source_name, ColumnName column, std::string_view reference_name) {
   VisibleId visible = at.visible;
   std::vector<ScopeIndex>& entered = context.entered_ctes;
   const bool cte = context.entry(scope).scope.cte != nullptr;
@@ -165,7 +166,7 @@ bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint a
 
 // The named source step and, for a table-valued source, the steps of its inputs.
 void trace_named_source(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
-                        std::string_view column, std::string_view reference_name) {
+                        ColumnName column, std::string_view reference_name) {
   const ScopeSource* source = context.entry(at.scope).scope.sources.find(table);
   if (!source || source->is_scope) {
     trace_unplaced(context, parent, at, table, column, reference_name);
@@ -178,11 +179,14 @@ void trace_named_source(LineageContext& context, LineageNode& parent, TracePoint
 
 }  // namespace
 
-void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, std::string_view column) {
+void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, ColumnName column) {
   LineageNode& leaf = context.new_node();
   leaf.name = table.empty() ? std::string(column) : std::string(table) + "." + std::string(column);
-  leaf.expression = context.keep(table.empty() ? make_column(std::string(column))
-                                               : make_qualified_column(std::string(table), std::string(column)));
+  ast::Column expression;
+  expression.name = make_identifier(std::string(column.text));
+  expression.name.quoted = column.quoted;
+  if (!table.empty()) expression.table = make_identifier(std::string(table));
+  leaf.expression = context.keep(ast::make_node(K::Column, std::move(expression)));
   leaf.source = parent.source;
   leaf.source_kind = LineageSourceKind::Unknown;
   parent.downstream.push_back(&leaf);
@@ -235,7 +239,7 @@ const std::vector<std::string>& scope_source_names(LineageContext& context, Scop
 }
 
 void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
-                            std::string_view column, std::string_view reference_name) {
+                            ColumnName column, std::string_view reference_name) {
   if (!context.take_step()) return;
   // Pivots over their own names and enclosing scopes recurse here without a scope step.
   if (at.depth > kMaxLineageDepth) {
@@ -292,7 +296,7 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   trace_named_source(context, parent, at, table, column, reference_name);
 }
 
-void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view column,
+void trace_unqualified_column(LineageContext& context, LineageNode& parent, TracePoint at, ColumnName column,
                               std::string_view reference_name) {
   if (!context.take_step()) return;
   const ScopeEntry& entry = context.entry(at.scope);

@@ -10,11 +10,14 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/function_availability.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/collections/collection_rules.h"
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
@@ -630,29 +633,38 @@ bool fold_boolean_test(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// BigQuery's a[OFFSET(i)] is zero-based, a[ORDINAL(i)] one-based; the SAFE_ forms give NULL
-// out of range, which Trino spells ELEMENT_AT.
+// i - 1, folded where i is a literal.
+ExprPtr minus_one(ExprPtr index) {
+  std::int64_t value = 0;
+  if (auto text = number_literal_text(*index); text && is_plain_number(*text, value) && value > 0)
+    return make_number_literal(value - 1);
+  return make_binary(Kind::Sub, std::move(index), make_number_literal(1));
+}
+
+// BigQuery's a[OFFSET(i)] and its bare a[i] count from 0, a[ORDINAL(i)] from 1; the SAFE_ forms
+// give NULL out of range, which Trino spells ELEMENT_AT. The target's own count follows.
 bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   auto& subscript = node->as<Subscript>();
   if (!subscript.this_ || !subscript.index) return false;
   ExprPtr& index = subscript.index;
-  ExprPtr position;
+  ExprPtr offset, ordinal;
   bool safe = false;
-  std::int64_t value = 0;
-  if (auto text = number_literal_text(*index)) {
-    if (!is_plain_number(*text, value)) return false;
-    position = plus_one(std::move(index));
-  } else if (index->kind() != Kind::Function || index->as<Function>().args.size() != 1) {
-    return false;
-  } else if (is_function_named(*index, "OFFSET") || is_function_named(*index, "SAFE_OFFSET")) {
+  if (index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+      (is_function_named(*index, "OFFSET") || is_function_named(*index, "SAFE_OFFSET"))) {
     safe = is_function_named(*index, "SAFE_OFFSET");
-    position = plus_one(std::move(only_argument(index)));
-  } else if (is_function_named(*index, "ORDINAL") || is_function_named(*index, "SAFE_ORDINAL")) {
+    offset = std::move(only_argument(index));
+  } else if (index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+             (is_function_named(*index, "ORDINAL") || is_function_named(*index, "SAFE_ORDINAL"))) {
     safe = is_function_named(*index, "SAFE_ORDINAL");
-    position = std::move(only_argument(index));
-  } else {
+    ordinal = std::move(only_argument(index));
+  } else if (plain_string_literal_text(*index)) {
     return false;
+  } else {
+    offset = std::move(index);
   }
+  const bool one_based = collections::kOneBasedArrays.contains(context.target);
+  ExprPtr position = one_based ? (ordinal ? std::move(ordinal) : plus_one(std::move(offset)))
+                               : (offset ? std::move(offset) : minus_one(std::move(ordinal)));
   if (safe && kTrinoFamily.contains(context.target)) {
     std::vector<ExprPtr> args;
     args.push_back(std::move(subscript.this_));
@@ -1069,6 +1081,31 @@ bool unsigned_bits_leave_mysql(const NormalizationContext& c) {
 bool unsigned_bits_for_signed_target(ExprPtr& node, const NormalizationContext& c) {
   return operators::unsigned_bits_for_signed_target(node, c.target);
 }
+// A target without the aggregate has it noted already; a planned rewrite of the aggregate
+// itself would not reach it inside the wrapper.
+bool unsigned_bit_aggregate_for_signed_target(ExprPtr& node, const NormalizationContext& c) {
+  if (function_lacked_by(*node, c.source, c.target)) return false;
+  return operators::unsigned_bit_aggregate_for_signed_target(node, c.target, plan_action(*node, c).has_value());
+}
+// The aggregate's own rewrites (MySQL's writer takes its FILTER) follow inside the wrapper.
+bool signed_bit_aggregate_for_mysql(ExprPtr& node, const NormalizationContext&) {
+  return operators::signed_bit_aggregate_for_mysql(node);
+}
+bool window_inside_signed_bit_aggregate(ExprPtr& node, const NormalizationContext&) {
+  return operators::window_inside_signed_bit_aggregate(node);
+}
+bool window_inside_unsigned_bit_aggregate(ExprPtr& node, const NormalizationContext&) {
+  return operators::window_inside_unsigned_bit_aggregate(node);
+}
+// The MySQL family's own ANY_VALUE reaches MySQL as it reads it there.
+bool any_value_lacked(const NormalizationContext& c) {
+  const bool mysql_own = c.target == D::MySQL && DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source);
+  return c.source != c.target && !mysql_own && aggregates::lacks_any_value(c.target);
+}
+bool any_value_as_min(ExprPtr& node, const NormalizationContext&) {
+  aggregates::any_value_as_min(node);
+  return false;
+}
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
@@ -1169,6 +1206,15 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseNot, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::BitwiseLeftShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
     {Kind::BitwiseRightShift, unsigned_bits_leave_mysql, unsigned_bits_for_signed_target},
+    {Kind::BitwiseAndAgg, signed_bits_reach_mysql, signed_bit_aggregate_for_mysql},
+    {Kind::BitwiseOrAgg, signed_bits_reach_mysql, signed_bit_aggregate_for_mysql},
+    {Kind::BitwiseXorAgg, signed_bits_reach_mysql, signed_bit_aggregate_for_mysql},
+    {Kind::WindowFunction, signed_bits_reach_mysql, window_inside_signed_bit_aggregate},
+    {Kind::BitwiseAndAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
+    {Kind::BitwiseOrAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
+    {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
+    {Kind::WindowFunction, unsigned_bits_leave_mysql, window_inside_unsigned_bit_aggregate},
+    {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
@@ -1338,8 +1384,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Subscript,
      [](const NormalizationContext& c) {
        // PostgreSQL's arrays count from 1 as DuckDB's do, and give NULL out of range.
-       return c.source == D::BigQuery &&
-              (c.target == D::DuckDB || c.target == D::PostgreSQL || kTrinoFamily.contains(c.target));
+       return c.source == D::BigQuery && c.target != D::BigQuery &&
+              (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
      },
      bigquery_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },

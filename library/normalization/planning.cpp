@@ -15,6 +15,7 @@
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
 #include "normalization/numeric_class.h"
@@ -161,10 +162,13 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
     {"PERCENTILE", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(23) : std::nullopt; }},
     {"COLLECT_SET",
      [](const AggregateFunction&, const Pair& p) {
-       if (p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto})) return aggregate(22);
+       if (p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL})) return aggregate(22);
        return kHiveFamily.contains(p.t) ? std::nullopt : scalar(7);
      }},
-    {"COLLECT_LIST", [](const AggregateFunction&, const Pair& p) { return p.target({D::DuckDB, D::Trino, D::Presto}) ? aggregate(21) : std::nullopt; }},
+    {"COLLECT_LIST",
+     [](const AggregateFunction&, const Pair& p) {
+       return p.target({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL}) ? aggregate(21) : std::nullopt;
+     }},
     {"JSON_OBJECT_AGG", json_object_aggregate},
     {"JSONB_OBJECT_AGG", json_object_aggregate},
     {"PERCENTILE_CONT",
@@ -452,7 +456,20 @@ Plan postgres_age_call(const Function&, const Pair& p) {
   return kPostgresFamily.contains(p.s) && !kPostgresFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
+// Snowflake's collection of distinct values, [] over no rows, where the target has the same
+// collection or one that COALESCE makes it.
+Plan array_unique_agg_plan(bool filtered, const Pair& p) {
+  if (p.s != D::Snowflake) return std::nullopt;
+  return kHiveFamily.contains(p.t) || p.target({D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::DuckDB}) ||
+                 (p.t == D::ClickHouse && !filtered)
+             ? aggregate(34) : std::nullopt;
+}
+
 constexpr NameRule kOwnRules[] = {
+    {"ARRAY_UNIQUE_AGG",
+     [](const Function& f, const Pair& p) {
+       return f.args.size() == 1 && !f.distinct ? array_unique_agg_plan(false, p) : std::nullopt;
+     }},
     {"DATE", sqlite_date_call},
     {"TIME", sqlite_value_call},
     {"JULIANDAY", sqlite_value_call},
@@ -494,7 +511,12 @@ constexpr NameRule kOwnRules[] = {
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
      [](const Function&, const Pair& p) {
-       return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks})
+       // The Hive family's ARRAY(a, b) is a list of values, PostgreSQL's ARRAY(...) a query's; the
+       // writers of targets without arrays refuse the constructor.
+       constexpr DialectSet kValueListArrays{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave,
+                                            D::SQLite,     D::MySQL,       D::TSQL};
+       return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks}) ||
+                      (kHiveFamily.contains(p.s) && kValueListArrays.contains(p.t))
                   ? collection(2) : std::nullopt;
      }},
     {"TRUNC",
@@ -847,10 +869,10 @@ Plan plan_array_agg(const AggFunc& f, const Pair& p) {
   if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   // Hive's family skips NULL elements, which these keep.
-  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(10);
+  if (kHiveFamily.contains(p.s) && p.target({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL})) return aggregate(10);
   if (p.t == D::DuckDB && f.ignore_nulls == true) return aggregate(11);
   if (p.s == D::Snowflake) {
-    if (p.target({D::Trino, D::Presto, D::DuckDB, D::PostgreSQL}) && !f.filter) return aggregate(2);
+    if (p.target({D::Trino, D::Presto, D::Athena, D::DuckDB, D::PostgreSQL}) && !f.filter) return aggregate(2);
     if (p.t == D::Databricks && (!f.name || ascii_iequals(*f.name, "ARRAY_AGG"))) return aggregate(0);
   }
   return std::nullopt;
@@ -1002,18 +1024,6 @@ Plan plan_alter_table(const AlterTable& a, const Pair& p) {
   if (p.target({D::PostgreSQL, D::BigQuery, D::DuckDB, D::Redshift, D::Doris, D::StarRocks}) && rename->value.schema)
     return statement(2);
   return std::nullopt;
-}
-
-// What a comment holder holds: a comment changes no rewrite.
-const Expression* without_comment_holders(const Expression* e) {
-  while (e && e->kind() == Kind::Annotated) e = e->as<Annotated>().this_.get();
-  return e;
-}
-
-bool is_positive_integer_literal(const Expression* e) {
-  auto text = e ? number_literal_text(*e) : std::nullopt;
-  if (!text || text->empty() || !std::ranges::all_of(*text, [](char c) { return c >= '0' && c <= '9'; })) return false;
-  return text->find_first_not_of('0') != std::string_view::npos && text->size() <= 18;
 }
 
 Plan plan_by_kind(const Expression& node, const Pair& p);
@@ -1256,6 +1266,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.target({D::MySQL, D::SQLite, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore})
                  ? aggregate(5) : std::nullopt;
     case Kind::ArrayAgg: return plan_array_agg(node.as<AggFunc>(), p);
+    case Kind::ArrayUniqueAgg: return array_unique_agg_plan(static_cast<bool>(node.as<AggFunc>().filter), p);
     case Kind::Stddev:
       if (deviation_form_differs(p)) return aggregate(31);
       return p.t == D::ClickHouse ? aggregate(15) : filter_rule(node.as<AggFunc>(), p);
@@ -1263,7 +1274,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (deviation_form_differs(p)) return aggregate(31);
       return p.t == D::ClickHouse ? aggregate(14) : filter_rule(node.as<AggFunc>(), p);
     case Kind::Median:
-      return p.s == D::Snowflake && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
+      return p.s != D::ClickHouse && p.t == D::ClickHouse ? aggregate(30) : filter_rule(node.as<AggFunc>(), p);
     case Kind::First: {
       const auto& f = node.as<AggFunc>();
       if (p.t == D::Snowflake && f.filter) return aggregate(19);
@@ -1384,11 +1395,14 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                      std::holds_alternative<DT::Decimal>(to.v) || custom_named(to, {"REAL"})
                  ? type_action(10) : std::nullopt;
     }
-    case Kind::Subscript:
-      return p.target({D::BigQuery, D::Hive, D::Spark, D::Databricks}) &&
-                     p.source({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::ClickHouse}) &&
-                     is_positive_integer_literal(without_comment_holders(node.as<Subscript>().index.get()))
-                 ? collection(5) : std::nullopt;
+    case Kind::Subscript: {
+      // BigQuery's own forms have a rule of their own.
+      const bool differ = (collections::kZeroBasedArrays.contains(p.s) && collections::kOneBasedArrays.contains(p.t)) ||
+                          (collections::kOneBasedArrays.contains(p.s) && collections::kZeroBasedArrays.contains(p.t));
+      const bool from_the_end = collections::kIndexFromTheEnd.contains(p.s) && !collections::kIndexFromTheEnd.contains(p.t) &&
+                                collections::kOneBasedArrays.contains(p.t);
+      return (differ || from_the_end) && p.s != D::BigQuery ? collection(5) : std::nullopt;
+    }
     case Kind::CreateTable: return plan_create_table(node.as<CreateTable>(), p);
     case Kind::DropTable:
       return kTsqlTargets.contains(p.s) && !tsql_target &&

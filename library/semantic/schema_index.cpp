@@ -308,21 +308,28 @@ void SchemaIndex::append_normalized_part(std::string& path, std::string_view par
 
 const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
   if (tables_.empty()) return nullptr;
-  // The reference's parts as written, joined, then split and normalized as any dotted name.
+  // The reference's parts as written, joined, then split and normalized as any dotted name; a
+  // quoted part keeps its case where the dialect keeps quoted names ("S".t is not s.t there).
+  const bool keep_quoted = !lowers_quoted(resolution_dialect());
   std::string path;
   bool first = true;
-  if (table.catalog) append_dotted_name(path, first, table.catalog->name);
-  if (table.schema) append_dotted_name(path, first, table.schema->name);
-  append_dotted_name(path, first, table.name.name);
+  auto append = [&](const ast::Identifier& part) {
+    append_dotted_name(path, first, part.name, keep_quoted && part.quoted);
+  };
+  if (table.catalog) append(*table.catalog);
+  if (table.schema) append(*table.schema);
+  append(table.name);
   return resolve_path(path, {}, nullptr);
 }
 
-void SchemaIndex::append_dotted_name(std::string& path, bool& first, std::string_view dotted) const {
+void SchemaIndex::append_dotted_name(std::string& path, bool& first, std::string_view dotted, bool verbatim) const {
   for (std::size_t from = 0;;) {
     auto dot = dotted.find('.', from);
     if (!first) path += '.';
     first = false;
-    append_normalized_part(path, dotted.substr(from, dot == std::string_view::npos ? dot : dot - from));
+    const std::string_view part = dotted.substr(from, dot == std::string_view::npos ? dot : dot - from);
+    if (verbatim) path += part;
+    else append_normalized_part(path, part);
     if (dot == std::string_view::npos) return;
     from = dot + 1;
   }

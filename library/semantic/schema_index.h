@@ -170,8 +170,9 @@ class SchemaIndex {
   // Appends a name part as normalize_name_part gives it, keeping BigQuery's case.
   void append_normalized_part(std::string& path, std::string_view part) const;
   // Appends a dotted name's parts, normalized as split_name gives them, joined by dots (one
-  // before the first part unless `first`, which it clears). No vector of parts is made.
-  void append_dotted_name(std::string& path, bool& first, std::string_view dotted) const;
+  // before the first part unless `first`, which it clears), or as they stand when `verbatim`.
+  // No vector of parts is made.
+  void append_dotted_name(std::string& path, bool& first, std::string_view dotted, bool verbatim = false) const;
   const IndexedTable* resolve_path(const std::string& path, std::string_view name, std::string* error) const;
 
   std::optional<DialectType> dialect_;

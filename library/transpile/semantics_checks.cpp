@@ -237,25 +237,14 @@ bool names_setting(const Expression* e, std::string_view setting) {
   return e->kind() == Kind::Column && !e->as<Column>().table && ascii_iequals(e->as<Column>().name.name, setting);
 }
 
-bool has_clickhouse_setting(const Expression& statement, std::string_view setting) {
-  traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next()) {
-    if (node->kind() != Kind::Select || !node->as<Select>().settings) continue;
-    for (const ExprPtr& entry : *node->as<Select>().settings)
-      if (entry->kind() == Kind::Eq && names_setting(entry->as<BinaryOp>().left.get(), setting) &&
-          is_true_value(entry->as<BinaryOp>().right.get()))
-        return true;
-  }
-  return false;
-}
-
-bool counts_rows_or_or_null(const Expression& node, D source) {
+bool counts_rows_or_or_null(const Expression& node) {
   switch (node.kind()) {
     case Kind::Count:
     case Kind::CountIf:
     case Kind::ApproxDistinct:
     case Kind::ApproxCountDistinct: return true;
-    case Kind::Median: return source == D::Snowflake;
+    // The exact median is written in its -OrNull form.
+    case Kind::Median: return true;
     case Kind::AggregateFunction: {
       std::string_view name = node.as<AggregateFunction>().name;
       std::string lower = ascii_lowercase(name);
@@ -286,7 +275,7 @@ void note_clickhouse_settings(const Expression& node, D source, bool join_use_nu
   if (!join_use_nulls && has_outer_join(node))
     notes.note("ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row NULL "
                "semantics");
-  if (!null_for_empty && is_aggregate_function(node) && !counts_rows_or_or_null(node, source))
+  if (!null_for_empty && is_aggregate_function(node) && !counts_rows_or_or_null(node))
     notes.note("ClickHouse non-count aggregates require the target setting aggregate_functions_null_for_empty = 1 to "
                "preserve empty-input NULL semantics");
 }
@@ -393,6 +382,18 @@ Result<void> check_vertica_semantics(const Expression& statement, D source, D ta
     if (text) return std::unexpected(unsupported(std::string(*text), target));
     return {};
   });
+}
+
+bool has_clickhouse_setting(const Expression& statement, std::string_view setting) {
+  traversal::PreOrderWalk walk(statement);
+  while (const Expression* node = walk.next()) {
+    if (node->kind() != Kind::Select || !node->as<Select>().settings) continue;
+    for (const ExprPtr& entry : *node->as<Select>().settings)
+      if (entry->kind() == Kind::Eq && names_setting(entry->as<BinaryOp>().left.get(), setting) &&
+          is_true_value(entry->as<BinaryOp>().right.get()))
+        return true;
+  }
+  return false;
 }
 
 Result<void> collect_clickhouse_setting_notes(const Expression& statement, D source, D target,

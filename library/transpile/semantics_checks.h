@@ -4,6 +4,8 @@
 // changes the statement.
 #pragma once
 
+#include <string_view>
+
 #include "ast/expression.h"
 #include "core/sql_error.h"
 #include "transpile/transpile.h"
@@ -16,6 +18,8 @@ Result<void> check_vertica_locking(const ast::Expression& statement, DialectType
 Result<void> check_vertica_semantics(const ast::Expression& statement, DialectType source, DialectType target);
 Result<void> collect_clickhouse_setting_notes(const ast::Expression& statement, DialectType source, DialectType target,
                                               const TranspileOptions& options);
+// Whether some SELECT of the statement sets the ClickHouse setting to 1 or TRUE.
+bool has_clickhouse_setting(const ast::Expression& statement, std::string_view setting);
 Result<void> check_tsql_regexp_predicates(const ast::Expression& statement, DialectType target);
 Result<void> collect_tsql_json_returning_notes(const ast::Expression& statement, DialectType target,
                                                const TranspileOptions& options);

@@ -50,6 +50,7 @@ ExprPtr named_aggregate(Kind kind, std::string_view name, ExprPtr value) {
   return node;
 }
 
+constexpr char kSum[] = "SUM", kAvg[] = "AVG", kMin[] = "MIN", kMax[] = "MAX", kAnyValue[] = "ANY_VALUE";
 constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[] = "STDDEV_POP",
                kVarPop[] = "VAR_POP", kMode[] = "MODE";
 
@@ -196,6 +197,12 @@ constexpr SourceCall kCalls[] = {
     {kDorisFamily, "POSITIVE", 1, 1, argument},
     {kDorisFamily, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
     {kDorisFamily, "SQUARE", 1, 1, squared, kDorisFamily},
+    // ClickHouse's -OrNull forms give NULL over no rows, as the others' aggregates do.
+    {{D::ClickHouse}, "sumOrNull", 1, 1, aggregate<Kind::Sum, kSum>},
+    {{D::ClickHouse}, "avgOrNull", 1, 1, aggregate<Kind::Avg, kAvg>},
+    {{D::ClickHouse}, "minOrNull", 1, 1, aggregate<Kind::Min, kMin>},
+    {{D::ClickHouse}, "maxOrNull", 1, 1, aggregate<Kind::Max, kMax>},
+    {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
     // Exasol's and Tableau's MID is their SUBSTR.
     {{D::Exasol, D::Tableau}, "MID", 2, 3, substring},
 };

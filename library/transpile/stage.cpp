@@ -28,6 +28,7 @@
 #include "transpile/bit_strings.h"
 #include "transpile/bit_values.h"
 #include "transpile/clickhouse_alter_columns.h"
+#include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
@@ -220,6 +221,11 @@ constexpr StageStep kStageSteps[] = {
        if (c.source() == D::DuckDB) return walk(std::move(s), expand);
        return traversal::walk_if(std::move(s), kQueryKinds, orders_by_all, expand);
      }},
+    {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) clickhouse_scalar_aggregates_or_null(*s, c.source());
+       return Result<ExprPtr>(std::move(s));
+     }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse && c.strict(); },
      [](const Ctx& c, ExprPtr s) {
@@ -261,6 +267,11 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_clickhouse_aggregates_over_no_rows(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
     // SQLite's columns outside GROUP BY, which other engines refuse.
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx& c, ExprPtr s) {

@@ -33,6 +33,11 @@ REFUSED[("vertica", 42)] = dict.fromkeys(["sqlite", "postgres", "mysql"], VERTIC
 TSQL_AVERAGE = "T-SQL's AVG of an integer column truncates, and the query alone does not give the column's type"
 REFUSED.update({("mssql", n): dict.fromkeys(["sqlite", "postgres", "mysql"], TSQL_AVERAGE)
                 for n in (2, 3, 9, 30, 31, 32)})
+# ClickHouse's aggregate of a column that is not Nullable gives 0, nan or a default over no
+# rows; whether the column is Nullable, the query alone does not say.
+CLICKHOUSE_NO_ROWS = "ClickHouse's aggregates without GROUP BY give 0 or nan over no rows of a column that is not Nullable"
+REFUSED.update({("clickhouse", n): dict.fromkeys(["sqlite", "postgres", "mysql"], CLICKHOUSE_NO_ROWS)
+                for n in (2, 3, 6, 29)})
 KNOWN = {
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
     ("drill", 18): EPOCH_SECONDS, ("drill", 42): EPOCH_SECONDS,

@@ -20,9 +20,9 @@ CASES = [
     ("clickhouse", "SELECT count() FROM vals", 5),
     ("clickhouse", "SELECT count() FROM vals WHERE id > 9", 0),
     # any skips NULLs: of a NULL and one value it is the value.
-    ("clickhouse", "SELECT any(s) FROM vals WHERE id IN (3, 5)", "Hello World"),
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id IN (3, 5) GROUP BY id > 0", "Hello World"),
     # Its FILTER stays with it: only row 5 passes.
-    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals", "Hello World"),
+    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals GROUP BY id > 0", "Hello World"),
     # uniq over a window is the count of distinct values, which these engines refuse over a window.
     ("clickhouse", "SELECT uniq(n) OVER () FROM vals WHERE id = 1", 1),
     # A month's step ends at the month's last day, and keeps the day where the month has it.
@@ -42,36 +42,25 @@ def _noted(feature, *targets):
 REFUSED = {
     ("clickhouse", "SELECT uniq(n) OVER () FROM vals WHERE id = 1"):
         _noted("DISTINCT in a window aggregate", "sqlite", "postgres", "mysql"),
-    # MySQL's ANY_VALUE takes any row's value, NULL or not: no CASE keeps the FILTER.
-    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals"): _noted("an aggregate's FILTER", "mysql"),
-}
-
-# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
-ENGINE_LIMITS = {
-    ("clickhouse", "SELECT any(s) FROM vals WHERE id IN (3, 5)"): {
-        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id IN (3, 5)", "PostgreSQL 15 has no ANY_VALUE"),
-        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id IN (3, 5)", "MariaDB has no ANY_VALUE"),
-    },
-    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals"): {
-        "postgres": ("SELECT ANY_VALUE(s) FILTER(WHERE n > 0 AND id > 1) FROM vals", "PostgreSQL 15 has no ANY_VALUE"),
-    },
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, {}, engine_limits=ENGINE_LIMITS)
+    VALUE_TABLE, CASES, REFUSED, {})
 
 
 # Where no test engine runs: by the target's rules.
 WRITTEN = [
     # Spark's ANY_VALUE takes a NULL unless told to skip them; it reads FILTER before IGNORE NULLS.
-    ("clickhouse", "spark", "SELECT any(x) FROM t", "SELECT ANY_VALUE(x) IGNORE NULLS FROM t"),
-    ("clickhouse", "databricks", "SELECT any(x) FILTER (WHERE y > 0) FROM t",
-     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t"),
+    ("clickhouse", "spark", "SELECT any(x) FROM t GROUP BY g", "SELECT ANY_VALUE(x) IGNORE NULLS FROM t GROUP BY g"),
+    ("clickhouse", "databricks", "SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g",
+     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t GROUP BY g"),
     ("spark", "spark", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t",
      "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t"),
-    ("clickhouse", "duckdb", "SELECT any(x) FILTER (WHERE y > 0) FROM t", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) FROM t"),
-    ("clickhouse", "snowflake", "SELECT any(x) FILTER (WHERE y > 0) FROM t", "SELECT ANY_VALUE(IFF(y > 0, x, NULL)) FROM t"),
+    ("clickhouse", "duckdb", "SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g",
+     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) FROM t GROUP BY g"),
+    ("clickhouse", "snowflake", "SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g",
+     "SELECT ANY_VALUE(IFF(y > 0, x, NULL)) FROM t GROUP BY g"),
     ("clickhouse", "clickhouse", "SELECT any(x) FILTER(WHERE y > 0), count() FROM t",
      "SELECT any(x) FILTER(WHERE y > 0), count() FROM t"),
     # DuckDB reads COUNT() as the count of rows; the others need the star.

@@ -11,6 +11,7 @@ import pytest
 
 from engines import compare, known_values
 from engines.value_table import value_table
+from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_lacked_functions")
 
@@ -26,6 +27,7 @@ CASES = [
     ("bigquery", "SELECT COUNTIF(n > 0) FROM vals WHERE id > 9", 0),
     # The exact count is within any estimate's bound.
     ("bigquery", "SELECT APPROX_COUNT_DISTINCT(n) FROM vals", 4),
+    # PostgreSQL before 16 and MariaDB have none: MIN is one of the values.
     ("bigquery", "SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "Hello World"),
     # Oracle's REGEXP_LIKE finds the pattern anywhere in the text.
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')", 1),
@@ -81,18 +83,9 @@ REFUSED = {
     ("spark", "SELECT RINT(x) FROM vals ORDER BY id"): _noted("RINT", "sqlite", "mysql"),
 }
 
-# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
-ENGINE_LIMITS = {
-    ("bigquery", "SELECT ANY_VALUE(s) FROM vals WHERE id = 5"): {
-        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "PostgreSQL 15 has no ANY_VALUE"),
-        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "MariaDB has no ANY_VALUE"),
-    },
-}
-
-
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, engine_limits=ENGINE_LIMITS)
+    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
 
 
 # Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
@@ -294,9 +287,9 @@ NOTED = [
     ("postgres", "mysql", "SELECT CBRT(x) FROM t", "CBRT"),
     ("postgres", "trino", "SELECT COT(x) FROM t", "COT"),
     *[("duckdb", target, "SELECT FACTORIAL(x) FROM t", "FACTORIAL") for target in ("bigquery", "trino", "tsql", "mysql")],
-    # Spark's list of a group's values: PostgreSQL's ARRAY_AGG is NULL of no rows, not empty.
+    # Spark's list of a group's values (PostgreSQL's is its ARRAY_AGG without NULLs or [] of no rows).
     *[("spark", target, "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST")
-      for target in ("sqlite", "postgres", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
+      for target in ("sqlite", "mysql", "singlestore", "tidb", "tsql", "fabric", "oracle", "teradata",
                      "redshift", "bigquery", "snowflake", "exasol", "vertica")],
     *[("postgres", target, "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE")
       for target in ("sqlite", "mysql", "singlestore", "tidb", "bigquery", "oracle", "trino",
@@ -317,13 +310,10 @@ NOTED = [
 ]
 
 
-def _name(target):
-    return {"postgres": "postgresql"}.get(target, target)
-
 
 @pytest.mark.parametrize("source, target, sql, function", NOTED)
 def test_a_function_the_target_lacks_is_refused_when_strict(m, source, target, sql, function):
-    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {_name(target)}')}$"):
+    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {target_name(target)}')}$"):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
@@ -348,7 +338,7 @@ def test_a_function_the_target_lacks_is_written_and_warned_once(m, source, targe
         warnings.simplefilter("always")
         [text] = m.transpile(sql, read=source, write=target)
     assert f"{function}(" in text
-    assert [str(w.message) for w in caught] == [f"{function} is not supported in {_name(target)}"]
+    assert [str(w.message) for w in caught] == [f"{function} is not supported in {target_name(target)}"]
 
 
 # Targets that have the function: no note, whatever level.

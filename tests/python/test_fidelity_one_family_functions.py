@@ -9,6 +9,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_one_family_functions")
 
@@ -35,6 +36,9 @@ CASES = [
     ("presto", "SELECT approx_distinct(s) FROM vals", 4),
     ("clickhouse", "SELECT uniq(n) FROM vals", 4),
     ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5", "Hello World"),
+    # A group is never empty: the same calls give the others' values there.
+    ("clickhouse", "SELECT id, any(s), groupBitOr(n), stddevPop(n) FROM vals WHERE id IN (1, 5) GROUP BY id ORDER BY id",
+     [(1, "abc", 7, 0.0), (5, "Hello World", 3, 0.0)]),
     # A text holds another where the part's position is past 0; an empty part is at 1.
     ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id",
      [(True, True), (False, True), (None, None), (True, True), (False, True)]),
@@ -58,10 +62,15 @@ def _noted(feature, *targets):
     return {t: f"Unsupported: {feature} is not supported in {name.get(t, t)}" for t in targets}
 
 
+# ClickHouse's aggregates of a column that is not Nullable give 0, nan or a default over no rows.
+NO_ROWS = "a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column that is not Nullable)"
+
 REFUSED = {
-    ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals"): _noted("the STDDEV and VARIANCE family", "sqlite"),
-    ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0"):
-        _noted("BIT_AND; BIT_OR; BIT_XOR", "sqlite"),
+    ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals"): {
+        **_noted(NO_ROWS, "postgres", "mysql"), **_noted("the STDDEV and VARIANCE family", "sqlite")},
+    ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0"): {
+        **_noted(NO_ROWS, "postgres", "mysql"), **_noted(NO_ROWS + "; BIT_AND; BIT_OR; ... and 1 more", "sqlite")},
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): _noted(NO_ROWS, "sqlite", "postgres", "mysql"),
     ("clickhouse", "SELECT replaceRegexpAll(s, 'l', 'L') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),
@@ -70,23 +79,14 @@ REFUSED = {
     ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1"): _noted("SHA256", "sqlite"),
     ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
-}
-
-# ANY_VALUE is PostgreSQL's from 16 and MySQL's, not the engines' the tests start.
-ENGINE_LIMITS = {
-    ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): {
-        "postgres": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "PostgreSQL 15 has no ANY_VALUE"),
-        "mysql": ("SELECT ANY_VALUE(s) FROM vals WHERE id = 5", "MariaDB has no ANY_VALUE"),
-    },
+    ("clickhouse", "SELECT id, any(s), groupBitOr(n), stddevPop(n) FROM vals WHERE id IN (1, 5) GROUP BY id ORDER BY id"):
+        _noted("the STDDEV and VARIANCE family", "sqlite"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, {}, engine_limits=ENGINE_LIMITS)
+    VALUE_TABLE, CASES, REFUSED, {})
 
-
-def _name(target):
-    return {"postgres": "postgresql"}.get(target, target)
 
 
 # (source, SQL of one call, the function noted, the targets noted).
@@ -257,7 +257,7 @@ def test_a_function_of_one_family_is_noted_elsewhere(m, source, sql, function, t
             warnings.simplefilter("always")
             [text] = m.transpile(sql, read=source, write=target)
         assert f"{function}(" in text.upper(), (target, text)
-        assert f"{note}{_name(target)}" in [str(w.message) for w in caught], target
+        assert f"{note}{target_name(target)}" in [str(w.message) for w in caught], target
         with pytest.raises(m.TranspileError):
             m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
@@ -296,5 +296,6 @@ def test_no_note_where_the_target_has_the_function(m, source, sql, targets):
         with warnings.catch_warnings(record=True) as caught:
             warnings.simplefilter("always")
             m.transpile(sql, read=source, write=target)
-        # ClickHouse's own note of its empty-input setting is not about a function.
-        assert [str(w.message) for w in caught if "aggregate_functions_null_for_empty" not in str(w.message)] == [], target
+        # ClickHouse's notes of its values over no rows are not about a function.
+        assert [str(w.message) for w in caught if "aggregate_functions_null_for_empty" not in str(w.message) and
+                "over no rows" not in str(w.message)] == [], target

@@ -11,16 +11,14 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_other_source_functions")
 
 
-def _name(target):
-    return {"postgres": "postgresql"}.get(target, target)
-
 
 def _noted(feature, *targets):
-    return {t: f"Unsupported: {feature} is not supported in {_name(t)}" for t in targets}
+    return {t: f"Unsupported: {feature} is not supported in {target_name(t)}" for t in targets}
 
 
 ENGINES = ("sqlite", "postgres", "mysql")
@@ -198,7 +196,7 @@ def test_kept_and_noted_where_the_target_lacks_it(m, source, sql, function, targ
             warnings.simplefilter("always")
             [text] = m.transpile(sql, read=source, write=target)
         assert f"{function}(" in text.upper(), (target, text)
-        assert f"{function} is not supported in {_name(target)}" in [str(w.message) for w in caught], target
+        assert f"{function} is not supported in {target_name(target)}" in [str(w.message) for w in caught], target
         with pytest.raises(m.TranspileError):
             m.transpile(sql, read=source, write=target, unsupported_level="raise")
 

@@ -11,6 +11,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_source_only_functions")
 
@@ -68,9 +69,6 @@ REFUSED = {
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
 
-
-def _name(target):
-    return {"postgres": "postgresql"}.get(target, target)
 
 
 # (source, targets, call): noted for each target.
@@ -131,7 +129,7 @@ NOTED = [
 def test_a_function_only_some_dialects_have_is_noted(m, source, targets, call):
     function = call[:call.index("(")]
     for target in targets:
-        with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {_name(target)}')}$"):
+        with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {function} is not supported in {target_name(target)}')}$"):
             m.transpile(f"SELECT {call} FROM t", read=source, write=target, unsupported_level="raise")
 
 
@@ -154,7 +152,7 @@ def test_the_call_is_written_and_warned_once(m, source, target, sql, function):
         warnings.simplefilter("always")
         [text] = m.transpile(sql, read=source, write=target)
     assert function in text
-    assert [str(w.message) for w in caught] == [f"{function} is not supported in {_name(target)}"]
+    assert [str(w.message) for w in caught] == [f"{function} is not supported in {target_name(target)}"]
 
 
 # Targets that have the function, or write their own equivalent: no note.

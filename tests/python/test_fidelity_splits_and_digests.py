@@ -5,12 +5,12 @@ code point of '' and the hexadecimal of a number. Each row's value is the source
 otherwise), and every target gives it or refuses the case with the note its transpile records."""
 
 import hashlib
-import re
 
 import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import assert_noted
 
 VALUE_TABLE = value_table("fidelity_splits_and_digests")
 
@@ -211,7 +211,5 @@ NOTED = [
 
 
 @pytest.mark.parametrize("source, target, sql, feature", NOTED)
-def test_what_has_no_equal_is_noted(m, source, target, sql, feature):
-    name = {"postgres": "postgresql"}.get(target, target)
-    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {feature} is not supported in {name}')}$"):
-        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+def test_what_has_no_equal_is_noted(source, target, sql, feature):
+    assert_noted(source, target, sql, feature)

@@ -6,12 +6,11 @@ before the first character, PostgreSQL's FORMAT, TRIM of several characters (a s
 MySQL's repeated text), LIKE's backslash escape, SIMILAR TO (a SQL pattern, or DuckDB's
 regular expression) and LPAD and RPAD where SQLite has neither."""
 
-import re
-
 import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import assert_noted
 
 VALUE_TABLE = value_table("fidelity_strings")
 
@@ -229,10 +228,8 @@ NOTED = [
 
 
 @pytest.mark.parametrize("source, target, sql, feature", NOTED)
-def test_what_has_no_equal_is_noted(m, source, target, sql, feature):
-    name = {"postgres": "postgresql"}.get(target, target)
-    with pytest.raises(m.TranspileError, match=f"^{re.escape(f'Unsupported: {feature} is not supported in {name}')}$"):
-        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+def test_what_has_no_equal_is_noted(source, target, sql, feature):
+    assert_noted(source, target, sql, feature)
 
 
 # A start's least value is read over a sum deeper than the native stack.

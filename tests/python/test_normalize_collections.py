@@ -62,8 +62,9 @@ CONSTRUCTORS_AND_ACCESS = [
     ("bigquery", "redshift", "SELECT [1, 2] FROM t", "SELECT ARRAY(1, 2) FROM t"),
     ("trino", "postgres", "SELECT ELEMENT_AT(arr, 2) FROM t", "SELECT (arr)[2] FROM t"),
     ("trino", "bigquery", "SELECT ELEMENT_AT(arr, 2) FROM t", "SELECT arr[SAFE_ORDINAL(2)] FROM t"),
-    # One-based subscripts become zero-based ones; only integer literals are shifted.
-    ("postgres", "spark", "SELECT x[1], x[-1], x[i], x[1.5] FROM t", "SELECT x[0], x[-1], x[i], x[1.5] FROM t"),
+    # One-based subscripts become zero-based ones; only integer literals are shifted (a position
+    # before the first gives NULL on both sides), a computed index is noted.
+    ("postgres", "spark", "SELECT x[1], x[-1], x[i], x[1.5] FROM t", "SELECT x[0], x[-2], x[i], x[1.5] FROM t"),
     ("spark", "trino", "SELECT ARRAY_CONTAINS(a, 1) FROM t", "SELECT CONTAINS(a, 1) FROM t"),
     ("spark", "snowflake", "SELECT ARRAY_CONTAINS(a, 1) FROM t", "SELECT ARRAY_CONTAINS(CAST(1 AS VARIANT), a) FROM t"),
     ("spark", "snowflake", "SELECT MAP_FROM_ARRAYS(k, v) FROM t", "SELECT OBJECT_CONSTRUCT(k, v) FROM t"),

@@ -131,8 +131,11 @@ DATE_PARTS = [
 OTHER_ACTIONS = [
     # COLLECT_SET read as Spark's aggregate: a set of distinct values, noted where the target
     # has no array aggregate.
-    ("spark", "athena", "SELECT COLLECT_SET(x) FROM t", "SELECT SET_AGG(x) FROM t"),
-    ("spark", "postgres", "SELECT COLLECT_SET(x) FROM t", "SELECT ARRAY_AGG(DISTINCT x) FROM t"),
+    # Without NULL elements, and [] over no rows, as Spark's.
+    ("spark", "athena", "SELECT COLLECT_SET(x) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"),
+    ("spark", "postgres", "SELECT COLLECT_SET(x) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), '{}') FROM t"),
     ("spark", "mysql", "SELECT COLLECT_SET(x) FROM t", "!Unsupported: COLLECT_SET is not supported in mysql", "raise"),
     ("spark", "hive", "SELECT COLLECT_SET(x) FROM t", "SELECT COLLECT_SET(x) FROM t"),
     ("snowflake", "clickhouse", "SELECT ROUND(x, 2, 'HALF_TO_EVEN'), ROUND(2.5), ROUND(x)",

@@ -131,8 +131,6 @@ CORPUS = [
      [(0, 1), (34, 1), (35, 1), (59, 1)]),
     ("postgres", "SELECT CounterID, AVG(length(URL)) AS l, COUNT(*) AS c FROM hits WHERE URL <> '' "
                  "GROUP BY CounterID ORDER BY CounterID", [(17, 28.0, 1), (62, 18.5, 2)]),
-    ("clickhouse", "SELECT SUM(ResolutionWidth), SUM(ResolutionWidth + 1), COUNT(DISTINCT UserID) FROM hits",
-     [(3744, 3747, 3)]),
     ("postgres", "SELECT COUNT(*) FROM hits WHERE URL LIKE '%google%'", [(2,)]),
 ]
 
@@ -181,6 +179,14 @@ EXAMPLES = [
 def test_expression_values_on_sqlite(db, source, sql, expected):
     text = m.transpile(sql, source, "sqlite", unsupported_level="raise")[0]
     assert db.execute(text).fetchall() == expected, text
+
+
+def test_clickhouse_sums_without_group_by_keep_their_value_past_the_note(db):
+    # Over no rows ClickHouse's SUM of a column that is not Nullable is 0, SQLite's NULL.
+    sql = "SELECT SUM(ResolutionWidth), SUM(ResolutionWidth + 1), COUNT(DISTINCT UserID) FROM hits"
+    with pytest.warns(UserWarning, match="ClickHouse aggregate without GROUP BY"):
+        [text] = m.transpile(sql, "clickhouse", "sqlite")
+    assert db.execute(text).fetchall() == [(3744, 3747, 3)], text
 
 
 def test_nested_month_steps_stop_growing_once_the_date_is_large():

@@ -499,6 +499,19 @@ def test_event_texts_stay_their_own_across_calls(m):
     assert described == {"p": [f"{long_a} + x AS p"] * 2, "q": [f"{long_b} + x AS q"] * 2}
 
 
+class _Text(str):
+    pass
+
+
+@pytest.mark.parametrize("sql", ["SELECT a FROM t", "SELECT 'é€' || a AS \"ü\" FROM t", _Text("SELECT a FROM t")])
+def test_the_sql_facet_holds_the_statement_as_given(m, sql):
+    # a plain str comes back as itself; a subclass's text comes back as a plain str
+    for write in (m.openlineage_job_event, m.openlineage_run_event):
+        query = write(sql, EVENT)["event"]["job"]["facets"]["sql"]["query"]
+        assert type(query) is str and query == sql
+        assert (query is sql) == (type(sql) is str)
+
+
 @pytest.mark.parametrize("event_type", ["START", "RUNNING", "COMPLETE", "ABORT", "FAIL", "OTHER"])
 def test_every_event_type_validates(m, event_type):
     assert_valid_event(m.openlineage_run_event("SELECT a FROM t", {**EVENT, "eventType": event_type})["event"])

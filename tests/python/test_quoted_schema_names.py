@@ -12,12 +12,15 @@ def schema(column):
 
 
 def placed(m, dialect, column, reference):
-    """Whether the reference in a filter is placed in w, and the type the projection of it gets."""
+    """Whether the reference in a filter is placed in w, whether the projection of it reads w's
+    column, and the type the projection gets."""
     options = {"dialect": dialect, "schema": schema(column)}
     [use] = m.analyze_query(f"SELECT 1 FROM w WHERE {reference} > 0", options)["columnUses"]
     [found] = use["references"]
     [projection] = m.analyze_query(f"SELECT {reference} FROM w", options)["projections"]
-    return (found["sourceName"] == "w" and found["confidence"] == "resolved"), projection["typeHint"]
+    [upstream] = projection["upstream"]
+    return ((found["sourceName"] == "w" and found["confidence"] == "resolved"),
+            upstream["confidence"] == "resolved", projection["typeHint"])
 
 
 # (dialect, schema column name, reference, whether the reference is the schema's column)
@@ -49,8 +52,9 @@ CASES = [
 
 @pytest.mark.parametrize("dialect, column, reference, expected", CASES)
 def test_a_reference_reaches_a_schema_column_of_its_own_form(m, dialect, column, reference, expected):
-    resolved, type_hint = placed(m, dialect, column, reference)
+    resolved, read, type_hint = placed(m, dialect, column, reference)
     assert resolved == expected
+    assert read == expected
     # The schema's type reaches the projection only through its column.
     assert (type_hint is not None) == expected, type_hint
 
@@ -69,7 +73,7 @@ def test_postgresql_finds_the_columns_the_analysis_places(m, postgres):
         except Exception:
             runs = False
         assert runs == expected, (column, reference)
-        assert placed(m, dialect, column, reference)[0] == runs, (column, reference)
+        assert placed(m, dialect, column, reference)[:2] == (runs, runs), (column, reference)
     cursor.execute("DROP TABLE IF EXISTS w")
 
 
@@ -131,7 +135,25 @@ def test_a_filter_reads_the_table_its_quoted_schema_names(m, column, expected, q
     options = {"dialect": "postgresql", "schema": {"tables": [TABLE_SCHEMA["tables"][0]]}}
     [use] = m.analyze_query(f'SELECT 1 FROM "S".t AS x WHERE {qualifier}{column} > 0', options)["columnUses"]
     [reference] = use["references"]
-    assert (reference["table"], reference["confidence"]) == ("S.t", "resolved" if expected else "unknown")
+    if expected:
+        assert (reference["table"], reference["confidence"]) == ("S.t", "resolved")
+        return
+    # A column the table lacks is placed as for a table of an unquoted name that lacks it.
+    plain = {"dialect": "postgresql", "schema": {"tables": [{"name": "s.t", "columns": [{"name": "a"}]}]}}
+    [use] = m.analyze_query(f"SELECT 1 FROM s.t AS x WHERE {qualifier}{column} > 0", plain)["columnUses"]
+    without_span = lambda r: {k: v for k, v in r.items() if k != "span"}  # noqa: E731
+    assert without_span(reference) == without_span(use["references"][0])
+    assert reference["confidence"] == "unknown"
+
+
+@pytest.mark.parametrize("table, column, expected", TABLE_CASES)
+def test_an_unqualified_filter_column_is_placed_in_the_table_its_quoted_schema_names(m, table, column, expected):
+    # With both "S".t and s.t known, the column is placed only where the table read lists it.
+    options = {"dialect": "postgresql", "schema": TABLE_SCHEMA}
+    [use] = m.analyze_query(f"SELECT 1 FROM {table} WHERE {column} > 0", options)["columnUses"]
+    [reference] = use["references"]
+    placed = (reference["table"], reference["confidence"]) == (table.replace('"', ""), "resolved")
+    assert placed == expected, reference
 
 
 def test_postgresql_finds_the_columns_of_the_table_the_projection_reads(m, postgres):
@@ -149,3 +171,24 @@ def test_postgresql_finds_the_columns_of_the_table_the_projection_reads(m, postg
             assert upstream_resolved(m, table, column) == runs, (table, column)
     finally:
         cursor.execute('DROP SCHEMA "S" CASCADE; DROP SCHEMA s CASCADE')
+
+
+# (query, whether the table column the lineage reaches is written in quotes): the leaf keeps the
+# quotes of the reference that reads the table, through CTEs and derived tables.
+LEAF_CASES = [
+    ('SELECT "Wide" FROM w', True),
+    ("SELECT Wide FROM w", False),
+    ('WITH c AS (SELECT "Wide" FROM w) SELECT * FROM c', True),
+    ('WITH c AS (SELECT Wide FROM w) SELECT "wide" FROM c', False),
+    ('SELECT q."Wide" FROM (SELECT w."Wide" FROM w) AS q', True),
+]
+
+
+@pytest.mark.parametrize("query, quoted", LEAF_CASES)
+def test_a_lineage_leaf_keeps_the_quotes_of_the_column_it_reads(m, query, quoted):
+    node = m.lineage("Wide" if quoted else "wide", query, dialect="postgresql")
+    while node["downstream"]:
+        [node] = node["downstream"]
+    column = node["expression"]["column"]
+    assert (column["table"]["name"], column["name"]["name"].lower()) == ("w", "wide")
+    assert column["name"]["quoted"] == quoted

@@ -244,7 +244,9 @@ MYSQL = [
     # A second GROUP_CONCAT argument would be concatenated to the value: the separator is
     # written with SEPARATOR, and the order is kept.
     ("postgres", "SELECT STRING_AGG(x, ';' ORDER BY x)", "SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR ';')"),
-    ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x), BIT_AND(x)", "SELECT MIN(x), MAX(x), BIT_AND(x)"),
+    # MySQL's BIT_AND is unsigned and has every bit set over no rows, PostgreSQL's signed and NULL.
+    ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x), BIT_AND(x)",
+     "SELECT MIN(x), MAX(x), CASE WHEN COUNT(x) > 0 THEN CAST(BIT_AND(x) AS SIGNED) END"),
     # MAKE_INTERVAL becomes one INTERVAL term per part; a positional part takes the next unit.
     ("postgres", "SELECT d + MAKE_INTERVAL(1, 2), d - MAKE_INTERVAL(days => 3), d + MAKE_INTERVAL(weeks => 1, 5)",
      "SELECT d + INTERVAL '1' YEAR + INTERVAL '2' MONTH, d - INTERVAL '3' DAY, d + INTERVAL '1' WEEK + INTERVAL '5' YEAR"),

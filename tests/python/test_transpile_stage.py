@@ -54,7 +54,8 @@ CASES = [
      UNKNOWN_COUNT + "postgresql"),
     ("duckdb", "postgres", "warn", "SELECT CAST(x AS VARCHAR(10)) FROM t", "SELECT CAST(x AS TEXT) FROM t"),
     # Source checks at the strict levels.
-    ("snowflake", "clickhouse", "raise", "SELECT CURRENT_TIMESTAMP, SUM(x) FROM t LEFT JOIN u ON t.a = u.a",
+    # A plain SUM is ClickHouse's sumOrNull, which needs no setting: a DISTINCT one does.
+    ("snowflake", "clickhouse", "raise", "SELECT CURRENT_TIMESTAMP, SUM(DISTINCT x) FROM t LEFT JOIN u ON t.a = u.a",
      "!Unsupported: ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row "
      "NULL semantics; Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be "
      "preserved for ClickHouse; ClickHouse non-count aggregates require the target setting "

@@ -2471,7 +2471,8 @@ COMMENTS_KEPT = [
     ("postgres", "SELECT x[1 : /* c */], x[: -- d\n]", "SELECT x[1:] /* c */, x[:] /* d */"),
     ("duckdb", "SELECT x[1:2: /* c */]", "SELECT x[1:2] /* c */"),
     # A subscripted operand that keeps no comment of its own is held with the one after it.
-    ("postgres", "SELECT ARRAY[/* c */][1], ARRAY[1] /* d */[1]", "SELECT ARRAY[] /* c */[1], ARRAY[1] /* d */[1]"),
+    # PostgreSQL subscripts a constructor only in parentheses.
+    ("postgres", "SELECT ARRAY[/* c */][1], ARRAY[1] /* d */[1]", "SELECT (ARRAY[] /* c */)[1], (ARRAY[1] /* d */)[1]"),
     # The source in parentheses in parentheses keeps the comment after the outer "(".
     ("generic", "SELECT * FROM (--c\n(SELECT 1))", "SELECT * FROM ((SELECT 1) /* c */)"),
     ("tsql", "SELECT * FROM (/* c */ (SELECT 1) AS s) AS u", "SELECT * FROM ((SELECT 1) AS s /* c */) AS u"),

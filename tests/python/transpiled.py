@@ -1,6 +1,10 @@
 """Shared by the tables of transpile cases: the text one statement is written as, or "!" and
 the message of the TranspileError the call raised."""
 
+import re
+
+import pytest
+
 import _trelvane_sql as m
 
 
@@ -18,3 +22,18 @@ def check(rows):
         source, target, sql, expected = row[:4]
         level = row[4] if len(row) > 4 else None
         assert written(source, target, sql, level) == expected, (source, target, sql, level)
+
+
+def target_name(target):
+    """The dialect's name as a note says it."""
+    return {"postgres": "postgresql"}.get(target, target)
+
+
+def note(feature, target):
+    return f"Unsupported: {feature} is not supported in {target_name(target)}"
+
+
+def assert_noted(source, target, sql, feature):
+    """The transpile raises exactly the note of `feature` for `target`."""
+    with pytest.raises(m.TranspileError, match=f"^{re.escape(note(feature, target))}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")

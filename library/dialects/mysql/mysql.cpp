@@ -305,7 +305,20 @@ ExprPtr& this_of(Expression& n) {
   }
 }
 
+// MySQL's MIN, MAX and BIT_ aggregates take neither DISTINCT nor FILTER: a filtered row's value
+// is NULL, which they skip; DISTINCT changes only an XOR, where no call form keeps it.
+void fold_aggregate_clauses(Expression& n) {
+  if (!n.try_as<AggFunc>()) return;
+  auto& agg = n.as<AggFunc>();
+  if (agg.distinct && n.kind() == Kind::BitwiseXorAgg) note_unsupported("BIT_XOR of distinct values");
+  if (!agg.filter) return;
+  CaseBranches branches;
+  branches.emplace_back(std::move(agg.filter), std::move(agg.this_));
+  agg.this_ = make_case(std::move(branches), nullptr);
+}
+
 ExprPtr one_argument_call(ExprPtr n) {
+  fold_aggregate_clauses(*n);
   for (const OneArgumentCall& row : kOneArgumentCalls)
     if (row.kind == n->kind()) return make_function_expr(std::string(row.name), present_args(std::move(this_of(*n))));
   return n;

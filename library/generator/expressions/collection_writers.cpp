@@ -1,6 +1,7 @@
 // Arrays, tuples, structs, subscripts, CASE, lambdas and parentheses.
 #include <algorithm>
 
+#include "core/compound_builders.h"
 #include "generator/core/text_util.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/writers.h"
@@ -175,16 +176,15 @@ SqlError vertica_subscript_refusal() {
   return SqlError::unsupported("array index and bound semantics when targeting Vertica", "vertica");
 }
 
-// PostgreSQL's family subscripts a column, a parameter or a subscript alone: a call's result is
-// put in parentheses first.
+// PostgreSQL's family subscripts a column, a parameter or a subscript alone: a call's result or
+// an array's constructor is put in parentheses first.
 bool subscripted_in_parentheses(const Generator& g, const Expression& base) {
   if (!g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}))) return false;
   const Expression* value = &base;
   while (value->kind() == Kind::Annotated && value->as<ast::Annotated>().this_) value = value->as<ast::Annotated>().this_.get();
-  // (An array's constructor is left as it was written.)
   switch (value->kind()) {
     case Kind::Column: case Kind::Identifier: case Kind::Subscript: case Kind::ArraySlice: case Kind::Paren:
-    case Kind::Placeholder: case Kind::Parameter: case Kind::Array: case Kind::ArrayFunc: return false;
+    case Kind::Placeholder: case Kind::Parameter: return false;
     default: return true;
   }
 }
@@ -192,6 +192,8 @@ bool subscripted_in_parentheses(const Generator& g, const Expression& base) {
 Status write_subscripted(Generator& g, const ExprPtr& base, bool scalar_too) {
   if (!base) return {};
   const bool paren = arrow_extraction(g, *base, scalar_too) || subscripted_in_parentheses(g, *base);
+  // Pretty text lays the parentheses out as those it reads back.
+  if (paren && g.pretty()) return generate_child(g, *make_paren(copy_node(*base)));
   if (paren) g.write('(');
   if (auto s = generate_child(g, *base); !s) return s;
   if (paren) g.write(')');

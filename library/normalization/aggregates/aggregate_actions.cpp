@@ -40,6 +40,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       deviation_form_for_target,                  // 31
       sqlite_total_as_sum,                        // 32
       empty_array_outside_window,                 // 33
+      array_unique_agg_for_target,                // 34
   };
   return kExecutors;
 }

@@ -23,6 +23,8 @@ Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx& context);
 Rewrite collect_list_to_array_agg(ExprPtr node, const Ctx& context);
 Rewrite collect_set_for_target(ExprPtr node, const Ctx& context);
 Rewrite empty_array_outside_window(ExprPtr node, const Ctx& context);
+// Snowflake's ARRAY_UNIQUE_AGG: the distinct values without NULLs, [] over no rows.
+Rewrite array_unique_agg_for_target(ExprPtr node, const Ctx& context);
 // COALESCE(agg, []) as the rewrites above write a collection whose source gives [] for no values.
 bool is_collection_or_empty_array(const ast::Expression& e);
 
@@ -55,5 +57,9 @@ Rewrite corr_nan_to_null(ExprPtr node, const Ctx& context);
 Rewrite first_ignore_nulls_to_any_value(ExprPtr node, const Ctx& context);
 Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx& context);
 Rewrite any_to_any_value(ExprPtr node, const Ctx& context);
+// Targets without an aggregate of any one value in every version, and ANY_VALUE(x) as MIN(x)
+// there; a HAVING MAX or MIN choice stays.
+bool lacks_any_value(DialectType target) noexcept;
+void any_value_as_min(ExprPtr& node);
 
 }  // namespace trelvane::normalization::aggregates

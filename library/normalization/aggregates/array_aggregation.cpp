@@ -30,7 +30,7 @@ ExprPtr filter_and_not_null(ExprPtr filter, const Expression& x) {
 
 // The collections of Hive's family and Snowflake's ARRAY_AGG give [] where no value is
 // collected; the ARRAY_AGG of these targets gives NULL there.
-constexpr DialectSet kNullForNoValues{D::DuckDB, D::Trino, D::Presto, D::PostgreSQL};
+constexpr DialectSet kNullForNoValues{D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL};
 
 // PostgreSQL types no empty ARRAY[]; its text '{}' takes the type of the array beside it.
 ExprPtr empty_array(D target) {
@@ -160,7 +160,9 @@ Rewrite collect_set_for_target(ExprPtr node, const Ctx& context) {
       if (context.target == D::Presto && !f.args.empty()) f.filter = filter_and_not_null(std::move(f.filter), *f.args.front());
       return or_empty_array(std::move(node), context);
     case D::DuckDB:
-    case D::Trino: {
+    case D::Trino:
+    case D::Athena:
+    case D::PostgreSQL: {
       AggFunc a;
       a.this_ = first_argument_copy(f);
       a.distinct = true;
@@ -169,6 +171,31 @@ Rewrite collect_set_for_target(ExprPtr node, const Ctx& context) {
     }
     default: return node;
   }
+}
+
+// The Hive family's COLLECT_SET is the same collection, and ClickHouse's groupUniqArray.
+Rewrite array_unique_agg_for_target(ExprPtr node, const Ctx& context) {
+  ExprPtr value, filter;
+  if (node->kind() == Kind::ArrayUniqueAgg) {
+    value = std::move(node->as<AggFunc>().this_);
+    filter = std::move(node->as<AggFunc>().filter);
+  } else if (node->kind() == Kind::Function && node->as<Function>().args.size() == 1) {
+    value = std::move(node->as<Function>().args.front());
+  } else {
+    return node;
+  }
+  if (context.target == D::ClickHouse) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(value));
+    return make_function_expr("groupUniqArray", std::move(args));
+  }
+  AggregateFunction set;
+  set.name = "COLLECT_SET";
+  set.args.push_back(std::move(value));
+  set.filter = std::move(filter);
+  ExprPtr collected = make_node(Kind::AggregateFunction, std::move(set));
+  if (kHiveFamily.contains(context.target)) return collected;
+  return collect_set_for_target(std::move(collected), context);
 }
 
 }  // namespace trelvane::normalization::aggregates

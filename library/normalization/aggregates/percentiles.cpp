@@ -194,28 +194,30 @@ Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context) {
 
 namespace {
 
-Rewrite refuse_or_keep(ExprPtr node, const Ctx& context, const char* feature) {
-  if (context.strict) return std::unexpected(SqlError::unsupported(feature, dialect_name_string(context.target)));
+// `what` follows the source's name: "MEDIAN modifiers cannot be preserved ...".
+Rewrite refuse_or_keep(ExprPtr node, const Ctx& context, std::string_view what) {
+  if (context.strict)
+    return std::unexpected(SqlError::unsupported(std::string(dialect_variant_name(context.source)) + " " + std::string(what),
+                                                 dialect_name_string(context.target)));
   return node;
 }
 
 }  // namespace
 
-// ClickHouse's median is approximate; its exact weighted form interpolates in the input's
+// ClickHouse's median is approximate where the others' MEDIAN is exact, interpolating between
+// the two middle values; its exact weighted form interpolates in the input's
 // own type, so integers and scale-0 decimals are widened to keep the half.
 Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context) {
   auto& m = node->as<AggFunc>();
   if (m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false)
-    return refuse_or_keep(std::move(node), context, "Snowflake MEDIAN modifiers cannot be preserved for ClickHouse");
+    return refuse_or_keep(std::move(node), context, "MEDIAN modifiers cannot be preserved for ClickHouse");
   ExprPtr x = std::move(m.this_);
   switch (numeric_class_of(*x)) {
     case NumericClass::Float: break;
     case NumericClass::Decimal: x = widen_zero_scale_decimal(std::move(x)); break;
     case NumericClass::Integer: x = cast_to_decimal_39_1(std::move(x)); break;
     case NumericClass::Unknown:
-      if (context.strict)
-        return std::unexpected(SqlError::unsupported("Snowflake MEDIAN with an unresolved input type cannot be preserved",
-                                                     dialect_name_string(context.target)));
+      if (context.strict) return refuse_or_keep(std::move(node), context, "MEDIAN with an unresolved input type cannot be preserved");
       break;
   }
   if (m.filter) {

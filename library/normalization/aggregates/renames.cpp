@@ -153,8 +153,20 @@ Rewrite uniq_to_approx_count_distinct(ExprPtr node, const Ctx&) {
   estimate.this_ = std::move(node->as<Function>().args[0]);
   return make_node(Kind::ApproxCountDistinct, std::move(estimate));
 }
-// The typed aggregate of any value, which targets without ANY_VALUE take as MAX. any skips
-// NULLs, which Spark's ANY_VALUE does only when told; a FILTER or DISTINCT stays with it.
+// The typed aggregate of any value, which targets without ANY_VALUE take as MAX.
+// PostgreSQL before 16 has no ANY_VALUE, MariaDB none, and MySQL's picks a row's value without
+// making the query an aggregate: MIN is one of the values in every version.
+bool lacks_any_value(DialectType target) noexcept { return target == D::PostgreSQL || target == D::MySQL; }
+
+void any_value_as_min(ExprPtr& node) {
+  auto& agg = node->as<AggFunc>();
+  if (agg.having_max) return;
+  agg.name = "MIN";
+  agg.ignore_nulls.reset();
+  node = make_node(Kind::Min, std::move(agg));
+}
+
+// any skips NULLs, which Spark's ANY_VALUE does only when told; a FILTER or DISTINCT stays with it.
 Rewrite any_to_any_value(ExprPtr node, const Ctx& context) {
   AggFunc any;
   if (node->kind() == Kind::AggregateFunction) {
@@ -170,9 +182,10 @@ Rewrite any_to_any_value(ExprPtr node, const Ctx& context) {
   }
   if (context.target == D::Spark || context.target == D::Databricks) any.ignore_nulls = true;
   const bool filtered = static_cast<bool>(any.filter);
-  ExprPtr typed = make_node(Kind::AnyValue, std::move(any));
+  node = make_node(Kind::AnyValue, std::move(any));
+  if (lacks_any_value(context.target)) any_value_as_min(node);
   // Snowflake has no FILTER: the filtered-out rows' values become NULL instead.
-  return filtered && context.target == D::Snowflake ? filter_to_iff(std::move(typed), context) : std::move(typed);
+  return filtered && context.target == D::Snowflake ? filter_to_iff(std::move(node), context) : std::move(node);
 }
 
 }  // namespace trelvane::normalization::aggregates

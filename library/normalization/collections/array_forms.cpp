@@ -5,6 +5,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
@@ -231,13 +232,39 @@ Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
   return make_node(Kind::Subscript, std::move(s));
 }
 
-Rewrite subscript_index_to_zero_based(ExprPtr node, const Ctx&) {
+namespace {
+
+// -n for a negated literal n.
+std::optional<std::int64_t> signed_literal(const Expression& e) {
+  if (e.kind() != Kind::Neg) return integer_literal(e);
+  const Expression* operand = e.as<UnaryOp>().this_.get();
+  auto v = operand ? integer_literal(*operand) : std::nullopt;
+  return v && *v != INT64_MIN ? std::optional(-*v) : std::nullopt;
+}
+
+}  // namespace
+
+Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Subscript) return node;
   // An index holding a comment is shifted inside its holder, which keeps the comment.
   ExprPtr* index = &node->as<Subscript>().index;
   while (*index && (*index)->kind() == Kind::Annotated) index = &(*index)->as<Annotated>().this_;
-  auto v = *index ? integer_literal(**index) : std::nullopt;
-  if (v && *v != INT64_MIN) *index = make_number_literal(*v - 1);
+  if (!*index || plain_string_literal_text(**index)) return node;
+  const auto v = signed_literal(**index);
+  const bool to_one_based = kOneBasedArrays.contains(context.target);
+  if (to_one_based == kOneBasedArrays.contains(context.source)) {
+    // The same count, but a negative position from the end only on one side.
+    if (v && *v < 0) dialects::note_unsupported("an array subscript by a negative index, which DuckDB and ClickHouse count from the end");
+    return node;
+  }
+  // A computed index may be a map's key, and DuckDB and ClickHouse count a negative position
+  // from the end, where the others give NULL.
+  const bool from_the_end = v && *v < 0 && (kIndexFromTheEnd.contains(context.source) || kIndexFromTheEnd.contains(context.target));
+  if (!v || *v == INT64_MAX || *v == INT64_MIN + 1 || from_the_end) {
+    dialects::note_unsupported("an array subscript by a computed or negative index between arrays counted from 0 and from 1");
+    return node;
+  }
+  *index = make_number_literal(to_one_based ? *v + 1 : *v - 1);
   return node;
 }
 

@@ -11,7 +11,7 @@ const std::array<ActionExecutor, kCollectionActionCount>& collection_executors()
       array_call_to_constructor,          // 2
       element_at_for_target,              // 3
       array_select_as_struct_to_object_aggregate,  // 4
-      subscript_index_to_zero_based,      // 5
+      subscript_for_array_base,           // 5
       array_literal_to_array_call,        // 6
       struct_literal_to_row,              // 7
       struct_call_to_row_or_object_literal,  // 8

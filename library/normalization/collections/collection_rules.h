@@ -25,7 +25,17 @@ Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
-Rewrite subscript_index_to_zero_based(ExprPtr node, const Ctx& context);
+// Arrays counted from 0 (the Hive family's, Snowflake's, BigQuery's bare index) and from 1.
+inline constexpr DialectSet kZeroBasedArrays{DialectType::Spark, DialectType::Databricks, DialectType::Hive,
+                                             DialectType::Snowflake, DialectType::BigQuery};
+inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType::Redshift, DialectType::CockroachDB,
+                                            DialectType::Materialize, DialectType::RisingWave, DialectType::DuckDB,
+                                            DialectType::Trino, DialectType::Presto, DialectType::Athena,
+                                            DialectType::ClickHouse};
+// DuckDB and ClickHouse count a negative index from the end.
+inline constexpr DialectSet kIndexFromTheEnd{DialectType::DuckDB, DialectType::ClickHouse};
+// A literal index moved by one between the two counts; a computed or negative one noted.
+Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context);
 Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context);
 Rewrite array_contains_for_target(ExprPtr node, const Ctx& context);
 Rewrite map_from_arrays_to_map_call(ExprPtr node, const Ctx& context);

@@ -5,6 +5,7 @@
 // date differences.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/operators/operator_builders.h"
@@ -41,8 +42,10 @@ Result<ExprPtr> approximate_percentile_as_exact(Call& c) {
 
 }  // namespace
 
-// The aggregate the target calls "any value of the group".
+// The aggregate the target calls "any value of the group"; MIN is one of them where a target
+// has no such aggregate in every version.
 ExprPtr any_value_call(ExprPtr x, D target) {
+  if (aggregates::lacks_any_value(target)) return fn("MIN", std::move(x));
   switch (target) {
     case D::SQLite:
     case D::TSQL: return fn("MAX", std::move(x));
@@ -50,7 +53,8 @@ ExprPtr any_value_call(ExprPtr x, D target) {
     case D::Trino:
     case D::Presto:
     case D::Athena: return fn("ARBITRARY", std::move(x));
-    case D::ClickHouse: return fn("any", std::move(x));
+    // Its any() of no rows is the type's default, not NULL.
+    case D::ClickHouse: return fn("anyOrNull", std::move(x));
     default: return fn("ANY_VALUE", std::move(x));
   }
 }

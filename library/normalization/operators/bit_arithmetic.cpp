@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -191,6 +192,109 @@ bool unsigned_bits_for_signed_target(ExprPtr& node, DialectType target) {
   if (value || unknown_bits_may_differ(*node))
     dialects::note_unsupported("a bitwise result the MySQL family computes as an unsigned 64-bit number");
   return false;
+}
+
+namespace {
+
+constexpr KindSet kBitAggregates{Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg};
+constexpr std::string_view kTwoToThe64 = "18446744073709551616";
+// Targets whose sum of a BIGINT and 2^64 is exact (PostgreSQL's NUMERIC, DuckDB's HUGEINT).
+constexpr DialectSet kWideSumTargets{DialectType::PostgreSQL, DialectType::DuckDB};
+
+ExprPtr coalesce_of(ExprPtr value, ExprPtr otherwise) {
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(std::move(value));
+  coalesce.expressions.push_back(std::move(otherwise));
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
+// Where the aggregate stands in COALESCE((agg + 2^64) % 2^64, d).
+ExprPtr* unsigned_aggregate_slot(Expression& e) {
+  if (e.kind() != Kind::Coalesce || e.as<VarArgFunc>().expressions.size() != 2) return nullptr;
+  Expression* mod = e.as<VarArgFunc>().expressions.front().get();
+  if (!mod || mod->kind() != Kind::Mod || !is_number_text(mod->as<BinaryOp>().right.get(), kTwoToThe64)) return nullptr;
+  Expression* sum = mod->as<BinaryOp>().left.get();
+  if (sum && sum->kind() == Kind::Paren) sum = sum->as<Paren>().this_.get();
+  if (!sum || sum->kind() != Kind::Add || !is_number_text(sum->as<BinaryOp>().right.get(), kTwoToThe64)) return nullptr;
+  ExprPtr& aggregate = sum->as<BinaryOp>().left;
+  return aggregate && kBitAggregates.contains(aggregate->kind()) ? &aggregate : nullptr;
+}
+
+}  // namespace
+
+bool unsigned_bit_aggregate_for_signed_target(ExprPtr& node, DialectType target, bool rewritten_later) {
+  if (!kWideSumTargets.contains(target) || rewritten_later) {
+    dialects::note_unsupported("a bitwise aggregate the MySQL family computes as an unsigned 64-bit number");
+    return false;
+  }
+  // Over no rows (or only NULLs) the family's AND is every bit set, its OR and XOR 0.
+  const bool every_bit = node->kind() == Kind::BitwiseAndAgg;
+  ExprPtr sum = make_paren(make_binary(Kind::Add, std::move(node), make_number_text(std::string(kTwoToThe64))));
+  ExprPtr wrapped = make_binary(Kind::Mod, std::move(sum), make_number_text(std::string(kTwoToThe64)));
+  node = coalesce_of(std::move(wrapped), make_number_text(every_bit ? "18446744073709551615" : "0"));
+  return true;
+}
+
+bool window_inside_unsigned_bit_aggregate(ExprPtr& node) {
+  ExprPtr& call = node->as<WindowFunction>().this_;
+  ExprPtr* slot = call ? unsigned_aggregate_slot(*call) : nullptr;
+  if (!slot) return false;
+  ExprPtr wrapper = std::move(call);
+  call = std::move(*slot);
+  *slot = std::move(node);
+  node = std::move(wrapper);
+  return true;
+}
+
+namespace {
+
+// The COUNT of the values the aggregate reads: its filter too.
+ExprPtr count_of_values(const AggFunc& aggregate) {
+  CountFunc count;
+  count.this_ = copy_node(*aggregate.this_);
+  if (aggregate.filter) count.filter = copy_node(*aggregate.filter);
+  return make_node(Kind::Count, std::move(count));
+}
+
+bool is_zero(const Expression* e) { return is_number_text(e, "0"); }
+
+// The parts of CASE WHEN COUNT(x) > 0 THEN CAST(agg AS BIGINT) END: the count and the aggregate.
+std::pair<ExprPtr*, ExprPtr*> signed_aggregate_parts(Expression& e) {
+  if (e.kind() != Kind::Case || e.as<Case>().whens.size() != 1 || e.as<Case>().else_) return {};
+  auto& [test, value] = e.as<Case>().whens.front();
+  if (!test || test->kind() != Kind::Gt || !is_zero(test->as<BinaryOp>().right.get())) return {};
+  ExprPtr& count = test->as<BinaryOp>().left;
+  if (!count || count->kind() != Kind::Count || !value || value->kind() != Kind::Cast) return {};
+  ExprPtr& aggregate = value->as<Cast>().this_;
+  if (!aggregate || !kBitAggregates.contains(aggregate->kind())) return {};
+  return {&count, &aggregate};
+}
+
+}  // namespace
+
+bool signed_bit_aggregate_for_mysql(ExprPtr& node) {
+  auto& aggregate = node->as<AggFunc>();
+  if (!aggregate.this_) return false;
+  ExprPtr count = count_of_values(aggregate);
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Gt, std::move(count), make_number_text("0")),
+                        make_cast(std::move(node), bigint_type()));
+  node = make_case(std::move(branches), nullptr);
+  return true;
+}
+
+bool window_inside_signed_bit_aggregate(ExprPtr& node) {
+  ExprPtr& call = node->as<WindowFunction>().this_;
+  const auto [count, aggregate] = call ? signed_aggregate_parts(*call) : std::pair<ExprPtr*, ExprPtr*>{};
+  if (!count) return false;
+  ExprPtr wrapper = std::move(call);
+  ExprPtr counted = copy_node(*node);
+  counted->as<WindowFunction>().this_ = std::move(*count);
+  call = std::move(*aggregate);
+  *count = std::move(counted);
+  *aggregate = std::move(node);
+  node = std::move(wrapper);
+  return true;
 }
 
 namespace {

@@ -57,6 +57,17 @@ bool bits_as_signed(ast::ExprPtr& node);
 // operands become the family's value where the target's differs; operands of unknown sign
 // where the result may pass 2^63 or a negative number is shifted are noted.
 bool unsigned_bits_for_signed_target(ast::ExprPtr& node, DialectType target);
+// The MySQL family's BIT_AND, BIT_OR and BIT_XOR, unsigned and never NULL, for a target of
+// signed integers: COALESCE((agg + 2^64) % 2^64, the value over no rows) where the target's
+// sum is exact, else noted, as it is where another rewrite of the aggregate is still to come.
+// The OVER of such an aggregate then moves onto the aggregate inside.
+bool unsigned_bit_aggregate_for_signed_target(ast::ExprPtr& node, DialectType target, bool rewritten_later);
+bool window_inside_unsigned_bit_aggregate(ast::ExprPtr& node);
+// The other way, a signed source's aggregate for the MySQL family, whose value is unsigned and
+// 0 or every bit set over no rows: CASE WHEN COUNT(x) > 0 THEN CAST(agg AS BIGINT) END, a
+// window's OVER given to both.
+bool signed_bit_aggregate_for_mysql(ast::ExprPtr& node);
+bool window_inside_signed_bit_aggregate(ast::ExprPtr& node);
 // A source's bitwise calls (Snowflake's BITXOR and its kin, the Trino family's BITWISE_XOR)
 // as the operator nodes every target writes as its own operator or call; Snowflake's shifts,
 // which it computes in 128 bits, are noted. The node is left in the walk (false).

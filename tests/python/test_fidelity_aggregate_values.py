@@ -1,0 +1,243 @@
+"""Aggregates whose value differs between dialects, run on the real engines: the MySQL family's
+bitwise aggregates are unsigned 64-bit numbers and never NULL (BIT_AND over no rows has every
+bit set), the others' signed and NULL over no rows; MySQL's MIN, MAX and BIT_ aggregates take
+no FILTER nor DISTINCT; ClickHouse's
+aggregates give 0, nan or the type's default over no rows of a column that is not Nullable, its
+-OrNull forms NULL as the others do; the Hive family's and Snowflake's collections skip NULLs
+and give [] over no rows, where the others' ARRAY_AGG keeps NULLs and gives NULL; MEDIAN is
+exact and interpolates. Each target gives the source's value or refuses the case with the note
+its transpile records."""
+
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3.
+VALUE_TABLE = value_table("fidelity_aggregates")
+
+SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
+
+UNSIGNED = "a bitwise aggregate the MySQL family computes as an unsigned 64-bit number"
+NO_ROWS = "a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column that is not Nullable)"
+
+CASES = [
+    # A negative operand is its 64-bit pattern read unsigned.
+    ("mysql", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals",
+     [(18446744073709551613, 18446744073709551615, 0)]),
+    # No rows, or only NULLs: 0, 0 and every bit set, never NULL.
+    ("mysql", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9", [(0, 0, 18446744073709551615)]),
+    ("mysql", "SELECT BIT_AND(n), BIT_OR(n) FROM vals WHERE n IS NULL", [(18446744073709551615, 0)]),
+    ("mysql", "SELECT BIT_AND(n) FROM vals WHERE n > 0", 3),
+    ("mysql", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id",
+     [(1, 7)] + [(i, 18446744073709551615) for i in range(2, 6)]),
+    ("mysql", "SELECT id % 2, BIT_XOR(n) FROM vals GROUP BY id % 2 ORDER BY 1", [(0, 18446744073709551609), (1, 4)]),
+    # A signed source's value reaches MySQL as its signed number, NULL over no rows.
+    ("postgres", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals", [(-3, -1, 0)]),
+    ("postgres", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9", [(None, None, None)]),
+    ("postgres", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id",
+     [(1, 7)] + [(i, -1) for i in range(2, 6)]),
+    # A FILTER reaches MySQL as the values it lets through: the others are NULL, which these skip.
+    ("postgres", "SELECT BIT_AND(n) FILTER (WHERE id > 1), BIT_OR(n) FILTER (WHERE n > 0) FROM vals", [(0, 7)]),
+    ("postgres", "SELECT BOOL_AND(n > 0) FILTER (WHERE n <> -7), BOOL_OR(n < 0) FILTER (WHERE id > 2) FROM vals",
+     [(False, False)]),
+    ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals", 7),
+    # PostgreSQL before 16 and MariaDB have no ANY_VALUE: MIN is one of the values.
+    ("duckdb", "SELECT ANY_VALUE(n) FROM vals WHERE n > 5", 7),
+    ("bigquery", "SELECT id, ANY_VALUE(s) FROM vals GROUP BY id ORDER BY id",
+     [(1, "abc"), (2, ""), (3, None), (4, "ab  "), (5, "Hello World")]),
+    ("snowflake", "SELECT ANY_VALUE(n) OVER (PARTITION BY id) FROM vals WHERE id = 2", -7),
+    ("clickhouse", "SELECT id, any(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id", [(1, 7), (2, -7)]),
+    ("trino", "SELECT ARBITRARY(n) FROM vals WHERE id = 1", 7),
+    # Collections without NULLs, [] over no rows.
+    ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", [([7],)]),
+    ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),
+    ("hive", "SELECT COLLECT_LIST(n) FROM vals WHERE id IN (1, 3, 5) AND n > 5", [([7],)]),
+    ("hive", "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL", [([],)]),
+    ("snowflake", "SELECT ARRAY_UNIQUE_AGG(n) FROM vals WHERE id > 9", [([],)]),
+    # MEDIAN interpolates between the two middle values: -7, 0, 3, 7 give 1.5.
+    ("snowflake", "SELECT MEDIAN(n) FROM vals", 1.5),
+    ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9", None),
+    # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
+    # column's type, which the text does not say (a grouped query has no empty group).
+    ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
+     [(None, None, None, None, None)]),
+    ("clickhouse", "SELECT sumOrNull(n), minOrNull(s) FROM vals", [(3, "")]),
+    ("clickhouse", "SELECT sum(n), count(*) FROM vals WHERE id > 9", [(None, 0)]),
+    ("clickhouse", "SELECT count(*), uniqExact(n) FROM vals WHERE id > 9", [(0, 0)]),
+    ("clickhouse", "SELECT id, sum(n) FROM vals GROUP BY id HAVING max(n) > 0 ORDER BY id", [(1, 7), (5, 3)]),
+    ("clickhouse", "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id",
+     [1, 2, 3, 4, 5]),
+]
+
+_SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
+REFUSED = {
+    ("mysql", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals"): {"sqlite": _SQLITE_LACKS},
+    ("mysql", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9"): {"sqlite": _SQLITE_LACKS},
+    ("mysql", "SELECT BIT_AND(n), BIT_OR(n) FROM vals WHERE n IS NULL"):
+        {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
+    ("mysql", "SELECT BIT_AND(n) FROM vals WHERE n > 0"):
+        {"sqlite": "Unsupported: BIT_AND is not supported in sqlite"},
+    ("mysql", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id"):
+        {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    ("mysql", "SELECT id % 2, BIT_XOR(n) FROM vals GROUP BY id % 2 ORDER BY 1"):
+        {"sqlite": "Unsupported: BIT_XOR is not supported in sqlite"},
+    **{("postgres", sql): {"sqlite": _SQLITE_LACKS}
+       for sql in ("SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals",
+                   "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9")},
+    ("postgres", "SELECT id, BIT_OR(n) OVER (ORDER BY id) FROM vals ORDER BY id"):
+        {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    ("postgres", "SELECT BIT_AND(n) FILTER (WHERE id > 1), BIT_OR(n) FILTER (WHERE n > 0) FROM vals"):
+        {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
+    ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals"):
+        {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    **{("spark", sql): {t: f"Unsupported: COLLECT_SET is not supported in {t}" for t in ("sqlite", "mysql")}
+       for sql in ("SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9")},
+    ("snowflake", "SELECT ARRAY_UNIQUE_AGG(n) FROM vals WHERE id > 9"):
+        {t: f"Unsupported: ARRAY_UNIQUE_AGG is not supported in {t}" for t in ("sqlite", "mysql")},
+    **{("hive", sql): {t: f"Unsupported: COLLECT_LIST is not supported in {t}" for t in ("sqlite", "mysql")}
+       for sql in ("SELECT COLLECT_LIST(n) FROM vals WHERE id IN (1, 3, 5) AND n > 5",
+                   "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL")},
+    **{(source, sql): {t: f"Unsupported: MEDIAN is not supported in {t}" for t in ("sqlite", "mysql")}
+       for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
+                           ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"))},
+    **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
+                             for t in ("sqlite", "postgres", "mysql")}
+       for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
+                   "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
+}
+
+value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
+    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE))
+
+
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "duckdb", "SELECT BIT_AND(a) FROM t",
+     "SELECT COALESCE((BIT_AND(a) + 18446744073709551616) % 18446744073709551616, 18446744073709551615) FROM t"),
+    ("tidb", "postgres", "SELECT BIT_XOR(a) OVER (PARTITION BY b) FROM t",
+     "SELECT COALESCE((BIT_XOR(a) OVER (PARTITION BY b) + 18446744073709551616) % 18446744073709551616, 0) FROM t"),
+    ("mysql", "singlestore", "SELECT BIT_OR(a) FROM t", "SELECT BIT_OR(a) FROM t"),
+    ("duckdb", "mysql", "SELECT BIT_OR(DISTINCT a) FROM t",
+     "SELECT CASE WHEN COUNT(a) > 0 THEN CAST(BIT_OR(a) AS SIGNED) END FROM t"),
+    ("mysql", "mysql", "SELECT BIT_AND(a) FROM t", "SELECT BIT_AND(a) FROM t"),
+])
+def test_bit_aggregates_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+# Signed targets whose sums stop at 64 bits, and MySQL's BIT_XOR, which reads no DISTINCT.
+@pytest.mark.parametrize("source, target, sql, note", [
+    ("mysql", "trino", "SELECT BIT_OR(a) FROM t", UNSIGNED),
+    ("mysql", "snowflake", "SELECT BIT_AND(a) FROM t", UNSIGNED),
+    ("singlestore", "spark", "SELECT BIT_XOR(a) FROM t", UNSIGNED),
+    ("mysql", "bigquery", "SELECT BIT_AND(a) FROM t", UNSIGNED),
+    # DuckDB rounds a fraction's cast first, which the wrapped form would not reach.
+    ("mysql", "duckdb", "SELECT BIT_OR(CAST(a AS DOUBLE)) FROM t", UNSIGNED),
+    ("postgres", "mysql", "SELECT BIT_XOR(DISTINCT a) FROM t", "BIT_XOR of distinct values"),
+    ("duckdb", "mysql", "SELECT BIT_XOR(DISTINCT a) FILTER (WHERE a > 1) FROM t", "BIT_XOR of distinct values"),
+])
+def test_bit_aggregates_noted(m, source, target, sql, note):
+    with pytest.raises(m.TranspileError, match=note):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# Into ClickHouse a plain SUM, AVG, MIN, MAX or ANY_VALUE is its -OrNull form, whose value over
+# no rows is NULL; a form the combinator is not known to keep stays noted.
+@pytest.mark.parametrize("source, sql, written", [
+    ("postgres", "SELECT SUM(a), AVG(a), MIN(a), MAX(a) FROM t",
+     "SELECT sumOrNull(a), avgOrNull(a), minOrNull(a), maxOrNull(a) FROM t"),
+    ("snowflake", "SELECT ANY_VALUE(a), SUM(a) OVER (PARTITION BY b) FROM t",
+     "SELECT anyOrNull(a), sumOrNull(a) OVER (PARTITION BY b) FROM t"),
+    ("duckdb", "SELECT (SELECT MAX(a) FROM u), COUNT(*) FROM t", "SELECT (SELECT maxOrNull(a) FROM u), COUNT(*) FROM t"),
+    ("mysql", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t"),
+    ("clickhouse", "SELECT sum(a) FROM t", "SELECT sum(a) FROM t"),
+    # Still an aggregate for SQLite's bare columns, which are not in it.
+    ("sqlite", "SELECT SUM(a), COUNT(*) FROM t", "SELECT sumOrNull(a), COUNT(*) FROM t"),
+])
+def test_aggregates_into_clickhouse_keep_null_over_no_rows(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise") == [written]
+
+
+# A group is never empty: its aggregates keep their plain form.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT b, MAX(a) FROM t GROUP BY b", "SELECT b, MAX(a) FROM t GROUP BY b"),
+    ("SELECT b FROM t GROUP BY b HAVING SUM(a) > (SELECT SUM(a) FROM u)",
+     "SELECT b FROM t GROUP BY b HAVING SUM(a) > (SELECT sumOrNull(a) FROM u)"),
+])
+def test_grouped_aggregates_into_clickhouse_keep_their_form(m, sql, written):
+    assert m.transpile(sql, read="duckdb", write="clickhouse") == [written]
+
+
+@pytest.mark.parametrize("source, sql", [
+    ("postgres", "SELECT SUM(DISTINCT a) FROM t"),
+    ("postgres", "SELECT MAX(a) FILTER (WHERE b > 0) FROM t"),
+    ("postgres", "SELECT STDDEV_SAMP(a) FROM t"),
+])
+def test_aggregates_into_clickhouse_without_a_null_form_are_noted(m, source, sql):
+    with pytest.raises(m.TranspileError, match="aggregate_functions_null_for_empty"):
+        m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise")
+
+
+@pytest.mark.parametrize("sql", [
+    "SELECT any(a) FROM t",
+    "SELECT groupArray(a) FROM t",
+    "SELECT avg(a) FROM t",
+    "SELECT 1 FROM t HAVING min(a) > 0",
+])
+def test_clickhouse_aggregates_without_group_by_are_noted(m, sql):
+    with pytest.raises(m.TranspileError, match="0, nan or a default over no rows"):
+        m.transpile(sql, read="clickhouse", write="duckdb", unsupported_level="raise")
+
+
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT a, sum(b) FROM t GROUP BY a", "SELECT a, SUM(b) FROM t GROUP BY a"),
+    ("SELECT sum(b) OVER (PARTITION BY a) FROM t", "SELECT SUM(b) OVER (PARTITION BY a) FROM t"),
+    ("SELECT count(), uniq(b) FROM t", "SELECT COUNT(), APPROX_COUNT_DISTINCT(b) FROM t"),
+    ("SELECT sum(b) FROM t SETTINGS aggregate_functions_null_for_empty = 1", None),
+])
+def test_clickhouse_aggregates_that_give_null_or_count_are_kept(m, sql, written):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        texts = m.transpile(sql, read="clickhouse", write="duckdb")
+    assert not [w for w in caught if "over no rows" in str(w.message)]
+    if written:
+        assert texts == [written]
+
+
+# Written where no engine of the tests runs: by the target's documented rules. ClickHouse's
+# median is an estimate, its exact weighted form interpolates; Athena's ARRAY_AGG is the Trino
+# family's, which keeps NULLs and gives NULL over no rows.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("duckdb", "clickhouse", "SELECT MEDIAN(a) FROM t", "SELECT medianExactWeightedInterpolatedOrNull(a, 1) FROM t"),
+    ("spark", "clickhouse", "SELECT MEDIAN(a) FILTER (WHERE b > 0) FROM t",
+     "SELECT medianExactWeightedInterpolatedOrNull(CASE WHEN b > 0 THEN a ELSE NULL END, 1) FROM t"),
+    ("snowflake", "trino", "SELECT ARRAY_UNIQUE_AGG(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(DISTINCT a) FILTER(WHERE a IS NOT NULL), ARRAY[]) FROM t"),
+    ("snowflake", "duckdb", "SELECT ARRAY_UNIQUE_AGG(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(DISTINCT a) FILTER(WHERE a IS NOT NULL), []) FROM t"),
+    ("snowflake", "spark", "SELECT ARRAY_UNIQUE_AGG(a) FROM t", "SELECT COLLECT_SET(a) FROM t"),
+    ("snowflake", "clickhouse", "SELECT b, ARRAY_UNIQUE_AGG(a) FROM t GROUP BY b", "SELECT b, groupUniqArray(a) FROM t GROUP BY b"),
+    ("snowflake", "athena", "SELECT ARRAY_AGG(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(a) FILTER(WHERE a IS NOT NULL), ARRAY[]) FROM t"),
+    ("hive", "athena", "SELECT COLLECT_LIST(a), COLLECT_SET(a) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(a) FILTER(WHERE a IS NOT NULL), ARRAY[]), "
+     "COALESCE(ARRAY_AGG(DISTINCT a) FILTER(WHERE a IS NOT NULL), ARRAY[]) FROM t"),
+])
+def test_collections_and_medians_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target) == [written]
+
+
+# The Trino family has only an estimate of a percentile.
+@pytest.mark.parametrize("target", ["trino", "presto", "athena"])
+def test_exact_medians_into_the_trino_family_are_noted(m, target):
+    with pytest.raises(m.TranspileError, match="MEDIAN"):
+        m.transpile("SELECT MEDIAN(a) FROM t", read="duckdb", write=target, unsupported_level="raise")
+
+
+def test_tsql_averages_into_clickhouse_keep_their_note(m):
+    # T-SQL's AVG of integers truncates, which its note reads from the AVG itself.
+    with pytest.warns(UserWarning, match="T-SQL's AVG of values of unknown type"):
+        assert m.transpile("SELECT AVG(a), SUM(a) FROM t", read="tsql", write="clickhouse") == [
+            "SELECT AVG(a), sumOrNull(a) FROM t"]
