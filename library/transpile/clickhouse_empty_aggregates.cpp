@@ -23,24 +23,6 @@ using namespace ast;
 
 constexpr std::string_view kNullForEmpty = "aggregate_functions_null_for_empty";
 
-constexpr KindSet kNestedQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery,
-                                    Kind::Exists};
-
-// Calls `visit(slot)` on the nodes of one query level below `root`, parents first, entering a
-// node's children when it returns false: a nested query has a level of its own, and a
-// window's frame holds at least its own row.
-template <class Visit>
-void visit_level(ExprPtr& root, Visit&& visit) {
-  std::vector<ExprPtr*> stack{&root};
-  while (!stack.empty()) {
-    ExprPtr* slot = stack.back();
-    stack.pop_back();
-    if (!*slot || kNestedQueryKinds.contains((*slot)->kind()) || (*slot)->kind() == Kind::WindowFunction) continue;
-    if (visit(*slot)) continue;
-    traversal::for_each_child(**slot, [&](ExprPtr& child) { stack.push_back(&child); });
-  }
-}
-
 // Every level of a query without GROUP BY: its list and its HAVING.
 template <class Visit>
 void visit_ungrouped_levels(Expression& statement, Visit&& visit) {
@@ -50,8 +32,8 @@ void visit_ungrouped_levels(Expression& statement, Visit&& visit) {
     if (node->kind() == Kind::Select && !node->as<Select>().group_by) selects.push_back(const_cast<Expression*>(node));
   for (Expression* node : selects) {
     auto& select = node->as<Select>();
-    for (ExprPtr& e : select.expressions) visit_level(e, visit);
-    if (select.having) visit_level(select.having->this_, visit);
+    for (ExprPtr& e : select.expressions) traversal::visit_query_level(e, visit);
+    if (select.having) traversal::visit_query_level(select.having->this_, visit);
   }
 }
 

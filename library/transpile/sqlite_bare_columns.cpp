@@ -22,9 +22,6 @@ namespace {
 using namespace ast;
 using D = DialectType;
 
-constexpr KindSet kNestedQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery,
-                                    Kind::Exists};
-
 // An aggregate of a kind of its own, or a call by an aggregate's name (SQLite's total() too);
 // SQLite's MIN and MAX of several values pick one of them in each row.
 bool is_aggregate(const Expression& node) {
@@ -41,20 +38,6 @@ bool lacks_any_value(D target) {
          DialectSet{D::Materialize, D::RisingWave, D::Exasol, D::Teradata, D::HANA, D::Vertica, D::Drill, D::Dremio,
                     D::Druid, D::Solr, D::Tableau, D::DataFusion}
              .contains(target);
-}
-
-// Calls visit(slot) on the nodes of this query level below `root`, parents first, and enters
-// a node's children when it returns false. Nested queries and windows are their own levels.
-template <class Visit>
-void visit_level(ExprPtr& root, Visit&& visit) {
-  std::vector<ExprPtr*> stack{&root};
-  while (!stack.empty()) {
-    ExprPtr* slot = stack.back();
-    stack.pop_back();
-    if (!*slot || kNestedQueryKinds.contains((*slot)->kind()) || (*slot)->kind() == Kind::WindowFunction) continue;
-    if (visit(*slot)) continue;
-    traversal::for_each_child(**slot, [&](ExprPtr& child) { stack.push_back(&child); });
-  }
 }
 
 const Expression* unaliased(const Expression* e) {
@@ -117,10 +100,10 @@ bool aggregates(Select& select, AggregateQuery& query) {
     query.extremes = query.extremes || slot->kind() == Kind::Min || slot->kind() == Kind::Max;
     return true;
   };
-  for (ExprPtr& item : select.expressions) visit_level(item, look);
-  if (select.having) visit_level(select.having->this_, look);
+  for (ExprPtr& item : select.expressions) traversal::visit_query_level(item, look);
+  if (select.having) traversal::visit_query_level(select.having->this_, look);
   if (select.order_by)
-    for (Ordered& o : select.order_by->expressions) visit_level(o.this_, look);
+    for (Ordered& o : select.order_by->expressions) traversal::visit_query_level(o.this_, look);
   return found;
 }
 
@@ -184,7 +167,7 @@ void collect_names(const Select& select, AggregateQuery& query) {
 // Each bare column under `root` as the target's aggregate of it; whether any was.
 bool wrap_bare_columns(ExprPtr& root, AggregateQuery& query, bool outputs_visible, Kind aggregate) {
   bool wrapped = false;
-  visit_level(root, [&](ExprPtr& slot) {
+  traversal::visit_query_level(root, [&](ExprPtr& slot) {
     if (is_aggregate(*slot) || query.is_grouped(*slot)) return true;
     if (slot->kind() != Kind::Column) return false;
     switch (query.origin_of(slot->as<Column>(), outputs_visible)) {

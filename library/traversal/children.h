@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 #include "core/stack_growth.h"
 #include "traversal/child_visitor.h"
@@ -127,6 +128,23 @@ void for_each_child(ast::Expression& node, Step&& step) {
     Step& st;
   } visitor(step);
   visit_child_slots(node, visitor);
+}
+
+// Calls visit(ast::ExprPtr&) on the nodes of one query level below `root`, parents first,
+// entering a node's children when it returns false. A nested query and a window have levels
+// of their own and are not entered.
+template <class Visit>
+void visit_query_level(ast::ExprPtr& root, Visit&& visit) {
+  static constexpr KindSet kOwnLevels{ast::Kind::Select,   ast::Kind::Union,  ast::Kind::Intersect,
+                                      ast::Kind::Except,   ast::Kind::Subquery, ast::Kind::Exists,
+                                      ast::Kind::WindowFunction};
+  std::vector<ast::ExprPtr*> stack{&root};
+  while (!stack.empty()) {
+    ast::ExprPtr* slot = stack.back();
+    stack.pop_back();
+    if (!*slot || kOwnLevels.contains((*slot)->kind()) || visit(*slot)) continue;
+    for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+  }
 }
 
 // Type annotation recurses through this: visitor(ast::Expression&) on every child in order.
