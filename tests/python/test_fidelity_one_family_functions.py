@@ -9,7 +9,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
-from transpiled import target_name
+from transpiled import assert_written_by_name_and_noted
 
 VALUE_TABLE = value_table("fidelity_one_family_functions")
 
@@ -250,16 +250,9 @@ def test_written_by_another_call_and_noted(m, source, target, sql, text, notes):
 
 
 @pytest.mark.parametrize("source, sql, function, targets", NOTED)
-def test_a_function_of_one_family_is_noted_elsewhere(m, source, sql, function, targets):
-    note = f"{function} is not supported in "
+def test_a_function_of_one_family_is_noted_elsewhere(source, sql, function, targets):
     for target in targets:
-        with warnings.catch_warnings(record=True) as caught:
-            warnings.simplefilter("always")
-            [text] = m.transpile(sql, read=source, write=target)
-        assert f"{function}(" in text.upper(), (target, text)
-        assert f"{note}{target_name(target)}" in [str(w.message) for w in caught], target
-        with pytest.raises(m.TranspileError):
-            m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        assert_written_by_name_and_noted(source, target, sql, function)
 
 
 # (source, SQL, targets that have every call in it): no note, whatever the level.

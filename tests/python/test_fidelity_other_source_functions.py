@@ -5,13 +5,11 @@ exact (run on the engines: the value the source documents), else kept as written
 ("<FUNCTION> is not supported in <target>", a warning at the default level, an error when
 strict). A target that has the function gets no note."""
 
-import warnings
-
 import pytest
 
 from engines import known_values
 from engines.value_table import value_table
-from transpiled import target_name
+from transpiled import assert_written_by_name_and_noted, target_name
 
 VALUE_TABLE = value_table("fidelity_other_source_functions")
 
@@ -190,15 +188,9 @@ NOTED = [
 
 
 @pytest.mark.parametrize("source, sql, function, targets", NOTED)
-def test_kept_and_noted_where_the_target_lacks_it(m, source, sql, function, targets):
+def test_kept_and_noted_where_the_target_lacks_it(source, sql, function, targets):
     for target in targets:
-        with warnings.catch_warnings(record=True) as caught:
-            warnings.simplefilter("always")
-            [text] = m.transpile(sql, read=source, write=target)
-        assert f"{function}(" in text.upper(), (target, text)
-        assert f"{function} is not supported in {target_name(target)}" in [str(w.message) for w in caught], target
-        with pytest.raises(m.TranspileError):
-            m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        assert_written_by_name_and_noted(source, target, sql, function)
 
 
 # (source, SQL, targets that have every call in it): no note, whatever the level.

@@ -2,6 +2,7 @@
 the message of the TranspileError the call raised."""
 
 import re
+import warnings
 
 import pytest
 
@@ -36,4 +37,15 @@ def note(feature, target):
 def assert_noted(source, target, sql, feature):
     """The transpile raises exactly the note of `feature` for `target`."""
     with pytest.raises(m.TranspileError, match=f"^{re.escape(note(feature, target))}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def assert_written_by_name_and_noted(source, target, sql, function):
+    """The call is written by its name, noted at the default level and refused at "raise"."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        [text] = m.transpile(sql, read=source, write=target)
+    assert f"{function}(" in text.upper(), (target, text)
+    assert f"{function} is not supported in {target_name(target)}" in [str(w.message) for w in caught], target
+    with pytest.raises(m.TranspileError):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
