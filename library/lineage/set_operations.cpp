@@ -2,9 +2,7 @@
 // found by position or, for name-aligned set operations, by the aligned names.
 #include <algorithm>
 
-#include "core/node_builders.h"
 #include "lineage/context.h"
-#include "semantic/names.h"
 #include "semantic/output_names.h"
 
 namespace trelvane::lineage {
@@ -21,20 +19,11 @@ struct Position {
 
 Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, std::optional<bool> reference,
                                        DialectType dialect) {
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
   std::vector<std::size_t> matches;
-  if (reference) {
-    const std::string wanted = column_match_form(name, *reference, reference, dialect);
-    for (std::size_t i = 0; i < aligned.size(); ++i)
-      if (column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect) == wanted)
-        matches.push_back(i);
-  } else {
-    const std::string wanted = semantic::normalize_identifier_text(make_identifier(name), dialect);
-    for (std::size_t i = 0; i < aligned.size(); ++i) {
-      const ast::Identifier& id = aligned[i].name;
-      if ((id.quoted && id.name == name) || semantic::normalize_identifier_text(id, dialect) == wanted)
-        matches.push_back(i);
-    }
-  }
+  for (std::size_t i = 0; i < aligned.size(); ++i)
+    if (column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect) == wanted)
+      matches.push_back(i);
   const ColumnTarget target{name};
   if (matches.empty()) return unresolved(target, ColumnResolutionReason::NotFound);
   if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
