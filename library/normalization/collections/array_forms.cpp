@@ -1,7 +1,10 @@
 // Array constructs renamed or reshaped for the target: series, lengths, constructors,
 // element access, containment and the base of positions.
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -242,6 +245,55 @@ std::optional<std::int64_t> signed_literal(const Expression& e) {
   return v && *v != INT64_MIN ? std::optional(-*v) : std::nullopt;
 }
 
+// What a subscript's operand holds, where its form tells: a map's subscript is a key, which
+// keeps its value between the two counts.
+enum class Held : std::uint8_t { Array, Map, Unknown };
+
+constexpr KindSet kArrayKinds{Kind::Array,          Kind::ArrayFunc,       Kind::ArrayAgg,     Kind::Split,
+                              Kind::RegexpSplit,    Kind::Sequence,        Kind::ArrayConcat,  Kind::ArraySort,
+                              Kind::SortArray,      Kind::ArrayReverse,    Kind::ArrayDistinct, Kind::ArrayFilter,
+                              Kind::ArrayTransform, Kind::ArrayFlatten,    Kind::ArrayCompact, Kind::ArrayIntersect,
+                              Kind::ArrayUnion,     Kind::ArrayExcept,     Kind::ArrayRemove,  Kind::ArrayAppend,
+                              Kind::ArrayPrepend,   Kind::ArraySlice,      Kind::MapKeys,      Kind::MapValues,
+                              Kind::ToArray,        Kind::StringToArray,   Kind::RegexpExtractAll, Kind::List};
+constexpr KindSet kMapKinds{Kind::Map,     Kind::MapFunc,   Kind::VarMap,    Kind::ToMap,     Kind::MapFromArrays,
+                            Kind::MapFromEntries, Kind::StarMap, Kind::StrToMap, Kind::MapCat, Kind::MapConcat,
+                            Kind::MapInsert, Kind::MapDelete, Kind::MapPick, Kind::TransformKeys, Kind::TransformValues};
+
+// The calls, by the source's names or the ones a rewrite gave them, that make an array or a map.
+constexpr std::string_view kArrayCalls[] = {
+    "ARRAY",          "LIST_VALUE",  "SPLIT",         "STRING_SPLIT", "STR_SPLIT", "STR_SPLIT_REGEX", "STRING_SPLIT_REGEX", "STRING_TO_ARRAY",
+    "REGEXP_SPLIT_TO_ARRAY", "COLLECT_LIST", "COLLECT_SET", "ARRAY_AGG", "SEQUENCE", "ARRAY_CONSTRUCT",
+    "SPLITBYCHAR",    "SPLITBYSTRING", "GROUPARRAY",  "MAP_KEYS",     "MAP_VALUES"};
+constexpr std::string_view kMapCalls[] = {
+    "MAP", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP", "MAP_CONCAT", "MAP_FILTER", "TRANSFORM_KEYS",
+    "TRANSFORM_VALUES", "MAP_ZIP_WITH"};
+
+template <std::size_t N>
+bool is_call_named_one_of(const Expression& node, const std::string_view (&names)[N]) {
+  return std::ranges::any_of(names, [&](std::string_view name) { return is_call_named(node, name); });
+}
+
+Held held_by_type(const DataType& type) {
+  using DT = DataType;
+  if (std::holds_alternative<DT::Map>(type.v)) return Held::Map;
+  return std::holds_alternative<DT::Array>(type.v) || std::holds_alternative<DT::List>(type.v) ? Held::Array
+                                                                                                : Held::Unknown;
+}
+
+Held held_by(const Expression* operand) {
+  operand = without_parens_and_comments(operand);
+  if (!operand) return Held::Unknown;
+  if (is_cast_like(*operand)) return held_by_type(operand->as<Cast>().to);
+  if (kMapKinds.contains(operand->kind())) return Held::Map;
+  if (kArrayKinds.contains(operand->kind())) return Held::Array;
+  if (is_call_named_one_of(*operand, kMapCalls)) return Held::Map;
+  return is_call_named_one_of(*operand, kArrayCalls) ? Held::Array : Held::Unknown;
+}
+
+// The sources whose subscript of a value of unknown type may read a map by its key.
+constexpr DialectSet kMapSubscripts = kHiveFamily | kTrinoFamily | DialectSet{D::DuckDB, D::ClickHouse};
+
 }  // namespace
 
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
@@ -250,6 +302,8 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   ExprPtr* index = &node->as<Subscript>().index;
   while (*index && (*index)->kind() == Kind::Annotated) index = &(*index)->as<Annotated>().this_;
   if (!*index || plain_string_literal_text(**index)) return node;
+  const Held held = held_by(node->as<Subscript>().this_.get());
+  if (held == Held::Map) return node;
   const auto v = signed_literal(**index);
   const bool to_one_based = kOneBasedArrays.contains(context.target);
   if (to_one_based == kOneBasedArrays.contains(context.source)) {
@@ -264,6 +318,9 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
     dialects::note_unsupported("an array subscript by a computed or negative index between arrays counted from 0 and from 1");
     return node;
   }
+  if (held == Held::Unknown && kMapSubscripts.contains(context.source))
+    dialects::note_unsupported("an integer subscript of a value that may be a map, whose key keeps its value between arrays "
+                               "counted from 0 and from 1,");
   *index = make_number_literal(to_one_based ? *v + 1 : *v - 1);
   return node;
 }
