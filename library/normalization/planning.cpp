@@ -333,6 +333,7 @@ constexpr NameRule kFirstStageRules[] = {
     {"GREATEST", least_or_greatest},
     {"ROUND",
      [](const Function& f, const Pair& p) {
+       if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
        return p.s == D::Snowflake && p.t == D::ClickHouse && !f.args.empty() ? scalar(1) : std::nullopt;
      }},
     {"ARRAY_GENERATE_RANGE", [](const Function& f, const Pair& p) { return p.s == D::Snowflake && f.args.size() > 1 ? collection(0) : std::nullopt; }},

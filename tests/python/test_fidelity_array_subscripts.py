@@ -2,7 +2,9 @@
 count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count a negative
 index from the end. PostgreSQL, the engine with arrays the tests start, subscripts a
 constructor or a call only in parentheses. A literal index moves by one; a computed one, which
-may be a map's key, or a negative one counted from the end, is noted."""
+may be a map's key, or a negative one counted from the end, is noted. A map's subscript is its
+key, which stays: where the operand's form (a constructor, a cast) does not tell an array from a
+map, a source that subscripts maps notes the moved index."""
 
 import pytest
 
@@ -40,10 +42,22 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
 
 
 @pytest.mark.parametrize("source, target, sql, written", [
-    ("spark", "duckdb", "SELECT a[0], a[2] FROM t", "SELECT a[1], a[3] FROM t"),
+    ("spark", "duckdb", "SELECT CAST(a AS ARRAY<INT>)[0], SEQUENCE(1, 3)[2], COLLECT_LIST(x)[0] FROM t",
+     "SELECT TRY_CAST(a AS INT[])[1], SEQUENCE(1, 3)[3], COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), [])[1] FROM t"),
     ("snowflake", "trino", "SELECT a[0], a['k'] FROM t", "SELECT a[1], a['k'] FROM t"),
     ("postgres", "snowflake", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
-    ("trino", "bigquery", "SELECT a[3] FROM t", "SELECT a[2] FROM t"),
+    ("trino", "bigquery", "SELECT CAST(a AS ARRAY(INTEGER))[3] FROM t", "SELECT CAST(a AS ARRAY<INT64>)[2] FROM t"),
+    # A map's key stays, from a constructor or a cast.
+    ("spark", "postgres", "SELECT MAP(1, 'x')[1], CAST(m AS MAP<INT, STRING>)[0] FROM t",
+     "SELECT (MAP(1, 'x'))[1], (CAST(m AS MAP<INT, TEXT>))[0] FROM t"),
+    ("spark", "duckdb", "SELECT MAP(1, 'x')[1], MAP_FROM_ARRAYS(k, v)[0] FROM t", "SELECT MAP([1], ['x'])[1], MAP(k, v)[0] FROM t"),
+    ("spark", "trino", "SELECT MAP(1, 'x')[1] FROM t", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t"),
+    ("duckdb", "spark", "SELECT MAP {1: 'x'}[1], MAP([1], ['x'])[1], CAST(m AS MAP(INT, VARCHAR))[1] FROM t",
+     "SELECT MAP {1: 'x'}[1], MAP(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
+    ("clickhouse", "spark", "SELECT map(1, 'x')[1] FROM t", "SELECT MAP(1, 'x')[1] FROM t"),
+    ("trino", "spark", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t", "SELECT MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1] FROM t"),
+    # A negative key is no position from the end.
+    ("duckdb", "clickhouse", "SELECT MAP {1: 'x'}[-1] FROM t", "SELECT map(1, 'x')[-1] FROM t"),
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
     ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),
@@ -55,6 +69,10 @@ def test_subscripts_written(m, source, target, sql, written):
 
 @pytest.mark.parametrize("source, target, sql, note", [
     ("spark", "postgres", "SELECT a[i] FROM t", "computed or negative index"),
+    # A column, or a value of another form, may be a map of the sources that subscript maps.
+    *[(source, target, f"SELECT {sql} FROM t", "may be a map") for source, target, sql in (
+        ("spark", "postgres", "a[1]"), ("spark", "duckdb", "a[0], a[2]"), ("hive", "trino", "COALESCE(a, b)[0]"),
+        ("duckdb", "spark", "m[1]"), ("clickhouse", "spark", "m[1]"), ("trino", "bigquery", "a[3]"))],
     ("snowflake", "duckdb", "SELECT a[n + 1] FROM t", "computed or negative index"),
     ("duckdb", "spark", "SELECT a[i] FROM t", "computed or negative index"),
     ("hive", "clickhouse", "SELECT a[-1] FROM t", "computed or negative index"),

@@ -259,6 +259,14 @@ NOTED = [
     *[("duckdb", target, "SELECT ENDS_WITH(a, 'x') FROM t", "ENDS_WITH")
       for target in ("sqlite", "postgres", "mysql", "tsql", "oracle")],
     *[("duckdb", target, "SELECT LEVENSHTEIN(a, 'x') FROM t", "LEVENSHTEIN") for target in ("mysql", "tsql", "oracle")],
+    # PostgreSQL has its sound and edit-distance functions by the fuzzystrmatch extension alone.
+    *[(source, "postgres", f"SELECT {call} FROM t", name) for source, call, name in (
+        ("duckdb", "LEVENSHTEIN(a, 'x')", "LEVENSHTEIN"), ("spark", "LEVENSHTEIN(a, 'x')", "LEVENSHTEIN"),
+        ("bigquery", "EDIT_DISTANCE(a, 'x')", "LEVENSHTEIN"), ("snowflake", "EDITDISTANCE(a, 'x')", "LEVENSHTEIN"),
+        ("mysql", "SOUNDEX(a)", "SOUNDEX"), ("oracle", "SOUNDEX(a)", "SOUNDEX"), ("bigquery", "SOUNDEX(a)", "SOUNDEX"),
+        ("tsql", "SOUNDEX(a)", "SOUNDEX"), ("tsql", "DIFFERENCE(a, 'x')", "DIFFERENCE"))],
+    # DuckDB's MAP_EXTRACT gives a list of the value under a key.
+    *[("duckdb", target, "SELECT MAP_EXTRACT(m, 'k') FROM t", "MAP_EXTRACT") for target in ("spark", "trino", "postgres")],
     *[("bigquery", target, "SELECT REGEXP_EXTRACT(a, 'x') FROM t", "REGEXP_EXTRACT")
       for target in ("tsql", "fabric", "oracle", "teradata", "hana", "vertica", "redshift", "sqlite")],
     *[("oracle", target, "SELECT REGEXP_COUNT(a, 'x') FROM t", "REGEXP_COUNT") for target in ("sqlite", "mysql", "bigquery")],

@@ -178,7 +178,6 @@ KEPT = [
     ("spark", "bigquery", "SELECT UNHEX('41') FROM t"),
     ("spark", "trino", "SELECT PERCENTILE_APPROX(x, 0.5) FROM t"),
     ("tsql", "fabric", "SELECT CHOOSE(2, 'a', 'b'), CHECKSUM(a), NCHAR(65), DIFFERENCE(a, 'b') FROM t"),
-    ("tsql", "postgres", "SELECT DIFFERENCE(a, 'b') FROM t"),
     ("sqlite", "duckdb", "SELECT a GLOB 'x*' FROM t"),
     # DuckDB reads its GLOB operator as the node; a call of the name is none of its functions.
     ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t"),

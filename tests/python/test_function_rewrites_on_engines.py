@@ -333,6 +333,11 @@ REFUSED = {
                          # the other engines' LIKE reads brackets as themselves
                          ("SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id",
                           "LIKE with a [character set] in its pattern"))},
+    # PostgreSQL rounds a NUMERIC alone to places: a value of unknown type is made one, which a
+    # double would not round as T-SQL's does.
+    ("tsql", "SELECT ROUND(x, 0) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: ROUND to places of a value that may be a double, as the source computes it, is not "
+                    "supported in postgresql"},
     # ClickHouse's aggregate of a column that is not Nullable gives 0 or nan over no rows.
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals"): {
         target: "Unsupported: a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column "

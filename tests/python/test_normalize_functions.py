@@ -183,7 +183,7 @@ TRUNCATION = [
     ("spark", "sqlite", "SELECT TRUNC(d, 'DD')", "!Unsupported: truncation to 'DD' units is not supported in sqlite", "raise"),
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
     ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
-    ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(x, 2)"),
+    ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(CAST(x AS DECIMAL), 2)"),
     # Targets whose TRUNC takes no scale keep it through an integer cast of the scaled value.
     ("oracle", "spark", "SELECT TRUNC(x), TRUNC(x, 2)", "SELECT CAST(x AS BIGINT), CAST(x * 100 AS BIGINT) / 100.0"),
     ("mysql", "sqlite", "SELECT TRUNCATE(x, 2), TRUNCATE(x, y)", "SELECT CAST(x * 100 AS INTEGER) / 100.0, TRUNCATE(x, y)"),

@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -281,7 +282,7 @@ Held held_by_type(const DataType& type) {
                                                                                                 : Held::Unknown;
 }
 
-Held held_by(const Expression* operand) {
+Held held_by_form(const Expression* operand) {
   operand = without_parens_and_comments(operand);
   if (!operand) return Held::Unknown;
   if (is_cast_like(*operand)) return held_by_type(operand->as<Cast>().to);
@@ -289,6 +290,16 @@ Held held_by(const Expression* operand) {
   if (kArrayKinds.contains(operand->kind())) return Held::Array;
   if (is_call_named_one_of(*operand, kMapCalls)) return Held::Map;
   return is_call_named_one_of(*operand, kArrayCalls) ? Held::Array : Held::Unknown;
+}
+
+// A COALESCE holds what its known arguments do (Spark's COLLECT_LIST is one of an aggregate and
+// an empty array elsewhere).
+Held held_by(const Expression* operand) {
+  operand = without_parens_and_comments(operand);
+  if (!operand || operand->kind() != Kind::Coalesce) return held_by_form(operand);
+  for (const ExprPtr& argument : node_list_children(*operand))
+    if (const Held held = held_by_form(argument.get()); held != Held::Unknown) return held;
+  return Held::Unknown;
 }
 
 // The sources whose subscript of a value of unknown type may read a map by its key.

@@ -220,10 +220,20 @@ struct PlacesCall {
   bool round = false;
 };
 
-PlacesCall places_call(ExprPtr& node) {
+// Whether T-SQL's ROUND(x, d, f) rounds (f the number 0) or cuts (any other number).
+std::optional<bool> tsql_rounds(const Function& call, DialectType source) {
+  if (!kTsqlFamily.contains(source) || call.args.size() != 3) return std::nullopt;
+  const auto flag = number_literal_text(*without_parens(call.args[2].get()));
+  if (!flag) return std::nullopt;
+  return flag->find_first_not_of("0.") == std::string_view::npos;
+}
+
+PlacesCall places_call(ExprPtr& node, DialectType source) {
   if (node->kind() == Kind::Round) return {&node->as<RoundFunc>().this_, node->as<RoundFunc>().decimals.get(), true};
   if (node->kind() != Kind::Function || !node->as<Function>().qualified_name.empty()) return {};
   auto& args = node->as<Function>().args;
+  if (const auto rounds = is_function_named(*node, "ROUND") ? tsql_rounds(node->as<Function>(), source) : std::nullopt)
+    return {&args[0], without_parens(args[1].get()), *rounds};
   const bool round = is_function_named(*node, "ROUND");
   if ((!round && !is_function_named_any(*node, {"TRUNC", "TRUNCATE"})) || args.empty() || args.size() > 2) return {};
   return {&args[0], args.size() == 2 ? without_parens(args[1].get()) : nullptr, round};
@@ -243,10 +253,12 @@ void unknown_to_postgres_numeric(const PlacesCall& call, const SourceReadings* r
   const bool numbered = call.digits ? places_of(call.digits).has_value()
                                     : call.round && readings && readings->unknown_whole_as_numeric;
   ExprPtr& value = *call.value;
-  if (!numbered || without_parens(value.get())->kind() == Kind::Div || numeric_class_of(*value) != NumericClass::Unknown)
-    return;
-  const bool as_source = (readings && readings->unknown_as_numeric) ||
-                         (source == DialectType::SQLite && call.round) || !call.digits;
+  if (!numbered || without_parens(value.get())->kind() == Kind::Div) return;
+  // A double of a source whose steps are not known is cut or rounded so too.
+  const NumericClass held = numeric_class_of(*value);
+  if (held != NumericClass::Unknown && (held != NumericClass::Float || readings)) return;
+  const bool as_source = held == NumericClass::Unknown && ((readings && readings->unknown_as_numeric) ||
+                                                           (source == DialectType::SQLite && call.round) || !call.digits);
   if (!as_source)
     dialects::note_unsupported(std::string(call.round ? "ROUND" : "TRUNC") +
                                " to places of a value that may be a double, as the source computes it,");
@@ -258,7 +270,7 @@ void unknown_to_postgres_numeric(const PlacesCall& call, const SourceReadings* r
 ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   const SourceReadings* readings = readings_of(source);
-  const PlacesCall places_call_of = places_call(call);
+  const PlacesCall places_call_of = places_call(call, source);
   const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
   if (!readings || !is_source_double(value->get(), source)) {
