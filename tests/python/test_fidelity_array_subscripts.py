@@ -56,6 +56,14 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
      "SELECT MAP {1: 'x'}[1], MAP(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
     ("clickhouse", "spark", "SELECT map(1, 'x')[1] FROM t", "SELECT MAP(1, 'x')[1] FROM t"),
     ("trino", "spark", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t", "SELECT MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1] FROM t"),
+    # A JSON document's position counts from 0 in each (PostgreSQL's JSONB, Snowflake's VARIANT,
+    # BigQuery's JSON), and its key is a key.
+    ("postgres", "snowflake", "SELECT CAST(j AS JSONB)[0], CAST(j AS JSONB)['k'] FROM t",
+     "SELECT CAST(j AS VARIANT)[0], CAST(j AS VARIANT)['k'] FROM t"),
+    ("snowflake", "postgres", "SELECT PARSE_JSON(j)[0], v[0] FROM t", "SELECT (CAST(j AS JSON))[0], v[1] FROM t"),
+    ("bigquery", "snowflake", "SELECT PARSE_JSON(j)[0], JSON_QUERY(j, '$.a')[1] FROM t",
+     "SELECT PARSE_JSON(j)[0], GET_PATH(PARSE_JSON(j), 'a')[1] FROM t"),
+    ("bigquery", "postgres", "SELECT JSON_QUERY(j, '$.a')[0], a[0] FROM t", "SELECT (JSON_EXTRACT_PATH(j, 'a'))[0], a[1] FROM t"),
     # A negative key is no position from the end.
     ("duckdb", "clickhouse", "SELECT MAP {1: 'x'}[-1] FROM t", "SELECT map(1, 'x')[-1] FROM t"),
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),

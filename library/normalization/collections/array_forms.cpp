@@ -246,9 +246,10 @@ std::optional<std::int64_t> signed_literal(const Expression& e) {
   return v && *v != INT64_MIN ? std::optional(-*v) : std::nullopt;
 }
 
-// What a subscript's operand holds, where its form tells: a map's subscript is a key, which
-// keeps its value between the two counts.
-enum class Held : std::uint8_t { Array, Map, Unknown };
+// What a subscript's operand holds, where its form tells: a map's subscript is a key, and a
+// JSON document's (PostgreSQL's JSONB, Snowflake's VARIANT, BigQuery's JSON) a key or a position
+// counted from 0 everywhere; neither moves between the two counts of arrays.
+enum class Held : std::uint8_t { Array, Keyed, Unknown };
 
 constexpr KindSet kArrayKinds{Kind::Array,          Kind::ArrayFunc,       Kind::ArrayAgg,     Kind::Split,
                               Kind::RegexpSplit,    Kind::Sequence,        Kind::ArrayConcat,  Kind::ArraySort,
@@ -257,18 +258,20 @@ constexpr KindSet kArrayKinds{Kind::Array,          Kind::ArrayFunc,       Kind:
                               Kind::ArrayUnion,     Kind::ArrayExcept,     Kind::ArrayRemove,  Kind::ArrayAppend,
                               Kind::ArrayPrepend,   Kind::ArraySlice,      Kind::MapKeys,      Kind::MapValues,
                               Kind::ToArray,        Kind::StringToArray,   Kind::RegexpExtractAll, Kind::List};
-constexpr KindSet kMapKinds{Kind::Map,     Kind::MapFunc,   Kind::VarMap,    Kind::ToMap,     Kind::MapFromArrays,
+constexpr KindSet kKeyedKinds{Kind::ParseJSON, Kind::ParseJson, Kind::JSONExtract, Kind::JsonQuery, Kind::Map,     Kind::MapFunc,   Kind::VarMap,    Kind::ToMap,     Kind::MapFromArrays,
                             Kind::MapFromEntries, Kind::StarMap, Kind::StrToMap, Kind::MapCat, Kind::MapConcat,
                             Kind::MapInsert, Kind::MapDelete, Kind::MapPick, Kind::TransformKeys, Kind::TransformValues};
 
-// The calls, by the source's names or the ones a rewrite gave them, that make an array or a map.
+// The calls, by the source's names or the ones a rewrite gave them, that make an array, or a map
+// or a JSON document.
 constexpr std::string_view kArrayCalls[] = {
     "ARRAY",          "LIST_VALUE",  "SPLIT",         "STRING_SPLIT", "STR_SPLIT", "STR_SPLIT_REGEX", "STRING_SPLIT_REGEX", "STRING_TO_ARRAY",
     "REGEXP_SPLIT_TO_ARRAY", "COLLECT_LIST", "COLLECT_SET", "ARRAY_AGG", "SEQUENCE", "ARRAY_CONSTRUCT",
     "SPLITBYCHAR",    "SPLITBYSTRING", "GROUPARRAY",  "MAP_KEYS",     "MAP_VALUES"};
-constexpr std::string_view kMapCalls[] = {
-    "MAP", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP", "MAP_CONCAT", "MAP_FILTER", "TRANSFORM_KEYS",
-    "TRANSFORM_VALUES", "MAP_ZIP_WITH"};
+constexpr std::string_view kKeyedCalls[] = {
+    "PARSE_JSON",      "TRY_PARSE_JSON",     "JSON_PARSE",       "TO_VARIANT", "TO_JSON",        "JSON_QUERY",
+    "JSON_EXTRACT_PATH", "JSONB_EXTRACT_PATH", "MAP",            "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP",
+    "MAP_CONCAT",      "MAP_FILTER",         "TRANSFORM_KEYS",   "TRANSFORM_VALUES", "MAP_ZIP_WITH"};
 
 template <std::size_t N>
 bool is_call_named_one_of(const Expression& node, const std::string_view (&names)[N]) {
@@ -277,7 +280,10 @@ bool is_call_named_one_of(const Expression& node, const std::string_view (&names
 
 Held held_by_type(const DataType& type) {
   using DT = DataType;
-  if (std::holds_alternative<DT::Map>(type.v)) return Held::Map;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  const bool keyed = std::holds_alternative<DT::Map>(type.v) || std::holds_alternative<DT::Json>(type.v) ||
+                     std::holds_alternative<DT::JsonB>(type.v) || std::holds_alternative<DT::Object>(type.v);
+  if (keyed || (custom && ascii_iequals(custom->name, "VARIANT"))) return Held::Keyed;
   return std::holds_alternative<DT::Array>(type.v) || std::holds_alternative<DT::List>(type.v) ? Held::Array
                                                                                                 : Held::Unknown;
 }
@@ -286,9 +292,9 @@ Held held_by_form(const Expression* operand) {
   operand = without_parens_and_comments(operand);
   if (!operand) return Held::Unknown;
   if (is_cast_like(*operand)) return held_by_type(operand->as<Cast>().to);
-  if (kMapKinds.contains(operand->kind())) return Held::Map;
+  if (kKeyedKinds.contains(operand->kind())) return Held::Keyed;
   if (kArrayKinds.contains(operand->kind())) return Held::Array;
-  if (is_call_named_one_of(*operand, kMapCalls)) return Held::Map;
+  if (is_call_named_one_of(*operand, kKeyedCalls)) return Held::Keyed;
   return is_call_named_one_of(*operand, kArrayCalls) ? Held::Array : Held::Unknown;
 }
 
@@ -302,6 +308,12 @@ Held held_by(const Expression* operand) {
   return Held::Unknown;
 }
 
+}  // namespace
+
+bool subscripted_by_key(const Expression* operand) { return held_by(operand) == Held::Keyed; }
+
+namespace {
+
 // The sources whose subscript of a value of unknown type may read a map by its key.
 constexpr DialectSet kMapSubscripts = kHiveFamily | kTrinoFamily | DialectSet{D::DuckDB, D::ClickHouse};
 
@@ -314,7 +326,7 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   while (*index && (*index)->kind() == Kind::Annotated) index = &(*index)->as<Annotated>().this_;
   if (!*index || plain_string_literal_text(**index)) return node;
   const Held held = held_by(node->as<Subscript>().this_.get());
-  if (held == Held::Map) return node;
+  if (held == Held::Keyed) return node;
   const auto v = signed_literal(**index);
   const bool to_one_based = kOneBasedArrays.contains(context.target);
   if (to_one_based == kOneBasedArrays.contains(context.source)) {

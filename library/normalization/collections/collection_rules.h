@@ -34,6 +34,9 @@ inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType
                                             DialectType::ClickHouse};
 // DuckDB and ClickHouse count a negative index from the end.
 inline constexpr DialectSet kIndexFromTheEnd{DialectType::DuckDB, DialectType::ClickHouse};
+// Whether a subscript's operand is known to be a map or a JSON document, whose subscript is a
+// key or a position no count of array positions moves.
+bool subscripted_by_key(const ast::Expression* operand);
 // A literal index moved by one between the two counts; a computed or negative one noted.
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context);
 Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context);
