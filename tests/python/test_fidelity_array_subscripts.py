@@ -1,5 +1,5 @@
-"""Array subscripts between dialects: the Hive family's, Snowflake's and BigQuery's bare index
-count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count a negative
+"""Array subscripts between dialects: the Hive family's, Snowflake's, Redshift's and BigQuery's
+bare index count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count a negative
 index from the end. PostgreSQL, the engine with arrays the tests start, subscripts a
 constructor or a call only in parentheses. A literal index moves by one; a computed one, which
 may be a map's key, or a negative one counted from the end, is noted. A map's subscript is its
@@ -69,6 +69,11 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
     ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),
+    # Redshift navigates its SUPER arrays from 0.
+    ("postgres", "redshift", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
+    ("redshift", "postgres", "SELECT a[0] FROM t", "SELECT a[1] FROM t"),
+    ("bigquery", "redshift", "SELECT a[OFFSET(0)], a[ORDINAL(1)], a[1] FROM t", "SELECT a[0], a[0], a[1] FROM t"),
+    ("redshift", "spark", "SELECT a[0] FROM t", "SELECT a[0] FROM t"),
     ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t"),
 ])
 def test_subscripts_written(m, source, target, sql, written):

@@ -25,10 +25,11 @@ Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
-// Arrays counted from 0 (the Hive family's, Snowflake's, BigQuery's bare index) and from 1.
-inline constexpr DialectSet kZeroBasedArrays{DialectType::Spark, DialectType::Databricks, DialectType::Hive,
-                                             DialectType::Snowflake, DialectType::BigQuery};
-inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType::Redshift, DialectType::CockroachDB,
+// Arrays counted from 0 (the Hive family's, Snowflake's, BigQuery's bare index, Redshift's SUPER
+// navigation) and from 1.
+inline constexpr DialectSet kZeroBasedArrays{DialectType::Spark,     DialectType::Databricks, DialectType::Hive,
+                                             DialectType::Snowflake, DialectType::BigQuery,   DialectType::Redshift};
+inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType::CockroachDB,
                                             DialectType::Materialize, DialectType::RisingWave, DialectType::DuckDB,
                                             DialectType::Trino, DialectType::Presto, DialectType::Athena,
                                             DialectType::ClickHouse};
