@@ -251,23 +251,26 @@ std::optional<std::int64_t> signed_literal(const Expression& e) {
 // counted from 0 everywhere; neither moves between the two counts of arrays.
 enum class Held : std::uint8_t { Array, Keyed, Unknown };
 
-constexpr KindSet kArrayKinds{Kind::Array,          Kind::ArrayFunc,       Kind::ArrayAgg,     Kind::Split,
-                              Kind::RegexpSplit,    Kind::Sequence,        Kind::ArrayConcat,  Kind::ArraySort,
-                              Kind::SortArray,      Kind::ArrayReverse,    Kind::ArrayDistinct, Kind::ArrayFilter,
-                              Kind::ArrayTransform, Kind::ArrayFlatten,    Kind::ArrayCompact, Kind::ArrayIntersect,
-                              Kind::ArrayUnion,     Kind::ArrayExcept,     Kind::ArrayRemove,  Kind::ArrayAppend,
-                              Kind::ArrayPrepend,   Kind::ArraySlice,      Kind::MapKeys,      Kind::MapValues,
-                              Kind::ToArray,        Kind::StringToArray,   Kind::RegexpExtractAll, Kind::List};
-constexpr KindSet kKeyedKinds{Kind::ParseJSON, Kind::ParseJson, Kind::JSONExtract, Kind::JsonQuery, Kind::Map,     Kind::MapFunc,   Kind::VarMap,    Kind::ToMap,     Kind::MapFromArrays,
-                            Kind::MapFromEntries, Kind::StarMap, Kind::StrToMap, Kind::MapCat, Kind::MapConcat,
-                            Kind::MapInsert, Kind::MapDelete, Kind::MapPick, Kind::TransformKeys, Kind::TransformValues};
+constexpr KindSet kArrayKinds{
+    Kind::Array,        Kind::ArrayFunc,    Kind::ArrayAgg,      Kind::Split,          Kind::RegexpSplit,
+    Kind::Sequence,     Kind::ArrayConcat,  Kind::ArraySort,     Kind::SortArray,      Kind::ArrayReverse,
+    Kind::ArrayDistinct, Kind::ArrayFilter, Kind::ArrayTransform, Kind::ArrayFlatten,  Kind::ArrayCompact,
+    Kind::ArrayIntersect, Kind::ArrayUnion, Kind::ArrayExcept,   Kind::ArrayRemove,    Kind::ArrayAppend,
+    Kind::ArrayPrepend, Kind::ArraySlice,   Kind::MapKeys,       Kind::MapValues,      Kind::ToArray,
+    Kind::StringToArray, Kind::RegexpExtractAll, Kind::List};
+constexpr KindSet kKeyedKinds{
+    Kind::ParseJSON,     Kind::ParseJson,  Kind::JSONExtract, Kind::JsonQuery,     Kind::Map,
+    Kind::MapFunc,       Kind::VarMap,     Kind::ToMap,       Kind::MapFromArrays, Kind::MapFromEntries,
+    Kind::StarMap,       Kind::StrToMap,   Kind::MapCat,      Kind::MapConcat,     Kind::MapInsert,
+    Kind::MapDelete,     Kind::MapPick,    Kind::TransformKeys, Kind::TransformValues};
 
 // The calls, by the source's names or the ones a rewrite gave them, that make an array, or a map
 // or a JSON document.
 constexpr std::string_view kArrayCalls[] = {
-    "ARRAY",          "LIST_VALUE",  "SPLIT",         "STRING_SPLIT", "STR_SPLIT", "STR_SPLIT_REGEX", "STRING_SPLIT_REGEX", "STRING_TO_ARRAY",
-    "REGEXP_SPLIT_TO_ARRAY", "COLLECT_LIST", "COLLECT_SET", "ARRAY_AGG", "SEQUENCE", "ARRAY_CONSTRUCT",
-    "SPLITBYCHAR",    "SPLITBYSTRING", "GROUPARRAY",  "MAP_KEYS",     "MAP_VALUES"};
+    "ARRAY",        "LIST_VALUE",   "SPLIT",     "STRING_SPLIT", "STR_SPLIT",       "STR_SPLIT_REGEX",
+    "STRING_SPLIT_REGEX", "STRING_TO_ARRAY", "REGEXP_SPLIT_TO_ARRAY", "COLLECT_LIST", "COLLECT_SET", "ARRAY_AGG",
+    "SEQUENCE",     "ARRAY_CONSTRUCT", "SPLITBYCHAR", "SPLITBYSTRING", "GROUPARRAY",   "MAP_KEYS",
+    "MAP_VALUES"};
 constexpr std::string_view kKeyedCalls[] = {
     "PARSE_JSON",      "TRY_PARSE_JSON",     "JSON_PARSE",       "TO_VARIANT", "TO_JSON",        "JSON_QUERY",
     "JSON_EXTRACT_PATH", "JSONB_EXTRACT_PATH", "MAP",            "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP",
@@ -308,16 +311,12 @@ Held held_by(const Expression* operand) {
   return Held::Unknown;
 }
 
-}  // namespace
-
-bool subscripted_by_key(const Expression* operand) { return held_by(operand) == Held::Keyed; }
-
-namespace {
-
 // The sources whose subscript of a value of unknown type may read a map by its key.
 constexpr DialectSet kMapSubscripts = kHiveFamily | kTrinoFamily | DialectSet{D::DuckDB, D::ClickHouse};
 
 }  // namespace
+
+bool subscripted_by_key(const Expression* operand) { return held_by(operand) == Held::Keyed; }
 
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Subscript) return node;
