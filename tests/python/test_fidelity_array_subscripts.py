@@ -25,6 +25,10 @@ ON_POSTGRES = [
     ("trino", "SELECT ARRAY[10, 20][2], ELEMENT_AT(ARRAY[10, 20], 1)", [(20, 10)]),
     ("postgres", "SELECT (ARRAY[10, 20])[2], (STRING_TO_ARRAY('a,b', ','))[1]", [(20, "a")]),
     ("clickhouse", "SELECT [10, 20, 30][3]", [(30,)]),
+    # A JSON document's position counts from 0 in each; PostgreSQL subscripts a JSONB one.
+    ("snowflake", "SELECT PARSE_JSON('[10, 20]')[1], PARSE_JSON('{\"k\": 5}')['k'], PARSE_JSON('[{\"a\": 3}]')[0]['a']",
+     [(20, 5, 3)]),
+    ("bigquery", "SELECT PARSE_JSON('[10, 20]')[1], PARSE_JSON('{\"k\": [7]}')['k'][0]", [(20, 7)]),
 ]
 
 
@@ -60,10 +64,10 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     # BigQuery's JSON), and its key is a key.
     ("postgres", "snowflake", "SELECT CAST(j AS JSONB)[0], CAST(j AS JSONB)['k'] FROM t",
      "SELECT CAST(j AS VARIANT)[0], CAST(j AS VARIANT)['k'] FROM t"),
-    ("snowflake", "postgres", "SELECT PARSE_JSON(j)[0], v[0] FROM t", "SELECT (CAST(j AS JSON))[0], v[1] FROM t"),
+    ("snowflake", "postgres", "SELECT PARSE_JSON(j)[0], v[0] FROM t", "SELECT (CAST(j AS JSONB))[0], v[1] FROM t"),
     ("bigquery", "snowflake", "SELECT PARSE_JSON(j)[0], JSON_QUERY(j, '$.a')[1] FROM t",
      "SELECT PARSE_JSON(j)[0], GET_PATH(PARSE_JSON(j), 'a')[1] FROM t"),
-    ("bigquery", "postgres", "SELECT JSON_QUERY(j, '$.a')[0], a[0] FROM t", "SELECT (JSON_EXTRACT_PATH(j, 'a'))[0], a[1] FROM t"),
+    ("bigquery", "postgres", "SELECT PARSE_JSON(j)[0], a[0] FROM t", "SELECT (CAST(j AS JSONB))[0], a[1] FROM t"),
     # A negative key is no position from the end.
     ("duckdb", "clickhouse", "SELECT MAP {1: 'x'}[-1] FROM t", "SELECT map(1, 'x')[-1] FROM t"),
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),

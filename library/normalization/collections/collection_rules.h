@@ -38,6 +38,9 @@ inline constexpr DialectSet kIndexFromTheEnd{DialectType::DuckDB, DialectType::C
 // Whether a subscript's operand is known to be a map or a JSON document, whose subscript is a
 // key or a position no count of array positions moves.
 bool subscripted_by_key(const ast::Expression* operand);
+// PostgreSQL subscripts a JSONB document, not a JSON one: a subscripted parse or cast to JSON
+// there is made one to JSONB.
+void subscriptable_json_for_target(ast::Expression& subscript, DialectType target);
 // A literal index moved by one between the two counts; a computed or negative one noted.
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context);
 Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context);
