@@ -177,6 +177,9 @@ UNKNOWN_INTO_POSTGRES = [
     ("duckdb", "SELECT ROUND(n, 2), TRUNC(n, 1), ROUND(f, 1), TRUNC(f, 1) FROM places ORDER BY id", _ROUNDED),
     ("trino", "SELECT ROUND(n, 2), TRUNCATE(n, 1), ROUND(f, 1), TRUNCATE(f, 1) FROM places ORDER BY id", _ROUNDED),
     ("tsql", "SELECT ROUND(n, 2), ROUND(n, 1, 1), ROUND(f, 1), ROUND(f, 1, 1) FROM places ORDER BY id", _ROUNDED),
+    # Places of a column.
+    ("mysql", "SELECT ROUND(n, id - 1), TRUNCATE(n, 1), ROUND(f, id - 2), TRUNCATE(f, 1) FROM places ORDER BY id",
+     [(3, 2.6, 0, 2.5), (-1.0, -1.0, -3, -2.5), (7, 7, 7, 7)]),
 ]
 TSQL_CUTS = ("SELECT ROUND(n, 2, 1), ROUND(f, 1, 1), ROUND(n, 2, 0), ROUND(n, -1, 1) FROM places ORDER BY id",
              [(2.67, 2.5, 2.68, 0), (-1.0, -2.5, -1.01, 0), (7, 7, 7, 0)])
@@ -202,9 +205,11 @@ def test_values_of_unknown_type_to_places_run_on_postgres_and_are_noted(m, place
         places["postgres"].execute(text)
         if not _rows_agree(found := places["postgres"].fetchall(), expected):
             wrong.append(f"{source}: {sql}\n  {text}\n  gives {found}")
-    # MariaDB gives the MySQL row's values itself.
-    places["mysql"].execute(UNKNOWN_INTO_POSTGRES[0][1])
-    assert _rows_agree(found := places["mysql"].fetchall(), _ROUNDED), found
+        # MariaDB gives the MySQL rows' values itself.
+        if source == "mysql":
+            places["mysql"].execute(sql)
+            if not _rows_agree(found := places["mysql"].fetchall(), expected):
+                wrong.append(f"MariaDB: {sql} gives {found}")
     assert not wrong, "\n".join(wrong)
 
 

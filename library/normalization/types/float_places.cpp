@@ -248,10 +248,11 @@ namespace {
 // of fifteen digits is, which is the source's reading only where the source reads such a value
 // as a NUMERIC or (SQLite's ROUND) reads a double so; elsewhere that is noted.
 void unknown_to_postgres_numeric(const PlacesCall& call, const SourceReadings* readings, DialectType source) {
-  // Places written as a number: TRUNC(d, 'MM') cuts a date. A quotient is the division rule's,
-  // which gives PostgreSQL's a type of its own.
-  const bool numbered = call.digits ? places_of(call.digits).has_value()
-                                    : call.round && readings && readings->unknown_whole_as_numeric;
+  // Places written as a number, or ROUND's computed ones: TRUNC(d, 'MM') cuts a date. A quotient
+  // is the division rule's, which gives PostgreSQL's a type of its own.
+  const bool numbered =
+      call.digits ? places_of(call.digits).has_value() || (call.round && !plain_string_literal_text(*call.digits))
+                  : call.round && readings && readings->unknown_whole_as_numeric;
   ExprPtr& value = *call.value;
   if (!numbered || without_parens(value.get())->kind() == Kind::Div) return;
   // A double of a source whose steps are not known is cut or rounded so too.
