@@ -1,10 +1,11 @@
 """Array subscripts between dialects: the Hive family's, Snowflake's, Redshift's and BigQuery's
-bare index count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count a negative
-index from the end. PostgreSQL, the engine with arrays the tests start, subscripts a
+bare index count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count
+a negative index from the end. PostgreSQL, the engine with arrays the tests start, subscripts a
 constructor or a call only in parentheses. A literal index moves by one; a computed one, which
 may be a map's key, or a negative one counted from the end, is noted. A map's subscript is its
-key, which stays: where the operand's form (a constructor, a cast) does not tell an array from a
-map, a source that subscripts maps notes the moved index."""
+key and a JSON document's a key or a position counted from 0 in each, which stay: where the
+operand's form (a constructor, a cast) does not tell an array from a map, a source that
+subscripts maps notes the moved index."""
 
 import pytest
 
