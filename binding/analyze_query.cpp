@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
+#include "kept_texts.h"
 #include "option_reading.h"
 #include "schema_reader.h"
 
@@ -146,8 +147,6 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
 
 // ---- writing the result -------------------------------------------------------------------
 
-PyObject* texts(const std::vector<std::string>& items) { return list_of(items, [](const std::string& s) { return text(s); }); }
-
 // Rows of one kind of result dict repeat most of their values (None, enumeration texts,
 // flags). A row is copied from a model made once per combination of those values, and only its
 // other values are set: copying a small dict costs less than setting each key into a new one and
@@ -179,7 +178,7 @@ PyObject* put_offset_span(const an::SpanPosition& span) {
 
 // Sets `key` to the text when there is one; the row holds None there already.
 bool put_present(PyObject* dict, Key key, const std::optional<std::string>& value) {
-  return !value || put(dict, key, text(*value));
+  return !value || put(dict, key, kept_text(*value));
 }
 
 bool put_flag(PyObject* dict, Key key, bool value) { return put(dict, key, PyBool_FromLong(value)); }
@@ -198,12 +197,12 @@ PyObject* reference_row(const Reference& reference) {
            put(model, "confidence"_key, enum_text<optimizer::column_confidence_text>(reference.confidence));
   }));
   if (!row || !put_present(row.get(), "sourceAlias"_key, reference.source_alias) ||
-      !put(row.get(), "column"_key, text(reference.column)))
+      !put(row.get(), "column"_key, kept_text(reference.column)))
     return nullptr;
   // The table is most often the source's name: one text serves both.
-  Ref source = reference.source_name ? Ref::steal(text(*reference.source_name)) : Ref::borrow(Py_None);
+  Ref source = reference.source_name ? Ref::steal(kept_text(*reference.source_name)) : Ref::borrow(Py_None);
   Ref table = reference.table && reference.table == reference.source_name ? source
-              : reference.table                                         ? Ref::steal(text(*reference.table))
+              : reference.table                                         ? Ref::steal(kept_text(*reference.table))
                                                                         : Ref::borrow(Py_None);
   if (!put(row.get(), "sourceName"_key, source.release()) || !put(row.get(), "table"_key, table.release()))
     return nullptr;
@@ -218,8 +217,8 @@ bool put_column_references(PyObject* dict, Key key, const std::vector<an::Column
 
 PyObject* transform_function_dict(const an::TransformFunction& function) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name"_key, text(function.name)) ||
-      !put(dict.get(), "literalArgs"_key, texts(function.literal_args)) ||
+  if (!dict || !put(dict.get(), "name"_key, kept_text(function.name)) ||
+      !put(dict.get(), "literalArgs"_key, kept_text_list(function.literal_args)) ||
       !put_column_references(dict.get(), "columnArgs"_key, function.column_args))
     return nullptr;
   return dict.release();
@@ -268,8 +267,8 @@ PyObject* relation_dict(const an::RelationFact& relation) {
         return put(model, "kind"_key, enum_text<semantic::source_kind_text>(relation.kind));
       }));
   PyObject* d = dict.get();
-  if (!d || !put(d, "name"_key, text(relation.name)) || !put_present(d, "alias"_key, relation.alias) ||
-      !put(d, "columns"_key, texts(relation.columns)) || !put_present(d, "catalog"_key, relation.catalog) ||
+  if (!d || !put(d, "name"_key, kept_text(relation.name)) || !put_present(d, "alias"_key, relation.alias) ||
+      !put(d, "columns"_key, kept_text_list(relation.columns)) || !put_present(d, "catalog"_key, relation.catalog) ||
       !put_present(d, "schema"_key, relation.schema) || !put_present(d, "table"_key, relation.table))
     return nullptr;
   return dict.release();
@@ -282,8 +281,8 @@ bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::Relat
 PyObject* star_projection_dict(const an::StarProjection& star) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(star.index)) ||
-      !put(dict.get(), "table"_key, optional_text(star.table)) ||
-      !put(dict.get(), "expandedColumns"_key, texts(star.expanded_columns)))
+      !put(dict.get(), "table"_key, kept_optional_text(star.table)) ||
+      !put(dict.get(), "expandedColumns"_key, kept_text_list(star.expanded_columns)))
     return nullptr;
   return dict.release();
 }
@@ -304,9 +303,9 @@ PyObject* branch_dict(const an::SetOperationBranch& branch) {
 PyObject* set_operation_dict(const an::SetOperationFact& operation) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "kind"_key, text(operation.kind)) || !put(d, "all"_key, PyBool_FromLong(operation.all)) ||
+  if (!d || !put(d, "kind"_key, kept_text(operation.kind)) || !put(d, "all"_key, PyBool_FromLong(operation.all)) ||
       !put(d, "distinct"_key, PyBool_FromLong(operation.distinct)) ||
-      !put(d, "outputColumns"_key, texts(operation.output_columns)) ||
+      !put(d, "outputColumns"_key, kept_text_list(operation.output_columns)) ||
       !put(d, "branches"_key, list_of(operation.branches, branch_dict)))
     return nullptr;
   return dict.release();
@@ -336,8 +335,8 @@ PyObject* column_use_dict(const an::ColumnUse& use) {
       use.span ? column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "span", "references">(use)
                : column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "references">(use));
   PyObject* d = dict.get();
-  if (!d || !put(d, "scopePath"_key, text(use.scope_path)) || !put(d, "expressionPath"_key, text(use.expression_path)) ||
-      !put(d, "expressionSql"_key, text(use.expression_sql)))
+  if (!d || !put(d, "scopePath"_key, kept_text(use.scope_path)) || !put(d, "expressionPath"_key, kept_text(use.expression_path)) ||
+      !put(d, "expressionSql"_key, kept_text(use.expression_sql)))
     return nullptr;
   if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;
   if (!put(d, "references"_key, list_of(use.references, column_use_reference_dict))) return nullptr;
@@ -350,9 +349,9 @@ bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {
 
 PyObject* cte_fact_dict(const an::CteFact& fact) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name"_key, text(fact.name)) || !put(dict.get(), "columns"_key, texts(fact.columns)) ||
-      !put(dict.get(), "bodySql"_key, text(fact.body_sql)) ||
-      !put(dict.get(), "outputColumns"_key, texts(fact.output_columns)))
+  if (!dict || !put(dict.get(), "name"_key, kept_text(fact.name)) || !put(dict.get(), "columns"_key, kept_text_list(fact.columns)) ||
+      !put(dict.get(), "bodySql"_key, kept_text(fact.body_sql)) ||
+      !put(dict.get(), "outputColumns"_key, kept_text_list(fact.output_columns)))
     return nullptr;
   return dict.release();
 }
@@ -362,7 +361,7 @@ PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
   if (!d || !put(d, "shape"_key, enum_text<an::query_shape_text>(analysis.shape)) ||
-      !put(d, "ctes"_key, texts(analysis.ctes)) || !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
+      !put(d, "ctes"_key, kept_text_list(analysis.ctes)) || !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
       !put_projections(d, analysis.projections) ||
       !put_analysis_relations(d, "relations"_key, analysis.relations) ||
       !put_analysis_relations(d, "baseTables"_key, analysis.base_tables) ||

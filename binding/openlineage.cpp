@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
+#include "kept_texts.h"
 #include "lineage/openlineage/event_writer.h"
 #include "option_reading.h"
 
@@ -155,61 +156,6 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 
 // ---- writing the results ------------------------------------------------------------------
 
-// The str objects of short texts, kept for the process by their bytes: an event names the same
-// keys, namespaces, tables, columns and kinds over and over, call after call. The lock guards it.
-class KeptTexts {
- public:
-  static constexpr std::size_t kLongest = 48;  // longer texts (statements, most descriptions) are rarely met again
-
-  // A new reference to the str of `text` (at most kLongest bytes), or null with the exception set.
-  PyObject* get(std::string_view text) {
-    Slot& slot = slots_[std::hash<std::string_view>{}(text) % slots_.size()];
-    if (!slot.str || slot.bytes != text) {
-      Ref made = Ref::steal(py::text(text));
-      if (!made) return nullptr;
-      Py_CLEAR(slot.str);  // empty while its bytes change: a failed copy leaves no stale pair
-      slot.bytes.assign(text);
-      slot.str = made.release();
-    }
-    Py_INCREF(slot.str);
-    return slot.str;
-  }
-
-  // The same for a key: most are the writer's literals, met again at the same address, which
-  // picks their slot without hashing the bytes; the bytes are still compared, as a freed text's
-  // address may come back with others.
-  PyObject* key(std::string_view text) {
-    auto address = reinterpret_cast<std::uintptr_t>(text.data());
-    KeySlot& slot = key_slots_[((address >> 3) ^ text.size()) % key_slots_.size()];
-    if (slot.address != address || slot.bytes != text) {
-      PyObject* str = get(text);
-      if (!str) return nullptr;
-      Py_CLEAR(slot.str);  // empty while its bytes change, as above
-      slot.bytes.assign(text);
-      slot.address = address;
-      slot.str = str;
-    }
-    Py_INCREF(slot.str);
-    return slot.str;
-  }
-
- private:
-  struct Slot {
-    std::string bytes;
-    PyObject* str = nullptr;  // owned
-  };
-  struct KeySlot : Slot {
-    std::uintptr_t address = 0;
-  };
-  std::array<Slot, 512> slots_;
-  std::array<KeySlot, 128> key_slots_;
-};
-
-KeptTexts& kept_texts() {
-  static KeptTexts* kept = new KeptTexts();  // lives as long as the module
-  return *kept;
-}
-
 // A text the caller passed in as a str (the statement), handed back as that object where the
 // results repeat it; null when the argument was a str subclass, whose copy must be a plain str.
 struct GivenText {
@@ -247,11 +193,11 @@ class PythonValues {
   }
   // A new reference to the str of `value`, or null with the exception set.
   PyObject* text_object(std::string_view value) {
-    return value.size() <= KeptTexts::kLongest ? kept_texts().get(value) : neighbour_text(value);
+    return value.size() <= kKeptTextLongest ? kept_short_text(value) : neighbour_text(value);
   }
   // A new reference to the str of the current key, or null with the exception set.
   PyObject* key_object() {
-    return key_.size() <= KeptTexts::kLongest ? kept_texts().key(key_) : neighbour_text(key_);
+    return key_.size() <= kKeptTextLongest ? kept_key_text(key_) : neighbour_text(key_);
   }
   // The same, shared with the last such text when they are equal: a field's description comes
   // once per input field, one after the other.
@@ -305,7 +251,7 @@ PyObject* written(Write&& write, GivenText given = {}) {
 
 PyObject* warning_dict(const ol::Warning& warning) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "code"_key, text(warning.code)) || !put(dict.get(), "message"_key, text(warning.message)))
+  if (!dict || !put(dict.get(), "code"_key, kept_text(warning.code)) || !put(dict.get(), "message"_key, kept_text(warning.message)))
     return nullptr;
   return dict.release();
 }
@@ -318,7 +264,7 @@ bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& 
 // dataset carries are written as the events write them.
 PyObject* dataset_dict(const ol::Dataset& dataset, const ol::ColumnLineageFacet& facet) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace"_key, text(dataset.namespace_)) || !put(dict.get(), "name"_key, text(dataset.name)))
+  if (!dict || !put(dict.get(), "namespace"_key, kept_text(dataset.namespace_)) || !put(dict.get(), "name"_key, kept_text(dataset.name)))
     return nullptr;
   if (!ol::has_facets(dataset)) return dict.release();
   PyObject* facets = written([&](PythonValues& out) { ol::write_dataset_facets(out, dataset, facet); });
@@ -332,16 +278,16 @@ bool put_openlineage_datasets(PyObject* result, Key key, const ol::ColumnLineage
 
 PyObject* transformation_dict(const ol::Transformation& t) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "type"_key, text(t.type)) || !put(dict.get(), "subtype"_key, text(t.subtype))) return nullptr;
-  if (t.description && !put(dict.get(), "description"_key, text(*t.description))) return nullptr;
+  if (!dict || !put(dict.get(), "type"_key, kept_text(t.type)) || !put(dict.get(), "subtype"_key, kept_text(t.subtype))) return nullptr;
+  if (t.description && !put(dict.get(), "description"_key, kept_text(*t.description))) return nullptr;
   if (t.masking && !put(dict.get(), "masking"_key, PyBool_FromLong(*t.masking))) return nullptr;
   return dict.release();
 }
 
 PyObject* input_field_dict(const ol::InputField& field) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace"_key, text(field.namespace_)) || !put(dict.get(), "name"_key, text(field.name)) ||
-      !put(dict.get(), "field"_key, text(field.field)))
+  if (!dict || !put(dict.get(), "namespace"_key, kept_text(field.namespace_)) || !put(dict.get(), "name"_key, kept_text(field.name)) ||
+      !put(dict.get(), "field"_key, kept_text(field.field)))
     return nullptr;
   if (!field.transformations.empty() &&
       !put(dict.get(), "transformations"_key, list_of(field.transformations, transformation_dict)))
@@ -355,12 +301,12 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
   for (const auto& [name, inputs] : facet.fields) {
     Ref entry = Ref::steal(PyDict_New());
     if (!entry || !put(entry.get(), "inputFields"_key, list_of(inputs, input_field_dict))) return nullptr;
-    Ref key = Ref::steal(text(name));
+    Ref key = Ref::steal(kept_text(name));
     if (!key || PyDict_SetItem(fields.get(), key.get(), entry.get()) < 0) return nullptr;
   }
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "_producer"_key, text(facet.producer)) ||
-      !put(dict.get(), "_schemaURL"_key, text(facet.schema_url)) || !put(dict.get(), "fields"_key, fields.release()))
+  if (!dict || !put(dict.get(), "_producer"_key, kept_text(facet.producer)) ||
+      !put(dict.get(), "_schemaURL"_key, kept_text(facet.schema_url)) || !put(dict.get(), "fields"_key, fields.release()))
     return nullptr;
   return dict.release();
 }

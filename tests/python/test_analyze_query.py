@@ -217,6 +217,24 @@ def test_rows_alike_are_separate_dicts(m):
     assert all(set(row.values()) == {"changed", True} for row in rows)
 
 
+def test_names_stay_their_own_across_calls(m):
+    # Short result texts are kept between calls in a table of fixed size: names that differ only
+    # in their middle, around the length past which nothing is kept, or in non-ASCII letters,
+    # more of them than the table holds, each come back as written, also in an earlier result.
+    def name(i):
+        return [f"aaaaaaaaaa{i:04}bbbbbbbbbb", f"c{'x' * (i % 47)}{i:04}", f"é{i:04}{'ü' * (i % 25)}"][i % 3]
+
+    names = [name(i) for i in range(3000)]
+    results = []
+    for start in range(0, len(names), 50):
+        batch = names[start:start + 50]
+        sql = "SELECT " + ", ".join(f'"{n}"' for n in batch) + ' FROM "t"'
+        results.append((batch, m.analyze_query(sql)))
+    for batch, result in results:
+        assert [p["name"] for p in result["projections"]] == batch
+        assert [p["upstream"][0]["column"] for p in result["projections"]] == batch
+
+
 def test_optional_keys_left_out(m):
     result = m.analyze_query("SELECT FOO(a) AS f, 1 + 2 FROM t")
     first, second = result["projections"]
