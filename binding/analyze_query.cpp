@@ -170,8 +170,8 @@ PyObject* copied_row(std::uint32_t variant, Fix&& fix) {
 
 PyObject* put_offset_span(const an::SpanPosition& span) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "start"_key, PyLong_FromUnsignedLongLong(span.first)) ||
-      !put(dict.get(), "end"_key, PyLong_FromUnsignedLongLong(span.second)))
+  if (!dict || !put(dict.get(), "start"_key, kept_number(span.first)) ||
+      !put(dict.get(), "end"_key, kept_number(span.second)))
     return nullptr;
   return dict.release();
 }
@@ -245,7 +245,7 @@ PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
           : projection_row<"index", "name", "isStar", "starTable", "transformKind", "castType", "typeHint",
                            "nullability", "upstream">(projection));
   PyObject* d = dict.get();
-  if (!d || !put(d, "index"_key, PyLong_FromSize_t(projection.index)) ||
+  if (!d || !put(d, "index"_key, kept_number(projection.index)) ||
       !put_present(d, "name"_key, projection.name) || !put_present(d, "starTable"_key, projection.star_table))
     return nullptr;
   if (projection.transform_function &&
@@ -280,7 +280,7 @@ bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::Relat
 
 PyObject* star_projection_dict(const an::StarProjection& star) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(star.index)) ||
+  if (!dict || !put(dict.get(), "index"_key, kept_number(star.index)) ||
       !put(dict.get(), "table"_key, kept_optional_text(star.table)) ||
       !put(dict.get(), "expandedColumns"_key, kept_text_list(star.expanded_columns)))
     return nullptr;
@@ -293,7 +293,7 @@ bool put_star_projections(PyObject* dict, const std::vector<an::StarProjection>&
 
 PyObject* branch_dict(const an::SetOperationBranch& branch) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(branch.index)) ||
+  if (!dict || !put(dict.get(), "index"_key, kept_number(branch.index)) ||
       !put(dict.get(), "role"_key, enum_text<an::branch_role_text>(branch.role)) ||
       !put_projections(dict.get(), branch.projections))
     return nullptr;

@@ -9,14 +9,14 @@
 namespace trelvane::py {
 namespace {
 
-std::uint64_t load8(const char* p) {
+[[gnu::always_inline]] inline std::uint64_t load8(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
 
 // The bytes of a text shorter than 8, as one number: the two halves overlap where needed.
-std::uint64_t load_short(const char* p, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t load_short(const char* p, std::size_t n) {
   if (n >= 4) {
     std::uint32_t head, tail;
     std::memcpy(&head, p, 4);
@@ -43,7 +43,7 @@ std::uint64_t short_text_hash(std::string_view text) {
 
 // Equal bytes, compared a word at a time: `stored` has room for kKeptTextLongest bytes, so the
 // last word may overlap the ones before it.
-bool same_bytes(const char* stored, const char* p, std::size_t n) {
+[[gnu::always_inline]] inline bool same_bytes(const char* stored, const char* p, std::size_t n) {
   if (n < 8) return load_short(stored, n) == load_short(p, n);
   for (std::size_t i = 0; i + 8 < n; i += 8)
     if (load8(stored + i) != load8(p + i)) return false;
@@ -74,6 +74,9 @@ struct KeySlot : Slot {
 constinit std::array<Slot, 1024> texts{};
 constinit std::array<KeySlot, 128> keys{};
 
+// Offsets and indexes of results; most are small, but above the interpreter's own small ints.
+constinit std::array<PyObject*, 4096> numbers{};
+
 }  // namespace
 
 PyObject* kept_short_text(std::string_view text) {
@@ -101,6 +104,14 @@ PyObject* kept_key_text(std::string_view text) {
   }
   Py_INCREF(slot.str);
   return slot.str;
+}
+
+PyObject* kept_number(std::size_t value) {
+  if (value >= numbers.size()) return PyLong_FromSize_t(value);
+  PyObject*& slot = numbers[value];
+  if (!slot && !(slot = PyLong_FromSize_t(value))) return nullptr;
+  Py_INCREF(slot);
+  return slot;
 }
 
 PyObject* kept_text_list(const std::vector<std::string>& items) {

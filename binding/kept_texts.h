@@ -1,6 +1,7 @@
-// The str objects of short result texts, kept for the process by their bytes: results name the
-// same tables, columns, namespaces, kinds and paths over and over, call after call, and a kept
-// str costs a lookup where a new one costs an allocation now and a free when the result goes.
+// The str objects of short result texts and the ints of small numbers, kept for the process:
+// results name the same tables, columns, namespaces, kinds and paths over and over, call after
+// call, and a kept object costs a lookup where a new one costs an allocation now and a free when
+// the result goes.
 // Only called with the interpreter lock held, which guards the cache.
 #pragma once
 
@@ -35,6 +36,9 @@ inline PyObject* kept_optional_text(const std::optional<std::string>& value) {
   if (!value) Py_RETURN_NONE;
   return kept_text(*value);
 }
+
+// A new reference to the int of `value`, or null with the exception set; small ones are kept.
+PyObject* kept_number(std::size_t value);
 
 // A new list of the texts, or null with the exception set.
 PyObject* kept_text_list(const std::vector<std::string>& items);

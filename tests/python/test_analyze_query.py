@@ -648,8 +648,12 @@ def test_column_uses_per_context(m, sql, dialect, expected):
     assert got == expected
 
 
-def test_column_use_spans_point_into_the_text(m):
-    sql = "SELECT a FROM t WHERE b > 1 GROUP BY c"
+@pytest.mark.parametrize("sql", [
+    "SELECT a FROM t WHERE b > 1 GROUP BY c",
+    # offsets on both sides of where the ints of small numbers stop being kept
+    "SELECT a FROM t WHERE " + " AND ".join(f"c{i} > {i}" for i in range(700)),
+])
+def test_column_use_spans_point_into_the_text(m, sql):
     for use in m.analyze_query(sql)["columnUses"]:
         for reference in use["references"]:
             assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]
