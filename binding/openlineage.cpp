@@ -332,7 +332,7 @@ PyObject* openlineage_event_to_python(const ol::Event& event, GivenText sql) {
 
 // ---- the functions ------------------------------------------------------------------------
 
-// Binds (sql, options), reads the options, runs `core` on owned copies without the lock and
+// Binds (sql, options), reads the options, runs `core` without the lock and
 // writes its result with `write`, which may hand back the caller's `sql` str.
 template <class Core, class Write>
 PyObject* openlineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
@@ -346,11 +346,11 @@ PyObject* openlineage_function(const Signature& signature, PyObject* const* args
         if (!in.bound() || !in.text("sql", sql, sql_object) || !in.object("options", options_object)) return nullptr;
         std::unique_ptr<ol::Options> options = decode_openlineage_options(options_object);
         if (!options) return nullptr;
-        std::string owned(sql);
-        auto result = work_on_input(owned.size(), [&] { return core(owned, *options); });
+        // The text stays the argument's own: the caller holds the str through the call.
+        auto result = work_on_input(sql.size(), [&] { return core(sql, *options); });
         if (!result) return python_error_for_transpile(result.error());
         PausedCollector paused;
-        return write(*result, GivenText{owned, PyUnicode_CheckExact(sql_object) ? sql_object : nullptr});
+        return write(*result, GivenText{sql, PyUnicode_CheckExact(sql_object) ? sql_object : nullptr});
       },
       nullptr);
 }
