@@ -49,35 +49,62 @@ ReadFailure read_optional_text(PyObject* value, std::optional<std::string>& out)
   return read_text(value, out.emplace());
 }
 
-// Reads a record's entries: `field(index, value)` for each of `keys`, each at most once;
+// The interned strs of `Names`, made on first use and kept for the process; null where one
+// could not be made, which only means that key is matched by its text.
+template <const auto& Names>
+const auto& interned_names() {
+  static const auto interned = [] {
+    std::array<PyObject*, std::size(Names)> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      made[i] = PyUnicode_InternFromString(std::string(Names[i]).c_str());
+      if (!made[i]) PyErr_Clear();
+    }
+    return made;
+  }();
+  return interned;
+}
+
+// The index of `key` among `Names` (their count for another key). Option dicts written in code
+// hold the interned strs of their keys, which are found without reading their text.
+template <const auto& Names>
+ReadFailure find_name(PyObject* key, std::size_t& index) {
+  const auto& interned = interned_names<Names>();
+  for (index = 0; index < interned.size(); ++index)
+    if (interned[index] == key) return std::nullopt;
+  std::string_view name;
+  if (auto failure = key_text(key, name)) return failure;
+  index = 0;
+  while (index < Names.size() && Names[index] != name) ++index;
+  return std::nullopt;
+}
+
+// Reads a record's entries: `field(index, value)` for each of `Names`, each at most once;
 // other str keys are accepted and skipped.
-template <std::size_t N, class Field>
-ReadFailure read_lenient_record(PyObject* object, const std::array<std::string_view, N>& keys,
-                                std::array<bool, N>& seen, Field&& field) {
+template <const auto& Names, class Field>
+ReadFailure read_lenient_record(PyObject* object, std::array<bool, std::size(Names)>& seen, Field&& field) {
   RecordEntries entries;
   if (auto failure = read_record_entries(object, entries)) return failure;
   for (auto& [key, value] : entries) {
-    std::string_view name;
-    if (auto failure = key_text(key.get(), name)) return failure;
     std::size_t index = 0;
-    while (index < N && keys[index] != name) ++index;
-    if (index == N) continue;
-    if (seen[index]) return "duplicate field `" + std::string(name) + "`";
+    if (auto failure = find_name<Names>(key.get(), index)) return failure;
+    if (index == Names.size()) continue;
+    if (seen[index]) return "duplicate field `" + std::string(Names[index]) + "`";
     seen[index] = true;
     if (auto failure = field(index, value.get())) return failure;
   }
   return std::nullopt;
 }
 
+constexpr std::array<std::string_view, 2> kDatasetKeys{"namespace", "name"};
+
 ReadFailure read_dataset_ref(PyObject* object, ol::DatasetRef& out) {
-  static constexpr std::array<std::string_view, 2> kKeys{"namespace", "name"};
-  std::array<bool, 2> seen{};
-  if (auto failure = read_lenient_record(object, kKeys, seen, [&](std::size_t i, PyObject* value) {
+  std::array<bool, kDatasetKeys.size()> seen{};
+  if (auto failure = read_lenient_record<kDatasetKeys>(object, seen, [&](std::size_t i, PyObject* value) {
         return read_text(value, i == 0 ? out.namespace_ : out.name);
       }))
     return failure;
-  for (std::size_t i = 0; i < kKeys.size(); ++i)
-    if (!seen[i]) return "missing field `" + std::string(kKeys[i]) + "`";
+  for (std::size_t i = 0; i < kDatasetKeys.size(); ++i)
+    if (!seen[i]) return "missing field `" + std::string(kDatasetKeys[i]) + "`";
   return std::nullopt;
 }
 
@@ -147,7 +174,7 @@ ReadFailure read_option(std::size_t index, PyObject* value, ol::Options& options
 std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
   auto options = std::make_unique<ol::Options>();
   std::array<bool, kOptionKeys.size()> seen{};
-  auto failure = read_lenient_record(object, kOptionKeys, seen,
+  auto failure = read_lenient_record<kOptionKeys>(object, seen,
                                      [&](std::size_t i, PyObject* value) { return read_option(i, value, *options); });
   if (!failure) return options;
   raise_error(PyExc_ValueError, "Invalid OpenLineage options object: " + *failure);
