@@ -184,12 +184,9 @@ bool put_present(PyObject* dict, Key key, const std::optional<std::string>& valu
 bool put_flag(PyObject* dict, Key key, bool value) { return put(dict, key, PyBool_FromLong(value)); }
 
 // A column reference's row with its source kind, flag and confidence, under the seven keys every
-// column reference has, in their order, and `More` after them.
+// column reference has, in their order, and `More` after them (None, for the caller to set).
 template <KeyText... More, class Reference>
-PyObject* reference_row(const Reference& reference) {
-  const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
-                                static_cast<std::uint32_t>(reference.confidence) << 8 |
-                                std::uint32_t{reference.unqualified} << 16;
+PyObject* made_reference_row(const Reference& reference, std::uint32_t variant) {
   Ref row = Ref::steal(copied_row<"sourceName", "sourceAlias", "sourceKind", "table", "column", "unqualified",
                                   "confidence", More...>(variant, [&](PyObject* model) {
     return put(model, "sourceKind"_key, enum_text<semantic::source_kind_text>(reference.source_kind)) &&
@@ -207,6 +204,23 @@ PyObject* reference_row(const Reference& reference) {
   if (!put(row.get(), "sourceName"_key, source.release()) || !put(row.get(), "table"_key, table.release()))
     return nullptr;
   return row.release();
+}
+
+// The same, copied from the row kept for the reference's values: queries read the same columns
+// of the same tables the same way over and over.
+template <KeyText... More, class Reference>
+PyObject* reference_row(const Reference& reference) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
+                                static_cast<std::uint32_t>(reference.confidence) << 8 |
+                                std::uint32_t{reference.unqualified} << 16;
+  RowKey key;
+  key.add(variant);
+  key.add(reference.source_name);
+  key.add(reference.source_alias);
+  key.add(reference.table);
+  key.add(std::string_view(reference.column));
+  return kept->copy(key, [&] { return made_reference_row<More...>(reference, variant); });
 }
 
 PyObject* column_reference_dict(const an::ColumnReference& reference) { return reference_row(reference); }
@@ -237,7 +251,8 @@ PyObject* projection_row(const an::ProjectionAnalysis& projection) {
   });
 }
 
-PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
+// A projection's immutable values; its transform function and upstream are left None.
+PyObject* made_projection_row(const an::ProjectionAnalysis& projection) {
   Ref dict = Ref::steal(
       projection.transform_function
           ? projection_row<"index", "name", "isStar", "starTable", "transformKind", "transformFunction", "castType",
@@ -245,15 +260,31 @@ PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
           : projection_row<"index", "name", "isStar", "starTable", "transformKind", "castType", "typeHint",
                            "nullability", "upstream">(projection));
   PyObject* d = dict.get();
-  if (!d || !put(d, "index"_key, kept_number(projection.index)) ||
-      !put_present(d, "name"_key, projection.name) || !put_present(d, "starTable"_key, projection.star_table))
+  if (!d || !put(d, "index"_key, kept_number(projection.index)) || !put_present(d, "name"_key, projection.name) ||
+      !put_present(d, "starTable"_key, projection.star_table) || !put_present(d, "castType"_key, projection.cast_type) ||
+      !put_present(d, "typeHint"_key, projection.type_hint))
     return nullptr;
+  return dict.release();
+}
+
+PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  key.add(std::uint32_t{projection.is_star} | static_cast<std::uint32_t>(projection.transform_kind) << 8 |
+          static_cast<std::uint32_t>(projection.nullability) << 16 |
+          std::uint32_t{projection.transform_function.has_value()} << 24);
+  key.add(std::uint64_t{projection.index});
+  key.add(projection.name);
+  key.add(projection.star_table);
+  key.add(projection.cast_type);
+  key.add(projection.type_hint);
+  Ref dict = Ref::steal(kept->copy(key, [&] { return made_projection_row(projection); }));
+  PyObject* d = dict.get();
+  if (!d) return nullptr;
   if (projection.transform_function &&
       !put(d, "transformFunction"_key, transform_function_dict(*projection.transform_function)))
     return nullptr;
-  if (!put_present(d, "castType"_key, projection.cast_type) || !put_present(d, "typeHint"_key, projection.type_hint) ||
-      !put_column_references(d, "upstream"_key, projection.upstream))
-    return nullptr;
+  if (!put_column_references(d, "upstream"_key, projection.upstream)) return nullptr;
   return dict.release();
 }
 
@@ -261,16 +292,31 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
   return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
-PyObject* relation_dict(const an::RelationFact& relation) {
+// A relation's immutable values; its columns are left None.
+PyObject* made_relation_row(const an::RelationFact& relation) {
   Ref dict = Ref::steal(copied_row<"name", "alias", "kind", "columns", "catalog", "schema", "table">(
       static_cast<std::uint32_t>(relation.kind), [&](PyObject* model) {
         return put(model, "kind"_key, enum_text<semantic::source_kind_text>(relation.kind));
       }));
   PyObject* d = dict.get();
   if (!d || !put(d, "name"_key, kept_text(relation.name)) || !put_present(d, "alias"_key, relation.alias) ||
-      !put(d, "columns"_key, kept_text_list(relation.columns)) || !put_present(d, "catalog"_key, relation.catalog) ||
-      !put_present(d, "schema"_key, relation.schema) || !put_present(d, "table"_key, relation.table))
+      !put_present(d, "catalog"_key, relation.catalog) || !put_present(d, "schema"_key, relation.schema) ||
+      !put_present(d, "table"_key, relation.table))
     return nullptr;
+  return dict.release();
+}
+
+PyObject* relation_dict(const an::RelationFact& relation) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  key.add(static_cast<std::uint32_t>(relation.kind));
+  key.add(std::string_view(relation.name));
+  key.add(relation.alias);
+  key.add(relation.catalog);
+  key.add(relation.schema);
+  key.add(relation.table);
+  Ref dict = Ref::steal(kept->copy(key, [&] { return made_relation_row(relation); }));
+  if (!dict || !put(dict.get(), "columns"_key, kept_text_list(relation.columns))) return nullptr;
   return dict.release();
 }
 
@@ -330,14 +376,29 @@ PyObject* column_use_row(const an::ColumnUse& use) {
   });
 }
 
-PyObject* column_use_dict(const an::ColumnUse& use) {
+// A column use's immutable values; its span and references are left None.
+PyObject* made_column_use_row(const an::ColumnUse& use) {
   Ref dict = Ref::steal(
       use.span ? column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "span", "references">(use)
                : column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "references">(use));
   PyObject* d = dict.get();
-  if (!d || !put(d, "scopePath"_key, kept_text(use.scope_path)) || !put(d, "expressionPath"_key, kept_text(use.expression_path)) ||
+  if (!d || !put(d, "scopePath"_key, kept_text(use.scope_path)) ||
+      !put(d, "expressionPath"_key, kept_text(use.expression_path)) ||
       !put(d, "expressionSql"_key, kept_text(use.expression_sql)))
     return nullptr;
+  return dict.release();
+}
+
+PyObject* column_use_dict(const an::ColumnUse& use) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  key.add(static_cast<std::uint32_t>(use.context) | std::uint32_t{use.span.has_value()} << 8);
+  key.add(std::string_view(use.scope_path));
+  key.add(std::string_view(use.expression_path));
+  key.add(std::string_view(use.expression_sql));
+  Ref dict = Ref::steal(kept->copy(key, [&] { return made_column_use_row(use); }));
+  PyObject* d = dict.get();
+  if (!d) return nullptr;
   if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;
   if (!put(d, "references"_key, list_of(use.references, column_use_reference_dict))) return nullptr;
   return dict.release();

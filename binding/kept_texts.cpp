@@ -28,18 +28,27 @@ namespace {
          std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
 }
 
-// Every byte of a short text, word by word: names and paths differ anywhere, often in the middle.
-std::uint64_t short_text_hash(std::string_view text) {
+}  // namespace
+
+// Every byte, word by word: names and paths differ anywhere, often in the middle.
+std::uint64_t text_hash(std::string_view text) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   const char* p = text.data();
   const std::size_t n = text.size();
   std::uint64_t h = (n + 1) * 0xC2B2AE3D27D4EB4Full;
-  if (n < 8) return ((h ^ load_short(p, n)) * kMultiplier) >> 32;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) h = (h ^ load8(p + i)) * kMultiplier;
-  if (i < n) h = (h ^ load8(p + n - 8)) * kMultiplier;
-  return h >> 32;
+  if (n < 8) {
+    h = (h ^ load_short(p, n)) * kMultiplier;
+  } else {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) h = (h ^ load8(p + i)) * kMultiplier;
+    if (i < n) h = (h ^ load8(p + n - 8)) * kMultiplier;
+  }
+  // A product's low bits see only the low bits of what was multiplied: fold the high ones down,
+  // or texts that differ in their last byte would share a slot.
+  return (h ^ h >> 32) * kMultiplier >> 32;
 }
+
+namespace {
 
 // Equal bytes, compared a word at a time: `stored` has room for kKeptTextLongest bytes, so the
 // last word may overlap the ones before it.
@@ -80,7 +89,7 @@ constinit std::array<PyObject*, 4096> numbers{};
 }  // namespace
 
 PyObject* kept_short_text(std::string_view text) {
-  Slot& slot = texts[short_text_hash(text) % texts.size()];
+  Slot& slot = texts[text_hash(text) % texts.size()];
   if (!slot.holds(text)) {
     PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
     if (!made) return nullptr;

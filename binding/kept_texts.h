@@ -7,6 +7,10 @@
 
 #include <Python.h>
 
+#include <cstring>
+
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,5 +46,72 @@ PyObject* kept_number(std::size_t value);
 
 // A new list of the texts, or null with the exception set.
 PyObject* kept_text_list(const std::vector<std::string>& items);
+
+// A hash of the bytes, every one of them read.
+std::uint64_t text_hash(std::string_view text);
+
+// The bytes that tell one row of a result from another: numbers and optional texts, each text
+// with its length first. `fits()` turns false when they outgrow the room, and then the row is
+// not kept.
+class RowKey {
+ public:
+  void add(std::uint64_t number) { append(&number, sizeof number); }
+  void add(std::string_view text) {
+    const auto size = static_cast<std::uint8_t>(text.size());
+    if (text.size() >= kAbsent) fits_ = false;
+    append(&size, 1);
+    append(text.data(), text.size());
+  }
+  void add(const std::optional<std::string>& text) {
+    if (text) return add(std::string_view(*text));
+    append(&kAbsent, 1);
+  }
+  bool fits() const { return fits_; }
+  std::string_view bytes() const { return {bytes_.data(), size_}; }
+
+ private:
+  static constexpr std::uint8_t kAbsent = 255;
+  void append(const void* data, std::size_t size) {
+    if (!fits_ || size > bytes_.size() - size_) {
+      fits_ = false;
+      return;
+    }
+    std::memcpy(bytes_.data() + size_, data, size);
+    size_ += size;
+  }
+  std::array<char, 256> bytes_;
+  std::size_t size_ = 0;
+  bool fits_ = true;
+};
+
+// Rows of result dicts made once per distinct key and handed out as copies, for rows whose values
+// are all immutable (strs, ints, bools, None): the same columns of the same tables come back
+// call after call, and a copy costs less than setting each value into a new dict. Each copy is a
+// dict of its own. The lock guards it.
+class KeptRows {
+ public:
+  // A new copy of the row kept for `key`, made by `make()` (a new dict, or null with the exception
+  // set) when none is kept; null with the exception set on failure.
+  template <class Make>
+  PyObject* copy(const RowKey& key, Make&& make) {
+    if (!key.fits()) return make();
+    Slot& slot = slots_[text_hash(key.bytes()) % slots_.size()];
+    if (!slot.row || slot.key != key.bytes()) {
+      PyObject* row = make();
+      if (!row) return nullptr;
+      Py_CLEAR(slot.row);  // empty while its key changes: a failed copy leaves no stale pair
+      slot.key.assign(key.bytes());
+      slot.row = row;
+    }
+    return PyDict_Copy(slot.row);
+  }
+
+ private:
+  struct Slot {
+    std::string key;
+    PyObject* row = nullptr;  // owned
+  };
+  std::array<Slot, 512> slots_;
+};
 
 }  // namespace trelvane::py

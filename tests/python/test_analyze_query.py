@@ -4,6 +4,7 @@ relations, stars, set operations, nullability and confidences, and sweeps over t
 TPC-DS queries with their schemas."""
 
 import glob
+import json
 import os
 import types
 
@@ -233,6 +234,40 @@ def test_names_stay_their_own_across_calls(m):
     for batch, result in results:
         assert [p["name"] for p in result["projections"]] == batch
         assert [p["upstream"][0]["column"] for p in result["projections"]] == batch
+
+
+# Statements whose rows differ in one value each: the source's alias, the qualifier, the
+# confidence, the kind of source, the context, the path, the cast, the name.
+LOOK_ALIKES = [
+    "SELECT a FROM t", "SELECT t.a FROM t", "SELECT x.a FROM t AS x", "SELECT a FROM t AS x", "SELECT a AS b FROM t",
+    "SELECT CAST(a AS INT) AS c FROM t", "SELECT CAST(a AS TEXT) AS c FROM t", "SELECT UPPER(a) FROM t", "SELECT a + 1 FROM t",
+    "SELECT a FROM t WHERE a > 1", "SELECT a FROM t GROUP BY a", "SELECT a FROM t GROUP BY b, a", "SELECT a FROM t ORDER BY a",
+    "SELECT * FROM t",
+    "SELECT t.* FROM t", "SELECT a FROM u", "SELECT a FROM (SELECT a FROM t) AS s", "WITH s AS (SELECT a FROM t) SELECT a FROM s",
+    "SELECT a FROM t JOIN u ON t.a = u.a", "SELECT c FROM t JOIN u ON t.a = u.a", "SELECT a FROM t UNION SELECT a FROM u",
+]
+
+
+@pytest.mark.skipif(not hasattr(os, "fork"), reason="needs fork")
+def test_rows_kept_between_calls_depend_on_nothing_but_their_values(isolated):
+    # Rows are kept between calls by their values: each statement, with a schema and without,
+    # gives the same after all the others in one process as alone in a process of its own (a
+    # fork of one that has analysed nothing yet).
+    calls = [(sql, tables) for sql in LOOK_ALIKES for tables in (None, schema(t="a, b", u="a, c"))]
+    out = isolated(f"""
+        import json, os, sys
+        calls = {calls!r}
+        for sql, tables in calls:
+            sys.stdout.flush()
+            if os.fork() == 0:
+                print(json.dumps(m.analyze_query(sql, {{"schema": tables}})), flush=True)
+                os._exit(0)
+            os.wait()
+        for sql, tables in calls:
+            print(json.dumps(m.analyze_query(sql, {{"schema": tables}})))
+    """).splitlines()
+    alone, together = out[:len(calls)], out[len(calls):]
+    assert [json.loads(line) for line in together] == [json.loads(line) for line in alone]
 
 
 def test_optional_keys_left_out(m):
