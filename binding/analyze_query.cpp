@@ -261,8 +261,8 @@ PyObject* made_projection_row(const an::ProjectionAnalysis& projection) {
                            "nullability", "upstream">(projection));
   PyObject* d = dict.get();
   if (!d || !put(d, "index"_key, kept_number(projection.index)) || !put_present(d, "name"_key, projection.name) ||
-      !put_present(d, "starTable"_key, projection.star_table) || !put_present(d, "castType"_key, projection.cast_type) ||
-      !put_present(d, "typeHint"_key, projection.type_hint))
+      !put_present(d, "starTable"_key, projection.star_table) ||
+      !put_present(d, "castType"_key, projection.cast_type) || !put_present(d, "typeHint"_key, projection.type_hint))
     return nullptr;
   return dict.release();
 }
@@ -410,7 +410,8 @@ bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {
 
 PyObject* cte_fact_dict(const an::CteFact& fact) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name"_key, kept_text(fact.name)) || !put(dict.get(), "columns"_key, kept_text_list(fact.columns)) ||
+  if (!dict || !put(dict.get(), "name"_key, kept_text(fact.name)) ||
+      !put(dict.get(), "columns"_key, kept_text_list(fact.columns)) ||
       !put(dict.get(), "bodySql"_key, kept_text(fact.body_sql)) ||
       !put(dict.get(), "outputColumns"_key, kept_text_list(fact.output_columns)))
     return nullptr;
@@ -422,7 +423,8 @@ PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
   if (!d || !put(d, "shape"_key, enum_text<an::query_shape_text>(analysis.shape)) ||
-      !put(d, "ctes"_key, kept_text_list(analysis.ctes)) || !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
+      !put(d, "ctes"_key, kept_text_list(analysis.ctes)) ||
+      !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
       !put_projections(d, analysis.projections) ||
       !put_analysis_relations(d, "relations"_key, analysis.relations) ||
       !put_analysis_relations(d, "baseTables"_key, analysis.base_tables) ||

@@ -1,16 +1,15 @@
-// The str objects of short result texts and the ints of small numbers, kept for the process:
-// results name the same tables, columns, namespaces, kinds and paths over and over, call after
-// call, and a kept object costs a lookup where a new one costs an allocation now and a free when
-// the result goes.
-// Only called with the interpreter lock held, which guards the cache.
+// The str objects of short result texts, the ints of small numbers and rows of result dicts,
+// kept for the process: results name the same tables, columns, namespaces, kinds and paths over
+// and over, call after call, and a kept object costs a lookup where a new one costs an
+// allocation now and a free when the result goes.
+// Only called with the interpreter lock held, which guards what is kept.
 #pragma once
 
 #include <Python.h>
 
-#include <cstring>
-
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>

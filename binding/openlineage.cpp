@@ -278,7 +278,8 @@ PyObject* written(Write&& write, GivenText given = {}) {
 
 PyObject* warning_dict(const ol::Warning& warning) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "code"_key, kept_text(warning.code)) || !put(dict.get(), "message"_key, kept_text(warning.message)))
+  if (!dict || !put(dict.get(), "code"_key, kept_text(warning.code)) ||
+      !put(dict.get(), "message"_key, kept_text(warning.message)))
     return nullptr;
   return dict.release();
 }
@@ -291,7 +292,8 @@ bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& 
 // dataset carries are written as the events write them.
 PyObject* dataset_dict(const ol::Dataset& dataset, const ol::ColumnLineageFacet& facet) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace"_key, kept_text(dataset.namespace_)) || !put(dict.get(), "name"_key, kept_text(dataset.name)))
+  if (!dict || !put(dict.get(), "namespace"_key, kept_text(dataset.namespace_)) ||
+      !put(dict.get(), "name"_key, kept_text(dataset.name)))
     return nullptr;
   if (!ol::has_facets(dataset)) return dict.release();
   PyObject* facets = written([&](PythonValues& out) { ol::write_dataset_facets(out, dataset, facet); });
@@ -305,7 +307,8 @@ bool put_openlineage_datasets(PyObject* result, Key key, const ol::ColumnLineage
 
 PyObject* transformation_dict(const ol::Transformation& t) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "type"_key, kept_text(t.type)) || !put(dict.get(), "subtype"_key, kept_text(t.subtype))) return nullptr;
+  if (!dict || !put(dict.get(), "type"_key, kept_text(t.type)) || !put(dict.get(), "subtype"_key, kept_text(t.subtype)))
+    return nullptr;
   if (t.description && !put(dict.get(), "description"_key, kept_text(*t.description))) return nullptr;
   if (t.masking && !put(dict.get(), "masking"_key, PyBool_FromLong(*t.masking))) return nullptr;
   return dict.release();
@@ -313,7 +316,8 @@ PyObject* transformation_dict(const ol::Transformation& t) {
 
 PyObject* input_field_dict(const ol::InputField& field) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace"_key, kept_text(field.namespace_)) || !put(dict.get(), "name"_key, kept_text(field.name)) ||
+  if (!dict || !put(dict.get(), "namespace"_key, kept_text(field.namespace_)) ||
+      !put(dict.get(), "name"_key, kept_text(field.name)) ||
       !put(dict.get(), "field"_key, kept_text(field.field)))
     return nullptr;
   if (!field.transformations.empty() &&
@@ -333,7 +337,8 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
   }
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put(dict.get(), "_producer"_key, kept_text(facet.producer)) ||
-      !put(dict.get(), "_schemaURL"_key, kept_text(facet.schema_url)) || !put(dict.get(), "fields"_key, fields.release()))
+      !put(dict.get(), "_schemaURL"_key, kept_text(facet.schema_url)) ||
+      !put(dict.get(), "fields"_key, fields.release()))
     return nullptr;
   return dict.release();
 }
