@@ -292,6 +292,15 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
   return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
+// A relation's columns, copied from the list kept for them: a table's columns come from the
+// schema, the same call after call.
+PyObject* relation_columns(const std::vector<std::string>& columns) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  for (const std::string& column : columns) key.add(std::string_view(column));
+  return kept->copy(key, [&] { return kept_text_list(columns); });
+}
+
 // A relation's immutable values; its columns are left None.
 PyObject* made_relation_row(const an::RelationFact& relation) {
   Ref dict = Ref::steal(copied_row<"name", "alias", "kind", "columns", "catalog", "schema", "table">(
@@ -316,7 +325,7 @@ PyObject* relation_dict(const an::RelationFact& relation) {
   key.add(relation.schema);
   key.add(relation.table);
   Ref dict = Ref::steal(kept->copy(key, [&] { return made_relation_row(relation); }));
-  if (!dict || !put(dict.get(), "columns"_key, kept_text_list(relation.columns))) return nullptr;
+  if (!dict || !put(dict.get(), "columns"_key, relation_columns(relation.columns))) return nullptr;
   return dict.release();
 }
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "py_ref.h"
+
 namespace trelvane::py {
 
 // Longer texts (statements, most SQL snippets) are rarely met again.
@@ -83,25 +85,26 @@ class RowKey {
   bool fits_ = true;
 };
 
-// Rows of result dicts made once per distinct key and handed out as copies, for rows whose values
-// are all immutable (strs, ints, bools, None): the same columns of the same tables come back
-// call after call, and a copy costs less than setting each value into a new dict. Each copy is a
-// dict of its own. The lock guards it.
+// Rows of result dicts (and lists of texts) made once per distinct key and handed out as copies,
+// for those whose values are all immutable (strs, ints, bools, None): the same columns of the
+// same tables come back call after call, and a copy costs less than setting each value into a
+// new one. Each copy is an object of its own. The lock guards it.
 class KeptRows {
  public:
-  // A new copy of the row kept for `key`, made by `make()` (a new dict, or null with the exception
-  // set) when none is kept; null with the exception set on failure.
+  // A new copy of the dict or list kept for `key`, made by `make()` (a new dict or list, or null
+  // with the exception set) when none is kept; null with the exception set on failure.
   template <class Make>
   PyObject* copy(const RowKey& key, Make&& make) {
     if (!key.fits()) return make();
     Slot& slot = slots_[text_hash(key.bytes()) % slots_.size()];
     if (!slot.row || slot.key != key.bytes()) {
-      PyObject* row = make();
-      if (!row) return nullptr;
+      Ref made = Ref::steal(make());
+      if (!made) return nullptr;
       Py_CLEAR(slot.row);  // empty while its key changes: a failed copy leaves no stale pair
       slot.key.assign(key.bytes());
-      slot.row = row;
+      slot.row = made.release();
     }
+    if (PyList_Check(slot.row)) return PyList_GetSlice(slot.row, 0, PyList_GET_SIZE(slot.row));
     return PyDict_Copy(slot.row);
   }
 

@@ -203,19 +203,23 @@ def test_result_keys_in_order_and_empty_lists(m):
 
 
 def test_rows_alike_are_separate_dicts(m):
-    # Rows with the same kinds, flags and confidence share how they are made, never the dict:
-    # changing one row changes no other, in the same result or in the next one.
+    # Rows with the same kinds, flags and confidence share how they are made, never the dict or
+    # its lists: changing one row changes no other, in the same result or in the next one.
     sql = "SELECT a, b FROM t JOIN u ON t.a = u.a WHERE t.b > 1 AND t.c > 2"
-    first, again = m.analyze_query(sql), m.analyze_query(sql)
+    first, again = m.analyze_query(sql), json.loads(json.dumps(m.analyze_query(sql)))
     rows = [*first["projections"], *first["relations"], *first["columnUses"],
             *(r for p in first["projections"] for r in p["upstream"]),
             *(r for use in first["columnUses"] for r in use["references"])]
+    lists = [value for row in rows for value in row.values() if isinstance(value, list)]
+    for items in lists:
+        items.append("added")
     for row in rows:
         for key in list(row):
             row[key] = "changed"
         row["added"] = True
     assert m.analyze_query(sql) == again
     assert all(set(row.values()) == {"changed", True} for row in rows)
+    assert all(items[-1] == "added" for items in lists)
 
 
 def test_names_stay_their_own_across_calls(m):
