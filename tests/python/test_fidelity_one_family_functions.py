@@ -63,11 +63,12 @@ def _noted(feature, *targets):
 
 
 # ClickHouse's aggregates of a column that is not Nullable give 0, nan or a default over no rows.
-NO_ROWS = "a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column that is not Nullable)"
+NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
+ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value (nan, where the others give NULL)"
 
 REFUSED = {
     ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals"): {
-        **_noted(NO_ROWS, "postgres", "mysql"), **_noted("the STDDEV and VARIANCE family", "sqlite")},
+        **_noted(f"{ONE_VALUE}; {NO_ROWS}", "postgres", "mysql"), **_noted("the STDDEV and VARIANCE family", "sqlite")},
     ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0"): {
         **_noted(NO_ROWS, "postgres", "mysql"), **_noted(NO_ROWS + "; BIT_AND; BIT_OR; ... and 1 more", "sqlite")},
     ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): _noted(NO_ROWS, "sqlite", "postgres", "mysql"),

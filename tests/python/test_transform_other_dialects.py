@@ -36,7 +36,7 @@ CLICKHOUSE = [
      "SELECT substring_index(s, '.', 2), DATE_TRUNC('day', x), JSONEXTRACTSTRING(a, 'b'), notlike(a, 'x'), ilike(a, 'x')",
      "SELECT substring_index(s, '.', 2), dateTrunc('DAY', x), JSONExtractString(a, 'b'), NOT a LIKE 'x', a ILIKE 'x'"),
     ("generic", "clickhouse", "SELECT SUM_IF(x, y), ANY_VALUE(x), STDDEV(x), APPROX_DISTINCT(x), ISNAN(x), CHR(65)",
-     "SELECT sumIf(x, y), anyOrNull(x), stddevSamp(x), uniq(x), isNaN(x), CHAR(65)"),
+     "SELECT sumIf(x, y), anyOrNull(x), CASE WHEN COUNT(x) > 1 THEN stddevSamp(x) END, uniq(x), isNaN(x), CHAR(65)"),
     # String aggregation: groupArray skips NULLs; DISTINCT and FILTER become combinators.
     ("postgres", "clickhouse", "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, '-'), STRING_AGG(x, ',') FILTER (WHERE y > 0)",
      "SELECT arrayStringConcat(groupArray(x), ','), arrayStringConcat(groupUniqArray(x), '-'), "
