@@ -182,11 +182,13 @@ bool clickhouse_aggregate_call(const Expression& node) {
                         "quantileExact", "median", "medianExact", "sumWithOverflow", "sumKahan"});
 }
 
-// Counts give 0 everywhere; the -OrNull forms give NULL.
+// Counts give 0 everywhere; the -OrNull forms give NULL; ClickHouse's collections and the Hive
+// family's give [] whatever the column, which their translations keep.
 bool counts_or_gives_null(std::string_view name) {
   const std::string lower = ascii_lowercase(name);
   return lower.starts_with("count") || lower.starts_with("uniq") || lower.starts_with("approx_") ||
-         lower.ends_with("ornull");
+         lower.ends_with("ornull") ||
+         name_in(lower, {"groupArray", "groupUniqArray", "COLLECT_LIST", "COLLECT_SET"});
 }
 
 bool gives_value_over_no_rows(const Expression& node) {

@@ -240,7 +240,6 @@ ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value
 # row), and a sample statistic of a group of one.
 @pytest.mark.parametrize("sql, feature", [
     ("SELECT any(a) FROM t", NO_ROWS),
-    ("SELECT groupArray(a) FROM t", NO_ROWS),
     ("SELECT avg(a) FROM t", NO_ROWS),
     ("SELECT 1 FROM t HAVING min(a) > 0", NO_ROWS),
     ("SELECT b, max(a) FILTER (WHERE a > 0) FROM t GROUP BY b", NO_ROWS),

@@ -121,9 +121,11 @@ NOTED = [
     # ClickHouse's.
     *[("clickhouse", f"SELECT {call} FROM t", call[:call.index("(")].upper(),
        ("sqlite", "postgres", "mysql", "duckdb", "trino", "snowflake", "spark", "bigquery"))
-      for call in ("anyLast(a)", "groupArray(a)", "avgIf(x, x > 1)", "positionCaseInsensitive(a, 'B')",
+      for call in ("anyLast(a)", "avgIf(x, x > 1)", "positionCaseInsensitive(a, 'B')",
                    "countSubstrings(a, 'b')", "splitByChar(',', b)",
                    "replaceRegexpOne(a, 'b', 'z')", "intExp2(y)", "intExp10(y)")],
+    # The others' collections keep groupArray (see the collections' tests).
+    ("clickhouse", "SELECT groupArray(a) FROM t", "GROUPARRAY", ("sqlite", "mysql", "bigquery")),
     # DuckDB and Spark have splitByString by their own names.
     ("clickhouse", "SELECT splitByString(',', b) FROM t", "SPLITBYSTRING", ("sqlite", "postgres", "trino")),
     ("clickhouse", "SELECT leftPadUTF8(a, 5), rightPadUTF8(a, 5) FROM t", "LEFTPADUTF8", ("postgres", "duckdb", "spark")),
