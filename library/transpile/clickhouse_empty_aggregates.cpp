@@ -14,6 +14,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/integer_text.h"
 #include "parser/functions/function_registry.h"
 #include "traversal/children.h"
 #include "traversal/walks.h"
@@ -233,7 +234,30 @@ void note_values_clickhouse_cannot_keep(const Expression& statement, DialectType
   if (collection) dialects::note_unsupported("ARRAY_AGG's NULL elements, which ClickHouse's groupArray leaves out");
 }
 
+// A literal index within a constructor of literal length is never past its end.
+bool within_constructor(const Subscript& s) {
+  const Expression* array = s.this_.get();
+  while (array && array->kind() == Kind::Paren) array = array->as<Paren>().this_.get();
+  const auto text = s.index ? number_literal_text(*s.index) : std::nullopt;
+  const auto index = text ? normalization::signed_integer_text(*text) : std::nullopt;
+  if (!array || !index || *index < 1) return false;
+  const std::vector<ExprPtr>* elements = array->kind() == Kind::ArrayFunc ? &array->as<ArrayConstructor>().expressions
+                                         : array->kind() == Kind::Array   ? &array->as<Array>().expressions
+                                                                          : nullptr;
+  return elements && static_cast<std::uint64_t>(*index) <= elements->size();
+}
+
 }  // namespace
+
+void note_clickhouse_subscripts_past_the_end(const Expression& statement) {
+  bool past_the_end = false;
+  traversal::PreOrderWalk walk(statement);
+  while (const Expression* node = walk.next())
+    past_the_end = past_the_end || (node->kind() == Kind::Subscript && !within_constructor(node->as<Subscript>()));
+  if (past_the_end)
+    dialects::note_unsupported("a subscript past the end of a ClickHouse array or a key its map lacks (the type's "
+                               "default, where the others give NULL)");
+}
 
 void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType source) {
   note_values_clickhouse_cannot_keep(statement, source);

@@ -19,4 +19,9 @@ void clickhouse_scalar_aggregates_or_null(ast::Expression& statement, DialectTyp
 // aggregate_functions_null_for_empty); so are its sample statistics.
 void note_clickhouse_aggregates_over_no_rows(const ast::Expression& statement);
 
+// Into and from ClickHouse: a subscript past an array's end, or by a key a map lacks, is the
+// type's default in ClickHouse and NULL in the others; noted unless a literal index is within a
+// constructor's elements.
+void note_clickhouse_subscripts_past_the_end(const ast::Expression& statement);
+
 }  // namespace trelvane::transpile

@@ -223,7 +223,9 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
-       if (s) clickhouse_scalar_aggregates_or_null(*s, c.source());
+       if (!s) return Result<ExprPtr>(std::move(s));
+       clickhouse_scalar_aggregates_or_null(*s, c.source());
+       note_clickhouse_subscripts_past_the_end(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
@@ -269,7 +271,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) {
-       if (s) note_clickhouse_aggregates_over_no_rows(*s);
+       if (!s) return Result<ExprPtr>(std::move(s));
+       note_clickhouse_aggregates_over_no_rows(*s);
+       note_clickhouse_subscripts_past_the_end(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     // SQLite's columns outside GROUP BY, which other engines refuse.

@@ -4,6 +4,8 @@ index from the end. PostgreSQL, the engine with arrays the tests start, subscrip
 constructor or a call only in parentheses. A literal index moves by one; a computed one, which
 may be a map's key, or a negative one counted from the end, is noted."""
 
+import warnings
+
 import pytest
 
 from engines import compare, differential, session
@@ -45,12 +47,34 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("postgres", "snowflake", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
     ("trino", "bigquery", "SELECT a[3] FROM t", "SELECT a[2] FROM t"),
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
-    ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),
-    ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t"),
 ])
 def test_subscripts_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+PAST_THE_END = ("a subscript past the end of a ClickHouse array or a key its map lacks (the type's default, where "
+                "the others give NULL) is not supported in {}")
+
+
+# Past an array's end, or by a key its map lacks, ClickHouse gives the type's default and the
+# others NULL: written, and noted unless a literal index is within a constructor.
+@pytest.mark.parametrize("source, target, sql, written, noted", [
+    ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t", True),
+    ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t", True),
+    ("postgres", "clickhouse", "SELECT a[3] FROM t", "SELECT a[3] FROM t", True),
+    ("clickhouse", "postgres", "SELECT a[3] FROM t", "SELECT a[3] FROM t", True),
+    ("clickhouse", "duckdb", "SELECT m['k'] FROM t", "SELECT m['k'] FROM t", True),
+    ("clickhouse", "postgres", "SELECT [10, 20][3]", "SELECT (ARRAY[10, 20])[3]", True),
+    ("clickhouse", "postgres", "SELECT [10, 20][2]", "SELECT (ARRAY[10, 20])[2]", False),
+    ("postgres", "clickhouse", "SELECT (ARRAY[1, 2])[1]", "SELECT ([1, 2])[1]", False),
+])
+def test_clickhouse_subscripts_past_the_end(m, source, target, sql, written, noted):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    note = PAST_THE_END.format(target.replace("postgres", "postgresql"))
+    assert (note in [str(w.message) for w in caught]) == noted
 
 
 @pytest.mark.parametrize("source, target, sql, note", [
