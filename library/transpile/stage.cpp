@@ -45,6 +45,7 @@
 #include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
+#include "transpile/mysql_any_value.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
@@ -274,6 +275,12 @@ constexpr StageStep kStageSteps[] = {
        if (!s) return Result<ExprPtr>(std::move(s));
        note_clickhouse_aggregates_over_no_rows(*s);
        note_clickhouse_subscripts_past_the_end(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
+    // MySQL's ANY_VALUE where nothing aggregates is its argument.
+    {[](const Ctx& c) { return (c.source() == D::MySQL || c.source() == D::TiDB) && c.target() != c.source(); },
+     [](const Ctx&, ExprPtr s) {
+       if (s) mysql_any_value_outside_aggregation(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     // SQLite's columns outside GROUP BY, which other engines refuse.

@@ -52,6 +52,10 @@ CASES = [
     ("snowflake", "SELECT ANY_VALUE(n) OVER (PARTITION BY id) FROM vals WHERE id = 2", -7),
     ("clickhouse", "SELECT id, any(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id", [(1, 7), (2, -7)]),
     ("trino", "SELECT ARBITRARY(n) FROM vals WHERE id = 1", 7),
+    # MySQL's ANY_VALUE is no aggregate: where nothing aggregates it is its argument, row by row
+    # (TiDB's is MySQL's; MariaDB, the engine of the MySQL family the tests start, has none).
+    ("tidb", "SELECT id, ANY_VALUE(n) FROM vals ORDER BY id", [(1, 7), (2, -7), (3, None), (4, 0), (5, 3)]),
+    ("tidb", "SELECT ANY_VALUE(n) + 1 FROM vals WHERE id > 3 ORDER BY ANY_VALUE(n)", [1, 4]),
     # Collections without NULLs, [] over no rows.
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", [([7],)]),
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),
@@ -301,6 +305,19 @@ def test_collections_and_medians_written(m, source, target, sql, written):
 def test_exact_medians_into_the_trino_family_are_noted(m, target):
     with pytest.raises(m.TranspileError, match="MEDIAN"):
         m.transpile("SELECT MEDIAN(a) FROM t", read="duckdb", write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "postgres", "SELECT a, ANY_VALUE(b) FROM t", "SELECT a, b FROM t"),
+    ("mysql", "duckdb", "SELECT (SELECT ANY_VALUE(b) FROM u) FROM t", "SELECT (SELECT b FROM u) FROM t"),
+    ("mysql", "postgres", "SELECT ANY_VALUE(b), COUNT(*) FROM t", "SELECT MIN(b), COUNT(*) FROM t"),
+    ("mysql", "duckdb", "SELECT a, ANY_VALUE(b) FROM t GROUP BY a", "SELECT a, ANY_VALUE(b) FROM t GROUP BY a"),
+    ("mysql", "mysql", "SELECT ANY_VALUE(b) FROM t", "SELECT ANY_VALUE(b) FROM t"),
+    # SingleStore's is an aggregate.
+    ("singlestore", "postgres", "SELECT ANY_VALUE(b) FROM t", "SELECT MIN(b) FROM t"),
+])
+def test_mysql_any_value_aggregates_only_beside_aggregation(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
 
 
 def test_tsql_averages_into_clickhouse_keep_their_note(m):
