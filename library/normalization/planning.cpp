@@ -1171,7 +1171,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (inner->kind() == Kind::GroupConcat &&
           p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))
         return aggregate(5);
-      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}) &&
+      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena, D::BigQuery}) &&
           (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
         return aggregate(27);
       return std::nullopt;

@@ -45,6 +45,7 @@
 #include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
+#include "transpile/bigquery_percentiles.h"
 #include "transpile/mysql_any_value.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
@@ -454,6 +455,11 @@ constexpr StageStep kStageSteps[] = {
        const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
        return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
                                                   warn ? c.warnings : nullptr);
+     }},
+    {[](const Ctx& c) { return c.source() != D::BigQuery && c.target() == D::BigQuery; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_bigquery_group_percentiles(*s);
+       return Result<ExprPtr>(std::move(s));
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },
