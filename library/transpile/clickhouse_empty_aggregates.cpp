@@ -219,19 +219,14 @@ bool sample_statistic_of_clickhouse(const Expression& node) {
 }
 
 // What no form of ClickHouse keeps: its CORR and COVAR_SAMP of fewer than two values are nan
-// (CORR of a constant too), and its groupArray leaves NULL elements out, which ARRAY_AGG keeps
-// but in Snowflake.
-void note_values_clickhouse_cannot_keep(const Expression& statement, DialectType source) {
-  bool statistic = false, collection = false;
+// (CORR of a constant too).
+void note_values_clickhouse_cannot_keep(const Expression& statement) {
+  bool statistic = false;
   traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next()) {
+  while (const Expression* node = walk.next())
     statistic = statistic || node->kind() == Kind::Corr || node->kind() == Kind::CovarSamp ||
                 is_call_named_any(*node, {"CORR", "COVAR_SAMP"});
-    collection = collection || (node->kind() == Kind::ArrayAgg && source != DialectType::Snowflake &&
-                                node->as<AggFunc>().ignore_nulls != true);
-  }
   if (statistic) dialects::note_unsupported("CORR or COVAR_SAMP of fewer than two values, which ClickHouse gives as nan");
-  if (collection) dialects::note_unsupported("ARRAY_AGG's NULL elements, which ClickHouse's groupArray leaves out");
 }
 
 // A literal index within a constructor of literal length is never past its end.
@@ -260,7 +255,7 @@ void note_clickhouse_subscripts_past_the_end(const Expression& statement) {
 }
 
 void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType source) {
-  note_values_clickhouse_cannot_keep(statement, source);
+  note_values_clickhouse_cannot_keep(statement);
   if (has_clickhouse_setting(statement, kNullForEmpty)) return;
   bool gives_value = false;
   // A group is never empty, but what its FILTER lets through may be.

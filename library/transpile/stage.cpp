@@ -46,6 +46,7 @@
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/bigquery_percentiles.h"
+#include "transpile/collection_nulls.h"
 #include "transpile/mysql_any_value.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
@@ -276,6 +277,14 @@ constexpr StageStep kStageSteps[] = {
        if (!s) return Result<ExprPtr>(std::move(s));
        note_clickhouse_aggregates_over_no_rows(*s);
        note_clickhouse_subscripts_past_the_end(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) {
+       constexpr DialectSet kSkipNulls{D::Hive, D::Spark, D::Databricks, D::Snowflake, D::ClickHouse};
+       return !kSkipNulls.contains(c.source()) && kSkipNulls.contains(c.target());
+     },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_array_agg_nulls_left_out(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     // MySQL's ANY_VALUE where nothing aggregates is its argument.

@@ -218,8 +218,6 @@ INTO_CLICKHOUSE_NO_ROWS = ("an aggregate over no rows, which ClickHouse gives as
     ("postgres", "SELECT b, CORR(a, c), COVAR_SAMP(a, c) FROM t GROUP BY b",
      "SELECT b, CORR(a, c), COVAR_SAMP(a, c) FROM t GROUP BY b",
      "CORR or COVAR_SAMP of fewer than two values, which ClickHouse gives as nan"),
-    ("duckdb", "SELECT b, ARRAY_AGG(a) FROM t GROUP BY b", "SELECT b, ARRAY_AGG(a) FROM t GROUP BY b",
-     "ARRAY_AGG's NULL elements, which ClickHouse's groupArray leaves out"),
 ])
 def test_aggregates_into_clickhouse_without_an_equal_form_are_noted(m, source, sql, written, feature):
     with warnings.catch_warnings(record=True) as caught:

@@ -3,6 +3,8 @@ ClickHouse's groupArray and groupUniqArray skip NULL elements and give [] where 
 the ARRAY_AGG of DuckDB, the Trino family and PostgreSQL keeps NULLs and gives NULL there. The
 written SQL is checked against each side's documented reading, and run on PostgreSQL."""
 
+import warnings
+
 import pytest
 
 from engines import differential, session
@@ -67,6 +69,29 @@ def test_collections_keep_their_empty_array_and_skip_nulls():
     check([("hive", "clickhouse", "SELECT y, COLLECT_LIST(x), COLLECT_SET(x) FROM t GROUP BY y",
             "SELECT y, groupArray(x), groupUniqArray(x) FROM t GROUP BY y"),
            ("spark", "clickhouse", "SELECT COLLECT_LIST(x) FROM t", "SELECT groupArray(x) FROM t")])
+
+
+NULLS_LEFT_OUT = "ARRAY_AGG's NULL elements, which the target's collection leaves out (and gives [] over no rows)"
+
+
+# The others' ARRAY_AGG (DuckDB's LIST too) into a target whose collection leaves NULLs out is
+# noted, unless its FILTER or IGNORE NULLS leaves them out already.
+@pytest.mark.parametrize("source, target, sql, written, noted", [
+    ("postgres", "spark", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", True),
+    ("postgres", "snowflake", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t",
+     "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t", True),
+    ("duckdb", "hive", "SELECT y, LIST(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", True),
+    ("duckdb", "clickhouse", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", True),
+    ("trino", "databricks", "SELECT y, ARRAY_AGG(x) FILTER (WHERE z > 0 AND x IS NOT NULL) FROM t GROUP BY y",
+     "SELECT y, COLLECT_LIST(x) FILTER(WHERE z > 0 AND x IS NOT NULL) FROM t GROUP BY y", False),
+    ("snowflake", "spark", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", False),
+    ("postgres", "duckdb", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", False),
+])
+def test_collections_that_leave_nulls_out_are_noted(m, source, target, sql, written, noted):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    assert (f"{NULLS_LEFT_OUT} is not supported in {target}" in [str(w.message) for w in caught]) == noted
 
 
 # ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----
