@@ -122,27 +122,43 @@ constexpr DialectSet kSampleStddevSources{
     DialectType::DuckDB,  DialectType::Snowflake,  DialectType::BigQuery,    DialectType::Trino,
     DialectType::Presto,  DialectType::Athena,     DialectType::Spark,       DialectType::Databricks};
 
-// The values a sample statistic reads: its argument, DISTINCT and FILTER.
-struct SampleValues {
+// The values an aggregate reads (its argument, DISTINCT and FILTER), and how many more than it
+// needs for the others' value: a string aggregation of no value is NULL, ClickHouse's ''.
+struct CountedValues {
   const Expression* value = nullptr;
   bool distinct = false;
   const Expression* filter = nullptr;
+  std::int64_t more_than = 1;
 };
 
-std::optional<SampleValues> sample_statistic_values(const Expression& node, DialectType source) {
+// The three string aggregations' records, each with its value, DISTINCT and FILTER.
+template <class Record>
+std::optional<CountedValues> string_aggregation_values(const Expression& node) {
+  const auto* agg = payload_if<Record>(node);
+  if (!agg || !agg->this_) return std::nullopt;
+  return CountedValues{agg->this_.get(), agg->distinct, agg->filter.get(), 0};
+}
+
+std::optional<CountedValues> counted_values(const Expression& node, DialectType source) {
+  switch (node.kind()) {
+    case Kind::StringAgg: return string_aggregation_values<StringAggFunc>(node);
+    case Kind::GroupConcat: return string_aggregation_values<GroupConcatFunc>(node);
+    case Kind::ListAgg: return string_aggregation_values<ListAggFunc>(node);
+    default: break;
+  }
   if (kSampleStatistics.contains(node.kind())) {
     if (kSampleByName.contains(node.kind()) && !kSampleStddevSources.contains(source)) return std::nullopt;
     const auto& agg = node.as<AggFunc>();
     if (has_other_modifiers(agg)) return std::nullopt;
-    return SampleValues{agg.this_.get(), agg.distinct, agg.filter.get()};
+    return CountedValues{agg.this_.get(), agg.distinct, agg.filter.get()};
   }
   if (node.kind() != Kind::Function || !kTsqlFamily.contains(source)) return std::nullopt;
   const auto& call = node.as<Function>();
   if (call.args.size() != 1 || call.quoted || !name_in(call.name, {"STDEV", "VAR"})) return std::nullopt;
-  return SampleValues{call.args.front().get(), call.distinct, nullptr};
+  return CountedValues{call.args.front().get(), call.distinct, nullptr};
 }
 
-ExprPtr count_of_values(const SampleValues& values) {
+ExprPtr count_of_values(const CountedValues& values) {
   CountFunc count;
   count.this_ = copy_node(*values.value);
   count.distinct = values.distinct;
@@ -150,18 +166,25 @@ ExprPtr count_of_values(const SampleValues& values) {
   return make_node(Kind::Count, std::move(count));
 }
 
-ExprPtr when_two_or_more(ExprPtr count, ExprPtr value) {
+ExprPtr when_more_than(ExprPtr count, std::int64_t n, ExprPtr value) {
   CaseBranches branches;
-  branches.emplace_back(make_binary(Kind::Gt, std::move(count), make_number_literal(1)), std::move(value));
+  branches.emplace_back(make_binary(Kind::Gt, std::move(count), make_number_literal(n)), std::move(value));
   return make_case(std::move(branches), nullptr);
 }
 
-// CASE WHEN COUNT(x) > 1 THEN VAR_SAMP(x) END, the COUNT reading what the statistic reads; a
-// window's COUNT is over the same window.
-bool sample_statistic_of_two_or_more(ExprPtr& node, DialectType source) {
+// The aggregate a window or a WITHIN GROUP holds, or the node itself.
+const Expression* held_call(const Expression& node) {
+  if (node.kind() == Kind::WindowFunction) return node.as<WindowFunction>().this_.get();
+  if (node.kind() == Kind::WithinGroup) return node.as<WithinGroup>().this_.get();
+  return &node;
+}
+
+// CASE WHEN COUNT(x) > 1 THEN VAR_SAMP(x) END around the aggregate and what holds it, the COUNT
+// reading what the aggregate reads; a window's COUNT is over the same window.
+bool taken_where_counted(ExprPtr& node, DialectType source) {
   const bool window = node->kind() == Kind::WindowFunction;
-  const Expression* call = window ? node->as<WindowFunction>().this_.get() : node.get();
-  const auto values = call ? sample_statistic_values(*call, source) : std::nullopt;
+  const Expression* call = held_call(*node);
+  const auto values = call ? counted_values(*call, source) : std::nullopt;
   if (!values) return false;
   ExprPtr count = count_of_values(*values);
   if (window) {
@@ -169,7 +192,7 @@ bool sample_statistic_of_two_or_more(ExprPtr& node, DialectType source) {
     counted->as<WindowFunction>().this_ = std::move(count);
     count = std::move(counted);
   }
-  node = when_two_or_more(std::move(count), std::move(node));
+  node = when_more_than(std::move(count), values->more_than, std::move(node));
   return true;
 }
 
@@ -260,7 +283,7 @@ void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType sou
   bool gives_value = false;
   // A group is never empty, but what its FILTER lets through may be.
   visit_levels(statement, [&](ExprPtr& node, bool grouped) {
-    if (sample_statistic_of_two_or_more(node, source)) return true;
+    if (taken_where_counted(node, source)) return true;
     Outcome outcome = Outcome::NotAnAggregate;
     if (!grouped || filtered(*node)) outcome = as_or_null(node, source);
     if (outcome == Outcome::Rewritten) return true;
@@ -270,7 +293,7 @@ void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType sou
   });
   // A frame that ends before its own row may hold none.
   visit_windows(statement, [&](ExprPtr& window) {
-    if (sample_statistic_of_two_or_more(window, source)) return true;
+    if (taken_where_counted(window, source)) return true;
     ExprPtr& call = window->as<WindowFunction>().this_;
     if (!call) return false;
     const Outcome outcome = as_or_null(call, source);

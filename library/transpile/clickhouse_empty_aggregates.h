@@ -10,8 +10,9 @@
 namespace trelvane::transpile {
 
 // Into ClickHouse: an aggregate that may read no value becomes its -OrNull form (DISTINCT and
-// FILTER kept), a sample variance or deviation CASE WHEN COUNT(x) > 1 THEN ... END; what no form
-// keeps is noted. Nothing changes where the statement sets aggregate_functions_null_for_empty.
+// FILTER kept), a sample variance or deviation CASE WHEN COUNT(x) > 1 THEN ... END and a string
+// aggregation (arrayStringConcat, '' of no value) CASE WHEN COUNT(x) > 0 THEN ... END; what no
+// form keeps is noted. Nothing changes where the statement sets aggregate_functions_null_for_empty.
 void clickhouse_scalar_aggregates_or_null(ast::Expression& statement, DialectType source);
 
 // From ClickHouse: aggregates that may read no value, other than counts and -OrNull forms, are

@@ -177,6 +177,14 @@ def test_bit_aggregates_noted(m, source, target, sql, note):
     ("tsql", "SELECT b, STDEV(a), VAR(a), STDEVP(a) FROM t GROUP BY b",
      "SELECT b, CASE WHEN COUNT(a) > 1 THEN stddevSamp(a) END, CASE WHEN COUNT(a) > 1 THEN varSamp(a) END, "
      "stddev_pop(a) FROM t GROUP BY b"),
+    # A string aggregation of no value is NULL, arrayStringConcat's ''.
+    ("postgres", "SELECT b, STRING_AGG(a, ','), STRING_AGG(DISTINCT a, '-') FILTER (WHERE c > 0) FROM t GROUP BY b",
+     "SELECT b, CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END, "
+     "CASE WHEN COUNT(DISTINCT a) FILTER(WHERE c > 0) > 0 THEN arrayStringConcat(groupUniqArrayIf(a, c > 0), '-') END "
+     "FROM t GROUP BY b"),
+    ("snowflake", "SELECT LISTAGG(a, ',') FROM t", "SELECT CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t"),
+    ("tsql", "SELECT b, STRING_AGG(a, ',') WITHIN GROUP (ORDER BY a) FROM t GROUP BY b",
+     "SELECT b, CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t GROUP BY b"),
     # STDDEV and VARIANCE are the population ones in MySQL and Hive: 0 of one value.
     ("mysql", "SELECT b, STDDEV(a), VARIANCE(a) FROM t GROUP BY b", "SELECT b, stddev_pop(a), var_pop(a) FROM t GROUP BY b"),
     ("hive", "SELECT b, STDDEV(a) FROM t GROUP BY b", "SELECT b, STDDEV_POP(a) FROM t GROUP BY b"),
