@@ -48,6 +48,7 @@
 #include "transpile/bigquery_percentiles.h"
 #include "transpile/collection_nulls.h"
 #include "transpile/mysql_any_value.h"
+#include "transpile/oracle_deviations.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
@@ -223,6 +224,11 @@ constexpr StageStep kStageSteps[] = {
        // DuckDB's character types, which the walk also carries, lie inside casts and columns.
        if (c.source() == D::DuckDB) return walk(std::move(s), expand);
        return traversal::walk_if(std::move(s), kQueryKinds, orders_by_all, expand);
+     }},
+    {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) oracle_deviations_of_one_value(*s);
+       return Result<ExprPtr>(std::move(s));
      }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {

@@ -56,6 +56,10 @@ CASES = [
     # (TiDB's is MySQL's; MariaDB, the engine of the MySQL family the tests start, has none).
     ("tidb", "SELECT id, ANY_VALUE(n) FROM vals ORDER BY id", [(1, 7), (2, -7), (3, None), (4, 0), (5, 3)]),
     ("tidb", "SELECT ANY_VALUE(n) + 1 FROM vals WHERE id > 3 ORDER BY ANY_VALUE(n)", [1, 4]),
+    # Oracle's STDDEV and VARIANCE of one value are 0, the others' NULL; of more, the sample ones.
+    ("oracle", "SELECT id, STDDEV(n), VARIANCE(n), VAR_SAMP(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id",
+     [(1, 0, 0, None), (2, 0, 0, None)]),
+    ("oracle", "SELECT VARIANCE(n), STDDEV(n) * STDDEV(n) FROM vals WHERE id IN (1, 2, 3)", [(98, 98)]),
     # Collections without NULLs, [] over no rows.
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", [([7],)]),
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),
@@ -98,6 +102,9 @@ REFUSED = {
         {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
     ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals"):
         {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    **{("oracle", sql): {"sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"}
+       for sql in ("SELECT id, STDDEV(n), VARIANCE(n), VAR_SAMP(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id",
+                   "SELECT VARIANCE(n), STDDEV(n) * STDDEV(n) FROM vals WHERE id IN (1, 2, 3)")},
     **{("spark", sql): {t: f"Unsupported: COLLECT_SET is not supported in {t}" for t in ("sqlite", "mysql")}
        for sql in ("SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9")},
     ("snowflake", "SELECT ARRAY_UNIQUE_AGG(n) FROM vals WHERE id > 9"):
