@@ -142,6 +142,12 @@ Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
   return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
 }
 Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
+// ClickHouse's groupArray and groupUniqArray where the target has a collection that keeps them.
+Plan clickhouse_collection(const Function& f, const Pair& p) {
+  const bool kept = kHiveFamily.contains(p.t) || p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL});
+  return p.s == D::ClickHouse && f.args.size() == 1 && kept ? aggregate(35) : std::nullopt;
+}
+
 Plan duckdb_quantile(const AggregateFunction&, const Pair& p) { return p.s == D::DuckDB ? aggregate(24) : std::nullopt; }
 Plan json_object_aggregate(const AggregateFunction&, const Pair& p) { return p.t == D::DuckDB ? json(15) : std::nullopt; }
 
@@ -167,6 +173,7 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
      }},
     {"COLLECT_LIST",
      [](const AggregateFunction&, const Pair& p) {
+       if (p.t == D::ClickHouse) return scalar(7);
        return p.target({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL}) ? aggregate(21) : std::nullopt;
      }},
     {"JSON_OBJECT_AGG", json_object_aggregate},
@@ -508,6 +515,8 @@ constexpr NameRule kOwnRules[] = {
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && into_tsql(p) ? scalar(18) : std::nullopt; }},
     {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
+    {"GROUPARRAY", clickhouse_collection},
+    {"GROUPUNIQARRAY", clickhouse_collection},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
@@ -1163,7 +1172,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (inner->kind() == Kind::GroupConcat &&
           p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))
         return aggregate(5);
-      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}) &&
+      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena, D::BigQuery}) &&
           (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
         return aggregate(27);
       return std::nullopt;

@@ -7,6 +7,8 @@ key and a JSON document's a key or a position counted from 0 in each, which stay
 operand's form (a constructor, a cast) does not tell an array from a map, a source that
 subscripts maps notes the moved index."""
 
+import warnings
+
 import pytest
 
 from engines import compare, differential, session
@@ -59,7 +61,6 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("spark", "trino", "SELECT MAP(1, 'x')[1] FROM t", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t"),
     ("duckdb", "spark", "SELECT MAP {1: 'x'}[1], MAP([1], ['x'])[1], CAST(m AS MAP(INT, VARCHAR))[1] FROM t",
      "SELECT MAP {1: 'x'}[1], MAP(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
-    ("clickhouse", "spark", "SELECT map(1, 'x')[1] FROM t", "SELECT MAP(1, 'x')[1] FROM t"),
     ("trino", "spark", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t", "SELECT MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1] FROM t"),
     # A JSON document's position counts from 0 in each (PostgreSQL's JSONB, Snowflake's VARIANT,
     # BigQuery's JSON), and its key is a key.
@@ -70,19 +71,43 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
      "SELECT PARSE_JSON(j)[0], GET_PATH(PARSE_JSON(j), 'a')[1] FROM t"),
     ("bigquery", "postgres", "SELECT PARSE_JSON(j)[0], a[0] FROM t", "SELECT (CAST(j AS JSONB))[0], a[1] FROM t"),
     # A negative key is no position from the end.
-    ("duckdb", "clickhouse", "SELECT MAP {1: 'x'}[-1] FROM t", "SELECT map(1, 'x')[-1] FROM t"),
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
-    ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),
     # Redshift navigates its SUPER arrays from 0.
     ("postgres", "redshift", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
     ("redshift", "postgres", "SELECT a[0] FROM t", "SELECT a[1] FROM t"),
     ("bigquery", "redshift", "SELECT a[OFFSET(0)], a[ORDINAL(1)], a[1] FROM t", "SELECT a[0], a[0], a[1] FROM t"),
     ("redshift", "spark", "SELECT a[0] FROM t", "SELECT a[0] FROM t"),
-    ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t"),
 ])
 def test_subscripts_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+PAST_THE_END = ("a subscript past the end of a ClickHouse array or a key its map lacks (the type's default, where "
+                "the others give NULL) is not supported in {}")
+
+
+# Past an array's end, or by a key its map lacks, ClickHouse gives the type's default and the
+# others NULL: written, and noted unless a literal index is within a constructor.
+@pytest.mark.parametrize("source, target, sql, written, noted", [
+    ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t", True),
+    ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t", True),
+    ("postgres", "clickhouse", "SELECT a[3] FROM t", "SELECT a[3] FROM t", True),
+    ("clickhouse", "postgres", "SELECT a[3] FROM t", "SELECT a[3] FROM t", True),
+    ("clickhouse", "duckdb", "SELECT m['k'] FROM t", "SELECT m['k'] FROM t", True),
+    ("clickhouse", "postgres", "SELECT [10, 20][3]", "SELECT (ARRAY[10, 20])[3]", True),
+    ("clickhouse", "postgres", "SELECT [10, 20][2]", "SELECT (ARRAY[10, 20])[2]", False),
+    ("postgres", "clickhouse", "SELECT (ARRAY[1, 2])[1]", "SELECT ([1, 2])[1]", False),
+    # A map keeps its key, noted as any ClickHouse subscript is.
+    ("clickhouse", "spark", "SELECT map(1, 'x')[1] FROM t", "SELECT MAP(1, 'x')[1] FROM t", True),
+    ("duckdb", "clickhouse", "SELECT MAP {1: 'x'}[-1] FROM t", "SELECT map(1, 'x')[-1] FROM t", True),
+])
+def test_clickhouse_subscripts_past_the_end(m, source, target, sql, written, noted):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    note = PAST_THE_END.format(target.replace("postgres", "postgresql"))
+    assert (note in [str(w.message) for w in caught]) == noted
 
 
 @pytest.mark.parametrize("source, target, sql, note", [

@@ -335,8 +335,6 @@ WARNED = [
     # A strict T-SQL target refuses the ordered-set form before, by its own note.
     ("postgres", "tsql", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
     ("postgres", "fabric", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
-    # ClickHouse's strict target asks for its empty-input setting first.
-    ("spark", "clickhouse", "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST"),
 ]
 
 

@@ -102,6 +102,13 @@ Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context
   }
   if (key == "ARBITRARY" && a.args.size() == 1) return any_value_call(std::move(a.args.front()), context.target);
   if (key == "COLLECT_SET" && !a.args.empty()) return collect_set_call(std::move(node), context);
+  // ClickHouse's groupArray skips NULLs and gives [] over no rows, as COLLECT_LIST does.
+  if (key == "COLLECT_LIST" && a.args.size() == 1 && !a.limit && context.target == D::ClickHouse) {
+    a.name = "groupArray";
+    a.order_by.clear();
+    a.source_dialect.reset();
+    a.inferred_type.reset();
+  }
   return node;
 }
 
