@@ -82,6 +82,9 @@ CASES = [
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id",
      [("3130", "37", "616263"), ("3130", "2D37", ""), ("3130", "", ""), ("3130", "30", "61622020"),
       ("3130", "33", "48656C6C6F20576F726C64")]),
+    # A real's text is SQLite's own: 15 digits, at least one after the point.
+    ("sqlite", "SELECT hex(2.50), hex(1e3), hex(-7), hex(1e20), hex(NULL), hex(x'00ff')",
+     [("322E35", "313030302E30", "2D37", "312E30652B3230", "", "00FF")]),
     ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id",
      [("A", "7", "616263", "FFFFFFFFFFFFFFFF", "3"), ("A", "FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", "3"),
       ("A", None, None, "FFFFFFFFFFFFFFFF", "3"), ("A", "0", "61622020", "FFFFFFFFFFFFFFFF", "3"),
@@ -114,6 +117,8 @@ REFUSED = {
         _NO_SPLIT,
     # PostgreSQL's TO_HEX takes an integer alone.
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("sqlite", "SELECT hex(2.50), hex(1e3), hex(-7), hex(1e20), hex(NULL), hex(x'00ff')"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
     ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
@@ -165,7 +170,14 @@ WRITTEN = [
     ("bigquery", "spark", "SELECT SHA256(s), SHA1(s), TO_HEX(SHA512(s))",
      "SELECT UNHEX(SHA2(s, 256)), UNHEX(SHA1(s)), LOWER(HEX(UNHEX(SHA2(s, 512))))"),
     ("bigquery", "snowflake", "SELECT SHA1(s)", "SELECT SHA1_BINARY(s)"),
-    ("sqlite", "spark", "SELECT HEX(n), HEX('x')", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x')"),
+    ("sqlite", "spark", "SELECT HEX(n), HEX('x'), HEX(12)", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x'), HEX('12')"),
+    # ClickHouse's strings are bytes; DuckDB's cast of a BLOB to text escapes them, so a BLOB,
+    # told by its TYPEOF, is hexed as it is.
+    ("sqlite", "clickhouse", "SELECT HEX(n), HEX(2.50), HEX(NULL)",
+     "SELECT COALESCE(HEX(CAST(n AS Nullable(String))), ''), HEX('2.5'), ''"),
+    ("sqlite", "duckdb", "SELECT HEX(n), HEX(-7), HEX(x'00ff')",
+     "SELECT COALESCE(CASE WHEN TYPEOF(n) = 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
+     "HEX('-7'), HEX(UNHEX('00ff'))"),
     ("mysql", "sqlite", "SELECT HEX(NULL), HEX(2.5), HEX(n)",
      "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
      "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
@@ -205,6 +217,7 @@ NOTED = [
     ("postgres", "bigquery", "SELECT SHA224(CAST(s AS BYTEA))", "a SHA-2 digest of 224 or 384 bits"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
+    ("sqlite", "duckdb", "SELECT HEX(RANDOM())", "SQLite's HEX of a value that may be a BLOB"),
     # BigQuery's FORMAT writes NULL as 'NULL'.
     *[("bigquery", target, "SELECT FORMAT('%s-%d', s, n)", "BigQuery's FORMAT") for target in ("postgres", "sqlite", "duckdb")],
 ]

@@ -2,6 +2,10 @@
 // lengths and substrings (LEN, LEFT, RIGHT), characters, pattern tests (LIKE, ILIKE, RLIKE,
 // REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
@@ -226,11 +230,42 @@ Result<ExprPtr> hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)
 Result<ExprPtr> duckdb_hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
 Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
 
-// SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families'
-// write the number in base 16 ('A'); and it gives '' for NULL. CONCAT of one value is its
-// text, a string's bytes kept.
+// SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families',
+// DuckDB's and ClickHouse's write the number in base 16 ('A'); and it gives '' for NULL. The
+// value is made text with a string's or blob's bytes kept: by CONCAT of the one value in the
+// MySQL and Hive families, by a cast in ClickHouse, whose strings are bytes. DuckDB's cast of
+// a BLOB escapes its bytes, so there a BLOB is hexed as it is, told by its TYPEOF.
 bool sqlite_hex(const Call& c) { return c.n() == 1 && c.source() == D::SQLite && !is_plain_string(c.arg(1)); }
-Result<ExprPtr> hex_of_text(Call& c) { return fn("COALESCE", fn("HEX", fn("CONCAT", c.take(1))), str("")); }
+// SQLite's text of a number literal: an integer's digits, a real's 15 significant digits with
+// at least one after the point ('2.5' for 2.50, '1000.0' for 1e3, '1.0e+20' for 1e20).
+std::optional<std::string> sqlite_number_text(const Expression& x) {
+  if (auto integer = integer_value(&x)) return std::to_string(*integer);
+  const auto digits = number_literal_text(x);
+  if (!digits) return std::nullopt;
+  const double value = std::strtod(std::string(*digits).c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  std::array<char, 32> buffer{};
+  std::string text(buffer.data(), std::snprintf(buffer.data(), buffer.size(), "%.15g", value));
+  if (text.find('.') == std::string::npos) text.insert(std::min(text.find('e'), text.size()), ".0");
+  return text;
+}
+ExprPtr as_text(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Text{}}); }
+Result<ExprPtr> duckdb_hex_of_text(Call& c) {
+  if (!dialects::repeats_its_value(*c.arg(1)))
+    return unkept(c.context, "SQLite's HEX of a value that may be a BLOB", fn("HEX", c.take(1)));
+  ExprPtr is_blob = bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str("BLOB"));
+  ExprPtr blob = fn("HEX", cast_to(c.copy(1), DataType{DataType::Blob{}}));
+  return fn("COALESCE", case_when(std::move(is_blob), std::move(blob), fn("HEX", as_text(c.take(1)))), str(""));
+}
+Result<ExprPtr> hex_of_text(Call& c) {
+  const Expression& x = *c.arg(1);
+  if (x.kind() == Kind::Null) return str("");
+  if (auto text = sqlite_number_text(x)) return fn("HEX", str(std::move(*text)));
+  if (is_literal_of<Literal::HexString>(x)) return fn("HEX", c.take(1));
+  if (c.target() == D::DuckDB) return duckdb_hex_of_text(c);
+  ExprPtr text = c.target() == D::ClickHouse ? as_text(c.take(1)) : fn("CONCAT", c.take(1));
+  return fn("COALESCE", fn("HEX", std::move(text)), str(""));
+}
 // The MySQL family's HEX on SQLite: an integer in base 16 as PRINTF's %X writes it (two's
 // complement for a negative one), a fraction rounded to one first, a text's bytes by HEX, and
 // NULL as NULL, where SQLite's HEX gives ''.
@@ -572,7 +607,7 @@ constexpr CallRule kRules[] = {
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
     row("INSERT", {D::Snowflake}, mysql_insert, mysql_insert_kept),
     row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
-    row("HEX", kMySqlFamily | kHive, sqlite_hex, hex_of_text),
+    row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
     row("HEX", {D::SQLite}, mysql_hex, mysql_hex_for_sqlite),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
