@@ -368,7 +368,7 @@ constexpr std::string_view kBigQueryFrameToEveryTarget[] = {
     "DATETIME_DIFF", "MAKE_INTERVAL", "TIMESTAMP_DIFF", "FORMAT_DATETIME", "CURRENT_DATETIME", "CURRENT_TIMESTAMP",
     "GENERATE_DATE_ARRAY"};
 constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
-    "DIV", "MD5", "MOD", "TIME", "SHA1", "INT64", "ROUND", "STRING", "SHA256", "SHA512", "CONCAT", "STRUCT", "COUNTIF",
+    "DIV", "MOD", "TIME", "INT64", "ROUND", "STRING", "CONCAT", "STRUCT", "COUNTIF",
     "TIME_ADD", "TIME_SUB", "DATE_SUB", "LAST_DAY", "SAFE_ADD", "UNIX_DATE", "TIMESTAMP", "SAFE_CAST", "DATE_TRUNC",
     "PARSE_DATE", "JSON_QUERY", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE",
     "DATETIME_ADD", "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "TIMESTAMP_ADD", "TIMESTAMP_SUB", "GENERATE_UUID",
@@ -398,6 +398,11 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"DATE_FROM_UNIX_DATE", with_args<1, F::Temporal, 32>},
     // The code point of '' is 0 in BigQuery, NULL or -1 in some targets.
     {"UNICODE", translated},
+    // BigQuery's digests are bytes, where some targets' of the same names are hexadecimal text.
+    {"MD5", translated},
+    {"SHA1", translated},
+    {"SHA256", translated},
+    {"SHA512", translated},
     {"FORMAT", translated},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},

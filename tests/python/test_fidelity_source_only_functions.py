@@ -103,8 +103,8 @@ NOTED = [
     ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
     ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
-    ("spark", ("sqlite", "oracle", "trino"), "SHA2(a, 256)"),
-    ("postgres", ("sqlite", "oracle", "duckdb"), "SHA256(a)"),
+    ("spark", ("sqlite", "oracle"), "SHA2(a, 256)"),
+    ("postgres", ("sqlite", "oracle"), "SHA256(a)"),
     ("spark", ("tsql", "oracle", "bigquery", "snowflake", "athena"), "HEX(a)"),
     ("spark", ("postgres", "trino", "redshift"), "TO_HEX(a)"),
     ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
@@ -140,9 +140,6 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
-    # The Trino family's SHA256 digests bytes into bytes; DuckDB's gives the text of a text.
-    ("spark", "trino", "SELECT SHA2(a, 256) FROM t", "SHA2"),
-    ("duckdb", "trino", "SELECT SHA256(a) FROM t", "SHA256"),
 ]
 
 

@@ -63,6 +63,9 @@ CASES = [
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id",
      rows(digests("sha256", False), digests("sha512", False), digests("md5", False), digests("sha1", False))),
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    # A BYTES argument is digested as it is, with no text conversion.
+    ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id",
+     rows(digests("sha256", False), digests("md5", False))),
     # The code point of '' is 0 in BigQuery and in everyone's ASCII, NULL in SQLite's and T-SQL's
     # UNICODE and -1 in DuckDB's; MySQL's = finds '  ' equal to ''.
     ("bigquery", "SELECT UNICODE(s), UNICODE(SUBSTR(s, 3)) FROM vals ORDER BY id",
@@ -110,8 +113,10 @@ REFUSED = {
         "sqlite": "Unsupported: SHA256; SHA384; MD5 is not supported in sqlite"},
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; SHA512; MD5; ... and 1 more is not supported in sqlite",
-        "postgres": "Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql"},
+        "postgres": "Unsupported: SHA1 is not supported in postgresql"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
     ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
         _NO_SPLIT,
@@ -170,6 +175,21 @@ WRITTEN = [
     ("bigquery", "spark", "SELECT SHA256(s), SHA1(s), TO_HEX(SHA512(s))",
      "SELECT UNHEX(SHA2(s, 256)), UNHEX(SHA1(s)), LOWER(HEX(UNHEX(SHA2(s, 512))))"),
     ("bigquery", "snowflake", "SELECT SHA1(s)", "SELECT SHA1_BINARY(s)"),
+    # The Trino family's digests take bytes and give bytes; ClickHouse's give bytes of its byte
+    # strings; Redshift's FROM_HEX and the MySQL family's UNHEX read hex text back.
+    ("mysql", "trino", "SELECT MD5(s), SHA1(s), SHA2(s, 512)",
+     "SELECT LOWER(TO_HEX(MD5(TO_UTF8(s)))), LOWER(TO_HEX(SHA1(TO_UTF8(s)))), LOWER(TO_HEX(SHA512(TO_UTF8(s))))"),
+    ("postgres", "presto", "SELECT MD5(s), SHA512(CAST(s AS BYTEA))",
+     "SELECT LOWER(TO_HEX(MD5(TO_UTF8(s)))), SHA512(CAST(s AS VARBINARY))"),
+    ("bigquery", "athena", "SELECT MD5(s), SHA256(CAST(s AS BYTES))", "SELECT MD5(TO_UTF8(s)), SHA256(CAST(s AS VARBINARY))"),
+    ("duckdb", "clickhouse", "SELECT MD5(s), SHA256(s)", "SELECT LOWER(HEX(MD5(s))), LOWER(HEX(SHA256(s)))"),
+    ("bigquery", "clickhouse", "SELECT MD5(s), SHA512(s)", "SELECT MD5(s), SHA512(s)"),
+    ("bigquery", "redshift", "SELECT MD5(s), SHA1(s), SHA512(s)",
+     "SELECT FROM_HEX(MD5(s)), FROM_HEX(SHA1(s)), FROM_HEX(SHA2(s, 512))"),
+    ("bigquery", "tidb", "SELECT MD5(s), SHA256(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA2(s, 256))"),
+    ("bigquery", "duckdb", "SELECT MD5(s), SHA256(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA256(s))"),
+    ("postgres", "duckdb", "SELECT SHA256(b)", "SELECT UNHEX(SHA256(b))"),
+    ("postgres", "redshift", "SELECT SHA224(b)", "SELECT FROM_HEX(SHA2(b, 224))"),
     ("sqlite", "spark", "SELECT HEX(n), HEX('x'), HEX(12)", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x'), HEX('12')"),
     # ClickHouse's strings are bytes; DuckDB's cast of a BLOB to text escapes them, so a BLOB,
     # told by its TYPEOF, is hexed as it is.
@@ -215,6 +235,9 @@ NOTED = [
     ("spark", "tsql", "SELECT SHA2(s, 224)", "a SHA-2 digest as hexadecimal text"),
     ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
     ("postgres", "bigquery", "SELECT SHA224(CAST(s AS BYTEA))", "a SHA-2 digest of 224 or 384 bits"),
+    ("postgres", "trino", "SELECT SHA224(b)", "a SHA-2 digest of 224 or 384 bits"),
+    ("mysql", "athena", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
+    ("bigquery", "duckdb", "SELECT SHA512(s)", "a SHA-2 digest of 512 bits"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
     ("sqlite", "duckdb", "SELECT HEX(RANDOM())", "SQLite's HEX of a value that may be a BLOB"),
