@@ -368,7 +368,7 @@ constexpr std::string_view kBigQueryFrameToEveryTarget[] = {
     "DATETIME_DIFF", "MAKE_INTERVAL", "TIMESTAMP_DIFF", "FORMAT_DATETIME", "CURRENT_DATETIME", "CURRENT_TIMESTAMP",
     "GENERATE_DATE_ARRAY"};
 constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
-    "DIV", "MOD", "TIME", "INT64", "ROUND", "STRING", "CONCAT", "STRUCT", "COUNTIF",
+    "DIV", "MOD", "TIME", "INT64", "ROUND", "STRING", "STRUCT", "COUNTIF",
     "TIME_ADD", "TIME_SUB", "DATE_SUB", "LAST_DAY", "SAFE_ADD", "UNIX_DATE", "TIMESTAMP", "SAFE_CAST", "DATE_TRUNC",
     "PARSE_DATE", "JSON_QUERY", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE",
     "DATETIME_ADD", "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "TIMESTAMP_ADD", "TIMESTAMP_SUB", "GENERATE_UUID",
@@ -403,6 +403,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"SHA1", translated},
     {"SHA256", translated},
     {"SHA512", translated},
+    // BigQuery's CONCAT is NULL where an argument is, as the MySQL family's is.
+    {"CONCAT", translated},
     {"FORMAT", translated},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},
@@ -1140,7 +1142,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:
-      if (p.s == D::Oracle && p.t != D::Oracle) return scalar(7);
+      // Oracle reads NULL as '' in a || chain, where every other dialect's is NULL.
+      if ((p.s == D::Oracle) != (p.t == D::Oracle)) return scalar(7);
       // T-SQL's + adds numbers, where every other dialect's || joins the operands' texts.
       if (into_tsql(p)) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;

@@ -162,6 +162,24 @@ WRITTEN = [
     ("mysql", "tsql", "SELECT CONCAT(s, n, 'x')",
      "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX)) + 'x'"),
     ("spark", "fabric", "SELECT CONCAT(s, n)", "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
+    # Oracle's CONCAT takes two arguments and, as its ||, reads NULL as '': a NULL-skipping
+    # CONCAT is its nested pairs, a NULL-propagating one or || is NULL where a part is.
+    ("postgres", "oracle", "SELECT CONCAT(s, NULL), CONCAT(s, n, 'x'), CONCAT(s)",
+     "SELECT CONCAT(s, NULL), CONCAT(CONCAT(s, n), 'x'), CONCAT(s, NULL)"),
+    ("tsql", "oracle", "SELECT CONCAT(s, n, 'x')", "SELECT CONCAT(CONCAT(s, n), 'x')"),
+    ("mysql", "oracle", "SELECT CONCAT(s, NULL), CONCAT(s, n, 'x'), CONCAT(s)",
+     "SELECT NULL, CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), 'x') END, "
+     "CASE WHEN s IS NULL THEN NULL ELSE CONCAT(s, NULL) END"),
+    ("bigquery", "oracle", "SELECT CONCAT(s, 'x', n), CONCAT(CONCAT(s, n), t)",
+     "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, 'x'), n) END, "
+     "CASE WHEN s IS NULL OR n IS NULL OR t IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), t) END"),
+    ("spark", "oracle", "SELECT s || n", "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(s, n) END"),
+    ("postgres", "oracle", "SELECT s || n, s || NULL, 'a' || 1",
+     "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE s || n END, NULL, 'a' || 1"),
+    # A chain is guarded once, through the parentheses of a nested one.
+    ("duckdb", "oracle", "SELECT s || 'x' || (n || t) || u",
+     "SELECT CASE WHEN s IS NULL OR n IS NULL OR t IS NULL OR u IS NULL THEN NULL ELSE s || 'x' || (n || t) || u END"),
+    ("oracle", "oracle", "SELECT s || n, CONCAT(s, n)", "SELECT s || n, CONCAT(s, n)"),
     # Each target is given the source's digest: hex text, or bytes.
     ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
     ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),
@@ -240,6 +258,7 @@ NOTED = [
     ("bigquery", "duckdb", "SELECT SHA512(s)", "a SHA-2 digest of 512 bits"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
+    ("snowflake", "oracle", "SELECT CONCAT(s, RANDOM())", "the NULL of a join of texts with a part of changing value"),
     ("sqlite", "duckdb", "SELECT HEX(RANDOM())", "SQLite's HEX of a value that may be a BLOB"),
     # BigQuery's FORMAT writes NULL as 'NULL'.
     *[("bigquery", target, "SELECT FORMAT('%s-%d', s, n)", "BigQuery's FORMAT") for target in ("postgres", "sqlite", "duckdb")],
