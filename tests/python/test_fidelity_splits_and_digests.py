@@ -52,6 +52,11 @@ CASES = [
     ("tsql", "SELECT s || '|', s || n FROM vals ORDER BY id",
      [("abc|", "abc7"), ("|", "-7"), (None, None), ("ab  |", "ab  0"), ("Hello World|", "Hello World3")]),
     ("tsql", "SELECT 'a' || 'b' || NULL, 'x' || 'y'", [(None, "xy")]),
+    # CONCAT of one value is its text: NULL for NULL in MySQL, '' in PostgreSQL.
+    ("mysql", "SELECT CONCAT(s), CONCAT(n) FROM vals ORDER BY id",
+     [("abc", "7"), ("", "-7"), (None, None), ("ab  ", "0"), ("Hello World", "3")]),
+    ("postgres", "SELECT CONCAT(s), CONCAT(n) FROM vals ORDER BY id",
+     [("abc", "7"), ("", "-7"), ("", ""), ("ab  ", "0"), ("Hello World", "3")]),
     # The MySQL family's, DuckDB's and Spark's digests are lower-case hex text; PostgreSQL's
     # SHA-2 calls and BigQuery's digests are bytes.
     ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id",
@@ -168,8 +173,7 @@ WRITTEN = [
      "SELECT CONCAT(s, NULL), CONCAT(CONCAT(s, n), 'x'), CONCAT(s, NULL)"),
     ("tsql", "oracle", "SELECT CONCAT(s, n, 'x')", "SELECT CONCAT(CONCAT(s, n), 'x')"),
     ("mysql", "oracle", "SELECT CONCAT(s, NULL), CONCAT(s, n, 'x'), CONCAT(s)",
-     "SELECT NULL, CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), 'x') END, "
-     "CASE WHEN s IS NULL THEN NULL ELSE CONCAT(s, NULL) END"),
+     "SELECT NULL, CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), 'x') END, CONCAT(s, NULL)"),
     ("bigquery", "oracle", "SELECT CONCAT(s, 'x', n), CONCAT(CONCAT(s, n), t)",
      "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, 'x'), n) END, "
      "CASE WHEN s IS NULL OR n IS NULL OR t IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), t) END"),
@@ -180,6 +184,11 @@ WRITTEN = [
     ("duckdb", "oracle", "SELECT s || 'x' || (n || t) || u",
      "SELECT CASE WHEN s IS NULL OR n IS NULL OR t IS NULL OR u IS NULL THEN NULL ELSE s || 'x' || (n || t) || u END"),
     ("oracle", "oracle", "SELECT s || n, CONCAT(s, n)", "SELECT s || n, CONCAT(s, n)"),
+    # Redshift's CONCAT takes two arguments.
+    ("postgres", "redshift", "SELECT CONCAT(s)", "SELECT COALESCE(CAST(s AS VARCHAR(MAX)), '')"),
+    ("mysql", "redshift", "SELECT CONCAT(s)", "SELECT CAST(s AS VARCHAR(MAX))"),
+    ("bigquery", "trino", "SELECT CONCAT(s)", "SELECT CAST(s AS VARCHAR)"),
+    ("tsql", "spark", "SELECT CONCAT(s)", "SELECT CONCAT(COALESCE(s, ''))"),
     # Each target is given the source's digest: hex text, or bytes.
     ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
     ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),

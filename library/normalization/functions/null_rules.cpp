@@ -111,6 +111,24 @@ constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Redshift, D::Material
 
 // CONCAT(x) of a dialect whose CONCAT may read NULL as ''.
 bool one_not_propagating(const Call& c) { return c.n() == 1 && !kNullPropagatingConcat.contains(c.source()); }
+
+// CONCAT(x), x's text, of a dialect whose CONCAT(NULL) is known: NULL where it propagates
+// NULL, '' where it skips NULLs. A target whose CONCAT does the other (or that has no CONCAT
+// of one argument, SQLite none at all) is given x's text by a cast, read as '' where NULL.
+bool one_of_known_null(const Call& c) {
+  return c.n() == 1 && (kNullPropagatingConcat.contains(c.source()) || kNullSkippingConcat.contains(c.source()));
+}
+constexpr DialectSet kOneSkipping{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB};
+constexpr DialectSet kOnePropagating = kNullPropagatingConcat.without(kPrestoFamily);
+Result<ExprPtr> concat_of_one(Call& c) {
+  const D t = c.target();
+  const bool as_empty = kNullSkippingConcat.contains(c.source());
+  if (as_empty ? kOneSkipping.contains(t) : kOnePropagating.contains(t)) return fn("CONCAT", c.take(1));
+  if (kOnePropagating.contains(t)) return fn("CONCAT", fn("COALESCE", c.take(1), str("")));
+  if (kTsqlFamily.contains(t)) return as_empty ? fn("CONCAT", c.take(1), str("")) : c.take(1);
+  ExprPtr text = cast_to(c.take(1), kPrestoFamily.contains(t) ? DataType{DataType::VarChar{}} : DataType{DataType::Text{}});
+  return as_empty ? fn("COALESCE", std::move(text), str("")) : std::move(text);
+}
 // A NULL-propagating CONCAT of several arguments for PostgreSQL, its descendants and DuckDB,
 // whose || keeps the NULL their CONCAT would drop (and Redshift's CONCAT takes two).
 constexpr DialectSet kPipesPropagating{D::PostgreSQL, D::DuckDB,      D::Redshift,
@@ -162,7 +180,7 @@ ExprPtr nested_oracle_concat(std::vector<ExprPtr> args) {
   return joined;
 }
 Result<ExprPtr> concat_for_oracle(Call& c) {
-  if (!kNullPropagatingConcat.contains(c.source())) return nested_oracle_concat(c.take_all());
+  if (c.n() == 1 || !kNullPropagatingConcat.contains(c.source())) return nested_oracle_concat(c.take_all());
   std::vector<ExprPtr*> values;
   for (ExprPtr& a : c.args()) values.push_back(&a);
   auto test = null_test_of_parts(std::move(values), c.context);
@@ -257,10 +275,11 @@ constexpr CallRule kRules[] = {
     kept("NULLIFZERO", kZeroIfNullDialects),
     others("NULLIFZERO", one_from_zero_if_null_dialect, null_if_zero),
 
+    row("CONCAT", {D::Oracle}, n_at_least<1>, concat_for_oracle),
+    others("CONCAT", one_of_known_null, concat_of_one),
     row("CONCAT", {D::Spark, D::Databricks}, one_not_propagating, concat_coalesced),
     row("CONCAT", kPrestoFamily, n_is<1>, concat_as_varchar),
     row("CONCAT", {D::TSQL}, n_is<1>, concat_argument_itself),
-    row("CONCAT", {D::Oracle}, n_at_least<1>, concat_for_oracle),
     others("CONCAT", n_is<1>, concat_one),
     row("CONCAT", {D::PostgreSQL}, mysql_pair, concat_as_pipes),
     row("CONCAT", kPipesPropagating, propagating_to_pipes, concat_as_pipe_chain),
