@@ -68,6 +68,8 @@ CASES = [
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id",
      rows(digests("sha256", False), digests("sha512", False), digests("md5", False), digests("sha1", False))),
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id",
+     rows(digests("md5", False), digests("sha256", False), digests("sha512", False), digests("sha1", False))),
     # A BYTES argument is digested as it is, with no text conversion.
     ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id",
      rows(digests("sha256", False), digests("md5", False))),
@@ -121,6 +123,9 @@ REFUSED = {
         "postgres": "Unsupported: SHA1 is not supported in postgresql"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: MD5_BINARY; SHA2_BINARY; SHA1_BINARY is not supported in sqlite",
+        "postgres": "Unsupported: SHA1_BINARY is not supported in postgresql"},
     ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
     ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
@@ -217,6 +222,8 @@ WRITTEN = [
     ("bigquery", "duckdb", "SELECT MD5(s), SHA256(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA256(s))"),
     ("postgres", "duckdb", "SELECT SHA256(b)", "SELECT UNHEX(SHA256(b))"),
     ("postgres", "redshift", "SELECT SHA224(b)", "SELECT FROM_HEX(SHA2(b, 224))"),
+    ("snowflake", "bigquery", "SELECT MD5_BINARY(s), SHA2_BINARY(s, 512)", "SELECT MD5(s), SHA512(s)"),
+    ("snowflake", "trino", "SELECT SHA1_BINARY(s)", "SELECT SHA1(TO_UTF8(s))"),
     ("sqlite", "spark", "SELECT HEX(n), HEX('x'), HEX(12)", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x'), HEX('12')"),
     # ClickHouse's strings are bytes; DuckDB's cast of a BLOB to text escapes them, so a BLOB,
     # told by its TYPEOF, is hexed as it is.

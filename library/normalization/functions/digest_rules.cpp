@@ -1,8 +1,9 @@
 // Digests whose result is hexadecimal text in one dialect and bytes in another. The MySQL
 // family's, the Hive family's, DuckDB's, Snowflake's and Redshift's MD5, SHA1 and SHA2 give the
 // lower-case hexadecimal text of a text's bytes, as PostgreSQL's MD5 does; its SHA224 ..
-// SHA512 digest bytes into bytes, and BigQuery's MD5, SHA1, SHA256 and SHA512 a text's or
-// bytes' bytes into bytes. Each target is given the source's form, or the call is noted.
+// SHA512 digest bytes into bytes, and BigQuery's MD5, SHA1, SHA256 and SHA512 and Snowflake's
+// MD5_BINARY, SHA1_BINARY and SHA2_BINARY a text's or bytes' bytes into bytes. Each target is
+// given the source's form, or the call is noted.
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,6 +101,15 @@ std::optional<Digest> digest_read(const Call& c) {
     if (auto a = named_algorithm(c.key, {MD5, SHA1, SHA256, SHA512})) return Digest{*a, false, bytes_argument};
     return std::nullopt;
   }
+  // Snowflake's digests of bytes: MD5_BINARY, SHA1_BINARY and SHA2_BINARY (of 256 bits, or
+  // of the bits given).
+  if (c.source() == D::Snowflake && (c.key == "MD5_BINARY" || c.key == "SHA1_BINARY") && c.n() == 1)
+    return Digest{c.key == "MD5_BINARY" ? Algorithm::MD5 : Algorithm::SHA1, false, bytes_argument};
+  if (c.source() == D::Snowflake && c.key == "SHA2_BINARY") {
+    if (c.n() == 1) return Digest{Algorithm::SHA256, false, bytes_argument};
+    if (auto a = c.n() == 2 ? sha2_of_bits(c.arg(2)) : std::nullopt) return Digest{*a, false, bytes_argument};
+    return std::nullopt;
+  }
   if (!kHexSources.contains(c.source())) return std::nullopt;
   if (c.key == "SHA2" && c.n() == 2)
     if (auto a = sha2_of_bits(c.arg(2))) return Digest{*a, true, bytes_argument};
@@ -189,6 +199,8 @@ constexpr CallRule kRules[] = {
     others("SHA1", reads_a_digest, digest_on_target),      others("SHA2", reads_a_digest, digest_on_target),
     others("SHA224", reads_a_digest, digest_on_target),    others("SHA256", reads_a_digest, digest_on_target),
     others("SHA384", reads_a_digest, digest_on_target),    others("SHA512", reads_a_digest, digest_on_target),
+    others("MD5_BINARY", reads_a_digest, digest_on_target), others("SHA1_BINARY", reads_a_digest, digest_on_target),
+    others("SHA2_BINARY", reads_a_digest, digest_on_target),
 };
 
 }  // namespace
