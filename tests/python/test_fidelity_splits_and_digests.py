@@ -92,6 +92,11 @@ CASES = [
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id",
      [("3130", "37", "616263"), ("3130", "2D37", ""), ("3130", "", ""), ("3130", "30", "61622020"),
       ("3130", "33", "48656C6C6F20576F726C64")]),
+    # Spark's HEX of a number is base 16 as MySQL's is, a fraction cut toward zero first.
+    ("spark", "SELECT HEX(n), HEX(s), HEX(-1), HEX(NULL) FROM vals ORDER BY id",
+     [("7", "616263", "FFFFFFFFFFFFFFFF", None), ("FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", None),
+      (None, None, "FFFFFFFFFFFFFFFF", None), ("0", "61622020", "FFFFFFFFFFFFFFFF", None),
+      ("3", "48656C6C6F20576F726C64", "FFFFFFFFFFFFFFFF", None)]),
     # A real's text is SQLite's own: 15 digits, at least one after the point.
     ("sqlite", "SELECT hex(2.50), hex(1e3), hex(-7), hex(1e20), hex(NULL), hex(x'00ff')",
      [("322E35", "313030302E30", "2D37", "312E30652B3230", "", "00FF")]),
@@ -134,6 +139,8 @@ REFUSED = {
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
     ("sqlite", "SELECT hex(2.50), hex(1e3), hex(-7), hex(1e20), hex(NULL), hex(x'00ff')"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("spark", "SELECT HEX(n), HEX(s), HEX(-1), HEX(NULL) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
     ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
@@ -232,6 +239,9 @@ WRITTEN = [
     ("sqlite", "duckdb", "SELECT HEX(n), HEX(-7), HEX(x'00ff')",
      "SELECT COALESCE(CASE WHEN TYPEOF(n) = 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
      "HEX('-7'), HEX(UNHEX('00ff'))"),
+    ("spark", "sqlite", "SELECT HEX(2.5), HEX(n)",
+     "SELECT PRINTF('%X', CAST(2.5 AS INTEGER)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
+     "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', CAST(n AS INTEGER)) ELSE HEX(n) END"),
     ("mysql", "sqlite", "SELECT HEX(NULL), HEX(2.5), HEX(n)",
      "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
      "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
@@ -276,6 +286,7 @@ NOTED = [
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
     ("snowflake", "oracle", "SELECT CONCAT(s, RANDOM())", "the NULL of a join of texts with a part of changing value"),
     ("sqlite", "duckdb", "SELECT HEX(RANDOM())", "SQLite's HEX of a value that may be a BLOB"),
+    ("duckdb", "sqlite", "SELECT HEX(n)", "DuckDB's HEX of a value that may be a fraction"),
     # BigQuery's FORMAT writes NULL as 'NULL'.
     *[("bigquery", target, "SELECT FORMAT('%s-%d', s, n)", "BigQuery's FORMAT") for target in ("postgres", "sqlite", "duckdb")],
 ]

@@ -266,23 +266,39 @@ Result<ExprPtr> hex_of_text(Call& c) {
   ExprPtr text = c.target() == D::ClickHouse ? as_text(c.take(1)) : fn("CONCAT", c.take(1));
   return fn("COALESCE", fn("HEX", std::move(text)), str(""));
 }
-// The MySQL family's HEX on SQLite: an integer in base 16 as PRINTF's %X writes it (two's
-// complement for a negative one), a fraction rounded to one first, a text's bytes by HEX, and
-// NULL as NULL, where SQLite's HEX gives ''.
-bool mysql_hex(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
-Result<ExprPtr> mysql_hex_for_sqlite(Call& c) {
+// The MySQL family's, the Hive family's and DuckDB's HEX on SQLite: an integer in base 16 as
+// PRINTF's %X writes it (two's complement for a negative one), a text's bytes by HEX, and NULL
+// as NULL, where SQLite's HEX gives ''. A fraction is made whole first: rounded by the MySQL
+// family, cut toward zero by the Hive family's cast to a long; DuckDB's HEX of one is no
+// number's digits, so a value that may be a fraction is noted there.
+constexpr DialectSet kBase16Hex = kMySqlFamily | kHiveFamily | DialectSet{D::DuckDB};
+bool base16_hex(const Call& c) { return c.n() == 1 && kBase16Hex.contains(c.source()); }
+std::optional<ExprPtr> made_whole(D source, ExprPtr x) {
+  if (kMySqlFamily.contains(source)) return fn("ROUND", std::move(x));
+  if (kHiveFamily.contains(source)) return cast_to(std::move(x), DataType{DataType::Int{}});
+  return std::nullopt;
+}
+Result<ExprPtr> base16_hex_for_sqlite(Call& c) {
+  const std::string_view feature = kMySqlFamily.contains(c.source()) ? "MySQL's HEX of a value that may be a number"
+                                    : kHiveFamily.contains(c.source()) ? "Spark's and Hive's HEX of a value that may be a number"
+                                                                       : "DuckDB's HEX of a value that may be a fraction";
   if (c.arg(1)->kind() == Kind::Null) return make_null();
   if (is_plain_string(c.arg(1))) return fn("HEX", c.take(1));
   if (integer_value(c.arg(1))) return fn("PRINTF", str("%X"), c.take(1));
-  if (number_literal_text(*c.arg(1))) return fn("PRINTF", str("%X"), fn("ROUND", c.take(1)));
-  if (!dialects::repeats_its_value(*c.arg(1)))
-    return unkept(c.context, "MySQL's HEX of a value that may be a number", fn("HEX", c.take(1)));
+  if (number_literal_text(*c.arg(1))) {
+    if (auto whole = made_whole(c.source(), c.copy(1))) return fn("PRINTF", str("%X"), std::move(*whole));
+    return unkept(c.context, feature, fn("HEX", c.take(1)));
+  }
+  if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, feature, fn("HEX", c.take(1)));
   auto of_type = [&](std::string_view type) { return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(std::string(type))); };
   CaseBranches whens;
   whens.emplace_back(of_type("null"), make_null());
   whens.emplace_back(of_type("integer"), fn("PRINTF", str("%X"), c.copy(1)));
-  whens.emplace_back(of_type("real"), fn("PRINTF", str("%X"), fn("ROUND", c.copy(1))));
-  return make_case(std::move(whens), fn("HEX", c.take(1)));
+  auto whole = made_whole(c.source(), c.copy(1));
+  if (whole) whens.emplace_back(of_type("real"), fn("PRINTF", str("%X"), std::move(*whole)));
+  ExprPtr hex = make_case(std::move(whens), fn("HEX", c.take(1)));
+  if (!whole) return unkept(c.context, feature, std::move(hex));
+  return hex;
 }
 
 // ---- MySQL's and Snowflake's INSERT ------------------------------------------------------
@@ -608,7 +624,7 @@ constexpr CallRule kRules[] = {
     row("INSERT", {D::Snowflake}, mysql_insert, mysql_insert_kept),
     row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
     row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
-    row("HEX", {D::SQLite}, mysql_hex, mysql_hex_for_sqlite),
+    row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
