@@ -70,6 +70,11 @@ CASES = [
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
     ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id",
      rows(digests("md5", False), digests("sha256", False), digests("sha512", False), digests("sha1", False))),
+    # The Trino family's digests take VARBINARY and give it; its TO_HEX writes capitals.
+    ("trino", "SELECT TO_HEX(MD5(TO_UTF8(s))), SHA256(TO_UTF8(s)) FROM vals ORDER BY id",
+     rows([None if h is None else h.upper() for h in digests("md5")], digests("sha256", False))),
+    ("clickhouse", "SELECT MD5(s), SHA256(s), SHA384(s) FROM vals ORDER BY id",
+     rows(digests("md5", False), digests("sha256", False), digests("sha384", False))),
     # A BYTES argument is digested as it is, with no text conversion.
     ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id",
      rows(digests("sha256", False), digests("md5", False))),
@@ -128,6 +133,10 @@ REFUSED = {
         "postgres": "Unsupported: SHA1 is not supported in postgresql"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("trino", "SELECT TO_HEX(MD5(TO_UTF8(s))), SHA256(TO_UTF8(s)) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; MD5; TO_UTF8 is not supported in sqlite"},
+    ("clickhouse", "SELECT MD5(s), SHA256(s), SHA384(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: MD5; SHA256; SHA384 is not supported in sqlite"},
     ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: MD5_BINARY; SHA2_BINARY; SHA1_BINARY is not supported in sqlite",
         "postgres": "Unsupported: SHA1_BINARY is not supported in postgresql"},
@@ -231,6 +240,16 @@ WRITTEN = [
     ("postgres", "redshift", "SELECT SHA224(b)", "SELECT FROM_HEX(SHA2(b, 224))"),
     ("snowflake", "bigquery", "SELECT MD5_BINARY(s), SHA2_BINARY(s, 512)", "SELECT MD5(s), SHA512(s)"),
     ("snowflake", "trino", "SELECT SHA1_BINARY(s)", "SELECT SHA1(TO_UTF8(s))"),
+    # Oracle's STANDARD_HASH gives RAW bytes, RAWTOHEX their text in capitals.
+    ("mysql", "oracle", "SELECT MD5(s), SHA2(s, 512)",
+     "SELECT LOWER(RAWTOHEX(STANDARD_HASH(s, 'MD5'))), LOWER(RAWTOHEX(STANDARD_HASH(s, 'SHA512')))"),
+    ("bigquery", "oracle", "SELECT SHA256(s), TO_HEX(MD5(s))",
+     "SELECT STANDARD_HASH(s, 'SHA256'), LOWER(RAWTOHEX(STANDARD_HASH(s, 'MD5')))"),
+    ("trino", "oracle", "SELECT TO_HEX(SHA1(TO_UTF8(s)))", "SELECT RAWTOHEX(STANDARD_HASH(s, 'SHA1'))"),
+    ("trino", "mysql", "SELECT MD5(b), TO_HEX(b)", "SELECT UNHEX(MD5(b)), HEX(b)"),
+    ("trino", "sqlite", "SELECT TO_HEX(b)", "SELECT HEX(b)"),
+    ("postgres", "oracle", "SELECT MD5(s)", "SELECT LOWER(RAWTOHEX(STANDARD_HASH(s, 'MD5')))"),
+    ("clickhouse", "duckdb", "SELECT MD5(s), SHA1(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA1(s))"),
     ("sqlite", "spark", "SELECT HEX(n), HEX('x'), HEX(12)", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x'), HEX('12')"),
     # ClickHouse's strings are bytes; DuckDB's cast of a BLOB to text escapes them, so a BLOB,
     # told by its TYPEOF, is hexed as it is.
@@ -280,6 +299,7 @@ NOTED = [
     ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
     ("postgres", "bigquery", "SELECT SHA224(CAST(s AS BYTEA))", "a SHA-2 digest of 224 or 384 bits"),
     ("postgres", "trino", "SELECT SHA224(b)", "a SHA-2 digest of 224 or 384 bits"),
+    ("postgres", "oracle", "SELECT SHA224(b)", "a SHA-2 digest of 224 or 384 bits"),
     ("mysql", "athena", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
     ("bigquery", "duckdb", "SELECT SHA512(s)", "a SHA-2 digest of 512 bits"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),

@@ -361,8 +361,12 @@ Result<ExprPtr> to_hex(Call& c) {
   }
   // T-SQL has no HEX: CONVERT of style 2 writes bytes as hexadecimal text.
   if (kTsqlFamily.contains(target)) return dialects::tsql::lower_hex_text(std::move(x));
+  // Oracle's RAWTOHEX writes bytes; it has no HEX.
+  const char* hex = kPrestoFamily.contains(target) || target == D::Redshift ? "TO_HEX"
+                    : target == D::Oracle                                 ? "RAWTOHEX"
+                                                                          : "HEX";
   UnaryFunc lower;
-  lower.this_ = fn(kPrestoFamily.contains(target) || target == D::Redshift ? "TO_HEX" : "HEX", std::move(x));
+  lower.this_ = fn(hex, std::move(x));
   return make_node(Kind::Lower, std::move(lower));
 }
 

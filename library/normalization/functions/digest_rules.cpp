@@ -1,8 +1,8 @@
 // Digests whose result is hexadecimal text in one dialect and bytes in another. The MySQL
 // family's, the Hive family's, DuckDB's, Snowflake's and Redshift's MD5, SHA1 and SHA2 give the
 // lower-case hexadecimal text of a text's bytes, as PostgreSQL's MD5 does; its SHA224 ..
-// SHA512 digest bytes into bytes, and BigQuery's MD5, SHA1, SHA256 and SHA512 and Snowflake's
-// MD5_BINARY, SHA1_BINARY and SHA2_BINARY a text's or bytes' bytes into bytes. Each target is
+// SHA512 digest bytes into bytes, as do BigQuery's, ClickHouse's and the Trino family's MD5,
+// SHA1 and SHA-2 calls and Snowflake's MD5_BINARY, SHA1_BINARY and SHA2_BINARY. Each target is
 // given the source's form, or the call is noted.
 #include <optional>
 #include <string>
@@ -31,7 +31,7 @@ constexpr DialectSet kHexSources{D::MySQL,      D::SingleStore, D::TiDB,   D::Do
                                  D::Spark,      D::Databricks,  D::DuckDB, D::Snowflake, D::Redshift};
 // The targets whose forms are written here; a call for any other keeps the rows after these.
 constexpr DialectSet kDigestTargets =
-    kHexSources | kTsqlFamily | kTrinoFamily | DialectSet{D::PostgreSQL, D::BigQuery, D::ClickHouse};
+    kHexSources | kTsqlFamily | kTrinoFamily | DialectSet{D::PostgreSQL, D::BigQuery, D::ClickHouse, D::Oracle};
 
 // A call of the target's own function: the target's transform keeps it, and it is not taken
 // for the source's call of that name.
@@ -82,6 +82,12 @@ bool is_bytes_value(const Expression& x) {
          std::holds_alternative<DataType::Blob>(type.v);
 }
 
+// The Trino family's TO_UTF8(x): the bytes of the text x.
+const Expression* utf8_bytes_of(const Expression& x) {
+  if (!is_function_named(x, "TO_UTF8") || x.as<Function>().args.size() != 1) return nullptr;
+  return x.as<Function>().args.front().get();
+}
+
 std::optional<Algorithm> named_algorithm(std::string_view key, std::initializer_list<Algorithm> among) {
   for (Algorithm a : among)
     if (key == sha_name(a)) return a;
@@ -96,10 +102,13 @@ std::optional<Digest> digest_read(const Call& c) {
     if (auto a = named_algorithm(c.key, {SHA224, SHA256, SHA384, SHA512})) return Digest{*a, false, true};
     return std::nullopt;
   }
-  if (c.source() == D::BigQuery && c.n() == 1) {
+  if ((c.source() == D::BigQuery || c.source() == D::ClickHouse || kTrinoFamily.contains(c.source())) && c.n() == 1) {
     using enum Algorithm;
-    if (auto a = named_algorithm(c.key, {MD5, SHA1, SHA256, SHA512})) return Digest{*a, false, bytes_argument};
-    return std::nullopt;
+    // ClickHouse's strings are bytes; the Trino family digests VARBINARY alone.
+    const auto a = c.source() == D::ClickHouse ? named_algorithm(c.key, {MD5, SHA1, SHA224, SHA256, SHA384, SHA512})
+                                               : named_algorithm(c.key, {MD5, SHA1, SHA256, SHA512});
+    if (!a) return std::nullopt;
+    return Digest{*a, false, bytes_argument || (kTrinoFamily.contains(c.source()) && !utf8_bytes_of(*c.arg(1)))};
   }
   // Snowflake's digests of bytes: MD5_BINARY, SHA1_BINARY and SHA2_BINARY (of 256 bits, or
   // of the bits given).
@@ -157,6 +166,11 @@ std::optional<Own> own_digest(D t, const Digest& d, ExprPtr& x) {
     if (a == Algorithm::SHA1) return std::nullopt;
     return Own{own(t, sha_name(a), bytes_of(t, d, std::move(x))), false};
   }
+  // Oracle's STANDARD_HASH names the algorithm; it has no SHA-224.
+  if (t == D::Oracle) {
+    if (a == Algorithm::SHA224) return std::nullopt;
+    return Own{own(t, "STANDARD_HASH", std::move(x), str(sha_name(a))), false};
+  }
   if (is_narrow_sha2(a)) return std::nullopt;
   if (t == D::BigQuery) return Own{own(t, sha_name(a), std::move(x)), false};
   if (kTrinoFamily.contains(t)) return Own{own(t, sha_name(a), bytes_of(t, d, std::move(x))), false};
@@ -170,11 +184,13 @@ ExprPtr unhexed(D t, ExprPtr hex) {
   return own(t, t == D::Redshift ? "FROM_HEX" : "UNHEX", std::move(hex));
 }
 
-// Bytes as lower-case hexadecimal text: BigQuery's TO_HEX gives small letters, Trino's TO_HEX
-// and ClickHouse's HEX capitals; T-SQL's CONVERT of style 2 takes the text's width.
+// Bytes as lower-case hexadecimal text: BigQuery's TO_HEX gives small letters, Trino's TO_HEX,
+// ClickHouse's HEX and Oracle's RAWTOHEX capitals; T-SQL's CONVERT of style 2 takes the text's
+// width.
 ExprPtr hexed(D t, Algorithm a, ExprPtr bytes) {
   if (t == D::PostgreSQL) return own(t, "ENCODE", std::move(bytes), str("hex"));
   if (t == D::BigQuery) return own(t, "TO_HEX", std::move(bytes));
+  if (t == D::Oracle) return own(t, "LOWER", own(t, "RAWTOHEX", std::move(bytes)));
   if (kTsqlFamily.contains(t)) return dialects::tsql::lower_hex_of(std::move(bytes), static_cast<std::uint32_t>(bits_of(a) / 4));
   return own(t, "LOWER", own(t, t == D::ClickHouse ? "HEX" : "TO_HEX", std::move(bytes)));
 }
@@ -182,6 +198,8 @@ ExprPtr hexed(D t, Algorithm a, ExprPtr bytes) {
 Result<ExprPtr> digest_on_target(Call& c) {
   const Digest d = *digest_read(c);
   ExprPtr x = c.take(1);
+  // The text whose bytes the Trino family digests is given to the target as a text.
+  if (kTrinoFamily.contains(c.source()) && utf8_bytes_of(*x)) x = std::move(x->as<Function>().args.front());
   if (auto written = own_digest(c.target(), d, x)) {
     if (written->hex == d.hex) return std::move(written->call);
     return d.hex ? hexed(c.target(), d.algorithm, std::move(written->call)) : unhexed(c.target(), std::move(written->call));

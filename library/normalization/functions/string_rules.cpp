@@ -229,6 +229,11 @@ Result<ExprPtr> hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)
 // DuckDB's TO_HEX is its HEX.
 Result<ExprPtr> duckdb_hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
 Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
+// The Trino family's TO_HEX of bytes: the MySQL family's and SQLite's HEX, Oracle's RAWTOHEX,
+// PostgreSQL's ENCODE in capitals (its TO_HEX takes an integer).
+bool trino_bytes_hex(const Call& c) { return c.n() == 1 && kTrinoFamily.contains(c.source()); }
+Result<ExprPtr> rawtohex_call(Call& c) { return fn("RAWTOHEX", c.take(1)); }
+Result<ExprPtr> upper_encode_call(Call& c) { return fn("UPPER", fn("ENCODE", c.take(1), str("hex"))); }
 
 // SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families',
 // DuckDB's and ClickHouse's write the number in base 16 ('A'); and it gives '' for NULL. The
@@ -629,6 +634,9 @@ constexpr CallRule kRules[] = {
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
     others("HEX", n_is<1>, rebuilt_one),
+    row("TO_HEX", kMySqlFamily | DialectSet{D::SQLite}, trino_bytes_hex, hex_call),
+    row("TO_HEX", {D::Oracle}, trino_bytes_hex, rawtohex_call),
+    row("TO_HEX", {D::PostgreSQL}, trino_bytes_hex, upper_encode_call),
     row("TO_HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("TO_HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("TO_HEX", kHive, n_is<1>, hex_call),
