@@ -3,9 +3,8 @@
 // REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
@@ -247,10 +246,12 @@ std::optional<std::string> sqlite_number_text(const Expression& x) {
   if (auto integer = integer_value(&x)) return std::to_string(*integer);
   const auto digits = number_literal_text(x);
   if (!digits) return std::nullopt;
-  const double value = std::strtod(std::string(*digits).c_str(), nullptr);
-  if (!std::isfinite(value)) return std::nullopt;
+  double value = 0;
+  const auto read = std::from_chars(digits->data(), digits->data() + digits->size(), value);
+  if (read.ec != std::errc{} || read.ptr != digits->data() + digits->size() || !std::isfinite(value)) return std::nullopt;
   std::array<char, 32> buffer{};
-  std::string text(buffer.data(), std::snprintf(buffer.data(), buffer.size(), "%.15g", value));
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+  std::string text(buffer.data(), written.ptr);
   if (text.find('.') == std::string::npos) text.insert(std::min(text.find('e'), text.size()), ".0");
   return text;
 }
