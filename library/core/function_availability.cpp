@@ -345,6 +345,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BTTEXT_PATTERN_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "DATE_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "SHA2", {D::SQLite}},
+    // Snowflake's digests as bytes.
+    {Kind::Function, "MD5_BINARY", only_in({D::Snowflake})},
+    {Kind::Function, "SHA1_BINARY", only_in({D::Snowflake})},
+    {Kind::Function, "SHA2_BINARY", only_in({D::Snowflake})},
     // Teradata's own texts, hashes, bits, dates and statistics.
     {Kind::Function, "CHAR2HEXINT", only_in({D::Teradata})},
     {Kind::Function, "HASHROW", only_in({D::Teradata})},

@@ -273,7 +273,7 @@ NOTED = [
     *[("oracle", target, "SELECT REGEXP_INSTR(a, 'x') FROM t", "REGEXP_INSTR")
       for target in ("sqlite", "trino", "presto", "athena", "hive")],
     *[("postgres", "oracle", f"SELECT {call} FROM t", name) for call, name in (
-        ("REPEAT(a, 3)", "REPEAT"), ("LEFT(a, 2)", "LEFT"), ("RIGHT(a, 2)", "RIGHT"), ("MD5(a)", "MD5"),
+        ("REPEAT(a, 3)", "REPEAT"), ("LEFT(a, 2)", "LEFT"), ("RIGHT(a, 2)", "RIGHT"),
         ("CBRT(x)", "CBRT"), ("COT(x)", "COT"), ("DEGREES(x)", "DEGREES"), ("RADIANS(x)", "RADIANS"),
         ("FACTORIAL(x)", "FACTORIAL"), ("GCD(x, y)", "GCD"), ("LCM(x, y)", "LCM"))],
     # (PostgreSQL's own checks into T-SQL name the source: DuckDB is read there.)

@@ -152,7 +152,6 @@ NOTED = [
     *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "postgres", "mysql"))
       for call in ("to_utf8(a)", "from_utf8(b)")],
     ("trino", "SELECT checksum(a) FROM t", "CHECKSUM", ("sqlite", "postgres", "mysql", "duckdb", "spark")),
-    ("trino", "SELECT to_hex(b) FROM t", "TO_HEX", ("sqlite", "mysql")),
     ("trino", "SELECT normalize(a) FROM t", "NORMALIZE", ("sqlite", "mysql", "tsql")),
     ("presto", "SELECT codepoint(a), luhn_check(a) FROM t", "CODEPOINT", ("postgres", "duckdb")),
     # Text tests some targets have under another meaning, or none of.

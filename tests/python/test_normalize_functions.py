@@ -34,7 +34,10 @@ NULL_HANDLING = [
     ("mysql", "postgres", "SELECT CONCAT(a, b, c)", "SELECT a || b || c"),
     ("postgres", "tsql", "SELECT CONCAT(a), CONCAT_WS(',', a), CONCAT_WS(sep, a, b)",
      "SELECT CONCAT(a, ''), CONCAT(a, ''), CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"),
-    ("spark", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(COALESCE(a, ''))"),
+    # Spark's CONCAT(NULL) is NULL, as MySQL's is; PostgreSQL's is ''.
+    ("spark", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(a)"),
+    ("mysql", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(a)"),
+    ("postgres", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(COALESCE(a, ''))"),
     ("generic", "duckdb", "SELECT CONCAT_WS('-', a, b)",
      "SELECT CASE WHEN '-' IS NULL OR a IS NULL OR b IS NULL THEN NULL ELSE CONCAT_WS('-', a, b) END"),
 ]

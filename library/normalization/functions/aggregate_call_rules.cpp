@@ -198,6 +198,7 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : std::move(node);
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat:
+      if (target == D::Oracle) return pipes_null_where_a_part_is(std::move(node), context);
       if (context.source != D::Oracle) return node;
       // T-SQL's + adds numbers: its operands are made texts before NULL is read as ''.
       if (kTsqlFamily.contains(context.target)) {
