@@ -83,6 +83,21 @@ TEST(OpenLineageEvent, TextEscapesAtEveryPlace) {
   }
 }
 
+// Escapes side by side, several in one eight-byte step and next to bytes just above the
+// escaped ranges (a space, '#', ']', DEL, UTF-8), at every offset of a step.
+TEST(OpenLineageEvent, TextEscapesSideBySide) {
+  const std::string dense = "\t\t\"\\\x1f \x21\x7f\xc3\xa9\x01\x02x\"\"\\#]\x1f\x20\r\n";
+  for (std::size_t pad = 0; pad < 9; ++pad) {
+    const std::string sql = "INSERT INTO t SELECT a FROM s -- " + std::string(pad, 'x') + dense;
+    auto result = openlineage_run_event(sql, run_options());
+    ASSERT_TRUE(result.has_value()) << result.error().display();
+    const std::string text = event_json(*result);
+    const auto parsed = ast::InterchangeValue::parse(text);
+    EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
+    EXPECT_EQ(parsed.dump(), text);
+  }
+}
+
 TEST(OpenLineageWarnings, MessagesAreFilledInOrder) {
   const Warning warning = make_warning(WarningCode::OutputColumnCountMismatch, {"1", "2"});
   EXPECT_EQ(warning.code, "W_OUTPUT_COLUMN_COUNT_MISMATCH");
