@@ -16,6 +16,16 @@ bool LineageContext::take_step() {
   return !over_budget;
 }
 
+LineageNode& NodeArena::emplace_back() {
+  if (used_ == capacity_) {
+    capacity_ = blocks_.empty() ? 16 : 2 * capacity_;
+    blocks_.push_back(std::make_unique<LineageNode[]>(capacity_));
+    used_ = 0;
+  }
+  ++made_;
+  return blocks_.back()[used_++];
+}
+
 LineageNode& LineageContext::new_node() {
   take_step();
   return nodes.emplace_back();

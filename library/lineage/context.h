@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <forward_list>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <span>
@@ -105,6 +107,18 @@ struct VisiblePartsHash {
   std::size_t operator()(const VisibleParts& parts) const noexcept;
 };
 
+// The nodes of a context, which keep their addresses: made in blocks that double, freed with
+// the arena, where a deque of nodes this size took a block for every two.
+class NodeArena {
+ public:
+  LineageNode& emplace_back();
+  std::size_t size() const noexcept { return made_; }
+
+ private:
+  std::vector<std::unique_ptr<LineageNode[]>> blocks_;
+  std::size_t used_ = 0, capacity_ = 0, made_ = 0;  // used_ of the last block's capacity_
+};
+
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
   // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
@@ -113,14 +127,17 @@ struct LineageContext {
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
 
-  std::deque<LineageNode> nodes;
+  NodeArena nodes;
   std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
   bool over_budget = false;
 
-  std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
+  // The steps built, by their terms: entries and keys live in one buffer, freed at once.
+  std::pmr::monotonic_buffer_resource memo_memory{4096};
+  std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle>, TextHash, std::equal_to<>> built{
+      &memo_memory};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;

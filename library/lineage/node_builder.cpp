@@ -231,19 +231,22 @@ std::string normalized(std::string_view text, DialectType dialect) {
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
-  // The key is written into one buffer, which a step not built yet takes as its key (the steps
-  // below write a new one).
+  // The key is written into one buffer and kept in the memo's memory once the step is new (the
+  // steps below write the buffer again).
   write_memo_key(context.key_buffer, target, at, names);
-  if (auto it = context.built.find(context.key_buffer); it != context.built.end()) {
+  if (auto it = context.built.find(std::string_view(context.key_buffer)); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
-    return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));
+    return std::unexpected(std::get<ErrorHandle>(it->second));
   }
-  std::string key = std::move(context.key_buffer);
+  const std::string& written = context.key_buffer;
+  char* kept = static_cast<char*>(context.memo_memory.allocate(written.size(), 1));
+  const std::string_view key(kept, written.size());
+  std::copy(written.begin(), written.end(), kept);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
   if (result)
-    context.built.emplace(std::move(key), *result);
+    context.built.emplace(key, *result);
   else
-    context.built.emplace(std::move(key), result.error());
+    context.built.emplace(key, ErrorHandle(result.error()));
   return result;
 }
 
