@@ -174,6 +174,8 @@ struct LineageContext {
 
   // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
   std::vector<ScopeIndex> entered_ctes;
+  // The stack of the walk for a projection's column references, kept from projection to projection.
+  std::vector<const ast::Expression*> reference_walk;
 
  private:
   // By name: the CTE scopes of a list, in order; made on the first look-up in a long list.
@@ -284,6 +286,11 @@ ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* ta
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
                                                        const std::vector<ast::NamedWindow>* windows = nullptr,
                                                        std::vector<const ast::Expression*>* queries = nullptr);
+// The same with the walk's stack kept by the caller from call to call.
+std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
+                                                       const std::vector<ast::NamedWindow>* windows,
+                                                       std::vector<const ast::Expression*>* queries,
+                                                       std::vector<const ast::Expression*>& stack);
 
 std::string normalized(std::string_view text, DialectType dialect);
 

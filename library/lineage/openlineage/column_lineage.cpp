@@ -169,6 +169,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (tokens::trim_unicode_white_space(options.producer).empty())
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
   const Dialect& dialect = shared_builtin_dialect(options.dialect);
+  const std::uint64_t built_before = ast::nodes_built;
   auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
@@ -192,11 +193,13 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
   if (!fields) return std::move(fields).failure();
 
-  // The projections are read before the tracer takes the statement over.
+  // The projections are read before the tracer takes the statement over. Every node built
+  // since the parse began bounds the parsed statement's size.
+  const std::uint64_t nodes_bound = ast::nodes_built - built_before;
   std::vector<FieldShape> shapes;
   shapes.reserve(fields->size());
   for (const OutputField& field : *fields)
-    shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
+    shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
   FieldContext at{tracer, dialect, sources, options, {}, {}};

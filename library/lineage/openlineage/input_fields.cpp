@@ -114,11 +114,11 @@ bool has_virtual_leaf(const LineageNode& root) {
   return false;
 }
 
-FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect) {
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect, std::uint64_t nodes_bound) {
   const ast::Expression& computed = looked_through(projection);
   FieldShape shape{contains_aggregate(computed), std::nullopt, std::nullopt};
   if (computed.kind() == K::Column) shape.column = std::string(computed.as<ast::Column>().name.name);
-  auto text = generate_with_dialect(dialect, projection);
+  auto text = generate_with_dialect(dialect, projection, nodes_bound);
   if (text && !text->empty()) shape.description = std::move(*text);
   return shape;
 }
