@@ -1,5 +1,6 @@
 // An event as compact JSON text, written as the event writer walks it.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -25,7 +26,12 @@ std::uint64_t escape_bits(const char* at) {
   return below_space | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
 }
 
-bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
 
 // Writes the escape of a byte that needs one at `at`; past what it wrote.
 char* put_escape(char* at, unsigned char c) {
@@ -48,7 +54,7 @@ char* put_escape(char* at, unsigned char c) {
 // Writes one byte at `at`, escaped if JSON asks; past what it wrote.
 inline char* put_byte(char* at, char ch) {
   const auto c = static_cast<unsigned char>(ch);
-  if (needs_escape(c)) return put_escape(at, c);
+  if (kNeedsEscape[c]) return put_escape(at, c);
   *at++ = ch;
   return at;
 }
@@ -65,6 +71,21 @@ class JsonText {
   void end_array() { close(']'); }
   void key(std::string_view key) {
     quote(separator(), key, ':');
+    after_key_ = true;
+  }
+  // One of the writer's literal keys, which need no escape.
+  template <std::size_t N>
+  void key(const char (&literal)[N]) {
+    constexpr std::size_t size = N - 1;
+    char* const start = room(size + 4);
+    char* at = start;
+    if (const char comma = separator()) *at++ = comma;
+    *at++ = '"';
+    std::memcpy(at, literal, size);
+    at += size;
+    *at++ = '"';
+    *at++ = ':';
+    size_ += static_cast<std::size_t>(at - start);
     after_key_ = true;
   }
   void text(std::string_view value) { quote(value_separator(), value, '\0'); }
