@@ -120,7 +120,11 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 void set_apart_cte_leaves(TreeInputs& inputs, const StatementSources& sources, DialectType dialect) {
   if (sources.cte_names.empty()) return;
   std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
-    if (!sources.reads_cte(dataset_key(column.table, dialect))) return false;
+    // A name already in its key's form is its own key.
+    const bool reads_cte = semantic::is_normalized_identifier_name(column.table, dialect, true)
+                               ? sources.reads_cte(column.table)
+                               : sources.reads_cte(dataset_key(column.table, dialect));
+    if (!reads_cte) return false;
     inputs.unresolved.insert(std::string(column.table).append(".").append(column.column));
     return true;
   });
