@@ -107,16 +107,25 @@ struct VisiblePartsHash {
   std::size_t operator()(const VisibleParts& parts) const noexcept;
 };
 
-// The nodes of a context, which keep their addresses: made in blocks that double, freed with
-// the arena, where a deque of nodes this size took a block for every two.
+// The nodes of a context, which keep their addresses: made in blocks that double, each node
+// built when it is asked for, freed with the arena, where a deque of nodes this size took a
+// block for every two.
 class NodeArena {
  public:
+  NodeArena() = default;
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+  ~NodeArena();
   LineageNode& emplace_back();
   std::size_t size() const noexcept { return made_; }
 
  private:
-  std::vector<std::unique_ptr<LineageNode[]>> blocks_;
-  std::size_t used_ = 0, capacity_ = 0, made_ = 0;  // used_ of the last block's capacity_
+  struct Block {
+    LineageNode* nodes;
+    std::size_t capacity;
+  };
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0, made_ = 0;  // used_: the nodes built in the last block
 };
 
 struct LineageContext {
@@ -135,7 +144,7 @@ struct LineageContext {
   bool over_budget = false;
 
   // The steps built, by their terms: entries and keys live in one buffer, freed at once.
-  std::pmr::monotonic_buffer_resource memo_memory{4096};
+  std::pmr::monotonic_buffer_resource memo_memory{2048};
   std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle>, TextHash, std::equal_to<>> built{
       &memo_memory};
   std::string key_buffer;  // the key of the step last looked up in `built`
