@@ -851,7 +851,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       if (std::holds_alternative<DT::TinyInt>(type.v) || (i && i->integer_spelling && p.target({D::Spark, D::Databricks})) ||
           custom_named(type, {"BIT", "IMAGE", "MONEY", "DATETIME2", "ROWVERSION", "SMALLMONEY", "DATETIMEOFFSET",
                               "UNIQUEIDENTIFIER"}) ||
-          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}))
+          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}) ||
+          (custom_named(type, {"DATETIME"}) && types::kWholeSecondTimestamps.contains(p.t)))
         return type_action(7);
     }
     return std::nullopt;

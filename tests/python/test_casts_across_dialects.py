@@ -368,7 +368,7 @@ COLUMN_TYPES = [
     # (DateTime(p) would read p as a time zone).
     *[(source, "clickhouse", sql, written, "raise") for source, sql, written in (
         ("postgres", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMPTZ(6), c TIMESTAMP(0), d TIMESTAMP)",
-         "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime, d DateTime)"),
+         "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime, d DateTime64(6))"),
         ("mysql", "SELECT CAST(x AS DATETIME(6)), CAST(x AS DATETIME)", "SELECT CAST(x AS DateTime64(6)), CAST(x AS DateTime)"),
         ("snowflake", "SELECT CAST(x AS TIMESTAMP_NTZ(3)), CAST(x AS TIMESTAMP(9))",
          "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime64(9))"),
@@ -380,8 +380,8 @@ COLUMN_TYPES = [
     *[("snowflake", target, "SELECT TO_TIMESTAMP_TZ('2020-01-01 10:00:00 +02:00'), CAST(x AS TIMESTAMPTZ(3))",
        f"SELECT CAST('2020-01-01 10:00:00 +02:00' AS {zoned}), CAST(x AS {zoned_3})", "raise")
       for target, zoned, zoned_3 in (
-          ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
-          ("oracle", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("trino", "TIMESTAMP(9) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("oracle", "TIMESTAMP(9) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("postgres", "TIMESTAMPTZ", "TIMESTAMPTZ(3)"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     # A time of day with its zone's offset: kept where the target has the type (Redshift's

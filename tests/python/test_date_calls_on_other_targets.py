@@ -376,7 +376,7 @@ OFFSET_TIMESTAMPS = [
      "raise"),
     # Trino's zoned timestamp keeps the zone it was given.
     ("snowflake", "trino", "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)",
-     "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMP WITH TIME ZONE))", "raise"),
+     "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMP(9) WITH TIME ZONE))", "raise"),
     ("snowflake", "postgres", "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)",
      "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMPTZ))", "warn"),
 ]
@@ -392,9 +392,9 @@ ZONE_CONVERSIONS = [
     ("snowflake", "postgres", "SELECT CONVERT_TIMEZONE('UTC', 'America/New_York', d) FROM t",
      "SELECT CAST(d AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'America/New_York' FROM t"),
     ("redshift", "trino", "SELECT CONVERT_TIMEZONE('UTC', 'Asia/Tokyo', d) FROM t",
-     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP) FROM t"),
+     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP(6)), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP(6)) FROM t"),
     ("snowflake", "dune", "SELECT CONVERT_TIMEZONE('UTC', 'Asia/Tokyo', d) FROM t",
-     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP) FROM t"),
+     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP(9)), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP(9)) FROM t"),
 ]
 
 

@@ -508,7 +508,7 @@ WRITTEN = [
     # be text of digits or a number, which it reads as seconds, is noted.
     *(("snowflake", target, "SELECT TO_TIMESTAMP_TZ(CAST(d AS DATE))", written, "raise") for target, written in (
         ("postgres", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMPTZ)"),
-        ("trino", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMP WITH TIME ZONE)"),
+        ("trino", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMP(9) WITH TIME ZONE)"),
         ("snowflake", "SELECT TO_TIMESTAMP_TZ(CAST(d AS DATE))"))),
     *(("snowflake", target, sql, f"!Unsupported: TO_TIMESTAMP_TZ of a value that may be text or seconds is not supported in {name}",
        "raise") for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))

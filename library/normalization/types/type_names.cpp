@@ -84,6 +84,9 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   if (lower == "money") return decimal(19, 4);
   if (lower == "smallmoney") return decimal(10, 4);
   if (lower == "datetime2") return datetime2_of_many_places(7, target);
+  // DATETIME counts ticks of 1/300 second, shown in three places, which ClickHouse's DateTime,
+  // the MySQL family's DATETIME and SQLite's DATETIME() drop.
+  if (lower == "datetime" && kWholeSecondTimestamps.contains(target)) return DataType{DT::Timestamp{3, false}};
   if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
   // DATETIMEOFFSET counts seven digits of the second by default; the targets keep six at most.
   if (lower == "datetimeoffset" || (lower.starts_with("datetimeoffset(") && lower.ends_with(")"))) {

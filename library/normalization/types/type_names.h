@@ -12,6 +12,9 @@ namespace trelvane::normalization::types {
 
 ast::DataType normalize_bigquery_type_name(ast::DataType type);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
+// The targets whose plain timestamp keeps whole seconds (SQLite's DATETIME() among them).
+inline constexpr DialectSet kWholeSecondTimestamps{DialectType::ClickHouse, DialectType::MySQL, DialectType::TiDB,
+                                                   DialectType::SingleStore, DialectType::Doris, DialectType::SQLite};
 ast::DataType varchar2_to_varchar(ast::DataType type);
 // The dialects whose CAST names its 64-bit integers SIGNED and UNSIGNED (also SIGNED INTEGER).
 inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB};
