@@ -417,8 +417,9 @@ COLUMN_TYPES = [
     # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.
     *[(source, target, "CREATE TABLE t (a TIMESTAMP_LTZ, b TIMESTAMP_NTZ, c TIMESTAMP WITH LOCAL TIME ZONE)",
        f"CREATE TABLE t (a {ltz}, b {ntz}, c {ltz})")
-      for source in ("snowflake", "spark")
-      for target, ltz, ntz in (("postgres", "TIMESTAMPTZ", "TIMESTAMP"), ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP"),
+      for source, places in (("snowflake", 9), ("spark", 6))
+      for target, ltz, ntz in (("postgres", "TIMESTAMPTZ", "TIMESTAMP"),
+                               ("trino", f"TIMESTAMP({places}) WITH TIME ZONE", f"TIMESTAMP({places})"),
                                ("bigquery", "TIMESTAMP", "DATETIME"))],
     ("snowflake", "postgres", "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMP_NTZ(0))",
      "SELECT CAST(x AS TIMESTAMPTZ(3)), CAST(x AS TIMESTAMP(0))"),
@@ -435,7 +436,7 @@ COLUMN_TYPES = [
        f"SELECT CAST(x AS {zoned_3}), CAST('2024-01-01 10:00:00+02' AS {zoned})", "raise")
       for target, zoned, zoned_3 in (
           ("athena", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
-          ("dune", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("dune", "TIMESTAMP(6) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
           ("hive", "TIMESTAMP", "TIMESTAMP"), ("spark", "TIMESTAMP", "TIMESTAMP"))],
     *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMP WITH TIME ZONE)",
@@ -454,8 +455,8 @@ COLUMN_TYPES = [
           # SQLite's DATETIME keeps no fraction of the second.
           ("sqlite", "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, "
                      "is not supported in sqlite"),
-          ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(y AS DateTime)"),
-          ("oracle", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"))],
+          ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(y AS DateTime64(9))"),
+          ("oracle", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP(9) WITH TIME ZONE)"))],
     *[("snowflake", target, "CREATE TABLE t (a TIMESTAMP_LTZ(3))", f"CREATE TABLE t (a {a})", "raise")
       for target, a in (("athena", "TIMESTAMP(3) WITH TIME ZONE"), ("spark", "TIMESTAMP"), ("mysql", "TIMESTAMP(3)"),
                         ("clickhouse", "DateTime64(3)"))],

@@ -89,9 +89,10 @@ Result<std::optional<std::uint32_t>> named_places(Generator& g, std::uint32_t di
 
 // A timestamp read without its digits holds the source's: the target names them where its
 // own plain timestamp keeps fewer.
-// The MySQL family's writer names its own.
+// The MySQL family's writer names its own; Exasol's zoned timestamp names none.
 Result<DT::Timestamp> with_source_places(Generator& g, DT::Timestamp t) {
-  const bool own_writer = g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris}));
+  const bool own_writer = g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris})) ||
+                          (t.timezone && g.target_is(D::Exasol));
   const auto places = t.precision || own_writer ? std::nullopt : source_timestamp_places(g);
   if (!places) return t;
   auto named = named_places(g, *places);
