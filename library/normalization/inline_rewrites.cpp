@@ -1140,9 +1140,48 @@ std::optional<std::size_t> datetime2_places_kept(const DataType& type, D target)
   if (seven_places_type(type)) return timestamp_places(target);
   return std::nullopt;
 }
+// A value that may hold a seventh place of the second: any but a date, a timestamp of six
+// places or fewer, or GETDATE()'s DATETIME.
+bool may_hold_seventh_place(const Expression& value) {
+  if (value.kind() == Kind::CurrentTimestamp) return false;
+  if (value.kind() != Kind::Cast) return true;
+  const DataType& to = value.as<Cast>().to;
+  const auto* timestamp = std::get_if<DataType::Timestamp>(&to.v);
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  if (custom) return !ascii_iequals(custom->name, "DATETIME") && !ascii_iequals(custom->name, "SMALLDATETIME");
+  return !std::holds_alternative<DataType::Date>(to.v) && !(timestamp && timestamp->precision && *timestamp->precision <= 6);
+}
+// A DATETIME2 or DATETIMEOFFSET of a value that may hold seven places, where the target's
+// timestamp of named places keeps six at most (Trino's zoned one as the offset is written). The
+// targets of fixed places note DATETIME2(p) with the type, Exasol's zoned timestamp its three
+// places, SQLite's DATETIME() its own.
+bool seventh_place_cut(const Expression* value, const DataType& to, D target) {
+  constexpr DialectSet kSixNamedPlaces{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
+                                       D::MySQL,      D::TiDB,     D::SingleStore, D::Doris,      D::Fabric,
+                                       D::Oracle,     D::Teradata, D::Vertica,     D::Trino,      D::Dune};
+  return value && seven_places_type(to) && kSixNamedPlaces.contains(target) && may_hold_seventh_place(*value);
+}
+// SMALLDATETIME rounds to the minute, which no target's timestamp does: a value or a text
+// with seconds is noted.
+bool seconds_rounded_to_minute(const Expression* value, const std::optional<std::string_view>& text, const DataType& to) {
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  if (!value || !custom || !ascii_iequals(custom->name, "SMALLDATETIME")) return false;
+  if (value->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(value->as<Cast>().to.v)) return false;
+  if (!text) return true;
+  const std::size_t first = text->find(':');
+  const std::size_t second = first == std::string_view::npos ? first : text->find(':', first + 1);
+  if (second == std::string_view::npos) return false;
+  return text->substr(second + 1).find_first_not_of("0.") < text->substr(second + 1).find_first_not_of("0123456789.");
+}
 bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
   const auto& cast = node->as<Cast>();
-  const auto text = cast.this_ ? plain_string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  const auto text = value ? plain_string_literal_text(*value) : std::nullopt;
+  if (seconds_rounded_to_minute(value, text, cast.to))
+    dialects::note_unsupported("a SMALLDATETIME, which rounds the seconds to the minute,");
+  // Fabric's timestamps keep six places.
+  if (!text && c.source == D::TSQL && seventh_place_cut(value, cast.to, c.target))
+    dialects::note_unsupported("a T-SQL timestamp value's seventh place of the second, which the target's timestamp drops,");
   const auto kept = text ? datetime2_places_kept(cast.to, c.target) : std::nullopt;
   if (!kept) return false;
   const std::size_t colon = text->rfind(':');

@@ -96,7 +96,9 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
     std::optional<std::uint32_t> digits = 7;
     if (lower.size() > 14) digits = parse_u32(ascii_trimmed(std::string_view(lower).substr(15, lower.size() - 16)));
     if (!digits) return type;
-    return DataType{DT::Timestamp{std::min(*digits, 6u), true}};
+    // Trino's zoned timestamp takes the seven places.
+    const std::uint32_t most = target == D::Trino || target == D::Dune ? 7u : 6u;
+    return DataType{DT::Timestamp{std::min(*digits, most), true}};
   }
   if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, false}};
   // DATETIME2(p) rounds the second to p places, which a timestamp of p places keeps; seven are
