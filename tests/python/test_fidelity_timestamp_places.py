@@ -33,6 +33,8 @@ WRITTEN = [
     *[("postgres", target, "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMP)")
       for target in ("duckdb", "snowflake", "oracle", "redshift", "spark")],
     ("trino", "postgres", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMP)"),
+    # SQLite's timestamps are texts of any places: its TIMESTAMP names none elsewhere.
+    ("sqlite", "trino", "CREATE TABLE t (x TIMESTAMP)", "CREATE TABLE t (x TIMESTAMP)"),
     # T-SQL's DATETIME shows three places: MySQL's DATETIME and ClickHouse's DateTime keep none.
     ("tsql", "mysql", "SELECT CAST(x AS DATETIME), CAST(x AS DATETIME2(0))", "SELECT CAST(x AS DATETIME(3)), CAST(x AS DATETIME)"),
     ("tsql", "mysql", "CREATE TABLE t (x DATETIME)", "CREATE TABLE t (x DATETIME(3))"),
