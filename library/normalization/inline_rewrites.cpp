@@ -24,6 +24,7 @@
 #include "normalization/json/json_paths.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
@@ -1140,6 +1141,15 @@ std::optional<std::size_t> datetime2_places_kept(const DataType& type, D target)
   if (seven_places_type(type)) return timestamp_places(target);
   return std::nullopt;
 }
+// The significant places of a timestamp text's fraction of the second.
+std::size_t text_fraction_places(std::string_view text) {
+  const std::size_t colon = text.rfind(':');
+  const std::size_t point = text.find('.', colon == std::string_view::npos ? 0 : colon);
+  if (colon == std::string_view::npos || point == std::string_view::npos) return 0;
+  std::string_view fraction = text.substr(point + 1);
+  fraction = fraction.substr(0, fraction.find_first_not_of("0123456789"));
+  return fraction.substr(0, fraction.find_last_not_of('0') + 1).size();
+}
 // A value that may hold a seventh place of the second: any but a date, a timestamp of six
 // places or fewer, or GETDATE()'s DATETIME.
 bool may_hold_seventh_place(const Expression& value) {
@@ -1183,15 +1193,31 @@ bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
   if (!text && c.source == D::TSQL && seventh_place_cut(value, cast.to, c.target))
     dialects::note_unsupported("a T-SQL timestamp value's seventh place of the second, which the target's timestamp drops,");
   const auto kept = text ? datetime2_places_kept(cast.to, c.target) : std::nullopt;
-  if (!kept) return false;
-  const std::size_t colon = text->rfind(':');
-  const std::size_t point = text->find('.', colon == std::string_view::npos ? 0 : colon);
-  if (colon == std::string_view::npos || point == std::string_view::npos) return false;
-  std::string_view fraction = text->substr(point + 1);
-  fraction = fraction.substr(0, fraction.find_first_not_of("0123456789"));
-  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  if (fraction.size() > *kept)
+  if (kept && text_fraction_places(*text) > *kept)
     dialects::note_unsupported("a DATETIME2 text with more places of the second than the target keeps");
+  return false;
+}
+// A timestamp read without its places holds the source's: where the target's keeps fewer
+// and names no more, a text with more places, or a value that may hold them, is noted.
+bool source_places_may_drop(const NormalizationContext& c) {
+  constexpr DialectSet kOwnPlaces{D::TSQL, D::Fabric, D::Generic, D::SQLite};
+  return c.source != c.target && !kOwnPlaces.contains(c.source);
+}
+bool source_places_past_target(ExprPtr& node, const NormalizationContext& c) {
+  const auto& cast = node->as<Cast>();
+  const auto most = types::source_timestamp_places_dropped(cast.to, c.source, c.target);
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  if (!most || !value) return false;
+  const auto text = plain_string_literal_text(*value);
+  const auto* inner = value->kind() == Kind::Cast ? &value->as<Cast>().to : nullptr;
+  const auto* inner_stamp = inner ? std::get_if<DataType::Timestamp>(&inner->v) : nullptr;
+  const bool fewer = text ? text_fraction_places(*text) <= *most
+                          : inner && (std::holds_alternative<DataType::Date>(inner->v) ||
+                                      (inner_stamp && inner_stamp->precision && *inner_stamp->precision <= *most));
+  if (fewer) return false;
+  dialects::note_unsupported(*most == 3   ? "a timestamp's places of the second past the third"
+                             : *most == 6 ? "a timestamp's places of the second past the sixth"
+                                          : "a timestamp's places of the second past the seventh");
   return false;
 }
 // Snowflake's, Oracle's and the Trino family's bitwise calls are operators to every other target;
@@ -1233,6 +1259,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
+    {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseOr, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseXor, signed_bits_reach_mysql, bits_as_signed},

@@ -35,6 +35,21 @@ WRITTEN = [
     ("trino", "postgres", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMP)"),
     # SQLite's timestamps are texts of any places: its TIMESTAMP names none elsewhere.
     ("sqlite", "trino", "CREATE TABLE t (x TIMESTAMP)", "CREATE TABLE t (x TIMESTAMP)"),
+    # A target whose timestamp keeps fewer places and names no more: a value, a column or a
+    # text of more places is noted, a text of as few or a date is kept.
+    *[(source, target, sql, f"!Unsupported: a timestamp's places of the second past the {past} is not supported in {name}")
+      for source, target, name, past in (("postgres", "presto", "presto", "third"), ("bigquery", "athena", "athena", "third"),
+                                         ("duckdb", "drill", "drill", "third"), ("snowflake", "postgres", "postgresql", "sixth"),
+                                         ("snowflake", "spark", "spark", "sixth"), ("snowflake", "mysql", "mysql", "sixth"),
+                                         ("snowflake", "tsql", "tsql", "seventh"), ("hive", "duckdb", "duckdb", "sixth"))
+      for sql in ("SELECT CAST(x AS TIMESTAMP)", "CREATE TABLE t (x TIMESTAMP)")],
+    ("postgres", "presto", "SELECT CAST('2024-01-02 03:04:05.1234' AS TIMESTAMP)",
+     "!Unsupported: a timestamp's places of the second past the third is not supported in presto"),
+    ("postgres", "presto", "SELECT CAST('2024-01-02 03:04:05.120' AS TIMESTAMP), CAST(CAST(x AS DATE) AS TIMESTAMP)",
+     "SELECT CAST('2024-01-02 03:04:05.120' AS TIMESTAMP), CAST(CAST(x AS DATE) AS TIMESTAMP)"),
+    ("snowflake", "postgres", "SELECT CAST(CAST(x AS TIMESTAMP(6)) AS TIMESTAMP), CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP)",
+     "SELECT CAST(CAST(x AS TIMESTAMP(6)) AS TIMESTAMP), CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP)"),
+    ("hive", "spark", "SELECT CAST(x AS TIMESTAMP)", "!Unsupported: a timestamp's places of the second past the sixth is not supported in spark"),
     # T-SQL's DATETIME shows three places: MySQL's DATETIME and ClickHouse's DateTime keep none.
     ("tsql", "mysql", "SELECT CAST(x AS DATETIME), CAST(x AS DATETIME2(0))", "SELECT CAST(x AS DATETIME(3)), CAST(x AS DATETIME)"),
     ("tsql", "mysql", "CREATE TABLE t (x DATETIME)", "CREATE TABLE t (x DATETIME(3))"),

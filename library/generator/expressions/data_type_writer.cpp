@@ -3,6 +3,7 @@
 #include <array>
 #include <variant>
 
+#include "core/timestamp_places.h"
 #include "dialects/dialect.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
@@ -37,37 +38,6 @@ std::string_view digits_beyond(std::uint32_t most) {
   }
 }
 
-// The digits of the second a dialect's timestamp keeps when it names none, the most its type
-// names, and whether it names them at all: ClickHouse's DateTime and the MySQL family's
-// DATETIME keep none, the Trino family's and Exasol's TIMESTAMP three, Hive's and Snowflake's
-// nine; SQLite's text keeps any.
-struct TimestampPlacesRow {
-  DialectSet dialects;
-  std::uint32_t plain;
-  std::uint32_t most;
-  bool named;
-};
-constexpr TimestampPlacesRow kTimestampPlaces[] = {
-    {dialects({D::ClickHouse}), 0, 9, true},
-    {dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris}), 0, 6, true},
-    {dialects({D::Trino, D::Dune}), 3, 12, true},
-    {dialects({D::Exasol}), 3, 9, true},
-    {dialects({D::Presto, D::Athena, D::Drill, D::Dremio, D::Druid, D::Solr}), 3, 3, false},
-    {dialects({D::Oracle}), 6, 9, true},
-    {dialects({D::TSQL}), 7, 7, true},
-    {dialects({D::HANA}), 7, 7, false},
-    {dialects({D::Snowflake}), 9, 9, true},
-    {dialects({D::Hive, D::SQLite}), 9, 9, false},
-    {dialects({D::Spark, D::Databricks, D::BigQuery, D::StarRocks, D::DuckDB}), 6, 6, false},
-};
-constexpr TimestampPlacesRow kSixPlaces{{}, 6, 6, true};
-
-const TimestampPlacesRow& timestamp_places(D dialect) {
-  for (const TimestampPlacesRow& row : kTimestampPlaces)
-    if (((row.dialects >> static_cast<unsigned>(dialect)) & 1u) != 0) return row;
-  return kSixPlaces;
-}
-
 // The digits a timestamp read without them holds in its source; T-SQL's and Fabric's types
 // reach the writer with the digits their own rules gave them.
 std::optional<std::uint32_t> source_timestamp_places(const Generator& g) {
@@ -81,7 +51,7 @@ std::optional<std::uint32_t> source_timestamp_places(const Generator& g) {
 // The digits a timestamp of `digits` names in the target whose type names more than its
 // plain timestamp keeps (ClickHouse's DateTime64, Trino's TIMESTAMP(p)); noted past its most.
 Result<std::optional<std::uint32_t>> named_places(Generator& g, std::uint32_t digits) {
-  const TimestampPlacesRow& target = timestamp_places(*g.cfg().target_dialect);
+  const TimestampPlaces target = timestamp_places(*g.cfg().target_dialect);
   if (digits <= target.plain || !target.named || target.most == target.plain) return std::nullopt;
   if (digits > target.most)
     if (auto s = report_unsupported(g, digits_beyond(target.most)); !s) return std::unexpected(std::move(s.error()));

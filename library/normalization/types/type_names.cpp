@@ -7,6 +7,7 @@
 #include "core/dialect_families.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
+#include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 
 namespace trelvane::normalization::types {
@@ -145,6 +146,16 @@ DataType normalize_tsql_type_name(DataType type, D target) {
     return tsql_custom(std::move(type), name, target);
   }
   return tsql_builtin(std::move(type), target);
+}
+
+std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& type, D source, D target) {
+  const auto* timestamp = std::get_if<DT::Timestamp>(&type.v);
+  constexpr DialectSet kOwnPlaces{D::TSQL, D::Fabric, D::Generic, D::SQLite};
+  if (!timestamp || timestamp->precision || source == target || kOwnPlaces.contains(source) || target == D::Generic)
+    return std::nullopt;
+  const std::uint32_t most = timestamp_places(target).most;
+  if (timestamp_places(source).plain <= most) return std::nullopt;
+  return most;
 }
 
 DataType normalize_mysql_type_name(DataType type) {
