@@ -43,4 +43,10 @@ constexpr TimestampPlaces timestamp_places(DialectType dialect) {
   return {6, 6, true};
 }
 
+// The sources whose timestamps read without places are not the table's: T-SQL's and Fabric's
+// rules give their types the places themselves, SQLite's texts have any, the generic
+// dialect's none of its own.
+inline constexpr DialectSet kOwnTimestampPlaces{DialectType::TSQL, DialectType::Fabric, DialectType::SQLite,
+                                                DialectType::Generic};
+
 }  // namespace trelvane

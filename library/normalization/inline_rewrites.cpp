@@ -15,6 +15,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
@@ -1113,7 +1114,7 @@ bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
 // T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
 // timestamps keep six (Fabric's too), Snowflake's nine, SQLite's DATETIME none. A text whose
 // fraction has more significant places than the target keeps is noted.
-std::size_t timestamp_places(D target) {
+std::size_t datetime2_target_places(D target) {
   switch (target) {
     case D::Snowflake: return 9;
     case D::HANA:
@@ -1138,7 +1139,7 @@ std::optional<std::size_t> datetime2_places_kept(const DataType& type, D target)
   if (!timestamp) return std::nullopt;
   if (target == D::SQLite) return 0;
   if (target == D::ClickHouse && timestamp->precision && !timestamp->timezone) return *timestamp->precision;
-  if (seven_places_type(type)) return timestamp_places(target);
+  if (seven_places_type(type)) return datetime2_target_places(target);
   return std::nullopt;
 }
 // The significant places of a timestamp text's fraction of the second.
@@ -1200,8 +1201,7 @@ bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
 // A timestamp read without its places holds the source's: where the target's keeps fewer
 // and names no more, a text with more places, or a value that may hold them, is noted.
 bool source_places_may_drop(const NormalizationContext& c) {
-  constexpr DialectSet kOwnPlaces{D::TSQL, D::Fabric, D::Generic, D::SQLite};
-  return c.source != c.target && !kOwnPlaces.contains(c.source);
+  return c.source != c.target && !kOwnTimestampPlaces.contains(c.source);
 }
 bool source_places_past_target(ExprPtr& node, const NormalizationContext& c) {
   const auto& cast = node->as<Cast>();

@@ -43,8 +43,7 @@ std::string_view digits_beyond(std::uint32_t most) {
 std::optional<std::uint32_t> source_timestamp_places(const Generator& g) {
   const auto source = g.cfg().source_dialect;
   if (!source || !g.has_target() || g.target_generic() || source == g.cfg().target_dialect) return std::nullopt;
-  // SQLite's timestamps are texts of any places.
-  if (*source == D::TSQL || *source == D::Fabric || *source == D::Generic || *source == D::SQLite) return std::nullopt;
+  if (kOwnTimestampPlaces.contains(*source)) return std::nullopt;
   return timestamp_places(*source).plain;
 }
 

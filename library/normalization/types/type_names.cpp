@@ -150,8 +150,8 @@ DataType normalize_tsql_type_name(DataType type, D target) {
 
 std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& type, D source, D target) {
   const auto* timestamp = std::get_if<DT::Timestamp>(&type.v);
-  constexpr DialectSet kOwnPlaces{D::TSQL, D::Fabric, D::Generic, D::SQLite};
-  if (!timestamp || timestamp->precision || source == target || kOwnPlaces.contains(source) || target == D::Generic)
+  if (!timestamp || timestamp->precision || source == target || kOwnTimestampPlaces.contains(source) ||
+      target == D::Generic)
     return std::nullopt;
   const std::uint32_t most = timestamp_places(target).most;
   if (timestamp_places(source).plain <= most) return std::nullopt;
