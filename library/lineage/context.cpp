@@ -3,6 +3,7 @@
 #include "lineage/context.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ast/ast_kinds.h"
 #include "core/compound_builders.h"
@@ -14,6 +15,34 @@ namespace trelvane::lineage {
 bool LineageContext::take_step() {
   if (++steps > step_budget) over_budget = true;
   return !over_budget;
+}
+
+NodeArena::~NodeArena() {
+  std::allocator<LineageNode> allocator;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const Block& block = blocks_[i];
+    std::destroy_n(block.nodes, i + 1 == blocks_.size() ? used_ : block.capacity);
+    allocator.deallocate(block.nodes, block.capacity);
+  }
+}
+
+LineageNode& NodeArena::emplace_back() {
+  if (blocks_.empty() || used_ == blocks_.back().capacity) {
+    const std::size_t capacity = blocks_.empty() ? 8 : 2 * blocks_.back().capacity;
+    std::allocator<LineageNode> allocator;
+    LineageNode* nodes = allocator.allocate(capacity);
+    try {
+      blocks_.push_back({nodes, capacity});
+    } catch (...) {
+      allocator.deallocate(nodes, capacity);
+      throw;
+    }
+    used_ = 0;
+  }
+  LineageNode* node = std::construct_at(blocks_.back().nodes + used_);
+  ++used_;
+  ++made_;
+  return *node;
 }
 
 LineageNode& LineageContext::new_node() {
@@ -277,13 +306,14 @@ std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tr
   return context;
 }
 
-const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column) {
+const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column,
+                                      bool quoted) {
   LineageNode& node = context.new_node();
   node.name = std::string(column);
   node.expression = context.keep(make_qualified_column(std::string(table), std::string(column)));
   node.source = context.null_node;
   TracePoint at{context.root, context.start_visible(), 0};
-  trace_qualified_column(context, node, at, table, column, column);
+  trace_qualified_column(context, node, at, table, {column, quoted}, column);
   return node;
 }
 

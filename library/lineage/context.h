@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <forward_list>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <span>
@@ -49,10 +51,16 @@ struct ColumnReference {
 // A column name a trace follows, and whether the reference wrote it in quotes: the leaf it
 // reaches keeps the quotes, so that a schema check does not take Wide for "Wide".
 struct ColumnName {
-  ColumnName(std::string_view text, bool quoted = false) : text(text), quoted(quoted) {}
+  ColumnName(std::string_view text, bool quoted = false, bool by_caller = false)
+      : text(text), quoted(quoted), by_caller(by_caller) {}
   operator std::string_view() const noexcept { return text; }
+  // The quotes it is matched by (column_match_form): none for a name the caller gave.
+  std::optional<bool> reference() const { return by_caller ? std::nullopt : std::optional(quoted); }
   std::string_view text;
   bool quoted = false;
+  // A name the caller gave, not one the query writes: the column a star stands in for when the
+  // caller's target is found through it.
+  bool by_caller = false;
 };
 
 // The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
@@ -68,6 +76,7 @@ struct LateralAliases {
 struct SelectOutputs {
   std::vector<OutputColumn> outputs;
   std::optional<std::vector<std::string>> normalized;  // per output: its name normalized, empty when it has none
+  std::optional<std::vector<std::string>> reference_forms;  // the same in the form references match
   bool has_wildcard = false;
 };
 
@@ -105,6 +114,27 @@ struct VisiblePartsHash {
   std::size_t operator()(const VisibleParts& parts) const noexcept;
 };
 
+// The nodes of a context, which keep their addresses: made in blocks that double, each node
+// built when it is asked for, freed with the arena, where a deque of nodes this size took a
+// block for every two.
+class NodeArena {
+ public:
+  NodeArena() = default;
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+  ~NodeArena();
+  LineageNode& emplace_back();
+  std::size_t size() const noexcept { return made_; }
+
+ private:
+  struct Block {
+    LineageNode* nodes;
+    std::size_t capacity;
+  };
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0, made_ = 0;  // used_: the nodes built in the last block
+};
+
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
   // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
@@ -113,14 +143,17 @@ struct LineageContext {
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
 
-  std::deque<LineageNode> nodes;
+  NodeArena nodes;
   std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
   bool over_budget = false;
 
-  std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
+  // The steps built, by their terms: entries and keys live in one buffer, freed at once.
+  std::pmr::monotonic_buffer_resource memo_memory{2048};
+  std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle>, TextHash, std::equal_to<>> built{
+      &memo_memory};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
@@ -157,6 +190,8 @@ struct LineageContext {
 
   // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
   std::vector<ScopeIndex> entered_ctes;
+  // The stack of the walk for a projection's column references, kept from projection to projection.
+  std::vector<const ast::Expression*> reference_walk;
 
  private:
   // By name: the CTE scopes of a list, in order; made on the first look-up in a long list.
@@ -227,12 +262,21 @@ struct TracePoint {
 };
 
 // Names a step carries down: the scope name (for the depth error), the source name and the
-// reference node name.
+// reference node name; and, when the step's column is one a reference in the query reads,
+// whether that reference is quoted.
 struct StepNames {
   std::string_view scope_name;
   std::string_view source_name;
   std::string_view reference_name;
+  std::optional<bool> quoted = std::nullopt;
 };
+
+// The form in which a step's column and the names a scope exposes are matched. A column read by
+// a reference in the query (`reference` set: its quotes) matches as the dialect resolves names:
+// quoted ones keep their case where the dialect keeps it, unquoted ones fold, so that under
+// PostgreSQL a does not name "A". A name the caller gives (`reference` empty) is folded as
+// written, and so is every exposed name, quotes or not: callers name outputs as they are listed.
+std::string column_match_form(std::string_view name, bool quoted, std::optional<bool> reference, DialectType dialect);
 
 // ---- small shared readings (node_builder.cpp) ----
 
@@ -267,6 +311,11 @@ ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* ta
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
                                                        const std::vector<ast::NamedWindow>* windows = nullptr,
                                                        std::vector<const ast::Expression*>* queries = nullptr);
+// The same with the walk's stack kept by the caller from call to call.
+std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
+                                                       const std::vector<ast::NamedWindow>* windows,
+                                                       std::vector<const ast::Expression*>* queries,
+                                                       std::vector<const ast::Expression*>& stack);
 
 std::string normalized(std::string_view text, DialectType dialect);
 
@@ -332,14 +381,16 @@ LineageNode& make_source_column_node(LineageContext& context, std::string_view s
 LineageNode& make_table_column_leaf(LineageContext& context, std::string_view table, std::string_view column);
 // The source item a node shows: the expression, or a lateral view made into a node.
 const ast::Expression* source_item(LineageContext& context, const semantic::ScopeSource& source);
-// The column names a virtual source exposes.
-std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& source);
+// Whether a reference to `column` reads a name the virtual source exposes.
+bool exposes_column(const semantic::ScopeSource& source, ColumnName column, DialectType dialect);
 
 // ---- output columns (output_columns.cpp) ----
 
 std::vector<OutputColumn> list_projection_outputs(const ast::Select& select);
 bool has_wildcard(const std::vector<OutputColumn>& outputs);
 std::optional<std::string> projection_output_name(const ast::Expression& projection);
+// Whether that name is written in quotes.
+bool projection_output_quoted(const ast::Expression& projection);
 // Looks through annotations.
 const ast::Expression& unannotated(const ast::Expression& node);
 // The left-most SELECT under subquery, CTE, parenthesis and set-operation wrappers.

@@ -157,7 +157,7 @@ bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint a
     entered.push_back(scope);
   }
   auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible, at.depth + 1},
-                                 {reference_name, source_name, reference_name});
+                                 {reference_name, source_name, reference_name, column.reference()});
   if (cte) entered.pop_back();
   if (!node) return false;
   parent.downstream.push_back(*node);
@@ -252,10 +252,10 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   const ScopeSource* by_table = sources.find(table);
   const bool inherited_table = inherited.find(table) != nullptr;
   // FROM cte AS x: x stands for the CTE's name.
-  std::string cte_name(table);
+  std::string_view cte_name = table;
   const bool renamed =
       !inherited_table && by_table && by_table->is_scope && by_table->cte && inherited.find(by_table->cte->alias.name);
-  if (renamed) cte_name = by_table->cte->alias.name;
+  if (renamed) cte_name = by_table->cte->alias.name.view();
   const ScopeSource* by_name = by_table ? by_table : sources.find(cte_name);
 
   if (by_name && by_name->expression) {
@@ -307,9 +307,7 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
   for (const std::string& name : names) {
     const ScopeSource* source = entry.scope.sources.find(name);
     if (!source || source->kind != LineageSourceKind::Virtual) continue;
-    const std::vector<std::string> exposed = virtual_exposed_names(*source);
-    if (std::any_of(exposed.begin(), exposed.end(), [&](const std::string& e) { return ascii_iequals(e, column); }))
-      exposing.push_back(&name);
+    if (exposes_column(*source, column, context.dialect)) exposing.push_back(&name);
   }
   if (exposing.size() == 1) {
     trace_qualified_column(context, parent, at, *exposing.front(), column, reference_name);
