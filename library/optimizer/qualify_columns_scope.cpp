@@ -247,10 +247,11 @@ void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, 
     auto target = aliases.find(name);
     if (target == aliases.end()) return Step::Skip;
     if (inputs && !inputs->sources_with_column(name, column.quoted).empty()) return Step::Skip;
-    if (literal_to_number && target->second.expression->kind() == K::Literal)
+    const ast::ExprPtr& aliased = *target->second.expression;
+    if (literal_to_number && aliased->kind() == K::Literal)
       slot = make_number_literal(target->second.position);
     else
-      slot = paren_of(target->second.expression);
+      slot = paren_of(aliased);
     return Step::Skip;
   });
 }

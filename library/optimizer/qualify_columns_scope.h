@@ -41,16 +41,18 @@ struct ScopeResolution {
 QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
                                            bool resolve_struct_fields = false);
 
-// A projection alias: the aliased expression and its 1-based position in the projections.
+// A projection alias: the aliased expression, where the projection holds it (copied only for
+// a reference replaced, not for every alias), and its 1-based position in the projections.
 struct AliasTarget {
-  ast::ExprPtr expression;
+  const ast::ExprPtr* expression = nullptr;
   std::int64_t position = 0;
 };
 using AliasMap = TextMap<AliasTarget>;
 
 // An unqualified reference to an alias of the map becomes the aliased expression in
 // parentheses, or with `literal_to_number` and a literal there, the alias's position. With
-// `inputs`, a name that a source of that resolver provides stays a column reference.
+// `inputs`, a name that a source of that resolver provides stays a column reference. The
+// aliased expressions must lie outside `expression`.
 void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, bool literal_to_number,
                              semantic::Resolver* inputs = nullptr);
 
