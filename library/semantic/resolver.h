@@ -71,7 +71,7 @@ class Resolver {
   // block, so that those handed out stay put.
   struct FormEntry {
     std::string_view form;
-    std::uint32_t source = 0;     // into form_sources_
+    const std::string* source = nullptr;  // the source's name, where the scope keeps it
     std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
     std::uint32_t last = 0;       // of a first entry, while listing: the chain's last entry
     std::uint32_t providers = 0;  // of a first entry: its providers + 1 once made
@@ -81,7 +81,6 @@ class Resolver {
   const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
-  std::vector<std::string> form_sources_;
   std::vector<FormEntry> form_entries_;
   std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   static constexpr std::uint32_t kProvidersBlock = 8;
