@@ -44,6 +44,25 @@ TEST(AnnotationScope, AnswersFromItsSourcesAndReportsWhatItCannot) {
   EXPECT_EQ(scope.table_name_parts(), (std::vector<std::string>{"this", "db", "catalog"}));
 }
 
+TEST(AnnotationScope, FindsEverySourceOfAWideLevelAndReplacesOneRegisteredAgain) {
+  const DT kinds[] = {DT{DT::Int{}}, DT{DT::Date{}}, DT{DT::Text{}}};
+  AnnotationScope scope(nullptr, nullptr, D::PostgreSQL, false);
+  for (std::size_t i = 0; i < 30; ++i) {
+    ASSERT_TRUE(scope.add_table("s" + std::to_string(i), {column("c" + std::to_string(i), kinds[i % 3])}));
+    // Each source stays found, as the level grows past the sources it searches in order.
+    for (std::size_t j = 0; j <= i; j += 7) EXPECT_EQ(*scope.column_type("S" + std::to_string(j), "c" + std::to_string(j)), kinds[j % 3]) << i;
+    EXPECT_EQ(*scope.column_type("", "c" + std::to_string(i)), kinds[i % 3]);
+  }
+  // Registered again, under names that normalize alike, before and past the point the level is indexed.
+  for (const char* name : {"S3", "S20"}) ASSERT_TRUE(scope.add_table(name, {column("c3", DT{DT::Double{}})}));
+  EXPECT_EQ(*scope.column_type("s20", "c3"), DT{DT::Double{}});
+  EXPECT_EQ(error_text(scope.column_type("s20", "c20")), "Column not found: c20 in table s20");
+  EXPECT_EQ(error_text(scope.column_type("", "c3")).rfind("Ambiguous table:  matches multiple tables: s3, s20", 0), 0u);
+  EXPECT_EQ(*scope.column_names("s29"), (std::vector<std::string>{"c29"}));
+  AnnotationScope snapshot = scope.lateral_snapshot();
+  EXPECT_EQ(*snapshot.column_type("s29", "c29"), kinds[29 % 3]);
+}
+
 TEST(AnnotationScope, SendsMissesToTheParentWhileRegisteringAndToTheOuterScopeAfter) {
   AnnotationScope schema(nullptr, nullptr, D::Snowflake, false);
   ASSERT_TRUE(schema.add_table("base", {column("x", DT{DT::Int{}})}));
