@@ -125,15 +125,15 @@ struct ColumnQualifier {
     const std::string_view name = column.name.name.view();
     const bool quoted = column.name.quoted;
     semantic::Resolver& resolver = at.resolver;
-    const semantic::Resolver::Providers& providers = resolver.providers_of(name, quoted);
-    if (providers.sources.size() >= 2) {
+    const semantic::Resolver::Listing listing = resolver.listing_of(name, quoted);
+    if (listing.sources >= 2) {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
     }
     // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
     std::optional<ast::Identifier> table;
-    if (providers.listed == 1)
-      table = source_identifier(at.scope, providers.sources.front());
+    if (listing.listed == 1)
+      table = source_identifier(at.scope, *listing.first);
     else if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
       table = source_identifier(at.scope, *own);
     else
@@ -246,7 +246,7 @@ void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, 
     const std::string_view name = column.name.view();
     auto target = aliases.find(name);
     if (target == aliases.end()) return Step::Skip;
-    if (inputs && !inputs->sources_with_column(name, column.quoted).empty()) return Step::Skip;
+    if (inputs && inputs->listing_of(name, column.quoted).listed != 0) return Step::Skip;
     const ast::ExprPtr& aliased = *target->second.expression;
     if (literal_to_number && aliased->kind() == K::Literal)
       slot = make_number_literal(target->second.position);

@@ -143,6 +143,19 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
   return providers;
 }
 
+Resolver::Listing Resolver::listing_of(std::string_view column, bool quoted) {
+  if (!forms_listed_) list_forms();
+  std::string storage;
+  Listing listing;
+  const FormEntry* entry = first_entry(column_form_view(column, quoted, dialect_, storage));
+  for (; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
+    if (!listing.first) listing.first = entry->source;
+    if (listing.sources < 2 && (listing.sources == 0 || entry->source != listing.first)) ++listing.sources;
+    ++listing.listed;
+  }
+  return listing;
+}
+
 const std::vector<std::string>& Resolver::sources_with_column(std::string_view column, bool quoted) {
   return providers_of(column, quoted).sources;
 }

@@ -54,6 +54,14 @@ class Resolver {
   const Providers& providers_of(std::string_view column, bool quoted);
   // The sources that provide the column, without copying them.
   const std::vector<std::string>& sources_with_column(std::string_view column, bool quoted);
+  // The same counts as providers_of gives, found without making its list: qualification asks
+  // this of every column, and mostly one source lists it once.
+  struct Listing {
+    const std::string* first = nullptr;  // the first source listing the name, as the scope keeps it
+    std::size_t sources = 0;             // how many sources list it, counted up to two
+    std::size_t listed = 0;              // how often they list it in all
+  };
+  Listing listing_of(std::string_view column, bool quoted);
 
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
