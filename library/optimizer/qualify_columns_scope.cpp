@@ -133,7 +133,7 @@ struct ColumnQualifier {
     // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
     std::optional<ast::Identifier> table;
     if (listing.listed == 1)
-      table = source_identifier(at.scope, *listing.first);
+      table = source_identifier(*listing.first, *listing.first_source);
     else if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
       table = source_identifier(at.scope, *own);
     else

@@ -46,7 +46,7 @@ void Resolver::list_forms() {
   // Sources whose columns fail are left out; the entries are counted first, to be made in place.
   // A query has a few sources: their list is kept in the frame unless there are many.
   struct Listed {
-    const std::string* name;
+    const SourceEntry* entry;
     const SourceColumns* columns;
     const IndexedTable* table;
   };
@@ -57,14 +57,14 @@ void Resolver::list_forms() {
   Listed* listed = many.empty() ? in_frame.data() : many.data();
   std::uint32_t sources = 0;
   std::size_t entries = 0;
-  for (const auto& [name, source] : scope_.sources) {
-    if (const IndexedTable* table = viewed_table(source)) {
-      listed[sources++] = {&name, nullptr, table};
+  for (const SourceEntry& entry : scope_.sources) {
+    if (const IndexedTable* table = viewed_table(entry.second)) {
+      listed[sources++] = {&entry, nullptr, table};
       entries += table->column_names.size();
     } else {
-      auto columns = source_columns(name);
+      auto columns = source_columns(entry.first);
       if (!columns) continue;
-      listed[sources++] = {&name, *columns, nullptr};
+      listed[sources++] = {&entry, *columns, nullptr};
       entries += (*columns)->size();
     }
   }
@@ -75,7 +75,7 @@ void Resolver::list_forms() {
   // A name already in column form is viewed where the source's columns or the index keep it;
   // the index keeps its names' hashes too.
   for (std::uint32_t source = 0; source < sources; ++source) {
-    const std::string* name = listed[source].name;
+    const SourceEntry* name = listed[source].entry;
     if (const IndexedTable* table = listed[source].table) {
       for (std::size_t i = 0; i < table->column_names.size(); ++i) {
         form_entries_.push_back({table->column_names[i], name});
@@ -133,10 +133,10 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
   Providers& providers = providers_.back()[providers_made_ % kProvidersBlock];
   first->providers = ++providers_made_;
   // A (source, column) pair is counted as often as the source lists the name.
-  const std::string* last_source = nullptr;
+  const SourceEntry* last_source = nullptr;
   for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
-    // A source's entries lie together, and each points at the one name the scope keeps.
-    if (entry->source != last_source) providers.sources.push_back(*entry->source);
+    // A source's entries lie together, and each points at the scope's entry of the source.
+    if (entry->source != last_source) providers.sources.push_back(entry->source->first);
     last_source = entry->source;
     ++providers.listed;
   }
@@ -147,11 +147,16 @@ Resolver::Listing Resolver::listing_of(std::string_view column, bool quoted) {
   if (!forms_listed_) list_forms();
   std::string storage;
   Listing listing;
+  const SourceEntry* first = nullptr;
   const FormEntry* entry = first_entry(column_form_view(column, quoted, dialect_, storage));
   for (; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
-    if (!listing.first) listing.first = entry->source;
-    if (listing.sources < 2 && (listing.sources == 0 || entry->source != listing.first)) ++listing.sources;
+    if (!first) first = entry->source;
+    if (listing.sources < 2 && (listing.sources == 0 || entry->source != first)) ++listing.sources;
     ++listing.listed;
+  }
+  if (first) {
+    listing.first = &first->first;
+    listing.first_source = &first->second;
   }
   return listing;
 }

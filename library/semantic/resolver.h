@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,7 @@ class Resolver {
   // this of every column, and mostly one source lists it once.
   struct Listing {
     const std::string* first = nullptr;  // the first source listing the name, as the scope keeps it
+    const ScopeSource* first_source = nullptr;
     std::size_t sources = 0;             // how many sources list it, counted up to two
     std::size_t listed = 0;              // how often they list it in all
   };
@@ -77,9 +79,10 @@ class Resolver {
   // name) in source order, the entries of one form chained, each form's first entry found
   // through an open-addressing table. Providers are made only for the forms asked, eight to a
   // block, so that those handed out stay put.
+  using SourceEntry = std::remove_cvref_t<decltype(*std::declval<const SourceMap&>().begin())>;
   struct FormEntry {
     std::string_view form;
-    const std::string* source = nullptr;  // the source's name, where the scope keeps it
+    const SourceEntry* source = nullptr;  // the source's entry in the scope
     std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
     std::uint32_t last = 0;       // of a first entry, while listing: the chain's last entry
     std::uint32_t providers = 0;  // of a first entry: its providers + 1 once made

@@ -197,6 +197,7 @@ TEST(Resolver, TablesOfTheIndexAndOtherSourcesAnswerAlikeInOneScope) {
   Resolver twice_resolver(twice_scope, index, false);
   const Resolver::Listing listing = twice_resolver.listing_of("a", false);
   EXPECT_EQ(*listing.first, "d");
+  EXPECT_EQ(listing.first_source, twice_scope.sources.find("d"));
   EXPECT_EQ(listing.sources, 1u);
   EXPECT_EQ(listing.listed, 2u);
   // A provider list stays where it is as further columns are asked.
