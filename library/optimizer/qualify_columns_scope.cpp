@@ -190,6 +190,27 @@ bool is_unqualified_column(const ast::Expression& node) {
 
 }  // namespace
 
+const AliasTarget* AliasMap::find(std::string_view name) const {
+  if (!positions_.empty()) {
+    auto found = positions_.find(name);
+    return found == positions_.end() ? nullptr : &entries_[found->second].second;
+  }
+  for (const auto& [alias, target] : entries_)
+    if (alias == name) return &target;
+  return nullptr;
+}
+
+void AliasMap::insert_or_assign(std::string_view name, AliasTarget target) {
+  if (const AliasTarget* known = find(name)) {
+    *const_cast<AliasTarget*>(known) = target;
+    return;
+  }
+  if (entries_.size() == kIndexed)
+    for (std::size_t i = 0; i < entries_.size(); ++i) positions_.emplace(std::string(entries_[i].first), i);
+  if (!positions_.empty()) positions_.emplace(std::string(name), entries_.size());
+  entries_.emplace_back(name, target);
+}
+
 QualifyResult qualify_columns_in_scope(ast::ExprPtr expression, const QualifyContext& context) {
   std::optional<QualifyColumnsError> error;
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
@@ -244,12 +265,12 @@ void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, 
     if (!is_unqualified_column(*slot)) return Step::Enter;
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
-    auto target = aliases.find(name);
-    if (target == aliases.end()) return Step::Skip;
+    const AliasTarget* target = aliases.find(name);
+    if (!target) return Step::Skip;
     if (inputs && inputs->listing_of(name, column.quoted).listed != 0) return Step::Skip;
-    const ast::ExprPtr& aliased = *target->second.expression;
+    const ast::ExprPtr& aliased = *target->expression;
     if (literal_to_number && aliased->kind() == K::Literal)
-      slot = make_number_literal(target->second.position);
+      slot = make_number_literal(target->position);
     else
       slot = paren_of(aliased);
     return Step::Skip;

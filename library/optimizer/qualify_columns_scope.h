@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -47,7 +50,20 @@ struct AliasTarget {
   const ast::ExprPtr* expression = nullptr;
   std::int64_t position = 0;
 };
-using AliasMap = TextMap<AliasTarget>;
+// Projection aliases by name, a later alias of a name replacing the earlier one. A SELECT has
+// a few, looked up in order without a node allocated for each; past a dozen an index finds
+// them. The names are viewed where the projections hold them.
+class AliasMap {
+ public:
+  const AliasTarget* find(std::string_view name) const;
+  void insert_or_assign(std::string_view name, AliasTarget target);
+  bool empty() const noexcept { return entries_.empty(); }
+
+ private:
+  static constexpr std::size_t kIndexed = 12;
+  std::vector<std::pair<std::string_view, AliasTarget>> entries_;
+  TextMap<std::size_t> positions_;
+};
 
 // An unqualified reference to an alias of the map becomes the aliased expression in
 // parentheses, or with `literal_to_number` and a literal there, the alias's position. With

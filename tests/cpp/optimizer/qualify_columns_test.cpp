@@ -258,6 +258,15 @@ TEST(QualifyColumns, CarriesEachAliasAsItsProjectionStandsOnceExpanded) {
        "SELECT (SELECT MAX(u.b) AS _col_0 FROM u WHERE u.id = t.id) AS m, t.id AS id FROM t ORDER BY ((SELECT "
        "MAX(u.b) AS _col_0 FROM u WHERE u.id = t.id))"},
   });
+  // Past the aliases a SELECT looks up in order: the last of each name still wins.
+  std::string sql = "SELECT ", expected = "SELECT ";
+  for (int i = 0; i < 16; ++i) {
+    sql += "a + " + std::to_string(i) + " AS x" + std::to_string(i) + ", ";
+    expected += "t.a + " + std::to_string(i) + " AS x" + std::to_string(i) + ", ";
+  }
+  sql += "id AS x2 FROM t ORDER BY x15, x2, x0";
+  expected += "t.id AS x2 FROM t ORDER BY (t.a + 15), (t.id), (t.a + 0)";
+  EXPECT_EQ(qualify(sql, kAnalysis), expected);
 }
 
 TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
