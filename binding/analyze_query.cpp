@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
+#include "kept_texts.h"
 #include "option_reading.h"
 #include "schema_reader.h"
 
@@ -146,8 +147,6 @@ bool decode_analyze_query_options(PyObject* object, const std::optional<Complexi
 
 // ---- writing the result -------------------------------------------------------------------
 
-PyObject* texts(const std::vector<std::string>& items) { return list_of(items, [](const std::string& s) { return text(s); }); }
-
 // Rows of one kind of result dict repeat most of their values (None, enumeration texts,
 // flags). A row is copied from a model made once per combination of those values, and only its
 // other values are set: copying a small dict costs less than setting each key into a new one and
@@ -171,26 +170,23 @@ PyObject* copied_row(std::uint32_t variant, Fix&& fix) {
 
 PyObject* put_offset_span(const an::SpanPosition& span) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "start"_key, PyLong_FromUnsignedLongLong(span.first)) ||
-      !put(dict.get(), "end"_key, PyLong_FromUnsignedLongLong(span.second)))
+  if (!dict || !put(dict.get(), "start"_key, kept_number(span.first)) ||
+      !put(dict.get(), "end"_key, kept_number(span.second)))
     return nullptr;
   return dict.release();
 }
 
 // Sets `key` to the text when there is one; the row holds None there already.
 bool put_present(PyObject* dict, Key key, const std::optional<std::string>& value) {
-  return !value || put(dict, key, text(*value));
+  return !value || put(dict, key, kept_text(*value));
 }
 
 bool put_flag(PyObject* dict, Key key, bool value) { return put(dict, key, PyBool_FromLong(value)); }
 
 // A column reference's row with its source kind, flag and confidence, under the seven keys every
-// column reference has, in their order, and `More` after them.
+// column reference has, in their order, and `More` after them (None, for the caller to set).
 template <KeyText... More, class Reference>
-PyObject* reference_row(const Reference& reference) {
-  const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
-                                static_cast<std::uint32_t>(reference.confidence) << 8 |
-                                std::uint32_t{reference.unqualified} << 16;
+PyObject* made_reference_row(const Reference& reference, std::uint32_t variant) {
   Ref row = Ref::steal(copied_row<"sourceName", "sourceAlias", "sourceKind", "table", "column", "unqualified",
                                   "confidence", More...>(variant, [&](PyObject* model) {
     return put(model, "sourceKind"_key, enum_text<semantic::source_kind_text>(reference.source_kind)) &&
@@ -198,16 +194,33 @@ PyObject* reference_row(const Reference& reference) {
            put(model, "confidence"_key, enum_text<optimizer::column_confidence_text>(reference.confidence));
   }));
   if (!row || !put_present(row.get(), "sourceAlias"_key, reference.source_alias) ||
-      !put(row.get(), "column"_key, text(reference.column)))
+      !put(row.get(), "column"_key, kept_text(reference.column)))
     return nullptr;
   // The table is most often the source's name: one text serves both.
-  Ref source = reference.source_name ? Ref::steal(text(*reference.source_name)) : Ref::borrow(Py_None);
+  Ref source = reference.source_name ? Ref::steal(kept_text(*reference.source_name)) : Ref::borrow(Py_None);
   Ref table = reference.table && reference.table == reference.source_name ? source
-              : reference.table                                         ? Ref::steal(text(*reference.table))
+              : reference.table                                         ? Ref::steal(kept_text(*reference.table))
                                                                         : Ref::borrow(Py_None);
   if (!put(row.get(), "sourceName"_key, source.release()) || !put(row.get(), "table"_key, table.release()))
     return nullptr;
   return row.release();
+}
+
+// The same, copied from the row kept for the reference's values: queries read the same columns
+// of the same tables the same way over and over.
+template <KeyText... More, class Reference>
+PyObject* reference_row(const Reference& reference) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
+                                static_cast<std::uint32_t>(reference.confidence) << 8 |
+                                std::uint32_t{reference.unqualified} << 16;
+  RowKey key;
+  key.add(variant);
+  key.add(reference.source_name);
+  key.add(reference.source_alias);
+  key.add(reference.table);
+  key.add(std::string_view(reference.column));
+  return kept->copy(key, [&] { return made_reference_row<More...>(reference, variant); });
 }
 
 PyObject* column_reference_dict(const an::ColumnReference& reference) { return reference_row(reference); }
@@ -218,8 +231,8 @@ bool put_column_references(PyObject* dict, Key key, const std::vector<an::Column
 
 PyObject* transform_function_dict(const an::TransformFunction& function) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name"_key, text(function.name)) ||
-      !put(dict.get(), "literalArgs"_key, texts(function.literal_args)) ||
+  if (!dict || !put(dict.get(), "name"_key, kept_text(function.name)) ||
+      !put(dict.get(), "literalArgs"_key, kept_text_list(function.literal_args)) ||
       !put_column_references(dict.get(), "columnArgs"_key, function.column_args))
     return nullptr;
   return dict.release();
@@ -238,7 +251,8 @@ PyObject* projection_row(const an::ProjectionAnalysis& projection) {
   });
 }
 
-PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
+// A projection's immutable values; its transform function and upstream are left None.
+PyObject* made_projection_row(const an::ProjectionAnalysis& projection) {
   Ref dict = Ref::steal(
       projection.transform_function
           ? projection_row<"index", "name", "isStar", "starTable", "transformKind", "transformFunction", "castType",
@@ -246,15 +260,31 @@ PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
           : projection_row<"index", "name", "isStar", "starTable", "transformKind", "castType", "typeHint",
                            "nullability", "upstream">(projection));
   PyObject* d = dict.get();
-  if (!d || !put(d, "index"_key, PyLong_FromSize_t(projection.index)) ||
-      !put_present(d, "name"_key, projection.name) || !put_present(d, "starTable"_key, projection.star_table))
+  if (!d || !put(d, "index"_key, kept_number(projection.index)) || !put_present(d, "name"_key, projection.name) ||
+      !put_present(d, "starTable"_key, projection.star_table) ||
+      !put_present(d, "castType"_key, projection.cast_type) || !put_present(d, "typeHint"_key, projection.type_hint))
     return nullptr;
+  return dict.release();
+}
+
+PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  key.add(std::uint32_t{projection.is_star} | static_cast<std::uint32_t>(projection.transform_kind) << 8 |
+          static_cast<std::uint32_t>(projection.nullability) << 16 |
+          std::uint32_t{projection.transform_function.has_value()} << 24);
+  key.add(std::uint64_t{projection.index});
+  key.add(projection.name);
+  key.add(projection.star_table);
+  key.add(projection.cast_type);
+  key.add(projection.type_hint);
+  Ref dict = Ref::steal(kept->copy(key, [&] { return made_projection_row(projection); }));
+  PyObject* d = dict.get();
+  if (!d) return nullptr;
   if (projection.transform_function &&
       !put(d, "transformFunction"_key, transform_function_dict(*projection.transform_function)))
     return nullptr;
-  if (!put_present(d, "castType"_key, projection.cast_type) || !put_present(d, "typeHint"_key, projection.type_hint) ||
-      !put_column_references(d, "upstream"_key, projection.upstream))
-    return nullptr;
+  if (!put_column_references(d, "upstream"_key, projection.upstream)) return nullptr;
   return dict.release();
 }
 
@@ -262,16 +292,40 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
   return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
-PyObject* relation_dict(const an::RelationFact& relation) {
+// A relation's columns, copied from the list kept for them: a table's columns come from the
+// schema, the same call after call.
+PyObject* relation_columns(const std::vector<std::string>& columns) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  for (const std::string& column : columns) key.add(std::string_view(column));
+  return kept->copy(key, [&] { return kept_text_list(columns); });
+}
+
+// A relation's immutable values; its columns are left None.
+PyObject* made_relation_row(const an::RelationFact& relation) {
   Ref dict = Ref::steal(copied_row<"name", "alias", "kind", "columns", "catalog", "schema", "table">(
       static_cast<std::uint32_t>(relation.kind), [&](PyObject* model) {
         return put(model, "kind"_key, enum_text<semantic::source_kind_text>(relation.kind));
       }));
   PyObject* d = dict.get();
-  if (!d || !put(d, "name"_key, text(relation.name)) || !put_present(d, "alias"_key, relation.alias) ||
-      !put(d, "columns"_key, texts(relation.columns)) || !put_present(d, "catalog"_key, relation.catalog) ||
-      !put_present(d, "schema"_key, relation.schema) || !put_present(d, "table"_key, relation.table))
+  if (!d || !put(d, "name"_key, kept_text(relation.name)) || !put_present(d, "alias"_key, relation.alias) ||
+      !put_present(d, "catalog"_key, relation.catalog) || !put_present(d, "schema"_key, relation.schema) ||
+      !put_present(d, "table"_key, relation.table))
     return nullptr;
+  return dict.release();
+}
+
+PyObject* relation_dict(const an::RelationFact& relation) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  key.add(static_cast<std::uint32_t>(relation.kind));
+  key.add(std::string_view(relation.name));
+  key.add(relation.alias);
+  key.add(relation.catalog);
+  key.add(relation.schema);
+  key.add(relation.table);
+  Ref dict = Ref::steal(kept->copy(key, [&] { return made_relation_row(relation); }));
+  if (!dict || !put(dict.get(), "columns"_key, relation_columns(relation.columns))) return nullptr;
   return dict.release();
 }
 
@@ -281,9 +335,9 @@ bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::Relat
 
 PyObject* star_projection_dict(const an::StarProjection& star) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(star.index)) ||
-      !put(dict.get(), "table"_key, optional_text(star.table)) ||
-      !put(dict.get(), "expandedColumns"_key, texts(star.expanded_columns)))
+  if (!dict || !put(dict.get(), "index"_key, kept_number(star.index)) ||
+      !put(dict.get(), "table"_key, kept_optional_text(star.table)) ||
+      !put(dict.get(), "expandedColumns"_key, kept_text_list(star.expanded_columns)))
     return nullptr;
   return dict.release();
 }
@@ -294,7 +348,7 @@ bool put_star_projections(PyObject* dict, const std::vector<an::StarProjection>&
 
 PyObject* branch_dict(const an::SetOperationBranch& branch) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "index"_key, PyLong_FromSize_t(branch.index)) ||
+  if (!dict || !put(dict.get(), "index"_key, kept_number(branch.index)) ||
       !put(dict.get(), "role"_key, enum_text<an::branch_role_text>(branch.role)) ||
       !put_projections(dict.get(), branch.projections))
     return nullptr;
@@ -304,9 +358,9 @@ PyObject* branch_dict(const an::SetOperationBranch& branch) {
 PyObject* set_operation_dict(const an::SetOperationFact& operation) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
-  if (!d || !put(d, "kind"_key, text(operation.kind)) || !put(d, "all"_key, PyBool_FromLong(operation.all)) ||
+  if (!d || !put(d, "kind"_key, kept_text(operation.kind)) || !put(d, "all"_key, PyBool_FromLong(operation.all)) ||
       !put(d, "distinct"_key, PyBool_FromLong(operation.distinct)) ||
-      !put(d, "outputColumns"_key, texts(operation.output_columns)) ||
+      !put(d, "outputColumns"_key, kept_text_list(operation.output_columns)) ||
       !put(d, "branches"_key, list_of(operation.branches, branch_dict)))
     return nullptr;
   return dict.release();
@@ -331,14 +385,29 @@ PyObject* column_use_row(const an::ColumnUse& use) {
   });
 }
 
-PyObject* column_use_dict(const an::ColumnUse& use) {
+// A column use's immutable values; its span and references are left None.
+PyObject* made_column_use_row(const an::ColumnUse& use) {
   Ref dict = Ref::steal(
       use.span ? column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "span", "references">(use)
                : column_use_row<"context", "scopePath", "expressionPath", "expressionSql", "references">(use));
   PyObject* d = dict.get();
-  if (!d || !put(d, "scopePath"_key, text(use.scope_path)) || !put(d, "expressionPath"_key, text(use.expression_path)) ||
-      !put(d, "expressionSql"_key, text(use.expression_sql)))
+  if (!d || !put(d, "scopePath"_key, kept_text(use.scope_path)) ||
+      !put(d, "expressionPath"_key, kept_text(use.expression_path)) ||
+      !put(d, "expressionSql"_key, kept_text(use.expression_sql)))
     return nullptr;
+  return dict.release();
+}
+
+PyObject* column_use_dict(const an::ColumnUse& use) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  RowKey key;
+  key.add(static_cast<std::uint32_t>(use.context) | std::uint32_t{use.span.has_value()} << 8);
+  key.add(std::string_view(use.scope_path));
+  key.add(std::string_view(use.expression_path));
+  key.add(std::string_view(use.expression_sql));
+  Ref dict = Ref::steal(kept->copy(key, [&] { return made_column_use_row(use); }));
+  PyObject* d = dict.get();
+  if (!d) return nullptr;
   if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;
   if (!put(d, "references"_key, list_of(use.references, column_use_reference_dict))) return nullptr;
   return dict.release();
@@ -350,9 +419,10 @@ bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {
 
 PyObject* cte_fact_dict(const an::CteFact& fact) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "name"_key, text(fact.name)) || !put(dict.get(), "columns"_key, texts(fact.columns)) ||
-      !put(dict.get(), "bodySql"_key, text(fact.body_sql)) ||
-      !put(dict.get(), "outputColumns"_key, texts(fact.output_columns)))
+  if (!dict || !put(dict.get(), "name"_key, kept_text(fact.name)) ||
+      !put(dict.get(), "columns"_key, kept_text_list(fact.columns)) ||
+      !put(dict.get(), "bodySql"_key, kept_text(fact.body_sql)) ||
+      !put(dict.get(), "outputColumns"_key, kept_text_list(fact.output_columns)))
     return nullptr;
   return dict.release();
 }
@@ -362,7 +432,8 @@ PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
   Ref dict = Ref::steal(PyDict_New());
   PyObject* d = dict.get();
   if (!d || !put(d, "shape"_key, enum_text<an::query_shape_text>(analysis.shape)) ||
-      !put(d, "ctes"_key, texts(analysis.ctes)) || !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
+      !put(d, "ctes"_key, kept_text_list(analysis.ctes)) ||
+      !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
       !put_projections(d, analysis.projections) ||
       !put_analysis_relations(d, "relations"_key, analysis.relations) ||
       !put_analysis_relations(d, "baseTables"_key, analysis.base_tables) ||

@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
+#include "kept_texts.h"
 #include "lineage/openlineage/event_writer.h"
 #include "option_reading.h"
 
@@ -48,35 +49,62 @@ ReadFailure read_optional_text(PyObject* value, std::optional<std::string>& out)
   return read_text(value, out.emplace());
 }
 
-// Reads a record's entries: `field(index, value)` for each of `keys`, each at most once;
+// The interned strs of `Names`, made on first use and kept for the process; null where one
+// could not be made, which only means that key is matched by its text.
+template <const auto& Names>
+const auto& interned_names() {
+  static const auto interned = [] {
+    std::array<PyObject*, std::size(Names)> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      made[i] = PyUnicode_InternFromString(std::string(Names[i]).c_str());
+      if (!made[i]) PyErr_Clear();
+    }
+    return made;
+  }();
+  return interned;
+}
+
+// The index of `key` among `Names` (their count for another key). Option dicts written in code
+// hold the interned strs of their keys, which are found without reading their text.
+template <const auto& Names>
+ReadFailure find_name(PyObject* key, std::size_t& index) {
+  const auto& interned = interned_names<Names>();
+  for (index = 0; index < interned.size(); ++index)
+    if (interned[index] == key) return std::nullopt;
+  std::string_view name;
+  if (auto failure = key_text(key, name)) return failure;
+  index = 0;
+  while (index < Names.size() && Names[index] != name) ++index;
+  return std::nullopt;
+}
+
+// Reads a record's entries: `field(index, value)` for each of `Names`, each at most once;
 // other str keys are accepted and skipped.
-template <std::size_t N, class Field>
-ReadFailure read_lenient_record(PyObject* object, const std::array<std::string_view, N>& keys,
-                                std::array<bool, N>& seen, Field&& field) {
+template <const auto& Names, class Field>
+ReadFailure read_lenient_record(PyObject* object, std::array<bool, std::size(Names)>& seen, Field&& field) {
   RecordEntries entries;
   if (auto failure = read_record_entries(object, entries)) return failure;
   for (auto& [key, value] : entries) {
-    std::string_view name;
-    if (auto failure = key_text(key.get(), name)) return failure;
     std::size_t index = 0;
-    while (index < N && keys[index] != name) ++index;
-    if (index == N) continue;
-    if (seen[index]) return "duplicate field `" + std::string(name) + "`";
+    if (auto failure = find_name<Names>(key.get(), index)) return failure;
+    if (index == Names.size()) continue;
+    if (seen[index]) return "duplicate field `" + std::string(Names[index]) + "`";
     seen[index] = true;
     if (auto failure = field(index, value.get())) return failure;
   }
   return std::nullopt;
 }
 
+constexpr std::array<std::string_view, 2> kDatasetKeys{"namespace", "name"};
+
 ReadFailure read_dataset_ref(PyObject* object, ol::DatasetRef& out) {
-  static constexpr std::array<std::string_view, 2> kKeys{"namespace", "name"};
-  std::array<bool, 2> seen{};
-  if (auto failure = read_lenient_record(object, kKeys, seen, [&](std::size_t i, PyObject* value) {
+  std::array<bool, kDatasetKeys.size()> seen{};
+  if (auto failure = read_lenient_record<kDatasetKeys>(object, seen, [&](std::size_t i, PyObject* value) {
         return read_text(value, i == 0 ? out.namespace_ : out.name);
       }))
     return failure;
-  for (std::size_t i = 0; i < kKeys.size(); ++i)
-    if (!seen[i]) return "missing field `" + std::string(kKeys[i]) + "`";
+  for (std::size_t i = 0; i < kDatasetKeys.size(); ++i)
+    if (!seen[i]) return "missing field `" + std::string(kDatasetKeys[i]) + "`";
   return std::nullopt;
 }
 
@@ -146,7 +174,7 @@ ReadFailure read_option(std::size_t index, PyObject* value, ol::Options& options
 std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
   auto options = std::make_unique<ol::Options>();
   std::array<bool, kOptionKeys.size()> seen{};
-  auto failure = read_lenient_record(object, kOptionKeys, seen,
+  auto failure = read_lenient_record<kOptionKeys>(object, seen,
                                      [&](std::size_t i, PyObject* value) { return read_option(i, value, *options); });
   if (!failure) return options;
   raise_error(PyExc_ValueError, "Invalid OpenLineage options object: " + *failure);
@@ -154,61 +182,6 @@ std::unique_ptr<ol::Options> decode_openlineage_options(PyObject* object) {
 }
 
 // ---- writing the results ------------------------------------------------------------------
-
-// The str objects of short texts, kept for the process by their bytes: an event names the same
-// keys, namespaces, tables, columns and kinds over and over, call after call. The lock guards it.
-class KeptTexts {
- public:
-  static constexpr std::size_t kLongest = 48;  // longer texts (statements, most descriptions) are rarely met again
-
-  // A new reference to the str of `text` (at most kLongest bytes), or null with the exception set.
-  PyObject* get(std::string_view text) {
-    Slot& slot = slots_[std::hash<std::string_view>{}(text) % slots_.size()];
-    if (!slot.str || slot.bytes != text) {
-      Ref made = Ref::steal(py::text(text));
-      if (!made) return nullptr;
-      Py_CLEAR(slot.str);  // empty while its bytes change: a failed copy leaves no stale pair
-      slot.bytes.assign(text);
-      slot.str = made.release();
-    }
-    Py_INCREF(slot.str);
-    return slot.str;
-  }
-
-  // The same for a key: most are the writer's literals, met again at the same address, which
-  // picks their slot without hashing the bytes; the bytes are still compared, as a freed text's
-  // address may come back with others.
-  PyObject* key(std::string_view text) {
-    auto address = reinterpret_cast<std::uintptr_t>(text.data());
-    KeySlot& slot = key_slots_[((address >> 3) ^ text.size()) % key_slots_.size()];
-    if (slot.address != address || slot.bytes != text) {
-      PyObject* str = get(text);
-      if (!str) return nullptr;
-      Py_CLEAR(slot.str);  // empty while its bytes change, as above
-      slot.bytes.assign(text);
-      slot.address = address;
-      slot.str = str;
-    }
-    Py_INCREF(slot.str);
-    return slot.str;
-  }
-
- private:
-  struct Slot {
-    std::string bytes;
-    PyObject* str = nullptr;  // owned
-  };
-  struct KeySlot : Slot {
-    std::uintptr_t address = 0;
-  };
-  std::array<Slot, 512> slots_;
-  std::array<KeySlot, 128> key_slots_;
-};
-
-KeptTexts& kept_texts() {
-  static KeptTexts* kept = new KeptTexts();  // lives as long as the module
-  return *kept;
-}
 
 // A text the caller passed in as a str (the statement), handed back as that object where the
 // results repeat it; null when the argument was a str subclass, whose copy must be a plain str.
@@ -247,11 +220,11 @@ class PythonValues {
   }
   // A new reference to the str of `value`, or null with the exception set.
   PyObject* text_object(std::string_view value) {
-    return value.size() <= KeptTexts::kLongest ? kept_texts().get(value) : neighbour_text(value);
+    return value.size() <= kKeptTextLongest ? kept_short_text(value) : neighbour_text(value);
   }
   // A new reference to the str of the current key, or null with the exception set.
   PyObject* key_object() {
-    return key_.size() <= KeptTexts::kLongest ? kept_texts().key(key_) : neighbour_text(key_);
+    return key_.size() <= kKeptTextLongest ? kept_key_text(key_) : neighbour_text(key_);
   }
   // The same, shared with the last such text when they are equal: a field's description comes
   // once per input field, one after the other.
@@ -305,7 +278,8 @@ PyObject* written(Write&& write, GivenText given = {}) {
 
 PyObject* warning_dict(const ol::Warning& warning) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "code"_key, text(warning.code)) || !put(dict.get(), "message"_key, text(warning.message)))
+  if (!dict || !put(dict.get(), "code"_key, kept_text(warning.code)) ||
+      !put(dict.get(), "message"_key, kept_text(warning.message)))
     return nullptr;
   return dict.release();
 }
@@ -318,7 +292,8 @@ bool put_openlineage_warnings(PyObject* result, const std::vector<ol::Warning>& 
 // dataset carries are written as the events write them.
 PyObject* dataset_dict(const ol::Dataset& dataset, const ol::ColumnLineageFacet& facet) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace"_key, text(dataset.namespace_)) || !put(dict.get(), "name"_key, text(dataset.name)))
+  if (!dict || !put(dict.get(), "namespace"_key, kept_text(dataset.namespace_)) ||
+      !put(dict.get(), "name"_key, kept_text(dataset.name)))
     return nullptr;
   if (!ol::has_facets(dataset)) return dict.release();
   PyObject* facets = written([&](PythonValues& out) { ol::write_dataset_facets(out, dataset, facet); });
@@ -332,16 +307,18 @@ bool put_openlineage_datasets(PyObject* result, Key key, const ol::ColumnLineage
 
 PyObject* transformation_dict(const ol::Transformation& t) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "type"_key, text(t.type)) || !put(dict.get(), "subtype"_key, text(t.subtype))) return nullptr;
-  if (t.description && !put(dict.get(), "description"_key, text(*t.description))) return nullptr;
+  if (!dict || !put(dict.get(), "type"_key, kept_text(t.type)) || !put(dict.get(), "subtype"_key, kept_text(t.subtype)))
+    return nullptr;
+  if (t.description && !put(dict.get(), "description"_key, kept_text(*t.description))) return nullptr;
   if (t.masking && !put(dict.get(), "masking"_key, PyBool_FromLong(*t.masking))) return nullptr;
   return dict.release();
 }
 
 PyObject* input_field_dict(const ol::InputField& field) {
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "namespace"_key, text(field.namespace_)) || !put(dict.get(), "name"_key, text(field.name)) ||
-      !put(dict.get(), "field"_key, text(field.field)))
+  if (!dict || !put(dict.get(), "namespace"_key, kept_text(field.namespace_)) ||
+      !put(dict.get(), "name"_key, kept_text(field.name)) ||
+      !put(dict.get(), "field"_key, kept_text(field.field)))
     return nullptr;
   if (!field.transformations.empty() &&
       !put(dict.get(), "transformations"_key, list_of(field.transformations, transformation_dict)))
@@ -355,12 +332,13 @@ PyObject* facet_dict(const ol::ColumnLineageFacet& facet) {
   for (const auto& [name, inputs] : facet.fields) {
     Ref entry = Ref::steal(PyDict_New());
     if (!entry || !put(entry.get(), "inputFields"_key, list_of(inputs, input_field_dict))) return nullptr;
-    Ref key = Ref::steal(text(name));
+    Ref key = Ref::steal(kept_text(name));
     if (!key || PyDict_SetItem(fields.get(), key.get(), entry.get()) < 0) return nullptr;
   }
   Ref dict = Ref::steal(PyDict_New());
-  if (!dict || !put(dict.get(), "_producer"_key, text(facet.producer)) ||
-      !put(dict.get(), "_schemaURL"_key, text(facet.schema_url)) || !put(dict.get(), "fields"_key, fields.release()))
+  if (!dict || !put(dict.get(), "_producer"_key, kept_text(facet.producer)) ||
+      !put(dict.get(), "_schemaURL"_key, kept_text(facet.schema_url)) ||
+      !put(dict.get(), "fields"_key, fields.release()))
     return nullptr;
   return dict.release();
 }
@@ -386,7 +364,7 @@ PyObject* openlineage_event_to_python(const ol::Event& event, GivenText sql) {
 
 // ---- the functions ------------------------------------------------------------------------
 
-// Binds (sql, options), reads the options, runs `core` on owned copies without the lock and
+// Binds (sql, options), reads the options, runs `core` without the lock and
 // writes its result with `write`, which may hand back the caller's `sql` str.
 template <class Core, class Write>
 PyObject* openlineage_function(const Signature& signature, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
@@ -400,11 +378,11 @@ PyObject* openlineage_function(const Signature& signature, PyObject* const* args
         if (!in.bound() || !in.text("sql", sql, sql_object) || !in.object("options", options_object)) return nullptr;
         std::unique_ptr<ol::Options> options = decode_openlineage_options(options_object);
         if (!options) return nullptr;
-        std::string owned(sql);
-        auto result = work_on_input(owned.size(), [&] { return core(owned, *options); });
+        // The text stays the argument's own: the caller holds the str through the call.
+        auto result = work_on_input(sql.size(), [&] { return core(sql, *options); });
         if (!result) return python_error_for_transpile(result.error());
         PausedCollector paused;
-        return write(*result, GivenText{owned, PyUnicode_CheckExact(sql_object) ? sql_object : nullptr});
+        return write(*result, GivenText{sql, PyUnicode_CheckExact(sql_object) ? sql_object : nullptr});
       },
       nullptr);
 }

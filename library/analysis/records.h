@@ -156,8 +156,10 @@ struct ColumnUseReference {
   bool unqualified = false;
   ReferenceConfidence confidence = ReferenceConfidence::Resolved;
   semantic::SourceKind source_kind = semantic::SourceKind::Unknown;
-  // Not written out: the table source read, for the schema check (as in ColumnReference).
+  // Not written out: the table source read and whether the column was quoted, for the schema
+  // check (as in ColumnReference).
   const ast::Expression* table_source = nullptr;
+  bool quoted = false;
   // Equal as written out.
   bool operator==(const ColumnUseReference& other) const {
     return span == other.span && column == other.column && source_name == other.source_name &&

@@ -346,6 +346,7 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
     reference.source_alias = std::move(leaf.source_alias);
     reference.table = std::move(leaf.table);
     reference.table_source = leaf.table_source;
+    reference.quoted = leaf.quoted;
     reference.unqualified = unqualified;
     reference.confidence = confidence_of_kind(leaf.source_kind);
     reference.source_kind = leaf.source_kind;

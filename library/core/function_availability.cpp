@@ -134,9 +134,13 @@ constexpr LackedFunction kLackedFunctions[] = {
     // T-SQL's writer tests the prefix with LEFT.
     {Kind::StartsWith, "STARTS_WITH", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::EndsWith, "ENDS_WITH", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
-    {Kind::Function, "LEVENSHTEIN", {D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    // PostgreSQL's sound and edit-distance functions come with its fuzzystrmatch extension,
+    // which a database has only where it was installed.
+    {Kind::Function, "LEVENSHTEIN", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
-    {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Soundex, "SOUNDEX", {D::PostgreSQL}},
+    {Kind::Function, "DIFFERENCE", {D::PostgreSQL}},
     // SQLite's writer gives LEVENSHTEIN this name, a function of an extension only, which
     // weighs a substitution apart.
     {Kind::Function, "EDITDIST3", {D::SQLite}},
@@ -341,6 +345,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BTTEXT_PATTERN_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "DATE_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "SHA2", {D::SQLite}},
+    // Snowflake's digests as bytes.
+    {Kind::Function, "MD5_BINARY", only_in({D::Snowflake})},
+    {Kind::Function, "SHA1_BINARY", only_in({D::Snowflake})},
+    {Kind::Function, "SHA2_BINARY", only_in({D::Snowflake})},
     // Teradata's own texts, hashes, bits, dates and statistics.
     {Kind::Function, "CHAR2HEXINT", only_in({D::Teradata})},
     {Kind::Function, "HASHROW", only_in({D::Teradata})},
@@ -709,6 +717,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     {Kind::Function, "OCT", read_from({D::MySQL})},
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.
+    {Kind::Function, "MAP_EXTRACT", read_from({D::DuckDB})},
     // SQLite has UNHEX from 3.41.
     {Kind::Function, "UNHEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::DuckDB, D::SQLite})},
     // A hexadecimal text of the digest; BigQuery's is bytes, the Trino family's takes bytes.

@@ -3,6 +3,7 @@
 #include "lineage/context.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ast/ast_kinds.h"
 #include "core/compound_builders.h"
@@ -14,6 +15,34 @@ namespace trelvane::lineage {
 bool LineageContext::take_step() {
   if (++steps > step_budget) over_budget = true;
   return !over_budget;
+}
+
+NodeArena::~NodeArena() {
+  std::allocator<LineageNode> allocator;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const Block& block = blocks_[i];
+    std::destroy_n(block.nodes, i + 1 == blocks_.size() ? used_ : block.capacity);
+    allocator.deallocate(block.nodes, block.capacity);
+  }
+}
+
+LineageNode& NodeArena::emplace_back() {
+  if (blocks_.empty() || used_ == blocks_.back().capacity) {
+    const std::size_t capacity = blocks_.empty() ? 8 : 2 * blocks_.back().capacity;
+    std::allocator<LineageNode> allocator;
+    LineageNode* nodes = allocator.allocate(capacity);
+    try {
+      blocks_.push_back({nodes, capacity});
+    } catch (...) {
+      allocator.deallocate(nodes, capacity);
+      throw;
+    }
+    used_ = 0;
+  }
+  LineageNode* node = std::construct_at(blocks_.back().nodes + used_);
+  ++used_;
+  ++made_;
+  return *node;
 }
 
 LineageNode& LineageContext::new_node() {

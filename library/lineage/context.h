@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <forward_list>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <span>
@@ -105,6 +107,27 @@ struct VisiblePartsHash {
   std::size_t operator()(const VisibleParts& parts) const noexcept;
 };
 
+// The nodes of a context, which keep their addresses: made in blocks that double, each node
+// built when it is asked for, freed with the arena, where a deque of nodes this size took a
+// block for every two.
+class NodeArena {
+ public:
+  NodeArena() = default;
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+  ~NodeArena();
+  LineageNode& emplace_back();
+  std::size_t size() const noexcept { return made_; }
+
+ private:
+  struct Block {
+    LineageNode* nodes;
+    std::size_t capacity;
+  };
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0, made_ = 0;  // used_: the nodes built in the last block
+};
+
 struct LineageContext {
   std::vector<ScopeEntry> scopes;
   // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
@@ -113,14 +136,17 @@ struct LineageContext {
   ScopeIndex root = 0;
   DialectType dialect = DialectType::Generic;
 
-  std::deque<LineageNode> nodes;
+  NodeArena nodes;
   std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
   bool over_budget = false;
 
-  std::unordered_map<std::string, std::variant<const LineageNode*, SqlError>> built;
+  // The steps built, by their terms: entries and keys live in one buffer, freed at once.
+  std::pmr::monotonic_buffer_resource memo_memory{2048};
+  std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle>, TextHash, std::equal_to<>> built{
+      &memo_memory};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
@@ -157,6 +183,8 @@ struct LineageContext {
 
   // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
   std::vector<ScopeIndex> entered_ctes;
+  // The stack of the walk for a projection's column references, kept from projection to projection.
+  std::vector<const ast::Expression*> reference_walk;
 
  private:
   // By name: the CTE scopes of a list, in order; made on the first look-up in a long list.
@@ -267,6 +295,11 @@ ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* ta
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
                                                        const std::vector<ast::NamedWindow>* windows = nullptr,
                                                        std::vector<const ast::Expression*>* queries = nullptr);
+// The same with the walk's stack kept by the caller from call to call.
+std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
+                                                       const std::vector<ast::NamedWindow>* windows,
+                                                       std::vector<const ast::Expression*>* queries,
+                                                       std::vector<const ast::Expression*>& stack);
 
 std::string normalized(std::string_view text, DialectType dialect);
 

@@ -75,7 +75,8 @@ std::vector<ColumnReference> projection_reads(LineageContext& context, const ast
   std::size_t position = 0;
   while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
-  std::vector<ColumnReference> own = collect_column_references(read_expression(projection), windows, &queries);
+  std::vector<ColumnReference> own =
+      collect_column_references(read_expression(projection), windows, &queries, context.reference_walk);
   // The projection's own references all count, repeats included; those an alias brings in, once.
   // Until a reference reads an alias, the reads are its own.
   std::vector<ColumnReference> reads;

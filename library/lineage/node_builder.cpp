@@ -45,6 +45,7 @@ void write_memo_key(std::string& key, const ColumnTarget& target, TracePoint at,
 // A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))
 // becomes the ordinal of the first listed name equal to it.
 std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std::string_view name, DialectType dialect) {
+  if (entry.scope.cte ? entry.scope.cte->columns.empty() : entry.scope.column_aliases.empty()) return std::nullopt;
   const std::string wanted = normalized(name, dialect);
   if (entry.scope.cte) {
     const auto& columns = entry.scope.cte->columns;
@@ -174,8 +175,10 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
   }
   add_nested_queries(context, node, projection, inner);
   std::vector<const ast::Expression*> queries;
-  for (const ColumnReference& reference : projection_reads(context, select, projection, queries))
-    trace_reference(context, node, inner, reference);
+  const std::vector<ColumnReference> reads = projection_reads(context, select, projection, queries);
+  // Each reference mostly adds one step: the list grows once.
+  node.downstream.reserve(node.downstream.size() + reads.size());
+  for (const ColumnReference& reference : reads) trace_reference(context, node, inner, reference);
   add_untraced_queries(context, node, entry, queries);
   return &node;
 }
@@ -231,19 +234,22 @@ std::string normalized(std::string_view text, DialectType dialect) {
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
-  // The key is written into one buffer, which a step not built yet takes as its key (the steps
-  // below write a new one).
+  // The key is written into one buffer and kept in the memo's memory once the step is new (the
+  // steps below write the buffer again).
   write_memo_key(context.key_buffer, target, at, names);
-  if (auto it = context.built.find(context.key_buffer); it != context.built.end()) {
+  if (auto it = context.built.find(std::string_view(context.key_buffer)); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
-    return std::unexpected(ErrorHandle(std::get<SqlError>(it->second)));
+    return std::unexpected(std::get<ErrorHandle>(it->second));
   }
-  std::string key = std::move(context.key_buffer);
+  const std::string& written = context.key_buffer;
+  char* kept = static_cast<char*>(context.memo_memory.allocate(written.size(), 1));
+  const std::string_view key(kept, written.size());
+  std::copy(written.begin(), written.end(), kept);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
   if (result)
-    context.built.emplace(std::move(key), *result);
+    context.built.emplace(key, *result);
   else
-    context.built.emplace(std::move(key), result.error());
+    context.built.emplace(key, ErrorHandle(result.error()));
   return result;
 }
 
@@ -314,12 +320,19 @@ ast::ExprPtr make_source_column(std::string_view name, const ast::Identifier* ta
 std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
                                                        const std::vector<ast::NamedWindow>* windows,
                                                        std::vector<const ast::Expression*>* queries) {
-  // Most expressions are small: one allocation each for the stack and the result.
-  std::vector<ColumnReference> out;
-  out.reserve(4);
   std::vector<const ast::Expression*> stack;
   stack.reserve(16);
-  stack.push_back(&expression);
+  return collect_column_references(expression, windows, queries, stack);
+}
+
+std::vector<ColumnReference> collect_column_references(const ast::Expression& expression,
+                                                       const std::vector<ast::NamedWindow>* windows,
+                                                       std::vector<const ast::Expression*>* queries,
+                                                       std::vector<const ast::Expression*>& stack) {
+  // Most expressions are small: one allocation for the result.
+  std::vector<ColumnReference> out;
+  out.reserve(4);
+  stack.assign(1, &expression);
   auto push_over = [&](const ast::Over& over) {
     for (const ast::ExprPtr& e : over.partition_by)
       if (e) stack.push_back(e.get());

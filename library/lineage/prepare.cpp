@@ -128,13 +128,23 @@ ast::ExprPtr qualified_column(std::string_view column, const ast::Identifier& ta
   return make_source_column(column, &table);
 }
 
+bool lists_star(const ast::Select& select) {
+  return std::any_of(select.expressions.begin(), select.expressions.end(),
+                     [](const ast::ExprPtr& e) { return e && is_star_projection(*e); });
+}
+
+// Whether a SELECT of the query lists a star, the only thing star expansion changes.
+bool selects_list_star(const ast::Expression& query) {
+  bool found = false;
+  for_each_select(query, [&](const ast::Select& select) { found = found || lists_star(select); });
+  return found;
+}
+
 // Replaces the SELECT's stars whose sources' columns are known; the SELECT's output names.
 std::vector<std::string> expand_select_stars(ast::Select& select, const CteColumns& ctes,
                                              const optimizer::SchemaLookup* schema) {
   std::vector<std::string> names;
-  const bool has_star = std::any_of(select.expressions.begin(), select.expressions.end(),
-                                    [](const ast::ExprPtr& e) { return e && is_star_projection(*e); });
-  if (!has_star) {
+  if (!lists_star(select)) {
     for (const OutputColumn& out : list_projection_outputs(select))
       if (out.name) names.push_back(*out.name);
     return names;
@@ -187,6 +197,9 @@ void expand_cte_stars(ast::Expression& statement, const optimizer::SchemaLookup*
     query = query->kind() == K::Paren ? query->as<ast::Paren>().this_.get() : query->as<ast::Subquery>().this_.get();
   ast::OptionalBox<ast::With>* with = with_of(*query);
   if (!with || !with->has_value()) return;
+  bool star = selects_list_star(*top);
+  for (const ast::Cte& cte : (*with)->ctes) star = star || (cte.this_ && selects_list_star(*cte.this_));
+  if (!star) return;
   CteColumns ctes;
   const bool recursive = (*with)->recursive;
   for (ast::Cte& cte : (*with)->ctes) {

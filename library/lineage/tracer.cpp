@@ -252,10 +252,10 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   const ScopeSource* by_table = sources.find(table);
   const bool inherited_table = inherited.find(table) != nullptr;
   // FROM cte AS x: x stands for the CTE's name.
-  std::string cte_name(table);
+  std::string_view cte_name = table;
   const bool renamed =
       !inherited_table && by_table && by_table->is_scope && by_table->cte && inherited.find(by_table->cte->alias.name);
-  if (renamed) cte_name = by_table->cte->alias.name;
+  if (renamed) cte_name = by_table->cte->alias.name.view();
   const ScopeSource* by_name = by_table ? by_table : sources.find(cte_name);
 
   if (by_name && by_name->expression) {

@@ -657,7 +657,8 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
              (is_function_named(*index, "ORDINAL") || is_function_named(*index, "SAFE_ORDINAL"))) {
     safe = is_function_named(*index, "SAFE_ORDINAL");
     ordinal = std::move(only_argument(index));
-  } else if (plain_string_literal_text(*index)) {
+  } else if (plain_string_literal_text(*index) || collections::subscripted_by_key(subscript.this_.get())) {
+    collections::subscriptable_json_for_target(*node, context.target);
     return false;
   } else {
     offset = std::move(index);

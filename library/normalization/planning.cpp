@@ -142,6 +142,12 @@ Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
   return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
 }
 Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
+// ClickHouse's groupArray and groupUniqArray where the target has a collection that keeps them.
+Plan clickhouse_collection(const Function& f, const Pair& p) {
+  const bool kept = kHiveFamily.contains(p.t) || p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL});
+  return p.s == D::ClickHouse && f.args.size() == 1 && kept ? aggregate(35) : std::nullopt;
+}
+
 Plan duckdb_quantile(const AggregateFunction&, const Pair& p) { return p.s == D::DuckDB ? aggregate(24) : std::nullopt; }
 Plan json_object_aggregate(const AggregateFunction&, const Pair& p) { return p.t == D::DuckDB ? json(15) : std::nullopt; }
 
@@ -167,6 +173,7 @@ constexpr AggregateNameRule kAggregateNameRules[] = {
      }},
     {"COLLECT_LIST",
      [](const AggregateFunction&, const Pair& p) {
+       if (p.t == D::ClickHouse) return scalar(7);
        return p.target({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL}) ? aggregate(21) : std::nullopt;
      }},
     {"JSON_OBJECT_AGG", json_object_aggregate},
@@ -333,6 +340,7 @@ constexpr NameRule kFirstStageRules[] = {
     {"GREATEST", least_or_greatest},
     {"ROUND",
      [](const Function& f, const Pair& p) {
+       if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
        return p.s == D::Snowflake && p.t == D::ClickHouse && !f.args.empty() ? scalar(1) : std::nullopt;
      }},
     {"ARRAY_GENERATE_RANGE", [](const Function& f, const Pair& p) { return p.s == D::Snowflake && f.args.size() > 1 ? collection(0) : std::nullopt; }},
@@ -368,7 +376,7 @@ constexpr std::string_view kBigQueryFrameToEveryTarget[] = {
     "DATETIME_DIFF", "MAKE_INTERVAL", "TIMESTAMP_DIFF", "FORMAT_DATETIME", "CURRENT_DATETIME", "CURRENT_TIMESTAMP",
     "GENERATE_DATE_ARRAY"};
 constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
-    "DIV", "MD5", "MOD", "TIME", "SHA1", "INT64", "ROUND", "STRING", "SHA256", "SHA512", "CONCAT", "STRUCT", "COUNTIF",
+    "DIV", "MOD", "TIME", "INT64", "ROUND", "STRING", "STRUCT", "COUNTIF",
     "TIME_ADD", "TIME_SUB", "DATE_SUB", "LAST_DAY", "SAFE_ADD", "UNIX_DATE", "TIMESTAMP", "SAFE_CAST", "DATE_TRUNC",
     "PARSE_DATE", "JSON_QUERY", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE",
     "DATETIME_ADD", "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "TIMESTAMP_ADD", "TIMESTAMP_SUB", "GENERATE_UUID",
@@ -398,6 +406,13 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"DATE_FROM_UNIX_DATE", with_args<1, F::Temporal, 32>},
     // The code point of '' is 0 in BigQuery, NULL or -1 in some targets.
     {"UNICODE", translated},
+    // BigQuery's digests are bytes, where some targets' of the same names are hexadecimal text.
+    {"MD5", translated},
+    {"SHA1", translated},
+    {"SHA256", translated},
+    {"SHA512", translated},
+    // BigQuery's CONCAT is NULL where an argument is, as the MySQL family's is.
+    {"CONCAT", translated},
     {"FORMAT", translated},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},
@@ -507,6 +522,8 @@ constexpr NameRule kOwnRules[] = {
     {"NVL2", [](const Function& f, const Pair&) { return f.args.size() == 2 || f.args.size() == 3 ? scalar(20) : std::nullopt; }},
     {"CBRT", [](const Function& f, const Pair& p) { return f.args.size() == 1 && into_tsql(p) ? scalar(18) : std::nullopt; }},
     {"TOTAL", [](const Function&, const Pair& p) { return p.s == D::SQLite && p.t != D::SQLite ? aggregate(32) : std::nullopt; }},
+    {"GROUPARRAY", clickhouse_collection},
+    {"GROUPUNIQARRAY", clickhouse_collection},
     {"UNIQ", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? aggregate(28) : std::nullopt; }},
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
@@ -662,7 +679,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "DATETIME2FROMPARTS", "TIMEFROMPARTS", "SMALLDATETIMEFROMPARTS", "DATETIMEOFFSETFROMPARTS", "JUSTIFY_DAYS",
     "JUSTIFY_HOURS", "JUSTIFY_INTERVAL", "UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "TIMESTAMP_SECONDS", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS",
     // Digests of hexadecimal text in one dialect and of bytes in another.
-    "MD5", "SHA", "SHA1", "SHA2", "SHA224", "SHA384", "SHA512",
+    "MD5", "SHA", "SHA1", "SHA2", "SHA224", "SHA384", "SHA512", "MD5_BINARY", "SHA1_BINARY", "SHA2_BINARY",
     "MAKETIME", "SEC_TO_TIME", "TIME_TO_SEC", "ADDTIME", "SUBTIME", "TIMEDIFF", "TIME_FORMAT", "TO_SECONDS", "CONVERT_TZ",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
     "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
@@ -1135,7 +1152,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:
-      if (p.s == D::Oracle && p.t != D::Oracle) return scalar(7);
+      // Oracle reads NULL as '' in a || chain, where every other dialect's is NULL.
+      if ((p.s == D::Oracle) != (p.t == D::Oracle)) return scalar(7);
       // T-SQL's + adds numbers, where every other dialect's || joins the operands' texts.
       if (into_tsql(p)) return op(18);
       return p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto}) ? op(17) : std::nullopt;
@@ -1162,7 +1180,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (inner->kind() == Kind::GroupConcat &&
           p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))
         return aggregate(5);
-      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}) &&
+      if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena, D::BigQuery}) &&
           (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
         return aggregate(27);
       return std::nullopt;

@@ -45,6 +45,10 @@
 #include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
+#include "transpile/bigquery_percentiles.h"
+#include "transpile/collection_nulls.h"
+#include "transpile/mysql_any_value.h"
+#include "transpile/oracle_deviations.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
@@ -221,9 +225,16 @@ constexpr StageStep kStageSteps[] = {
        if (c.source() == D::DuckDB) return walk(std::move(s), expand);
        return traversal::walk_if(std::move(s), kQueryKinds, orders_by_all, expand);
      }},
+    {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) oracle_deviations_of_one_value(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
-       if (s) clickhouse_scalar_aggregates_or_null(*s, c.source());
+       if (!s) return Result<ExprPtr>(std::move(s));
+       clickhouse_scalar_aggregates_or_null(*s, c.source());
+       note_clickhouse_subscripts_past_the_end(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     // 7-10. Source constructs a strict ClickHouse or T-SQL target cannot keep.
@@ -269,7 +280,23 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) {
-       if (s) note_clickhouse_aggregates_over_no_rows(*s);
+       if (!s) return Result<ExprPtr>(std::move(s));
+       note_clickhouse_aggregates_over_no_rows(*s);
+       note_clickhouse_subscripts_past_the_end(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) {
+       constexpr DialectSet kSkipNulls{D::Hive, D::Spark, D::Databricks, D::Snowflake, D::ClickHouse};
+       return !kSkipNulls.contains(c.source()) && kSkipNulls.contains(c.target());
+     },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_array_agg_nulls_left_out(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
+    // MySQL's ANY_VALUE where nothing aggregates is its argument.
+    {[](const Ctx& c) { return (c.source() == D::MySQL || c.source() == D::TiDB) && c.target() != c.source(); },
+     [](const Ctx&, ExprPtr s) {
+       if (s) mysql_any_value_outside_aggregation(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     // SQLite's columns outside GROUP BY, which other engines refuse.
@@ -443,6 +470,11 @@ constexpr StageStep kStageSteps[] = {
        const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
        return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
                                                   warn ? c.warnings : nullptr);
+     }},
+    {[](const Ctx& c) { return c.source() != D::BigQuery && c.target() == D::BigQuery; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_bigquery_group_percentiles(*s);
+       return Result<ExprPtr>(std::move(s));
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },

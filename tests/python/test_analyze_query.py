@@ -4,6 +4,7 @@ relations, stars, set operations, nullability and confidences, and sweeps over t
 TPC-DS queries with their schemas."""
 
 import glob
+import json
 import os
 import types
 
@@ -202,19 +203,75 @@ def test_result_keys_in_order_and_empty_lists(m):
 
 
 def test_rows_alike_are_separate_dicts(m):
-    # Rows with the same kinds, flags and confidence share how they are made, never the dict:
-    # changing one row changes no other, in the same result or in the next one.
+    # Rows with the same kinds, flags and confidence share how they are made, never the dict or
+    # its lists: changing one row changes no other, in the same result or in the next one.
     sql = "SELECT a, b FROM t JOIN u ON t.a = u.a WHERE t.b > 1 AND t.c > 2"
-    first, again = m.analyze_query(sql), m.analyze_query(sql)
+    first, again = m.analyze_query(sql), json.loads(json.dumps(m.analyze_query(sql)))
     rows = [*first["projections"], *first["relations"], *first["columnUses"],
             *(r for p in first["projections"] for r in p["upstream"]),
             *(r for use in first["columnUses"] for r in use["references"])]
+    lists = [value for row in rows for value in row.values() if isinstance(value, list)]
+    for items in lists:
+        items.append("added")
     for row in rows:
         for key in list(row):
             row[key] = "changed"
         row["added"] = True
     assert m.analyze_query(sql) == again
     assert all(set(row.values()) == {"changed", True} for row in rows)
+    assert all(items[-1] == "added" for items in lists)
+
+
+def test_names_stay_their_own_across_calls(m):
+    # Short result texts are kept between calls in a table of fixed size: names that differ only
+    # in their middle, around the length past which nothing is kept, or in non-ASCII letters,
+    # more of them than the table holds, each come back as written, also in an earlier result.
+    def name(i):
+        return [f"aaaaaaaaaa{i:04}bbbbbbbbbb", f"c{'x' * (i % 47)}{i:04}", f"é{i:04}{'ü' * (i % 25)}"][i % 3]
+
+    names = [name(i) for i in range(3000)]
+    results = []
+    for start in range(0, len(names), 50):
+        batch = names[start:start + 50]
+        sql = "SELECT " + ", ".join(f'"{n}"' for n in batch) + ' FROM "t"'
+        results.append((batch, m.analyze_query(sql)))
+    for batch, result in results:
+        assert [p["name"] for p in result["projections"]] == batch
+        assert [p["upstream"][0]["column"] for p in result["projections"]] == batch
+
+
+# Statements whose rows differ in one value each: the source's alias, the qualifier, the
+# confidence, the kind of source, the context, the path, the cast, the name.
+LOOK_ALIKES = [
+    "SELECT a FROM t", "SELECT t.a FROM t", "SELECT x.a FROM t AS x", "SELECT a FROM t AS x", "SELECT a AS b FROM t",
+    "SELECT CAST(a AS INT) AS c FROM t", "SELECT CAST(a AS TEXT) AS c FROM t", "SELECT UPPER(a) FROM t", "SELECT a + 1 FROM t",
+    "SELECT a FROM t WHERE a > 1", "SELECT a FROM t GROUP BY a", "SELECT a FROM t GROUP BY b, a", "SELECT a FROM t ORDER BY a",
+    "SELECT * FROM t",
+    "SELECT t.* FROM t", "SELECT a FROM u", "SELECT a FROM (SELECT a FROM t) AS s", "WITH s AS (SELECT a FROM t) SELECT a FROM s",
+    "SELECT a FROM t JOIN u ON t.a = u.a", "SELECT c FROM t JOIN u ON t.a = u.a", "SELECT a FROM t UNION SELECT a FROM u",
+]
+
+
+@pytest.mark.skipif(not hasattr(os, "fork"), reason="needs fork")
+def test_rows_kept_between_calls_depend_on_nothing_but_their_values(isolated):
+    # Rows are kept between calls by their values: each statement, with a schema and without,
+    # gives the same after all the others in one process as alone in a process of its own (a
+    # fork of one that has analysed nothing yet).
+    calls = [(sql, tables) for sql in LOOK_ALIKES for tables in (None, schema(t="a, b", u="a, c"))]
+    out = isolated(f"""
+        import json, os, sys
+        calls = {calls!r}
+        for sql, tables in calls:
+            sys.stdout.flush()
+            if os.fork() == 0:
+                print(json.dumps(m.analyze_query(sql, {{"schema": tables}})), flush=True)
+                os._exit(0)
+            os.wait()
+        for sql, tables in calls:
+            print(json.dumps(m.analyze_query(sql, {{"schema": tables}})))
+    """).splitlines()
+    alone, together = out[:len(calls)], out[len(calls):]
+    assert [json.loads(line) for line in together] == [json.loads(line) for line in alone]
 
 
 def test_optional_keys_left_out(m):
@@ -630,8 +687,12 @@ def test_column_uses_per_context(m, sql, dialect, expected):
     assert got == expected
 
 
-def test_column_use_spans_point_into_the_text(m):
-    sql = "SELECT a FROM t WHERE b > 1 GROUP BY c"
+@pytest.mark.parametrize("sql", [
+    "SELECT a FROM t WHERE b > 1 GROUP BY c",
+    # offsets on both sides of where the ints of small numbers stop being kept
+    "SELECT a FROM t WHERE " + " AND ".join(f"c{i} > {i}" for i in range(700)),
+])
+def test_column_use_spans_point_into_the_text(m, sql):
     for use in m.analyze_query(sql)["columnUses"]:
         for reference in use["references"]:
             assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]

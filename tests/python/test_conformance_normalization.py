@@ -47,9 +47,11 @@ TRANSPILED = [
      "LEFT JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 ON TRUE LEFT JOIN UNNEST(b) AS col_2 WITH OFFSET AS pos_3 ON TRUE "
      "WHERE ((pos = pos_2 OR (pos > (ARRAY_LENGTH(a) - 1) AND pos_2 = (ARRAY_LENGTH(a) - 1)) OR pos_2 IS NULL) AND "
      "(pos = pos_3 OR (pos > (ARRAY_LENGTH(b) - 1) AND pos_3 = (ARRAY_LENGTH(b) - 1)) OR pos_3 IS NULL))"),
-    # VARIANCE(DISTINCT x) keeps DISTINCT, and so its value.
+    # VARIANCE(DISTINCT x) keeps DISTINCT, and so its value; ClickHouse's of one value is nan,
+    # so the value is taken where two or more are counted.
     ("generic", "clickhouse", "SELECT VARIANCE(DISTINCT x), STDDEV(DISTINCT x), VARIANCE(x)",
-     "SELECT varSamp(DISTINCT x), stddevSamp(DISTINCT x), varSamp(x)"),
+     "SELECT CASE WHEN COUNT(DISTINCT x) > 1 THEN varSamp(DISTINCT x) END, "
+     "CASE WHEN COUNT(DISTINCT x) > 1 THEN stddevSamp(DISTINCT x) END, CASE WHEN COUNT(x) > 1 THEN varSamp(x) END"),
     # The MERGE action is any word the algorithm reads as a variable.
     ("generic", "generic", "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN MOVE",
      "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN MOVE"),

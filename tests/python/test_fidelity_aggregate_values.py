@@ -8,6 +8,7 @@ and give [] over no rows, where the others' ARRAY_AGG keeps NULLs and gives NULL
 exact and interpolates. Each target gives the source's value or refuses the case with the note
 its transpile records."""
 
+import re
 import warnings
 
 import pytest
@@ -21,7 +22,7 @@ VALUE_TABLE = value_table("fidelity_aggregates")
 SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 UNSIGNED = "a bitwise aggregate the MySQL family computes as an unsigned 64-bit number"
-NO_ROWS = "a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column that is not Nullable)"
+NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
 
 CASES = [
     # A negative operand is its 64-bit pattern read unsigned.
@@ -51,6 +52,14 @@ CASES = [
     ("snowflake", "SELECT ANY_VALUE(n) OVER (PARTITION BY id) FROM vals WHERE id = 2", -7),
     ("clickhouse", "SELECT id, any(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id", [(1, 7), (2, -7)]),
     ("trino", "SELECT ARBITRARY(n) FROM vals WHERE id = 1", 7),
+    # MySQL's ANY_VALUE is no aggregate: where nothing aggregates it is its argument, row by row
+    # (TiDB's is MySQL's; MariaDB, the engine of the MySQL family the tests start, has none).
+    ("tidb", "SELECT id, ANY_VALUE(n) FROM vals ORDER BY id", [(1, 7), (2, -7), (3, None), (4, 0), (5, 3)]),
+    ("tidb", "SELECT ANY_VALUE(n) + 1 FROM vals WHERE id > 3 ORDER BY ANY_VALUE(n)", [1, 4]),
+    # Oracle's STDDEV and VARIANCE of one value are 0, the others' NULL; of more, the sample ones.
+    ("oracle", "SELECT id, STDDEV(n), VARIANCE(n), VAR_SAMP(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id",
+     [(1, 0, 0, None), (2, 0, 0, None)]),
+    ("oracle", "SELECT VARIANCE(n), STDDEV(n) * STDDEV(n) FROM vals WHERE id IN (1, 2, 3)", [(98, 98)]),
     # Collections without NULLs, [] over no rows.
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", [([7],)]),
     ("spark", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9", [([],)]),
@@ -93,6 +102,9 @@ REFUSED = {
         {"sqlite": "Unsupported: BIT_AND; BIT_OR is not supported in sqlite"},
     ("postgres", "SELECT BIT_OR(DISTINCT n) FILTER (WHERE n >= 0) FROM vals"):
         {"sqlite": "Unsupported: BIT_OR is not supported in sqlite"},
+    **{("oracle", sql): {"sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"}
+       for sql in ("SELECT id, STDDEV(n), VARIANCE(n), VAR_SAMP(n) FROM vals WHERE id < 3 GROUP BY id ORDER BY id",
+                   "SELECT VARIANCE(n), STDDEV(n) * STDDEV(n) FROM vals WHERE id IN (1, 2, 3)")},
     **{("spark", sql): {t: f"Unsupported: COLLECT_SET is not supported in {t}" for t in ("sqlite", "mysql")}
        for sql in ("SELECT COLLECT_SET(n) FROM vals WHERE id IN (1, 3)", "SELECT COLLECT_SET(n) FROM vals WHERE id > 9")},
     ("snowflake", "SELECT ARRAY_UNIQUE_AGG(n) FROM vals WHERE id > 9"):
@@ -143,8 +155,10 @@ def test_bit_aggregates_noted(m, source, target, sql, note):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
-# Into ClickHouse a plain SUM, AVG, MIN, MAX or ANY_VALUE is its -OrNull form, whose value over
-# no rows is NULL; a form the combinator is not known to keep stays noted.
+# Into ClickHouse a SUM, AVG, MIN, MAX, ANY_VALUE, STDDEV_POP or VAR_POP that may read no value
+# (no GROUP BY, a FILTER, a window) is its -OrNull form, whose value is then NULL; DISTINCT and
+# FILTER are the combinators it takes. A sample statistic of one value is nan in ClickHouse: its
+# value is taken where two or more are counted, at every level.
 @pytest.mark.parametrize("source, sql, written", [
     ("postgres", "SELECT SUM(a), AVG(a), MIN(a), MAX(a) FROM t",
      "SELECT sumOrNull(a), avgOrNull(a), minOrNull(a), maxOrNull(a) FROM t"),
@@ -155,9 +169,38 @@ def test_bit_aggregates_noted(m, source, target, sql, note):
     ("clickhouse", "SELECT sum(a) FROM t", "SELECT sum(a) FROM t"),
     # Still an aggregate for SQLite's bare columns, which are not in it.
     ("sqlite", "SELECT SUM(a), COUNT(*) FROM t", "SELECT sumOrNull(a), COUNT(*) FROM t"),
+    ("postgres", "SELECT SUM(DISTINCT a), MAX(a) FILTER (WHERE b > 0), STDDEV_POP(a), VAR_POP(DISTINCT a) FROM t",
+     "SELECT sumOrNull(DISTINCT a), maxOrNull(a) FILTER(WHERE b > 0), stddevPopOrNull(a), varPopOrNull(DISTINCT a) FROM t"),
+    # A group's FILTER may let no row through.
+    ("postgres", "SELECT b, MIN(a) FILTER (WHERE a > 0), MAX(a) FROM t GROUP BY b",
+     "SELECT b, minOrNull(a) FILTER(WHERE a > 0), MAX(a) FROM t GROUP BY b"),
+    ("postgres", "SELECT b, STDDEV_SAMP(a), VAR_SAMP(DISTINCT a) FILTER (WHERE a > 0) FROM t GROUP BY b",
+     "SELECT b, CASE WHEN COUNT(a) > 1 THEN STDDEV_SAMP(a) END, "
+     "CASE WHEN COUNT(DISTINCT a) FILTER(WHERE a > 0) > 1 THEN VAR_SAMP(DISTINCT a) FILTER(WHERE a > 0) END "
+     "FROM t GROUP BY b"),
+    ("duckdb", "SELECT STDDEV(a), VARIANCE(a) OVER (PARTITION BY b) FROM t",
+     "SELECT CASE WHEN COUNT(a) > 1 THEN stddevSamp(a) END, "
+     "CASE WHEN COUNT(a) OVER (PARTITION BY b) > 1 THEN varSamp(a) OVER (PARTITION BY b) END FROM t"),
+    ("tsql", "SELECT b, STDEV(a), VAR(a), STDEVP(a) FROM t GROUP BY b",
+     "SELECT b, CASE WHEN COUNT(a) > 1 THEN stddevSamp(a) END, CASE WHEN COUNT(a) > 1 THEN varSamp(a) END, "
+     "stddev_pop(a) FROM t GROUP BY b"),
+    # A string aggregation of no value is NULL, arrayStringConcat's ''.
+    ("postgres", "SELECT b, STRING_AGG(a, ','), STRING_AGG(DISTINCT a, '-') FILTER (WHERE c > 0) FROM t GROUP BY b",
+     "SELECT b, CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END, "
+     "CASE WHEN COUNT(DISTINCT a) FILTER(WHERE c > 0) > 0 THEN arrayStringConcat(groupUniqArrayIf(a, c > 0), '-') END "
+     "FROM t GROUP BY b"),
+    ("snowflake", "SELECT LISTAGG(a, ',') FROM t", "SELECT CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t"),
+    ("tsql", "SELECT b, STRING_AGG(a, ',') WITHIN GROUP (ORDER BY a) FROM t GROUP BY b",
+     "SELECT b, CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t GROUP BY b"),
+    # STDDEV and VARIANCE are the population ones in MySQL and Hive: 0 of one value.
+    ("mysql", "SELECT b, STDDEV(a), VARIANCE(a) FROM t GROUP BY b", "SELECT b, stddev_pop(a), var_pop(a) FROM t GROUP BY b"),
+    ("hive", "SELECT b, STDDEV(a) FROM t GROUP BY b", "SELECT b, STDDEV_POP(a) FROM t GROUP BY b"),
 ])
 def test_aggregates_into_clickhouse_keep_null_over_no_rows(m, source, sql, written):
-    assert m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise") == [written]
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write="clickhouse") == [written]
+    assert not [w for w in caught if "over no rows" in str(w.message)]
 
 
 # A group is never empty: its aggregates keep their plain form.
@@ -165,29 +208,66 @@ def test_aggregates_into_clickhouse_keep_null_over_no_rows(m, source, sql, writt
     ("SELECT b, MAX(a) FROM t GROUP BY b", "SELECT b, MAX(a) FROM t GROUP BY b"),
     ("SELECT b FROM t GROUP BY b HAVING SUM(a) > (SELECT SUM(a) FROM u)",
      "SELECT b FROM t GROUP BY b HAVING SUM(a) > (SELECT sumOrNull(a) FROM u)"),
+    ("SELECT BIT_AND(a) OVER (ORDER BY a ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING) FROM t",
+     "SELECT BIT_AND(a) OVER (ORDER BY a ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING) FROM t"),
 ])
 def test_grouped_aggregates_into_clickhouse_keep_their_form(m, sql, written):
-    assert m.transpile(sql, read="duckdb", write="clickhouse") == [written]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert m.transpile(sql, read="duckdb", write="clickhouse") == [written]
+
+
+INTO_CLICKHOUSE_NO_ROWS = ("an aggregate over no rows, which ClickHouse gives as 0, nan or a default for a column that "
+                           "is not Nullable")
+
+
+# What no ClickHouse form keeps is written and noted.
+@pytest.mark.parametrize("source, sql, written, feature", [
+    ("postgres", "SELECT BIT_AND(a), BOOL_OR(a > 0) FROM t", "SELECT BIT_AND(a), BOOL_OR(a > 0) FROM t",
+     INTO_CLICKHOUSE_NO_ROWS),
+    ("postgres", "SELECT b, BIT_OR(a) FILTER (WHERE a > 0) FROM t GROUP BY b",
+     "SELECT b, BIT_OR(a) FILTER(WHERE a > 0) FROM t GROUP BY b", INTO_CLICKHOUSE_NO_ROWS),
+    # A frame that starts after its row may hold none.
+    ("postgres", "SELECT BIT_AND(a) OVER (ORDER BY a ROWS BETWEEN 1 FOLLOWING AND 2 FOLLOWING) FROM t",
+     "SELECT BIT_AND(a) OVER (ORDER BY a ROWS BETWEEN 1 FOLLOWING AND 2 FOLLOWING) FROM t", INTO_CLICKHOUSE_NO_ROWS),
+    ("postgres", "SELECT b, CORR(a, c), COVAR_SAMP(a, c) FROM t GROUP BY b",
+     "SELECT b, CORR(a, c), COVAR_SAMP(a, c) FROM t GROUP BY b",
+     "CORR or COVAR_SAMP of fewer than two values, which ClickHouse gives as nan"),
+])
+def test_aggregates_into_clickhouse_without_an_equal_form_are_noted(m, source, sql, written, feature):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write="clickhouse") == [written]
+    assert f"{feature} is not supported in clickhouse" in [str(w.message) for w in caught]
 
 
 @pytest.mark.parametrize("source, sql", [
-    ("postgres", "SELECT SUM(DISTINCT a) FROM t"),
-    ("postgres", "SELECT MAX(a) FILTER (WHERE b > 0) FROM t"),
     ("postgres", "SELECT STDDEV_SAMP(a) FROM t"),
+    ("postgres", "SELECT BIT_AND(a) FROM t"),
 ])
 def test_aggregates_into_clickhouse_without_a_null_form_are_noted(m, source, sql):
     with pytest.raises(m.TranspileError, match="aggregate_functions_null_for_empty"):
         m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise")
 
 
-@pytest.mark.parametrize("sql", [
-    "SELECT any(a) FROM t",
-    "SELECT groupArray(a) FROM t",
-    "SELECT avg(a) FROM t",
-    "SELECT 1 FROM t HAVING min(a) > 0",
+ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value (nan, where the others give NULL)"
+
+
+# From ClickHouse: what may read no value (no GROUP BY, a group's FILTER, a frame that may hold no
+# row), and a sample statistic of a group of one.
+@pytest.mark.parametrize("sql, feature", [
+    ("SELECT any(a) FROM t", NO_ROWS),
+    ("SELECT avg(a) FROM t", NO_ROWS),
+    ("SELECT 1 FROM t HAVING min(a) > 0", NO_ROWS),
+    ("SELECT b, max(a) FILTER (WHERE a > 0) FROM t GROUP BY b", NO_ROWS),
+    ("SELECT sum(a) OVER (ORDER BY a ROWS BETWEEN 1 FOLLOWING AND 1 PRECEDING) FROM t", NO_ROWS),
+    ("SELECT max(a) OVER (ORDER BY a ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) FROM t", NO_ROWS),
+    ("SELECT b, varSamp(a), stddevSamp(a) FROM t GROUP BY b", ONE_VALUE),
+    ("SELECT b, covarSamp(a, c) FROM t GROUP BY b", ONE_VALUE),
+    ("SELECT corr(a, c) OVER (PARTITION BY b) FROM t", ONE_VALUE),
 ])
-def test_clickhouse_aggregates_without_group_by_are_noted(m, sql):
-    with pytest.raises(m.TranspileError, match="0, nan or a default over no rows"):
+def test_clickhouse_aggregates_that_may_differ_are_noted(m, sql, feature):
+    with pytest.raises(m.TranspileError, match=re.escape(feature)):
         m.transpile(sql, read="clickhouse", write="duckdb", unsupported_level="raise")
 
 
@@ -196,6 +276,10 @@ def test_clickhouse_aggregates_without_group_by_are_noted(m, sql):
     ("SELECT sum(b) OVER (PARTITION BY a) FROM t", "SELECT SUM(b) OVER (PARTITION BY a) FROM t"),
     ("SELECT count(), uniq(b) FROM t", "SELECT COUNT(), APPROX_COUNT_DISTINCT(b) FROM t"),
     ("SELECT sum(b) FROM t SETTINGS aggregate_functions_null_for_empty = 1", None),
+    # A frame that holds its own row is never empty.
+    ("SELECT sum(b) OVER (ORDER BY a ROWS BETWEEN 2 PRECEDING AND 1 FOLLOWING) FROM t",
+     "SELECT SUM(b) OVER (ORDER BY a ROWS BETWEEN 2 PRECEDING AND 1 FOLLOWING) FROM t"),
+    ("SELECT a, stddevPop(b) FROM t GROUP BY a", "SELECT a, STDDEV_POP(b) FROM t GROUP BY a"),
 ])
 def test_clickhouse_aggregates_that_give_null_or_count_are_kept(m, sql, written):
     with warnings.catch_warnings(record=True) as caught:
@@ -234,6 +318,19 @@ def test_collections_and_medians_written(m, source, target, sql, written):
 def test_exact_medians_into_the_trino_family_are_noted(m, target):
     with pytest.raises(m.TranspileError, match="MEDIAN"):
         m.transpile("SELECT MEDIAN(a) FROM t", read="duckdb", write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "postgres", "SELECT a, ANY_VALUE(b) FROM t", "SELECT a, b FROM t"),
+    ("mysql", "duckdb", "SELECT (SELECT ANY_VALUE(b) FROM u) FROM t", "SELECT (SELECT b FROM u) FROM t"),
+    ("mysql", "postgres", "SELECT ANY_VALUE(b), COUNT(*) FROM t", "SELECT MIN(b), COUNT(*) FROM t"),
+    ("mysql", "duckdb", "SELECT a, ANY_VALUE(b) FROM t GROUP BY a", "SELECT a, ANY_VALUE(b) FROM t GROUP BY a"),
+    ("mysql", "mysql", "SELECT ANY_VALUE(b) FROM t", "SELECT ANY_VALUE(b) FROM t"),
+    # SingleStore's is an aggregate.
+    ("singlestore", "postgres", "SELECT ANY_VALUE(b) FROM t", "SELECT MIN(b) FROM t"),
+])
+def test_mysql_any_value_aggregates_only_beside_aggregation(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
 
 
 def test_tsql_averages_into_clickhouse_keep_their_note(m):

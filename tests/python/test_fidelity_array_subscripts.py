@@ -1,8 +1,13 @@
-"""Array subscripts between dialects: the Hive family's, Snowflake's and BigQuery's bare index
-count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count a negative
-index from the end. PostgreSQL, the engine with arrays the tests start, subscripts a
+"""Array subscripts between dialects: the Hive family's, Snowflake's, Redshift's and BigQuery's
+bare index count from 0, BigQuery's ORDINAL and the others' from 1; DuckDB and ClickHouse count
+a negative index from the end. PostgreSQL, the engine with arrays the tests start, subscripts a
 constructor or a call only in parentheses. A literal index moves by one; a computed one, which
-may be a map's key, or a negative one counted from the end, is noted."""
+may be a map's key, or a negative one counted from the end, is noted. A map's subscript is its
+key and a JSON document's a key or a position counted from 0 in each, which stay: where the
+operand's form (a constructor, a cast) does not tell an array from a map, a source that
+subscripts maps notes the moved index."""
+
+import warnings
 
 import pytest
 
@@ -23,6 +28,10 @@ ON_POSTGRES = [
     ("trino", "SELECT ARRAY[10, 20][2], ELEMENT_AT(ARRAY[10, 20], 1)", [(20, 10)]),
     ("postgres", "SELECT (ARRAY[10, 20])[2], (STRING_TO_ARRAY('a,b', ','))[1]", [(20, "a")]),
     ("clickhouse", "SELECT [10, 20, 30][3]", [(30,)]),
+    # A JSON document's position counts from 0 in each; PostgreSQL subscripts a JSONB one.
+    ("snowflake", "SELECT PARSE_JSON('[10, 20]')[1], PARSE_JSON('{\"k\": 5}')['k'], PARSE_JSON('[{\"a\": 3}]')[0]['a']",
+     [(20, 5, 3)]),
+    ("bigquery", "SELECT PARSE_JSON('[10, 20]')[1], PARSE_JSON('{\"k\": [7]}')['k'][0]", [(20, 7)]),
 ]
 
 
@@ -40,21 +49,73 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
 
 
 @pytest.mark.parametrize("source, target, sql, written", [
-    ("spark", "duckdb", "SELECT a[0], a[2] FROM t", "SELECT a[1], a[3] FROM t"),
+    ("spark", "duckdb", "SELECT CAST(a AS ARRAY<INT>)[0], SEQUENCE(1, 3)[2], COLLECT_LIST(x)[0] FROM t",
+     "SELECT TRY_CAST(a AS INT[])[1], SEQUENCE(1, 3)[3], COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), [])[1] FROM t"),
     ("snowflake", "trino", "SELECT a[0], a['k'] FROM t", "SELECT a[1], a['k'] FROM t"),
     ("postgres", "snowflake", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
-    ("trino", "bigquery", "SELECT a[3] FROM t", "SELECT a[2] FROM t"),
+    ("trino", "bigquery", "SELECT CAST(a AS ARRAY(INTEGER))[3] FROM t", "SELECT CAST(a AS ARRAY<INT64>)[2] FROM t"),
+    # A map's key stays, from a constructor or a cast.
+    ("spark", "postgres", "SELECT MAP(1, 'x')[1], CAST(m AS MAP<INT, STRING>)[0] FROM t",
+     "SELECT (MAP(1, 'x'))[1], (CAST(m AS MAP<INT, TEXT>))[0] FROM t"),
+    ("spark", "duckdb", "SELECT MAP(1, 'x')[1], MAP_FROM_ARRAYS(k, v)[0] FROM t", "SELECT MAP([1], ['x'])[1], MAP(k, v)[0] FROM t"),
+    ("spark", "trino", "SELECT MAP(1, 'x')[1] FROM t", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t"),
+    ("duckdb", "spark", "SELECT MAP {1: 'x'}[1], MAP([1], ['x'])[1], CAST(m AS MAP(INT, VARCHAR))[1] FROM t",
+     "SELECT MAP {1: 'x'}[1], MAP(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
+    ("trino", "spark", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t", "SELECT MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1] FROM t"),
+    # A JSON document's position counts from 0 in each (PostgreSQL's JSONB, Snowflake's VARIANT,
+    # BigQuery's JSON), and its key is a key.
+    ("postgres", "snowflake", "SELECT CAST(j AS JSONB)[0], CAST(j AS JSONB)['k'] FROM t",
+     "SELECT CAST(j AS VARIANT)[0], CAST(j AS VARIANT)['k'] FROM t"),
+    ("snowflake", "postgres", "SELECT PARSE_JSON(j)[0], v[0] FROM t", "SELECT (CAST(j AS JSONB))[0], v[1] FROM t"),
+    ("bigquery", "snowflake", "SELECT PARSE_JSON(j)[0], JSON_QUERY(j, '$.a')[1] FROM t",
+     "SELECT PARSE_JSON(j)[0], GET_PATH(PARSE_JSON(j), 'a')[1] FROM t"),
+    ("bigquery", "postgres", "SELECT PARSE_JSON(j)[0], a[0] FROM t", "SELECT (CAST(j AS JSONB))[0], a[1] FROM t"),
+    # A negative key is no position from the end.
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
-    ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),
-    ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t"),
+    # Redshift navigates its SUPER arrays from 0.
+    ("postgres", "redshift", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
+    ("redshift", "postgres", "SELECT a[0] FROM t", "SELECT a[1] FROM t"),
+    ("bigquery", "redshift", "SELECT a[OFFSET(0)], a[ORDINAL(1)], a[1] FROM t", "SELECT a[0], a[0], a[1] FROM t"),
+    ("redshift", "spark", "SELECT a[0] FROM t", "SELECT a[0] FROM t"),
 ])
 def test_subscripts_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
 
 
+PAST_THE_END = ("a subscript past the end of a ClickHouse array or a key its map lacks (the type's default, where "
+                "the others give NULL) is not supported in {}")
+
+
+# Past an array's end, or by a key its map lacks, ClickHouse gives the type's default and the
+# others NULL: written, and noted unless a literal index is within a constructor.
+@pytest.mark.parametrize("source, target, sql, written, noted", [
+    ("bigquery", "clickhouse", "SELECT a[i] FROM t", "SELECT a[i + 1] FROM t", True),
+    ("duckdb", "clickhouse", "SELECT a[-1] FROM t", "SELECT a[-1] FROM t", True),
+    ("postgres", "clickhouse", "SELECT a[3] FROM t", "SELECT a[3] FROM t", True),
+    ("clickhouse", "postgres", "SELECT a[3] FROM t", "SELECT a[3] FROM t", True),
+    ("clickhouse", "duckdb", "SELECT m['k'] FROM t", "SELECT m['k'] FROM t", True),
+    ("clickhouse", "postgres", "SELECT [10, 20][3]", "SELECT (ARRAY[10, 20])[3]", True),
+    ("clickhouse", "postgres", "SELECT [10, 20][2]", "SELECT (ARRAY[10, 20])[2]", False),
+    ("postgres", "clickhouse", "SELECT (ARRAY[1, 2])[1]", "SELECT ([1, 2])[1]", False),
+    # A map keeps its key, noted as any ClickHouse subscript is.
+    ("clickhouse", "spark", "SELECT map(1, 'x')[1] FROM t", "SELECT MAP(1, 'x')[1] FROM t", True),
+    ("duckdb", "clickhouse", "SELECT MAP {1: 'x'}[-1] FROM t", "SELECT map(1, 'x')[-1] FROM t", True),
+])
+def test_clickhouse_subscripts_past_the_end(m, source, target, sql, written, noted):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    note = PAST_THE_END.format(target.replace("postgres", "postgresql"))
+    assert (note in [str(w.message) for w in caught]) == noted
+
+
 @pytest.mark.parametrize("source, target, sql, note", [
     ("spark", "postgres", "SELECT a[i] FROM t", "computed or negative index"),
+    # A column, or a value of another form, may be a map of the sources that subscript maps.
+    *[(source, target, f"SELECT {sql} FROM t", "may be a map") for source, target, sql in (
+        ("spark", "postgres", "a[1]"), ("spark", "duckdb", "a[0], a[2]"), ("hive", "trino", "COALESCE(a, b)[0]"),
+        ("duckdb", "spark", "m[1]"), ("clickhouse", "spark", "m[1]"), ("trino", "bigquery", "a[3]"))],
     ("snowflake", "duckdb", "SELECT a[n + 1] FROM t", "computed or negative index"),
     ("duckdb", "spark", "SELECT a[i] FROM t", "computed or negative index"),
     ("hive", "clickhouse", "SELECT a[-1] FROM t", "computed or negative index"),

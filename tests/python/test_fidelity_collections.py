@@ -1,7 +1,9 @@
-"""Collections of Hive's family (COLLECT_LIST, COLLECT_SET, ARRAY_AGG) and Snowflake's ARRAY_AGG
-skip NULL elements and give [] where no value is collected, a window frame of none included;
+"""Collections of Hive's family (COLLECT_LIST, COLLECT_SET, ARRAY_AGG), Snowflake's ARRAY_AGG and
+ClickHouse's groupArray and groupUniqArray skip NULL elements and give [] where no value is collected, a window frame of none included;
 the ARRAY_AGG of DuckDB, the Trino family and PostgreSQL keeps NULLs and gives NULL there. The
 written SQL is checked against each side's documented reading, and run on PostgreSQL."""
+
+import warnings
 
 import pytest
 
@@ -46,11 +48,50 @@ WRITTEN = [
     ("duckdb", "trino", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t"),
     ("spark", "databricks", "SELECT COLLECT_LIST(x) OVER (PARTITION BY y) FROM t", "SELECT COLLECT_LIST(x) OVER (PARTITION BY y) FROM t"),
     ("spark", "snowflake", "SELECT COLLECT_SET(x) FROM t", "SELECT ARRAY_UNIQUE_AGG(x) FROM t"),
+    # ClickHouse's collections are the Hive family's, and theirs are groupArray and groupUniqArray.
+    *[("clickhouse", target, "SELECT y, groupArray(x), groupUniqArray(x) FROM t GROUP BY y",
+       f"SELECT y, COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), {_EMPTY[target]}), "
+       f"COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), {_EMPTY[target]}) FROM t GROUP BY y")
+      for target in ("duckdb", "trino")],
+    ("clickhouse", "presto", "SELECT groupArray(x) OVER (PARTITION BY y) FROM t",
+     "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL) OVER (PARTITION BY y), ARRAY[]) FROM t"),
+    ("clickhouse", "spark", "SELECT y, groupArray(x), groupUniqArray(x) FROM t GROUP BY y",
+     "SELECT y, COLLECT_LIST(x), COLLECT_SET(x) FROM t GROUP BY y"),
+    ("clickhouse", "snowflake", "SELECT y, groupArray(x), groupUniqArray(x) FROM t GROUP BY y",
+     "SELECT y, ARRAY_AGG(x), ARRAY_UNIQUE_AGG(x) FROM t GROUP BY y"),
+    ("clickhouse", "clickhouse", "SELECT y, groupArray(x) FROM t GROUP BY y", "SELECT y, groupArray(x) FROM t GROUP BY y"),
 ]
 
 
 def test_collections_keep_their_empty_array_and_skip_nulls():
     check(row + ("raise",) for row in WRITTEN)
+    # A strict ClickHouse target asks for its empty-input setting for every aggregate.
+    check([("hive", "clickhouse", "SELECT y, COLLECT_LIST(x), COLLECT_SET(x) FROM t GROUP BY y",
+            "SELECT y, groupArray(x), groupUniqArray(x) FROM t GROUP BY y"),
+           ("spark", "clickhouse", "SELECT COLLECT_LIST(x) FROM t", "SELECT groupArray(x) FROM t")])
+
+
+NULLS_LEFT_OUT = "ARRAY_AGG's NULL elements, which the target's collection leaves out (and gives [] over no rows)"
+
+
+# The others' ARRAY_AGG (DuckDB's LIST too) into a target whose collection leaves NULLs out is
+# noted, unless its FILTER or IGNORE NULLS leaves them out already.
+@pytest.mark.parametrize("source, target, sql, written, noted", [
+    ("postgres", "spark", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", True),
+    ("postgres", "snowflake", "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t",
+     "SELECT ARRAY_AGG(x) OVER (PARTITION BY y) FROM t", True),
+    ("duckdb", "hive", "SELECT y, LIST(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", True),
+    ("duckdb", "clickhouse", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", True),
+    ("trino", "databricks", "SELECT y, ARRAY_AGG(x) FILTER (WHERE z > 0 AND x IS NOT NULL) FROM t GROUP BY y",
+     "SELECT y, COLLECT_LIST(x) FILTER(WHERE z > 0 AND x IS NOT NULL) FROM t GROUP BY y", False),
+    ("snowflake", "spark", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", False),
+    ("postgres", "duckdb", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", False),
+])
+def test_collections_that_leave_nulls_out_are_noted(m, source, target, sql, written, noted):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    assert (f"{NULLS_LEFT_OUT} is not supported in {target}" in [str(w.message) for w in caught]) == noted
 
 
 # ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----
@@ -67,6 +108,9 @@ ON_POSTGRES = [
                   "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30, 20]), (3, 2, [20])]),
     ("snowflake", "SELECT ARRAY_AGG(x) FROM vals WHERE g = 2", [([],)]),
     ("spark", "SELECT g, ARRAY_AGG(x) FROM vals WHERE y = 1 GROUP BY g ORDER BY g", [(1, [10]), (2, []), (3, [30])]),
+    ("clickhouse", "SELECT g, groupArray(x), groupUniqArray(x) FROM vals GROUP BY g ORDER BY g",
+     [(1, [10], [10]), (2, [], []), (3, [30, 20], [20, 30])]),
+    ("clickhouse", "SELECT groupArray(x) FROM vals WHERE g > 9", [([],)]),
     ("databricks", "SELECT g, y, ARRAY_AGG(x) OVER (PARTITION BY g ORDER BY y ROWS BETWEEN CURRENT ROW AND CURRENT ROW) "
                    "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30]), (3, 2, [20])]),
 ]

@@ -39,9 +39,15 @@ def _noted(feature, *targets):
     return {t: f"Generation error: {feature} is not supported in {name.get(t, t)}" for t in targets}
 
 
+NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
+
 REFUSED = {
     ("clickhouse", "SELECT uniq(n) OVER () FROM vals WHERE id = 1"):
         _noted("DISTINCT in a window aggregate", "sqlite", "postgres", "mysql"),
+    # A group's FILTER may let no row through, where ClickHouse's any gives the type's default.
+    ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals GROUP BY id > 0"): {
+        t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
+        for t in ("sqlite", "postgres", "mysql")},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -53,14 +59,8 @@ REFUSED = {
 WRITTEN = [
     # Spark's ANY_VALUE takes a NULL unless told to skip them; it reads FILTER before IGNORE NULLS.
     ("clickhouse", "spark", "SELECT any(x) FROM t GROUP BY g", "SELECT ANY_VALUE(x) IGNORE NULLS FROM t GROUP BY g"),
-    ("clickhouse", "databricks", "SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g",
-     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t GROUP BY g"),
     ("spark", "spark", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t",
      "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t"),
-    ("clickhouse", "duckdb", "SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g",
-     "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) FROM t GROUP BY g"),
-    ("clickhouse", "snowflake", "SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g",
-     "SELECT ANY_VALUE(IFF(y > 0, x, NULL)) FROM t GROUP BY g"),
     ("clickhouse", "clickhouse", "SELECT any(x) FILTER(WHERE y > 0), count() FROM t",
      "SELECT any(x) FILTER(WHERE y > 0), count() FROM t"),
     # DuckDB reads COUNT() as the count of rows; the others need the star.
@@ -103,6 +103,19 @@ WRITTEN = [
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_written_in_the_targets_form(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# A FILTER carried over, and noted: a group's FILTER may let no row through, where ClickHouse's
+# any gives the type's default.
+@pytest.mark.parametrize("target, text", [
+    ("databricks", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t GROUP BY g"),
+    ("duckdb", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) FROM t GROUP BY g"),
+    ("snowflake", "SELECT ANY_VALUE(IFF(y > 0, x, NULL)) FROM t GROUP BY g"),
+])
+def test_filtered_any_written_and_noted(m, target, text):
+    with pytest.warns(UserWarning, match=re.escape(f"{NO_ROWS} is not supported in {target}")):
+        assert m.transpile("SELECT any(x) FILTER (WHERE y > 0) FROM t GROUP BY g", read="clickhouse",
+                           write=target) == [text]
 
 
 # Kept as written (or as near as the target reads it), with the note of what it cannot keep.

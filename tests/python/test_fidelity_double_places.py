@@ -112,17 +112,23 @@ def _bad_places(name):
             "Trino family, left of the point), is not supported in postgresql")
 
 
+def _unknown_type(name):
+    return (f"!Unsupported: {name} to places of a value that may be a double, as the source computes it, is not "
+            "supported in postgresql")
+
+
 # What no steps are known for is noted: BigQuery's and Snowflake's TRUNC of a double,
-# places that are no literal, Trino's ROUND left of the point (it multiplies by 10^-d, inexact).
-# A value of no known float type is left to the target's reading, and Spark's TRUNC of a date too.
+# places that are no literal, Trino's ROUND left of the point (it multiplies by 10^-d, inexact),
+# and a value of no known type (made a NUMERIC, as a double would be rounded otherwise). A
+# known decimal is left to the target's reading, and Spark's TRUNC of a date too.
 NOTED = [
     ("bigquery", "SELECT TRUNC(CAST(x AS FLOAT64), 2) FROM t", _NO_STEPS),
     ("snowflake", "SELECT TRUNC(CAST(x AS DOUBLE), 1) FROM t", _NO_STEPS),
     ("duckdb", "SELECT ROUND(CAST(x AS DOUBLE), n) FROM t", _bad_places("ROUND")),
     ("mysql", "SELECT TRUNCATE(CAST(x AS DOUBLE), 16) FROM t", _bad_places("TRUNC")),
     ("trino", "SELECT ROUND(CAST(x AS DOUBLE), -1) FROM t", _bad_places("ROUND")),
-    ("duckdb", "SELECT ROUND(x, 2), TRUNC(CAST(x AS DECIMAL(10, 4)), 2) FROM t",
-     "SELECT ROUND(x, 2), TRUNC(CAST(x AS DECIMAL(10, 4)), 2) FROM t"),
+    ("duckdb", "SELECT ROUND(x, 2) FROM t", _unknown_type("ROUND")),
+    ("duckdb", "SELECT TRUNC(CAST(x AS DECIMAL(10, 4)), 2) FROM t", "SELECT TRUNC(CAST(x AS DECIMAL(10, 4)), 2) FROM t"),
     ("spark", "SELECT TRUNC(d, 'MM') FROM t", "SELECT CAST(DATE_TRUNC('month', d) AS DATE) FROM t"),
 ]
 
@@ -154,3 +160,74 @@ def test_values_of_unknown_type_are_read_as_numeric_on_postgres(m, postgres):
         if len(found) != len(expected) or not all(_agrees(f, e) for f, e in zip(found, expected)):
             wrong.append(f"{source}: {sql}\n  {text}\n  gives {found}")
     assert not wrong, "\n".join(wrong)
+
+
+# A value of unknown type to places, into PostgreSQL, is made a NUMERIC: it runs where a double
+# was refused, keeps an exact value's result, and is noted, as the source may take a double's
+# steps otherwise. T-SQL's ROUND(x, d, f) cuts where f is not 0. Over a DECIMAL n and a DOUBLE f.
+_PLACES_TABLE = {
+    "postgres": "CREATE TEMPORARY TABLE places (id INTEGER, n NUMERIC(10, 3), f DOUBLE PRECISION)",
+    "mysql": "CREATE TEMPORARY TABLE places (id INTEGER, n DECIMAL(10, 3), f DOUBLE)",
+    "sqlite": "CREATE TEMPORARY TABLE places (id INTEGER, n REAL, f REAL)",
+}
+_PLACES_ROWS = "INSERT INTO places VALUES (1, 2.675, 2.56), (2, -1.005, -2.54), (3, 7, 7)"
+_ROUNDED = [(2.68, 2.6, 2.6, 2.5), (-1.01, -1.0, -2.5, -2.5), (7, 7, 7, 7)]
+UNKNOWN_INTO_POSTGRES = [
+    ("mysql", "SELECT ROUND(n, 2), TRUNCATE(n, 1), ROUND(f, 1), TRUNCATE(f, 1) FROM places ORDER BY id", _ROUNDED),
+    ("duckdb", "SELECT ROUND(n, 2), TRUNC(n, 1), ROUND(f, 1), TRUNC(f, 1) FROM places ORDER BY id", _ROUNDED),
+    ("trino", "SELECT ROUND(n, 2), TRUNCATE(n, 1), ROUND(f, 1), TRUNCATE(f, 1) FROM places ORDER BY id", _ROUNDED),
+    ("tsql", "SELECT ROUND(n, 2), ROUND(n, 1, 1), ROUND(f, 1), ROUND(f, 1, 1) FROM places ORDER BY id", _ROUNDED),
+    # Places of a column.
+    ("mysql", "SELECT ROUND(n, id - 1), TRUNCATE(n, 1), ROUND(f, id - 2), TRUNCATE(f, 1) FROM places ORDER BY id",
+     [(3, 2.6, 0, 2.5), (-1.0, -1.0, -3, -2.5), (7, 7, 7, 7)]),
+]
+TSQL_CUTS = ("SELECT ROUND(n, 2, 1), ROUND(f, 1, 1), ROUND(n, 2, 0), ROUND(n, -1, 1) FROM places ORDER BY id",
+             [(2.67, 2.5, 2.68, 0), (-1.0, -2.5, -1.01, 0), (7, 7, 7, 0)])
+
+
+@pytest.fixture(scope="module")
+def places(engines):
+    for name, cursor in engines.items():
+        cursor.execute(_PLACES_TABLE[name])
+        cursor.execute(_PLACES_ROWS)
+    return engines
+
+
+def _rows_agree(found, expected):
+    return len(found) == len(expected) and all(_agrees(f, e) for f, e in zip(found, expected))
+
+
+def test_values_of_unknown_type_to_places_run_on_postgres_and_are_noted(m, places):
+    wrong = []
+    for source, sql, expected in UNKNOWN_INTO_POSTGRES:
+        with pytest.warns(UserWarning, match="to places of a value that may be a double"):
+            [text] = m.transpile(sql, read=source, write="postgres")
+        places["postgres"].execute(text)
+        if not _rows_agree(found := places["postgres"].fetchall(), expected):
+            wrong.append(f"{source}: {sql}\n  {text}\n  gives {found}")
+        # MariaDB gives the MySQL rows' values itself.
+        if source == "mysql":
+            places["mysql"].execute(sql)
+            if not _rows_agree(found := places["mysql"].fetchall(), expected):
+                wrong.append(f"MariaDB: {sql} gives {found}")
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
+def test_tsql_round_with_a_cut_flag_cuts_on_the_engines(m, places, target):
+    sql, expected = TSQL_CUTS
+    [text] = m.transpile(sql, read="tsql", write=target, unsupported_level="ignore")
+    places[target].execute(text)
+    assert _rows_agree(found := places[target].fetchall(), expected), (text, found)
+
+
+def test_tsql_round_with_a_cut_flag_written():
+    check([
+        ("tsql", "duckdb", "SELECT ROUND(x, 2, 1), ROUND(x, 2, 0), ROUND(x, 2, 3) FROM t",
+         "SELECT TRUNC(x, 2), ROUND(x, 2), TRUNC(x, 2) FROM t"),
+        ("tsql", "trino", "SELECT ROUND(x, 2, 1) FROM t", "SELECT TRUNCATE(x, 2) FROM t"),
+        ("fabric", "mysql", "SELECT ROUND(x, 2, 1) FROM t", "SELECT TRUNCATE(x, 2) FROM t"),
+        ("tsql", "tsql", "SELECT ROUND(x, 2, 1) FROM t", "SELECT ROUND(x, 2, 1) FROM t"),
+        ("tsql", "spark", "SELECT ROUND(x, 2, y) FROM t",
+         "!Unsupported: T-SQL's ROUND with a cut chosen by a value is not supported in spark", "raise"),
+    ])

@@ -259,13 +259,21 @@ NOTED = [
     *[("duckdb", target, "SELECT ENDS_WITH(a, 'x') FROM t", "ENDS_WITH")
       for target in ("sqlite", "postgres", "mysql", "tsql", "oracle")],
     *[("duckdb", target, "SELECT LEVENSHTEIN(a, 'x') FROM t", "LEVENSHTEIN") for target in ("mysql", "tsql", "oracle")],
+    # PostgreSQL has its sound and edit-distance functions by the fuzzystrmatch extension alone.
+    *[(source, "postgres", f"SELECT {call} FROM t", name) for source, call, name in (
+        ("duckdb", "LEVENSHTEIN(a, 'x')", "LEVENSHTEIN"), ("spark", "LEVENSHTEIN(a, 'x')", "LEVENSHTEIN"),
+        ("bigquery", "EDIT_DISTANCE(a, 'x')", "LEVENSHTEIN"), ("snowflake", "EDITDISTANCE(a, 'x')", "LEVENSHTEIN"),
+        ("mysql", "SOUNDEX(a)", "SOUNDEX"), ("oracle", "SOUNDEX(a)", "SOUNDEX"), ("bigquery", "SOUNDEX(a)", "SOUNDEX"),
+        ("tsql", "SOUNDEX(a)", "SOUNDEX"), ("tsql", "DIFFERENCE(a, 'x')", "DIFFERENCE"))],
+    # DuckDB's MAP_EXTRACT gives a list of the value under a key.
+    *[("duckdb", target, "SELECT MAP_EXTRACT(m, 'k') FROM t", "MAP_EXTRACT") for target in ("spark", "trino", "postgres")],
     *[("bigquery", target, "SELECT REGEXP_EXTRACT(a, 'x') FROM t", "REGEXP_EXTRACT")
       for target in ("tsql", "fabric", "oracle", "teradata", "hana", "vertica", "redshift", "sqlite")],
     *[("oracle", target, "SELECT REGEXP_COUNT(a, 'x') FROM t", "REGEXP_COUNT") for target in ("sqlite", "mysql", "bigquery")],
     *[("oracle", target, "SELECT REGEXP_INSTR(a, 'x') FROM t", "REGEXP_INSTR")
       for target in ("sqlite", "trino", "presto", "athena", "hive")],
     *[("postgres", "oracle", f"SELECT {call} FROM t", name) for call, name in (
-        ("REPEAT(a, 3)", "REPEAT"), ("LEFT(a, 2)", "LEFT"), ("RIGHT(a, 2)", "RIGHT"), ("MD5(a)", "MD5"),
+        ("REPEAT(a, 3)", "REPEAT"), ("LEFT(a, 2)", "LEFT"), ("RIGHT(a, 2)", "RIGHT"),
         ("CBRT(x)", "CBRT"), ("COT(x)", "COT"), ("DEGREES(x)", "DEGREES"), ("RADIANS(x)", "RADIANS"),
         ("FACTORIAL(x)", "FACTORIAL"), ("GCD(x, y)", "GCD"), ("LCM(x, y)", "LCM"))],
     # (PostgreSQL's own checks into T-SQL name the source: DuckDB is read there.)
@@ -327,8 +335,6 @@ WARNED = [
     # A strict T-SQL target refuses the ordered-set form before, by its own note.
     ("postgres", "tsql", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
     ("postgres", "fabric", "SELECT MODE() WITHIN GROUP (ORDER BY x) FROM t", "MODE"),
-    # ClickHouse's strict target asks for its empty-input setting first.
-    ("spark", "clickhouse", "SELECT COLLECT_LIST(a) FROM t", "COLLECT_LIST"),
 ]
 
 

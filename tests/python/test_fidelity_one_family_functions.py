@@ -63,11 +63,12 @@ def _noted(feature, *targets):
 
 
 # ClickHouse's aggregates of a column that is not Nullable give 0, nan or a default over no rows.
-NO_ROWS = "a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column that is not Nullable)"
+NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
+ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value (nan, where the others give NULL)"
 
 REFUSED = {
     ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals"): {
-        **_noted(NO_ROWS, "postgres", "mysql"), **_noted("the STDDEV and VARIANCE family", "sqlite")},
+        **_noted(f"{ONE_VALUE}; {NO_ROWS}", "postgres", "mysql"), **_noted("the STDDEV and VARIANCE family", "sqlite")},
     ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0"): {
         **_noted(NO_ROWS, "postgres", "mysql"), **_noted(NO_ROWS + "; BIT_AND; BIT_OR; ... and 1 more", "sqlite")},
     ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): _noted(NO_ROWS, "sqlite", "postgres", "mysql"),
@@ -120,9 +121,11 @@ NOTED = [
     # ClickHouse's.
     *[("clickhouse", f"SELECT {call} FROM t", call[:call.index("(")].upper(),
        ("sqlite", "postgres", "mysql", "duckdb", "trino", "snowflake", "spark", "bigquery"))
-      for call in ("anyLast(a)", "groupArray(a)", "avgIf(x, x > 1)", "positionCaseInsensitive(a, 'B')",
+      for call in ("anyLast(a)", "avgIf(x, x > 1)", "positionCaseInsensitive(a, 'B')",
                    "countSubstrings(a, 'b')", "splitByChar(',', b)",
                    "replaceRegexpOne(a, 'b', 'z')", "intExp2(y)", "intExp10(y)")],
+    # The others' collections keep groupArray (see the collections' tests).
+    ("clickhouse", "SELECT groupArray(a) FROM t", "GROUPARRAY", ("sqlite", "mysql", "bigquery")),
     # DuckDB and Spark have splitByString by their own names.
     ("clickhouse", "SELECT splitByString(',', b) FROM t", "SPLITBYSTRING", ("sqlite", "postgres", "trino")),
     ("clickhouse", "SELECT leftPadUTF8(a, 5), rightPadUTF8(a, 5) FROM t", "LEFTPADUTF8", ("postgres", "duckdb", "spark")),
@@ -149,7 +152,6 @@ NOTED = [
     *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "postgres", "mysql"))
       for call in ("to_utf8(a)", "from_utf8(b)")],
     ("trino", "SELECT checksum(a) FROM t", "CHECKSUM", ("sqlite", "postgres", "mysql", "duckdb", "spark")),
-    ("trino", "SELECT to_hex(b) FROM t", "TO_HEX", ("sqlite", "mysql")),
     ("trino", "SELECT normalize(a) FROM t", "NORMALIZE", ("sqlite", "mysql", "tsql")),
     ("presto", "SELECT codepoint(a), luhn_check(a) FROM t", "CODEPOINT", ("postgres", "duckdb")),
     # Text tests some targets have under another meaning, or none of.

@@ -103,8 +103,8 @@ NOTED = [
     ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
     ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
-    ("spark", ("sqlite", "oracle", "trino"), "SHA2(a, 256)"),
-    ("postgres", ("sqlite", "oracle", "duckdb"), "SHA256(a)"),
+    ("spark", ("sqlite",), "SHA2(a, 256)"),
+    ("postgres", ("sqlite",), "SHA256(a)"),
     ("spark", ("tsql", "oracle", "bigquery", "snowflake", "athena"), "HEX(a)"),
     ("spark", ("postgres", "trino", "redshift"), "TO_HEX(a)"),
     ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
@@ -112,7 +112,7 @@ NOTED = [
     ("snowflake", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "redshift"), "SKEWNESS(x)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
     ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
-    ("spark", ("sqlite", "postgres", "oracle"), "SHA1(a)"),
+    ("spark", ("sqlite", "postgres"), "SHA1(a)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake"), "CRC32(a)"),
     ("spark", ("sqlite", "postgres", "oracle", "hive"), "BIT_COUNT(x)"),
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
@@ -140,9 +140,6 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
-    # The Trino family's SHA256 digests bytes into bytes; DuckDB's gives the text of a text.
-    ("spark", "trino", "SELECT SHA2(a, 256) FROM t", "SHA2"),
-    ("duckdb", "trino", "SELECT SHA256(a) FROM t", "SHA256"),
 ]
 
 
@@ -178,7 +175,6 @@ KEPT = [
     ("spark", "bigquery", "SELECT UNHEX('41') FROM t"),
     ("spark", "trino", "SELECT PERCENTILE_APPROX(x, 0.5) FROM t"),
     ("tsql", "fabric", "SELECT CHOOSE(2, 'a', 'b'), CHECKSUM(a), NCHAR(65), DIFFERENCE(a, 'b') FROM t"),
-    ("tsql", "postgres", "SELECT DIFFERENCE(a, 'b') FROM t"),
     ("sqlite", "duckdb", "SELECT a GLOB 'x*' FROM t"),
     # DuckDB reads its GLOB operator as the node; a call of the name is none of its functions.
     ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t"),

@@ -52,6 +52,11 @@ CASES = [
     ("tsql", "SELECT s || '|', s || n FROM vals ORDER BY id",
      [("abc|", "abc7"), ("|", "-7"), (None, None), ("ab  |", "ab  0"), ("Hello World|", "Hello World3")]),
     ("tsql", "SELECT 'a' || 'b' || NULL, 'x' || 'y'", [(None, "xy")]),
+    # CONCAT of one value is its text: NULL for NULL in MySQL, '' in PostgreSQL.
+    ("mysql", "SELECT CONCAT(s), CONCAT(n) FROM vals ORDER BY id",
+     [("abc", "7"), ("", "-7"), (None, None), ("ab  ", "0"), ("Hello World", "3")]),
+    ("postgres", "SELECT CONCAT(s), CONCAT(n) FROM vals ORDER BY id",
+     [("abc", "7"), ("", "-7"), ("", ""), ("ab  ", "0"), ("Hello World", "3")]),
     # The MySQL family's, DuckDB's and Spark's digests are lower-case hex text; PostgreSQL's
     # SHA-2 calls and BigQuery's digests are bytes.
     ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id",
@@ -63,6 +68,16 @@ CASES = [
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id",
      rows(digests("sha256", False), digests("sha512", False), digests("md5", False), digests("sha1", False))),
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id", rows(digests("sha256"), digests("md5"))),
+    ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id",
+     rows(digests("md5", False), digests("sha256", False), digests("sha512", False), digests("sha1", False))),
+    # The Trino family's digests take VARBINARY and give it; its TO_HEX writes capitals.
+    ("trino", "SELECT TO_HEX(MD5(TO_UTF8(s))), SHA256(TO_UTF8(s)) FROM vals ORDER BY id",
+     rows([None if h is None else h.upper() for h in digests("md5")], digests("sha256", False))),
+    ("clickhouse", "SELECT MD5(s), SHA256(s), SHA384(s) FROM vals ORDER BY id",
+     rows(digests("md5", False), digests("sha256", False), digests("sha384", False))),
+    # A BYTES argument is digested as it is, with no text conversion.
+    ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id",
+     rows(digests("sha256", False), digests("md5", False))),
     # The code point of '' is 0 in BigQuery and in everyone's ASCII, NULL in SQLite's and T-SQL's
     # UNICODE and -1 in DuckDB's; MySQL's = finds '  ' equal to ''.
     ("bigquery", "SELECT UNICODE(s), UNICODE(SUBSTR(s, 3)) FROM vals ORDER BY id",
@@ -82,6 +97,14 @@ CASES = [
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id",
      [("3130", "37", "616263"), ("3130", "2D37", ""), ("3130", "", ""), ("3130", "30", "61622020"),
       ("3130", "33", "48656C6C6F20576F726C64")]),
+    # Spark's HEX of a number is base 16 as MySQL's is, a fraction cut toward zero first.
+    ("spark", "SELECT HEX(n), HEX(s), HEX(-1), HEX(NULL) FROM vals ORDER BY id",
+     [("7", "616263", "FFFFFFFFFFFFFFFF", None), ("FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", None),
+      (None, None, "FFFFFFFFFFFFFFFF", None), ("0", "61622020", "FFFFFFFFFFFFFFFF", None),
+      ("3", "48656C6C6F20576F726C64", "FFFFFFFFFFFFFFFF", None)]),
+    # A real's text is SQLite's own: 15 digits, at least one after the point.
+    ("sqlite", "SELECT hex(2.50), hex(1e3), hex(-7), hex(1e20), hex(NULL), hex(x'00ff')",
+     [("322E35", "313030302E30", "2D37", "312E30652B3230", "", "00FF")]),
     ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id",
      [("A", "7", "616263", "FFFFFFFFFFFFFFFF", "3"), ("A", "FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", "3"),
       ("A", None, None, "FFFFFFFFFFFFFFFF", "3"), ("A", "0", "61622020", "FFFFFFFFFFFFFFFF", "3"),
@@ -107,13 +130,26 @@ REFUSED = {
         "sqlite": "Unsupported: SHA256; SHA384; MD5 is not supported in sqlite"},
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; SHA512; MD5; ... and 1 more is not supported in sqlite",
-        "postgres": "Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql"},
+        "postgres": "Unsupported: SHA1 is not supported in postgresql"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
+    ("trino", "SELECT TO_HEX(MD5(TO_UTF8(s))), SHA256(TO_UTF8(s)) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SHA256; MD5; TO_UTF8 is not supported in sqlite"},
+    ("clickhouse", "SELECT MD5(s), SHA256(s), SHA384(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: MD5; SHA256; SHA384 is not supported in sqlite"},
+    ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: MD5_BINARY; SHA2_BINARY; SHA1_BINARY is not supported in sqlite",
+        "postgres": "Unsupported: SHA1_BINARY is not supported in postgresql"},
+    ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
     ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
         _NO_SPLIT,
     # PostgreSQL's TO_HEX takes an integer alone.
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("sqlite", "SELECT hex(2.50), hex(1e3), hex(-7), hex(1e20), hex(NULL), hex(x'00ff')"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("spark", "SELECT HEX(n), HEX(s), HEX(-1), HEX(NULL) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
     ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
@@ -152,6 +188,28 @@ WRITTEN = [
     ("mysql", "tsql", "SELECT CONCAT(s, n, 'x')",
      "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX)) + 'x'"),
     ("spark", "fabric", "SELECT CONCAT(s, n)", "SELECT CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
+    # Oracle's CONCAT takes two arguments and, as its ||, reads NULL as '': a NULL-skipping
+    # CONCAT is its nested pairs, a NULL-propagating one or || is NULL where a part is.
+    ("postgres", "oracle", "SELECT CONCAT(s, NULL), CONCAT(s, n, 'x'), CONCAT(s)",
+     "SELECT CONCAT(s, NULL), CONCAT(CONCAT(s, n), 'x'), CONCAT(s, NULL)"),
+    ("tsql", "oracle", "SELECT CONCAT(s, n, 'x')", "SELECT CONCAT(CONCAT(s, n), 'x')"),
+    ("mysql", "oracle", "SELECT CONCAT(s, NULL), CONCAT(s, n, 'x'), CONCAT(s)",
+     "SELECT NULL, CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), 'x') END, CONCAT(s, NULL)"),
+    ("bigquery", "oracle", "SELECT CONCAT(s, 'x', n), CONCAT(CONCAT(s, n), t)",
+     "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(CONCAT(s, 'x'), n) END, "
+     "CASE WHEN s IS NULL OR n IS NULL OR t IS NULL THEN NULL ELSE CONCAT(CONCAT(s, n), t) END"),
+    ("spark", "oracle", "SELECT s || n", "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE CONCAT(s, n) END"),
+    ("postgres", "oracle", "SELECT s || n, s || NULL, 'a' || 1",
+     "SELECT CASE WHEN s IS NULL OR n IS NULL THEN NULL ELSE s || n END, NULL, 'a' || 1"),
+    # A chain is guarded once, through the parentheses of a nested one.
+    ("duckdb", "oracle", "SELECT s || 'x' || (n || t) || u",
+     "SELECT CASE WHEN s IS NULL OR n IS NULL OR t IS NULL OR u IS NULL THEN NULL ELSE s || 'x' || (n || t) || u END"),
+    ("oracle", "oracle", "SELECT s || n, CONCAT(s, n)", "SELECT s || n, CONCAT(s, n)"),
+    # Redshift's CONCAT takes two arguments.
+    ("postgres", "redshift", "SELECT CONCAT(s)", "SELECT COALESCE(CAST(s AS VARCHAR(MAX)), '')"),
+    ("mysql", "redshift", "SELECT CONCAT(s)", "SELECT CAST(s AS VARCHAR(MAX))"),
+    ("bigquery", "trino", "SELECT CONCAT(s)", "SELECT CAST(s AS VARCHAR)"),
+    ("tsql", "spark", "SELECT CONCAT(s)", "SELECT CONCAT(COALESCE(s, ''))"),
     # Each target is given the source's digest: hex text, or bytes.
     ("duckdb", "bigquery", "SELECT SHA256(s), SHA1(s), MD5(s)", "SELECT TO_HEX(SHA256(s)), TO_HEX(SHA1(s)), TO_HEX(MD5(s))"),
     ("mysql", "bigquery", "SELECT SHA2(s, 512), MD5(s)", "SELECT TO_HEX(SHA512(s)), TO_HEX(MD5(s))"),
@@ -165,7 +223,44 @@ WRITTEN = [
     ("bigquery", "spark", "SELECT SHA256(s), SHA1(s), TO_HEX(SHA512(s))",
      "SELECT UNHEX(SHA2(s, 256)), UNHEX(SHA1(s)), LOWER(HEX(UNHEX(SHA2(s, 512))))"),
     ("bigquery", "snowflake", "SELECT SHA1(s)", "SELECT SHA1_BINARY(s)"),
-    ("sqlite", "spark", "SELECT HEX(n), HEX('x')", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x')"),
+    # The Trino family's digests take bytes and give bytes; ClickHouse's give bytes of its byte
+    # strings; Redshift's FROM_HEX and the MySQL family's UNHEX read hex text back.
+    ("mysql", "trino", "SELECT MD5(s), SHA1(s), SHA2(s, 512)",
+     "SELECT LOWER(TO_HEX(MD5(TO_UTF8(s)))), LOWER(TO_HEX(SHA1(TO_UTF8(s)))), LOWER(TO_HEX(SHA512(TO_UTF8(s))))"),
+    ("postgres", "presto", "SELECT MD5(s), SHA512(CAST(s AS BYTEA))",
+     "SELECT LOWER(TO_HEX(MD5(TO_UTF8(s)))), SHA512(CAST(s AS VARBINARY))"),
+    ("bigquery", "athena", "SELECT MD5(s), SHA256(CAST(s AS BYTES))", "SELECT MD5(TO_UTF8(s)), SHA256(CAST(s AS VARBINARY))"),
+    ("duckdb", "clickhouse", "SELECT MD5(s), SHA256(s)", "SELECT LOWER(HEX(MD5(s))), LOWER(HEX(SHA256(s)))"),
+    ("bigquery", "clickhouse", "SELECT MD5(s), SHA512(s)", "SELECT MD5(s), SHA512(s)"),
+    ("bigquery", "redshift", "SELECT MD5(s), SHA1(s), SHA512(s)",
+     "SELECT FROM_HEX(MD5(s)), FROM_HEX(SHA1(s)), FROM_HEX(SHA2(s, 512))"),
+    ("bigquery", "tidb", "SELECT MD5(s), SHA256(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA2(s, 256))"),
+    ("bigquery", "duckdb", "SELECT MD5(s), SHA256(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA256(s))"),
+    ("postgres", "duckdb", "SELECT SHA256(b)", "SELECT UNHEX(SHA256(b))"),
+    ("postgres", "redshift", "SELECT SHA224(b)", "SELECT FROM_HEX(SHA2(b, 224))"),
+    ("snowflake", "bigquery", "SELECT MD5_BINARY(s), SHA2_BINARY(s, 512)", "SELECT MD5(s), SHA512(s)"),
+    ("snowflake", "trino", "SELECT SHA1_BINARY(s)", "SELECT SHA1(TO_UTF8(s))"),
+    # Oracle's STANDARD_HASH gives RAW bytes, RAWTOHEX their text in capitals.
+    ("mysql", "oracle", "SELECT MD5(s), SHA2(s, 512)",
+     "SELECT LOWER(RAWTOHEX(STANDARD_HASH(s, 'MD5'))), LOWER(RAWTOHEX(STANDARD_HASH(s, 'SHA512')))"),
+    ("bigquery", "oracle", "SELECT SHA256(s), TO_HEX(MD5(s))",
+     "SELECT STANDARD_HASH(s, 'SHA256'), LOWER(RAWTOHEX(STANDARD_HASH(s, 'MD5')))"),
+    ("trino", "oracle", "SELECT TO_HEX(SHA1(TO_UTF8(s)))", "SELECT RAWTOHEX(STANDARD_HASH(s, 'SHA1'))"),
+    ("trino", "mysql", "SELECT MD5(b), TO_HEX(b)", "SELECT UNHEX(MD5(b)), HEX(b)"),
+    ("trino", "sqlite", "SELECT TO_HEX(b)", "SELECT HEX(b)"),
+    ("postgres", "oracle", "SELECT MD5(s)", "SELECT LOWER(RAWTOHEX(STANDARD_HASH(s, 'MD5')))"),
+    ("clickhouse", "duckdb", "SELECT MD5(s), SHA1(s)", "SELECT UNHEX(MD5(s)), UNHEX(SHA1(s))"),
+    ("sqlite", "spark", "SELECT HEX(n), HEX('x'), HEX(12)", "SELECT COALESCE(HEX(CONCAT(n)), ''), HEX('x'), HEX('12')"),
+    # ClickHouse's strings are bytes; DuckDB's cast of a BLOB to text escapes them, so a BLOB,
+    # told by its TYPEOF, is hexed as it is.
+    ("sqlite", "clickhouse", "SELECT HEX(n), HEX(2.50), HEX(NULL)",
+     "SELECT COALESCE(HEX(CAST(n AS Nullable(String))), ''), HEX('2.5'), ''"),
+    ("sqlite", "duckdb", "SELECT HEX(n), HEX(-7), HEX(x'00ff')",
+     "SELECT COALESCE(CASE WHEN TYPEOF(n) = 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
+     "HEX('-7'), HEX(UNHEX('00ff'))"),
+    ("spark", "sqlite", "SELECT HEX(2.5), HEX(n)",
+     "SELECT PRINTF('%X', CAST(2.5 AS INTEGER)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
+     "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', CAST(n AS INTEGER)) ELSE HEX(n) END"),
     ("mysql", "sqlite", "SELECT HEX(NULL), HEX(2.5), HEX(n)",
      "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
      "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
@@ -203,8 +298,15 @@ NOTED = [
     ("spark", "tsql", "SELECT SHA2(s, 224)", "a SHA-2 digest as hexadecimal text"),
     ("mysql", "duckdb", "SELECT SHA2(s, 512)", "a SHA-2 digest as hexadecimal text"),
     ("postgres", "bigquery", "SELECT SHA224(CAST(s AS BYTEA))", "a SHA-2 digest of 224 or 384 bits"),
+    ("postgres", "trino", "SELECT SHA224(b)", "a SHA-2 digest of 224 or 384 bits"),
+    ("postgres", "oracle", "SELECT SHA224(b)", "a SHA-2 digest of 224 or 384 bits"),
+    ("mysql", "athena", "SELECT SHA2(s, 384)", "a SHA-2 digest as hexadecimal text"),
+    ("bigquery", "duckdb", "SELECT SHA512(s)", "a SHA-2 digest of 512 bits"),
     ("bigquery", "sqlite", "SELECT UNICODE(CAST(RAND() AS STRING))", "the code point of a text that may be empty"),
     ("mysql", "sqlite", "SELECT HEX(RAND())", "MySQL's HEX of a value that may be a number"),
+    ("snowflake", "oracle", "SELECT CONCAT(s, RANDOM())", "the NULL of a join of texts with a part of changing value"),
+    ("sqlite", "duckdb", "SELECT HEX(RANDOM())", "SQLite's HEX of a value that may be a BLOB"),
+    ("duckdb", "sqlite", "SELECT HEX(n)", "DuckDB's HEX of a value that may be a fraction"),
     # BigQuery's FORMAT writes NULL as 'NULL'.
     *[("bigquery", target, "SELECT FORMAT('%s-%d', s, n)", "BigQuery's FORMAT") for target in ("postgres", "sqlite", "duckdb")],
 ]

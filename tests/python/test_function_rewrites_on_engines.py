@@ -333,10 +333,15 @@ REFUSED = {
                          # the other engines' LIKE reads brackets as themselves
                          ("SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id",
                           "LIKE with a [character set] in its pattern"))},
+    # PostgreSQL rounds a NUMERIC alone to places: a value of unknown type is made one, which a
+    # double would not round as T-SQL's does.
+    ("tsql", "SELECT ROUND(x, 0) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: ROUND to places of a value that may be a double, as the source computes it, is not "
+                    "supported in postgresql"},
     # ClickHouse's aggregate of a column that is not Nullable gives 0 or nan over no rows.
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals"): {
-        target: "Unsupported: a ClickHouse aggregate without GROUP BY (0, nan or a default over no rows of a column "
-                f"that is not Nullable) is not supported in {name}"
+        target: "Unsupported: a ClickHouse aggregate over no rows (0, nan or a default for a column that is not "
+                f"Nullable) is not supported in {name}"
         for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",

@@ -101,7 +101,7 @@ PERCENTILES_AND_RENAMES = [
      "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x), PERCENTILE_DISC(0.25) WITHIN GROUP (ORDER BY x), "
      "QUANTILE_CONT(x, 0.5, 1), QUANTILE_CONT(DISTINCT x, 0.5) FROM t"),
     ("duckdb", "trino", "SELECT QUANTILE_CONT(x, 0.5), QUANTILE(x, 0.5) FROM t",
-     "SELECT QUANTILE_CONT(x, 0.5), APPROX_PERCENTILE(x, 0.5) FROM t"),
+     "SELECT APPROX_PERCENTILE(x, 0.5), APPROX_PERCENTILE(x, 0.5) FROM t"),
     ("duckdb", "hive", "SELECT quantile(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t"),
     ("duckdb", "snowflake", "SELECT APPROX_QUANTILE(x, 0.5) FROM t", "SELECT APPROX_PERCENTILE(x, 0.5) FROM t"),
     ("postgres", "spark", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT PERCENTILE(x, 0.9) FROM t"),
@@ -111,7 +111,8 @@ PERCENTILES_AND_RENAMES = [
     ("presto", "clickhouse", "SELECT MAX_BY(a, b, 3), MIN_BY(a, b) FROM t", "SELECT argMax(a, b), argMin(a, b) FROM t"),
     ("presto", "duckdb", "SELECT MAX_BY(a, b, 3), MAX_BY(a, b) FROM t", "SELECT ARG_MAX(a, b, 3), ARG_MAX_NULL(a, b) FROM t"),
     ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t", "SELECT MAX_BY(a, b) FROM t"),
-    ("postgres", "clickhouse", "SELECT VARIANCE(x), STDDEV(x) FROM t", "SELECT varSamp(x), stddevSamp(x) FROM t"),
+    ("postgres", "clickhouse", "SELECT VARIANCE(x), STDDEV(x) FROM t",
+     "SELECT CASE WHEN COUNT(x) > 1 THEN varSamp(x) END, CASE WHEN COUNT(x) > 1 THEN stddevSamp(x) END FROM t"),
     ("postgres", "snowflake", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t", "SELECT BITANDAGG(x), BITORAGG(x), BITXORAGG(x) FROM t"),
     ("bigquery", "spark", "SELECT ANY_VALUE(x) FROM t", "SELECT ANY_VALUE(x) IGNORE NULLS FROM t"),
     ("spark", "trino", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),

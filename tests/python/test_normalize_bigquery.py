@@ -154,7 +154,7 @@ CALLS = [
     ('bigquery', 'spark', 'SELECT GENERATE_UUID()',
      'SELECT CAST(UUID() AS STRING)'),
     ('bigquery', 'postgres', 'SELECT SHA1(x)',
-     '!Unsupported: BigQuery SHA1 has no PostgreSQL function is not supported in postgresql', 'raise'),
+     '!Unsupported: SHA1 is not supported in postgresql', 'raise'),
     ('bigquery', 'mysql', 'SELECT TO_HEX_MD5(x)',
      'SELECT TO_HEX_MD5(x)'),
 ]

@@ -34,7 +34,10 @@ NULL_HANDLING = [
     ("mysql", "postgres", "SELECT CONCAT(a, b, c)", "SELECT a || b || c"),
     ("postgres", "tsql", "SELECT CONCAT(a), CONCAT_WS(',', a), CONCAT_WS(sep, a, b)",
      "SELECT CONCAT(a, ''), CONCAT(a, ''), CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"),
-    ("spark", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(COALESCE(a, ''))"),
+    # Spark's CONCAT(NULL) is NULL, as MySQL's is; PostgreSQL's is ''.
+    ("spark", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(a)"),
+    ("mysql", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(a)"),
+    ("postgres", "spark", "SELECT CONCAT(a)", "SELECT CONCAT(COALESCE(a, ''))"),
     ("generic", "duckdb", "SELECT CONCAT_WS('-', a, b)",
      "SELECT CASE WHEN '-' IS NULL OR a IS NULL OR b IS NULL THEN NULL ELSE CONCAT_WS('-', a, b) END"),
 ]
@@ -183,7 +186,7 @@ TRUNCATION = [
     ("spark", "sqlite", "SELECT TRUNC(d, 'DD')", "!Unsupported: truncation to 'DD' units is not supported in sqlite", "raise"),
     ("snowflake", "duckdb", "SELECT TRUNC(x, y)", "SELECT TRUNC(x, CAST(y AS INT))"),
     ("oracle", "tsql", "SELECT TRUNC(x, 2)", "SELECT ROUND(x, 2, 1)"),
-    ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(x, 2)"),
+    ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(CAST(x AS DECIMAL), 2)"),
     # Targets whose TRUNC takes no scale keep it through an integer cast of the scaled value.
     ("oracle", "spark", "SELECT TRUNC(x), TRUNC(x, 2)", "SELECT CAST(x AS BIGINT), CAST(x * 100 AS BIGINT) / 100.0"),
     ("mysql", "sqlite", "SELECT TRUNCATE(x, 2), TRUNCATE(x, y)", "SELECT CAST(x * 100 AS INTEGER) / 100.0, TRUNCATE(x, y)"),

@@ -184,7 +184,7 @@ def test_expression_values_on_sqlite(db, source, sql, expected):
 def test_clickhouse_sums_without_group_by_keep_their_value_past_the_note(db):
     # Over no rows ClickHouse's SUM of a column that is not Nullable is 0, SQLite's NULL.
     sql = "SELECT SUM(ResolutionWidth), SUM(ResolutionWidth + 1), COUNT(DISTINCT UserID) FROM hits"
-    with pytest.warns(UserWarning, match="ClickHouse aggregate without GROUP BY"):
+    with pytest.warns(UserWarning, match="ClickHouse aggregate over no rows"):
         [text] = m.transpile(sql, "clickhouse", "sqlite")
     assert db.execute(text).fetchall() == [(3744, 3747, 3)], text
 

@@ -365,6 +365,12 @@ def test_failures(m, function, sql, options, exception, message):
         assert str(raised.value) == message
 
 
+class _OtherHash(str):
+    # equal to its text but hashed apart, so a dict holds it beside that text
+    def __hash__(self):
+        return 1
+
+
 class OneKeyMapping(Mapping):
     def __init__(self, data):
         self.data = data
@@ -403,6 +409,8 @@ OPTION_ERRORS = [
     ({"eventType": {1: 1}}, "dict keys must have type str"),
     ({"eventType": 5}, "expected either a str or dict for enum"),
     ({"schema": {"tables": 3}}, "unexpected type: 'int' object is not an instance of 'Sequence'"),
+    ({"producer": "p", _OtherHash("producer"): "p"}, "duplicate field `producer`"),
+    ({"outputDataset": {"name": "a", _OtherHash("name"): "b", "namespace": "n"}}, "duplicate field `name`"),
 ]
 
 
@@ -424,6 +432,9 @@ def test_lenient_option_forms(m):
         {**BASE, "datasetMappings": {}},
         {**BASE, "outputDataset": {"namespace": "ns", "name": "out", "extra": 1}},
         OneKeyMapping(BASE),
+        # keys made at run time, and of a str subclass, are read by their text
+        json.loads(json.dumps({**BASE, "outputDataset": {"namespace": "ns", "name": "out"}})),
+        {_Text(key): value for key, value in BASE.items()},
     ]:
         assert m.openlineage_column_lineage(sql, options) == plain
 

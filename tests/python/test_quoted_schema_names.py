@@ -192,3 +192,30 @@ def test_a_lineage_leaf_keeps_the_quotes_of_the_column_it_reads(m, query, quoted
     column = node["expression"]["column"]
     assert (column["table"]["name"], column["name"]["name"].lower()) == ("w", "wide")
     assert column["name"]["quoted"] == quoted
+
+
+# (dialect, schema column name, query, whether its filter reads the schema's column): a filter
+# on a column of a derived table or CTE that reads w is checked against w's column as the inner
+# query names it, quotes and all, as the projection reading it is.
+THROUGH_CASES = [
+    ("postgresql", '"Wide"', "SELECT * FROM (SELECT Wide FROM w) AS s WHERE Wide > 0", False),
+    ("postgresql", '"Wide"', 'SELECT * FROM (SELECT "Wide" FROM w) AS s WHERE "Wide" > 0', True),
+    ("postgresql", "wide", 'WITH s AS (SELECT "Wide" FROM w) SELECT * FROM s WHERE "Wide" > 0', False),
+    ("postgresql", "wide", "WITH s AS (SELECT Wide FROM w) SELECT * FROM s WHERE Wide > 0", True),
+    ("snowflake", '"Wide"', "SELECT * FROM (SELECT Wide FROM w) AS s WHERE Wide > 0", False),
+    ("snowflake", "wide", 'SELECT * FROM (SELECT "WIDE" FROM w) AS s WHERE "WIDE" > 0', True),
+    ("bigquery", "`Wide`", "SELECT * FROM (SELECT wIDE FROM w) AS s WHERE wIDE > 0", True),
+]
+
+
+@pytest.mark.parametrize("dialect, column, query, expected", THROUGH_CASES)
+def test_a_filter_through_a_derived_table_keeps_the_quotes_of_the_column_it_reads(m, dialect, column, query,
+                                                                                    expected):
+    analysis = m.analyze_query(query, {"dialect": dialect, "schema": schema(column)})
+    [use] = analysis["columnUses"]
+    [found] = use["references"]
+    [projection] = analysis["projections"]
+    [upstream] = projection["upstream"]
+    assert found["table"] == "w"
+    assert (found["confidence"] == "resolved") == expected
+    assert (upstream["confidence"] == "resolved") == expected

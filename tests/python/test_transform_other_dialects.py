@@ -36,12 +36,14 @@ CLICKHOUSE = [
      "SELECT substring_index(s, '.', 2), DATE_TRUNC('day', x), JSONEXTRACTSTRING(a, 'b'), notlike(a, 'x'), ilike(a, 'x')",
      "SELECT substring_index(s, '.', 2), dateTrunc('DAY', x), JSONExtractString(a, 'b'), NOT a LIKE 'x', a ILIKE 'x'"),
     ("generic", "clickhouse", "SELECT SUM_IF(x, y), ANY_VALUE(x), STDDEV(x), APPROX_DISTINCT(x), ISNAN(x), CHR(65)",
-     "SELECT sumIf(x, y), anyOrNull(x), stddevSamp(x), uniq(x), isNaN(x), CHAR(65)"),
-    # String aggregation: groupArray skips NULLs; DISTINCT and FILTER become combinators.
+     "SELECT sumIf(x, y), anyOrNull(x), CASE WHEN COUNT(x) > 1 THEN stddevSamp(x) END, uniq(x), isNaN(x), CHAR(65)"),
+    # String aggregation: groupArray skips NULLs; DISTINCT and FILTER become combinators; the
+    # others' of no value is NULL, arrayStringConcat's ''.
     ("postgres", "clickhouse", "SELECT STRING_AGG(x, ','), STRING_AGG(DISTINCT x, '-'), STRING_AGG(x, ',') FILTER (WHERE y > 0)",
-     "SELECT arrayStringConcat(groupArray(x), ','), arrayStringConcat(groupUniqArray(x), '-'), "
-     "arrayStringConcat(groupArrayIf(x, y > 0), ',')"),
-    ("mysql", "clickhouse", "SELECT GROUP_CONCAT(x)", "SELECT arrayStringConcat(groupArray(x), ',')"),
+     "SELECT CASE WHEN COUNT(x) > 0 THEN arrayStringConcat(groupArray(x), ',') END, "
+     "CASE WHEN COUNT(DISTINCT x) > 0 THEN arrayStringConcat(groupUniqArray(x), '-') END, "
+     "CASE WHEN COUNT(x) FILTER(WHERE y > 0) > 0 THEN arrayStringConcat(groupArrayIf(x, y > 0), ',') END"),
+    ("mysql", "clickhouse", "SELECT GROUP_CONCAT(x)", "SELECT CASE WHEN COUNT(x) > 0 THEN arrayStringConcat(groupArray(x), ',') END"),
     # Every character type is String; a length keeps the first characters, as a cast does.
     ("postgres", "clickhouse", "SELECT CAST(x AS VARCHAR(3)), CAST(x AS VARCHAR), CAST(x AS CHAR(2))",
      "SELECT substringUTF8(CAST(x AS Nullable(String)), 1, 3), CAST(x AS Nullable(String)), "

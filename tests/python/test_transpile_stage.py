@@ -58,8 +58,7 @@ CASES = [
     ("snowflake", "clickhouse", "raise", "SELECT CURRENT_TIMESTAMP, SUM(DISTINCT x) FROM t LEFT JOIN u ON t.a = u.a",
      "!Unsupported: ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row "
      "NULL semantics; Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be "
-     "preserved for ClickHouse; ClickHouse non-count aggregates require the target setting "
-     "aggregate_functions_null_for_empty = 1 to preserve empty-input NULL semantics is not supported in clickhouse"),
+     "preserved for ClickHouse is not supported in clickhouse"),
     ("postgres", "tsql", "raise", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x')",
      "!Unsupported: regular expression predicates is not supported in tsql"),
     ("postgres", "tsql", "raise", "SELECT * FROM t WHERE regexp_like(a, 'x')",

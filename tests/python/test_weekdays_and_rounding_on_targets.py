@@ -79,8 +79,8 @@ WRITTEN = [
      "ELSE ROUND(x * 1E0 * 10, 0) END / 10 FROM t"),
     # PostgreSQL rounds only a NUMERIC to places, a tie away from zero: MySQL's float to places
     # is the NUMERIC of its digits with the tie taken to the even neighbour; to a whole number
-    # PostgreSQL's ROUND of a double is MySQL's. A value of unknown type is kept as written, not
-    # noted: an exact one rounds alike, a double to places is refused when run.
+    # PostgreSQL's ROUND of a double is MySQL's. A value of unknown type to places is made a
+    # NUMERIC, which an exact one is alike, and noted, as a double would round otherwise.
     ("mysql", "postgres", "SELECT ROUND(CAST(x AS DOUBLE), 2), ROUND(2.5E0), ROUND(x * 1E0, -1) FROM t",
      "SELECT CASE WHEN ABS(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 100 - ROUND(CAST(CAST(x AS DOUBLE PRECISION) "
      "AS DECIMAL) * 100, 0)) = 0.5 THEN 2 * ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 100 * 0.5, 0) "
@@ -89,9 +89,13 @@ WRITTEN = [
      "THEN 2 * ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1 * 0.5, 0) ELSE ROUND(CAST(x * 1E0 AS DECIMAL) * 0.1, 0) END * 10 FROM t",
      "raise"),
     # MySQL's quotient of exact numbers is exact: 2.5000, whose tie goes up.
-    ("mysql", "postgres", "SELECT ROUND(x, 2), ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), ROUND(5 / 2) FROM t",
-     "SELECT ROUND(x, 2), ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), "
+    ("mysql", "postgres", "SELECT ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), ROUND(5 / 2) FROM t",
+     "SELECT ROUND(x), ROUND(CAST(x AS DECIMAL(5, 2)), 1), "
      "ROUND(CAST(ROUND(CAST(5 AS DECIMAL) / NULLIF(2, 0), 4) AS DECIMAL)) FROM t", "raise"),
+    ("mysql", "postgres", "SELECT ROUND(x, 2) FROM t", "SELECT ROUND(CAST(x AS DECIMAL), 2) FROM t"),
+    ("mysql", "postgres", "SELECT ROUND(x, 2) FROM t",
+     "!Unsupported: ROUND to places of a value that may be a double, as the source computes it, is not supported in "
+     "postgresql", "raise"),
     # MariaDB and ClickHouse round a double's tie to the even neighbour themselves.
     ("postgres", "mysql", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS DOUBLE))"),
     ("postgres", "clickhouse", "SELECT ROUND(CAST(x AS DOUBLE PRECISION))", "SELECT ROUND(CAST(x AS Nullable(Float64)))"),

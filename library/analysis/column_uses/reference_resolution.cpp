@@ -76,7 +76,7 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
 // column: the one reference its trace would end in, made without building the trace's nodes.
 // The steps they would have taken still count against the budget, so that the traces after it
 // stop where they did. False when the source is anything else.
-bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view source, std::string_view column,
+bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view source, const ast::Identifier& column,
                                  std::optional<SpanPosition> span, bool unqualified, References& out) {
   constexpr std::size_t kTraceSteps = 3;  // the column's node, its qualified step, the table's column
   lineage::LineageContext& lineage = record.lineage();
@@ -92,7 +92,8 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   lineage.steps += kTraceSteps;
   ColumnUseReference& reference = out.emplace_back();
   reference.span = span;
-  reference.column = std::string(column);
+  reference.column = column.name.str();
+  reference.quoted = column.quoted;
   reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
   reference.table_source = named->expression;
   if (!reference.table->empty()) reference.source_name = reference.table;
@@ -104,11 +105,12 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
 }
 
 void append_traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::string_view source,
-                              std::string_view column, std::optional<SpanPosition> span, bool unqualified,
+                              const ast::Identifier& column, std::optional<SpanPosition> span, bool unqualified,
                               References& out) {
   if (append_base_table_reference(record, source, column, span, unqualified, out)) return;
-  const References& traced = record.traced(source, column, [&] {
-    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, column),
+  const std::string_view name = column.name.view();
+  const References& traced = record.traced(source, name, [&] {
+    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, name),
                                    std::nullopt, false);
   });
   place(traced, span, unqualified, out);
@@ -128,7 +130,7 @@ References star_output_references(QueryAnalysisContext& context, ScopeAnalysisRe
 
 // A column that joins merge from several sources reads each of them.
 void append_merged_column_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
-                                     const std::vector<std::string_view>& providers, std::string_view column,
+                                     const std::vector<std::string_view>& providers, const ast::Identifier& column,
                                      std::optional<SpanPosition> span, References& out) {
   for (std::string_view provider : providers)
     append_traced_references(context, record, provider, column, span, true, out);
@@ -179,7 +181,7 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
   if (context.schema_index->empty()) return;
   for (ColumnUseReference& reference : references) {
     if (reference.source_kind != semantic::SourceKind::Table || reference.column == "*" || !reference.table) continue;
-    if (record.schema_columns().lacks(*reference.table, reference.table_source, reference.column))
+    if (record.schema_columns().lacks(*reference.table, reference.table_source, reference.column, reference.quoted))
       reference.confidence = ReferenceConfidence::Unknown;
   }
 }
@@ -318,7 +320,7 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     return true;
   };
   auto traced = [&](std::string_view source, bool unqualified) {
-    append_traced_references(context, record, source, name, span, unqualified, out);
+    append_traced_references(context, record, source, column.name, span, unqualified, out);
     return true;
   };
   if (column.table) {
@@ -334,7 +336,7 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     if (!query || !optimizer::joins_share_column(*query, name)) return shaped(Shape::Ambiguous);
     std::vector<std::string_view> all = visible_providers(record, join, column.name);
     std::sort(all.begin(), all.end());
-    append_merged_column_references(context, record, all, name, span, out);
+    append_merged_column_references(context, record, all, column.name, span, out);
     return true;
   }
   const FirstTwo<std::size_t> open = first_visible_open_sources(record, join);

@@ -84,7 +84,8 @@ const semantic::IndexedTable* SchemaColumnCheck::table_named(std::string_view ta
   return found->second;
 }
 
-bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* source, std::string_view column) {
+bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* source, std::string_view column,
+                              bool quoted) {
   const semantic::IndexedTable* indexed = nullptr;
   if (source) {
     auto [found, fresh] = by_source_.try_emplace(source, nullptr);
@@ -97,12 +98,12 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
     indexed = table_named(table);
   }
   if (!indexed) return false;
+  // The index keeps its names in comparison form.
+  std::string storage;
+  const std::string_view wanted = semantic::column_form_view(column, quoted, dialect_, storage);
   const std::vector<std::string>& names = indexed->column_names;
-  // Most references name the column as the schema lists it.
-  if (std::find(names.begin(), names.end(), column) != names.end()) return false;
-  return std::none_of(names.begin(), names.end(), [&](const std::string& name) {
-    return name == "*" || semantic::names_equal_for_dialect(dialect_, name, column);
-  });
+  if (std::find(names.begin(), names.end(), wanted) != names.end()) return false;
+  return std::none_of(names.begin(), names.end(), [](const std::string& name) { return name == "*"; });
 }
 
 WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::SchemaIndex& schema)

@@ -66,9 +66,10 @@ class SharedLineage {
 class SchemaColumnCheck {
  public:
   SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect) : schema_(schema), dialect_(dialect) {}
-  // A table the schema resolves whose names (no "*" among them) do not include the column. The
+  // A table the schema resolves whose names (no "*" among them) do not include the column, as
+  // the query names it (quoted: keeping its case where the dialect keeps quoted names). The
   // table is the table source read when known (found as the query names it), else `table`.
-  bool lacks(const std::string& table, const ast::Expression* source, std::string_view column);
+  bool lacks(const std::string& table, const ast::Expression* source, std::string_view column, bool quoted);
 
  private:
   const semantic::IndexedTable* table_named(std::string_view table);

@@ -64,12 +64,15 @@ ExprPtr convert_with_style(ast::DataType type, ExprPtr value) {
   return make_function_expr("CONVERT", std::move(args));
 }
 
+ExprPtr lower_hex_of(ExprPtr bytes, std::uint32_t hex_digits) {
+  return lower_convert_with_style(std::move(bytes), ast::DataType{ast::DataType::VarChar{hex_digits, false}});
+}
+
 ExprPtr hex_digest(std::string_view algorithm, std::uint32_t hex_digits, ExprPtr value) {
   std::vector<ExprPtr> args;
   args.push_back(make_string_literal(std::string(algorithm)));
   args.push_back(std::move(value));
-  return lower_convert_with_style(make_function_expr("HASHBYTES", std::move(args)),
-                                  ast::DataType{ast::DataType::VarChar{hex_digits, false}});
+  return lower_hex_of(make_function_expr("HASHBYTES", std::move(args)), hex_digits);
 }
 
 ExprPtr md5_hex(ExprPtr value) { return hex_digest("MD5", 32, std::move(value)); }

@@ -112,6 +112,8 @@ ast::ExprPtr is_true_false(ast::ExprPtr node) {
 ast::ExprPtr getdate_call();
 ast::ExprPtr current_date_time_cast(ast::DataType type);
 ast::ExprPtr convert_with_style(ast::DataType type, ast::ExprPtr value);
+// The lower-case hexadecimal text of bytes, of `hex_digits` digits.
+ast::ExprPtr lower_hex_of(ast::ExprPtr bytes, std::uint32_t hex_digits);
 // The lower-case hexadecimal text of HASHBYTES(algorithm, value), of `hex_digits` digits.
 ast::ExprPtr hex_digest(std::string_view algorithm, std::uint32_t hex_digits, ast::ExprPtr value);
 ast::ExprPtr md5_hex(ast::ExprPtr value);

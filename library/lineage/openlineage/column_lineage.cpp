@@ -120,7 +120,11 @@ std::string unresolved_leaves_text(const std::set<std::string>& names) {
 void set_apart_cte_leaves(TreeInputs& inputs, const StatementSources& sources, DialectType dialect) {
   if (sources.cte_names.empty()) return;
   std::erase_if(inputs.columns, [&](const LineageInputColumn& column) {
-    if (!sources.reads_cte(dataset_key(column.table, dialect))) return false;
+    // A name already in its key's form is its own key.
+    const bool reads_cte = semantic::is_normalized_identifier_name(column.table, dialect, true)
+                               ? sources.reads_cte(column.table)
+                               : sources.reads_cte(dataset_key(column.table, dialect));
+    if (!reads_cte) return false;
     inputs.unresolved.insert(std::string(column.table).append(".").append(column.column));
     return true;
   });
@@ -169,6 +173,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (tokens::trim_unicode_white_space(options.producer).empty())
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
   const Dialect& dialect = shared_builtin_dialect(options.dialect);
+  const std::uint64_t built_before = ast::nodes_built;
   auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
@@ -192,11 +197,13 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
   if (!fields) return std::move(fields).failure();
 
-  // The projections are read before the tracer takes the statement over.
+  // The projections are read before the tracer takes the statement over. Every node built
+  // since the parse began bounds the parsed statement's size.
+  const std::uint64_t nodes_bound = ast::nodes_built - built_before;
   std::vector<FieldShape> shapes;
   shapes.reserve(fields->size());
   for (const OutputField& field : *fields)
-    shapes.push_back(field.expression ? projection_shape(*field.expression, dialect) : FieldShape{});
+    shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
   FieldContext at{tracer, dialect, sources, options, {}, {}};

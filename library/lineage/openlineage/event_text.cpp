@@ -1,5 +1,7 @@
 // An event as compact JSON text, written as the event writer walks it.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -11,17 +13,25 @@
 namespace trelvane::lineage::openlineage {
 namespace {
 
-// Whether one of the eight bytes at `at` is a control character, a quote or a backslash.
-bool word_needs_escape(const char* at) {
+// A bit set in the high bit of each of the eight bytes at `at` that is a control character, a
+// quote or a backslash. Only the lowest set bit is exact (a borrow may mark bytes above it),
+// and that is the one read.
+std::uint64_t escape_bits(const char* at) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   std::uint64_t word;
   std::memcpy(&word, at, sizeof word);
-  auto has_zero_byte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-  const bool below_space = ((word - kOnes * 0x20) & ~word & kHighs) != 0;
-  return below_space || has_zero_byte(word ^ (kOnes * '"')) || has_zero_byte(word ^ (kOnes * '\\'));
+  if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);  // the first byte lowest
+  auto zero_bytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighs;
+  return below_space | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
 }
 
-bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
 
 // Writes the escape of a byte that needs one at `at`; past what it wrote.
 char* put_escape(char* at, unsigned char c) {
@@ -44,7 +54,7 @@ char* put_escape(char* at, unsigned char c) {
 // Writes one byte at `at`, escaped if JSON asks; past what it wrote.
 inline char* put_byte(char* at, char ch) {
   const auto c = static_cast<unsigned char>(ch);
-  if (needs_escape(c)) return put_escape(at, c);
+  if (kNeedsEscape[c]) return put_escape(at, c);
   *at++ = ch;
   return at;
 }
@@ -61,6 +71,21 @@ class JsonText {
   void end_array() { close(']'); }
   void key(std::string_view key) {
     quote(separator(), key, ':');
+    after_key_ = true;
+  }
+  // One of the writer's literal keys, which need no escape.
+  template <std::size_t N>
+  void key(const char (&literal)[N]) {
+    constexpr std::size_t size = N - 1;
+    char* const start = room(size + 4);
+    char* at = start;
+    if (const char comma = separator()) *at++ = comma;
+    *at++ = '"';
+    std::memcpy(at, literal, size);
+    at += size;
+    *at++ = '"';
+    *at++ = ':';
+    size_ += static_cast<std::size_t>(at - start);
     after_key_ = true;
   }
   void text(std::string_view value) { quote(value_separator(), value, '\0'); }
@@ -118,8 +143,7 @@ class JsonText {
     --depth_;
     put(bracket);
   }
-  // Quotes and escapes as JSON asks; other bytes, UTF-8 included, stay as they are. Eight
-  // bytes are looked at a step: statements and descriptions are long, with few escapes. The
+  // Quotes and escapes as JSON asks; other bytes, UTF-8 included, stay as they are. The
   // bytes `before` and `after` go around the quotes unless they are 0.
   void quote(char before, std::string_view value, char after) {
     char* const start = room(6 * value.size() + 4);  // every byte escaped at the most
@@ -128,13 +152,19 @@ class JsonText {
     *at++ = '"';
     const char* from = value.data();
     const char* const end = from + value.size();
-    for (; end - from >= 8; from += 8) {
-      if (word_needs_escape(from)) {
-        for (int k = 0; k < 8; ++k) at = put_byte(at, from[k]);
-      } else {
-        std::memcpy(at, from, 8);
+    // Eight bytes are copied a step, and kept up to the first that needs an escape: statements
+    // are indented with tabs and broken by newlines, a few bytes apart.
+    while (end - from >= 8) {
+      std::memcpy(at, from, 8);
+      const std::uint64_t bits = escape_bits(from);
+      if (!bits) {
         at += 8;
+        from += 8;
+        continue;
       }
+      const auto plain = static_cast<std::size_t>(std::countr_zero(bits) / 8);
+      at = put_escape(at + plain, static_cast<unsigned char>(from[plain]));
+      from += plain + 1;
     }
     for (; from != end; ++from) at = put_byte(at, *from);
     *at++ = '"';

@@ -19,8 +19,9 @@ inline constexpr std::string_view kSchemaFacetSchemaUrl = "https://openlineage.i
 inline constexpr std::string_view kSqlFacetSchemaUrl = "https://openlineage.io/spec/facets/1-1-0/SQLJobFacet.json";
 inline constexpr std::string_view kJobTypeFacetSchemaUrl = "https://openlineage.io/spec/facets/2-0-3/JobTypeJobFacet.json";
 
-template <class Sink>
-void write_text(Sink& out, std::string_view key, std::string_view value) {
+// The writer's keys are literals with no byte to escape, which a sink may copy as they are.
+template <class Sink, std::size_t N>
+void write_text(Sink& out, const char (&key)[N], std::string_view value) {
   out.key(key);
   out.text(value);
 }

@@ -114,11 +114,11 @@ bool has_virtual_leaf(const LineageNode& root) {
   return false;
 }
 
-FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect) {
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect, std::uint64_t nodes_bound) {
   const ast::Expression& computed = looked_through(projection);
   FieldShape shape{contains_aggregate(computed), std::nullopt, std::nullopt};
   if (computed.kind() == K::Column) shape.column = std::string(computed.as<ast::Column>().name.name);
-  auto text = generate_with_dialect(dialect, projection);
+  auto text = generate_with_dialect(dialect, projection, nodes_bound);
   if (text && !text->empty()) shape.description = std::move(*text);
   return shape;
 }
@@ -163,8 +163,10 @@ Result<std::vector<InputField>> openlineage_transformations(const std::vector<Li
     if (!previous || std::tie(previous->namespace_, previous->name, previous->field) !=
                          std::tie(flow.namespace_, flow.name, flow.field))
       out.push_back({std::string(flow.namespace_), std::string(flow.name), std::string(flow.field), {}});
+    // The last flow takes the description, the others a copy.
+    std::optional<std::string> text = &flow == &flows.back() ? std::move(description) : description;
     out.back().transformations.push_back({flow.filter ? "INDIRECT" : "DIRECT", std::string(flow.filter ? "FILTER" : subtype),
-                                          description, false});
+                                          std::move(text), false});
     previous = &flow;
   }
   return out;

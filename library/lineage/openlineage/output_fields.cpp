@@ -113,6 +113,7 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
     return std::unexpected<ErrorHandle>(SqlError::unsupported("OpenLineage output field extraction for non-SELECT query",
                                                               std::string(dialect_name(dialect))));
   std::vector<OutputField> fields;
+  fields.reserve(select->expressions.size());  // a star's columns may add more
   bool star_seen = false;
   for (std::size_t i = 0; i < select->expressions.size(); ++i) {
     const ast::Expression& projection = *select->expressions[i];

@@ -166,7 +166,9 @@ struct FieldShape {
   std::optional<std::string> column;       // the name, when the projection is a bare column
   std::optional<std::string> description;  // the projection's text, unless empty
 };
-FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect);
+// `nodes_bound` bounds the node count of the parsed statement holding the projection, which
+// spares the generator a walk to check the tree's limits.
+FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect, std::uint64_t nodes_bound);
 
 // The subtype of a traced field once its input columns are known.
 std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns);

@@ -41,6 +41,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       sqlite_total_as_sum,                        // 32
       empty_array_outside_window,                 // 33
       array_unique_agg_for_target,                // 34
+      clickhouse_collection_for_target,           // 35
   };
   return kExecutors;
 }

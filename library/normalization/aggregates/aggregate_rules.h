@@ -27,6 +27,9 @@ Rewrite empty_array_outside_window(ExprPtr node, const Ctx& context);
 Rewrite array_unique_agg_for_target(ExprPtr node, const Ctx& context);
 // COALESCE(agg, []) as the rewrites above write a collection whose source gives [] for no values.
 bool is_collection_or_empty_array(const ast::Expression& e);
+// ClickHouse's groupArray and groupUniqArray, which skip NULLs and give [] over no rows: the Hive
+// family's COLLECT_LIST and COLLECT_SET, written as each target keeps them.
+Rewrite clickhouse_collection_for_target(ExprPtr node, const Ctx& context);
 
 // String aggregation, COUNT(DISTINCT (a, b)) and FILTER folding.
 Rewrite string_agg_for_target(ExprPtr node, const Ctx& context);

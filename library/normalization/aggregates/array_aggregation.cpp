@@ -5,6 +5,7 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
 
@@ -43,7 +44,8 @@ bool is_empty_array(const Expression& e) {
 }
 
 ExprPtr or_empty_array(ExprPtr collected, const Ctx& context) {
-  const bool empty_at_source = kHiveFamily.contains(context.source) || context.source == D::Snowflake;
+  const bool empty_at_source =
+      kHiveFamily.contains(context.source) || context.source == D::Snowflake || context.source == D::ClickHouse;
   if (!empty_at_source || !kNullForNoValues.contains(context.target)) return collected;
   VarArgFunc coalesce;
   coalesce.expressions.push_back(std::move(collected));
@@ -196,6 +198,26 @@ Rewrite array_unique_agg_for_target(ExprPtr node, const Ctx& context) {
   ExprPtr collected = make_node(Kind::AggregateFunction, std::move(set));
   if (kHiveFamily.contains(context.target)) return collected;
   return collect_set_for_target(std::move(collected), context);
+}
+
+Rewrite clickhouse_collection_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return node;
+  auto& call = node->as<Function>();
+  const bool set = ascii_iequals(call.name, "groupUniqArray");
+  AggregateFunction collected;
+  collected.name = set ? "COLLECT_SET" : "COLLECT_LIST";
+  collected.args = std::move(call.args);
+  collected.distinct = call.distinct;
+  ExprPtr collect = make_node(Kind::AggregateFunction, std::move(collected));
+  if (kHiveFamily.contains(context.target)) return collect;
+  // Snowflake's ARRAY_AGG skips NULLs and gives [] itself.
+  if (!set && context.target == D::Snowflake) {
+    AggFunc list;
+    list.this_ = std::move(collect->as<AggregateFunction>().args.front());
+    list.distinct = collect->as<AggregateFunction>().distinct;
+    return make_node(Kind::ArrayAgg, std::move(list));
+  }
+  return set ? collect_set_for_target(std::move(collect), context) : collect_list_to_array_agg(std::move(collect), context);
 }
 
 }  // namespace trelvane::normalization::aggregates

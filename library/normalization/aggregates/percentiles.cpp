@@ -48,7 +48,8 @@ struct TargetNames {
 };
 
 constexpr TargetNames kTargetNames[] = {
-    {D::BigQuery, "PERCENTILE", "PERCENTILE_CONT"},
+    // BigQuery's take the value first; they are analytic only, which the transpile notes.
+    {D::BigQuery, "PERCENTILE_CONT", "PERCENTILE_DISC"},
     {D::DuckDB, "QUANTILE", "QUANTILE"},
     {D::Hive, "PERCENTILE", "PERCENTILE"},
     {D::Spark, "PERCENTILE", "PERCENTILE"},
@@ -81,6 +82,31 @@ bool estimated_on(D target) { return DialectSet{D::Trino, D::Presto, D::Athena}.
 
 bool plain_two_argument_quantile(const AggregateFunction& f) {
   return f.args.size() == 2 && !f.distinct && f.order_by.empty() && !f.limit && !f.ignore_nulls;
+}
+
+// DuckDB's QUANTILE_CONT and QUANTILE_DISC of one value: the ordered-set forms, Spark's
+// interpolating PERCENTILE, BigQuery's analytic PERCENTILE_CONT and PERCENTILE_DISC (value
+// first), or the Trino family's estimate.
+Rewrite quantile_cont_or_disc_for_target(ExprPtr node, bool continuous, const Ctx& context) {
+  auto& f = node->as<AggregateFunction>();
+  const D target = context.target;
+  const bool spark = target == D::Spark || target == D::Databricks;
+  if (DialectSet{D::PostgreSQL, D::Snowflake, D::Redshift}.contains(target) || (spark && !continuous))
+    return percentile_within_group(continuous ? Kind::PercentileCont : Kind::PercentileDisc, f);
+  f.source_dialect.reset();
+  f.inferred_type.reset();
+  if (spark) {
+    f.name = "PERCENTILE";
+  } else if (target == D::BigQuery) {
+    f.name = continuous ? "PERCENTILE_CONT" : "PERCENTILE_DISC";
+  } else if (estimated_on(target)) {
+    f.name = "APPROX_PERCENTILE";
+    return unkept(context, kEstimatedPercentile, std::move(node));
+  } else if (target == D::Hive) {
+    // Hive's PERCENTILE reads integers only.
+    return unkept(context, continuous ? "QUANTILE_CONT" : "QUANTILE_DISC", std::move(node));
+  }
+  return node;
 }
 
 }  // namespace
@@ -139,9 +165,8 @@ Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context) {
     f.name = names_for(context.target).quantile;
     if (f.name == std::string_view("APPROX_PERCENTILE")) return unkept(context, kEstimatedPercentile, std::move(node));
     if (kHiveFamily.contains(context.target)) return unkept(context, "a discrete quantile", std::move(node));
-  } else if ((name == "QUANTILE_CONT" || name == "QUANTILE_DISC") && plain_two_argument_quantile(f) &&
-             DialectSet{D::PostgreSQL, D::Snowflake, D::Redshift}.contains(context.target)) {
-    return percentile_within_group(name == "QUANTILE_CONT" ? Kind::PercentileCont : Kind::PercentileDisc, f);
+  } else if ((name == "QUANTILE_CONT" || name == "QUANTILE_DISC") && plain_two_argument_quantile(f)) {
+    return quantile_cont_or_disc_for_target(std::move(node), name == "QUANTILE_CONT", context);
   } else if (name == "APPROX_QUANTILE" && context.target == D::Snowflake) {
     f.name = "APPROX_PERCENTILE";
   }
@@ -172,7 +197,9 @@ Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context) {
   const Expression* inner = w.this_.get();
   if (!inner) return node;
   const bool trino_like = estimated_on(context.target);
-  if (!trino_like && is_discrete_percentile(*inner)) return node;
+  const bool bigquery = context.target == D::BigQuery;
+  const bool discrete = is_discrete_percentile(*inner);
+  if (!trino_like && !bigquery && discrete) return node;
   ExprPtr fraction;
   auto first_or_half = [](const std::vector<ExprPtr>& args) {
     return args.empty() ? make_number_text("0.5") : copy_node(*args.front());
@@ -186,8 +213,13 @@ Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context) {
   else
     return node;
   const bool descending = !w.order_by.empty() && w.order_by.front().desc;
+  // A descending discrete percentile is not the ascending one at 1 - p.
+  if (bigquery && discrete && descending)
+    return unkept(context, "PERCENTILE_DISC of a descending key", std::move(node));
   ExprPtr value = w.order_by.empty() ? make_number_text("1") : copy_node(*w.order_by.front().this_);
   fraction = ascending_fraction(std::move(fraction), descending);
+  if (bigquery)
+    return fn(discrete ? "PERCENTILE_DISC" : "PERCENTILE_CONT", std::move(value), std::move(fraction));
   if (!trino_like) return fn("PERCENTILE", std::move(value), std::move(fraction));
   return unkept(context, kEstimatedPercentile, fn("APPROX_PERCENTILE", std::move(value), std::move(fraction)));
 }

@@ -25,15 +25,22 @@ Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
-// Arrays counted from 0 (the Hive family's, Snowflake's, BigQuery's bare index) and from 1.
-inline constexpr DialectSet kZeroBasedArrays{DialectType::Spark, DialectType::Databricks, DialectType::Hive,
-                                             DialectType::Snowflake, DialectType::BigQuery};
-inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType::Redshift, DialectType::CockroachDB,
+// Arrays counted from 0 (the Hive family's, Snowflake's, BigQuery's bare index, Redshift's SUPER
+// navigation) and from 1.
+inline constexpr DialectSet kZeroBasedArrays{DialectType::Spark,     DialectType::Databricks, DialectType::Hive,
+                                             DialectType::Snowflake, DialectType::BigQuery,   DialectType::Redshift};
+inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType::CockroachDB,
                                             DialectType::Materialize, DialectType::RisingWave, DialectType::DuckDB,
                                             DialectType::Trino, DialectType::Presto, DialectType::Athena,
                                             DialectType::ClickHouse};
 // DuckDB and ClickHouse count a negative index from the end.
 inline constexpr DialectSet kIndexFromTheEnd{DialectType::DuckDB, DialectType::ClickHouse};
+// Whether a subscript's operand is known to be a map or a JSON document, whose subscript is a
+// key or a position no count of array positions moves.
+bool subscripted_by_key(const ast::Expression* operand);
+// PostgreSQL subscripts a JSONB document, not a JSON one: a subscripted parse or cast to JSON
+// there is made one to JSONB.
+void subscriptable_json_for_target(ast::Expression& subscript, DialectType target);
 // A literal index moved by one between the two counts; a computed or negative one noted.
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context);
 Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context);

@@ -102,6 +102,13 @@ Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context
   }
   if (key == "ARBITRARY" && a.args.size() == 1) return any_value_call(std::move(a.args.front()), context.target);
   if (key == "COLLECT_SET" && !a.args.empty()) return collect_set_call(std::move(node), context);
+  // ClickHouse's groupArray skips NULLs and gives [] over no rows, as COLLECT_LIST does.
+  if (key == "COLLECT_LIST" && a.args.size() == 1 && !a.limit && context.target == D::ClickHouse) {
+    a.name = "groupArray";
+    a.order_by.clear();
+    a.source_dialect.reset();
+    a.inferred_type.reset();
+  }
   return node;
 }
 
@@ -191,6 +198,7 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : std::move(node);
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat:
+      if (target == D::Oracle) return pipes_null_where_a_part_is(std::move(node), context);
       if (context.source != D::Oracle) return node;
       // T-SQL's + adds numbers: its operands are made texts before NULL is read as ''.
       if (kTsqlFamily.contains(context.target)) {

@@ -1,6 +1,6 @@
 // Calls read from BigQuery: date and time arithmetic with INTERVAL arguments, differences
 // with the unit last, truncation, epoch values, integer division and modulo, SAFE_
-// arithmetic, hashes, UUIDs and COUNTIF. A call no row takes is passed through: rebuilt with
+// arithmetic, UUIDs and COUNTIF. A call no row takes is passed through: rebuilt with
 // its name, arguments, comments and flags.
 #include "normalization/functions/bigquery_rules.h"
 
@@ -508,38 +508,6 @@ Result<ExprPtr> safe_arithmetic(Call& c) {
   op.expression = c.take(2);
   return make_node(K, std::move(op));
 }
-// BigQuery's digests are bytes; where the target's same-named call gives hexadecimal text the
-// text is decoded back. T-SQL's HASHBYTES gives the bytes.
-ExprPtr hashbytes_of(std::string_view algorithm, ExprPtr x) { return fn("HASHBYTES", str(std::string(algorithm)), std::move(x)); }
-constexpr DialectSet kUnhexed{D::Hive, D::Spark, D::Databricks, D::DuckDB, D::MySQL};
-Result<ExprPtr> md5(Call& c) {
-  if (c.target() == D::Snowflake) return fn("MD5_BINARY", c.take(1));
-  if (kUnhexed.contains(c.target())) return fn("UNHEX", fn("MD5", c.take(1)));
-  if (c.target() == D::PostgreSQL) return fn("DECODE", fn("MD5", c.take(1)), str("hex"));
-  if (kTsqlFamily.contains(c.target())) return hashbytes_of("MD5", c.take(1));
-  return fn("MD5", c.take(1));
-}
-Result<ExprPtr> sha1(Call& c) {
-  if (kUnhexed.contains(c.target())) return fn("UNHEX", fn("SHA1", c.take(1)));
-  if (c.target() == D::Snowflake) return fn("SHA1_BINARY", c.take(1));
-  if (kTsqlFamily.contains(c.target())) return hashbytes_of("SHA1", c.take(1));
-  if (c.target() == D::PostgreSQL)
-    if (auto noted = note_unkept(c.context, "BigQuery SHA1 has no PostgreSQL function"); !noted)
-      return std::unexpected(std::move(noted.error()));
-  return fn("SHA1", c.take(1));
-}
-Result<ExprPtr> sha2(Call& c) {
-  const bool wide = c.key == "SHA512";
-  const std::int64_t bits = wide ? 512 : 256;
-  if (c.target() == D::Snowflake) return fn("SHA2_BINARY", c.take(1), num(bits));
-  if (c.target() == D::DuckDB && !wide) return fn("UNHEX", fn("SHA256", c.take(1)));
-  // The digest's bytes: the MySQL, Hive and Redshift SHA2 give hex text, PostgreSQL's digests
-  // take bytes.
-  if (c.target() == D::MySQL || kHiveFamily.contains(c.target())) return fn("UNHEX", fn("SHA2", c.take(1), num(bits)));
-  if (c.target() == D::Redshift) return fn("FROM_HEX", fn("SHA2", c.take(1), num(bits)));
-  if (c.target() == D::PostgreSQL) return fn(wide ? "SHA512" : "SHA256", fn("CONVERT_TO", c.take(1), str("UTF8")));
-  return fn(wide ? "SHA512" : "SHA256", c.take(1));
-}
 Result<ExprPtr> generate_uuid(Call& c) {
   ExprPtr uuid = make_node(Kind::Uuid, Uuid{});
   switch (c.target()) {
@@ -674,10 +642,6 @@ constexpr BigQueryRule kRules[] = {
     {"SAFE_SUBTRACT", n_is<2>, safe_arithmetic<Kind::SafeSubtract>},
     {"SAFE_MULTIPLY", n_is<2>, safe_arithmetic<Kind::SafeMultiply>},
     {"SAFE_DIVIDE", n_is<2>, safe_divide},
-    {"MD5", n_is<1>, md5},
-    {"SHA1", n_is<1>, sha1},
-    {"SHA256", n_is<1>, sha2},
-    {"SHA512", n_is<1>, sha2},
     {"GENERATE_UUID", nullptr, generate_uuid},
     {"COUNTIF", n_is<1>, countif},
     {"ROUND", round_applies, round_with_mode},

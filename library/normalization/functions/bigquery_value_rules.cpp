@@ -361,28 +361,16 @@ Result<ExprPtr> to_hex(Call& c) {
   }
   // T-SQL has no HEX: CONVERT of style 2 writes bytes as hexadecimal text.
   if (kTsqlFamily.contains(target)) return dialects::tsql::lower_hex_text(std::move(x));
+  // Oracle's RAWTOHEX writes bytes; it has no HEX.
+  const char* hex = kPrestoFamily.contains(target) || target == D::Redshift ? "TO_HEX"
+                    : target == D::Oracle                                 ? "RAWTOHEX"
+                                                                          : "HEX";
   UnaryFunc lower;
-  lower.this_ = fn(kPrestoFamily.contains(target) || target == D::Redshift ? "TO_HEX" : "HEX", std::move(x));
+  lower.this_ = fn(hex, std::move(x));
   return make_node(Kind::Lower, std::move(lower));
 }
 
 // ---- text --------------------------------------------------------------------------------
-
-// BigQuery's CONCAT is NULL when an argument is NULL. Targets whose CONCAT skips NULLs get
-// the || chain (NULL-propagating there) or a guard.
-Result<ExprPtr> concat_call(Call& c) {
-  constexpr DialectSet kPipes{D::DuckDB,      D::PostgreSQL, D::Redshift, D::Materialize,
-                              D::RisingWave, D::CockroachDB, D::SQLite};
-  constexpr DialectSet kGuarded{D::TSQL, D::Fabric, D::Oracle};
-  std::vector<ExprPtr> args = c.take_all();
-  if (kPipes.contains(c.target())) return operators::pipe_chain(std::move(args));
-  if (kGuarded.contains(c.target())) {
-    std::vector<ExprPtr> tests;
-    for (const ExprPtr& a : args) tests.push_back(is_null(copy_node(*a)));
-    return case_when(make_chain(Kind::Or, std::move(tests)), make_null(), fn_list("CONCAT", std::move(args)));
-  }
-  return fn_list("CONCAT", std::move(args));
-}
 
 ExprPtr lower_of(ExprPtr x) {
   UnaryFunc lower;
@@ -899,7 +887,6 @@ constexpr BigQueryRule kRules[] = {
     {"FORMAT_TIMESTAMP", two, format_timestamp},
     {"STRING", nullptr, string_call},
     {"TO_HEX", n_is<1>, to_hex},
-    {"CONCAT", at_least_two, concat_call},
     {"CONTAINS_SUBSTR", two, contains_substr},
     {"EDIT_DISTANCE", nullptr, edit_distance},
     {"REGEXP_CONTAINS", two, regexp_contains},

@@ -117,6 +117,8 @@ Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext
 Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationContext& context);
 // Oracle's a || b for other targets: an operand that may be NULL read as ''.
 ExprPtr pipes_with_nulls_as_empty(ExprPtr node);
+// Another dialect's a || b for Oracle, which reads NULL as '': NULL where a part is.
+Result<ExprPtr> pipes_null_where_a_part_is(ExprPtr node, const NormalizationContext& context);
 // The target's aggregate for any value of the group, over x.
 ExprPtr any_value_call(ExprPtr x, D target);
 

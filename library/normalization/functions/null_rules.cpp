@@ -4,6 +4,7 @@
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/operators/operator_builders.h"
@@ -14,6 +15,69 @@ namespace {
 using namespace ast;
 
 Result<ExprPtr> to_coalesce(Call& c) { return fn_list("COALESCE", c.take_all()); }
+
+// ---- NULL from any part, where the target reads NULL as '' ------------------------------
+
+// A part of a joining of texts: its value, and the test that it is NULL (none where it never
+// is: texts and numbers).
+struct Part {
+  ExprPtr value;
+  ExprPtr null_test;
+};
+
+// A joining guarded here already (CASE WHEN test THEN NULL ELSE joining END) is NULL exactly
+// where its test holds: an enclosing joining takes the test and the bare joining, so a chain
+// is guarded once.
+bool is_guarded_joining(const Expression& e) {
+  if (e.kind() != Kind::Case) return false;
+  const auto& c = e.as<Case>();
+  if (c.operand || c.whens.size() != 1 || !c.else_ || !std::get<1>(c.whens.front())) return false;
+  const Expression& joined = *c.else_;
+  return std::get<1>(c.whens.front())->kind() == Kind::Null &&
+         (joined.kind() == Kind::Concat || is_function_named(joined, "CONCAT"));
+}
+
+Result<Part> part_of(ExprPtr e, const NormalizationContext& context) {
+  const bool in_parens = e->kind() == Kind::Paren && e->as<Paren>().this_;
+  ExprPtr& inner = in_parens ? e->as<Paren>().this_ : e;
+  if (is_guarded_joining(*inner)) {
+    auto& guard = inner->as<Case>();
+    ExprPtr test = std::move(std::get<0>(guard.whens.front()));
+    ExprPtr joined = std::move(guard.else_);
+    return Part{in_parens ? make_paren(std::move(joined)) : std::move(joined), std::move(test)};
+  }
+  if (inner->kind() == Kind::Null) return Part{std::move(e), make_null()};
+  if (is_plain_string(inner.get()) || is_number(inner.get())) return Part{std::move(e), nullptr};
+  if (!dialects::repeats_its_value(*e))
+    if (auto noted = note_unkept(context, "the NULL of a join of texts with a part of changing value"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  ExprPtr test = is_null(copy_node(*e));
+  return Part{std::move(e), std::move(test)};
+}
+
+// Each value replaced by its part's, and the test that one is NULL: none where none can be,
+// a NULL literal where one is.
+Result<ExprPtr> null_test_of_parts(std::vector<ExprPtr*> values, const NormalizationContext& context) {
+  std::vector<ExprPtr> tests;
+  bool null_part = false;
+  for (ExprPtr* value : values) {
+    auto part = part_of(std::move(*value), context);
+    if (!part) return std::unexpected(std::move(part.error()));
+    *value = std::move(part->value);
+    if (!part->null_test) continue;
+    null_part = null_part || part->null_test->kind() == Kind::Null;
+    tests.push_back(std::move(part->null_test));
+  }
+  if (null_part) return make_null();
+  if (tests.empty()) return ExprPtr{};
+  return make_chain(Kind::Or, std::move(tests));
+}
+// NULL where `test` holds, else `joined`; a NULL literal test is NULL itself.
+ExprPtr guarded_by(ExprPtr test, ExprPtr joined) {
+  if (!test) return joined;
+  if (test->kind() == Kind::Null) return test;
+  return case_when(std::move(test), make_null(), std::move(joined));
+}
 
 // CONCAT(x): the argument as text, NULL read as ''.
 Result<ExprPtr> concat_coalesced(Call& c) {
@@ -45,8 +109,30 @@ constexpr DialectSet kNullPropagatingConcat{D::MySQL,     D::SingleStore, D::TiD
 constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                          D::TSQL,       D::Fabric,   D::DuckDB,      D::Oracle};
 
-// A NULL-propagating CONCAT of several arguments for PostgreSQL and DuckDB, whose || keeps
-// the NULL their CONCAT would drop.
+// CONCAT(x) of a dialect whose CONCAT may read NULL as ''.
+bool one_not_propagating(const Call& c) { return c.n() == 1 && !kNullPropagatingConcat.contains(c.source()); }
+
+// CONCAT(x), x's text, of a dialect whose CONCAT(NULL) is known: NULL where it propagates
+// NULL, '' where it skips NULLs. A target whose CONCAT does the other (or that has no CONCAT
+// of one argument, SQLite none at all) is given x's text by a cast, read as '' where NULL.
+bool one_of_known_null(const Call& c) {
+  return c.n() == 1 && (kNullPropagatingConcat.contains(c.source()) || kNullSkippingConcat.contains(c.source()));
+}
+constexpr DialectSet kOneSkipping{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB};
+constexpr DialectSet kOnePropagating = kNullPropagatingConcat.without(kPrestoFamily);
+Result<ExprPtr> concat_of_one(Call& c) {
+  const D t = c.target();
+  const bool as_empty = kNullSkippingConcat.contains(c.source());
+  if (as_empty ? kOneSkipping.contains(t) : kOnePropagating.contains(t)) return fn("CONCAT", c.take(1));
+  if (kOnePropagating.contains(t)) return fn("CONCAT", fn("COALESCE", c.take(1), str("")));
+  if (kTsqlFamily.contains(t)) return as_empty ? fn("CONCAT", c.take(1), str("")) : c.take(1);
+  ExprPtr text = cast_to(c.take(1), kPrestoFamily.contains(t) ? DataType{DataType::VarChar{}} : DataType{DataType::Text{}});
+  return as_empty ? fn("COALESCE", std::move(text), str("")) : std::move(text);
+}
+// A NULL-propagating CONCAT of several arguments for PostgreSQL, its descendants and DuckDB,
+// whose || keeps the NULL their CONCAT would drop (and Redshift's CONCAT takes two).
+constexpr DialectSet kPipesPropagating{D::PostgreSQL, D::DuckDB,      D::Redshift,
+                                       D::Materialize, D::RisingWave, D::CockroachDB};
 bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
@@ -83,6 +169,23 @@ Result<ExprPtr> concat_coalescing_each(Call& c) {
     args.push_back(fn("COALESCE", std::move(y), str("")));
   }
   return fn_list("CONCAT", std::move(args));
+}
+
+// Oracle's CONCAT takes two arguments and reads NULL as '', as its || does. A NULL-skipping
+// CONCAT is the nested pairs; a NULL-propagating one is guarded by its arguments.
+ExprPtr nested_oracle_concat(std::vector<ExprPtr> args) {
+  if (args.size() == 1) args.push_back(make_null());
+  ExprPtr joined = std::move(args.front());
+  for (std::size_t i = 1; i < args.size(); ++i) joined = fn("CONCAT", std::move(joined), std::move(args[i]));
+  return joined;
+}
+Result<ExprPtr> concat_for_oracle(Call& c) {
+  if (c.n() == 1 || !kNullPropagatingConcat.contains(c.source())) return nested_oracle_concat(c.take_all());
+  std::vector<ExprPtr*> values;
+  for (ExprPtr& a : c.args()) values.push_back(&a);
+  auto test = null_test_of_parts(std::move(values), c.context);
+  if (!test) return std::unexpected(std::move(test.error()));
+  return guarded_by(std::move(*test), nested_oracle_concat(c.take_all()));
 }
 
 Result<ExprPtr> mysql_isnull(Call& c) { return make_paren(is_null(c.take(1))); }
@@ -172,12 +275,14 @@ constexpr CallRule kRules[] = {
     kept("NULLIFZERO", kZeroIfNullDialects),
     others("NULLIFZERO", one_from_zero_if_null_dialect, null_if_zero),
 
-    row("CONCAT", {D::Spark, D::Databricks}, n_is<1>, concat_coalesced),
+    row("CONCAT", {D::Oracle}, n_at_least<1>, concat_for_oracle),
+    others("CONCAT", one_of_known_null, concat_of_one),
+    row("CONCAT", {D::Spark, D::Databricks}, one_not_propagating, concat_coalesced),
     row("CONCAT", kPrestoFamily, n_is<1>, concat_as_varchar),
     row("CONCAT", {D::TSQL}, n_is<1>, concat_argument_itself),
     others("CONCAT", n_is<1>, concat_one),
     row("CONCAT", {D::PostgreSQL}, mysql_pair, concat_as_pipes),
-    row("CONCAT", {D::PostgreSQL, D::DuckDB}, propagating_to_pipes, concat_as_pipe_chain),
+    row("CONCAT", kPipesPropagating, propagating_to_pipes, concat_as_pipe_chain),
     row("CONCAT", kTsqlFamily, propagating_to_pipes, concat_as_text_sum),
     others("CONCAT", skipping_to_propagating, concat_coalescing_each),
 
@@ -193,6 +298,14 @@ constexpr CallRule kRules[] = {
 }  // namespace
 
 std::span<const CallRule> null_call_rules() { return kRules; }
+
+Result<ExprPtr> pipes_null_where_a_part_is(ExprPtr node, const NormalizationContext& context) {
+  auto& pipe = node->as<BinaryOp>();
+  if (!pipe.left || !pipe.right) return node;
+  auto test = null_test_of_parts({&pipe.left, &pipe.right}, context);
+  if (!test) return std::unexpected(std::move(test.error()));
+  return guarded_by(std::move(*test), std::move(node));
+}
 
 // Oracle reads NULL as '' in a || chain ('a' || NULL is 'a'); every other dialect's || gives
 // NULL. Each operand that may be NULL is read as ''; a nested || is itself rewritten.

@@ -504,6 +504,19 @@ Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationConte
   return round_for_clickhouse(std::move(args), context);
 }
 
+// T-SQL's ROUND(x, d, f) cuts x to d places where f is not 0: the cut is TRUNC(x, d), which
+// each target writes its own way (the others' three-argument ROUND is another function or
+// none). A flag that is no number literal is noted.
+Result<ExprPtr> tsql_round_function(ExprPtr node, const NormalizationContext& context) {
+  auto& args = node->as<Function>().args;
+  const Expression* flag = without_parens(args[2].get());
+  const auto text = flag ? number_literal_text(*flag) : std::nullopt;
+  if (!text) return unkept(context, "T-SQL's ROUND with a cut chosen by a value", std::move(node));
+  const bool cut = std::ranges::any_of(*text, [](char c) { return c != '0' && c != '.'; });
+  if (!cut) return fn("ROUND", std::move(args[0]), std::move(args[1]));
+  return translate_function_call(fn("TRUNC", std::move(args[0]), std::move(args[1])), context);
+}
+
 // ---- LAST_DAY, escape strings, window NULL order, aggregate FILTER -------------------------
 
 // PostgreSQL and the descendants without Redshift's LAST_DAY.
@@ -723,7 +736,7 @@ Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context
 }
 
 // Indexed by action value. Values whose rewrite lives elsewhere keep the node.
-constexpr std::array<Executor, 26> kExecutors = {
+constexpr std::array<Executor, 27> kExecutors = {
     propagate_nulls,            // 0
     normalize_snowflake_round,  // 1
     translate_bigquery_function, // 2
@@ -750,6 +763,7 @@ constexpr std::array<Executor, 26> kExecutors = {
     translate_str_position,     // 23
     expand_decode,              // 24
     skip_nulls,                 // 25
+    tsql_round_function,        // 26
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 // lengths and substrings (LEN, LEFT, RIGHT), characters, pattern tests (LIKE, ILIKE, RLIKE,
 // REGEXP_LIKE), XOR, hex, UUID, and numeric truncation (TRUNC, TRUNCATE).
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
@@ -225,29 +228,83 @@ Result<ExprPtr> hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)
 // DuckDB's TO_HEX is its HEX.
 Result<ExprPtr> duckdb_hex_call(Call& c) { return in_source_case(c, fn("HEX", c.take(1)), false); }
 Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); }
+// The Trino family's TO_HEX of bytes: the MySQL family's and SQLite's HEX, Oracle's RAWTOHEX,
+// PostgreSQL's ENCODE in capitals (its TO_HEX takes an integer).
+bool trino_bytes_hex(const Call& c) { return c.n() == 1 && kTrinoFamily.contains(c.source()); }
+Result<ExprPtr> rawtohex_call(Call& c) { return fn("RAWTOHEX", c.take(1)); }
+Result<ExprPtr> upper_encode_call(Call& c) { return fn("UPPER", fn("ENCODE", c.take(1), str("hex"))); }
 
-// SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families'
-// write the number in base 16 ('A'); and it gives '' for NULL. CONCAT of one value is its
-// text, a string's bytes kept.
+// SQLite's HEX writes a number's text ('3130' for 10), where the MySQL and Hive families',
+// DuckDB's and ClickHouse's write the number in base 16 ('A'); and it gives '' for NULL. The
+// value is made text with a string's or blob's bytes kept: by CONCAT of the one value in the
+// MySQL and Hive families, by a cast in ClickHouse, whose strings are bytes. DuckDB's cast of
+// a BLOB escapes its bytes, so there a BLOB is hexed as it is, told by its TYPEOF.
 bool sqlite_hex(const Call& c) { return c.n() == 1 && c.source() == D::SQLite && !is_plain_string(c.arg(1)); }
-Result<ExprPtr> hex_of_text(Call& c) { return fn("COALESCE", fn("HEX", fn("CONCAT", c.take(1))), str("")); }
-// The MySQL family's HEX on SQLite: an integer in base 16 as PRINTF's %X writes it (two's
-// complement for a negative one), a fraction rounded to one first, a text's bytes by HEX, and
-// NULL as NULL, where SQLite's HEX gives ''.
-bool mysql_hex(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
-Result<ExprPtr> mysql_hex_for_sqlite(Call& c) {
+// SQLite's text of a number literal: an integer's digits, a real's 15 significant digits with
+// at least one after the point ('2.5' for 2.50, '1000.0' for 1e3, '1.0e+20' for 1e20).
+std::optional<std::string> sqlite_number_text(const Expression& x) {
+  if (auto integer = integer_value(&x)) return std::to_string(*integer);
+  const auto digits = number_literal_text(x);
+  if (!digits) return std::nullopt;
+  double value = 0;
+  const auto read = std::from_chars(digits->data(), digits->data() + digits->size(), value);
+  if (read.ec != std::errc{} || read.ptr != digits->data() + digits->size() || !std::isfinite(value)) return std::nullopt;
+  std::array<char, 32> buffer{};
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+  std::string text(buffer.data(), written.ptr);
+  if (text.find('.') == std::string::npos) text.insert(std::min(text.find('e'), text.size()), ".0");
+  return text;
+}
+ExprPtr as_text(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Text{}}); }
+Result<ExprPtr> duckdb_hex_of_text(Call& c) {
+  if (!dialects::repeats_its_value(*c.arg(1)))
+    return unkept(c.context, "SQLite's HEX of a value that may be a BLOB", fn("HEX", c.take(1)));
+  ExprPtr is_blob = bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str("BLOB"));
+  ExprPtr blob = fn("HEX", cast_to(c.copy(1), DataType{DataType::Blob{}}));
+  return fn("COALESCE", case_when(std::move(is_blob), std::move(blob), fn("HEX", as_text(c.take(1)))), str(""));
+}
+Result<ExprPtr> hex_of_text(Call& c) {
+  const Expression& x = *c.arg(1);
+  if (x.kind() == Kind::Null) return str("");
+  if (auto text = sqlite_number_text(x)) return fn("HEX", str(std::move(*text)));
+  if (is_literal_of<Literal::HexString>(x)) return fn("HEX", c.take(1));
+  if (c.target() == D::DuckDB) return duckdb_hex_of_text(c);
+  ExprPtr text = c.target() == D::ClickHouse ? as_text(c.take(1)) : fn("CONCAT", c.take(1));
+  return fn("COALESCE", fn("HEX", std::move(text)), str(""));
+}
+// The MySQL family's, the Hive family's and DuckDB's HEX on SQLite: an integer in base 16 as
+// PRINTF's %X writes it (two's complement for a negative one), a text's bytes by HEX, and NULL
+// as NULL, where SQLite's HEX gives ''. A fraction is made whole first: rounded by the MySQL
+// family, cut toward zero by the Hive family's cast to a long; DuckDB's HEX of one is no
+// number's digits, so a value that may be a fraction is noted there.
+constexpr DialectSet kBase16Hex = kMySqlFamily | kHiveFamily | DialectSet{D::DuckDB};
+bool base16_hex(const Call& c) { return c.n() == 1 && kBase16Hex.contains(c.source()); }
+std::optional<ExprPtr> made_whole(D source, ExprPtr x) {
+  if (kMySqlFamily.contains(source)) return fn("ROUND", std::move(x));
+  if (kHiveFamily.contains(source)) return cast_to(std::move(x), DataType{DataType::Int{}});
+  return std::nullopt;
+}
+Result<ExprPtr> base16_hex_for_sqlite(Call& c) {
+  const std::string_view feature = kMySqlFamily.contains(c.source()) ? "MySQL's HEX of a value that may be a number"
+                                    : kHiveFamily.contains(c.source()) ? "Spark's and Hive's HEX of a value that may be a number"
+                                                                       : "DuckDB's HEX of a value that may be a fraction";
   if (c.arg(1)->kind() == Kind::Null) return make_null();
   if (is_plain_string(c.arg(1))) return fn("HEX", c.take(1));
   if (integer_value(c.arg(1))) return fn("PRINTF", str("%X"), c.take(1));
-  if (number_literal_text(*c.arg(1))) return fn("PRINTF", str("%X"), fn("ROUND", c.take(1)));
-  if (!dialects::repeats_its_value(*c.arg(1)))
-    return unkept(c.context, "MySQL's HEX of a value that may be a number", fn("HEX", c.take(1)));
+  if (number_literal_text(*c.arg(1))) {
+    if (auto whole = made_whole(c.source(), c.copy(1))) return fn("PRINTF", str("%X"), std::move(*whole));
+    return unkept(c.context, feature, fn("HEX", c.take(1)));
+  }
+  if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, feature, fn("HEX", c.take(1)));
   auto of_type = [&](std::string_view type) { return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(std::string(type))); };
   CaseBranches whens;
   whens.emplace_back(of_type("null"), make_null());
   whens.emplace_back(of_type("integer"), fn("PRINTF", str("%X"), c.copy(1)));
-  whens.emplace_back(of_type("real"), fn("PRINTF", str("%X"), fn("ROUND", c.copy(1))));
-  return make_case(std::move(whens), fn("HEX", c.take(1)));
+  auto whole = made_whole(c.source(), c.copy(1));
+  if (whole) whens.emplace_back(of_type("real"), fn("PRINTF", str("%X"), std::move(*whole)));
+  ExprPtr hex = make_case(std::move(whens), fn("HEX", c.take(1)));
+  if (!whole) return unkept(c.context, feature, std::move(hex));
+  return hex;
 }
 
 // ---- MySQL's and Snowflake's INSERT ------------------------------------------------------
@@ -572,12 +629,15 @@ constexpr CallRule kRules[] = {
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
     row("INSERT", {D::Snowflake}, mysql_insert, mysql_insert_kept),
     row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
-    row("HEX", kMySqlFamily | kHive, sqlite_hex, hex_of_text),
-    row("HEX", {D::SQLite}, mysql_hex, mysql_hex_for_sqlite),
+    row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
+    row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
     others("HEX", n_is<1>, rebuilt_one),
+    row("TO_HEX", kMySqlFamily | DialectSet{D::SQLite}, trino_bytes_hex, hex_call),
+    row("TO_HEX", {D::Oracle}, trino_bytes_hex, rawtohex_call),
+    row("TO_HEX", {D::PostgreSQL}, trino_bytes_hex, upper_encode_call),
     row("TO_HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("TO_HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("TO_HEX", kHive, n_is<1>, hex_call),

@@ -506,10 +506,26 @@ bool is_text_operand(const Expression& e) {
 }
 
 // A value whose type only a schema or the call's definition tells: a column, a parameter, a
-// query's value, a call of no known kind.
+// query's value, a call of no known kind, or a CASE of such values and texts (as a join of
+// texts guarded against NULL parts is).
 bool may_be_text(const Expression& e) {
   constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function};
-  return kUntyped.contains(e.kind()) && !inferred_type_of(e);
+  // The results of nested CASEs are walked with a list of their own, not the native stack.
+  std::vector<const Expression*> results{&e};
+  while (!results.empty()) {
+    const Expression* x = results.back();
+    results.pop_back();
+    if (x->kind() == Kind::Case) {
+      const auto& c = x->as<Case>();
+      for (const auto& when : c.whens)
+        if (const ExprPtr& result = std::get<1>(when)) results.push_back(result.get());
+      if (c.else_) results.push_back(c.else_.get());
+      continue;
+    }
+    const bool text = x->kind() == Kind::Null ? x != &e : is_text_operand(*x) || (kUntyped.contains(x->kind()) && !inferred_type_of(*x));
+    if (!text) return false;
+  }
+  return true;
 }
 
 // Blanks, a sign and digits, with `point` a point and more digits after them: what every

@@ -208,7 +208,7 @@ std::optional<std::int64_t> places_of(const Expression* digits) {
 
 bool float_places_read_apart(DialectType source, DialectType target) {
   constexpr DialectSet kTargets{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite};
-  return source != target && kTargets.contains(target) && readings_of(source);
+  return source != target && kTargets.contains(target) && (readings_of(source) || target == DialectType::PostgreSQL);
 }
 
 namespace {
@@ -220,10 +220,20 @@ struct PlacesCall {
   bool round = false;
 };
 
-PlacesCall places_call(ExprPtr& node) {
+// Whether T-SQL's ROUND(x, d, f) rounds (f the number 0) or cuts (any other number).
+std::optional<bool> tsql_rounds(const Function& call, DialectType source) {
+  if (!kTsqlFamily.contains(source) || call.args.size() != 3) return std::nullopt;
+  const auto flag = number_literal_text(*without_parens(call.args[2].get()));
+  if (!flag) return std::nullopt;
+  return flag->find_first_not_of("0.") == std::string_view::npos;
+}
+
+PlacesCall places_call(ExprPtr& node, DialectType source) {
   if (node->kind() == Kind::Round) return {&node->as<RoundFunc>().this_, node->as<RoundFunc>().decimals.get(), true};
   if (node->kind() != Kind::Function || !node->as<Function>().qualified_name.empty()) return {};
   auto& args = node->as<Function>().args;
+  if (const auto rounds = is_function_named(*node, "ROUND") ? tsql_rounds(node->as<Function>(), source) : std::nullopt)
+    return {&args[0], without_parens(args[1].get()), *rounds};
   const bool round = is_function_named(*node, "ROUND");
   if ((!round && !is_function_named_any(*node, {"TRUNC", "TRUNCATE"})) || args.empty() || args.size() > 2) return {};
   return {&args[0], args.size() == 2 ? without_parens(args[1].get()) : nullptr, round};
@@ -231,18 +241,41 @@ PlacesCall places_call(ExprPtr& node) {
 
 }  // namespace
 
+namespace {
+
+// PostgreSQL's ROUND and TRUNC to places take a NUMERIC only: a value of unknown type is made
+// one, which an integer or a decimal is exactly. A double is then cut or rounded as its decimal
+// of fifteen digits is, which is the source's reading only where the source reads such a value
+// as a NUMERIC or (SQLite's ROUND) reads a double so; elsewhere that is noted.
+void unknown_to_postgres_numeric(const PlacesCall& call, const SourceReadings* readings, DialectType source) {
+  // Places written as a number, or ROUND's computed ones: TRUNC(d, 'MM') cuts a date. A quotient
+  // is the division rule's, which gives PostgreSQL's a type of its own.
+  const bool numbered =
+      call.digits ? places_of(call.digits).has_value() || (call.round && !plain_string_literal_text(*call.digits))
+                  : call.round && readings && readings->unknown_whole_as_numeric;
+  ExprPtr& value = *call.value;
+  if (!numbered || without_parens(value.get())->kind() == Kind::Div) return;
+  // A double of a source whose steps are not known is cut or rounded so too.
+  const NumericClass held = numeric_class_of(*value);
+  if (held != NumericClass::Unknown && (held != NumericClass::Float || readings)) return;
+  const bool as_source = held == NumericClass::Unknown && ((readings && readings->unknown_as_numeric) ||
+                                                           (source == DialectType::SQLite && call.round) || !call.digits);
+  if (!as_source)
+    dialects::note_unsupported(std::string(call.round ? "ROUND" : "TRUNC") +
+                               " to places of a value that may be a double, as the source computes it,");
+  value = make_cast(std::move(value), DataType{DT::Custom{"DECIMAL"}});
+}
+
+}  // namespace
+
 ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   const SourceReadings* readings = readings_of(source);
-  const auto [value, digits, round] = readings ? places_call(call) : PlacesCall{};
+  const PlacesCall places_call_of = places_call(call, source);
+  const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
-  if (!is_source_double(value->get(), source)) {
-    // Places written as a number: TRUNC(d, 'MM') cuts a date. A quotient is the division rule's,
-    // which gives PostgreSQL's a type of its own.
-    const bool numbered = digits ? places_of(digits).has_value() : round && readings->unknown_whole_as_numeric;
-    if (target == DialectType::PostgreSQL && readings->unknown_as_numeric && numbered &&
-        without_parens(value->get())->kind() != Kind::Div && numeric_class_of(**value) == NumericClass::Unknown)
-      *value = make_cast(std::move(*value), DataType{DT::Custom{"DECIMAL"}});
+  if (!readings || !is_source_double(value->get(), source)) {
+    if (target == DialectType::PostgreSQL) unknown_to_postgres_numeric(places_call_of, readings, source);
     return call;
   }
   const auto places = places_of(digits);

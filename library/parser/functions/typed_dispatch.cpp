@@ -193,6 +193,8 @@ constexpr CommonName kCommonNames[] = {
     {{DialectType::ClickHouse}, "STDDEVSAMP", "STDDEV_SAMP"},
     {{DialectType::ClickHouse}, "VARPOP", "VAR_POP"},
     {{DialectType::ClickHouse}, "VARSAMP", "VAR_SAMP"},
+    {{DialectType::ClickHouse}, "COVARPOP", "COVAR_POP"},
+    {{DialectType::ClickHouse}, "COVARSAMP", "COVAR_SAMP"},
     {{DialectType::ClickHouse}, "GROUPBITAND", "BIT_AND"},
     {{DialectType::ClickHouse}, "GROUPBITOR", "BIT_OR"},
     {{DialectType::ClickHouse}, "GROUPBITXOR", "BIT_XOR"},

@@ -42,6 +42,29 @@ TEST(OpenLineageEvent, RunEventDocument) {
   EXPECT_EQ(event_json(*result), expected);
 }
 
+// The output table the schema knows carries its Schema facet after the column lineage, each
+// column with its position and, where declared, its type.
+TEST(OpenLineageEvent, OutputSchemaFacet) {
+  auto schema = std::make_shared<semantic::ValidationSchema>();
+  semantic::SchemaTable& table = schema->tables.emplace_back();
+  table.name = "t";
+  table.columns = {{"a", "VARCHAR"}, {"b", ""}};
+  semantic::SchemaTable& source = schema->tables.emplace_back();
+  source.name = "s";
+  source.columns = {{"a", "INT"}};
+  Options options = run_options();
+  options.schema = schema;
+  auto result = openlineage_run_event("INSERT INTO t (a, b) SELECT a, 1 FROM s", options);
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  const std::string text = event_json(*result);
+  const std::string facet =
+      R"("schema":{"_producer":"p","_schemaURL":"https://openlineage.io/spec/facets/1-2-0/SchemaDatasetFacet.json",)"
+      R"("fields":[{"name":"a","ordinal_position":1,"type":"VARCHAR"},{"name":"b","ordinal_position":2}]}},)"
+      R"("name":"t","namespace":"db"}])";
+  EXPECT_NE(text.find(facet), std::string::npos) << text;
+  EXPECT_EQ(ast::InterchangeValue::parse(text).dump(), text);
+}
+
 TEST(OpenLineageEvent, JobEventHasNoRun) {
   auto result = openlineage_job_event("INSERT INTO t SELECT a FROM s", run_options());
   ASSERT_TRUE(result.has_value()) << result.error().display();
@@ -80,6 +103,21 @@ TEST(OpenLineageEvent, TextEscapesAtEveryPlace) {
       EXPECT_EQ(parsed.dump(), text);
       EXPECT_NE(text.find(R"("inputFields")"), std::string::npos);
     }
+  }
+}
+
+// Escapes side by side, several in one eight-byte step and next to bytes just above the
+// escaped ranges (a space, '#', ']', DEL, UTF-8), at every offset of a step.
+TEST(OpenLineageEvent, TextEscapesSideBySide) {
+  const std::string dense = "\t\t\"\\\x1f \x21\x7f\xc3\xa9\x01\x02x\"\"\\#]\x1f\x20\r\n";
+  for (std::size_t pad = 0; pad < 9; ++pad) {
+    const std::string sql = "INSERT INTO t SELECT a FROM s -- " + std::string(pad, 'x') + dense;
+    auto result = openlineage_run_event(sql, run_options());
+    ASSERT_TRUE(result.has_value()) << result.error().display();
+    const std::string text = event_json(*result);
+    const auto parsed = ast::InterchangeValue::parse(text);
+    EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
+    EXPECT_EQ(parsed.dump(), text);
   }
 }
 
