@@ -354,7 +354,8 @@ def test_tsql_averages_into_clickhouse_keep_their_note(m):
 
 
 # MySQL's (MariaDB's) deviations and variances take no DISTINCT, nor do Oracle's _POP and _SAMP
-# forms: written they fail there, so they are noted; elsewhere DISTINCT is kept unnoted.
+# forms: written they fail there, so they are noted; elsewhere DISTINCT is kept unnoted. The same
+# for what the target takes in no window.
 DISTINCT_DEVIATIONS = "SELECT VAR_SAMP(DISTINCT x), STDDEV(DISTINCT x) FROM t"
 
 
@@ -362,6 +363,11 @@ DISTINCT_DEVIATIONS = "SELECT VAR_SAMP(DISTINCT x), STDDEV(DISTINCT x) FROM t"
     ("postgres", "mysql", DISTINCT_DEVIATIONS, "DISTINCT in the STDDEV and VARIANCE family"),
     ("duckdb", "mysql", "SELECT b, VAR_POP(DISTINCT x) FROM t GROUP BY b", "DISTINCT in the STDDEV and VARIANCE family"),
     ("postgres", "oracle", "SELECT STDDEV_POP(DISTINCT x) FROM t", "DISTINCT in STDDEV_POP, STDDEV_SAMP, VAR_POP and VAR_SAMP"),
+    # Nor are MySQL's (MariaDB's) and T-SQL's string aggregations window functions.
+    ("postgres", "mysql", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t", "a string aggregation in a window"),
+    ("snowflake", "mysql", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a) OVER (PARTITION BY b) FROM t",
+     "a string aggregation in a window"),
+    ("postgres", "tsql", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t", "a string aggregation in a window"),
 ])
 def test_distinct_deviations_the_target_lacks_are_noted(source, target, sql, feature):
     assert_noted(source, target, sql, feature)
@@ -372,6 +378,8 @@ def test_distinct_deviations_the_target_lacks_are_noted(source, target, sql, fea
     ("postgres", "trino", DISTINCT_DEVIATIONS),
     ("postgres", "oracle", "SELECT STDDEV(DISTINCT x), VARIANCE(DISTINCT x) FROM t"),
     ("postgres", "mysql", "SELECT VAR_SAMP(x), STDDEV(x) FROM t"),
+    ("postgres", "sqlite", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t"),
+    ("postgres", "snowflake", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t"),
 ])
 def test_distinct_deviations_the_target_has_are_kept(m, source, target, sql):
     with warnings.catch_warnings():

@@ -105,6 +105,21 @@ def test_collections_that_leave_nulls_out_are_noted(m, source, target, sql, writ
     assert (f"{NULLS_LEFT_OUT} is not supported in {target}" in [str(w.message) for w in caught]) == noted
 
 
+# COLLECT_LIST and ClickHouse's collections have no order of their own: an ordered ARRAY_AGG is
+# noted (with a LIMIT the Hive family's writer keeps the order).
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("postgres", "spark", "SELECT ARRAY_AGG(x ORDER BY z) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
+    ("duckdb", "hive", "SELECT LIST(x ORDER BY z DESC) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
+    ("postgres", "clickhouse", "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y",
+     "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y"),
+])
+def test_ordered_collections_without_an_order_are_noted(m, source, target, sql, written):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    assert f"an ordered ARRAY_AGG is not supported in {target}" in [str(w.message) for w in caught]
+
+
 # ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----
 
 ROWS = [(1, 1, 10), (1, 2, None), (2, 1, None), (3, 1, 30), (3, 2, 20)]

@@ -270,6 +270,8 @@ ExprPtr filter_into_combinator(ExprPtr node) {
 // its -If form.
 ExprPtr filtered_collection(ExprPtr node) {
   auto& aggregate = node->as<ast::AggFunc>();
+  // Nor an ORDER BY inside a call.
+  if (!aggregate.order_by.empty()) note_unsupported("an ordered ARRAY_AGG");
   if (!aggregate.filter || !aggregate.order_by.empty() || aggregate.limit) return node;
   return collection(std::move(aggregate.this_), aggregate.distinct, std::move(aggregate.filter));
 }
