@@ -8,11 +8,6 @@
 namespace trelvane::optimizer {
 namespace {
 
-// Sources up to this many columns are searched in order rather than indexed.
-constexpr std::size_t kIndexedColumns = 16;
-// Levels up to this many sources likewise.
-constexpr std::size_t kIndexedSources = 12;
-
 SchemaError column_not_found(std::string_view table, std::string_view column) {
   return SchemaError{SchemaError::ColumnNotFound{std::string(table), std::string(column)}};
 }
@@ -29,55 +24,23 @@ std::string_view identifier_sql_view(const ast::Identifier& identifier, std::str
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
-  if (table_) return table_->type_of_column(key);
-  if (!positions_.empty()) {
-    auto found = positions_.find(key);
-    return found == positions_.end() ? nullptr : &columns_[found->second].second;
-  }
-  for (const auto& [name, type] : columns_)
-    if (name == key) return &type;
-  return nullptr;
+  return table_ ? table_->type_of_column(key) : columns_.find(key);
 }
 
-void AnnotationScope::Source::add(std::string key, ast::DataType type) {
-  if (const ast::DataType* known = find(key)) {
-    *const_cast<ast::DataType*>(known) = std::move(type);
-    return;
-  }
-  if (columns_.size() == kIndexedColumns)
-    for (std::size_t i = 0; i < columns_.size(); ++i) positions_.emplace(columns_[i].first, i);
-  if (!positions_.empty()) positions_.emplace(key, columns_.size());
-  columns_.emplace_back(std::move(key), std::move(type));
-}
+void AnnotationScope::Source::add(std::string key, ast::DataType type) { columns_.put(std::move(key), std::move(type)); }
 
-const AnnotationScope::Source* AnnotationScope::source_under(std::string_view key) const {
-  if (!source_positions_.empty()) {
-    auto found = source_positions_.find(key);
-    return found == source_positions_.end() ? nullptr : &sources_[found->second].second;
-  }
-  for (const auto& [name, source] : sources_)
-    if (name == key) return &source;
-  return nullptr;
-}
+const AnnotationScope::Source* AnnotationScope::source_under(std::string_view key) const { return sources_.find(key); }
 
 void AnnotationScope::put_source(std::string key, Source source) {
   last_.source = nullptr;
-  if (const Source* known = source_under(key)) {
-    *const_cast<Source*>(known) = std::move(source);
-    return;
-  }
-  if (sources_.size() == kIndexedSources)
-    for (std::size_t i = 0; i < sources_.size(); ++i) source_positions_.emplace(sources_[i].first, i);
-  if (!source_positions_.empty()) source_positions_.emplace(key, sources_.size());
   // One block holds the sources of most levels.
   if (sources_.empty()) sources_.reserve(4);
-  sources_.emplace_back(std::move(key), std::move(source));
+  sources_.put(std::move(key), std::move(source));
 }
 
 AnnotationScope AnnotationScope::lateral_snapshot() const {
   AnnotationScope snapshot(nullptr, outer_, dialect_, false);
   snapshot.sources_ = sources_;
-  snapshot.source_positions_ = source_positions_;
   return snapshot;
 }
 

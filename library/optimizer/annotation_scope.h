@@ -14,6 +14,7 @@
 
 #include "ast/ast_records.h"
 #include "core/dialect_type.h"
+#include "core/keyed_list.h"
 #include "core/text_map.h"
 #include "optimizer/schema_lookup.h"
 #include "semantic/schema_index.h"
@@ -84,8 +85,7 @@ class AnnotationScope final : public SchemaLookup {
     }
 
    private:
-    std::vector<std::pair<std::string, ast::DataType>> columns_;
-    TextMap<std::size_t> positions_;
+    KeyedList<std::string, ast::DataType, 16> columns_;
     const semantic::IndexedTable* table_ = nullptr;
   };
 
@@ -113,10 +113,8 @@ class AnnotationScope final : public SchemaLookup {
   void put_source(std::string key, Source source);
 
   bool registering_sources_;
-  // Sources by key in registration order: a level has a few, found by a look down the list
-  // without a node to allocate for each; past a dozen they are indexed by key too.
-  std::vector<std::pair<std::string, Source>> sources_;
-  TextMap<std::size_t> source_positions_;
+  // Sources by key in registration order.
+  KeyedList<std::string, Source, 12> sources_;
   // The source the last qualified column found, under the name as written. It points into
   // `sources_`, and is forgotten when a source is added; a copied scope starts without it.
   struct LastSource {

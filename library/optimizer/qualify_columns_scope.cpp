@@ -190,27 +190,6 @@ bool is_unqualified_column(const ast::Expression& node) {
 
 }  // namespace
 
-const AliasTarget* AliasMap::find(std::string_view name) const {
-  if (!positions_.empty()) {
-    auto found = positions_.find(name);
-    return found == positions_.end() ? nullptr : &entries_[found->second].second;
-  }
-  for (const auto& [alias, target] : entries_)
-    if (alias == name) return &target;
-  return nullptr;
-}
-
-void AliasMap::insert_or_assign(std::string_view name, AliasTarget target) {
-  if (const AliasTarget* known = find(name)) {
-    *const_cast<AliasTarget*>(known) = target;
-    return;
-  }
-  if (entries_.size() == kIndexed)
-    for (std::size_t i = 0; i < entries_.size(); ++i) positions_.emplace(std::string(entries_[i].first), i);
-  if (!positions_.empty()) positions_.emplace(std::string(name), entries_.size());
-  entries_.emplace_back(name, target);
-}
-
 QualifyResult qualify_columns_in_scope(ast::ExprPtr expression, const QualifyContext& context) {
   std::optional<QualifyColumnsError> error;
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {

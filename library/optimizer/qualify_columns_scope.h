@@ -12,7 +12,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
-#include "core/text_map.h"
+#include "core/keyed_list.h"
 #include "optimizer/qualify_columns.h"
 #include "optimizer/star_expansion.h"
 #include "semantic/resolver.h"
@@ -50,20 +50,9 @@ struct AliasTarget {
   const ast::ExprPtr* expression = nullptr;
   std::int64_t position = 0;
 };
-// Projection aliases by name, a later alias of a name replacing the earlier one. A SELECT has
-// a few, looked up in order without a node allocated for each; past a dozen an index finds
-// them. The names are viewed where the projections hold them.
-class AliasMap {
- public:
-  const AliasTarget* find(std::string_view name) const;
-  void insert_or_assign(std::string_view name, AliasTarget target);
-  bool empty() const noexcept { return entries_.empty(); }
-
- private:
-  static constexpr std::size_t kIndexed = 12;
-  std::vector<std::pair<std::string_view, AliasTarget>> entries_;
-  TextMap<std::size_t> positions_;
-};
+// Projection aliases by name, a later alias of a name replacing the earlier one. The names are
+// viewed where the projections hold them.
+using AliasMap = KeyedList<std::string_view, AliasTarget, 12>;
 
 // An unqualified reference to an alias of the map becomes the aliased expression in
 // parentheses, or with `literal_to_number` and a literal there, the alias's position. With
