@@ -100,6 +100,9 @@ def test_subscripts_written(m, source, target, sql, written):
     ("spark", "presto", "SELECT ARRAY(1, 2)[5], MAP(1, 'x')[k] FROM t",
      "SELECT ELEMENT_AT(ARRAY[1, 2], 6), ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), k) FROM t"),
     ("snowflake", "trino", "SELECT a[3] FROM t", "SELECT ELEMENT_AT(a, 4) FROM t"),
+    # Athena's map is built from arrays of keys and values, as Trino's and Presto's is.
+    ("spark", "athena", "SELECT MAP(1, 'x')[k], SIZE(a), ARRAY_TO_STRING(a, ',') FROM t",
+     "SELECT ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), k), CARDINALITY(a), ARRAY_JOIN(a, ',') FROM t"),
     # The source's NULL for a position before the first is the subscript's failure, not a
     # position from the end.
     ("spark", "trino", "SELECT ARRAY(1, 2)[-1] FROM t", "SELECT ARRAY[1, 2][0] FROM t"),
