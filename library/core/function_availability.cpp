@@ -693,10 +693,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     // IEEE remainder: the dividend less the divisor times the nearest whole quotient.
     {Kind::Function, "REMAINDER", read_from({D::Oracle})},
     {Kind::Function, "NANVL", read_from({D::Oracle, D::Spark, D::Databricks})},
-    // T-SQL's checksums and sound comparison (PostgreSQL's by an extension).
+    // T-SQL's checksums and sound comparison (Redshift's too, PostgreSQL's by an extension).
     {Kind::Function, "CHECKSUM", read_from({D::TSQL, D::Fabric})},
     {Kind::Function, "BINARY_CHECKSUM", read_from({D::TSQL, D::Fabric})},
-    {Kind::Function, "DIFFERENCE", read_from({D::TSQL, D::Fabric, D::PostgreSQL})},
+    {Kind::Function, "DIFFERENCE", read_from({D::TSQL, D::Fabric, D::PostgreSQL, D::Redshift})},
     {Kind::Function, "NCHAR", read_from({D::TSQL, D::Fabric})},
     // Spark's aggregates, shifts, number and text functions.
     // A group's first or last value as the rows come, NULL or not.

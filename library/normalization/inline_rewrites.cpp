@@ -660,6 +660,7 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
     safe = is_function_named(*index, "SAFE_ORDINAL");
     ordinal = std::move(only_argument(index));
   } else if (plain_string_literal_text(*index) || collections::subscripted_by_key(subscript.this_.get())) {
+    collections::note_json_position_from_the_end(*node, context.source, context.target);
     collections::subscriptable_json_for_target(*node, context.target);
     return false;
   } else {

@@ -1377,7 +1377,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return node.as<MapConstructor>().curly_brace_syntax && p.s == D::DuckDB && p.target({D::BigQuery, D::Trino, D::Presto})
                  ? collection(7) : std::nullopt;
     case Kind::MapFromArrays: return !p.target({D::Spark, D::Databricks}) ? collection(10) : std::nullopt;
-    case Kind::ElementAt: return p.target({D::BigQuery, D::PostgreSQL}) ? collection(3) : std::nullopt;
+    case Kind::ElementAt:
+      return p.target({D::BigQuery, D::PostgreSQL}) || (p.s == D::DuckDB) != (p.t == D::DuckDB) ? collection(3) : std::nullopt;
     case Kind::JsonExtract: return plan_json_extract(node.as<JsonExtractFunc>(), p);
     case Kind::JsonExtractScalar: return plan_json_extract_scalar(node.as<JsonExtractFunc>(), p);
     case Kind::JsonExtractPath: return tsql_target ? json(18) : std::nullopt;
@@ -1422,7 +1423,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                           (collections::kOneBasedArrays.contains(p.s) && collections::kZeroBasedArrays.contains(p.t));
       const bool from_the_end = collections::kIndexFromTheEnd.contains(p.s) && !collections::kIndexFromTheEnd.contains(p.t) &&
                                 collections::kOneBasedArrays.contains(p.t);
-      return (differ || from_the_end) && p.s != D::BigQuery ? collection(5) : std::nullopt;
+      const bool fails_past_the_end = kTrinoFamily.contains(p.t) && collections::kNullPastTheEnd.contains(p.s);
+      return (differ || from_the_end || fails_past_the_end) && p.s != D::BigQuery ? collection(5) : std::nullopt;
     }
     case Kind::CreateTable: return plan_create_table(node.as<CreateTable>(), p);
     case Kind::DropTable:

@@ -32,6 +32,11 @@ ON_POSTGRES = [
     ("snowflake", "SELECT PARSE_JSON('[10, 20]')[1], PARSE_JSON('{\"k\": 5}')['k'], PARSE_JSON('[{\"a\": 3}]')[0]['a']",
      [(20, 5, 3)]),
     ("bigquery", "SELECT PARSE_JSON('[10, 20]')[1], PARSE_JSON('{\"k\": [7]}')['k'][0]", [(20, 7)]),
+    # A path's document and TO_JSON's are JSON there, made JSONB to be subscripted.
+    ("bigquery", "SELECT JSON_QUERY('{\"a\": [5, 6]}', '$.a')[1], JSON_QUERY('{\"a\": [{\"b\": 8}]}', '$.a')[0]['b'], "
+     "TO_JSON(2)[0]", [(6, 8, None)]),
+    # The others' ELEMENT_AT is PostgreSQL's subscript: NULL past the end.
+    ("spark", "SELECT ELEMENT_AT(ARRAY(10, 20), 2), ELEMENT_AT(ARRAY(10, 20), 3)", [(20, None)]),
 ]
 
 
@@ -51,14 +56,14 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
 @pytest.mark.parametrize("source, target, sql, written", [
     ("spark", "duckdb", "SELECT CAST(a AS ARRAY<INT>)[0], SEQUENCE(1, 3)[2], COLLECT_LIST(x)[0] FROM t",
      "SELECT TRY_CAST(a AS INT[])[1], SEQUENCE(1, 3)[3], COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), [])[1] FROM t"),
-    ("snowflake", "trino", "SELECT a[0], a['k'] FROM t", "SELECT a[1], a['k'] FROM t"),
+    ("snowflake", "trino", "SELECT a[0], a['k'] FROM t", "SELECT ELEMENT_AT(a, 1), ELEMENT_AT(a, 'k') FROM t"),
     ("postgres", "snowflake", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
     ("trino", "bigquery", "SELECT CAST(a AS ARRAY(INTEGER))[3] FROM t", "SELECT CAST(a AS ARRAY<INT64>)[2] FROM t"),
     # A map's key stays, from a constructor or a cast.
     ("spark", "postgres", "SELECT MAP(1, 'x')[1], CAST(m AS MAP<INT, STRING>)[0] FROM t",
      "SELECT (MAP(1, 'x'))[1], (CAST(m AS MAP<INT, TEXT>))[0] FROM t"),
     ("spark", "duckdb", "SELECT MAP(1, 'x')[1], MAP_FROM_ARRAYS(k, v)[0] FROM t", "SELECT MAP([1], ['x'])[1], MAP(k, v)[0] FROM t"),
-    ("spark", "trino", "SELECT MAP(1, 'x')[1] FROM t", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t"),
+    ("spark", "trino", "SELECT MAP(1, 'x')[1] FROM t", "SELECT ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), 1) FROM t"),
     ("duckdb", "spark", "SELECT MAP {1: 'x'}[1], MAP([1], ['x'])[1], CAST(m AS MAP(INT, VARCHAR))[1] FROM t",
      "SELECT MAP {1: 'x'}[1], MAP(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
     ("trino", "spark", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t", "SELECT MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1] FROM t"),
@@ -80,6 +85,36 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("redshift", "spark", "SELECT a[0] FROM t", "SELECT a[0] FROM t"),
 ])
 def test_subscripts_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+# The Trino family's subscript fails past an array's end and for a map's missing key, where the
+# sources give NULL as its ELEMENT_AT does; ELEMENT_AT counts a negative position from the end
+# and fails on 0, so a computed index from a source that does neither is kept to 1 and up.
+# BigQuery's OFFSET and bare index fail past the end as the subscript does.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("postgres", "trino", "SELECT a[2], (ARRAY[1, 2])[i] FROM t",
+     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(ARRAY[1, 2], NULLIF(GREATEST(i, 0), 0)) FROM t"),
+    ("duckdb", "athena", "SELECT a[2], a[-1], a[i], m['k'] FROM t",
+     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(a, -1), ELEMENT_AT(a, i), ELEMENT_AT(m, 'k') FROM t"),
+    ("spark", "presto", "SELECT ARRAY(1, 2)[5], MAP(1, 'x')[k] FROM t",
+     "SELECT ELEMENT_AT(ARRAY[1, 2], 6), ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), k) FROM t"),
+    ("snowflake", "trino", "SELECT a[3] FROM t", "SELECT ELEMENT_AT(a, 4) FROM t"),
+    # Athena's map is built from arrays of keys and values, as Trino's and Presto's is.
+    ("spark", "athena", "SELECT MAP(1, 'x')[k], SIZE(a), ARRAY_TO_STRING(a, ',') FROM t",
+     "SELECT ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), k), CARDINALITY(a), ARRAY_JOIN(a, ',') FROM t"),
+    # The source's NULL for a position before the first is the subscript's failure, not a
+    # position from the end.
+    ("spark", "trino", "SELECT ARRAY(1, 2)[-1] FROM t", "SELECT ARRAY[1, 2][0] FROM t"),
+    ("bigquery", "trino", "SELECT a[OFFSET(1)], a[2], a[SAFE_OFFSET(1)] FROM t",
+     "SELECT a[2], a[3], ELEMENT_AT(a, 2) FROM t"),
+    ("trino", "presto", "SELECT a[2], m['k'] FROM t", "SELECT a[2], m['k'] FROM t"),
+    # DuckDB's ELEMENT_AT gives a map's value in a list: the others' is its subscript.
+    ("spark", "duckdb", "SELECT ELEMENT_AT(m, 'k'), ELEMENT_AT(MAP(1, 2), 1), ELEMENT_AT(a, -1) FROM t",
+     "SELECT m['k'], MAP([1], [2])[1], a[-1] FROM t"),
+    ("trino", "duckdb", "SELECT ELEMENT_AT(a, i) FROM t", "SELECT a[i] FROM t"),
+])
+def test_subscripts_written_by_element_at(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
 
 
@@ -121,6 +156,14 @@ def test_clickhouse_subscripts_past_the_end(m, source, target, sql, written, not
     ("hive", "clickhouse", "SELECT a[-1] FROM t", "computed or negative index"),
     ("duckdb", "postgres", "SELECT a[-1] FROM t", "count from the end"),
     ("clickhouse", "trino", "SELECT a[-2] FROM t", "count from the end"),
+    ("postgres", "trino", "SELECT a[-1] FROM t", "count from the end"),
+    ("duckdb", "spark", "SELECT ELEMENT_AT(m, 'k') FROM t", "a map's value in a list"),
+    # PostgreSQL counts a negative position into a JSON document from the end, the others give NULL.
+    *[(source, target, sql, "PostgreSQL counts from the end") for source, target, sql in (
+        ("snowflake", "postgres", "SELECT PARSE_JSON(j)[-1] FROM t"),
+        ("bigquery", "postgres", "SELECT PARSE_JSON(j)[i] FROM t"),
+        ("postgres", "snowflake", "SELECT CAST(j AS JSONB)[-2] FROM t"),
+        ("postgres", "bigquery", "SELECT CAST(j AS JSONB)[n - 1] FROM t"))],
 ])
 def test_subscripts_that_may_pick_another_element_are_noted(m, source, target, sql, note):
     with pytest.raises(m.TranspileError, match=note):

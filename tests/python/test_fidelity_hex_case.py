@@ -50,3 +50,24 @@ def test_hex_of_numbers_on_engines(m, numbers, target):
     cursor.execute(sql)
     assert [row[0] for row in cursor.fetchall()] == ["FF", "BEE"], sql
     cursor.close()
+
+
+# The MySQL family's HEX rounds a fraction to a whole number, the Hive family's cuts it toward
+# zero; DuckDB's HEX of one is no number's digits, noted.
+@pytest.mark.parametrize("source, sql, expected", [
+    ("spark", "SELECT HEX(2.7), HEX(-2.7), HEX(CAST(3.5 AS DOUBLE)), HEX(7)", ("2", "FFFFFFFFFFFFFFFE", "3", "7")),
+    ("hive", "SELECT HEX(CAST(9.99 AS DECIMAL(4, 2)))", ("9",)),
+])
+def test_hex_of_a_fraction_on_mariadb(m, numbers, source, sql, expected):
+    text = m.transpile(sql, read=source, write="mysql", unsupported_level="raise")[0]
+    cursor = numbers["mysql"].connection.cursor()
+    cursor.execute(text)
+    assert [tuple(row) for row in cursor.fetchall()] == [expected], text
+    cursor.close()
+
+
+def test_duckdb_hex_of_a_fraction_is_noted(m):
+    with pytest.raises(m.TranspileError, match="DuckDB's HEX of a fraction is not supported in mysql"):
+        m.transpile("SELECT HEX(2.5) FROM t", read="duckdb", write="mysql", unsupported_level="raise")
+    assert m.transpile("SELECT HEX(x) FROM t", read="duckdb", write="mysql", unsupported_level="raise") == \
+        ["SELECT HEX(x) FROM t"]

@@ -94,7 +94,7 @@ NOTED = [
     ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
     *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
       for call in ("CHECKSUM(a)", "NCHAR(65)")],
-    ("tsql", ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')"),
+    *[(source, ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')") for source in ("tsql", "redshift")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
       for call in ("FIRST(a)", "LAST(a)", "LOG1P(f)", "EXPM1(f)")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "snowflake", "duckdb"), call)
@@ -175,6 +175,7 @@ KEPT = [
     ("spark", "bigquery", "SELECT UNHEX('41') FROM t"),
     ("spark", "trino", "SELECT PERCENTILE_APPROX(x, 0.5) FROM t"),
     ("tsql", "fabric", "SELECT CHOOSE(2, 'a', 'b'), CHECKSUM(a), NCHAR(65), DIFFERENCE(a, 'b') FROM t"),
+    ("tsql", "redshift", "SELECT DIFFERENCE(a, 'b') FROM t"),
     ("sqlite", "duckdb", "SELECT a GLOB 'x*' FROM t"),
     # DuckDB reads its GLOB operator as the node; a call of the name is none of its functions.
     ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t"),

@@ -219,8 +219,15 @@ Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
   } else {
     return node;
   }
+  // DuckDB's ELEMENT_AT gives a map's value in a list; its subscript gives the value, and
+  // counts an array's negative position from the end as the others' ELEMENT_AT does.
+  if (context.source == D::DuckDB)
+    dialects::note_unsupported("DuckDB's ELEMENT_AT, which gives a map's value in a list,");
   Subscript s;
-  if (context.target == D::PostgreSQL) {
+  if (context.target == D::DuckDB) {
+    s.this_ = std::move(array);
+    s.index = std::move(index);
+  } else if (context.target == D::PostgreSQL) {
     s.this_ = make_paren(std::move(array));
     s.index = std::move(index);
   } else if (context.target == D::BigQuery) {
@@ -258,7 +265,7 @@ constexpr KindSet kArrayKinds{
     Kind::ArrayIntersect, Kind::ArrayUnion, Kind::ArrayExcept,   Kind::ArrayRemove,    Kind::ArrayAppend,
     Kind::ArrayPrepend, Kind::ArraySlice,   Kind::MapKeys,       Kind::MapValues,      Kind::ToArray,
     Kind::StringToArray, Kind::RegexpExtractAll, Kind::List};
-constexpr KindSet kJsonKinds{Kind::ParseJSON, Kind::ParseJson, Kind::JSONExtract, Kind::JsonQuery};
+constexpr KindSet kJsonKinds{Kind::ParseJSON, Kind::ParseJson, Kind::JSONExtract, Kind::JsonQuery, Kind::ToJson};
 constexpr KindSet kMapKinds{
     Kind::Map,        Kind::MapFunc,   Kind::VarMap,    Kind::ToMap,     Kind::MapFromArrays, Kind::MapFromEntries,
     Kind::StarMap,    Kind::StrToMap,  Kind::MapCat,    Kind::MapConcat, Kind::MapInsert,     Kind::MapDelete,
@@ -340,6 +347,37 @@ void subscriptable_json_for_target(Expression& subscript, DialectType target) {
     *operand = make_cast(std::move((*operand)->as<UnaryFunc>().this_), DataType{DataType::JsonB{}});
   else if ((*operand)->kind() == Kind::Cast && std::holds_alternative<DataType::Json>((*operand)->as<Cast>().to.v))
     (*operand)->as<Cast>().to = DataType{DataType::JsonB{}};
+  else if (!is_cast_like(**operand) && held_by_form(operand->get()) == Held::Json)
+    // A call giving a document, which PostgreSQL may give as JSON (JSON_EXTRACT_PATH, TO_JSON).
+    *operand = make_cast(std::move(*operand), DataType{DataType::JsonB{}});
+}
+
+namespace {
+
+// A position or key the Trino family reads by ELEMENT_AT, which gives NULL past the end as the
+// source's subscript does.
+ExprPtr element_at(ExprPtr node) {
+  auto& subscript = node->as<Subscript>();
+  ExprPtr operand = std::move(subscript.this_);
+  while (operand && operand->kind() == Kind::Paren) operand = std::move(operand->as<Paren>().this_);
+  return fn("ELEMENT_AT", std::move(operand), std::move(subscript.index));
+}
+
+// ELEMENT_AT counts a negative position from the end and fails on 0, where a source that does
+// neither gives NULL: a computed index is kept to the positions from 1 up.
+ExprPtr positive_or_null(ExprPtr index) {
+  return fn("NULLIF", fn("GREATEST", std::move(index), make_number_literal(0)), make_number_literal(0));
+}
+
+}  // namespace
+
+void note_json_position_from_the_end(const Expression& subscript, DialectType source, DialectType target) {
+  if ((source == D::PostgreSQL) == (target == D::PostgreSQL)) return;
+  const Expression* index = without_parens_and_comments(subscript.as<Subscript>().index.get());
+  if (!index || plain_string_literal_text(*index)) return;
+  if (const auto v = signed_literal(*index); v && *v >= 0) return;
+  dialects::note_unsupported("a JSON subscript by a computed or negative position, which PostgreSQL counts from the end "
+                             "and the others give NULL for,");
 }
 
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
@@ -348,14 +386,22 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   ExprPtr* index = &node->as<Subscript>().index;
   while (*index && (*index)->kind() == Kind::Annotated) index = &(*index)->as<Annotated>().this_;
   const Held held = held_by(node->as<Subscript>().this_.get());
-  if (held == Held::Map || held == Held::Json) {
+  const bool to_element_at = kTrinoFamily.contains(context.target) && kNullPastTheEnd.contains(context.source);
+  if (held == Held::Json) {
+    note_json_position_from_the_end(*node, context.source, context.target);
     subscriptable_json_for_target(*node, context.target);
     return node;
   }
-  if (!*index || plain_string_literal_text(**index)) return node;
+  if (held == Held::Map || !*index || plain_string_literal_text(**index)) return to_element_at && *index ? element_at(std::move(node)) : node;
   const auto v = signed_literal(**index);
   const bool to_one_based = kOneBasedArrays.contains(context.target);
   if (to_one_based == kOneBasedArrays.contains(context.source)) {
+    const bool from_the_end = kIndexFromTheEnd.contains(context.source);
+    if (to_element_at && (from_the_end || (v && *v > 0))) return element_at(std::move(node));
+    if (to_element_at && !v) {
+      *index = positive_or_null(std::move(*index));
+      return element_at(std::move(node));
+    }
     // The same count, but a negative position from the end only on one side.
     if (v && *v < 0) dialects::note_unsupported("an array subscript by a negative index, which DuckDB and ClickHouse count from the end");
     return node;
@@ -371,7 +417,7 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
     dialects::note_unsupported("an integer subscript of a value that may be a map, whose key keeps its value between arrays "
                                "counted from 0 and from 1,");
   *index = make_number_literal(to_one_based ? *v + 1 : *v - 1);
-  return node;
+  return to_element_at && *v >= 0 ? element_at(std::move(node)) : node;
 }
 
 Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context) {

@@ -35,12 +35,20 @@ inline constexpr DialectSet kOneBasedArrays{DialectType::PostgreSQL, DialectType
                                             DialectType::ClickHouse};
 // DuckDB and ClickHouse count a negative index from the end.
 inline constexpr DialectSet kIndexFromTheEnd{DialectType::DuckDB, DialectType::ClickHouse};
+// The Trino family's subscript fails past an array's end and for a map's missing key; BigQuery's
+// fails past the end and ClickHouse's gives the element type's default. The others give NULL,
+// as the Trino family's ELEMENT_AT does.
+inline constexpr DialectSet kNullPastTheEnd =
+    (kTrinoFamily | DialectSet{DialectType::BigQuery, DialectType::ClickHouse}).others();
 // Whether a subscript's operand is known to be a map or a JSON document, whose subscript is a
 // key or a position no count of array positions moves.
 bool subscripted_by_key(const ast::Expression* operand);
 // PostgreSQL subscripts a JSONB document, not a JSON one: a subscripted parse or cast to JSON
 // there is made one to JSONB.
 void subscriptable_json_for_target(ast::Expression& subscript, DialectType target);
+// PostgreSQL counts a negative position into a JSON document from the end, the others give NULL:
+// a negative or computed one between it and another dialect is noted.
+void note_json_position_from_the_end(const ast::Expression& subscript, DialectType source, DialectType target);
 // A literal index moved by one between the two counts; a computed or negative one noted.
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context);
 Rewrite array_literal_to_array_call(ExprPtr node, const Ctx& context);

@@ -334,18 +334,18 @@ constexpr CallRule kRules[] = {
     rename("MAP", {D::Spark, D::Databricks}, keys_and_values, "MAP_FROM_ARRAYS"),
     others("MAP", keys_and_values, keep_call),
     rename("MAP", {D::Snowflake}, alternating_pairs, "OBJECT_CONSTRUCT"),
-    row("MAP", {D::DuckDB, D::Trino, D::Presto}, alternating_pairs, pairs_to_key_and_value_arrays),
+    row("MAP", kPrestoFamily | DialectSet{D::DuckDB}, alternating_pairs, pairs_to_key_and_value_arrays),
     rename("MAP", {D::ClickHouse}, alternating_pairs, "map"),
     rename_others("MAP", alternating_pairs, "MAP"),
     row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
 
     rename("HAS", kHive, n_is<2>, "ARRAY_CONTAINS"),
-    rename("HAS", {D::Trino, D::Presto}, n_is<2>, "CONTAINS"),
+    rename("HAS", kPrestoFamily, n_is<2>, "CONTAINS"),
 
 #define SIZE_ROWS(KEY)                                                                                \
   others(KEY, no_arguments, named_by_key), row(KEY, {D::PostgreSQL}, nullptr, postgres_array_length),     \
       rename(KEY, {D::Redshift, D::TSQL, D::Fabric, D::DuckDB}, nullptr, "ARRAY_LENGTH"),               \
-      rename_first(KEY, kHive, nullptr, "SIZE"), rename_first(KEY, {D::Trino, D::Presto}, nullptr, "CARDINALITY"), \
+      rename_first(KEY, kHive, nullptr, "SIZE"), rename_first(KEY, kPrestoFamily, nullptr, "CARDINALITY"), \
       rename_first(KEY, {D::ClickHouse}, nullptr, "LENGTH"), rename_first_others(KEY, nullptr, "ARRAY_LENGTH")
     SIZE_ROWS("SIZE"),
     SIZE_ROWS("ARRAY_LENGTH"),
@@ -369,7 +369,7 @@ constexpr CallRule kRules[] = {
     others("LIST_CONTAINS", n_is<2>, array_contains_call),
 
     rename("LIST_SORT", {D::DuckDB}, at_least_one, "LIST_SORT"),
-    rename("LIST_SORT", {D::Trino, D::Presto}, at_least_one, "ARRAY_SORT"),
+    rename("LIST_SORT", kPrestoFamily, at_least_one, "ARRAY_SORT"),
     rename_others("LIST_SORT", at_least_one, "SORT_ARRAY"),
     row("ARRAY_SORT", {D::Hive}, at_least_one, sort_array_first),
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
@@ -377,7 +377,7 @@ constexpr CallRule kRules[] = {
     row("SORT_ARRAY", {D::DuckDB}, one_argument, list_sort_first),
     kept("SORT_ARRAY", kHive, one_argument),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
-    row("SORT_ARRAY", {D::Trino, D::Presto}, descending_flag, trino_sort_descending),
+    row("SORT_ARRAY", kPrestoFamily, descending_flag, trino_sort_descending),
     row("SORT_ARRAY", {D::DuckDB}, descending_flag, reverse_sort_first),
     others("SORT_ARRAY", descending_flag, keep_call),
     row("SORT_ARRAY", {D::DuckDB}, two_arguments, list_sort_first),
@@ -440,7 +440,7 @@ constexpr CallRule kRules[] = {
     rename_others("STRUCT_EXTRACT", n_is<2>, "STRUCT_EXTRACT"),
 
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
-    rename("ARRAY_TO_STRING", {D::Trino, D::Presto}, two_or_more, "ARRAY_JOIN"),
+    rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
 
     rename("GENERATE_DATE_ARRAY", {D::MySQL, D::Redshift, D::TSQL, D::Fabric}, nullptr, "GENERATE_DATE_ARRAY"),

@@ -15,6 +15,7 @@
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
+#include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -305,6 +306,18 @@ Result<ExprPtr> base16_hex_for_sqlite(Call& c) {
   ExprPtr hex = make_case(std::move(whens), fn("HEX", c.take(1)));
   if (!whole) return unkept(c.context, feature, std::move(hex));
   return hex;
+}
+
+// The MySQL family's HEX of a fraction rounds it to a whole number first, where the Hive
+// family's cast to a long cuts it toward zero; DuckDB's is no number's digits.
+bool hex_of_a_fraction(const Call& c) {
+  if (c.n() != 1 || !(kHiveFamily.contains(c.source()) || c.source() == D::DuckDB)) return false;
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  return k == NumericClass::Float || k == NumericClass::Decimal;
+}
+Result<ExprPtr> fraction_hex_for_mysql(Call& c) {
+  if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's HEX of a fraction", fn("HEX", c.take(1)));
+  return fn("HEX", fn("TRUNCATE", c.take(1), make_number_literal(0)));
 }
 
 // ---- MySQL's and Snowflake's INSERT ------------------------------------------------------
@@ -631,6 +644,7 @@ constexpr CallRule kRules[] = {
     row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
     row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
     row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
+    row("HEX", kMySqlFamily, hex_of_a_fraction, fraction_hex_for_mysql),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
