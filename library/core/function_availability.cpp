@@ -98,6 +98,9 @@ constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fa
 constexpr DialectSet kNoTextContains{D::MySQL,  D::SingleStore, D::TiDB,      D::TSQL,     D::Fabric,  D::Oracle,
                                      D::Trino,  D::Presto,      D::Athena,    D::BigQuery, D::Redshift, D::Hive,
                                      D::Teradata, D::Exasol,    D::Vertica,   D::ClickHouse};
+// The targets whose CONTAINS tests an array, and the sources whose CONTAINS is of another kind.
+constexpr DialectSet kArrayContains = kTrinoFamily | DialectSet{D::Vertica};
+constexpr DialectSet kOtherContains{D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric, D::Oracle};
 constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift};
 
 // The dialects that have a function under its name, where other dialects give the name to
@@ -236,7 +239,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Ascii, "ASCII", {D::SQLite}},
     // A test that a text holds another: MySQL's CONTAINS is of geometries, T-SQL's and
     // Oracle's of full-text indexes, Trino's and Vertica's of arrays.
-    {Kind::Contains, "CONTAINS", kNoTextContains},
+    {Kind::Contains, "CONTAINS", kNoTextContains.without(kArrayContains)},
+    // Where CONTAINS tests an array, a plain call of it is a rewrite's array test (the readers
+    // give the text test its own node), unless read from a dialect whose CONTAINS is spatial
+    // or of a full-text index.
+    {Kind::Contains, "CONTAINS", Lacking{kArrayContains, DialectSet{}.others()}},
+    {Kind::Function, "CONTAINS", Lacking{kArrayContains, kOtherContains}},
     // Functions of one source dialect or family alone, by the dialects that have them.
     // ClickHouse's own text, number and aggregate functions.
     {Kind::AggregateFunction, "ANYLAST", only_in({D::ClickHouse})},

@@ -315,6 +315,9 @@ NOTED = [
     *[("spark", target, "SELECT BASE64(a) FROM t", "BASE64") for target in ("snowflake", "presto")],
     *[("oracle", target, "SELECT VSIZE(a) FROM t", "VSIZE")
       for target in ("sqlite", "postgres", "mysql", "tsql", "bigquery", "duckdb", "trino", "snowflake", "spark")],
+    # Where CONTAINS tests an array, a text's test and MySQL's spatial one are lacked.
+    *[(source, target, sql, "CONTAINS") for target in ("trino", "athena", "vertica")
+      for source, sql in (("snowflake", "SELECT CONTAINS(a, 'x') FROM t"), ("mysql", "SELECT CONTAINS(g, h) FROM t"))],
 ]
 
 
@@ -375,6 +378,10 @@ KEPT = [
     ("mysql", "tsql", "SELECT SPACE(n) FROM t"),
     *[("snowflake", target, "SELECT MEDIAN(x) FROM t") for target in ("duckdb", "oracle", "redshift", "teradata", "spark",
                                                                     "databricks", "vertica", "exasol", "postgres")],
+    # An array test written as the target's CONTAINS is its own.
+    *[(source, target, sql) for target in ("trino", "presto", "athena")
+      for source, sql in (("clickhouse", "SELECT has(a, 1) FROM t"), ("spark", "SELECT ARRAY_CONTAINS(a, 1) FROM t"),
+                          ("duckdb", "SELECT LIST_CONTAINS(a, 1) FROM t"))],
 ]
 
 
