@@ -110,8 +110,16 @@ const std::vector<std::string>& match_forms(SelectOutputs& known, std::optional<
   return names;
 }
 
+// The number of names a scope's column list gives its query's first outputs.
+std::size_t listed_column_count(const ScopeEntry& entry) {
+  return entry.scope.cte ? entry.scope.cte->columns.size() : entry.scope.column_aliases.size();
+}
+
+// `renamed`: how many first outputs a column list named anew, whose own names are no longer
+// seen from outside.
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
-                                               const ColumnTarget& target, std::optional<bool> reference) {
+                                               const ColumnTarget& target, std::optional<bool> reference,
+                                               std::size_t renamed) {
   SelectOutputs& known = outputs_of(context, select);
   const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
@@ -124,6 +132,7 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
       const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
       if (!named && !star) continue;
       if (match) return unresolved(target, ColumnResolutionReason::Ambiguous);
+      if (named && out.ordinal && *out.ordinal < renamed) return unresolved(target, ColumnResolutionReason::NotFound);
       match = out.projection;
     }
     if (match) return select.expressions[*match].get();
@@ -192,7 +201,7 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
                                              TracePoint inner, const ast::Expression& query, StepNames names) {
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Select& select = query.as<ast::Select>();
-  auto found = find_projection(context, select, target, names.quoted);
+  auto found = find_projection(context, select, target, names.quoted, listed_column_count(entry));
   if (!found) return std::move(found).failure();
   const ast::Expression& projection = **found;
   LineageNode& node = context.new_node();

@@ -384,6 +384,13 @@ SOURCE_COLUMN_CASES = [
     ("postgresql", "WITH RECURSIVE c AS (SELECT 1 AS a UNION ALL SELECT a + 1 FROM c WHERE a < 3) SELECT b FROM c",
      False),
     ("postgresql", "WITH c AS (SELECT * FROM t, u) SELECT b FROM c", True),
+    # A column list renames the first outputs: their own names are no longer seen.
+    ("postgresql", "WITH c(x) AS (SELECT a FROM t) SELECT a FROM c", False),
+    ("postgresql", "WITH c(x) AS (SELECT a FROM t) SELECT x FROM c", True),
+    ("postgresql", "WITH c(x) AS (SELECT t.a, u.b FROM t, u) SELECT b FROM c", True),
+    ("postgresql", "WITH c(a) AS (SELECT a FROM t) SELECT a FROM c", True),
+    ("postgresql", "SELECT a FROM (SELECT a FROM t) AS d(x)", False),
+    ("postgresql", "SELECT b FROM (SELECT t.a, u.b FROM t, u) AS d(x)", True),
     ("snowflake", 'WITH c AS (SELECT a FROM t) SELECT "a" FROM c', False),
     ("snowflake", 'WITH c AS (SELECT a FROM t) SELECT "A" FROM c', True),
     ("snowflake", 'SELECT "a" FROM (SELECT a FROM t) AS c', False),
