@@ -7,6 +7,9 @@ from decimal import Decimal
 
 
 def insert_rows(engine, connection, table, width, rows):
+    if engine == "duckdb":
+        connection.insert(table, rows)
+        return
     cursor = connection.cursor()
     try:
         if engine == "postgres":
