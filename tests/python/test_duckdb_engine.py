@@ -55,12 +55,15 @@ def test_each_data_set_has_its_own_database(duckdb):
     assert duckdb.execute(second, "SELECT a FROM t") == [("x",)]
 
 
-def test_loaded_rows_keep_decimals_dates_and_nulls(duckdb):
+def test_loaded_rows_keep_big_integers_decimals_dates_and_nulls(duckdb):
     connection = duckdb.connect("loaded")
-    connection.cursor().execute("CREATE TABLE t (k INTEGER, amount DECIMAL(15, 2), day DATE, note VARCHAR(10))")
-    rows = [(k, Decimal(k) / 100 + Decimal("0.01"), datetime.date(1995, 1, 1) + datetime.timedelta(days=k), None)
-            for k in range(1200)]  # more rows than one INSERT of the worker carries
-    loading.insert_rows("duckdb", connection, "t", 4, rows)
+    connection.cursor().execute(
+        "CREATE TABLE t (k INTEGER, big BIGINT, amount DECIMAL(15, 2), day DATE, note VARCHAR(10))")
+    # Past 2 ** 53 an integer is no JSON number the worker can keep; more rows than one of its
+    # INSERTs carries.
+    rows = [(k, 435090932899640449 + k, Decimal(k) / 100 + Decimal("0.01"),
+             datetime.date(1995, 1, 1) + datetime.timedelta(days=k), None) for k in range(1200)]
+    loading.insert_rows("duckdb", connection, "t", 5, rows)
     assert duckdb.execute(connection, "SELECT * FROM t ORDER BY k") == rows
 
 

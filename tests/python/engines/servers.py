@@ -233,7 +233,8 @@ def _duckdb_rows(answer):
 
 
 def _duckdb_parameter(value):
-    if isinstance(value, Decimal):
+    # Integers past a double's 53 bits go as texts, which JSON would round.
+    if isinstance(value, Decimal) or (type(value) is int and abs(value) > 2 ** 53):
         return str(value)
     if isinstance(value, datetime.datetime):
         return value.isoformat(sep=" ")
