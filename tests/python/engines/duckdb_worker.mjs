@@ -19,6 +19,7 @@ async function connection(db) {
     const made = await instance.connect();
     await made.run(`ATTACH IF NOT EXISTS ':memory:' AS ${quoted(db)}`);
     await made.run(`USE ${quoted(db)}`);
+    made.database = db;
     connections.set(db, made);
   }
   return connections.get(db);
@@ -50,13 +51,21 @@ async function query(made, sql) {
   };
 }
 
-// Rows go in as multi-row INSERTs with parameters, which the table's column types cast.
+// Rows go in through an appender, each value as its text, which DuckDB casts to the column's
+// type: many times faster than INSERTs with parameters, and as exact.
 async function insert(made, table, rows) {
-  const CHUNK = 500;
-  for (let start = 0; start < rows.length; start += CHUNK) {
-    const chunk = rows.slice(start, start + CHUNK);
-    const marks = chunk.map((row) => `(${row.map(() => '?').join(', ')})`).join(', ');
-    await made.run(`INSERT INTO ${quoted(table)} VALUES ${marks}`, chunk.flat());
+  const appender = await made.createAppender(table, null, made.database);
+  try {
+    for (const row of rows) {
+      for (const value of row) {
+        if (value === null) appender.appendNull();
+        else appender.appendVarchar(String(value));
+      }
+      appender.endRow();
+    }
+    appender.flushSync();
+  } finally {
+    appender.closeSync();
   }
   return { rows: [] };
 }
