@@ -149,6 +149,8 @@ const DataType* inferred_type_of(const Expression& node) {
 
 bool has_inferred_type_slot(const Expression& node) { return inferred_slot(node) != nullptr; }
 
+bool kind_has_inferred_type_slot(Kind kind) { return kInferredTypeKinds.contains(kind); }
+
 void set_inferred_type(Expression& node, DataType type) {
   if (auto* slot = inferred_slot(node)) *slot = std::move(type);
 }

@@ -27,6 +27,8 @@ constexpr bool is_query_kind(ast::Kind kind) noexcept { return kind == ast::Kind
 const ast::DataType* inferred_type_of(const ast::Expression& node);
 // Whether the node (looking through paren and annotated) has an inferred-type slot.
 bool has_inferred_type_slot(const ast::Expression& node);
+// Whether nodes of the kind have a slot of their own (paren and annotated have none).
+bool kind_has_inferred_type_slot(ast::Kind kind);
 // Stores the type in the node's slot (looking through paren and annotated); a kind without
 // a slot is left unchanged.
 void set_inferred_type(ast::Expression& node, ast::DataType type);

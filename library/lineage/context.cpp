@@ -306,13 +306,14 @@ std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tr
   return context;
 }
 
-const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column) {
+const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column,
+                                      bool quoted) {
   LineageNode& node = context.new_node();
   node.name = std::string(column);
   node.expression = context.keep(make_qualified_column(std::string(table), std::string(column)));
   node.source = context.null_node;
   TracePoint at{context.root, context.start_visible(), 0};
-  trace_qualified_column(context, node, at, table, column, column);
+  trace_qualified_column(context, node, at, table, {column, quoted}, column);
   return node;
 }
 

@@ -51,10 +51,16 @@ struct ColumnReference {
 // A column name a trace follows, and whether the reference wrote it in quotes: the leaf it
 // reaches keeps the quotes, so that a schema check does not take Wide for "Wide".
 struct ColumnName {
-  ColumnName(std::string_view text, bool quoted = false) : text(text), quoted(quoted) {}
+  ColumnName(std::string_view text, bool quoted = false, bool by_caller = false)
+      : text(text), quoted(quoted), by_caller(by_caller) {}
   operator std::string_view() const noexcept { return text; }
+  // The quotes it is matched by (column_match_form): none for a name the caller gave.
+  std::optional<bool> reference() const { return by_caller ? std::nullopt : std::optional(quoted); }
   std::string_view text;
   bool quoted = false;
+  // A name the caller gave, not one the query writes: the column a star stands in for when the
+  // caller's target is found through it.
+  bool by_caller = false;
 };
 
 // The lateral aliases of one SELECT: each alias name's first projection, and, per aliasing
@@ -70,6 +76,7 @@ struct LateralAliases {
 struct SelectOutputs {
   std::vector<OutputColumn> outputs;
   std::optional<std::vector<std::string>> normalized;  // per output: its name normalized, empty when it has none
+  std::optional<std::vector<std::string>> reference_forms;  // the same in the form references match
   bool has_wildcard = false;
 };
 
@@ -255,12 +262,21 @@ struct TracePoint {
 };
 
 // Names a step carries down: the scope name (for the depth error), the source name and the
-// reference node name.
+// reference node name; and, when the step's column is one a reference in the query reads,
+// whether that reference is quoted.
 struct StepNames {
   std::string_view scope_name;
   std::string_view source_name;
   std::string_view reference_name;
+  std::optional<bool> quoted = std::nullopt;
 };
+
+// The form in which a step's column and the names a scope exposes are matched. A column read by
+// a reference in the query (`reference` set: its quotes) matches as the dialect resolves names:
+// quoted ones keep their case where the dialect keeps it, unquoted ones fold, so that under
+// PostgreSQL a does not name "A". A name the caller gives (`reference` empty) is folded as
+// written, and so is every exposed name, quotes or not: callers name outputs as they are listed.
+std::string column_match_form(std::string_view name, bool quoted, std::optional<bool> reference, DialectType dialect);
 
 // ---- small shared readings (node_builder.cpp) ----
 
@@ -365,14 +381,16 @@ LineageNode& make_source_column_node(LineageContext& context, std::string_view s
 LineageNode& make_table_column_leaf(LineageContext& context, std::string_view table, std::string_view column);
 // The source item a node shows: the expression, or a lateral view made into a node.
 const ast::Expression* source_item(LineageContext& context, const semantic::ScopeSource& source);
-// The column names a virtual source exposes.
-std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& source);
+// Whether a reference to `column` reads a name the virtual source exposes.
+bool exposes_column(const semantic::ScopeSource& source, ColumnName column, DialectType dialect);
 
 // ---- output columns (output_columns.cpp) ----
 
 std::vector<OutputColumn> list_projection_outputs(const ast::Select& select);
 bool has_wildcard(const std::vector<OutputColumn>& outputs);
 std::optional<std::string> projection_output_name(const ast::Expression& projection);
+// Whether that name is written in quotes.
+bool projection_output_quoted(const ast::Expression& projection);
 // Looks through annotations.
 const ast::Expression& unannotated(const ast::Expression& node);
 // The left-most SELECT under subquery, CTE, parenthesis and set-operation wrappers.

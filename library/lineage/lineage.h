@@ -111,6 +111,7 @@ struct OutputColumn {
   std::optional<std::string> name;      // named: the name; wildcard: the qualifier, if any
   std::optional<std::uint64_t> ordinal;  // wildcard: the start ordinal
   std::size_t projection = 0;            // index in the SELECT list it comes from
+  bool quoted = false;                   // named: whether the name is written in quotes
 };
 
 struct OutputColumnList {
@@ -142,8 +143,9 @@ std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, con
                                                       DialectType dialect);
 // The same over a scope tree that outlives the context, which reads it in place.
 std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tree, DialectType dialect);
-// The lineage of table.column as the context's root scope sees it.
-const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column);
+// The lineage of table.column as the context's root scope sees it, the column quoted or not.
+const LineageNode& trace_table_column(LineageContext& context, std::string_view table, std::string_view column,
+                                      bool quoted = false);
 // The lineage of one output column of the context's root scope.
 Result<const LineageNode*> trace_output_column(LineageContext& context, const ColumnTarget& target);
 

@@ -40,22 +40,48 @@ void write_memo_key(std::string& key, const ColumnTarget& target, TracePoint at,
     put_number(key, std::get<std::uint64_t>(target.value));
   }
   for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) put_text(key, part);
+  key += names.quoted ? (*names.quoted ? 'q' : 'u') : 'c';
+}
+
+// Whether the derived table the scope stands for writes its column alias at `position` (AS
+// d(x, "Y")) in quotes: the scope keeps the names alone.
+bool written_alias_quoted(const LineageContext& context, const ScopeEntry& entry, std::size_t position) {
+  if (!entry.parent) return false;
+  auto quoted_at = [&](const auto& aliases) {
+    std::size_t i = 0;
+    for (const ast::Identifier& alias : aliases)
+      if (i++ == position) return alias.quoted;
+    return false;
+  };
+  for (const auto& [name, source] : context.entry(*entry.parent).scope.sources) {
+    const ast::Expression* item = source.is_scope ? skip_parens(source.expression) : nullptr;
+    if (!item) continue;
+    if (item->kind() == K::Subquery && item->as<ast::Subquery>().this_.get() == entry.scope.expression)
+      return quoted_at(item->as<ast::Subquery>().column_aliases);
+    if (item->kind() == K::Alias && skip_parens(item->as<ast::Alias>().this_.get()) == entry.scope.expression)
+      return quoted_at(item->as<ast::Alias>().column_aliases);
+  }
+  return false;
 }
 
 // A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))
 // becomes the ordinal of the first listed name equal to it.
-std::optional<std::uint64_t> listed_column_ordinal(const ScopeEntry& entry, std::string_view name, DialectType dialect) {
+std::optional<std::uint64_t> listed_column_ordinal(const LineageContext& context, const ScopeEntry& entry,
+                                                   std::string_view name, std::optional<bool> reference) {
   if (entry.scope.cte ? entry.scope.cte->columns.empty() : entry.scope.column_aliases.empty()) return std::nullopt;
-  const std::string wanted = normalized(name, dialect);
+  const DialectType dialect = context.dialect;
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
   if (entry.scope.cte) {
     const auto& columns = entry.scope.cte->columns;
     for (std::size_t i = 0; i < columns.size(); ++i)
-      if (normalized(columns[i].name, dialect) == wanted) return i;
+      if (column_match_form(columns[i].name, columns[i].quoted, reference, dialect) == wanted) return i;
     return std::nullopt;
   }
   const auto& aliases = entry.scope.column_aliases;
-  for (std::size_t i = 0; i < aliases.size(); ++i)
-    if (normalized(aliases[i], dialect) == wanted) return i;
+  for (std::size_t i = 0; i < aliases.size(); ++i) {
+    const bool quoted = reference && written_alias_quoted(context, entry, i);
+    if (column_match_form(aliases[i], quoted, reference, dialect) == wanted) return i;
+  }
   return std::nullopt;
 }
 
@@ -71,22 +97,26 @@ SelectOutputs& outputs_of(LineageContext& context, const ast::Select& select) {
   return entry;
 }
 
-const std::vector<std::string>& normalized_names(SelectOutputs& known, DialectType dialect) {
-  if (known.normalized) return *known.normalized;
-  std::vector<std::string>& names = known.normalized.emplace();
+// The outputs' names in the form a step matches them in: one list for names the caller gives,
+// one for columns references read.
+const std::vector<std::string>& match_forms(SelectOutputs& known, std::optional<bool> reference, DialectType dialect) {
+  std::optional<std::vector<std::string>>& cached = reference ? known.reference_forms : known.normalized;
+  if (cached) return *cached;
+  std::vector<std::string>& names = cached.emplace();
   names.reserve(known.outputs.size());
   for (const OutputColumn& out : known.outputs)
-    names.push_back(out.kind == OutputColumn::Kind::Named ? normalized(*out.name, dialect) : "");
+    names.push_back(out.kind == OutputColumn::Kind::Named ? column_match_form(*out.name, out.quoted, reference, dialect)
+                                                          : "");
   return names;
 }
 
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
-                                               const ColumnTarget& target) {
+                                               const ColumnTarget& target, std::optional<bool> reference) {
   SelectOutputs& known = outputs_of(context, select);
   const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
-    const std::string wanted = normalized(*name, context.dialect);
-    const std::vector<std::string>& names = normalized_names(known, context.dialect);
+    const std::string wanted = column_match_form(*name, reference.value_or(false), reference, context.dialect);
+    const std::vector<std::string>& names = match_forms(known, reference, context.dialect);
     std::optional<std::size_t> match;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const OutputColumn& out = outputs[i];
@@ -97,8 +127,11 @@ Result<const ast::Expression*> find_projection(LineageContext& context, const as
       match = out.projection;
     }
     if (match) return select.expressions[*match].get();
-    if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name))
+    if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name)) {
+      // The column a star stands in for keeps the quotes of the reference that reads it.
+      column->as<ast::Column>().name.quoted = reference.value_or(false);
       return context.keep(std::move(column));
+    }
     return unresolved(target, known.has_wildcard ? ColumnResolutionReason::Indeterminate
                                                  : ColumnResolutionReason::NotFound);
   }
@@ -146,18 +179,20 @@ void add_untraced_queries(LineageContext& context, LineageNode& node, const Scop
   }
 }
 
-void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, const ColumnReference& reference) {
+void trace_reference(LineageContext& context, LineageNode& node, TracePoint at, const ColumnReference& reference,
+                     bool by_caller) {
+  const ColumnName column{reference.name, reference.quoted, by_caller};
   if (reference.table)
-    trace_qualified_column(context, node, at, reference.table->name, {reference.name, reference.quoted}, node.name);
+    trace_qualified_column(context, node, at, reference.table->name, column, node.name);
   else
-    trace_unqualified_column(context, node, at, {reference.name, reference.quoted}, node.name);
+    trace_unqualified_column(context, node, at, column, node.name);
 }
 
 Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                              TracePoint inner, const ast::Expression& query, StepNames names) {
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Select& select = query.as<ast::Select>();
-  auto found = find_projection(context, select, target);
+  auto found = find_projection(context, select, target, names.quoted);
   if (!found) return std::move(found).failure();
   const ast::Expression& projection = **found;
   LineageNode& node = context.new_node();
@@ -174,11 +209,14 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
     return &node;
   }
   add_nested_queries(context, node, projection, inner);
+  // A column a star stands in for, made for the caller's name, is matched as that name.
+  const bool by_caller = !names.quoted && std::none_of(select.expressions.begin(), select.expressions.end(),
+                                                       [&](const ast::ExprPtr& e) { return e.get() == &projection; });
   std::vector<const ast::Expression*> queries;
   const std::vector<ColumnReference> reads = projection_reads(context, select, projection, queries);
   // Each reference mostly adds one step: the list grows once.
   node.downstream.reserve(node.downstream.size() + reads.size());
-  for (const ColumnReference& reference : reads) trace_reference(context, node, inner, reference);
+  for (const ColumnReference& reference : reads) trace_reference(context, node, inner, reference, by_caller);
   add_untraced_queries(context, node, entry, queries);
   return &node;
 }
@@ -195,7 +233,7 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   ColumnTarget target = requested;
   if (const auto* name = std::get_if<std::string>(&requested.value))
-    if (auto ordinal = listed_column_ordinal(entry, *name, context.dialect)) target = ColumnTarget{*ordinal};
+    if (auto ordinal = listed_column_ordinal(context, entry, *name, names.quoted)) target = ColumnTarget{*ordinal};
   const ast::Expression* query = scope_query(entry);
   const bool set_operation = query && is_set_operation_kind(query->kind());
   if (!set_operation && !(query && query->kind() == K::Select))
@@ -229,6 +267,13 @@ SqlError step_budget_error(std::size_t budget) {
 
 std::string normalized(std::string_view text, DialectType dialect) {
   return semantic::normalize_identifier_name(text, dialect);
+}
+
+std::string column_match_form(std::string_view name, bool quoted, std::optional<bool> reference, DialectType dialect) {
+  if (!reference) return normalized(name, dialect);
+  std::string storage;
+  const std::string_view form = semantic::column_form_view(name, quoted, dialect, storage);
+  return form.data() == storage.data() ? std::move(storage) : std::string(form);
 }
 
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,

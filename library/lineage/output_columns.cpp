@@ -27,14 +27,26 @@ std::optional<std::string> projection_output_name(const ast::Expression& project
   }
 }
 
+bool projection_output_quoted(const ast::Expression& projection) {
+  const ast::Expression& node = unannotated(projection);
+  switch (node.kind()) {
+    case K::Identifier: return node.as<ast::Identifier>().quoted;
+    case K::Column: return node.as<ast::Column>().name.quoted;
+    case K::Alias: return node.as<ast::Alias>().alias.quoted;
+    default: return false;
+  }
+}
+
 std::vector<OutputColumn> list_projection_outputs(const ast::Select& select) {
   std::vector<OutputColumn> out;
   out.reserve(select.expressions.size());
   std::uint64_t ordinal = 0;
   bool known = true;
-  auto add = [&](std::optional<std::string> name, std::size_t projection) {
+  auto add = [&](const ast::Expression* named, std::size_t projection) {
+    std::optional<std::string> name = named ? projection_output_name(*named) : std::nullopt;
     const auto kind = name ? OutputColumn::Kind::Named : OutputColumn::Kind::Unnamed;
-    out.push_back({kind, std::move(name), known ? std::optional(ordinal) : std::nullopt, projection});
+    out.push_back({kind, std::move(name), known ? std::optional(ordinal) : std::nullopt, projection,
+                   named && projection_output_quoted(*named)});
     if (known) ++ordinal;
   };
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
@@ -48,11 +60,10 @@ std::vector<OutputColumn> list_projection_outputs(const ast::Select& select) {
       continue;
     }
     if (node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty()) {
-      for (const ast::ExprPtr& name : node.as<ast::Aliases>().expressions)
-        add(name ? projection_output_name(*name) : std::nullopt, i);
+      for (const ast::ExprPtr& name : node.as<ast::Aliases>().expressions) add(name.get(), i);
       continue;
     }
-    add(projection_output_name(node), i);
+    add(&node, i);
   }
   return out;
 }
@@ -86,7 +97,8 @@ Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, Di
   OutputColumnList list;
   if (const auto* aligned = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
     for (std::size_t i = 0; i < aligned->size(); ++i)
-      list.columns.push_back({OutputColumn::Kind::Named, std::string((*aligned)[i].name.name), i, 0});
+      list.columns.push_back(
+          {OutputColumn::Kind::Named, std::string((*aligned)[i].name.name), i, 0, (*aligned)[i].name.quoted});
     return list;
   }
   const ast::Select* select = leftmost_select(prepared);

@@ -109,7 +109,7 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
     if (!table.schema && !table.catalog && entry.scope.cte_sources.find(table.name.name)) {
       auto scope = find_source_scope(context, at, table.name.name);
       auto node = scope ? build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1},
-                                             {parent.name, table.name.name.view(), parent.name})
+                                             {parent.name, table.name.name.view(), parent.name, reference.quoted})
                         : unresolved(ColumnTarget{reference.name}, ColumnResolutionReason::NotFound);
       if (node)
         parent.downstream.push_back(*node);
@@ -130,7 +130,8 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
       return;
     }
     if (!reference.table) {
-      auto node = build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1}, {});
+      auto node = build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1},
+                                     {"", "", "", reference.quoted});
       if (node)
         parent.downstream.push_back(*node);
       else

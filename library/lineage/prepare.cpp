@@ -20,8 +20,10 @@ namespace trelvane::lineage {
 namespace {
 
 using K = ast::Kind;
-using CteColumns = TextMap<std::vector<std::string>>;
-using ColumnPairs = std::vector<std::pair<std::string, std::string>>;  // (source visible name, column)
+// Column names keep their quotes: a star's column must name what the source's column names.
+using ColumnNames = std::vector<ast::Identifier>;
+using CteColumns = TextMap<ColumnNames>;
+using ColumnPairs = std::vector<std::pair<std::string, ast::Identifier>>;  // (source visible name, column)
 
 const ast::OptionalBox<ast::With>* with_of(const ast::Expression& query) {
   if (query.kind() == K::Select) return &query.as<ast::Select>().with;
@@ -84,21 +86,24 @@ bool query_reads_source(const ast::Expression& query, std::string_view key) {
   return reads;
 }
 
-std::optional<std::vector<std::string>> schema_table_columns(const optimizer::SchemaLookup* schema, std::string_view table) {
+std::optional<ColumnNames> schema_table_columns(const optimizer::SchemaLookup* schema, std::string_view table) {
   if (!schema || table.empty()) return std::nullopt;
   auto names = schema->column_names(table);
   if (!names || names->empty() || std::find(names->begin(), names->end(), "*") != names->end()) return std::nullopt;
-  return std::move(*names);
+  ColumnNames columns;
+  columns.reserve(names->size());
+  for (std::string& name : *names) columns.push_back(make_identifier(std::move(name)));
+  return columns;
 }
 
-std::optional<std::vector<std::string>> columns_of(const StarSource& source, const CteColumns& ctes,
-                                                   const optimizer::SchemaLookup* schema) {
+std::optional<ColumnNames> columns_of(const StarSource& source, const CteColumns& ctes,
+                                      const optimizer::SchemaLookup* schema) {
   if (auto it = ctes.find(source.match_key); it != ctes.end()) return it->second;
   return schema_table_columns(schema, source.full_name);
 }
 
-void add_pairs(ColumnPairs& out, const StarSource& source, const std::vector<std::string>& columns) {
-  for (const std::string& column : columns) out.emplace_back(source.visible_name, column);
+void add_pairs(ColumnPairs& out, const StarSource& source, const ColumnNames& columns) {
+  for (const ast::Identifier& column : columns) out.emplace_back(source.visible_name, column);
 }
 
 std::optional<ColumnPairs> star_source_columns(const ast::Identifier* qualifier, const std::vector<StarSource>& sources,
@@ -124,8 +129,18 @@ std::optional<ColumnPairs> star_source_columns(const ast::Identifier* qualifier,
   return pairs;
 }
 
-ast::ExprPtr qualified_column(std::string_view column, const ast::Identifier& table) {
-  return make_source_column(column, &table);
+ast::ExprPtr qualified_column(const ast::Identifier& column, const ast::Identifier& table) {
+  ast::ExprPtr made = make_source_column(column.name, &table);
+  made->as<ast::Column>().name.quoted = column.quoted;
+  return made;
+}
+
+std::optional<ast::Identifier> output_identifier(const ast::Expression& projection) {
+  auto name = projection_output_name(projection);
+  if (!name) return std::nullopt;
+  ast::Identifier id = make_identifier(std::move(*name));
+  id.quoted = projection_output_quoted(projection);
+  return id;
 }
 
 bool lists_star(const ast::Select& select) {
@@ -141,12 +156,14 @@ bool selects_list_star(const ast::Expression& query) {
 }
 
 // Replaces the SELECT's stars whose sources' columns are known; the SELECT's output names.
-std::vector<std::string> expand_select_stars(ast::Select& select, const CteColumns& ctes,
-                                             const optimizer::SchemaLookup* schema) {
-  std::vector<std::string> names;
+ColumnNames expand_select_stars(ast::Select& select, const CteColumns& ctes, const optimizer::SchemaLookup* schema) {
+  ColumnNames names;
   if (!lists_star(select)) {
     for (const OutputColumn& out : list_projection_outputs(select))
-      if (out.name) names.push_back(*out.name);
+      if (out.name) {
+        names.push_back(make_identifier(*out.name));
+        names.back().quoted = out.quoted;
+      }
     return names;
   }
   const std::vector<StarSource> sources = list_star_sources(select);
@@ -155,14 +172,14 @@ std::vector<std::string> expand_select_stars(ast::Select& select, const CteColum
     const bool column_star = item && item->kind() == K::Column && item->as<ast::Column>().name.name == "*";
     const bool star = item && item->kind() == K::Star;
     if (!column_star && !star) {
-      if (auto name = item ? projection_output_name(*item) : std::nullopt) names.push_back(std::move(*name));
+      if (auto name = item ? output_identifier(*item) : std::nullopt) names.push_back(std::move(*name));
       projections.push_back(std::move(item));
       continue;
     }
     const auto& table = column_star ? item->as<ast::Column>().table : item->as<ast::Star>().table;
     auto pairs = star_source_columns(table ? &*table : nullptr, sources, ctes, schema);
     if (!pairs) {
-      names.emplace_back("*");
+      names.push_back(make_identifier("*"));
       projections.push_back(std::move(item));
       continue;
     }
@@ -177,11 +194,11 @@ std::vector<std::string> expand_select_stars(ast::Select& select, const CteColum
   return names;
 }
 
-std::optional<std::vector<std::string>> expand_query_stars(ast::Expression& query, const CteColumns& ctes,
-                                                           const optimizer::SchemaLookup* schema) {
-  std::optional<std::vector<std::string>> first;
+std::optional<ColumnNames> expand_query_stars(ast::Expression& query, const CteColumns& ctes,
+                                              const optimizer::SchemaLookup* schema) {
+  std::optional<ColumnNames> first;
   for_each_select(query, [&](ast::Select& select) {
-    std::vector<std::string> names = expand_select_stars(select, ctes, schema);
+    ColumnNames names = expand_select_stars(select, ctes, schema);
     if (!first) first = std::move(names);
   });
   return first;
@@ -208,9 +225,7 @@ void expand_cte_stars(ast::Expression& statement, const optimizer::SchemaLookup*
     const bool reads_itself = recursive && query_reads_source(*cte.this_, key);
     if (!cte.columns.empty()) {
       if (!reads_itself) expand_query_stars(*cte.this_, ctes, schema);
-      std::vector<std::string> listed;
-      for (const ast::Identifier& id : cte.columns) listed.emplace_back(id.name);
-      ctes[key] = std::move(listed);
+      ctes[key] = ColumnNames(cte.columns.begin(), cte.columns.end());
       continue;
     }
     if (reads_itself) continue;

@@ -2,9 +2,7 @@
 // found by position or, for name-aligned set operations, by the aligned names.
 #include <algorithm>
 
-#include "core/node_builders.h"
 #include "lineage/context.h"
-#include "semantic/names.h"
 #include "semantic/output_names.h"
 
 namespace trelvane::lineage {
@@ -19,29 +17,31 @@ struct Position {
   std::uint64_t value = 0;  // the ordinal, or the index into the alignment
 };
 
-Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, DialectType dialect) {
-  const std::string wanted = semantic::normalize_identifier_text(make_identifier(name), dialect);
+Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, std::optional<bool> reference,
+                                       DialectType dialect) {
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
   std::vector<std::size_t> matches;
-  for (std::size_t i = 0; i < aligned.size(); ++i) {
-    const ast::Identifier& id = aligned[i].name;
-    if ((id.quoted && id.name == name) || semantic::normalize_identifier_text(id, dialect) == wanted) matches.push_back(i);
-  }
+  for (std::size_t i = 0; i < aligned.size(); ++i)
+    if (column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect) == wanted)
+      matches.push_back(i);
   const ColumnTarget target{name};
   if (matches.empty()) return unresolved(target, ColumnResolutionReason::NotFound);
   if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
   return Position{Position::Kind::Aligned, matches.front()};
 }
 
-Result<Position> positional_name_position(const ast::Expression& query, const std::string& name, DialectType dialect) {
+Result<Position> positional_name_position(const ast::Expression& query, const std::string& name,
+                                          std::optional<bool> reference, DialectType dialect) {
   const ast::Select* select = leftmost_select(query);
   if (!select)
     return std::unexpected(
         ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT or set-operation query")));
   const std::vector<OutputColumn> outputs = list_projection_outputs(*select);
-  const std::string wanted = normalized(name, dialect);
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
   std::vector<const OutputColumn*> matches;
   for (const OutputColumn& out : outputs)
-    if (out.kind == OutputColumn::Kind::Named && normalized(*out.name, dialect) == wanted) matches.push_back(&out);
+    if (out.kind == OutputColumn::Kind::Named && column_match_form(*out.name, out.quoted, reference, dialect) == wanted)
+      matches.push_back(&out);
   const ColumnTarget target{name};
   if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
   if (matches.empty())
@@ -52,13 +52,14 @@ Result<Position> positional_name_position(const ast::Expression& query, const st
 }
 
 Result<Position> resolve_position(const ColumnTarget& target, const ast::Expression& query, const Aligned* aligned,
-                                  DialectType dialect) {
+                                  std::optional<bool> reference, DialectType dialect) {
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     if (normalized(*name, dialect) == "*") {
       if (aligned && aligned->empty()) return unresolved(ColumnTarget{std::uint64_t{0}}, ColumnResolutionReason::NotFound);
       return Position{Position::Kind::Star, 0};
     }
-    return aligned ? aligned_name_position(*aligned, *name, dialect) : positional_name_position(query, *name, dialect);
+    return aligned ? aligned_name_position(*aligned, *name, reference, dialect)
+                   : positional_name_position(query, *name, reference, dialect);
   }
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
   if (!aligned) return Position{Position::Kind::Ordinal, ordinal};
@@ -97,7 +98,7 @@ Result<LineageNode*> build_set_operation_node(LineageContext& context, const Col
   if (const auto* error = std::get_if<semantic::NameAlignedSetOpError>(&alignment))
     return std::unexpected(ErrorHandle(SqlError::invalid_input(semantic::format_set_op_alignment_error(*error))));
   const Aligned* aligned = std::get_if<Aligned>(&alignment);
-  auto position = resolve_position(target, query, aligned, context.dialect);
+  auto position = resolve_position(target, query, aligned, names.quoted, context.dialect);
   if (!position) return std::move(position).failure();
 
   const ScopeEntry& entry = context.entry(at.scope);

@@ -13,7 +13,6 @@ namespace {
 
 using K = ast::Kind;
 
-std::vector<std::string> texts(const semantic::SourceColumns& columns) { return semantic::column_names(columns); }
 
 ast::DataType element_type_of(const ast::DataType* type) {
   if (type)
@@ -34,35 +33,63 @@ std::vector<ast::DataType> unnest_column_types(const ast::UnnestFunc& unnest) {
 }
 
 // The exposed names and their types of an UNNEST-shaped virtual source; nothing for others.
-std::optional<std::pair<std::vector<std::string>, std::vector<ast::DataType>>> unnest_shape(const ast::Expression& item) {
+std::optional<std::pair<semantic::SourceColumns, std::vector<ast::DataType>>> unnest_shape(const ast::Expression& item) {
   switch (item.kind()) {
     case K::Alias: {
       const auto& alias = item.as<ast::Alias>();
       if (!alias.this_ || alias.this_->kind() != K::Unnest) return std::nullopt;
-      return std::pair{texts(semantic::unnest_alias_columns(alias)), unnest_column_types(alias.this_->as<ast::UnnestFunc>())};
+      return std::pair{semantic::unnest_alias_columns(alias), unnest_column_types(alias.this_->as<ast::UnnestFunc>())};
     }
     case K::Unnest: {
       const auto& unnest = item.as<ast::UnnestFunc>();
-      return std::pair{texts(semantic::unnest_columns(unnest)), unnest_column_types(unnest)};
+      return std::pair{semantic::unnest_columns(unnest), unnest_column_types(unnest)};
     }
     case K::Lateral: {
       const auto& lateral = item.as<ast::Lateral>();
       if (!lateral.this_ || lateral.this_->kind() != K::Unnest) return std::nullopt;
-      return std::pair{texts(semantic::lateral_columns(lateral)), unnest_column_types(lateral.this_->as<ast::UnnestFunc>())};
+      return std::pair{semantic::lateral_columns(lateral), unnest_column_types(lateral.this_->as<ast::UnnestFunc>())};
     }
     default: return std::nullopt;
   }
 }
 
-std::optional<ast::DataType> virtual_column_type(const semantic::ScopeSource& source, std::string_view column) {
+// The first of the names that a reference to `column` reads, if any.
+semantic::SourceColumns::const_iterator find_exposed(const semantic::SourceColumns& names, ColumnName column,
+                                                     DialectType dialect) {
+  const std::string wanted = column_match_form(column.text, column.quoted, column.reference(), dialect);
+  return std::find_if(names.begin(), names.end(), [&](const semantic::SourceColumn& n) {
+    return column_match_form(n.name, n.quoted, column.reference(), dialect) == wanted;
+  });
+}
+
+std::optional<ast::DataType> virtual_column_type(const semantic::ScopeSource& source, ColumnName column,
+                                                 DialectType dialect) {
   if (source.kind != LineageSourceKind::Virtual || !source.expression) return std::nullopt;
   auto shape = unnest_shape(*source.expression);
   if (!shape) return std::nullopt;
   const auto& [names, types] = *shape;
-  auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return ascii_iequals(n, column); });
+  auto it = find_exposed(names, column, dialect);
   const auto position = static_cast<std::size_t>(it - names.begin());
   if (it == names.end() || position >= types.size()) return std::nullopt;
   return types[position];
+}
+
+// The column names a virtual source exposes, quoted or not.
+semantic::SourceColumns virtual_exposed_names(const semantic::ScopeSource& source) {
+  if (source.lateral_view) {
+    semantic::SourceColumns names;
+    for (const ast::Identifier& id : source.lateral_view->column_aliases) names.push_back({id.name, nullptr, id.quoted});
+    return names;
+  }
+  if (source.expression) {
+    const ast::Expression& item = *source.expression;
+    if (item.kind() == K::Unnest) return semantic::unnest_columns(item.as<ast::UnnestFunc>());
+    if (item.kind() == K::Lateral) return semantic::lateral_columns(item.as<ast::Lateral>());
+    if (item.kind() == K::Alias && item.as<ast::Alias>().this_ && item.as<ast::Alias>().this_->kind() == K::Unnest)
+      return semantic::unnest_alias_columns(item.as<ast::Alias>());
+  }
+  if (source.alias) return {{*source.alias}};
+  return {};
 }
 
 }  // namespace
@@ -73,21 +100,9 @@ const ast::Expression* source_item(LineageContext& context, const semantic::Scop
   return context.null_node;
 }
 
-std::vector<std::string> virtual_exposed_names(const semantic::ScopeSource& source) {
-  if (source.lateral_view) {
-    std::vector<std::string> names;
-    for (const ast::Identifier& id : source.lateral_view->column_aliases) names.emplace_back(id.name);
-    return names;
-  }
-  if (source.expression) {
-    const ast::Expression& item = *source.expression;
-    if (item.kind() == K::Unnest) return texts(semantic::unnest_columns(item.as<ast::UnnestFunc>()));
-    if (item.kind() == K::Lateral) return texts(semantic::lateral_columns(item.as<ast::Lateral>()));
-    if (item.kind() == K::Alias && item.as<ast::Alias>().this_ && item.as<ast::Alias>().this_->kind() == K::Unnest)
-      return texts(semantic::unnest_alias_columns(item.as<ast::Alias>()));
-  }
-  if (source.alias) return {*source.alias};
-  return {};
+bool exposes_column(const semantic::ScopeSource& source, ColumnName column, DialectType dialect) {
+  const semantic::SourceColumns names = virtual_exposed_names(source);
+  return find_exposed(names, column, dialect) != names.end();
 }
 
 LineageNode& make_source_column_node(LineageContext& context, std::string_view source_name, ColumnName column,
@@ -97,7 +112,7 @@ LineageNode& make_source_column_node(LineageContext& context, std::string_view s
   expression.name = make_identifier(std::string(column.text));
   expression.name.quoted = column.quoted;
   expression.table = make_identifier(std::string(shown));
-  if (auto type = virtual_column_type(source, column)) expression.inferred_type = std::move(*type);
+  if (auto type = virtual_column_type(source, column, context.dialect)) expression.inferred_type = std::move(*type);
   LineageNode& node = context.new_node();
   node.name.reserve(shown.size() + 1 + column.text.size());
   node.name.append(shown).append(1, '.').append(column);

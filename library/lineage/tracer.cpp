@@ -157,7 +157,7 @@ bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint a
     entered.push_back(scope);
   }
   auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible, at.depth + 1},
-                                 {reference_name, source_name, reference_name});
+                                 {reference_name, source_name, reference_name, column.reference()});
   if (cte) entered.pop_back();
   if (!node) return false;
   parent.downstream.push_back(*node);
@@ -307,9 +307,7 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
   for (const std::string& name : names) {
     const ScopeSource* source = entry.scope.sources.find(name);
     if (!source || source->kind != LineageSourceKind::Virtual) continue;
-    const std::vector<std::string> exposed = virtual_exposed_names(*source);
-    if (std::any_of(exposed.begin(), exposed.end(), [&](const std::string& e) { return ascii_iequals(e, column); }))
-      exposing.push_back(&name);
+    if (exposes_column(*source, column, context.dialect)) exposing.push_back(&name);
   }
   if (exposing.size() == 1) {
     trace_qualified_column(context, parent, at, *exposing.front(), column, reference_name);

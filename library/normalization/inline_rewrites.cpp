@@ -15,6 +15,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
@@ -24,6 +25,7 @@
 #include "normalization/json/json_paths.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
@@ -1113,7 +1115,7 @@ bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
 // T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
 // timestamps keep six (Fabric's too), Snowflake's nine, SQLite's DATETIME none. A text whose
 // fraction has more significant places than the target keeps is noted.
-std::size_t timestamp_places(D target) {
+std::size_t datetime2_target_places(D target) {
   switch (target) {
     case D::Snowflake: return 9;
     case D::HANA:
@@ -1138,22 +1140,85 @@ std::optional<std::size_t> datetime2_places_kept(const DataType& type, D target)
   if (!timestamp) return std::nullopt;
   if (target == D::SQLite) return 0;
   if (target == D::ClickHouse && timestamp->precision && !timestamp->timezone) return *timestamp->precision;
-  if (seven_places_type(type)) return timestamp_places(target);
+  if (seven_places_type(type)) return datetime2_target_places(target);
   return std::nullopt;
+}
+// The significant places of a timestamp text's fraction of the second.
+std::size_t text_fraction_places(std::string_view text) {
+  const std::size_t colon = text.rfind(':');
+  const std::size_t point = text.find('.', colon == std::string_view::npos ? 0 : colon);
+  if (colon == std::string_view::npos || point == std::string_view::npos) return 0;
+  std::string_view fraction = text.substr(point + 1);
+  fraction = fraction.substr(0, fraction.find_first_not_of("0123456789"));
+  return fraction.substr(0, fraction.find_last_not_of('0') + 1).size();
+}
+// A value that may hold a seventh place of the second: any but a date, a timestamp of six
+// places or fewer, or GETDATE()'s DATETIME.
+bool may_hold_seventh_place(const Expression& value) {
+  if (value.kind() == Kind::CurrentTimestamp) return false;
+  if (value.kind() != Kind::Cast) return true;
+  const DataType& to = value.as<Cast>().to;
+  const auto* timestamp = std::get_if<DataType::Timestamp>(&to.v);
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  if (custom) return !ascii_iequals(custom->name, "DATETIME") && !ascii_iequals(custom->name, "SMALLDATETIME");
+  return !std::holds_alternative<DataType::Date>(to.v) && !(timestamp && timestamp->precision && *timestamp->precision <= 6);
+}
+// A DATETIME2 or DATETIMEOFFSET of a value that may hold seven places, where the target's
+// timestamp of named places keeps six at most (Trino's zoned one as the offset is written). The
+// targets of fixed places note DATETIME2(p) with the type, Exasol's zoned timestamp its three
+// places, SQLite's DATETIME() its own.
+bool seventh_place_cut(const Expression* value, const DataType& to, D target) {
+  constexpr DialectSet kSixNamedPlaces{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
+                                       D::MySQL,      D::TiDB,     D::SingleStore, D::Doris,      D::Fabric,
+                                       D::Oracle,     D::Teradata, D::Vertica,     D::Trino,      D::Dune};
+  return value && seven_places_type(to) && kSixNamedPlaces.contains(target) && may_hold_seventh_place(*value);
+}
+// SMALLDATETIME rounds to the minute, which no target's timestamp does: a value or a text
+// with seconds is noted.
+bool seconds_rounded_to_minute(const Expression* value, const std::optional<std::string_view>& text, const DataType& to) {
+  const auto* custom = std::get_if<DataType::Custom>(&to.v);
+  if (!value || !custom || !ascii_iequals(custom->name, "SMALLDATETIME")) return false;
+  if (value->kind() == Kind::Cast && std::holds_alternative<DataType::Date>(value->as<Cast>().to.v)) return false;
+  if (!text) return true;
+  const std::size_t first = text->find(':');
+  const std::size_t second = first == std::string_view::npos ? first : text->find(':', first + 1);
+  if (second == std::string_view::npos) return false;
+  return text->substr(second + 1).find_first_not_of("0.") < text->substr(second + 1).find_first_not_of("0123456789.");
 }
 bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
   const auto& cast = node->as<Cast>();
-  const auto text = cast.this_ ? plain_string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  const auto text = value ? plain_string_literal_text(*value) : std::nullopt;
+  if (seconds_rounded_to_minute(value, text, cast.to))
+    dialects::note_unsupported("a SMALLDATETIME, which rounds the seconds to the minute,");
+  // Fabric's timestamps keep six places.
+  if (!text && c.source == D::TSQL && seventh_place_cut(value, cast.to, c.target))
+    dialects::note_unsupported("a T-SQL timestamp value's seventh place of the second, which the target's timestamp drops,");
   const auto kept = text ? datetime2_places_kept(cast.to, c.target) : std::nullopt;
-  if (!kept) return false;
-  const std::size_t colon = text->rfind(':');
-  const std::size_t point = text->find('.', colon == std::string_view::npos ? 0 : colon);
-  if (colon == std::string_view::npos || point == std::string_view::npos) return false;
-  std::string_view fraction = text->substr(point + 1);
-  fraction = fraction.substr(0, fraction.find_first_not_of("0123456789"));
-  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  if (fraction.size() > *kept)
+  if (kept && text_fraction_places(*text) > *kept)
     dialects::note_unsupported("a DATETIME2 text with more places of the second than the target keeps");
+  return false;
+}
+// A timestamp read without its places holds the source's: where the target's keeps fewer
+// and names no more, a text with more places, or a value that may hold them, is noted.
+bool source_places_may_drop(const NormalizationContext& c) {
+  return c.source != c.target && !kOwnTimestampPlaces.contains(c.source);
+}
+bool source_places_past_target(ExprPtr& node, const NormalizationContext& c) {
+  const auto& cast = node->as<Cast>();
+  const auto most = types::source_timestamp_places_dropped(cast.to, c.source, c.target);
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  if (!most || !value) return false;
+  const auto text = plain_string_literal_text(*value);
+  const auto* inner = value->kind() == Kind::Cast ? &value->as<Cast>().to : nullptr;
+  const auto* inner_stamp = inner ? std::get_if<DataType::Timestamp>(&inner->v) : nullptr;
+  const bool fewer = text ? text_fraction_places(*text) <= *most
+                          : inner && (std::holds_alternative<DataType::Date>(inner->v) ||
+                                      (inner_stamp && inner_stamp->precision && *inner_stamp->precision <= *most));
+  if (fewer) return false;
+  dialects::note_unsupported(*most == 3   ? "a timestamp's places of the second past the third"
+                             : *most == 6 ? "a timestamp's places of the second past the sixth"
+                                          : "a timestamp's places of the second past the seventh");
   return false;
 }
 // Snowflake's, Oracle's and the Trino family's bitwise calls are operators to every other target;
@@ -1195,6 +1260,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
+    {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseOr, signed_bits_reach_mysql, bits_as_signed},
     {Kind::BitwiseXor, signed_bits_reach_mysql, bits_as_signed},

@@ -868,7 +868,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       if (std::holds_alternative<DT::TinyInt>(type.v) || (i && i->integer_spelling && p.target({D::Spark, D::Databricks})) ||
           custom_named(type, {"BIT", "IMAGE", "MONEY", "DATETIME2", "ROWVERSION", "SMALLMONEY", "DATETIMEOFFSET",
                               "UNIQUEIDENTIFIER"}) ||
-          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}))
+          custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}) ||
+          (custom_named(type, {"DATETIME"}) && types::kWholeSecondTimestamps.contains(p.t)))
         return type_action(7);
     }
     return std::nullopt;
@@ -878,6 +879,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   // Snowflake's columns write another dialect's FLOAT as DOUBLE themselves.
   if (p.s != D::Snowflake && p.t == D::Snowflake && !p.column_type && std::holds_alternative<DT::Float>(type.v))
     return type_action(12);
+  // A cast's value is judged where it is read (a text of fewer places loses none).
+  if (p.column_type && types::source_timestamp_places_dropped(type, p.s, p.t)) return type_action(22);
   return std::nullopt;
 }
 

@@ -44,10 +44,14 @@ class StepContext final : public traversal::TypeAnnotationContext {
   }
 
   void record_type(Expression& node) override {
+    const bool wrapper = node.kind() == K::Paren || node.kind() == K::Annotated;
+    // A node without a slot keeps its type nowhere in the tree: it is worked out when its
+    // parent asks, and not at all under a parent whose rule never asks (IN lists, intervals).
+    if (!wrapper && !kind_has_inferred_type_slot(node.kind())) return;
     std::optional<DT> type = infer_expression_type(types_, node);
     // A wrapper's type is its inner node's, which that node holds already; storing it again
     // would look through every wrapper below, once per level.
-    if (node.kind() == K::Paren || node.kind() == K::Annotated) {
+    if (wrapper) {
       types_.known_types.assign(&node, std::move(type));
       return;
     }

@@ -10,6 +10,8 @@ namespace {
 
 // Sources up to this many columns are searched in order rather than indexed.
 constexpr std::size_t kIndexedColumns = 16;
+// Levels up to this many sources likewise.
+constexpr std::size_t kIndexedSources = 12;
 
 SchemaError column_not_found(std::string_view table, std::string_view column) {
   return SchemaError{SchemaError::ColumnNotFound{std::string(table), std::string(column)}};
@@ -48,9 +50,34 @@ void AnnotationScope::Source::add(std::string key, ast::DataType type) {
   columns_.emplace_back(std::move(key), std::move(type));
 }
 
+const AnnotationScope::Source* AnnotationScope::source_under(std::string_view key) const {
+  if (!source_positions_.empty()) {
+    auto found = source_positions_.find(key);
+    return found == source_positions_.end() ? nullptr : &sources_[found->second].second;
+  }
+  for (const auto& [name, source] : sources_)
+    if (name == key) return &source;
+  return nullptr;
+}
+
+void AnnotationScope::put_source(std::string key, Source source) {
+  last_.source = nullptr;
+  if (const Source* known = source_under(key)) {
+    *const_cast<Source*>(known) = std::move(source);
+    return;
+  }
+  if (sources_.size() == kIndexedSources)
+    for (std::size_t i = 0; i < sources_.size(); ++i) source_positions_.emplace(sources_[i].first, i);
+  if (!source_positions_.empty()) source_positions_.emplace(key, sources_.size());
+  // One block holds the sources of most levels.
+  if (sources_.empty()) sources_.reserve(4);
+  sources_.emplace_back(std::move(key), std::move(source));
+}
+
 AnnotationScope AnnotationScope::lateral_snapshot() const {
   AnnotationScope snapshot(nullptr, outer_, dialect_, false);
   snapshot.sources_ = sources_;
+  snapshot.source_positions_ = source_positions_;
   return snapshot;
 }
 
@@ -72,10 +99,9 @@ std::string_view AnnotationScope::column_key_view(std::string_view name, std::st
 const AnnotationScope::Source* AnnotationScope::find_source(std::string_view table) const {
   // The scope of a level's CTEs mostly holds none, and a lookup would hash the name anyway.
   if (sources_.empty()) return nullptr;
-  auto found = sources_.find(table);
-  if (found == sources_.end() && !semantic::is_normalized_identifier_name(table, rules(), true))
-    found = sources_.find(table_key(table));
-  return found == sources_.end() ? nullptr : &found->second;
+  if (const Source* found = source_under(table)) return found;
+  if (semantic::is_normalized_identifier_name(table, rules(), true)) return nullptr;
+  return source_under(table_key(table));
 }
 
 const AnnotationScope::Source* AnnotationScope::column_source(std::string_view table) const {
@@ -107,7 +133,7 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, std::vector
                                                                                            : column_key(column.name);
     source.add(std::move(key), std::move(column.data_type));
   }
-  sources_.insert_or_assign(table_key(name), std::move(source));
+  put_source(table_key(name), std::move(source));
   return {};
 }
 
@@ -159,7 +185,7 @@ void AnnotationScope::add_table_of(std::string_view name, std::string_view table
       carry(*scope, Source(*known));
     break;
   }
-  sources_.insert_or_assign(table_key(name), std::move(source));
+  put_source(table_key(name), std::move(source));
 }
 
 std::string AnnotationScope::column_text(const std::string& key) const {

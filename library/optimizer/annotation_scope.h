@@ -108,10 +108,17 @@ class AnnotationScope final : public SchemaLookup {
   const SchemaLookup* parent_;
   const SchemaLookup* outer_;
   std::optional<DialectType> dialect_;
+  // The source under a key, or null; `put_source` adds one or replaces the one of its key.
+  const Source* source_under(std::string_view key) const;
+  void put_source(std::string key, Source source);
+
   bool registering_sources_;
-  TextMap<Source> sources_;
+  // Sources by key in registration order: a level has a few, found by a look down the list
+  // without a node to allocate for each; past a dozen they are indexed by key too.
+  std::vector<std::pair<std::string, Source>> sources_;
+  TextMap<std::size_t> source_positions_;
   // The source the last qualified column found, under the name as written. It points into
-  // `sources_`, whose nodes stay put; a copied scope starts without it.
+  // `sources_`, and is forgotten when a source is added; a copied scope starts without it.
   struct LastSource {
     std::string table;
     const Source* source = nullptr;

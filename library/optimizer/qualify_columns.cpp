@@ -189,7 +189,7 @@ void expand_aliases(ast::Select& select, semantic::Resolver& resolver) {
     expand_alias_references(projection, aliases, false, &resolver);
     if (projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();
-      aliases.insert_or_assign(alias.alias.name.str(), AliasTarget{alias.this_, static_cast<std::int64_t>(i + 1)});
+      aliases.insert_or_assign(alias.alias.name.view(), AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
     }
   }
   if (select.where_clause && select.where_clause->this_) expand_alias_references(select.where_clause->this_, aliases, false, &resolver);

@@ -125,15 +125,15 @@ struct ColumnQualifier {
     const std::string_view name = column.name.name.view();
     const bool quoted = column.name.quoted;
     semantic::Resolver& resolver = at.resolver;
-    const semantic::Resolver::Providers& providers = resolver.providers_of(name, quoted);
-    if (providers.sources.size() >= 2) {
+    const semantic::Resolver::Listing listing = resolver.listing_of(name, quoted);
+    if (listing.sources >= 2) {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
     }
     // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
     std::optional<ast::Identifier> table;
-    if (providers.listed == 1)
-      table = source_identifier(at.scope, providers.sources.front());
+    if (listing.listed == 1)
+      table = source_identifier(*listing.first, *listing.first_source);
     else if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
       table = source_identifier(at.scope, *own);
     else
@@ -190,6 +190,27 @@ bool is_unqualified_column(const ast::Expression& node) {
 
 }  // namespace
 
+const AliasTarget* AliasMap::find(std::string_view name) const {
+  if (!positions_.empty()) {
+    auto found = positions_.find(name);
+    return found == positions_.end() ? nullptr : &entries_[found->second].second;
+  }
+  for (const auto& [alias, target] : entries_)
+    if (alias == name) return &target;
+  return nullptr;
+}
+
+void AliasMap::insert_or_assign(std::string_view name, AliasTarget target) {
+  if (const AliasTarget* known = find(name)) {
+    *const_cast<AliasTarget*>(known) = target;
+    return;
+  }
+  if (entries_.size() == kIndexed)
+    for (std::size_t i = 0; i < entries_.size(); ++i) positions_.emplace(std::string(entries_[i].first), i);
+  if (!positions_.empty()) positions_.emplace(std::string(name), entries_.size());
+  entries_.emplace_back(name, target);
+}
+
 QualifyResult qualify_columns_in_scope(ast::ExprPtr expression, const QualifyContext& context) {
   std::optional<QualifyColumnsError> error;
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
@@ -244,13 +265,14 @@ void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, 
     if (!is_unqualified_column(*slot)) return Step::Enter;
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
-    auto target = aliases.find(name);
-    if (target == aliases.end()) return Step::Skip;
-    if (inputs && !inputs->sources_with_column(name, column.quoted).empty()) return Step::Skip;
-    if (literal_to_number && target->second.expression->kind() == K::Literal)
-      slot = make_number_literal(target->second.position);
+    const AliasTarget* target = aliases.find(name);
+    if (!target) return Step::Skip;
+    if (inputs && inputs->listing_of(name, column.quoted).listed != 0) return Step::Skip;
+    const ast::ExprPtr& aliased = *target->expression;
+    if (literal_to_number && aliased->kind() == K::Literal)
+      slot = make_number_literal(target->position);
     else
-      slot = paren_of(target->second.expression);
+      slot = paren_of(aliased);
     return Step::Skip;
   });
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -41,16 +44,31 @@ struct ScopeResolution {
 QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
                                            bool resolve_struct_fields = false);
 
-// A projection alias: the aliased expression and its 1-based position in the projections.
+// A projection alias: the aliased expression, where the projection holds it (copied only for
+// a reference replaced, not for every alias), and its 1-based position in the projections.
 struct AliasTarget {
-  ast::ExprPtr expression;
+  const ast::ExprPtr* expression = nullptr;
   std::int64_t position = 0;
 };
-using AliasMap = TextMap<AliasTarget>;
+// Projection aliases by name, a later alias of a name replacing the earlier one. A SELECT has
+// a few, looked up in order without a node allocated for each; past a dozen an index finds
+// them. The names are viewed where the projections hold them.
+class AliasMap {
+ public:
+  const AliasTarget* find(std::string_view name) const;
+  void insert_or_assign(std::string_view name, AliasTarget target);
+  bool empty() const noexcept { return entries_.empty(); }
+
+ private:
+  static constexpr std::size_t kIndexed = 12;
+  std::vector<std::pair<std::string_view, AliasTarget>> entries_;
+  TextMap<std::size_t> positions_;
+};
 
 // An unqualified reference to an alias of the map becomes the aliased expression in
 // parentheses, or with `literal_to_number` and a literal there, the alias's position. With
-// `inputs`, a name that a source of that resolver provides stays a column reference.
+// `inputs`, a name that a source of that resolver provides stays a column reference. The
+// aliased expressions must lie outside `expression`.
 void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, bool literal_to_number,
                              semantic::Resolver* inputs = nullptr);
 

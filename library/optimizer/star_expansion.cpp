@@ -167,6 +167,10 @@ ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view
   return bare_identifier(name, source && source_name_quoted(*source, name));
 }
 
+ast::Identifier source_identifier(std::string_view name, const semantic::ScopeSource& source) {
+  return bare_identifier(name, source_name_quoted(source, name));
+}
+
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver) {
   const bool quoted = origin_quoted(column).value_or(resolver.column_form(column.name) != column.name);
   return bare_identifier(column.name, quoted);

@@ -1,6 +1,7 @@
 #include "semantic/resolver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "semantic/names.h"
 
@@ -43,25 +44,29 @@ const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
 void Resolver::list_forms() {
   forms_listed_ = true;
   // Sources whose columns fail are left out; the entries are counted first, to be made in place.
+  // A query has a few sources: their list is kept in the frame unless there are many.
   struct Listed {
+    const SourceEntry* entry;
     const SourceColumns* columns;
     const IndexedTable* table;
   };
-  std::vector<Listed> listed;
-  listed.reserve(scope_.sources.size());
-  form_sources_.reserve(scope_.sources.size());
+  constexpr std::size_t kInFrame = 8;
+  std::array<Listed, kInFrame> in_frame;
+  std::vector<Listed> many;
+  if (scope_.sources.size() > kInFrame) many.resize(scope_.sources.size());
+  Listed* listed = many.empty() ? in_frame.data() : many.data();
+  std::uint32_t sources = 0;
   std::size_t entries = 0;
-  for (const auto& [name, source] : scope_.sources) {
-    if (const IndexedTable* table = viewed_table(source)) {
-      listed.push_back({nullptr, table});
+  for (const SourceEntry& entry : scope_.sources) {
+    if (const IndexedTable* table = viewed_table(entry.second)) {
+      listed[sources++] = {&entry, nullptr, table};
       entries += table->column_names.size();
     } else {
-      auto columns = source_columns(name);
+      auto columns = source_columns(entry.first);
       if (!columns) continue;
-      listed.push_back({*columns, nullptr});
+      listed[sources++] = {&entry, *columns, nullptr};
       entries += (*columns)->size();
     }
-    form_sources_.push_back(name);
   }
   form_entries_.reserve(entries);
   std::size_t slots = 8;
@@ -69,10 +74,11 @@ void Resolver::list_forms() {
   form_slots_.assign(slots, 0);
   // A name already in column form is viewed where the source's columns or the index keep it;
   // the index keeps its names' hashes too.
-  for (std::uint32_t source = 0; source < listed.size(); ++source) {
+  for (std::uint32_t source = 0; source < sources; ++source) {
+    const SourceEntry* name = listed[source].entry;
     if (const IndexedTable* table = listed[source].table) {
       for (std::size_t i = 0; i < table->column_names.size(); ++i) {
-        form_entries_.push_back({table->column_names[i], source});
+        form_entries_.push_back({table->column_names[i], name});
         enter_form(static_cast<std::uint32_t>(form_entries_.size() - 1), table->name_hashes[i]);
       }
       continue;
@@ -82,7 +88,7 @@ void Resolver::list_forms() {
       const std::string_view form = column_form_view(c.name, c.quoted, dialect_, normalized);
       form_entries_.push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
-           source});
+           name});
       enter_form(static_cast<std::uint32_t>(form_entries_.size() - 1), name_hash(form_entries_.back().form));
     }
   }
@@ -127,12 +133,32 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
   Providers& providers = providers_.back()[providers_made_ % kProvidersBlock];
   first->providers = ++providers_made_;
   // A (source, column) pair is counted as often as the source lists the name.
+  const SourceEntry* last_source = nullptr;
   for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
-    const std::string& source = form_sources_[entry->source];
-    if (providers.sources.empty() || providers.sources.back() != source) providers.sources.push_back(source);
+    // A source's entries lie together, and each points at the scope's entry of the source.
+    if (entry->source != last_source) providers.sources.push_back(entry->source->first);
+    last_source = entry->source;
     ++providers.listed;
   }
   return providers;
+}
+
+Resolver::Listing Resolver::listing_of(std::string_view column, bool quoted) {
+  if (!forms_listed_) list_forms();
+  std::string storage;
+  Listing listing;
+  const SourceEntry* first = nullptr;
+  const FormEntry* entry = first_entry(column_form_view(column, quoted, dialect_, storage));
+  for (; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
+    if (!first) first = entry->source;
+    if (listing.sources < 2 && (listing.sources == 0 || entry->source != first)) ++listing.sources;
+    ++listing.listed;
+  }
+  if (first) {
+    listing.first = &first->first;
+    listing.first_source = &first->second;
+  }
+  return listing;
 }
 
 const std::vector<std::string>& Resolver::sources_with_column(std::string_view column, bool quoted) {

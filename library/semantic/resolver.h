@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,15 @@ class Resolver {
   const Providers& providers_of(std::string_view column, bool quoted);
   // The sources that provide the column, without copying them.
   const std::vector<std::string>& sources_with_column(std::string_view column, bool quoted);
+  // The same counts as providers_of gives, found without making its list: qualification asks
+  // this of every column, and mostly one source lists it once.
+  struct Listing {
+    const std::string* first = nullptr;  // the first source listing the name, as the scope keeps it
+    const ScopeSource* first_source = nullptr;
+    std::size_t sources = 0;             // how many sources list it, counted up to two
+    std::size_t listed = 0;              // how often they list it in all
+  };
+  Listing listing_of(std::string_view column, bool quoted);
 
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
@@ -69,9 +79,10 @@ class Resolver {
   // name) in source order, the entries of one form chained, each form's first entry found
   // through an open-addressing table. Providers are made only for the forms asked, eight to a
   // block, so that those handed out stay put.
+  using SourceEntry = std::remove_cvref_t<decltype(*std::declval<const SourceMap&>().begin())>;
   struct FormEntry {
     std::string_view form;
-    std::uint32_t source = 0;     // into form_sources_
+    const SourceEntry* source = nullptr;  // the source's entry in the scope
     std::uint32_t next = 0;       // the next entry of the same form + 1; 0 ends the chain
     std::uint32_t last = 0;       // of a first entry, while listing: the chain's last entry
     std::uint32_t providers = 0;  // of a first entry: its providers + 1 once made
@@ -81,7 +92,6 @@ class Resolver {
   const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
-  std::vector<std::string> form_sources_;
   std::vector<FormEntry> form_entries_;
   std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   static constexpr std::uint32_t kProvidersBlock = 8;

@@ -281,8 +281,21 @@ Result<const IndexedTable*> SchemaIndex::resolve_table(std::string_view name) co
   return std::unexpected(SqlError::invalid_input(std::move(error)));
 }
 
+bool SchemaIndex::stands_as_path(std::string_view part, bool verbatim) const {
+  if (part.empty() || part.find('.') != std::string_view::npos) return false;
+  if (verbatim) return true;
+  if (part.front() == '"' || part.front() == '`' || part.front() == '[') return false;
+  return is_normalized_identifier_name(part, resolution_dialect(), true);
+}
+
+const IndexedTable* SchemaIndex::find_path(std::string_view path) const {
+  auto found = by_path_.find(path);
+  return found == by_path_.end() ? nullptr : found->second;
+}
+
 const IndexedTable* SchemaIndex::find_table(std::string_view name) const {
   if (tables_.empty()) return nullptr;
+  if (stands_as_path(name, false)) return find_path(name);
   std::string path;
   bool first = true;
   append_dotted_name(path, first, name);
@@ -311,6 +324,8 @@ const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
   // The reference's parts as written, joined, then split and normalized as any dotted name; a
   // quoted part keeps its case where the dialect keeps quoted names ("S".t is not s.t there).
   const bool keep_quoted = !lowers_quoted(resolution_dialect());
+  if (!table.catalog && !table.schema && stands_as_path(table.name.name, keep_quoted && table.name.quoted))
+    return find_path(table.name.name);
   std::string path;
   bool first = true;
   auto append = [&](const ast::Identifier& part) {

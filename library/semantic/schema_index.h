@@ -174,6 +174,11 @@ class SchemaIndex {
   // No vector of parts is made.
   void append_dotted_name(std::string& path, bool& first, std::string_view dotted, bool verbatim = false) const;
   const IndexedTable* resolve_path(const std::string& path, std::string_view name, std::string* error) const;
+  // Whether a lone part is its own path: no dot, and nothing the dialect's rules change. The
+  // usual reference is looked up so, without building its path; a path without a dot has no
+  // table on its way.
+  bool stands_as_path(std::string_view part, bool verbatim) const;
+  const IndexedTable* find_path(std::string_view path) const;
 
   std::optional<DialectType> dialect_;
   std::vector<std::unique_ptr<IndexedTable>> tables_;

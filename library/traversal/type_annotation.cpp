@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "core/kind_set.h"
 #include "core/node_classification.h"
@@ -125,8 +127,50 @@ bool is_query(const ast::Expression& node) {
   return k == K::Select || k == K::Union || k == K::Intersect || k == K::Except;
 }
 
+ast::ExprPtr* lone_operand(ast::Expression& node) {
+  return visit_payload_as<ast::Alias, ast::Cast, ast::UnaryOp, ast::UnaryFunc, ast::AggFunc, ast::Paren, ast::Annotated,
+                          ast::DotAccess, ast::WindowFunction>(
+      node,
+      [](auto& payload) -> ast::ExprPtr* {
+        static_assert(std::is_same_v<decltype(payload.this_), ast::ExprPtr>);
+        return &payload.this_;
+      },
+      static_cast<ast::ExprPtr*>(nullptr));
+}
+
 void annotate_child(TypeAnnotationContext& context, ast::Expression& child) {
   with_stack_growth([&] { annotate_subquery_types(context, child); });
+}
+
+void annotate_slots(TypeAnnotationContext& context, std::initializer_list<ast::ExprPtr*> slots) {
+  for (ast::ExprPtr* slot : slots)
+    if (*slot) annotate_child(context, **slot);
+}
+
+void annotate_list(TypeAnnotationContext& context, std::vector<ast::ExprPtr>& slots) {
+  for (ast::ExprPtr& slot : slots)
+    if (slot) annotate_child(context, *slot);
+}
+
+// The payloads whose slots under their kind's patterns are plain fields, annotated in the
+// order the patterns name them without a visit that matches paths; whether the node was one.
+bool annotate_plain_slots(TypeAnnotationContext& context, ast::Expression& node, const std::string_view* patterns) {
+  if (patterns == kTwoOperands) {
+    if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(node)) return annotate_slots(context, {&op->left, &op->right}), true;
+    if (ast::BinaryFunc* f = payload_if<ast::BinaryFunc>(node))
+      return annotate_slots(context, {&f->this_, &f->expression}), true;
+  } else if (patterns == kFirstOperand) {
+    if (ast::ExprPtr* operand = lone_operand(node)) return annotate_slots(context, {operand}), true;
+  } else if (patterns == kArguments) {
+    if (ast::Function* f = payload_if<ast::Function>(node)) return annotate_list(context, f->args), true;
+    if (ast::AggregateFunction* f = payload_if<ast::AggregateFunction>(node)) return annotate_list(context, f->args), true;
+  } else if (patterns == kList) {
+    if (ast::VarArgFunc* f = payload_if<ast::VarArgFunc>(node)) return annotate_list(context, f->expressions), true;
+  } else if (patterns == kCount) {
+    if (ast::CountFunc* count = payload_if<ast::CountFunc>(node))
+      return annotate_slots(context, {&count->this_, &count->filter}), true;
+  }
+  return false;
 }
 
 void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
@@ -136,13 +180,7 @@ void annotate_children(TypeAnnotationContext& context, ast::Expression& node) {
     return;
   }
   if (listed->patterns.empty()) return;
-  // An operator's only slots are its left and right operands, the order its patterns list them.
-  if (listed->patterns.data() == kTwoOperands)
-    if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(node)) {
-      for (ast::ExprPtr* operand : {&op->left, &op->right})
-        if (*operand) annotate_child(context, **operand);
-      return;
-    }
+  if (annotate_plain_slots(context, node, listed->patterns.data())) return;
   // One visit finds the slots under every pattern; they are annotated pattern by pattern, each
   // pattern's in the order met. The matches of all levels share one list of the thread's,
   // each level using the entries past those of the levels around it.

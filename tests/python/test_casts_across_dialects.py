@@ -368,7 +368,7 @@ COLUMN_TYPES = [
     # (DateTime(p) would read p as a time zone).
     *[(source, "clickhouse", sql, written, "raise") for source, sql, written in (
         ("postgres", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMPTZ(6), c TIMESTAMP(0), d TIMESTAMP)",
-         "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime, d DateTime)"),
+         "CREATE TABLE t (a DateTime64(3), b DateTime64(6), c DateTime, d DateTime64(6))"),
         ("mysql", "SELECT CAST(x AS DATETIME(6)), CAST(x AS DATETIME)", "SELECT CAST(x AS DateTime64(6)), CAST(x AS DateTime)"),
         ("snowflake", "SELECT CAST(x AS TIMESTAMP_NTZ(3)), CAST(x AS TIMESTAMP(9))",
          "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime64(9))"),
@@ -380,8 +380,8 @@ COLUMN_TYPES = [
     *[("snowflake", target, "SELECT TO_TIMESTAMP_TZ('2020-01-01 10:00:00 +02:00'), CAST(x AS TIMESTAMPTZ(3))",
        f"SELECT CAST('2020-01-01 10:00:00 +02:00' AS {zoned}), CAST(x AS {zoned_3})", "raise")
       for target, zoned, zoned_3 in (
-          ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
-          ("oracle", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("trino", "TIMESTAMP(9) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("oracle", "TIMESTAMP(9) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("postgres", "TIMESTAMPTZ", "TIMESTAMPTZ(3)"))],
     ("postgres", "tidb", "ALTER TABLE t ADD COLUMN a TIMESTAMP", "ALTER TABLE t ADD COLUMN a DATETIME(6)"),
     # A time of day with its zone's offset: kept where the target has the type (Redshift's
@@ -417,8 +417,9 @@ COLUMN_TYPES = [
     # TIMESTAMP_NTZ a timestamp without a zone: the target's zoned and plain timestamps.
     *[(source, target, "CREATE TABLE t (a TIMESTAMP_LTZ, b TIMESTAMP_NTZ, c TIMESTAMP WITH LOCAL TIME ZONE)",
        f"CREATE TABLE t (a {ltz}, b {ntz}, c {ltz})")
-      for source in ("snowflake", "spark")
-      for target, ltz, ntz in (("postgres", "TIMESTAMPTZ", "TIMESTAMP"), ("trino", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP"),
+      for source, places in (("snowflake", 9), ("spark", 6))
+      for target, ltz, ntz in (("postgres", "TIMESTAMPTZ", "TIMESTAMP"),
+                               ("trino", f"TIMESTAMP({places}) WITH TIME ZONE", f"TIMESTAMP({places})"),
                                ("bigquery", "TIMESTAMP", "DATETIME"))],
     ("snowflake", "postgres", "SELECT CAST(x AS TIMESTAMPLTZ(3)), CAST(x AS TIMESTAMP_NTZ(0))",
      "SELECT CAST(x AS TIMESTAMPTZ(3)), CAST(x AS TIMESTAMP(0))"),
@@ -435,27 +436,32 @@ COLUMN_TYPES = [
        f"SELECT CAST(x AS {zoned_3}), CAST('2024-01-01 10:00:00+02' AS {zoned})", "raise")
       for target, zoned, zoned_3 in (
           ("athena", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
-          ("dune", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
+          ("dune", "TIMESTAMP(6) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
           ("hive", "TIMESTAMP", "TIMESTAMP"), ("spark", "TIMESTAMP", "TIMESTAMP"))],
+    # Athena's keeps three places of PostgreSQL's six: noted.
+    ("postgres", "athena", "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMP WITH TIME ZONE)",
+     "CREATE TABLE t (a TIMESTAMP(3) WITH TIME ZONE, b TIMESTAMP WITH TIME ZONE)", "warn"),
     *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMP WITH TIME ZONE)",
        f"CREATE TABLE t (a {a}, b {b})", "raise")
-      for target, a, b in (("athena", "TIMESTAMP(3) WITH TIME ZONE", "TIMESTAMP WITH TIME ZONE"),
-                           ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
+      for target, a, b in (("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
                            ("spark", "TIMESTAMP", "TIMESTAMP"), ("databricks", "TIMESTAMP", "TIMESTAMP"),
                            ("hive", "TIMESTAMP", "TIMESTAMP"))],
     # TIMESTAMP_LTZ is that zoned timestamp too, and reaches the target's own casts to it.
+    # Snowflake's nine places of the second are noted where the target keeps fewer.
+    *[("snowflake", target, "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(y AS TIMESTAMP_LTZ)", written, level)
+      for target, written, level in (
+          ("athena", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)", "warn"),
+          ("spark", "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMP)", "warn"),
+          ("mysql", "SELECT TIMESTAMP(x), TIMESTAMP(y)", "warn"))],
     *[("snowflake", target, "SELECT CAST(x AS TIMESTAMP_LTZ(3)), CAST(y AS TIMESTAMP_LTZ)", written, "raise")
       for target, written in (
-          ("athena", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"),
           ("exasol", "SELECT CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE), CAST(y AS TIMESTAMP WITH LOCAL TIME ZONE)"),
-          ("spark", "SELECT CAST(x AS TIMESTAMP), CAST(y AS TIMESTAMP)"),
-          ("mysql", "SELECT TIMESTAMP(x), TIMESTAMP(y)"),
           # SQLite's DATETIME keeps no fraction of the second.
           ("sqlite", "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, "
                      "is not supported in sqlite"),
-          ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(y AS DateTime)"),
-          ("oracle", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP WITH TIME ZONE)"))],
+          ("clickhouse", "SELECT CAST(x AS DateTime64(3)), CAST(y AS DateTime64(9))"),
+          ("oracle", "SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE), CAST(y AS TIMESTAMP(9) WITH TIME ZONE)"))],
     *[("snowflake", target, "CREATE TABLE t (a TIMESTAMP_LTZ(3))", f"CREATE TABLE t (a {a})", "raise")
       for target, a in (("athena", "TIMESTAMP(3) WITH TIME ZONE"), ("spark", "TIMESTAMP"), ("mysql", "TIMESTAMP(3)"),
                         ("clickhouse", "DateTime64(3)"))],
@@ -659,10 +665,13 @@ TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime('UTC'))", "SELECT DATETIME(x)", NAMED_ZONE),
     ("clickhouse", "sqlite", "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a TIMESTAMP)", NAMED_ZONE),
     # These targets have no zoned timestamp at all.
-    *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ)", "CREATE TABLE t (a TIMESTAMP)",
+    # (Of three places, which the Drill family's timestamps keep.)
+    *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ(3))", "CREATE TABLE t (a TIMESTAMP(3))",
        f"a timestamp with a time zone, which {name} has no type for")
-      for target, name in (("drill", "Drill"), ("dremio", "Dremio"), ("hana", "HANA"), ("druid", "Druid"))],
-    ("snowflake", "drill", "SELECT CAST(x AS TIMESTAMP_LTZ)", "SELECT CAST(x AS TIMESTAMP)",
+      for target, name in (("drill", "Drill"), ("dremio", "Dremio"), ("druid", "Druid"))],
+    ("postgres", "hana", "CREATE TABLE t (a TIMESTAMPTZ)", "CREATE TABLE t (a TIMESTAMP)",
+     "a timestamp with a time zone, which HANA has no type for"),
+    ("snowflake", "drill", "SELECT CAST(x AS TIMESTAMP_LTZ(3))", "SELECT CAST(x AS TIMESTAMP(3))",
      "a timestamp with a time zone, which Drill has no type for"),
     # Fabric has no session time zone either, nor DATETIMEOFFSET columns.
     ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_LTZ(3))", "CREATE TABLE t (a DATETIME2(3))",
@@ -673,17 +682,18 @@ TIMESTAMPS_NOT_KEPT = [
      "a timestamp shown in the session's time zone"),
     ("snowflake", "postgres", "CREATE TABLE t (a TIMESTAMP_LTZ(9))", "CREATE TABLE t (a TIMESTAMPTZ(6))", DIGITS),
     ("snowflake", "bigquery", "SELECT CAST(x AS TIMESTAMP_NTZ(9))", "SELECT CAST(x AS DATETIME)", DIGITS),
-    # DATETIME2 holds no offset: a TIMESTAMP_TZ value's own one is lost, in casts and columns alike.
+    # DATETIME2 holds no offset: a TIMESTAMP_TZ value's own one is lost, in casts and columns alike
+    # (of three places, which DATETIME2 keeps).
     *[(source, target, sql, nearest, "a TIMESTAMP_TZ value's own offset")
       for source, target, sql, nearest in (
-          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ)", "SELECT CAST(x AS DATETIME2)"),
+          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ(3))", "SELECT CAST(x AS DATETIME2)"),
           ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
            "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
-          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ)", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
+          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
           ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"))],
     ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))",
      "a TIMESTAMP_TZ value's own offset"),
-    ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ", "SELECT CAST(x AS DATETIME2(6))", "a TIMESTAMP_TZ value's own offset"),
+    ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ(3)", "SELECT CAST(x AS DATETIME2(3))", "a TIMESTAMP_TZ value's own offset"),
     # Fabric's DATETIME2 keeps no offset either, nor has it a DATETIMEOFFSET column.
     *[(source, "fabric", sql, nearest, "a DATETIMEOFFSET value's own offset")
       for source, sql, nearest in (

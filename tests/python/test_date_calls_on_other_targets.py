@@ -360,7 +360,9 @@ def test_spark_zone_shifts_on_postgres_follow_no_session_zone(m, postgres):
 # and dates at that offset; PostgreSQL's and DuckDB's TIMESTAMPTZ and BigQuery's TIMESTAMP keep
 # the instant alone and read it in the session's zone or in UTC. The instant itself, its epoch
 # and its seconds, and a timestamp of another kind, are the same there.
-OFFSET_READ = "!Unsupported: reading a TIMESTAMP_TZ value's wall clock at its own offset is not supported in "
+# Snowflake's timestamps keep nine places of the second, the targets' six: noted as well.
+OFFSET_READ = ("!Unsupported: reading a TIMESTAMP_TZ value's wall clock at its own offset; "
+               "a timestamp's places of the second past the sixth is not supported in ")
 OFFSET_TIMESTAMPS = [
     *[("snowflake", target, "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)", OFFSET_READ + name, "raise")
       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("bigquery", "bigquery"))],
@@ -373,10 +375,10 @@ OFFSET_TIMESTAMPS = [
      "EXTRACT(HOUR FROM x::TIMESTAMP_LTZ), EXTRACT(HOUR FROM x::TIMESTAMP_NTZ)",
      "SELECT CAST(x AS TIMESTAMPTZ), EXTRACT(EPOCH FROM CAST(x AS TIMESTAMPTZ)), FLOOR(EXTRACT(SECOND FROM "
      "CAST(x AS TIMESTAMPTZ))), EXTRACT(HOUR FROM CAST(x AS TIMESTAMPTZ)), EXTRACT(HOUR FROM CAST(x AS TIMESTAMP))",
-     "raise"),
+     "warn"),
     # Trino's zoned timestamp keeps the zone it was given.
     ("snowflake", "trino", "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)",
-     "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMP WITH TIME ZONE))", "raise"),
+     "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMP(9) WITH TIME ZONE))", "raise"),
     ("snowflake", "postgres", "SELECT EXTRACT(HOUR FROM x::TIMESTAMP_TZ)",
      "SELECT EXTRACT(HOUR FROM CAST(x AS TIMESTAMPTZ))", "warn"),
 ]
@@ -392,9 +394,9 @@ ZONE_CONVERSIONS = [
     ("snowflake", "postgres", "SELECT CONVERT_TIMEZONE('UTC', 'America/New_York', d) FROM t",
      "SELECT CAST(d AS TIMESTAMP) AT TIME ZONE 'UTC' AT TIME ZONE 'America/New_York' FROM t"),
     ("redshift", "trino", "SELECT CONVERT_TIMEZONE('UTC', 'Asia/Tokyo', d) FROM t",
-     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP) FROM t"),
+     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP(6)), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP(6)) FROM t"),
     ("snowflake", "dune", "SELECT CONVERT_TIMEZONE('UTC', 'Asia/Tokyo', d) FROM t",
-     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP) FROM t"),
+     "SELECT CAST(AT_TIMEZONE(WITH_TIMEZONE(CAST(d AS TIMESTAMP(9)), 'UTC'), 'Asia/Tokyo') AS TIMESTAMP(9)) FROM t"),
 ]
 
 

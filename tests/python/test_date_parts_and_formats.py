@@ -508,7 +508,7 @@ WRITTEN = [
     # be text of digits or a number, which it reads as seconds, is noted.
     *(("snowflake", target, "SELECT TO_TIMESTAMP_TZ(CAST(d AS DATE))", written, "raise") for target, written in (
         ("postgres", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMPTZ)"),
-        ("trino", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMP WITH TIME ZONE)"),
+        ("trino", "SELECT CAST(CAST(d AS DATE) AS TIMESTAMP(9) WITH TIME ZONE)"),
         ("snowflake", "SELECT TO_TIMESTAMP_TZ(CAST(d AS DATE))"))),
     *(("snowflake", target, sql, f"!Unsupported: TO_TIMESTAMP_TZ of a value that may be text or seconds is not supported in {name}",
        "raise") for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))
@@ -518,7 +518,7 @@ WRITTEN = [
     ("snowflake", "tsql", "SELECT TO_TIMESTAMP('2020-01-01 10:00:00'), TO_TIMESTAMP(1600000000), "
      "TO_TIMESTAMP(CAST(c AS VARCHAR)), TO_TIMESTAMP(a || b)",
      "SELECT CAST('2020-01-01 10:00:00' AS DATETIME2), DATEADD(SECOND, 1600000000, CAST('1970-01-01' AS DATETIME2)), "
-     "CAST(CAST(c AS VARCHAR) AS DATETIME2), CAST(CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) AS DATETIME2)", "raise"),
+     "CAST(CAST(c AS VARCHAR) AS DATETIME2), CAST(CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) AS DATETIME2)", "warn"),
     *(("snowflake", target, "SELECT TO_TIMESTAMP(c)",
        f"!Unsupported: TO_TIMESTAMP of a value that may be text or seconds is not supported in {target}", "raise")
       for target in ("tsql", "fabric")),

@@ -85,6 +85,15 @@ WRITTEN = [
     ("bigquery", "hive", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", "SELECT d + INTERVAL '1' MONTH FROM t"),
     # Spark's ADD_MONTHS keeps the day, Hive's and Oracle's carry the last day; Snowflake's carries it too.
     ("tsql", "spark", "SELECT DATEADD(month, n, d) FROM t", "SELECT ADD_MONTHS(d, n) FROM t"),
+    # Spark's interval of years or months is a step that keeps the day where the month has it
+    # (2024-02-29 less two years is 2022-02-28, as in MySQL), and a date's step a date. Its
+    # INTERVAL reads a literal amount only and has no QUARTER: another amount scales one unit.
+    *[("mysql", target, "SELECT DATE_ADD(d, INTERVAL -2 YEAR), DATE_ADD(d, INTERVAL n MONTH), "
+       "DATE_SUB(d, INTERVAL n + 1 YEAR), DATE_ADD(d, INTERVAL 2 QUARTER), DATE_SUB(d, INTERVAL '1' QUARTER), "
+       "DATE_ADD(d, INTERVAL n QUARTER) FROM t",
+       "SELECT d + INTERVAL -2 YEAR, d + (INTERVAL '1' MONTH * (n)), d - (INTERVAL '1' YEAR * (n + 1)), "
+       "d + INTERVAL '6' MONTH, d - INTERVAL '3' MONTH, d + (INTERVAL '3' MONTH * (n)) FROM t")
+      for target in ("spark", "databricks")],
     ("spark", "hive", "SELECT ADD_MONTHS(d, 1), ADD_MONTHS(d, n) FROM t",
      "SELECT d + INTERVAL '1' MONTH, d + INTERVAL (n) MONTH FROM t"),
     ("databricks", "oracle", "SELECT ADD_MONTHS(d, 1) FROM t",

@@ -36,10 +36,36 @@ def test_datetime2_places_round_on_postgres_as_tsql_does(m, postgres):
 
 _FEW_PLACES = "a DATETIME2 that rounds the second to fewer than six places"
 _TEXT_PLACES = "a DATETIME2 text with more places of the second than the target keeps"
+_SEVENTH_PLACE = "a T-SQL timestamp value's seventh place of the second, which the target's timestamp drops,"
 
 WRITTEN = [
-    ("tsql", "postgres", "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0)), CAST(x AS DATETIME2)",
-     "SELECT CAST(x AS TIMESTAMP(3)), CAST(x AS TIMESTAMP(0)), CAST(x AS TIMESTAMP)"),
+    ("tsql", "postgres", "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0))",
+     "SELECT CAST(x AS TIMESTAMP(3)), CAST(x AS TIMESTAMP(0))"),
+    # A value's seventh place is dropped where the target's timestamp keeps six; a date, a
+    # timestamp of fewer places, GETDATE()'s DATETIME or a text of six places holds none.
+    *[("tsql", target, f"SELECT CAST(x AS {tsql_type})", f"!Unsupported: {_SEVENTH_PLACE} is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("oracle", "oracle"))
+      for tsql_type in ("DATETIME2", "DATETIME2(7)", "DATETIMEOFFSET")],
+    ("tsql", "postgres", "SELECT CAST(SYSDATETIME() AS DATETIME2)", f"!Unsupported: {_SEVENTH_PLACE} is not supported in postgresql"),
+    ("tsql", "postgres", "SELECT CAST(CAST(x AS DATE) AS DATETIME2), CAST(GETDATE() AS DATETIME2), "
+     "CAST(CAST(x AS DATETIME2(3)) AS DATETIME2), CAST(CAST(x AS DATETIME) AS DATETIME2), "
+     "CAST('2024-01-02 03:04:05.123456' AS DATETIME2)",
+     "SELECT CAST(CAST(x AS DATE) AS TIMESTAMP), CAST(CURRENT_TIMESTAMP AS TIMESTAMP), "
+     "CAST(CAST(x AS TIMESTAMP(3)) AS TIMESTAMP), CAST(CAST(x AS TIMESTAMP) AS TIMESTAMP), "
+     "CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP)"),
+    # Trino's zoned timestamp and Snowflake's keep seven places.
+    ("tsql", "trino", "SELECT CAST(x AS DATETIMEOFFSET)", "SELECT CAST(x AS TIMESTAMP(7) WITH TIME ZONE)"),
+    ("tsql", "snowflake", "SELECT CAST(x AS DATETIME2)", "SELECT CAST(x AS TIMESTAMP)"),
+    # SMALLDATETIME rounds to the minute: a value or a text with seconds is noted, a date or a
+    # text of whole minutes is kept.
+    *[("tsql", target, sql, f"!Unsupported: a SMALLDATETIME, which rounds the seconds to the minute, is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("fabric", "fabric"))
+      for sql in ("SELECT CAST(x AS SMALLDATETIME)", "SELECT CAST('2024-01-02 03:04:35' AS SMALLDATETIME)",
+                  "SELECT CAST('2024-01-02 03:04:00.5' AS SMALLDATETIME)")],
+    ("tsql", "postgres", "SELECT CAST(CAST(x AS DATE) AS SMALLDATETIME), CAST('2024-01-02 03:04' AS SMALLDATETIME), "
+     "CAST('2024-01-02 03:04:00.000' AS SMALLDATETIME), CAST('2024-01-02' AS SMALLDATETIME)",
+     "SELECT CAST(CAST(x AS DATE) AS TIMESTAMP), CAST('2024-01-02 03:04' AS TIMESTAMP), "
+     "CAST('2024-01-02 03:04:00.000' AS TIMESTAMP), CAST('2024-01-02' AS TIMESTAMP)"),
     ("tsql", "mysql", "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0))", "SELECT CAST(x AS DATETIME(3)), CAST(x AS DATETIME)"),
     ("tsql", "fabric", "SELECT CAST(x AS DATETIME2(3))", "SELECT CAST(x AS DATETIME2(3))"),
     ("tsql", "trino", "SELECT CAST(x AS DATETIME2(2))", "SELECT CAST(x AS TIMESTAMP(2))"),

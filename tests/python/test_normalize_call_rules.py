@@ -367,7 +367,7 @@ TIME = [
     ('spark', 'spark', 'SELECT TO_TIMESTAMP(x)',
      'SELECT TO_TIMESTAMP(x)'),
     ('hive', 'trino', 'SELECT TO_TIMESTAMP(x)',
-     'SELECT TRY_CAST(x AS TIMESTAMP)'),
+     'SELECT TRY_CAST(x AS TIMESTAMP(9))'),
     ('duckdb', 'bigquery', 'SELECT TO_TIMESTAMP(x)',
      'SELECT TIMESTAMP_SECONDS(x)'),
     ('duckdb', 'spark', 'SELECT TO_TIMESTAMP(x)',

@@ -243,7 +243,7 @@ DATE_ARITHMETIC = [
     ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5), DATE_SUB(d, 3)",
      "SELECT CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY, d + INTERVAL (3 * -1) DAY"),
     ("spark", "trino", "SELECT DATE_SUB('2024-01-31', 3)",
-     "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP) AS DATE))"),
+     "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP(6)) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
     ("snowflake", "sqlite", "SELECT DATE_ADD(month, 2, d), DATE_ADD(week, 2, d), DATEADD(day, n, d)",
      # A column of unknown type keeps the time of day its text holds.
@@ -258,7 +258,7 @@ DATE_DIFFERENCES = [
      "SELECT (CAST('2024-03-01' AS DATE) - CAST('2024-01-01' AS DATE))"),
     ("spark", "duckdb", "SELECT DATEDIFF(TO_DATE(a), b)", "SELECT DATE_DIFF('DAY', CAST(b AS DATE), TRY_CAST(a AS DATE))"),
     ("spark", "trino", "SELECT DATEDIFF(a, b)",
-     "SELECT DATE_DIFF('DAY', CAST(CAST(b AS TIMESTAMP) AS DATE), CAST(CAST(a AS TIMESTAMP) AS DATE))"),
+     "SELECT DATE_DIFF('DAY', CAST(CAST(b AS TIMESTAMP(6)) AS DATE), CAST(CAST(a AS TIMESTAMP(6)) AS DATE))"),
     ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
     ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
     ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATEDIFF(DAY, a, b)"),
@@ -398,7 +398,7 @@ DATE_DIFFERENCES = [
     ("duckdb", "hive", "SELECT DATE_DIFF('week', s, e)",
      "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
     # Spark's own difference already counts elapsed units.
-    ("spark", "trino", "SELECT DATEDIFF(DAY, s, e)", "SELECT DATE_DIFF('DAY', CAST(CAST(s AS TIMESTAMP) AS DATE), CAST(CAST(e AS TIMESTAMP) AS DATE))"),
+    ("spark", "trino", "SELECT DATEDIFF(DAY, s, e)", "SELECT DATE_DIFF('DAY', CAST(CAST(s AS TIMESTAMP(6)) AS DATE), CAST(CAST(e AS TIMESTAMP(6)) AS DATE))"),
 ]
 
 FORMATS = [

@@ -50,7 +50,7 @@ CASTS = [
      "SELECT CAST(x AS DECIMAL(18, 3)), CAST(y AS DECIMAL(10))"),
     ("mysql", "postgres", "SELECT CAST(x AS CHAR)", "SELECT CAST(x AS TEXT)"),
     ("snowflake", "duckdb", "SELECT TO_DATE(x)", "SELECT CAST(x AS DATE)"),
-    ("hive", "trino", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST(CAST('2024-01-01' AS TIMESTAMP) AS DATE))"),
+    ("hive", "trino", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST(CAST('2024-01-01' AS TIMESTAMP(9)) AS DATE))"),
     ("hive", "duckdb", "SELECT YEAR('2024-01-01')", "SELECT YEAR(CAST('2024-01-01' AS DATE))"),
 ]
 

@@ -68,7 +68,7 @@ ZONED_TIMESTAMPS = [
     # DATETIMEOFFSET is a timestamp with its zone, its digits of the second kept up to six
     # (seven by default), as a zoned timestamp of PostgreSQL reaches each target.
     ("tsql", "trino", "SELECT CAST(x AS DATETIMEOFFSET), CAST(y AS DATETIMEOFFSET(3)) FROM t",
-     "SELECT CAST(x AS TIMESTAMP(6) WITH TIME ZONE), CAST(y AS TIMESTAMP(3) WITH TIME ZONE) FROM t"),
+     "SELECT CAST(x AS TIMESTAMP(7) WITH TIME ZONE), CAST(y AS TIMESTAMP(3) WITH TIME ZONE) FROM t"),
     ("fabric", "clickhouse", "SELECT CAST(x AS DATETIMEOFFSET(3)) FROM t", "SELECT CAST(x AS DateTime64(3)) FROM t"),
     ("fabric", "postgres", "SELECT CAST(x AS DATETIMEOFFSET) FROM t", "SELECT CAST(x AS TIMESTAMPTZ(6)) FROM t"),
     # SQLite's DATETIME keeps no fraction of the second.

@@ -219,3 +219,150 @@ def test_a_filter_through_a_derived_table_keeps_the_quotes_of_the_column_it_read
     assert found["table"] == "w"
     assert (found["confidence"] == "resolved") == expected
     assert (upstream["confidence"] == "resolved") == expected
+
+
+# (dialect, t's one column in the schema, the query with {} for the outer reference, the outer
+# reference, whether it names the inner query's column): a derived table's or CTE's column is
+# the inner column only as the dialect resolves names, quoted ones keeping their case where the
+# dialect keeps it, unquoted ones folding.
+OUTER_CASES = [
+    ("postgresql", '"A"', 'SELECT {} FROM (SELECT "A" FROM t) AS s', "a", False),
+    ("postgresql", '"A"', 'SELECT {} FROM (SELECT "A" FROM t) AS s', '"A"', True),
+    ("postgresql", "a", "SELECT {} FROM (SELECT a FROM t) AS s", '"A"', False),
+    ("postgresql", "a", "SELECT {} FROM (SELECT a FROM t) AS s", "A", True),
+    ("postgresql", "a", "SELECT {} FROM (SELECT A FROM t) AS s", '"a"', True),
+    ("postgresql", "a", "WITH c AS (SELECT a FROM t) SELECT {} FROM c", '"A"', False),
+    ("postgresql", "a", "WITH c AS (SELECT a FROM t) SELECT {} FROM c", "A", True),
+    ("postgresql", '"A"', 'WITH c AS (SELECT "A" FROM t) SELECT {} FROM c', "a", False),
+    ("postgresql", '"A"', 'WITH c AS (SELECT "A" FROM t) SELECT {} FROM c', '"A"', True),
+    # a column list renames: its quotes count, not the inner column's
+    ("postgresql", "a", 'WITH c ("X") AS (SELECT a FROM t) SELECT {} FROM c', "x", False),
+    ("postgresql", "a", 'WITH c ("X") AS (SELECT a FROM t) SELECT {} FROM c', '"X"', True),
+    ("postgresql", "a", 'SELECT {} FROM (SELECT a FROM t) AS s ("X")', "x", False),
+    ("postgresql", "a", 'SELECT {} FROM (SELECT a FROM t) AS s ("X")', '"X"', True),
+    # a star of the inner query stands for the schema's column as it is named
+    ("postgresql", "a", "SELECT {} FROM (SELECT * FROM t) AS s", '"A"', False),
+    ("postgresql", '"A"', "WITH c AS (SELECT * FROM t) SELECT {} FROM c", '"A"', True),
+    ("snowflake", "a", "SELECT {} FROM (SELECT a FROM t) AS s", '"A"', True),
+    ("snowflake", "a", "SELECT {} FROM (SELECT a FROM t) AS s", '"a"', False),
+    ("snowflake", "a", "WITH c AS (SELECT a FROM t) SELECT {} FROM c", '"a"', False),
+    ("snowflake", '"a"', 'WITH c AS (SELECT "a" FROM t) SELECT {} FROM c', "a", False),
+    # BigQuery and DuckDB compare column names in any case, quoted or not
+    ("bigquery", "a", "SELECT {} FROM (SELECT a FROM t) AS s", "`A`", True),
+    ("bigquery", "`A`", "WITH c AS (SELECT `A` FROM t) SELECT {} FROM c", "a", True),
+    ("duckdb", "a", "SELECT {} FROM (SELECT a FROM t) AS s", '"A"', True),
+    ("duckdb", "a", 'WITH c AS (SELECT "a" FROM t) SELECT {} FROM c', "A", True),
+    ("mysql", "a", "SELECT {} FROM (SELECT a FROM t) AS s", "A", True),
+    ("mysql", "a", "WITH c AS (SELECT A FROM t) SELECT {} FROM c", "`a`", True),
+    ("tsql", "a", "SELECT {} FROM (SELECT a FROM t) AS s", "A", True),
+    ("tsql", "[A]", "SELECT {} FROM (SELECT [A] FROM t) AS s", "[A]", True),
+    ("tsql", "[A]", "WITH c AS (SELECT [A] FROM t) SELECT {} FROM c", "a", False),
+]
+OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
+               "outputDataset": {"namespace": "ns", "name": "out"}}
+
+
+def outer_readings(m, dialect, column, query):
+    """The projection's upstream references, the OpenLineage input fields of its one field with
+    the warning codes, and the tables of the lineage's leaves."""
+    schema = {"tables": [{"name": "t", "columns": [{"name": column, "type": "INT"}]}]}
+    options = {"dialect": dialect, "schema": schema}
+    [projection] = m.analyze_query(query, options)["projections"]
+    result = m.openlineage_column_lineage(query, {**OPENLINEAGE, **options})
+    [field] = result["facet"]["fields"].values()
+    inputs = [(f["name"], f["field"]) for f in field["inputFields"]]
+    codes = [w["code"] for w in result["warnings"]]
+    node, leaves = m.lineage_with_schema(projection["name"], query, schema, dialect), []
+    stack = [node]
+    while stack:
+        node = stack.pop()
+        stack.extend(node["downstream"])
+        if not node["downstream"]:
+            leaves.append(node["name"].split(".")[0])
+    return projection["upstream"], inputs, codes, leaves
+
+
+@pytest.mark.parametrize("dialect, column, query, reference, reads", OUTER_CASES)
+def test_an_outer_reference_names_an_inner_column_as_the_dialect_resolves_it(m, dialect, column, query, reference,
+                                                                              reads):
+    upstream, inputs, codes, leaves = outer_readings(m, dialect, column, query.format(reference))
+    [found] = upstream
+    assert ((found["table"], found["confidence"]) == ("t", "resolved")) == reads, found
+    assert (len(inputs) == 1 and inputs[0][0] == "t") == reads, inputs
+    assert ("t" in leaves) == reads, leaves
+    if reads:
+        assert codes == []
+        return
+    # Unresolved as a column the source lacks is, warning and all.
+    missing_upstream, missing_inputs, missing_codes, missing_leaves = outer_readings(m, dialect, column,
+                                                                                     query.format("zz"))
+    without_column = lambda r: {k: v for k, v in r.items() if k != "column"}  # noqa: E731
+    assert [without_column(r) for r in upstream] == [without_column(r) for r in missing_upstream]
+    assert (inputs, codes, leaves) == (missing_inputs, missing_codes, missing_leaves)
+    assert "W_UNRESOLVED_OUTPUT_FIELD" in codes
+
+
+def test_postgresql_finds_the_inner_columns_the_lineage_reads(m, postgres):
+    cursor = postgres.cursor()
+    try:
+        for dialect, column, query, reference, reads in OUTER_CASES:
+            if dialect != "postgresql":
+                continue
+            cursor.execute("DROP TABLE IF EXISTS t")
+            cursor.execute(f"CREATE TABLE t ({column} INT)")
+            try:
+                cursor.execute(query.format(reference))
+                runs = True
+            except Exception:
+                runs = False
+            assert runs == reads, query.format(reference)
+    finally:
+        cursor.execute("DROP TABLE IF EXISTS t")
+
+
+# (dialect, query, whether its filter reads t's column a): a filter on a derived table's or
+# CTE's column whose stars stand for the schema's columns.
+OUTER_FILTER_CASES = [
+    ("postgresql", 'SELECT * FROM (SELECT * FROM t) AS s WHERE "A" > 0', False),
+    ("postgresql", "SELECT * FROM (SELECT * FROM t) AS s WHERE A > 0", True),
+    ("postgresql", 'WITH c AS (SELECT * FROM t) SELECT * FROM c WHERE "A" > 0', False),
+    ("postgresql", "SELECT * FROM (SELECT a FROM t) AS s WHERE s.\"A\" > 0", False),
+    ("snowflake", 'SELECT * FROM (SELECT * FROM t) AS s WHERE "A" > 0', True),
+    ("snowflake", 'SELECT * FROM (SELECT * FROM t) AS s WHERE "a" > 0', False),
+    ("bigquery", "SELECT * FROM (SELECT * FROM t) AS s WHERE `A` > 0", True),
+]
+
+
+@pytest.mark.parametrize("dialect, query, reads", OUTER_FILTER_CASES)
+def test_a_filter_names_an_inner_column_as_the_dialect_resolves_it(m, dialect, query, reads):
+    options = {"dialect": dialect, "schema": {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}]}]}}
+    [use] = m.analyze_query(query, options)["columnUses"]
+    [found] = use["references"]
+    assert ((found["table"], found["confidence"]) == ("t", "resolved")) == reads, found
+    if not reads:
+        assert found["confidence"] == "unknown"
+
+
+# (dialect, query, the output's name, whether it is the UNNEST's column): among several sources a
+# column is a table-valued source's only when it names what the source exposes; otherwise it is
+# left unplaced.
+UNNEST_CASES = [
+    ("postgresql", 'SELECT "N" FROM t CROSS JOIN UNNEST(t.arr) AS u(n)', "N", False),
+    ("postgresql", "SELECT N FROM t CROSS JOIN UNNEST(t.arr) AS u(n)", "N", True),
+    ("postgresql", 'SELECT "N" FROM t CROSS JOIN UNNEST(t.arr) AS u("N")', "N", True),
+    ("snowflake", 'SELECT "n" FROM t CROSS JOIN UNNEST(t.arr) AS u(n)', "n", False),
+    ("snowflake", 'SELECT "N" FROM t CROSS JOIN UNNEST(t.arr) AS u(n)', "N", True),
+    ("bigquery", "SELECT `N` FROM t CROSS JOIN UNNEST(t.arr) AS n", "N", True),
+]
+
+
+@pytest.mark.parametrize("dialect, query, name, reads", UNNEST_CASES)
+def test_a_column_of_a_table_valued_source_is_named_as_the_dialect_resolves_it(m, dialect, query, name, reads):
+    node, leaves = m.lineage(name, query, dialect=dialect), []
+    stack = [node]
+    while stack:
+        node = stack.pop()
+        stack.extend(node["downstream"])
+        if not node["downstream"]:
+            leaves.append(node["name"])
+    assert leaves == (["t.arr"] if reads else [name])

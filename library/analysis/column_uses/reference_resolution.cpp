@@ -109,8 +109,8 @@ void append_traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord
                               References& out) {
   if (append_base_table_reference(record, source, column, span, unqualified, out)) return;
   const std::string_view name = column.name.view();
-  const References& traced = record.traced(source, name, [&] {
-    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, name),
+  const References& traced = record.traced(source, column, [&] {
+    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, name, column.quoted),
                                    std::nullopt, false);
   });
   place(traced, span, unqualified, out);

@@ -123,16 +123,19 @@ class ScopeAnalysisRecord {
   SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
 
   // What `source.column` reads, traced once per scope (the span left out, qualified): later
-  // uses of the same column copy it.
+  // uses of the same column, written the same way, copy it.
   using References = std::vector<ColumnUseReference>;
   template <class Trace>
-  const References& traced(std::string_view source, std::string_view column, Trace&& trace) {
+  const References& traced(std::string_view source, const ast::Identifier& column, Trace&& trace) {
     auto by_source = traced_.find(source);
     if (by_source == traced_.end()) by_source = traced_.emplace(std::string(source), TextMap<References>()).first;
     TextMap<References>& by_column = by_source->second;
-    if (auto found = by_column.find(column); found != by_column.end()) return found->second;
+    // A quoted name is kept under a leading quote, which no unquoted name begins with.
+    std::string quoted_key;
+    const std::string_view key = column.quoted ? (quoted_key = "\"" + column.name.str()) : column.name.view();
+    if (auto found = by_column.find(key); found != by_column.end()) return found->second;
     References references = trace();
-    return by_column.emplace(std::string(column), std::move(references)).first->second;
+    return by_column.emplace(std::string(key), std::move(references)).first->second;
   }
 
   // The position of a query among the scope's expression subqueries (the node is matched by

@@ -3,6 +3,7 @@
 #include <array>
 #include <variant>
 
+#include "core/timestamp_places.h"
 #include "dialects/dialect.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
@@ -28,10 +29,57 @@ void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<st
   g.write(')');
 }
 
+std::string_view digits_beyond(std::uint32_t most) {
+  switch (most) {
+    case 3: return "a timestamp's digits of the second beyond the third";
+    case 6: return "a timestamp's digits of the second beyond the sixth";
+    case 7: return "a timestamp's digits of the second beyond the seventh";
+    default: return "a timestamp's digits of the second beyond the ninth";
+  }
+}
+
+// The digits a timestamp read without them holds in its source; T-SQL's and Fabric's types
+// reach the writer with the digits their own rules gave them.
+std::optional<std::uint32_t> source_timestamp_places(const Generator& g) {
+  const auto source = g.cfg().source_dialect;
+  if (!source || !g.has_target() || g.target_generic() || source == g.cfg().target_dialect) return std::nullopt;
+  if (kOwnTimestampPlaces.contains(*source)) return std::nullopt;
+  return timestamp_places(*source).plain;
+}
+
+// The digits a timestamp of `digits` names in the target whose type names more than its
+// plain timestamp keeps (ClickHouse's DateTime64, Trino's TIMESTAMP(p)); noted past its most.
+Result<std::optional<std::uint32_t>> named_places(Generator& g, std::uint32_t digits) {
+  const TimestampPlaces target = timestamp_places(*g.cfg().target_dialect);
+  if (digits <= target.plain || !target.named || target.most == target.plain) return std::nullopt;
+  if (digits > target.most)
+    if (auto s = report_unsupported(g, digits_beyond(target.most)); !s) return std::unexpected(std::move(s.error()));
+  return std::min(digits, target.most);
+}
+
+// A timestamp read without its digits holds the source's: the target names them where its
+// own plain timestamp keeps fewer.
+// The MySQL family's writer names its own; Exasol's zoned timestamp names none.
+Result<DT::Timestamp> with_source_places(Generator& g, DT::Timestamp t) {
+  const bool own_writer = g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris})) ||
+                          (t.timezone && g.target_is(D::Exasol));
+  const auto places = t.precision || own_writer ? std::nullopt : source_timestamp_places(g);
+  if (!places) return t;
+  auto named = named_places(g, *places);
+  if (!named) return std::unexpected(std::move(named.error()));
+  t.precision = *named;
+  return t;
+}
+
+// Spark's TIMESTAMP_NTZ holds six digits of the second.
+bool spark_timestamp_ntz(const Generator& g, std::string_view base) {
+  return base == "TIMESTAMPNTZ" && (g.source_is(D::Spark) || g.source_is(D::Databricks)) && g.has_target() &&
+         !g.target_in(dialects({D::Spark, D::Databricks}));
+}
+
 // The MySQL family's and Doris' bare DATETIME and TIMESTAMP keep whole seconds, and TiDB and
-// SingleStore have no TIMESTAMPTZ: a timestamp read elsewhere keeps its fraction (six digits
-// unless stated, Trino's three, ClickHouse's DateTime none) in DATETIME, a zoned one in
-// TIMESTAMP, which holds an instant.
+// SingleStore have no TIMESTAMPTZ: a timestamp read elsewhere keeps its fraction (named by
+// the source's places) in DATETIME, a zoned one in TIMESTAMP, which holds an instant.
 bool foreign_timestamp_in_mysql_family(const Generator& g) {
   const auto source = g.cfg().source_dialect;
   if (!source || !g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris}))) return false;
@@ -981,15 +1029,6 @@ bool is_clickhouse_timestamp(std::string_view base, std::string_view suffix) {
 
 constexpr std::string_view kZoneLost = "a ClickHouse timestamp's time zone";
 
-std::string_view digits_beyond(std::uint32_t most) {
-  switch (most) {
-    case 3: return "a timestamp's digits of the second beyond the third";
-    case 6: return "a timestamp's digits of the second beyond the sixth";
-    case 7: return "a timestamp's digits of the second beyond the seventh";
-    default: return "a timestamp's digits of the second beyond the ninth";
-  }
-}
-
 // DuckDB names its timestamps by their unit of time; its TIMESTAMPTZ holds microseconds.
 CustomRule duckdb_clickhouse_timestamp(std::uint32_t digits, bool zoned) {
   if (zoned)
@@ -1263,6 +1302,12 @@ Status write_custom_type(Generator& g, const std::string& name) {
     return {};
   }
   const auto [upper, base, suffix] = split_custom_name(name);
+  // A target whose type names more digits than its plain timestamp keeps names Spark's six.
+  if (suffix.empty() && spark_timestamp_ntz(g, base)) {
+    auto named = named_places(g, 6);
+    if (!named) return std::unexpected(std::move(named.error()));
+    if (*named) return write_data_type(g, DT{DT::Timestamp{*named, false}});
+  }
   auto keyword_with_suffix = [&](std::string_view kw) -> Status {
     g.write_keyword(kw);
     g.write(suffix);
@@ -1648,28 +1693,31 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_space_keyword("WITH TIME ZONE");
           }
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
-          if (ch) return write_clickhouse_timestamp(g, v.precision);
-          if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, v);
+          const auto placed = with_source_places(g, v);
+          if (!placed) return std::unexpected(placed.error());
+          const DT::Timestamp& stamp = *placed;
+          if (ch) return write_clickhouse_timestamp(g, stamp.precision);
+          if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, stamp);
           std::string_view n;
           if (g.target_is(D::MySQL)) n = "TIMESTAMP";
-          else if (g.target_is(D::BigQuery)) n = v.timezone ? "TIMESTAMP" : "DATETIME";
-          else if (g.target_in(dialects({D::Snowflake, D::DuckDB}))) n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
-          else if (g.target_is(D::TSQL)) n = v.timezone ? "DATETIMEOFFSET" : "DATETIME2";
+          else if (g.target_is(D::BigQuery)) n = stamp.timezone ? "TIMESTAMP" : "DATETIME";
+          else if (g.target_in(dialects({D::Snowflake, D::DuckDB}))) n = stamp.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
+          else if (g.target_is(D::TSQL)) n = stamp.timezone ? "DATETIMEOFFSET" : "DATETIME2";
           else if (g.target_in(dialects({D::Doris, D::StarRocks}))) n = "DATETIME";
-          else if (v.timezone && !g.cfg().spell_out_time_zone && g.target_in(kWithoutTimestampTz))
-            return write_zoned_timestamp(g, v.precision);
-          else if (v.timezone && g.cfg().spell_out_time_zone) {
+          else if (stamp.timezone && !g.cfg().spell_out_time_zone && g.target_in(kWithoutTimestampTz))
+            return write_zoned_timestamp(g, stamp.precision);
+          else if (stamp.timezone && g.cfg().spell_out_time_zone) {
             g.write_keyword("TIMESTAMP");
-            write_params(g, v.precision);
+            write_params(g, stamp.precision);
             g.write_space_keyword("WITH TIME ZONE");
             return {};
-          } else n = v.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
+          } else n = stamp.timezone ? "TIMESTAMPTZ" : "TIMESTAMP";
           // HANA's TIMESTAMP takes no precision: it keeps seven digits of the second, rounding
           // to none fewer.
-          if (g.target_is(D::HANA) && v.precision && n == "TIMESTAMP") {
-            if (*v.precision < 7)
+          if (g.target_is(D::HANA) && stamp.precision && n == "TIMESTAMP") {
+            if (*stamp.precision < 7)
               if (auto s = report_unsupported(g, "a timestamp rounded to fewer than seven digits of the second"); !s) return s;
-            if (*v.precision > 7)
+            if (*stamp.precision > 7)
               if (auto s = report_unsupported(g, digits_beyond(7)); !s) return s;
             g.write_keyword(n);
             return {};
@@ -1678,7 +1726,7 @@ Status write_data_type(Generator& g, const DT& t) {
           // a precision.
           if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) {
             const std::uint32_t most = g.target_is(D::Hive) ? 9 : 6;
-            if (v.precision > most)
+            if (stamp.precision > most)
               if (auto s = report_unsupported(g, digits_beyond(most)); !s) return s;
             g.write_keyword(n);
             return {};
@@ -1686,7 +1734,7 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write_keyword(n);
           // StarRocks' DATETIME holds microseconds and takes no precision.
           if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
-            write_params(g, v.precision);
+            write_params(g, stamp.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
           g.write_keyword("INTERVAL");
           if (v.unit) g.write_space_keyword(*v.unit);

@@ -655,12 +655,59 @@ const std::string* interval_number_as_text(const Generator& g, const Expression*
   return &std::get<ast::Literal::Number>(amount->as<ast::Literal>().v).value;
 }
 
+namespace {
+
+// An amount Spark's INTERVAL reads: a number or a text, signed or not.
+bool spark_interval_literal(const Expression& amount) {
+  const Expression* value = &amount;
+  if (value->kind() == Kind::Neg && value->as<ast::UnaryOp>().this_) value = value->as<ast::UnaryOp>().this_.get();
+  return is_number_literal(*value) || is_string_literal(*value);
+}
+
+// The whole number a literal amount holds, a text's too.
+std::optional<std::int64_t> whole_amount(const Expression& amount) {
+  if (is_string_literal(amount)) return parse_i64(std::get<ast::Literal::String>(amount.as<ast::Literal>().v).value);
+  return literal_integer_value(amount);
+}
+
+// Spark and Databricks read an interval's amount only from a literal and have no QUARTER: a
+// quarter is three months, another amount of months or years scales an interval of one unit
+// (or three months), which stays a year-month interval: a date plus it is a date.
+std::optional<Status> write_spark_interval(Generator& g, const Expression& amount, ast::IntervalUnit unit) {
+  using IU = ast::IntervalUnit;
+  const bool quarter = unit == IU::Quarter;
+  const bool months = quarter || unit == IU::Month || unit == IU::Year;
+  if (!months || (!quarter && spark_interval_literal(amount))) return std::nullopt;
+  const std::string_view name = interval_unit_name(quarter ? ast::IntervalUnit::Month : unit);
+  constexpr std::int64_t kMostQuarters = INT64_MAX / 3;
+  if (const auto whole = quarter ? whole_amount(amount) : std::nullopt; whole && *whole <= kMostQuarters && *whole >= -kMostQuarters) {
+    g.write_keyword("INTERVAL");
+    g.write_space();
+    write_string_literal(g, std::to_string(*whole * 3));
+    g.write_space_keyword(name);
+    return Status{};
+  }
+  g.write("(");
+  g.write_keyword("INTERVAL");
+  g.write_space();
+  write_string_literal(g, quarter ? "3" : "1");
+  g.write_space_keyword(name);
+  g.write(" * ");
+  if (auto s = write_parenthesized(g, &amount); !s) return s;
+  g.write(")");
+  return Status{};
+}
+
+}  // namespace
+
 Status generate_interval(Generator& g, const ast::Interval& i) {
   using U = ast::IntervalUnitSpec;
   const Expression* amount = i.this_.get();
   // INTERVAL DAY reads as nothing but a column named DAY after the keyword.
   if (!amount && i.unit) return std::unexpected(SqlError::generate("An INTERVAL with a unit but no amount cannot be written"));
   const auto* simple = i.unit ? std::get_if<U::Simple>(&i.unit->v) : nullptr;
+  if (simple && amount && g.target_in(dialects({D::Spark, D::Databricks})))
+    if (auto written = write_spark_interval(g, *amount, simple->unit)) return *written;
   const std::string* number_text = i.unit ? interval_number_as_text(g, amount) : nullptr;
   const bool number_as_text = number_text != nullptr;
   const std::string* amount_text =

@@ -289,6 +289,17 @@ Executed clickhouse_timestamp_digits(ExprPtr node, const NormalizationContext& c
   return cut_to_clickhouse_digits(std::move(node), *digits, context);
 }
 
+// The source's places of the second past the most the target's timestamp keeps.
+Executed note_dropped_timestamp_places(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() != Kind::DataType) return node;
+  const auto most = source_timestamp_places_dropped(node->as<DataType>(), context.source, context.target);
+  if (!most) return node;
+  const char* past = *most == 3 ? "the third" : *most == 6 ? "the sixth" : "the seventh";
+  if (auto noted = note_unkept(context, std::string("a timestamp's places of the second past ") + past); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return node;
+}
+
 constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     drop_cast,                                   // 0
     keep_fraction_cut,                           // 1
@@ -312,6 +323,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     sqlite_date_time_value,                      // 19
     clickhouse_timestamp_digits,                 // 20
     retype_data_type<numeric_width>,             // 21
+    note_dropped_timestamp_places,               // 22
 };
 
 }  // namespace

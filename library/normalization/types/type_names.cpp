@@ -7,6 +7,7 @@
 #include "core/dialect_families.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
+#include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 
 namespace trelvane::normalization::types {
@@ -84,6 +85,9 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   if (lower == "money") return decimal(19, 4);
   if (lower == "smallmoney") return decimal(10, 4);
   if (lower == "datetime2") return datetime2_of_many_places(7, target);
+  // DATETIME counts ticks of 1/300 second, shown in three places, which ClickHouse's DateTime,
+  // the MySQL family's DATETIME and SQLite's DATETIME() drop.
+  if (lower == "datetime" && kWholeSecondTimestamps.contains(target)) return DataType{DT::Timestamp{3, false}};
   if (lower == "rowversion") return DataType{DT::Custom{"BINARY"}};
   // DATETIMEOFFSET counts seven digits of the second by default; the targets keep six at most.
   if (lower == "datetimeoffset" || (lower.starts_with("datetimeoffset(") && lower.ends_with(")"))) {
@@ -93,7 +97,9 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
     std::optional<std::uint32_t> digits = 7;
     if (lower.size() > 14) digits = parse_u32(ascii_trimmed(std::string_view(lower).substr(15, lower.size() - 16)));
     if (!digits) return type;
-    return DataType{DT::Timestamp{std::min(*digits, 6u), true}};
+    // Trino's zoned timestamp takes the seven places.
+    const std::uint32_t most = target == D::Trino || target == D::Dune ? 7u : 6u;
+    return DataType{DT::Timestamp{std::min(*digits, most), true}};
   }
   if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, false}};
   // DATETIME2(p) rounds the second to p places, which a timestamp of p places keeps; seven are
@@ -140,6 +146,16 @@ DataType normalize_tsql_type_name(DataType type, D target) {
     return tsql_custom(std::move(type), name, target);
   }
   return tsql_builtin(std::move(type), target);
+}
+
+std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& type, D source, D target) {
+  const auto* timestamp = std::get_if<DT::Timestamp>(&type.v);
+  if (!timestamp || timestamp->precision || source == target || kOwnTimestampPlaces.contains(source) ||
+      target == D::Generic)
+    return std::nullopt;
+  const std::uint32_t most = timestamp_places(target).most;
+  if (timestamp_places(source).plain <= most) return std::nullopt;
+  return most;
 }
 
 DataType normalize_mysql_type_name(DataType type) {

@@ -12,6 +12,15 @@ namespace trelvane::normalization::types {
 
 ast::DataType normalize_bigquery_type_name(ast::DataType type);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
+// The places of the second a timestamp read without them holds in the source (Snowflake's
+// nine, PostgreSQL's six) past the most the target's keeps, where it names no more (Presto's
+// three, Spark's six): the most it keeps. T-SQL's rules note their own; SQLite's text has
+// any places.
+std::optional<std::uint32_t> source_timestamp_places_dropped(const ast::DataType& type, DialectType source,
+                                                             DialectType target);
+// The targets whose plain timestamp keeps whole seconds (SQLite's DATETIME() among them).
+inline constexpr DialectSet kWholeSecondTimestamps{DialectType::ClickHouse, DialectType::MySQL, DialectType::TiDB,
+                                                   DialectType::SingleStore, DialectType::Doris, DialectType::SQLite};
 ast::DataType varchar2_to_varchar(ast::DataType type);
 // The dialects whose CAST names its 64-bit integers SIGNED and UNSIGNED (also SIGNED INTEGER).
 inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB};

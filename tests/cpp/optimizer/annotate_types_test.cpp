@@ -15,7 +15,9 @@
 #include "optimizer/annotation_scope.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
+#include "parser/types/data_type_forms.h"
 #include "semantic/schema_index.h"
+#include "traversal/children.h"
 
 namespace trelvane::optimizer {
 namespace {
@@ -42,6 +44,25 @@ TEST(AnnotationScope, AnswersFromItsSourcesAndReportsWhatItCannot) {
   EXPECT_EQ(*scope.column_type("t", "B"), DT{DT::Date{}});
   EXPECT_EQ(scope.depth(), 1u);
   EXPECT_EQ(scope.table_name_parts(), (std::vector<std::string>{"this", "db", "catalog"}));
+}
+
+TEST(AnnotationScope, FindsEverySourceOfAWideLevelAndReplacesOneRegisteredAgain) {
+  const DT kinds[] = {DT{DT::Int{}}, DT{DT::Date{}}, DT{DT::Text{}}};
+  AnnotationScope scope(nullptr, nullptr, D::PostgreSQL, false);
+  for (std::size_t i = 0; i < 30; ++i) {
+    ASSERT_TRUE(scope.add_table("s" + std::to_string(i), {column("c" + std::to_string(i), kinds[i % 3])}));
+    // Each source stays found, as the level grows past the sources it searches in order.
+    for (std::size_t j = 0; j <= i; j += 7) EXPECT_EQ(*scope.column_type("S" + std::to_string(j), "c" + std::to_string(j)), kinds[j % 3]) << i;
+    EXPECT_EQ(*scope.column_type("", "c" + std::to_string(i)), kinds[i % 3]);
+  }
+  // Registered again, under names that normalize alike, before and past the point the level is indexed.
+  for (const char* name : {"S3", "S20"}) ASSERT_TRUE(scope.add_table(name, {column("c3", DT{DT::Double{}})}));
+  EXPECT_EQ(*scope.column_type("s20", "c3"), DT{DT::Double{}});
+  EXPECT_EQ(error_text(scope.column_type("s20", "c20")), "Column not found: c20 in table s20");
+  EXPECT_EQ(error_text(scope.column_type("", "c3")).rfind("Ambiguous table:  matches multiple tables: s3, s20", 0), 0u);
+  EXPECT_EQ(*scope.column_names("s29"), (std::vector<std::string>{"c29"}));
+  AnnotationScope snapshot = scope.lateral_snapshot();
+  EXPECT_EQ(*snapshot.column_type("s29", "c29"), kinds[29 % 3]);
 }
 
 TEST(AnnotationScope, SendsMissesToTheParentWhileRegisteringAndToTheOuterScopeAfter) {
@@ -178,6 +199,41 @@ TEST(AnnotateTypes, TypesWideTablesStoredAgainAndManyKeptTermsByTheirLatestDecla
   ASSERT_TRUE(terms);
   annotate_types_in_tree(*terms, nullptr, D::Generic);
   EXPECT_EQ(first_projection_type(*terms), DT{DT::Double{}});
+}
+
+// Every operand a kind's rule reads is typed before the kind, whichever field of its node
+// holds it: each column below gets the schema's type, and the calls over them theirs.
+TEST(AnnotateTypes, TypesTheOperandsOfEveryShapeOfCall) {
+  semantic::SchemaIndex index(D::PostgreSQL);
+  ASSERT_TRUE(index.add_table("t", {{"a", DT{DT::Int{}}}, {"b", DT{DT::Text{}}}}));
+  SchemaIndexLookup lookup(index);
+  const std::string sql =
+      "SELECT NULLIF(t.a, t.a), COUNT(t.a) FILTER (WHERE t.b > 'x'), COALESCE(t.a, t.a), CAST(t.a AS TEXT), "
+      "SUM(t.a) OVER (), UPPER(t.b), -t.a, my_call(t.a, t.b), t.a + 1 AS s FROM t";
+  ast::ExprPtr tree = parsed(sql, D::PostgreSQL, default_guard_options());
+  ASSERT_TRUE(tree);
+  annotate_types_in_tree(*tree, &lookup, D::PostgreSQL);
+  std::size_t columns = 0;
+  std::vector<const ast::Expression*> stack{tree.get()};
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (node->kind() == ast::Kind::Column) {
+      ++columns;
+      const DT* type = inferred_type_of(*node);
+      ASSERT_TRUE(type) << node->as<ast::Column>().name.name.view();
+      EXPECT_EQ(*type, node->as<ast::Column>().name.name == "a" ? DT{DT::Int{}} : DT{DT::Text{}});
+    }
+    traversal::push_child_refs(*node, stack);
+  }
+  EXPECT_EQ(columns, 13u);
+  const auto& projections = tree->as<ast::Select>().expressions;
+  std::vector<std::string> types;
+  for (const ast::ExprPtr& projection : projections) {
+    const DT* type = inferred_type_of(*projection);
+    types.push_back(type ? parser::data_type_to_sql(*type) : "none");
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"INT", "BIGINT", "INT", "TEXT", "BIGINT", "VARCHAR", "INT", "INT", "INT"}));
 }
 
 }  // namespace

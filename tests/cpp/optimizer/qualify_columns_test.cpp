@@ -245,6 +245,30 @@ TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
   });
 }
 
+TEST(QualifyColumns, CarriesEachAliasAsItsProjectionStandsOnceExpanded) {
+  expect_cases({
+      // A chain: y's copy of x is taken after x was expanded, and each clause gets copies of its own.
+      {"SELECT a + 1 AS x, x * 2 AS y FROM t GROUP BY y ORDER BY x, y", kAnalysis,
+       "SELECT t.a + 1 AS x, (t.a + 1) * 2 AS y FROM t GROUP BY ((t.a + 1) * 2) ORDER BY (t.a + 1), ((t.a + 1) * 2)"},
+      // The later of two projections of one alias is the one carried.
+      {"SELECT a AS x, id AS x FROM t ORDER BY x", kAnalysis,
+       "SELECT t.a AS x, t.id AS x FROM t ORDER BY (t.id)"},
+      // An aliased subquery is carried qualified, its own references resolved in it.
+      {"SELECT (SELECT MAX(b) FROM u WHERE u.id = t.id) AS m, id FROM t ORDER BY m", kAnalysis,
+       "SELECT (SELECT MAX(u.b) AS _col_0 FROM u WHERE u.id = t.id) AS m, t.id AS id FROM t ORDER BY ((SELECT "
+       "MAX(u.b) AS _col_0 FROM u WHERE u.id = t.id))"},
+  });
+  // Past the aliases a SELECT looks up in order: the last of each name still wins.
+  std::string sql = "SELECT ", expected = "SELECT ";
+  for (int i = 0; i < 16; ++i) {
+    sql += "a + " + std::to_string(i) + " AS x" + std::to_string(i) + ", ";
+    expected += "t.a + " + std::to_string(i) + " AS x" + std::to_string(i) + ", ";
+  }
+  sql += "id AS x2 FROM t ORDER BY x15, x2, x0";
+  expected += "t.id AS x2 FROM t ORDER BY (t.a + 15), (t.id), (t.a + 0)";
+  EXPECT_EQ(qualify(sql, kAnalysis), expected);
+}
+
 TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
   // A quoted name keeps its quotes as an output name, so the outer query still finds it.
   EXPECT_EQ(qualify("SELECT \"A\" FROM (SELECT a AS \"A\" FROM t) AS s", kPass, small_schema(), DialectType::PostgreSQL),

@@ -185,7 +185,21 @@ TEST(Resolver, TablesOfTheIndexAndOtherSourcesAnswerAlikeInOneScope) {
     const Resolver::Providers& providers = resolver.providers_of(c.column, c.quoted);
     EXPECT_EQ(providers.sources, c.sources) << c.column << c.quoted;
     EXPECT_EQ(providers.listed, c.listed) << c.column << c.quoted;
+    // The listing without the list: the first source, the sources counted up to two, the count.
+    const Resolver::Listing listing = resolver.listing_of(c.column, c.quoted);
+    EXPECT_EQ(listing.first ? *listing.first : "", c.sources.empty() ? "" : c.sources.front()) << c.column;
+    EXPECT_EQ(listing.sources, std::min<std::size_t>(c.sources.size(), 2)) << c.column;
+    EXPECT_EQ(listing.listed, c.listed) << c.column;
   }
+  // One source listing a name twice is one source.
+  ast::ExprPtr twice = parse("SELECT 1 FROM (SELECT a, a FROM t) AS d", DialectType::PostgreSQL);
+  Scope twice_scope = build_query_scope(build_scope(*twice));
+  Resolver twice_resolver(twice_scope, index, false);
+  const Resolver::Listing listing = twice_resolver.listing_of("a", false);
+  EXPECT_EQ(*listing.first, "d");
+  EXPECT_EQ(listing.first_source, twice_scope.sources.find("d"));
+  EXPECT_EQ(listing.sources, 1u);
+  EXPECT_EQ(listing.listed, 2u);
   // A provider list stays where it is as further columns are asked.
   const Resolver::Providers* first = &resolver.providers_of("id", false);
   static_cast<void>(resolver.providers_of("a", false));
