@@ -79,7 +79,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def text_table():
-    return differential.engine_databases(session, TEXT_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, TEXT_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

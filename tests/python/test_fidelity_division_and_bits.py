@@ -25,7 +25,7 @@ COCKROACH_REFUSED = {("cockroachdb", "SELECT 1 / 3"): {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, VALUE_TABLE)
 
 
 def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):

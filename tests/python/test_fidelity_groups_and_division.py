@@ -82,7 +82,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, VALUE_TABLE)
 
 
 def test_sqlite_bare_columns_are_refused_or_kept_on_every_engine(m, value_table):

@@ -49,7 +49,7 @@ ENGINE_LIMITS = {
 
 @pytest.fixture(scope="module")
 def docs():
-    return differential.engine_databases(session, DOCS, session.WITH_DUCKDB)
+    return differential.engine_databases(session, DOCS)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

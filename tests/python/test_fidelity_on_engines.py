@@ -85,7 +85,7 @@ SPLIT = {("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id 
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, VALUE_TABLE)
 
 
 def _split_outcomes(m, databases):

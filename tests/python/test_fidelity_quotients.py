@@ -34,7 +34,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def amounts():
-    return differential.engine_databases(session, AMOUNTS, session.WITH_DUCKDB)
+    return differential.engine_databases(session, AMOUNTS)
 
 
 def test_exact_quotients_give_the_source_value_or_are_noted(m, amounts):

@@ -37,7 +37,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, VALUE_TABLE)
 
 
 def test_unsigned_bits_give_mysql_value_on_every_engine(m, value_table):

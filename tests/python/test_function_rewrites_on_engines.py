@@ -561,7 +561,7 @@ ENGINE_LIMITS = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, VALUE_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

@@ -39,7 +39,7 @@ CASES = [
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+    return differential.engine_databases(session, VALUE_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

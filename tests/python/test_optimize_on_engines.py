@@ -1,5 +1,5 @@
 """optimize() held against the engines: for each rewrite family a table of queries a careless
-rewrite would get wrong, each run before and after on SQLite, PostgreSQL and MariaDB over a
+rewrite would get wrong, each run before and after on SQLite, PostgreSQL, MariaDB and DuckDB over a
 few small tables with duplicates, NULLs, mixed case, trailing blanks, texts that read as
 numbers and a double just below 2. A query the pipeline leaves as it is proves nothing and is
 not counted; one it changes must give the same rows on every engine where the original runs."""
