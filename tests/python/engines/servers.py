@@ -1,8 +1,9 @@
 """Real database servers for tests: PostgreSQL and MariaDB started on unix sockets in a
 temporary directory (as their service users when running as root) and stopped at the end,
 SQLite in memory, and DuckDB in memory in a Node.js worker process (Debian has no DuckDB
-Python package; dev/setup.sh installs its Node.js client). Each `connect(database)` returns a DB-API connection to that database,
-created when it is first asked for. A statement runs at most STATEMENT_SECONDS."""
+Python package; dev/setup.sh installs its Node.js client). Each `connect(database)` returns a
+DB-API connection to that database, created when it is first asked for. A statement runs at
+most STATEMENT_SECONDS."""
 
 import datetime
 import json
