@@ -84,9 +84,9 @@ void write_leaf_reference(const LineageNode& leaf, ColumnReference& reference) {
   reference.quoted = column.name.quoted;
   if (!reference.table && column.table) reference.table = column.table->name.str();
   reference.unqualified = !column.table;
-  reference.confidence = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown
-                             ? ReferenceConfidence::Unknown
-                             : ReferenceConfidence::Resolved;
+  const bool unplaced = leaf.source_name.empty() && leaf.source_kind == SourceKind::Unknown;
+  reference.confidence =
+      unplaced || leaf.missing_column ? ReferenceConfidence::Unknown : ReferenceConfidence::Resolved;
 }
 
 // Ambiguous wins; otherwise any hit is unknown (the map holds nothing else).

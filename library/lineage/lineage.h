@@ -47,6 +47,8 @@ struct LineageNode {
   std::vector<const LineageNode*> downstream;
   std::string source_name;
   LineageSourceKind source_kind = LineageSourceKind::Unknown;
+  // A CTE's column its known output columns do not list: the leaf names it, but reads nothing.
+  bool missing_column = false;
   std::optional<std::string> source_alias;
   std::optional<SetBranch> set_branch;
   std::string reference_node_name;

@@ -143,25 +143,34 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
   context.following.erase(mark);
 }
 
-// A CTE or derived step of the source named `source_name`; false when the scope's trace failed.
+// How a step into a CTE or derived scope went: a column the scope's outputs do not list is told
+// apart from one that cannot be traced (a recursive self-reference, an unexpanded star).
+enum class ScopeStep : std::uint8_t { Traced, Missing, Untraced };
+
+// A CTE or derived step of the source named `source_name`.
 // A CTE's body sees what is visible where the CTE is written, not where it is read; one read
 // from its own body (or a body it reads) is not entered again.
-bool trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
-                      std::string_view source_name, ColumnName column, std::string_view reference_name) {
+ScopeStep trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
+                           std::string_view source_name, ColumnName column, std::string_view reference_name) {
   VisibleId visible = at.visible;
   std::vector<ScopeIndex>& entered = context.entered_ctes;
   const bool cte = context.entry(scope).scope.cte != nullptr;
   if (cte) {
-    if (std::find(entered.begin(), entered.end(), scope) != entered.end()) return false;
+    if (std::find(entered.begin(), entered.end(), scope) != entered.end()) return ScopeStep::Untraced;
     visible = context.visible_from_written(scope);
     entered.push_back(scope);
   }
   auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible, at.depth + 1},
                                  {reference_name, source_name, reference_name, column.reference()});
   if (cte) entered.pop_back();
-  if (!node) return false;
+  if (!node) {
+    const SqlError& error = node.error();
+    const bool missing =
+        error.kind == ErrorKind::ColumnResolution && error.reason == ColumnResolutionReason::NotFound;
+    return missing ? ScopeStep::Missing : ScopeStep::Untraced;
+  }
   parent.downstream.push_back(*node);
-  return true;
+  return ScopeStep::Traced;
 }
 
 // The named source step and, for a table-valued source, the steps of its inputs.
@@ -266,15 +275,19 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
 
   const bool names_table = by_table && semantic::is_qualified_table(*by_table);
   if (!names_table && (inherited_table || renamed || context.find_visible_cte(at.visible, cte_name))) {
+    ScopeStep step = ScopeStep::Untraced;
     if (auto scope = find_source_scope(context, at, cte_name))
-      if (trace_into_scope(context, parent, at, *scope, cte_name, column, reference_name)) return;
+      step = trace_into_scope(context, parent, at, *scope, cte_name, column, reference_name);
+    if (step == ScopeStep::Traced) return;
     if (sources.empty()) {
       trace_unplaced(context, parent, at, table, column, reference_name);
       return;
     }
     // The CTE could not be traced (a recursive self-reference, a column it lacks): its column.
     if (by_name && by_name->kind == LineageSourceKind::Cte) {
-      parent.downstream.push_back(&make_source_column_node(context, cte_name, column, *by_name));
+      LineageNode& leaf = make_source_column_node(context, cte_name, column, *by_name);
+      leaf.missing_column = step == ScopeStep::Missing;
+      parent.downstream.push_back(&leaf);
       return;
     }
   }
@@ -292,7 +305,8 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   } else {
     scope = derived_scope_of(context, entry, source->expression);
   }
-  if (scope && trace_into_scope(context, parent, at, *scope, table, column, reference_name)) return;
+  if (scope && trace_into_scope(context, parent, at, *scope, table, column, reference_name) == ScopeStep::Traced)
+    return;
   trace_named_source(context, parent, at, table, column, reference_name);
 }
 

@@ -133,6 +133,28 @@ bool two_argument_convert_timezone(const Expression& node) {
   return convert_timezone(node) && node.as<Function>().args.size() == 2;
 }
 
+// A DISTINCT deviation or variance: MySQL's (STD among them) take no DISTINCT, nor do Oracle's
+// _POP and _SAMP forms (its STDDEV and VARIANCE do).
+bool distinct_deviation_or_variance(const Expression& node) {
+  if (!deviation_or_variance(node)) return false;
+  if (const auto* agg = node.try_as<AggFunc>()) return agg->distinct;
+  return node.kind() == Kind::Function && node.as<Function>().distinct;
+}
+bool distinct_population_or_sample_statistic(const Expression& node) {
+  constexpr KindSet kForms{Kind::StddevPop, Kind::StddevSamp, Kind::VarPop, Kind::VarSamp};
+  return kForms.contains(node.kind()) && distinct_deviation_or_variance(node);
+}
+
+// GROUP_CONCAT, STRING_AGG or LISTAGG in a window: MySQL's and T-SQL's are no window functions.
+bool windowed_string_aggregation(const Expression& node) {
+  if (node.kind() != Kind::WindowFunction) return false;
+  const Expression* call = node.as<WindowFunction>().this_.get();
+  if (call && call->kind() == Kind::WithinGroup) call = call->as<WithinGroup>().this_.get();
+  constexpr KindSet kStringAggregations{Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg};
+  return call && (kStringAggregations.contains(call->kind()) ||
+                  is_function_named_any(*call, {"GROUP_CONCAT", "STRING_AGG", "LISTAGG"}));
+}
+
 // COUNT(DISTINCT a, b): SQLite's and T-SQL's COUNT takes one value, and neither compares rows.
 bool distinct_count_of_several(const Expression& node) {
   if (node.kind() != Kind::Count || !node.as<CountFunc>().distinct || !node.as<CountFunc>().this_) return false;
@@ -166,6 +188,11 @@ constexpr KindSet kDeviationKinds{Kind::Stddev, Kind::StddevPop, Kind::StddevSam
 constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite}, {Kind::RegexpReplace, Kind::Function}, regexp_replace, "REGEXP_REPLACE"},
     {{D::SQLite}, kDeviationKinds, deviation_or_variance, "the STDDEV and VARIANCE family"},
+    {{D::MySQL}, kDeviationKinds, distinct_deviation_or_variance, "DISTINCT in the STDDEV and VARIANCE family"},
+    {{D::Oracle}, kDeviationKinds, distinct_population_or_sample_statistic,
+     "DISTINCT in STDDEV_POP, STDDEV_SAMP, VAR_POP and VAR_SAMP"},
+    {{D::MySQL, D::TSQL, D::Fabric}, {Kind::WindowFunction}, windowed_string_aggregation,
+     "a string aggregation in a window"},
     {{D::SQLite}, {Kind::Select}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
     {{D::MySQL}, {Kind::Select}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
     {{D::MySQL, D::SQLite}, {Kind::Grouping, Kind::GroupingId, Kind::Function}, grouping_function, "GROUPING"},

@@ -172,11 +172,12 @@ ExprPtr when_more_than(ExprPtr count, std::int64_t n, ExprPtr value) {
   return make_case(std::move(branches), nullptr);
 }
 
-// The aggregate a window or a WITHIN GROUP holds, or the node itself.
+// The aggregate a window or a WITHIN GROUP holds (a window's WITHIN GROUP too), or the node itself.
 const Expression* held_call(const Expression& node) {
-  if (node.kind() == Kind::WindowFunction) return node.as<WindowFunction>().this_.get();
-  if (node.kind() == Kind::WithinGroup) return node.as<WithinGroup>().this_.get();
-  return &node;
+  const Expression* held = &node;
+  if (held->kind() == Kind::WindowFunction) held = held->as<WindowFunction>().this_.get();
+  if (held && held->kind() == Kind::WithinGroup) held = held->as<WithinGroup>().this_.get();
+  return held;
 }
 
 // CASE WHEN COUNT(x) > 1 THEN VAR_SAMP(x) END around the aggregate and what holds it, the COUNT

@@ -15,6 +15,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import assert_noted
 
 # `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3.
 VALUE_TABLE = value_table("fidelity_aggregates")
@@ -192,6 +193,18 @@ def test_bit_aggregates_noted(m, source, target, sql, note):
     ("snowflake", "SELECT LISTAGG(a, ',') FROM t", "SELECT CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t"),
     ("tsql", "SELECT b, STRING_AGG(a, ',') WITHIN GROUP (ORDER BY a) FROM t GROUP BY b",
      "SELECT b, CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t GROUP BY b"),
+    # ClickHouse takes a window on the collection, not on arrayStringConcat, nor a WITHIN GROUP.
+    ("postgres", "SELECT STRING_AGG(a, '-') FILTER (WHERE c > 0) OVER (PARTITION BY b) FROM t",
+     "SELECT CASE WHEN COUNT(a) FILTER(WHERE c > 0) OVER (PARTITION BY b) > 0 THEN "
+     "arrayStringConcat(groupArrayIf(a, c > 0) OVER (PARTITION BY b), '-') END FROM t"),
+    ("snowflake", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a) OVER (PARTITION BY b) FROM t",
+     "SELECT CASE WHEN COUNT(a) OVER (PARTITION BY b) > 0 THEN arrayStringConcat(groupArray(a) OVER (PARTITION BY b), ',') "
+     "END FROM t"),
+    ("oracle", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a) FROM t",
+     "SELECT CASE WHEN COUNT(a) > 0 THEN arrayStringConcat(groupArray(a), ',') END FROM t"),
+    ("postgres", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b ORDER BY c) FROM t",
+     "SELECT CASE WHEN COUNT(a) OVER (PARTITION BY b ORDER BY c) > 0 THEN "
+     "arrayStringConcat(groupArray(a) OVER (PARTITION BY b ORDER BY c), ',') END FROM t"),
     # STDDEV and VARIANCE are the population ones in MySQL and Hive: 0 of one value.
     ("mysql", "SELECT b, STDDEV(a), VARIANCE(a) FROM t GROUP BY b", "SELECT b, stddev_pop(a), var_pop(a) FROM t GROUP BY b"),
     ("hive", "SELECT b, STDDEV(a) FROM t GROUP BY b", "SELECT b, STDDEV_POP(a) FROM t GROUP BY b"),
@@ -338,3 +351,37 @@ def test_tsql_averages_into_clickhouse_keep_their_note(m):
     with pytest.warns(UserWarning, match="T-SQL's AVG of values of unknown type"):
         assert m.transpile("SELECT AVG(a), SUM(a) FROM t", read="tsql", write="clickhouse") == [
             "SELECT AVG(a), sumOrNull(a) FROM t"]
+
+
+# MySQL's (MariaDB's) deviations and variances take no DISTINCT, nor do Oracle's _POP and _SAMP
+# forms: written they fail there, so they are noted; elsewhere DISTINCT is kept unnoted. The same
+# for what the target takes in no window.
+DISTINCT_DEVIATIONS = "SELECT VAR_SAMP(DISTINCT x), STDDEV(DISTINCT x) FROM t"
+
+
+@pytest.mark.parametrize("source, target, sql, feature", [
+    ("postgres", "mysql", DISTINCT_DEVIATIONS, "DISTINCT in the STDDEV and VARIANCE family"),
+    ("duckdb", "mysql", "SELECT b, VAR_POP(DISTINCT x) FROM t GROUP BY b", "DISTINCT in the STDDEV and VARIANCE family"),
+    ("postgres", "oracle", "SELECT STDDEV_POP(DISTINCT x) FROM t", "DISTINCT in STDDEV_POP, STDDEV_SAMP, VAR_POP and VAR_SAMP"),
+    # Nor are MySQL's (MariaDB's) and T-SQL's string aggregations window functions.
+    ("postgres", "mysql", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t", "a string aggregation in a window"),
+    ("snowflake", "mysql", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a) OVER (PARTITION BY b) FROM t",
+     "a string aggregation in a window"),
+    ("postgres", "tsql", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t", "a string aggregation in a window"),
+])
+def test_distinct_deviations_the_target_lacks_are_noted(source, target, sql, feature):
+    assert_noted(source, target, sql, feature)
+
+
+@pytest.mark.parametrize("source, target, sql", [
+    ("postgres", "duckdb", DISTINCT_DEVIATIONS),
+    ("postgres", "trino", DISTINCT_DEVIATIONS),
+    ("postgres", "oracle", "SELECT STDDEV(DISTINCT x), VARIANCE(DISTINCT x) FROM t"),
+    ("postgres", "mysql", "SELECT VAR_SAMP(x), STDDEV(x) FROM t"),
+    ("postgres", "sqlite", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t"),
+    ("postgres", "snowflake", "SELECT STRING_AGG(a, ',') OVER (PARTITION BY b) FROM t"),
+])
+def test_distinct_deviations_the_target_has_are_kept(m, source, target, sql):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert "DISTINCT" in m.transpile(sql, read=source, write=target)[0] or "DISTINCT" not in sql

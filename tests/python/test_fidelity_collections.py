@@ -86,12 +86,38 @@ NULLS_LEFT_OUT = "ARRAY_AGG's NULL elements, which the target's collection leave
      "SELECT y, COLLECT_LIST(x) FILTER(WHERE z > 0 AND x IS NOT NULL) FROM t GROUP BY y", False),
     ("snowflake", "spark", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(x) FROM t GROUP BY y", False),
     ("postgres", "duckdb", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", "SELECT y, ARRAY_AGG(x) FROM t GROUP BY y", False),
+    # DuckDB's LIST with its modifiers is ARRAY_AGG with them; ClickHouse takes no FILTER clause.
+    ("duckdb", "clickhouse", "SELECT y, LIST(x) FILTER (WHERE z > 0) FROM t GROUP BY y",
+     "SELECT y, groupArrayIf(x, z > 0) FROM t GROUP BY y", True),
+    ("duckdb", "clickhouse", "SELECT y, LIST(DISTINCT x) FILTER (WHERE x IS NOT NULL) FROM t GROUP BY y",
+     "SELECT y, groupUniqArrayIf(x, NOT (x IS NULL)) FROM t GROUP BY y", False),
+    ("postgres", "clickhouse", "SELECT ARRAY_AGG(x) FILTER (WHERE x IS NOT NULL) OVER (PARTITION BY y) FROM t",
+     "SELECT groupArrayIf(x, NOT (x IS NULL)) OVER (PARTITION BY y) FROM t", False),
+    ("duckdb", "spark", "SELECT y, LIST(DISTINCT x) FROM t GROUP BY y", "SELECT y, COLLECT_LIST(DISTINCT x) FROM t GROUP BY y",
+     True),
+    ("duckdb", "trino", "SELECT y, LIST(x ORDER BY z) FILTER (WHERE z > 0) FROM t GROUP BY y",
+     "SELECT y, ARRAY_AGG(x ORDER BY z) FILTER(WHERE z > 0) FROM t GROUP BY y", False),
 ])
 def test_collections_that_leave_nulls_out_are_noted(m, source, target, sql, written, noted):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile(sql, read=source, write=target) == [written]
     assert (f"{NULLS_LEFT_OUT} is not supported in {target}" in [str(w.message) for w in caught]) == noted
+
+
+# COLLECT_LIST and ClickHouse's collections have no order of their own: an ordered ARRAY_AGG is
+# noted (with a LIMIT the Hive family's writer keeps the order).
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("postgres", "spark", "SELECT ARRAY_AGG(x ORDER BY z) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
+    ("duckdb", "hive", "SELECT LIST(x ORDER BY z DESC) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
+    ("postgres", "clickhouse", "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y",
+     "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y"),
+])
+def test_ordered_collections_without_an_order_are_noted(m, source, target, sql, written):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write=target) == [written]
+    assert f"an ordered ARRAY_AGG is not supported in {target}" in [str(w.message) for w in caught]
 
 
 # ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----
@@ -111,6 +137,8 @@ ON_POSTGRES = [
     ("clickhouse", "SELECT g, groupArray(x), groupUniqArray(x) FROM vals GROUP BY g ORDER BY g",
      [(1, [10], [10]), (2, [], []), (3, [30, 20], [20, 30])]),
     ("clickhouse", "SELECT groupArray(x) FROM vals WHERE g > 9", [([],)]),
+    ("duckdb", "SELECT g, LIST(x ORDER BY y DESC) FILTER (WHERE y > 0), LIST(DISTINCT x) FROM vals GROUP BY g ORDER BY g",
+     [(1, [None, 10], [10, None]), (2, [None], [None]), (3, [20, 30], [20, 30])]),
     ("databricks", "SELECT g, y, ARRAY_AGG(x) OVER (PARTITION BY g ORDER BY y ROWS BETWEEN CURRENT ROW AND CURRENT ROW) "
                    "FROM vals ORDER BY g, y", [(1, 1, [10]), (1, 2, []), (2, 1, []), (3, 1, [30]), (3, 2, [20])]),
 ]

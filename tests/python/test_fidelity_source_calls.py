@@ -63,7 +63,7 @@ def _noted(feature, *targets):
 REFUSED = {
     ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals"): {
         "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite",
-        "mysql": "Generation error: an aggregate's FILTER is not supported in mysql"},
+        "mysql": "Unsupported: DISTINCT in the STDDEV and VARIANCE family is not supported in mysql"},
     ("spark", "SELECT PERCENTILE(n, 0.5), PERCENTILE(n, 0.25) FROM vals"):
         _noted("PERCENTILE_CONT and PERCENTILE_DISC", "sqlite", "mysql"),
     ("spark", "SELECT ANY(n > 5), SOME(n > 9), STD(n) FROM vals"):

@@ -366,3 +366,60 @@ def test_a_column_of_a_table_valued_source_is_named_as_the_dialect_resolves_it(m
         if not node["downstream"]:
             leaves.append(node["name"])
     assert leaves == (["t.arr"] if reads else [name])
+
+
+# (dialect, query, whether its one output reads a column its CTE or derived table has): a column
+# the source's outputs do not list, as the dialect compares names, is not resolved; a recursive
+# CTE's read of itself and a CTE whose star is not expanded keep their CTE column.
+SOURCE_COLUMN_CASES = [
+    ("postgresql", "WITH c AS (SELECT a FROM t) SELECT b FROM c", False),
+    ("postgresql", 'WITH c AS (SELECT "A" FROM t) SELECT a FROM c', False),
+    ("postgresql", 'WITH c AS (SELECT "A" FROM t) SELECT x.a FROM c AS x', False),
+    ("postgresql", 'WITH c AS (SELECT "A" FROM t) SELECT "A" FROM c', True),
+    ("postgresql", "WITH c AS (SELECT a FROM t) SELECT A FROM c", True),
+    ("postgresql", "SELECT b FROM (SELECT a FROM t) AS c", False),
+    ("postgresql", 'SELECT a FROM (SELECT "A" FROM t) AS c', False),
+    ("postgresql", "WITH RECURSIVE c AS (SELECT 1 AS a UNION ALL SELECT a + 1 FROM c WHERE a < 3) SELECT a FROM c",
+     True),
+    ("postgresql", "WITH RECURSIVE c AS (SELECT 1 AS a UNION ALL SELECT a + 1 FROM c WHERE a < 3) SELECT b FROM c",
+     False),
+    ("postgresql", "WITH c AS (SELECT * FROM t, u) SELECT b FROM c", True),
+    ("snowflake", 'WITH c AS (SELECT a FROM t) SELECT "a" FROM c', False),
+    ("snowflake", 'WITH c AS (SELECT a FROM t) SELECT "A" FROM c', True),
+    ("snowflake", 'SELECT "a" FROM (SELECT a FROM t) AS c', False),
+    ("bigquery", "WITH c AS (SELECT a FROM t) SELECT b FROM c", False),
+    ("bigquery", "WITH c AS (SELECT a FROM t) SELECT `A` FROM c", True),
+    ("bigquery", "SELECT b FROM (SELECT a FROM t) AS c", False),
+]
+
+
+@pytest.mark.parametrize("dialect, query, reads", SOURCE_COLUMN_CASES)
+def test_a_column_its_source_does_not_list_is_not_resolved(m, dialect, query, reads):
+    [projection] = m.analyze_query(query, {"dialect": dialect})["projections"]
+    [found] = projection["upstream"]
+    assert (found["confidence"] == "resolved") == reads, found
+    if not reads:
+        assert found["confidence"] == "unknown"
+        result = m.openlineage_column_lineage(query, {**OPENLINEAGE, "dialect": dialect})
+        [field] = result["facet"]["fields"].values()
+        assert field["inputFields"] == []
+        assert "W_UNRESOLVED_OUTPUT_FIELD" in [w["code"] for w in result["warnings"]]
+
+
+def test_postgresql_runs_the_queries_whose_source_has_the_column(m, postgres):
+    cursor = postgres.cursor()
+    try:
+        cursor.execute("DROP TABLE IF EXISTS t, u")
+        cursor.execute('CREATE TABLE t (a INT, "A" INT)')
+        cursor.execute("CREATE TABLE u (b INT)")
+        for dialect, query, reads in SOURCE_COLUMN_CASES:
+            if dialect != "postgresql":
+                continue
+            try:
+                cursor.execute(query)
+                runs = True
+            except Exception:
+                runs = False
+            assert runs == reads, query
+    finally:
+        cursor.execute("DROP TABLE IF EXISTS t, u")

@@ -214,11 +214,9 @@ ExprPtr type_name_call(ExprPtr node) {
   return fresh("toTypeName", std::move(args));
 }
 
-// arrayStringConcat(groupArray(x), separator): groupArray skips NULLs as the string
-// aggregates do; DISTINCT keeps each value once (groupUniqArray) and FILTER becomes the -If
-// combinator. ClickHouse has no ordered form.
-ExprPtr string_aggregation(ExprPtr value, ExprPtr separator, bool distinct, ExprPtr filter, bool ordered) {
-  if (ordered) note_unsupported("ordered string aggregation");
+// groupArray(x): DISTINCT keeps each value once (groupUniqArray) and FILTER becomes the -If
+// combinator.
+ExprPtr collection(ExprPtr value, bool distinct, ExprPtr filter) {
   std::string collect = distinct ? "groupUniqArray" : "groupArray";
   std::vector<ExprPtr> collected;
   collected.push_back(std::move(value));
@@ -226,8 +224,19 @@ ExprPtr string_aggregation(ExprPtr value, ExprPtr separator, bool distinct, Expr
     collect += "If";
     collected.push_back(std::move(filter));
   }
+  return fresh(collect, std::move(collected));
+}
+
+bool is_collection(const ast::Expression& node) {
+  return is_function_named_any(node, {"groupArray", "groupUniqArray", "groupArrayIf", "groupUniqArrayIf"});
+}
+
+// arrayStringConcat(groupArray(x), separator): groupArray skips NULLs as the string
+// aggregates do. ClickHouse has no ordered form.
+ExprPtr string_aggregation(ExprPtr value, ExprPtr separator, bool distinct, ExprPtr filter, bool ordered) {
+  if (ordered) note_unsupported("ordered string aggregation");
   std::vector<ExprPtr> args;
-  args.push_back(fresh(collect, std::move(collected)));
+  args.push_back(collection(std::move(value), distinct, std::move(filter)));
   if (separator) args.push_back(std::move(separator));
   return fresh("arrayStringConcat", std::move(args));
 }
@@ -255,6 +264,38 @@ ExprPtr filter_into_combinator(ExprPtr node) {
   collect.name += "If";
   collect.args.push_back(std::move(filter.expression));
   return std::move(filter.this_);
+}
+
+// ClickHouse has ARRAY_AGG as groupArray's other name, but no FILTER clause: a filtered one is
+// its -If form.
+ExprPtr filtered_collection(ExprPtr node) {
+  auto& aggregate = node->as<ast::AggFunc>();
+  // Nor an ORDER BY inside a call.
+  if (!aggregate.order_by.empty()) note_unsupported("an ordered ARRAY_AGG");
+  if (!aggregate.filter || !aggregate.order_by.empty() || aggregate.limit) return node;
+  return collection(std::move(aggregate.this_), aggregate.distinct, std::move(aggregate.filter));
+}
+
+// A string aggregation in a window: the window goes on the collection inside, since ClickHouse
+// takes no window over arrayStringConcat.
+ExprPtr window_on_collection(ExprPtr node) {
+  auto& window = node->as<ast::WindowFunction>();
+  if (!window.this_ || !is_function_named(*window.this_, "arrayStringConcat")) return node;
+  auto& args = window.this_->as<ast::Function>().args;
+  if (args.empty() || !is_collection(*args[0])) return node;
+  ExprPtr concatenation = std::move(window.this_);
+  window.this_ = std::move(args[0]);
+  args[0] = std::move(node);
+  return concatenation;
+}
+
+// LISTAGG(...) WITHIN GROUP (ORDER BY ...): ClickHouse has no ordered form of the string
+// aggregation built for it.
+ExprPtr unordered_string_aggregation(ExprPtr node) {
+  auto& within = node->as<ast::WithinGroup>();
+  if (!within.this_ || !is_function_named(*within.this_, "arrayStringConcat")) return node;
+  if (!within.order_by.empty()) note_unsupported("ordered string aggregation");
+  return std::move(within.this_);
 }
 
 template <const char* Name>
@@ -416,6 +457,9 @@ constexpr KindRow kClickHouseKinds[] = {
     {Kind::GroupConcat, typed_string_aggregation<ast::GroupConcatFunc>},
     {Kind::StringAgg, typed_string_aggregation<ast::StringAggFunc>},
     {Kind::ListAgg, typed_string_aggregation<ast::ListAggFunc>},
+    {Kind::ArrayAgg, filtered_collection},
+    {Kind::WithinGroup, unordered_string_aggregation},
+    {Kind::WindowFunction, window_on_collection},
 };
 
 ExprPtr data_type_to_shared_type(ExprPtr node) {

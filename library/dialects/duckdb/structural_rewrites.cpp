@@ -28,11 +28,24 @@ bool plain(const AggregateFunction& a) {
   return !a.distinct && !a.filter && a.order_by.empty() && !a.limit && !a.ignore_nulls;
 }
 
+// LIST with DISTINCT, FILTER, ORDER BY or LIMIT is ARRAY_AGG with them: the others know no LIST.
+ExprPtr array_agg_of_list(AggregateFunction& a) {
+  AggFunc array_agg;
+  array_agg.this_ = std::move(a.args.front());
+  array_agg.distinct = a.distinct;
+  array_agg.filter = std::move(a.filter);
+  array_agg.order_by = std::move(a.order_by);
+  array_agg.limit = std::move(a.limit);
+  array_agg.ignore_nulls = a.ignore_nulls;
+  array_agg.name = std::string("ARRAY_AGG");
+  return make_node(Kind::ArrayAgg, std::move(array_agg));
+}
+
 // The rewritten aggregate, or nothing to keep it.
 ExprPtr aggregate_rule(const std::string& name, AggregateFunction& a) {
   std::vector<ExprPtr>& args = a.args;
   const std::size_t n = args.size();
-  if (name == "LIST" && n == 1 && plain(a)) return fn_list("ARRAY_AGG", std::move(args));
+  if (name == "LIST" && n == 1) return plain(a) ? fn_list("ARRAY_AGG", std::move(args)) : array_agg_of_list(a);
   if (name == "SKEW") return fn_list("SKEWNESS", std::move(args));
   if ((name == "MAX_BY" || name == "MIN_BY") && n == 2) {
     a.name = name == "MAX_BY" ? "ARG_MAX" : "ARG_MIN";

@@ -115,9 +115,17 @@ Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context) {
   return or_empty_array(std::move(result), context);
 }
 
-Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx&) {
+// COLLECT_LIST has no order of its own: the elements come in whatever order it reads them.
+Result<void> check_dropped_collection_order(const std::vector<Ordered>& keys, const ExprPtr& limit, const Ctx& context) {
+  if (keys.empty() || limit) return {};
+  return note_unkept(context, "an ordered ARRAY_AGG");
+}
+
+Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx& context) {
   if (node->kind() == Kind::AggregateFunction) {
     auto& f = node->as<AggregateFunction>();
+    if (auto noted = check_dropped_collection_order(f.order_by, f.limit, context); !noted)
+      return std::unexpected(noted.error());
     f.name = "COLLECT_LIST";
     std::vector<ExprPtr> first;
     if (!f.args.empty()) first.push_back(std::move(f.args.front()));
@@ -127,6 +135,8 @@ Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx&) {
   }
   if (node->kind() != Kind::ArrayAgg) return node;
   auto& a = node->as<AggFunc>();
+  if (auto noted = check_dropped_collection_order(a.order_by, a.limit, context); !noted)
+    return std::unexpected(noted.error());
   AggregateFunction f;
   f.name = "COLLECT_LIST";
   f.args.push_back(std::move(a.this_));
