@@ -9,7 +9,10 @@ import readline from 'node:readline';
 const require = createRequire(`${process.argv[2]}/`);
 const { DuckDBInstance, DuckDBTypeId, JsonDuckDBValueConverter } = require('@duckdb/node-api');
 
-const instance = await DuckDBInstance.create(':memory:');
+// One thread: the same query then returns rows of equal sort keys in the same order each time
+// (a test compares a query before and after a rewrite), and eight test processes do not each
+// start a thread per core.
+const instance = await DuckDBInstance.create(':memory:', { threads: '1' });
 const connections = new Map();
 
 const quoted = (name) => `"${String(name).replaceAll('"', '""')}"`;
