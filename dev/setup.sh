@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build dependencies (Debian packages), builds the package and installs it into
 # .venv, a virtual environment that also sees Debian's Python packages (pytest), and builds the
-# sanitizer tree beside it.
+# sanitizer tree beside it; DuckDB, for the engine tests, goes into .engines/duckdb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,12 +20,25 @@ missing() {
 }
 missing_packages=($(missing "${packages[@]}"))
 missing_sanitizer_packages=($(missing "${sanitizer_packages[@]}"))
+# -- DuckDB for the transpile tests: Debian has none, so its Node.js client, one exact version
+# in .engines/duckdb, which tests/python/engines/duckdb_worker.mjs loads. An existing node is kept. --
+DUCKDB_NODE_API=2.0.0-r.1
+command -v node > /dev/null && command -v npm > /dev/null || missing_packages+=(nodejs npm)
 if [ $(( ${#missing_packages[@]} + ${#missing_sanitizer_packages[@]} )) -gt 0 ]; then
   sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
   $sudo apt-get update -qq
   install=($sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
   [ ${#missing_packages[@]} = 0 ] || "${install[@]}" "${missing_packages[@]}"
   [ ${#missing_sanitizer_packages[@]} = 0 ] || "${install[@]}" --no-install-recommends "${missing_sanitizer_packages[@]}"
+fi
+
+# ---- DuckDB ---------------------------------------------------------------------------------
+# Installed again only when the pinned version is not the one there.
+duckdb_dir=.engines/duckdb
+if ! grep -qs "\"version\": \"$DUCKDB_NODE_API\"" "$duckdb_dir/node_modules/@duckdb/node-api/package.json"; then
+  mkdir -p "$duckdb_dir"
+  [ -f "$duckdb_dir/package.json" ] || echo '{"private": true}' > "$duckdb_dir/package.json"
+  npm install --prefix "$duckdb_dir" --no-audit --no-fund --save-exact --silent "@duckdb/node-api@$DUCKDB_NODE_API"
 fi
 
 # ---- sanitizer build ------------------------------------------------------------------------

@@ -58,17 +58,17 @@ def mariadb():
     yield from servers.connection_or_skip("MariaDbServer")
 
 
-# The TPC-H and TPC-DS data loaded on every engine, one set of servers per test process;
+# The TPC-H and TPC-DS data loaded on every engine, DuckDB too, one set of servers per test process;
 # skipped where an engine cannot start.
 @pytest.fixture(scope="module")
 def tpch():
     from engines import differential, session, tpch_fixture
 
-    return differential.engine_databases(session, tpch_fixture)
+    return differential.engine_databases(session, tpch_fixture, session.WITH_DUCKDB)
 
 
 @pytest.fixture(scope="module")
 def tpcds():
     from engines import differential, session, tpcds_fixture
 
-    return differential.engine_databases(session, tpcds_fixture)
+    return differential.engine_databases(session, tpcds_fixture, session.WITH_DUCKDB)

@@ -1,5 +1,5 @@
 """optimize() held against the engines: for each rewrite family a table of queries a careless
-rewrite would get wrong, each run before and after on SQLite, PostgreSQL and MariaDB over a
+rewrite would get wrong, each run before and after on SQLite, PostgreSQL, MariaDB and DuckDB over a
 few small tables with duplicates, NULLs, mixed case, trailing blanks, texts that read as
 numbers and a double just below 2. A query the pipeline leaves as it is proves nothing and is
 not counted; one it changes must give the same rows on every engine where the original runs."""
@@ -23,6 +23,9 @@ class SmallTables:
         "mysql": ["CREATE TABLE t (id INT, a INT, b INT, s VARCHAR(10), f DOUBLE)",
                   "CREATE TABLE u (id INT, x INT, s VARCHAR(10), ts VARCHAR(10), m INT)",
                   "CREATE TABLE w (m INT, z INT)"],
+        "duckdb": ["CREATE TABLE t (id INT, a INT, b INT, s VARCHAR(10), f DOUBLE)",
+                   "CREATE TABLE u (id INT, x INT, s VARCHAR(10), ts VARCHAR(10), m INT)",
+                   "CREATE TABLE w (m INT, z INT)"],
     }
     ROWS = {
         "t": ["(1, 10, 100, 'a', 1.9999999999999998)", "(2, 20, NULL, 'A', 2.0)", "(3, NULL, 300, 'a ', 0.2)",
@@ -52,7 +55,7 @@ class SmallTables:
 
 @pytest.fixture(scope="module")
 def tables():
-    return differential.engine_databases(session, SmallTables)
+    return differential.engine_databases(session, SmallTables, session.WITH_DUCKDB)
 
 
 # (read dialect, query). Those marked as faults changed rows or failed before the rewrite
@@ -175,9 +178,10 @@ EXPRESSIONS = [
 ]
 
 # Where only one engine reads them. Fault: an array concatenated with NULL is the array.
-ENGINE_EXPRESSIONS = {"sqlite": [], "postgres": ["ARRAY[1, 2] || NULL", "ARRAY[1] || NULL = ARRAY[1]"], "mysql": []}
+ENGINE_EXPRESSIONS = {"sqlite": [], "postgres": ["ARRAY[1, 2] || NULL", "ARRAY[1] || NULL = ARRAY[1]"], "mysql": [],
+                      "duckdb": ["[1, 2] || NULL", "[1] || NULL = [1]"]}
 
-ENGINES = ["sqlite", "postgres", "mysql"]
+ENGINES = ["sqlite", "postgres", "mysql", "duckdb"]
 
 
 def ordered(sql):

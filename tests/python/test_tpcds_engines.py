@@ -1,5 +1,5 @@
-"""The TPC-DS queries (Spark SQL) transpiled to SQLite, PostgreSQL and MySQL and run on real
-engines over the same small data: every engine that is given SQL must return the same rows.
+"""The TPC-DS queries (Spark SQL) transpiled to SQLite, PostgreSQL, MySQL and DuckDB and run on
+real engines over the same small data: every engine that is given SQL must return the same rows.
 Each known disagreement is listed with the fault that causes it."""
 
 import glob
@@ -18,7 +18,8 @@ NO_DEVIATION = {"sqlite": "SQLite has no standard deviation (STDDEV_SAMP)"}
 NO_GROUPING_SETS = {"sqlite": "SQLite has no ROLLUP, CUBE or GROUPING SETS"}
 NO_GROUPING = {"sqlite": NO_GROUPING_SETS["sqlite"], "mysql": "MariaDB has no GROUPING()"}
 # Spark adds the names as numbers, NULL each; the other engines give 0 or refuse the query.
-TEXT_ARITHMETIC = dict.fromkeys(["sqlite", "postgres", "mysql"], "Spark reads arithmetic on a text without a number as NULL")
+TEXT_ARITHMETIC = dict.fromkeys(["sqlite", "postgres", "mysql", "duckdb"],
+                                "Spark reads arithmetic on a text without a number as NULL")
 NO_FULL_JOIN = {"mysql": "MySQL has no FULL OUTER JOIN, and one of grouped or windowed rows cannot be split in two"}
 REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION,
            **dict.fromkeys(["q5", "q14a", "q18", "q22", "q67", "q77", "q80"], NO_GROUPING_SETS),

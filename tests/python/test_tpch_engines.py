@@ -1,6 +1,6 @@
-"""The 22 TPC-H queries (Spark SQL) transpiled to SQLite, PostgreSQL and MySQL and run on real
-engines over the same data: every engine must return the same rows, and every query has rows
-to return on this data."""
+"""The 22 TPC-H queries (Spark SQL) transpiled to SQLite, PostgreSQL, MySQL and DuckDB and run
+on real engines over the same data: every engine must return the same rows, and every query has
+rows to return on this data."""
 
 import glob
 import os

@@ -46,8 +46,8 @@ def agreed_rows(m, sql, read, databases, refusals=None):
     return results[names[0]][0] if names else None
 
 
-def engine_databases(session, dataset):
+def engine_databases(session, dataset, engines=None):
     try:
-        return session.databases(dataset)
+        return session.databases(dataset, *([engines] if engines else []))
     except servers.ServerUnavailable as reason:
         pytest.skip(str(reason))

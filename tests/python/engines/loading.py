@@ -7,6 +7,9 @@ from decimal import Decimal
 
 
 def insert_rows(engine, connection, table, width, rows):
+    if engine == "duckdb":
+        connection.insert(table, rows)
+        return
     cursor = connection.cursor()
     try:
         if engine == "postgres":
@@ -71,8 +74,8 @@ def fixed_tables(name, statements=()):
 
 
 # A text of a few characters: SQLite's TEXT has no bound.
-SHORT_TEXT = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)"}
-JSON_DOCUMENT = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT"}
+SHORT_TEXT = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)", "duckdb": "VARCHAR(20)"}
+JSON_DOCUMENT = {"sqlite": "TEXT", "postgres": "JSON", "mysql": "LONGTEXT", "duckdb": "JSON"}
 
 
 def rows_table(name, table, columns, rows, statements=None):

@@ -1,15 +1,22 @@
 """Real database servers for tests: PostgreSQL and MariaDB started on unix sockets in a
 temporary directory (as their service users when running as root) and stopped at the end,
-and SQLite in memory. Each `connect(database)` returns a DB-API connection to that database,
-created when it is first asked for. A statement runs at most STATEMENT_SECONDS."""
+SQLite in memory, and DuckDB in memory in a Node.js worker process (Debian has no DuckDB
+Python package; dev/setup.sh installs its Node.js client). Each `connect(database)` returns a
+DB-API connection to that database, created when it is first asked for. A statement runs at
+most STATEMENT_SECONDS."""
 
+import datetime
+import json
 import os
 import pwd
+import re
+import select
 import shutil
 import sqlite3
 import subprocess
 import tempfile
 import time
+from decimal import Decimal
 
 POSTGRES_BIN = "/usr/lib/postgresql/15/bin"
 STATEMENT_SECONDS = 30
@@ -178,6 +185,152 @@ class SqliteDatabase:
             return connection.execute(sql).fetchall()
         finally:
             connection.set_progress_handler(None, 0)
+
+
+REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+DUCKDB_CLIENT = os.path.join(REPOSITORY, ".engines", "duckdb")
+DUCKDB_WORKER = os.path.join(os.path.dirname(__file__), "duckdb_worker.mjs")
+
+
+class DuckDbError(Exception):
+    pass
+
+
+def _duckdb_time(text, parse):
+    """A DuckDB date or time text as Python's, its fraction padded to the microseconds
+    Python 3.10 reads; the text itself where Python has no such value (infinity, years past 9999)."""
+    padded = re.sub(r"\.(\d{1,6})\d*", lambda m: "." + m.group(1).ljust(6, "0"), text)
+    padded = re.sub(r"(:\d\d(?:\.\d+)?[+-]\d\d)$", r"\1:00", padded)
+    try:
+        return parse(padded)
+    except ValueError:
+        return text
+
+
+def _interval(value):
+    # As psycopg2 reads PostgreSQL's intervals: a month is 30 days.
+    return datetime.timedelta(days=value["months"] * 30 + value["days"], microseconds=int(value["micros"]))
+
+
+def _duckdb_reader(column_type):
+    """How a value of the column type, as the worker sends it, becomes the value a DB-API client
+    would give: exact integers and decimals from their texts, dates and times as Python's."""
+    if column_type.startswith("DECIMAL"):
+        return Decimal
+    if column_type.startswith("TIMESTAMP"):
+        return lambda text: _duckdb_time(text, datetime.datetime.fromisoformat)
+    return {
+        "BIGINT": int, "HUGEINT": int, "UBIGINT": int, "UHUGEINT": int, "BIGNUM": int,
+        "DATE": lambda text: _duckdb_time(text, datetime.date.fromisoformat),
+        "TIME": lambda text: _duckdb_time(text, datetime.time.fromisoformat),
+        "BLOB": bytes.fromhex, "INTERVAL": _interval,
+    }.get(column_type)
+
+
+def _duckdb_rows(answer):
+    readers = [_duckdb_reader(column_type) for column_type in answer.get("columns", [])]
+    return [tuple(v if v is None or read is None else read(v) for v, read in zip(row, readers))
+            for row in answer["rows"]]
+
+
+def _duckdb_parameter(value):
+    # Integers past a double's 53 bits go as texts, which JSON would round.
+    if isinstance(value, Decimal) or (type(value) is int and abs(value) > 2 ** 53):
+        return str(value)
+    if isinstance(value, datetime.datetime):
+        return value.isoformat(sep=" ")
+    if isinstance(value, (datetime.date, datetime.time)):
+        return value.isoformat()
+    return value
+
+
+class DuckDbServer:
+    """One in-memory DuckDB in a node process, a database of it attached per data set. Its
+    connections speak enough of DB-API (cursor, execute, fetchall, commit) for the loaders."""
+
+    name = "duckdb"
+
+    def __init__(self):
+        node = shutil.which("node")
+        if not node or not os.path.isdir(os.path.join(DUCKDB_CLIENT, "node_modules", "@duckdb", "node-api")):
+            raise ServerUnavailable("DuckDB's Node.js client is not installed (dev/setup.sh installs it)")
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([node, DUCKDB_WORKER, DUCKDB_CLIENT], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=self.errors, env=_SERVER_ENV)
+
+    def request(self, request):
+        """The worker's answer to one request; DuckDbError for the engine's error, or when the
+        worker has died or not answered within the statement time and some more."""
+        if self.process.poll() is not None:
+            raise DuckDbError(f"the DuckDB worker has ended: {self._stderr()}")
+        try:
+            self.process.stdin.write(json.dumps({**request, "seconds": STATEMENT_SECONDS}).encode() + b"\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise DuckDbError(f"the DuckDB worker has ended: {self._stderr()}") from None
+        ready, _, _ = select.select([self.process.stdout], [], [], STATEMENT_SECONDS + 30)
+        line = self.process.stdout.readline() if ready else b""
+        if not line:
+            self.stop()
+            raise DuckDbError(f"the DuckDB worker did not answer: {self._stderr()}")
+        answer = json.loads(line)
+        if "error" in answer:
+            raise DuckDbError(answer["error"])
+        return answer
+
+    def _stderr(self):
+        self.errors.seek(0)
+        return self.errors.read().decode("utf-8", "replace")[-2000:]
+
+    def connect(self, database="tests"):
+        return DuckDbConnection(self, database)
+
+    def execute(self, connection, sql):
+        return _duckdb_rows(self.request({"db": connection.database, "sql": sql}))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=STATEMENT_SECONDS + 10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
+
+
+class DuckDbConnection:
+    def __init__(self, server, database):
+        self.server = server
+        self.database = database
+
+    def cursor(self):
+        return DuckDbCursor(self)
+
+    def insert(self, table, rows):
+        rows = [[_duckdb_parameter(v) for v in row] for row in rows]
+        self.server.request({"db": self.database, "insert": table, "rows": rows})
+
+    def commit(self):
+        pass
+
+    def close(self):
+        pass
+
+
+class DuckDbCursor:
+    def __init__(self, connection):
+        self.connection = connection
+        self.rows = []
+
+    def execute(self, sql):
+        self.rows = self.connection.server.execute(self.connection, sql)
+
+    def fetchall(self):
+        return self.rows
+
+    def close(self):
+        pass
 
 
 def connection_or_skip(server_class_name):

@@ -1,13 +1,17 @@
 """One set of engines per test process, started when a test first asks for it and stopped
 when the process ends: every engine test of the process shares it, and each pytest-xdist
 worker, a process of its own, has its own servers in its own temporary directories. Each data
-set is loaded once per process into a database of its own name on every engine."""
+set is loaded once per process into a database of its own name on every engine asked for.
+A test runs on ENGINES unless it names others: DuckDB only where its queries are known to
+translate for it."""
 
 import atexit
 
 from engines import servers
 
 ENGINES = {"sqlite": servers.SqliteDatabase, "postgres": servers.PostgresServer, "mysql": servers.MariaDbServer}
+ALL_ENGINES = {**ENGINES, "duckdb": servers.DuckDbServer}
+WITH_DUCKDB = tuple(ALL_ENGINES)
 
 
 class Database:
@@ -25,39 +29,46 @@ class Database:
 class EngineSet:
     def __init__(self):
         self.started = {}
-        self.failure = None
+        self.failures = {}
+        self.rows = {}
         self.databases = {}
 
-    def start(self):
+    def server(self, name):
         # A server that could not start is not tried again by every later test.
-        if self.failure:
-            raise self.failure
-        for name, server in ENGINES.items():
-            if name not in self.started:
-                try:
-                    self.started[name] = server()
-                except Exception as failure:
-                    self.failure = failure
-                    raise
-
-    def load(self, dataset):
-        """Every engine's database of the data set (a module with NAME, build_rows() and
-        load(engine, connection, rows)), loaded on first use."""
-        if dataset.NAME not in self.databases:
-            self.start()
+        if name in self.failures:
+            raise self.failures[name]
+        if name not in self.started:
             try:
-                rows = dataset.build_rows()
-                loaded = {}
-                for name, server in self.started.items():
-                    connection = server.connect(dataset.NAME)
-                    dataset.load(name, connection, rows)
-                    loaded[name] = Database(server, connection)
-                self.databases[dataset.NAME] = loaded
+                self.started[name] = ALL_ENGINES[name]()
+            except Exception as failure:
+                self.failures[name] = failure
+                raise
+        return self.started[name]
+
+    def database(self, dataset, name):
+        """The engine's database of the data set (a module with NAME, build_rows() and
+        load(engine, connection, rows)), loaded on first use."""
+        key = (dataset.NAME, name)
+        if key not in self.databases:
+            server = self.server(name)
+            try:
+                if dataset.NAME not in self.rows:
+                    self.rows[dataset.NAME] = dataset.build_rows()
+                connection = server.connect(dataset.NAME)
+                dataset.load(name, connection, self.rows[dataset.NAME])
+                self.databases[key] = Database(server, connection)
             except Exception as failure:  # reported to every test of the data set, tried once
-                self.databases[dataset.NAME] = failure
-        if isinstance(self.databases[dataset.NAME], Exception):
-            raise self.databases[dataset.NAME]
-        return self.databases[dataset.NAME]
+                self.databases[key] = failure
+        if isinstance(self.databases[key], Exception):
+            raise self.databases[key]
+        return self.databases[key]
+
+    def load(self, dataset, engines):
+        # Every server starts before any data set loads, so that one that cannot start
+        # skips the test before time goes into the others.
+        for name in engines:
+            self.server(name)
+        return {name: self.database(dataset, name) for name in engines}
 
     def stop(self):
         for server in self.started.values():
@@ -69,7 +80,7 @@ _ENGINES = EngineSet()
 atexit.register(_ENGINES.stop)
 
 
-def databases(dataset):
-    """The data set's database on each engine, by engine name; raises ServerUnavailable when
-    an engine cannot be started here."""
-    return _ENGINES.load(dataset)
+def databases(dataset, engines=tuple(ENGINES)):
+    """The data set's database on each of the engines, by engine name; raises ServerUnavailable
+    when one cannot be started here."""
+    return _ENGINES.load(dataset, engines)

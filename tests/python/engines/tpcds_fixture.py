@@ -112,6 +112,7 @@ TYPES = {
     "sqlite": {"int": "INTEGER", "money": "REAL", "date": "TEXT", "text": "TEXT"},
     "postgres": {"int": "INTEGER", "money": "DECIMAL(7, 2)", "date": "DATE", "text": "VARCHAR({})"},
     "mysql": {"int": "INTEGER", "money": "DECIMAL(7, 2)", "date": "DATE", "text": "VARCHAR({})"},
+    "duckdb": {"int": "INTEGER", "money": "DECIMAL(7, 2)", "date": "DATE", "text": "VARCHAR({})"},
 }
 
 CATEGORIES = ["Books", "Children", "Electronics", "Home", "Jewelry", "Men", "Music", "Shoes", "Sports", "Women"]

@@ -82,6 +82,7 @@ TYPES = {
     "sqlite": {"int": "INTEGER", "money": "REAL", "date": "TEXT", "text": "TEXT"},
     "postgres": {"int": "INTEGER", "money": "DECIMAL(15, 2)", "date": "DATE", "text": "VARCHAR({})"},
     "mysql": {"int": "INTEGER", "money": "DECIMAL(15, 2)", "date": "DATE", "text": "VARCHAR({})"},
+    "duckdb": {"int": "INTEGER", "money": "DECIMAL(15, 2)", "date": "DATE", "text": "VARCHAR({})"},
 }
 
 

@@ -13,7 +13,7 @@ VALUES = [
     (5, "Hello World", 3, Decimal("-1.5")),
 ]
 
-NUMBER = {"sqlite": "REAL", "postgres": "NUMERIC(6, 2)", "mysql": "DECIMAL(6, 2)"}
+NUMBER = {"sqlite": "REAL", "postgres": "NUMERIC(6, 2)", "mysql": "DECIMAL(6, 2)", "duckdb": "DECIMAL(6, 2)"}
 
 
 def value_table(name):

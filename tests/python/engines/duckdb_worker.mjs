@@ -1,0 +1,98 @@
+// One in-memory DuckDB for a test process, driven over stdin and stdout: one JSON request a
+// line, one JSON answer a line, in order. A request names its database ("db"), attached in
+// memory on first use, and is either {"sql"} or {"insert": table, "rows"}; the answer is
+// {"rows"} (values as JSON can hold them exactly) or {"error"}. A statement running past
+// "seconds" is interrupted. Started as `node duckdb_worker.mjs NODE_MODULES_PARENT`.
+import { createRequire } from 'node:module';
+import readline from 'node:readline';
+
+const require = createRequire(`${process.argv[2]}/`);
+const { DuckDBInstance, DuckDBTypeId, JsonDuckDBValueConverter } = require('@duckdb/node-api');
+
+// One thread: the same query then returns rows of equal sort keys in the same order each time
+// (a test compares a query before and after a rewrite), and eight test processes do not each
+// start a thread per core.
+const instance = await DuckDBInstance.create(':memory:', { threads: '1' });
+const connections = new Map();
+
+const quoted = (name) => `"${String(name).replaceAll('"', '""')}"`;
+
+async function connection(db) {
+  if (!connections.has(db)) {
+    const made = await instance.connect();
+    await made.run(`ATTACH IF NOT EXISTS ':memory:' AS ${quoted(db)}`);
+    await made.run(`USE ${quoted(db)}`);
+    made.database = db;
+    connections.set(db, made);
+  }
+  return connections.get(db);
+}
+
+// Numbers past a double's exact range (BIGINT, HUGEINT, DECIMAL) come as decimal texts, which
+// the Python side reads back exactly; blobs as hex.
+function jsonValue(value, type) {
+  if (value === null) return null;
+  if (type.typeId === DuckDBTypeId.BLOB) return Buffer.from(value.bytes).toString('hex');
+  return JsonDuckDBValueConverter(value, type, JsonDuckDBValueConverter);
+}
+
+async function withTimeout(made, seconds, run) {
+  const timer = setTimeout(() => made.interrupt(), seconds * 1000);
+  try {
+    return await run();
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+async function query(made, sql) {
+  const reader = await made.runAndReadAll(sql);
+  const types = reader.columnTypes();
+  return {
+    columns: types.map((type) => type.toString()),
+    rows: reader.getRows().map((row) => row.map((value, i) => jsonValue(value, types[i]))),
+  };
+}
+
+// Rows go in through an appender, each value as its text, which DuckDB casts to the column's
+// type: many times faster than INSERTs with parameters, and as exact.
+async function insert(made, table, rows) {
+  const appender = await made.createAppender(table, null, made.database);
+  try {
+    for (const row of rows) {
+      for (const value of row) {
+        if (value === null) appender.appendNull();
+        else appender.appendVarchar(String(value));
+      }
+      appender.endRow();
+    }
+    appender.flushSync();
+  } finally {
+    appender.closeSync();
+  }
+  return { rows: [] };
+}
+
+async function answer(line) {
+  let request;
+  try {
+    request = JSON.parse(line);
+    const made = await connection(request.db ?? 'tests');
+    return await withTimeout(made, request.seconds ?? 30, () =>
+      request.insert !== undefined ? insert(made, request.insert, request.rows) : query(made, request.sql));
+  } catch (error) {
+    return { error: String(error?.message ?? error) };
+  }
+}
+
+// Requests are answered one after another, whatever their speed.
+let queue = Promise.resolve();
+const lines = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
+lines.on('line', (line) => {
+  queue = queue.then(async () => {
+    process.stdout.write(`${JSON.stringify(await answer(line))}\n`);
+  });
+});
+lines.on('close', () => {
+  queue.then(() => process.exit(0));
+});
