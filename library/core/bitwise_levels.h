@@ -18,12 +18,12 @@ enum class BitwiseLevels : std::uint8_t {
   WithSums,
 };
 
-inline constexpr DialectSet kBitwiseBelowSumsDialects{DialectType::PostgreSQL, DialectType::SQLite};
+inline constexpr DialectSet kBitwiseBelowSumsDialects{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB};
 inline constexpr DialectSet kBitwiseWithSumsDialects{DialectType::TSQL, DialectType::Fabric};
 
-// PostgreSQL's prefix ~ (and its |/ and ||/) is an operator of that shared level too: its operand
-// runs through + and -, so ~1 + 2 is ~3. Elsewhere ~ binds tightest.
-inline constexpr DialectSet kLooseTildeDialects{DialectType::PostgreSQL};
+// PostgreSQL's and DuckDB's prefix ~ (and PostgreSQL's |/ and ||/) is an operator of that shared
+// level too: its operand runs through + and -, so ~1 + 2 is ~3. Elsewhere ~ binds tightest.
+inline constexpr DialectSet kLooseTildeDialects{DialectType::PostgreSQL, DialectType::DuckDB};
 
 inline BitwiseLevels bitwise_levels(std::optional<DialectType> d) noexcept {
   if (!d) return BitwiseLevels::Stepped;
@@ -32,11 +32,11 @@ inline BitwiseLevels bitwise_levels(std::optional<DialectType> d) noexcept {
   return BitwiseLevels::Stepped;
 }
 
-// Where || binds: with + and - in most dialects; on PostgreSQL's shared level below them, where
-// 'a' || 1 + 2 is 'a3'; in SQLite tighter than *, where 2 * 3 || 4 is 68.
+// Where || binds: with + and - in most dialects; on PostgreSQL's and DuckDB's shared level below
+// them, where 'a' || 1 + 2 is 'a3'; in SQLite tighter than *, where 2 * 3 || 4 is 68.
 enum class ConcatLevel : std::uint8_t { WithSums, BelowSums, AboveProducts };
 
-inline constexpr DialectSet kConcatBelowSumsDialects{DialectType::PostgreSQL};
+inline constexpr DialectSet kConcatBelowSumsDialects{DialectType::PostgreSQL, DialectType::DuckDB};
 inline constexpr DialectSet kConcatAboveProductsDialects{DialectType::SQLite};
 
 inline ConcatLevel concat_level(std::optional<DialectType> d) noexcept {

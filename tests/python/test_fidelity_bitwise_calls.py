@@ -75,11 +75,11 @@ CALLS = [
 
 @pytest.fixture(scope="module")
 def pair_engines():
-    return differential.engine_databases(session, PAIR_TABLE)
+    return differential.engine_databases(session, PAIR_TABLE, session.WITH_DUCKDB)
 
 
 @pytest.mark.parametrize("source, calls, values", CALLS, ids=[c[0] for c in CALLS])
-@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
+@pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite", "duckdb"])
 def test_bitwise_calls_give_their_values_as_operators(m, pair_engines, source, calls, values, target):
     [written] = m.transpile(f"SELECT id, {calls} FROM pairs ORDER BY id", read=source, write=target,
                             unsupported_level="raise")

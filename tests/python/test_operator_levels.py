@@ -74,7 +74,10 @@ def test_the_listed_values_are_the_source_engines_own(value_table, source):
     ("mysql", "postgres", "SELECT 6 ^ 3 & 1, 1 & 6 ^ 3", "SELECT 6 # 3 & 1, 1 & (6 # 3)"),
     # PostgreSQL's and SQLite's operators read left to right where MySQL binds & and shifts tighter.
     ("postgres", "generic", "SELECT a | b & c, a & b << c, a # b | c, a | b # c", "SELECT (a | b) & c, (a & b) << c, a ^ b | c, (a | b) ^ c"),
-    ("sqlite", "duckdb", "SELECT a | b & c, a >> b & c, a & b | c", "SELECT (a | b) & c, a >> b & c, a & b | c"),
+    # DuckDB reads them as PostgreSQL does, ~ and || on that level too; MySQL's need their parentheses there.
+    ("sqlite", "duckdb", "SELECT a | b & c, a >> b & c, a & b | c", "SELECT a | b & c, a >> b & c, a & b | c"),
+    ("mysql", "duckdb", "SELECT 8 | 1 & 2, 5 & 4 << 1", "SELECT 8 | (1 & 2), 5 & (4 << 1)"),
+    ("duckdb", "spark", "SELECT a | b & c, ~a + b", "SELECT (a | b) & c, ~(a + b)"),
     ("postgres", "sqlite", "SELECT a | b & c << d", "SELECT a | b & c << d"),
     # T-SQL's &, ^ and | share the level of + and -.
     ("tsql", "postgres", "SELECT a | b + c, a + b & c, a & b * c, a - b | c", "SELECT (a | b) + c, a + b & c, a & b * c, a - b | c"),
