@@ -70,6 +70,20 @@ ExprPtr make_cast(ExprPtr operand, DataType type) {
   return make_node(Kind::Cast, std::move(c));
 }
 
+ExprPtr make_duckdb_typed_length(const Expression& operand, std::string text_length) {
+  auto single = [](ExprPtr e) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(e));
+    return args;
+  };
+  Case test;
+  test.operand = make_function_expr("TYPEOF", single(copy_node(operand)));
+  test.whens.emplace_back(make_string_literal("BLOB"),
+                          make_function_expr("OCTET_LENGTH", single(make_cast(copy_node(operand), DataType{DataType::VarBinary{}}))));
+  test.else_ = make_function_expr(std::move(text_length), single(make_cast(copy_node(operand), DataType{DataType::Text{}})));
+  return make_node(Kind::Case, std::move(test));
+}
+
 ExprPtr make_extract(ExprPtr value, DateTimeField field) {
   ExtractFunc e;
   e.this_ = std::move(value);

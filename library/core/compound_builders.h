@@ -34,6 +34,9 @@ ast::ExprPtr make_named_argument(std::string name, ast::ExprPtr value, ast::Name
 ast::ExprPtr make_flatten_call(ast::ExprPtr value, bool outer);
 // CAST(operand AS type), written in the CAST(...) form.
 ast::ExprPtr make_cast(ast::ExprPtr operand, ast::DataType type);
+// A length DuckDB computes of bytes or of text as the value's type tells at run time: its
+// OCTET_LENGTH reads BLOBs alone, its text lengths (`text_length`: LENGTH, STRLEN) texts alone.
+ast::ExprPtr make_duckdb_typed_length(const ast::Expression& operand, std::string text_length);
 // EXTRACT(field FROM value).
 ast::ExprPtr make_extract(ast::ExprPtr value, ast::DateTimeField field);
 // INTERVAL value UNIT.

@@ -876,18 +876,7 @@ bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context)
 bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   const ExprPtr& operand = node->as<UnaryFunc>().this_;
   if (!operand) return false;
-  auto single = [](ExprPtr e) {
-    std::vector<ExprPtr> args;
-    args.push_back(std::move(e));
-    return args;
-  };
-  Case test;
-  test.operand = make_function_expr("TYPEOF", single(copy_node(*operand)));
-  test.whens.emplace_back(make_string_literal("BLOB"),
-                          make_function_expr("OCTET_LENGTH", single(make_cast(copy_node(*operand),
-                                                                             DataType{DataType::VarBinary{}}))));
-  test.else_ = make_function_expr("LENGTH", single(make_cast(copy_node(*operand), DataType{DataType::Text{}})));
-  node = make_node(Kind::Case, std::move(test));
+  node = make_duckdb_typed_length(*operand, "LENGTH");
   return true;
 }
 

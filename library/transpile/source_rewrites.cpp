@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -343,6 +345,20 @@ ExprPtr byte_length_as_octet_length(ExprPtr node) {
     if (args.size() == 1 && args[0] && (args[0]->kind() == Kind::Array || args[0]->kind() == Kind::ArrayFunc)) return node;
   }
   return renamed_length(std::move(node), {{"LENGTH", "OCTET_LENGTH"}});
+}
+
+ExprPtr octet_length_for_duckdb(ExprPtr node) {
+  if (node->kind() != Kind::Function) return node;
+  const auto& call = node->as<Function>();
+  if (call.quoted || call.args.size() != 1 || !call.args[0] || !ascii_iequals(call.name, "OCTET_LENGTH")) return node;
+  // A cast to bytes already is what DuckDB's OCTET_LENGTH reads.
+  const Expression& operand = *call.args[0];
+  if (operand.kind() == Kind::Cast && std::visit([]<class T>(const T&) {
+        return std::is_same_v<T, DataType::Binary> || std::is_same_v<T, DataType::VarBinary> ||
+               std::is_same_v<T, DataType::Blob>;
+      }, operand.as<Cast>().to.v))
+    return node;
+  return make_duckdb_typed_length(operand, "STRLEN");
 }
 
 ExprPtr lengths_as_mysql_names(ExprPtr node) {

@@ -28,6 +28,9 @@ ast::ExprPtr mysql_interval_number_as_text(ast::ExprPtr node);
 // MySQL's and ClickHouse's LENGTH, a count of bytes, as OCTET_LENGTH, which the other dialects
 // read as one. ClickHouse's LENGTH of an array literal counts its elements and stays.
 ast::ExprPtr byte_length_as_octet_length(ast::ExprPtr node);
+// OCTET_LENGTH(x) for DuckDB, whose OCTET_LENGTH reads BLOBs alone: by x's type, of its bytes
+// or of its text's (STRLEN).
+ast::ExprPtr octet_length_for_duckdb(ast::ExprPtr node);
 // Into MySQL: a LENGTH (or LEN) of characters as CHAR_LENGTH, and OCTET_LENGTH as MySQL's LENGTH.
 ast::ExprPtr lengths_as_mysql_names(ast::ExprPtr node);
 // An INTERVAL whose text names its unit ('2 hours') as MySQL writes it (INTERVAL 2 HOUR); a text

@@ -451,6 +451,8 @@ constexpr StageStep kStageSteps[] = {
               (c.source() == D::ClickHouse && c.target() != D::ClickHouse);
      },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), byte_length_as_octet_length); }},
+    {[](const Ctx& c) { return c.source() != D::DuckDB && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), octet_length_for_duckdb); }},
     // MySQL reads no unit inside an INTERVAL's text.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},

@@ -1,6 +1,9 @@
 """Calls and FROM entries a target has no spelling for, written in the target's own terms
 (the ClickBench engine runs show the rows agree)."""
 
+import pytest
+
+from engines import servers
 from transpiled import check
 
 ROWS = [
@@ -33,3 +36,32 @@ ROWS = [
 
 def test_calls_and_derived_tables_are_written_in_the_targets_terms():
     check(ROWS)
+
+
+# DuckDB's OCTET_LENGTH reads BLOBs alone and its STRLEN texts alone: another dialect's byte
+# length of a value of unknown type asks DuckDB for the value's type, and counts exactly.
+BYTE_LENGTHS = [
+    ("mysql", "SELECT LENGTH(x), LENGTH(b), LENGTH(n) FROM t"),
+    ("clickhouse", "SELECT length(x), length(b), length(n) FROM t"),
+    ("postgres", "SELECT OCTET_LENGTH(x), OCTET_LENGTH(b), OCTET_LENGTH(n) FROM t"),
+]
+
+
+@pytest.fixture(scope="module")
+def duckdb_bytes():
+    for connection in servers.connection_or_skip("DuckDbServer"):
+        connection.cursor().execute("CREATE TABLE t AS SELECT 'héllo' AS x, '\\xAA\\xBB'::BLOB AS b, 123 AS n")
+        yield connection
+
+
+@pytest.mark.parametrize("source, sql", BYTE_LENGTHS)
+def test_byte_lengths_count_bytes_of_texts_and_blobs_on_duckdb(m, duckdb_bytes, source, sql):
+    [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    cursor = duckdb_bytes.cursor()
+    cursor.execute(written)
+    assert [tuple(int(v) for v in row) for row in cursor.fetchall()] == [(6, 2, 3)], written
+
+
+def test_a_cast_to_bytes_keeps_duckdbs_octet_length(m):
+    assert m.transpile("SELECT LENGTH(CAST(x AS BINARY)) FROM t", read="mysql", write="duckdb") == [
+        "SELECT OCTET_LENGTH(CAST(x AS BLOB)) FROM t"]
