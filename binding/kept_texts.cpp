@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "py_ref.h"
+#include "dict_values.h"
 
 namespace trelvane::py {
 namespace {
@@ -124,14 +124,7 @@ PyObject* kept_number(std::size_t value) {
 }
 
 PyObject* kept_text_list(const std::vector<std::string>& items) {
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(items.size())));
-  if (!list) return nullptr;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    PyObject* item = kept_text(items[i]);
-    if (!item) return nullptr;
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
-  }
-  return list.release();
+  return list_of(items, [](const std::string& item) { return kept_text(item); });
 }
 
 }  // namespace trelvane::py

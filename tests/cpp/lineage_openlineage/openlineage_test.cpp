@@ -23,6 +23,19 @@ Options run_options() {
   return options;
 }
 
+// The run event of `sql` as JSON text, after checking that the text reads back as itself and
+// keeps the statement.
+std::string event_text_read_back(const std::string& sql) {
+  auto result = openlineage_run_event(sql, run_options());
+  EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().display());
+  if (!result) return {};
+  const std::string text = event_json(*result);
+  const auto parsed = ast::InterchangeValue::parse(text);
+  EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
+  EXPECT_EQ(parsed.dump(), text);
+  return text;
+}
+
 TEST(OpenLineageEvent, RunEventDocument) {
   auto result = openlineage_run_event("INSERT INTO t SELECT a FROM s WHERE b > 0", run_options());
   ASSERT_TRUE(result.has_value()) << result.error().display();
@@ -79,12 +92,7 @@ TEST(OpenLineageEvent, TextEscapesAsJson) {
   std::string controls;
   for (char c = 1; c < 0x20; ++c) controls += c;
   const std::string sql = "INSERT INTO t SELECT 'q\"b\\s" + controls + " \xc3\xa9 long enough to be read in words' AS v, a FROM s";
-  auto result = openlineage_run_event(sql, run_options());
-  ASSERT_TRUE(result.has_value()) << result.error().display();
-  const std::string text = event_json(*result);
-  const auto parsed = ast::InterchangeValue::parse(text);
-  EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
-  EXPECT_EQ(parsed.dump(), text);
+  event_text_read_back(sql);
 }
 
 // Texts are read eight bytes a step with a shorter rest: an escape is kept wherever it falls,
@@ -95,13 +103,7 @@ TEST(OpenLineageEvent, TextEscapesAtEveryPlace) {
       const std::string name = "k" + std::string(pad % 9, 'n') + special;
       const std::string sql = "INSERT INTO t SELECT a AS \"" + (special == '"' ? name + '"' : name) +
                               "\" FROM s -- " + std::string(pad, 'x') + special;
-      auto result = openlineage_run_event(sql, run_options());
-      ASSERT_TRUE(result.has_value()) << result.error().display();
-      const std::string text = event_json(*result);
-      const auto parsed = ast::InterchangeValue::parse(text);
-      EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
-      EXPECT_EQ(parsed.dump(), text);
-      EXPECT_NE(text.find(R"("inputFields")"), std::string::npos);
+      EXPECT_NE(event_text_read_back(sql).find(R"("inputFields")"), std::string::npos);
     }
   }
 }
@@ -112,12 +114,7 @@ TEST(OpenLineageEvent, TextEscapesSideBySide) {
   const std::string dense = "\t\t\"\\\x1f \x21\x7f\xc3\xa9\x01\x02x\"\"\\#]\x1f\x20\r\n";
   for (std::size_t pad = 0; pad < 9; ++pad) {
     const std::string sql = "INSERT INTO t SELECT a FROM s -- " + std::string(pad, 'x') + dense;
-    auto result = openlineage_run_event(sql, run_options());
-    ASSERT_TRUE(result.has_value()) << result.error().display();
-    const std::string text = event_json(*result);
-    const auto parsed = ast::InterchangeValue::parse(text);
-    EXPECT_EQ(parsed["job"]["facets"]["sql"]["query"], sql);
-    EXPECT_EQ(parsed.dump(), text);
+    event_text_read_back(sql);
   }
 }
 
