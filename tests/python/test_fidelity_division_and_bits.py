@@ -88,6 +88,40 @@ def test_a_fraction_reaches_hana_as_it_is(m):
         "SELECT 7.0 / 2 FROM SYS.DUMMY"]
 
 
+# Into DuckDB, whose // and integer % fail on a zero divisor and whose / gives an infinity
+# there, whose // truncates integers alone (it divides other numbers as / does), whose <<
+# fails past the sign bit and whose COUNT_IF of no rows is NULL: the source's value.
+INTO_DUCKDB = [
+    ("mysql", "SELECT x DIV 1, x % 0, x / 0, 7 DIV n FROM vals ORDER BY id",
+     [(2, None, None, 1), (-2, None, None, -1), (None, None, None, None), (0, None, None, None), (-1, None, None, 2)]),
+    ("sqlite", "SELECT 7.5 % 0, 7 / 0.0, n / (id - 1) FROM vals ORDER BY id",
+     [(None, None, None), (None, None, -7), (None, None, None), (None, None, 0), (None, None, 0)]),
+    ("sqlite", "SELECT 1 << 63, 3 << 62, 1 << 64, -1 << 1, 8 << -2", [(-9223372036854775808, -4611686018427387904, 0, -2, 2)]),
+    # A column of unknown type: DuckDB's // is right whether it holds integers or decimals.
+    ("postgres", "SELECT (n + 1) / 2, x / 2 FROM vals ORDER BY id",
+     [(4, 1.25), (-3, -1.25), (None, None), (0, 0.25), (2, -0.75)]),
+    ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
+    ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
+     [0, 1, 0, 0, 0]),
+]
+
+
+@pytest.fixture(scope="module")
+def duckdb_value_table():
+    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
+
+
+@pytest.mark.parametrize("source, sql, expected", INTO_DUCKDB)
+def test_divisions_shifts_and_counts_give_the_source_value_on_duckdb(m, duckdb_value_table, source, sql, expected):
+    assert known_values.outcome(m, duckdb_value_table, source, sql, expected, "duckdb") is None
+
+
+@pytest.mark.parametrize("source", ["mysql", "sqlite", "postgres"])
+def test_the_duckdb_division_values_are_the_source_engines_own(duckdb_value_table, source):
+    wrong = known_values.source_engine_mismatches(duckdb_value_table[source], INTO_DUCKDB, source)
+    assert not wrong, "\n".join(wrong)
+
+
 # PostgreSQL's X'1F' is the eight bits 00011111: DuckDB gets its string of bits, or the number
 # where it is cast to an integer.
 @pytest.mark.parametrize("source, sql, written", [

@@ -11,6 +11,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/operators/operator_builders.h"
@@ -170,6 +171,19 @@ bool literals_as_bigint(ExprPtr& node) {
   if (kShifts.contains(node->kind()) || (right && leaves_int(node->kind(), *left, *right)))
     op.left = make_cast(std::move(op.left), bigint_type());
   return false;
+}
+
+bool literal_shift_as_value(ExprPtr& node) {
+  const auto& op = node->as<BinaryOp>();
+  const auto a = signed_bits_value(op.left.get()), b = signed_bits_value(op.right.get());
+  if (!a || !b) return false;
+  // SQLite's bits shifted past the 64 are lost; a negative count shifts the other way.
+  std::int64_t value = 0;
+  if (*b <= -64) value = *a < 0 ? -1 : 0;
+  else if (*b < 0) value = *a >> -*b;
+  else if (*b < 64) value = static_cast<std::int64_t>(static_cast<std::uint64_t>(*a) << *b);
+  node = make_number_literal(value);
+  return true;
 }
 
 bool bits_as_signed(ExprPtr& node) {
