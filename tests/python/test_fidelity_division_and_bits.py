@@ -90,7 +90,8 @@ def test_a_fraction_reaches_hana_as_it_is(m):
 
 # Into DuckDB, whose // and integer % fail on a zero divisor and whose / gives an infinity
 # there, whose // truncates integers alone (it divides other numbers as / does), whose <<
-# fails past the sign bit and whose COUNT_IF of no rows is NULL: the source's value.
+# fails past the sign bit and whose COUNT_IF of no rows is NULL, and the calls it has
+# another name or form for: the source's value.
 INTO_DUCKDB = [
     ("mysql", "SELECT x DIV 1, x % 0, x / 0, 7 DIV n FROM vals ORDER BY id",
      [(2, None, None, 1), (-2, None, None, -1), (None, None, None, None), (0, None, None, None), (-1, None, None, 2)]),
@@ -103,6 +104,22 @@ INTO_DUCKDB = [
     ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
      [0, 1, 0, 0, 0]),
+    # The MySQL family's bits are unsigned: DuckDB's UBIGINT of the operand's 64 bits.
+    ("mysql", "SELECT ~n, n >> 1, n & ~0 FROM vals ORDER BY id",
+     [(18446744073709551608, 3, 7), (6, 9223372036854775804, 18446744073709551609), (None, None, None),
+      (18446744073709551615, 0, 0), (18446744073709551612, 1, 3)]),
+    # SQLite's and MySQL's leading digits of a text, 0 without any.
+    ("sqlite", "SELECT CAST(' -12' || s AS INTEGER), CAST(s || '7' AS INTEGER) FROM vals ORDER BY id",
+     [(-12, 0), (-12, 7), (None, None), (-12, 0), (-12, 0)]),
+    # A double's tie goes to the even neighbour in PostgreSQL's ROUND, BROUND's of any number.
+    ("postgres", "SELECT ROUND(CBRT(27.0)), ROUND(SIN(0) + 2.5), ROUND(SIN(0) - 3.5)", [(3, 2, -4)]),
+    ("spark", "SELECT BROUND(2.5), BROUND(-2.5), BROUND(x, 0) FROM vals ORDER BY id",
+     [(2, -2, 2), (2, -2, -2), (2, -2, None), (2, -2, 0), (2, -2, -2)]),
+    ("bigquery", "SELECT IEEE_DIVIDE(7, 2), IEEE_DIVIDE(-1, 0) < -1e308, IEEE_DIVIDE(n, 0) > 1e308 FROM vals WHERE id = 1",
+     [(3.5, True, True)]),
+    ("singlestore", "SELECT SIGMOID(0), SIGMOID(n) IS NULL FROM vals WHERE id = 3", [(0.5, True)]),
+    ("vertica", "SELECT RANDOMINT(1), RANDOMINT(n * n + 1) BETWEEN 0 AND n * n FROM vals WHERE id = 1", [(0, True)]),
+    ("tableau", "SELECT ZN(n) FROM vals ORDER BY id", [7, -7, 0, 0, 3]),
 ]
 
 
@@ -112,7 +129,7 @@ def duckdb_value_table():
 
 
 @pytest.mark.parametrize("source, sql, expected", INTO_DUCKDB)
-def test_divisions_shifts_and_counts_give_the_source_value_on_duckdb(m, duckdb_value_table, source, sql, expected):
+def test_numbers_give_the_source_value_on_duckdb(m, duckdb_value_table, source, sql, expected):
     assert known_values.outcome(m, duckdb_value_table, source, sql, expected, "duckdb") is None
 
 

@@ -78,6 +78,9 @@ REFUSED = {
     **{("sqlite", sql): {t: f"Unsupported: {_EXTREME_ROW} is not supported in {n}" for t, n in NAMES.items()}
        for sql, _ in EXTREME_ROWS},
 }
+# DuckDB's ANY_VALUE takes any row too.
+for _targets in REFUSED.values():
+    _targets["duckdb"] = _targets["mysql"].replace("in mysql", "in duckdb")
 
 
 @pytest.fixture(scope="module")

@@ -74,8 +74,7 @@ REFUSED = {
     ("snowflake", "SELECT MEDIAN(n) FROM vals"): _noted("MEDIAN", "sqlite", "mysql"),
     ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     ("postgres", "SELECT ROUND(CBRT(27.0))"): {
-        "sqlite": "Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even "
-                  "neighbour,; CBRT is not supported in sqlite",
+        "sqlite": "Unsupported: CBRT is not supported in sqlite",
         "mysql": "Unsupported: CBRT is not supported in mysql"},
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)"): {
         t: f"Unsupported: GCD; LCM is not supported in {t}" for t in ("sqlite", "mysql")},

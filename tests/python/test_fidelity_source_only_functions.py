@@ -49,7 +49,7 @@ def _noted(feature, *targets):
 
 REFUSED = {
     ("postgres", "SELECT SCALE(x), MIN_SCALE(x), TRIM_SCALE(x) FROM vals WHERE id = 1"):
-        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql"),
+        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql", "duckdb"),
     ("postgres", "SELECT QUOTE_LITERAL(s) FROM vals ORDER BY id"): _noted("QUOTE_LITERAL", "sqlite", "mysql"),
     ("postgres", "SELECT TO_HEX(n + 20) FROM vals ORDER BY id"): _noted("TO_HEX", "sqlite", "mysql"),
     ("mysql", "SELECT STRCMP(s, 'abc') FROM vals ORDER BY id"): _noted("STRCMP", "sqlite", "postgres"),
@@ -57,7 +57,7 @@ REFUSED = {
     ("mysql", "SELECT FIND_IN_SET(s, 'x,abc') FROM vals ORDER BY id"): _noted("FIND_IN_SET", "sqlite", "postgres"),
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
-    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"): _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"): _noted("BIN; OCT; CONV", "sqlite", "postgres", "duckdb"),
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): _noted("CRC32; SHA1; ORD", "sqlite", "postgres"),
     ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1"): _noted("TO_BASE64", "sqlite", "postgres"),
     ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id"): _noted("BIT_COUNT", "sqlite", "postgres"),

@@ -342,7 +342,7 @@ REFUSED = {
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals"): {
         target: "Unsupported: a ClickHouse aggregate over no rows (0, nan or a default for a column that is not "
                 f"Nullable) is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))},
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
@@ -542,6 +542,9 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
 }
+# DuckDB's AVG keeps the fraction too.
+for _sql in ("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10"):
+    REFUSED["tsql", _sql]["duckdb"] = "Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb"
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.

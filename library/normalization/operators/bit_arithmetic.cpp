@@ -196,12 +196,44 @@ bool bits_as_signed(ExprPtr& node) {
   return true;
 }
 
+namespace {
+
+bool is_unsigned_bits(const Expression& e) {
+  if (e.kind() == Kind::Cast) return std::holds_alternative<DataType::UInt64>(e.as<Cast>().to.v);
+  if (e.kind() == Kind::BitwiseNot) return e.as<UnaryOp>().this_ && is_unsigned_bits(*e.as<UnaryOp>().this_);
+  return kBitwiseOperators.contains(e.kind()) && e.as<BinaryOp>().left && is_unsigned_bits(*e.as<BinaryOp>().left);
+}
+
+// x as the UBIGINT of its 64 bits: CAST((CAST(x AS INT128) + 2^64) % 2^64 AS UBIGINT).
+void as_unsigned_bits(ExprPtr& x) {
+  if (!x || is_unsigned_bits(*x)) return;
+  ExprPtr sum = make_binary(Kind::Add, make_cast(std::move(x), DataType{DataType::Int128{}}),
+                            make_number_text("18446744073709551616"));
+  x = make_cast(make_binary(Kind::Mod, make_paren(std::move(sum)), make_number_text("18446744073709551616")),
+                DataType{DataType::UInt64{}});
+}
+
+// DuckDB's operators keep a UBIGINT unsigned: the operands as their unsigned bits (a shift's
+// count as it is).
+void unsigned_operands(Expression& e) {
+  if (e.kind() == Kind::BitwiseNot) return as_unsigned_bits(e.as<UnaryOp>().this_);
+  auto& op = e.as<BinaryOp>();
+  as_unsigned_bits(op.left);
+  if (!kShifts.contains(e.kind())) as_unsigned_bits(op.right);
+}
+
+}  // namespace
+
 bool unsigned_bits_for_signed_target(ExprPtr& node, DialectType target) {
   const auto value = unsigned_bits_value(node.get());
   if (value && same_bits_value(node.get(), *value)) return false;
   if (value && (*value <= static_cast<std::uint64_t>(kInt64Max) || kWideLiteralTargets.contains(target))) {
     node = make_number_text(std::to_string(*value));
     return true;
+  }
+  if (!value && target == DialectType::DuckDB) {
+    if (unknown_bits_may_differ(*node)) unsigned_operands(*node);
+    return false;
   }
   if (value || unknown_bits_may_differ(*node))
     dialects::note_unsupported("a bitwise result the MySQL family computes as an unsigned 64-bit number");
