@@ -49,10 +49,8 @@ Result<ExprPtr> rewrite_duckdb_integer_division(ExprPtr node, DialectType target
   ExprPtr dividend = std::move(division.this_);
   if (left != NumericClass::Float && right != NumericClass::Float)
     dividend = make_cast(std::move(dividend), DataType{DataType::Double{}});
-  // DuckDB's // floors whatever the operand types; a plain / would not.
-  std::vector<ExprPtr> quotient;
-  quotient.push_back(make_binary(Kind::Div, std::move(dividend), std::move(divisor)));
-  return make_function_expr("FLOOR", std::move(quotient));
+  // DuckDB's // of other numbers is their quotient as a double (7.5 // 2 is 3.75).
+  return make_binary(Kind::Div, std::move(dividend), std::move(divisor));
 }
 
 ExprPtr clear_table_only_flags(ExprPtr node) {

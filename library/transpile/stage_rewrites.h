@@ -10,8 +10,8 @@ namespace trelvane::transpile {
 
 // DuckDB's a // b for other targets. Integer operands keep // where the target's own integer
 // division truncates the same way, and are refused elsewhere; with a float or decimal
-// operand the quotient is FLOOR(a / NULLIF(b, 0)) (the left side cast to DOUBLE when neither
-// is float), which keeps DuckDB's flooring; operands of unknown type are refused.
+// operand DuckDB's // is a plain division, a / NULLIF(b, 0) (the left side cast to DOUBLE when
+// neither is float); operands of unknown type are refused.
 Result<ast::ExprPtr> rewrite_duckdb_integer_division(ast::ExprPtr node, DialectType target);
 
 // The divisions whose zero divisor the source gives NULL for and the target fails on (or

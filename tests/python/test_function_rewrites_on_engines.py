@@ -282,6 +282,8 @@ CASES = [
     # DuckDB: `/` keeps the fraction and `//` truncates; CONCAT skips NULLs; GREATEST skips
     # NULLs; LOG of one argument is to base 10.
     ("duckdb", "SELECT 7 / 2, 7 // 2, -7 % 3", [(3.5, 3, -1)]),
+    # Its // of other numbers is their quotient as a double.
+    ("duckdb", "SELECT 7.5 // 2, -7.5 // 2, CAST(x AS DOUBLE) // 2 FROM vals WHERE id = 1", [(3.75, -3.75, 1.25)]),
     ("duckdb", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("duckdb", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL", [("ab", None)]),
     ("duckdb", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
