@@ -102,6 +102,7 @@ INTO_DUCKDB = [
     ("postgres", "SELECT (n + 1) / 2, x / 2 FROM vals ORDER BY id",
      [(4, 1.25), (-3, -1.25), (None, None), (0, 0.25), (2, -0.75)]),
     ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
+    ("bigquery", "SELECT DIV(CAST(7.5 AS NUMERIC), 2), DIV(-7, 2), DIV(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
      [0, 1, 0, 0, 0]),
     # The MySQL family's bits are unsigned: DuckDB's UBIGINT of the operand's 64 bits.
