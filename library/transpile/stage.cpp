@@ -569,7 +569,8 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return guarded_divisions(c.source(), c.target()).intersects(kDivisionKinds); },
      [](const Ctx& c, ExprPtr s) {
        const KindSet kinds = guarded_divisions(c.source(), c.target());
-       if (!traversal::any_node_of(*s, kinds, [](const ast::Expression&) { return true; })) return Result<ExprPtr>(std::move(s));
+       if (!s || !traversal::any_node_of(*s, kinds, [](const ast::Expression&) { return true; }))
+         return Result<ExprPtr>(std::move(s));
        return dialects::walk_expressions_of(std::move(s), kinds, [&](ExprPtr n) -> Result<ExprPtr> {
          return kinds.contains(n->kind()) ? dialects::with_guarded_divisor(std::move(n)) : std::move(n);
        });

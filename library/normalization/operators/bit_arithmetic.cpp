@@ -173,9 +173,28 @@ bool literals_as_bigint(ExprPtr& node) {
   return false;
 }
 
+namespace {
+
+// A whole number literal, negated or not, or one a shift of literals was folded to ("-8"): its
+// operands are folded first, so nothing deeper is read.
+std::optional<std::int64_t> folded_integer(const Expression* e) {
+  e = e ? without_parens(e) : nullptr;
+  const bool negated = e && e->kind() == Kind::Neg;
+  if (negated) e = without_parens(e->as<UnaryOp>().this_.get());
+  const auto text = e ? number_literal_text(*e) : std::nullopt;
+  std::int64_t value = 0;
+  if (!text || text->empty() || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc{} ||
+      text->find_first_not_of("-0123456789") != std::string_view::npos)
+    return std::nullopt;
+  if (negated && value == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+  return negated ? -value : value;
+}
+
+}  // namespace
+
 bool literal_shift_as_value(ExprPtr& node) {
   const auto& op = node->as<BinaryOp>();
-  const auto a = signed_bits_value(op.left.get()), b = signed_bits_value(op.right.get());
+  const auto a = folded_integer(op.left.get()), b = folded_integer(op.right.get());
   if (!a || !b) return false;
   // SQLite's bits shifted past the 64 are lost; a negative count shifts the other way.
   std::int64_t value = 0;
@@ -198,10 +217,12 @@ bool bits_as_signed(ExprPtr& node) {
 
 namespace {
 
+// A UBIGINT cast, or bits of one (down a chain of any depth).
 bool is_unsigned_bits(const Expression& e) {
-  if (e.kind() == Kind::Cast) return std::holds_alternative<DataType::UInt64>(e.as<Cast>().to.v);
-  if (e.kind() == Kind::BitwiseNot) return e.as<UnaryOp>().this_ && is_unsigned_bits(*e.as<UnaryOp>().this_);
-  return kBitwiseOperators.contains(e.kind()) && e.as<BinaryOp>().left && is_unsigned_bits(*e.as<BinaryOp>().left);
+  const Expression* x = &e;
+  while (x && (x->kind() == Kind::BitwiseNot || kBitwiseOperators.contains(x->kind())))
+    x = x->kind() == Kind::BitwiseNot ? x->as<UnaryOp>().this_.get() : x->as<BinaryOp>().left.get();
+  return x && x->kind() == Kind::Cast && std::holds_alternative<DataType::UInt64>(x->as<Cast>().to.v);
 }
 
 // x as the UBIGINT of its 64 bits: CAST((CAST(x AS INT128) + 2^64) % 2^64 AS UBIGINT).
