@@ -67,6 +67,7 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
     traversal::ChildPath path;
+    path.reserve(16);  // deep enough for the clauses of most queries: the list is not grown on the way
     walk_column_uses({&path, 0, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
