@@ -70,12 +70,11 @@ std::vector<std::string> scope_source_columns(const semantic::ScopeSource& sourc
 
 // Catalog, schema and table of a table source.
 void set_table_parts(RelationFact& fact, const ast::Expression* expression) {
-  if (!expression) return;
-  if (auto parts = source_table_parts(expression)) {
-    fact.catalog = parts->catalog;
-    fact.schema = parts->schema;
-    fact.table = parts->name;
-  }
+  if (!expression || expression->kind() != K::Table) return;
+  const auto& table = expression->as<ast::TableRef>();
+  if (table.catalog) fact.catalog = table.catalog->name.str();
+  if (table.schema) fact.schema = table.schema->name.str();
+  fact.table = table.name.name.str();
 }
 
 void collect_scope_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,

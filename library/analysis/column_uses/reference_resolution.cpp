@@ -3,6 +3,8 @@
 // the enclosing scopes), columns merged by USING or NATURAL joins, and the fixed shapes of
 // the references that cannot be traced.
 #include <algorithm>
+#include <cstddef>
+#include <memory_resource>
 #include <limits>
 
 #include "analysis/column_uses/scope_record.h"
@@ -372,10 +374,12 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
     return out;
   }
   // The columns and subqueries in pre-order, gathered first: most read one reference each, so
-  // the list is made once at about its size.
-  std::vector<const ast::Expression*> stack{&expression};
+  // the list is made once at about its size. The walk's lists start in a buffer on the stack.
+  alignas(std::max_align_t) std::byte scratch_bytes[512];
+  std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
+  std::pmr::vector<const ast::Expression*> stack({&expression}, &scratch);
+  std::pmr::vector<const ast::Expression*> read(&scratch);
   std::vector<const ast::Expression*> children;
-  std::vector<const ast::Expression*> read;
   while (!stack.empty()) {
     const ast::Expression& node = *stack.back();
     stack.pop_back();
