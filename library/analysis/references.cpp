@@ -1,7 +1,9 @@
 #include "analysis/references.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <unordered_set>
 #include <utility>
 
@@ -231,7 +233,10 @@ namespace {
 template <class Known, class Make>
 void after_children(const LineageNode& root, Known&& known, Make&& make) {
   if (!known(root)) return;
-  std::vector<std::pair<const LineageNode*, std::size_t>> stack{{&root, 0}};
+  // Most projections step through a few nodes: the stack starts in a buffer of its own.
+  alignas(std::max_align_t) std::byte scratch_bytes[256];
+  std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
+  std::pmr::vector<std::pair<const LineageNode*, std::size_t>> stack({{&root, 0}}, &scratch);
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next < node->downstream.size()) {

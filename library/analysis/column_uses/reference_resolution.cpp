@@ -4,8 +4,8 @@
 // the references that cannot be traced.
 #include <algorithm>
 #include <cstddef>
-#include <memory_resource>
 #include <limits>
+#include <memory_resource>
 
 #include "analysis/column_uses/scope_record.h"
 #include "analysis/references.h"
