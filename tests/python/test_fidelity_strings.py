@@ -38,12 +38,14 @@ CASES = [
     # A position not found is a start of 0: one character fewer in SQLite, '' in MySQL.
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", "H"]),
     ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", ""]),
-    # DuckDB counts a negative start from the end and the length from there, as SQLite does:
-    # a start past the first character gives fewer characters.
-    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "")]),
+    # DuckDB counts a start past the first character from the end as SQLite does: the length
+    # is counted from before the first character.
+    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2), SUBSTRING('hello', -6, 3), "
+     "SUBSTRING('hello', -9)", [("ll", "", "he", "hello")]),
+    ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
+    # A start of 0 counts the length from before the first character too; past the end is ''.
     ("duckdb", "SELECT SUBSTRING('hello', -6, 2), SUBSTRING('hello', 0, 2), SUBSTRING('hello', -9, 6), "
                "SUBSTRING('hello', 3, 100), SUBSTRING('hello', 9, 2)", [("h", "h", "he", "llo", "")]),
-    ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
     ("duckdb", "SELECT SUBSTRING(s, -4, 2), SUBSTRING(s, -12) FROM vals ORDER BY id",
      [("a", "abc"), ("", ""), (None, None), ("ab", "ab  "), ("or", "Hello World")]),
     # A negative length is that many characters before the start, in DuckDB and SQLite.
