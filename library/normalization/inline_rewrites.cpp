@@ -17,6 +17,7 @@
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/collections/projection_unnests.h"
@@ -31,6 +32,7 @@
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
 #include "normalization/temporal/classification.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -185,6 +187,26 @@ bool count_if_is_true(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// DuckDB's COUNT_IF sums its condition: NULL over no rows and over conditions all NULL, where
+// the other dialects' counts give 0. A condition that may change between readings is noted.
+bool count_if_as_truth_sum(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<AggFunc>();
+  if (!agg.this_) return false;
+  if (!dialects::repeats_its_value(*agg.this_)) {
+    dialects::note_unsupported("COUNT_IF of a condition that may change between readings");
+    return false;
+  }
+  // The repeat is written without the condition's comments: the first reading keeps them.
+  ExprPtr negated = make_not(make_paren(traversal::uncommented_copy(*agg.this_)));
+  CaseBranches whens;
+  whens.emplace_back(std::move(agg.this_), make_number_literal(1));
+  whens.emplace_back(std::move(negated), make_number_literal(0));
+  agg.this_ = make_case(std::move(whens), nullptr);
+  agg.name = std::nullopt;
+  node = make_node(Kind::Sum, std::move(agg));
+  return true;
+}
+
 bool postfix_not_null(ExprPtr& node) {
   auto& test = node->as<IsNull>();
   if (!test.not_ || test.postfix_form) return false;
@@ -257,6 +279,8 @@ constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabri
 constexpr DialectSet kStartFromEnd{D::MySQL,  D::SingleStore, D::TiDB,  D::SQLite,     D::Oracle,     D::BigQuery,
                                    D::DuckDB, D::Snowflake,   D::Spark, D::Hive,       D::Databricks, D::ClickHouse,
                                    D::Presto, D::Trino,       D::Athena};
+// A negative length is that many characters before the start in these.
+constexpr DialectSet kLengthCountsBack{D::SQLite, D::DuckDB};
 // A start of 0 is the first character in these sources.
 constexpr DialectSet kZeroStartIsFirst{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks};
 // A start of 0 gives '' in these.
@@ -1282,6 +1306,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
      count_if_is_true},
+    {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
+     count_if_as_truth_sum},
     {Kind::ArrayAgg, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },
      array_agg_filter_postfix},
     {Kind::IsNull, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },
@@ -1315,6 +1341,11 @@ constexpr InlineRule kSourceRules[] = {
        return c.source == D::Snowflake && !DialectSet{D::Snowflake, D::DuckDB, D::ClickHouse}.contains(c.target);
      },
      whole_text_test},
+    {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return kLengthCountsBack.contains(c.source) && !kLengthCountsBack.contains(c.target);
+     },
+     substring_length_counted_back},
     {Kind::Substring,
      [](const NormalizationContext& c) { return kStartShrinks.contains(c.source) && kStartFromEnd.contains(c.target); },
      substring_from_first},

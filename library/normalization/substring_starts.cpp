@@ -29,8 +29,8 @@ using functions::num;
 enum class PastFirst : std::uint8_t { Shortened, FromFirst, Empty, Null, Unknown };
 
 PastFirst past_first(D source) {
-  if (DialectSet{D::Spark, D::Databricks, D::SQLite}.contains(source)) return PastFirst::Shortened;
-  if (source == D::BigQuery || source == D::DuckDB) return PastFirst::FromFirst;
+  if (DialectSet{D::Spark, D::Databricks, D::SQLite, D::DuckDB}.contains(source)) return PastFirst::Shortened;
+  if (source == D::BigQuery) return PastFirst::FromFirst;
   if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Hive, D::Presto, D::Trino, D::Athena}.contains(source))
     return PastFirst::Empty;
   if (source == D::Oracle) return PastFirst::Null;
@@ -258,6 +258,50 @@ bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& conte
   if (!sub.length && source != ZeroStart::Empty && target != ZeroStart::Empty) return false;
   const auto least = least_start(*sub.start);
   if (!(least && *least >= 1)) dialects::note_unsupported("SUBSTRING of a start that may be 0");
+  return false;
+}
+
+namespace {
+
+// Targets whose SUBSTRING fails on a negative length: a row with one gives no other value.
+constexpr DialectSet kNegativeLengthFails{D::PostgreSQL, D::TSQL, D::Fabric, D::BigQuery};
+// Targets whose SUBSTRING gives '' for a negative length, as the source does from the first
+// character (nothing lies before it).
+constexpr DialectSet kNegativeLengthEmpty{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks};
+
+bool negative_length_kept(const SubstringFunc& sub, D target) {
+  if (never_negative(*sub.length) || kNegativeLengthFails.contains(target)) return true;
+  const auto start = functions::integer_value(sub.start.get());
+  return start == 1 && kNegativeLengthEmpty.contains(target);
+}
+
+}  // namespace
+
+bool substring_length_counted_back(ExprPtr& node, const NormalizationContext& context) {
+  auto& sub = node->as<SubstringFunc>();
+  if (!sub.this_ || !sub.start || !sub.length) return false;
+  const auto length = functions::integer_value(sub.length.get());
+  if (!length) {
+    if (!functions::is_number(sub.length.get()) && !negative_length_kept(sub, context.target))
+      dialects::note_unsupported("SUBSTRING of a length that may be negative");
+    return false;
+  }
+  const auto start = functions::integer_value(sub.start.get());
+  if (*length >= 0 || *length < -1'000'000) return false;
+  if (!start || *start < -1'000'000 || *start > 1'000'000) {
+    dialects::note_unsupported("SUBSTRING of a negative length");
+    return false;
+  }
+  // The characters before the start: counted from the end as the start is (the rules after
+  // this one read it so), or from the first character up to it.
+  if (*start < 0) {
+    sub.start = num(*start + *length);
+    sub.length = num(-*length);
+    return false;
+  }
+  const std::int64_t first = std::max<std::int64_t>(*start + *length, 1);
+  sub.start = num(first);
+  sub.length = num(std::max<std::int64_t>(*start - first, 0));
   return false;
 }
 

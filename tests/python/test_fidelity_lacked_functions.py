@@ -20,9 +20,15 @@ SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
 CASES = [
-    # COUNT_IF of no rows is 0, where a SUM of ones and zeros is NULL.
-    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE id > 9", 0),
+    # DuckDB's COUNT_IF sums its condition: NULL over no rows and where every condition is
+    # NULL, also by its FILTER and in a window; the others' COUNT_IF of no rows is 0.
+    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE id > 9", None),
     ("duckdb", "SELECT COUNT_IF(n > 0), COUNT_IF(s = 'abc') FROM vals", [(2, 1)]),
+    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE n IS NULL", None),
+    ("duckdb", "SELECT COUNT_IF(n > 100) FILTER (WHERE id > 1), COUNT_IF(n > 0) FILTER (WHERE id > 9), "
+               "COUNT_IF(DISTINCT n > 0) FROM vals", [(0, None, 1)]),
+    ("duckdb", "SELECT id, COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN CURRENT ROW AND CURRENT ROW) "
+               "FROM vals ORDER BY id", [(1, 1), (2, 0), (3, None), (4, 0), (5, 1)]),
     ("snowflake", "SELECT COUNT_IF(n < 0) FROM vals WHERE id > 9", 0),
     ("bigquery", "SELECT COUNTIF(n > 0) FROM vals WHERE id > 9", 0),
     # The exact count is within any estimate's bound.
@@ -127,16 +133,21 @@ WRITTEN = [
      "SELECT match(a, '(?i)x'), match(a, concat('(?i)', p)) FROM t"),
     ("mysql", "duckdb", "SELECT ADDDATE(d, 1), SUBDATE(d, INTERVAL 2 MONTH) FROM t",
      "SELECT d + INTERVAL '1' DAY, d - INTERVAL '2' MONTH FROM t"),
-    # COUNT_IF as a count, 0 where no row is counted.
-    ("duckdb", "tsql", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "fabric", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "oracle", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    # COUNT_IF as a count, 0 where no row is counted; DuckDB's as its sum of ones and zeros,
+    # NULL there.
+    *[(source, target, "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t")
+      for source in ("snowflake", "databricks") for target in ("tsql", "fabric", "oracle", "athena", "tidb", "cockroachdb")],
+    *[("duckdb", target, "SELECT COUNT_IF(x > 1) FROM t",
+       "SELECT SUM(CASE WHEN x > 1 THEN 1 WHEN NOT (x > 1) THEN 0 END) FROM t")
+      for target in ("tsql", "fabric", "oracle", "athena", "tidb", "cockroachdb", "snowflake", "redshift")],
+    ("duckdb", "bigquery", "SELECT COUNTIF(a = 1) OVER (PARTITION BY b) FROM t",
+     "SELECT sum(CASE WHEN a = 1 THEN 1 WHEN NOT (a = 1) THEN 0 END) OVER (PARTITION BY b) FROM t"),
+    ("duckdb", "clickhouse", "SELECT COUNT_IF(x > 1) FROM t",
+     "SELECT sum(CASE WHEN x > 1 THEN 1 WHEN NOT (x > 1) THEN 0 END) FROM t"),
+    ("duckdb", "duckdb", "SELECT COUNT_IF(x > 1) FILTER (WHERE y) FROM t", "SELECT COUNT_IF(x > 1) FILTER(WHERE y) FROM t"),
     ("snowflake", "teradata", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("snowflake", "redshift", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("snowflake", "vertica", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "athena", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "tidb", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "cockroachdb", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("bigquery", "sqlite", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
     ("bigquery", "tsql", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
     ("bigquery", "postgres", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t"),
@@ -219,6 +230,9 @@ WRITTEN_AND_NOTED = [
     ("spark", "postgres", "SELECT OVERLAY(a PLACING b FROM 2 FOR RAND()) FROM t",
      "SELECT OVERLAY(a PLACING b FROM 2 FOR RANDOM()) FROM t",
      "Spark OVERLAY of a length that may draw another value is not supported in postgresql"),
+    # DuckDB's COUNT_IF of a condition that may change between readings: counted, 0 over no rows.
+    ("duckdb", "postgres", "SELECT COUNT_IF(RANDOM() > 0.5) FROM t", "SELECT COUNT(CASE WHEN RANDOM() > 0.5 THEN 1 END) FROM t",
+     "COUNT_IF of a condition that may change between readings is not supported in postgresql"),
     # SQLite's writer names LEVENSHTEIN EDITDIST3, which an extension alone gives.
     ("duckdb", "sqlite", "SELECT LEVENSHTEIN(a, b) FROM t", "SELECT EDITDIST3(a, b) FROM t",
      "EDITDIST3 is not supported in sqlite"),

@@ -38,9 +38,24 @@ CASES = [
     # A position not found is a start of 0: one character fewer in SQLite, '' in MySQL.
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", "H"]),
     ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", ""]),
-    # DuckDB's start past the first character counting from the end is the first.
-    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "he")]),
+    # DuckDB counts a start past the first character from the end as SQLite does: the length
+    # is counted from before the first character.
+    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2), SUBSTRING('hello', -6, 3), "
+     "SUBSTRING('hello', -9)", [("ll", "", "he", "hello")]),
     ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
+    # A start of 0 counts the length from before the first character too; past the end is ''.
+    ("duckdb", "SELECT SUBSTRING('hello', -6, 2), SUBSTRING('hello', 0, 2), SUBSTRING('hello', -9, 6), "
+               "SUBSTRING('hello', 3, 100), SUBSTRING('hello', 9, 2)", [("h", "h", "he", "llo", "")]),
+    ("duckdb", "SELECT SUBSTRING(s, -4, 2), SUBSTRING(s, -12) FROM vals ORDER BY id",
+     [("a", "abc"), ("", ""), (None, None), ("ab", "ab  "), ("or", "Hello World")]),
+    # A negative length is that many characters before the start, in DuckDB and SQLite.
+    ("duckdb", "SELECT SUBSTRING('hello', 3, -2), SUBSTRING('hello', -2, -1), SUBSTRING('hello', 2, -5), "
+               "SUBSTRING('hello', 0, -1), SUBSTRING('hello', 9, -5), SUBSTRING('hello', -9, -2)",
+     [("he", "l", "h", "", "lo", "")]),
+    ("duckdb", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -2, -1) FROM vals ORDER BY id",
+     [("ab", "a"), ("", ""), (None, None), ("ab", "b"), ("He", "r")]),
+    ("sqlite", "SELECT substr(s, 3, -2), substr('hello', -2, -1) FROM vals ORDER BY id",
+     [("ab", "l"), ("", "l"), (None, "l"), ("ab", "l"), ("He", "l")]),
     # PostgreSQL's FORMAT writes each %s as its value's text and NULL as ''; MySQL's formats a
     # number, DuckDB's reads {} and SQLite has none.
     ("postgres", "SELECT FORMAT('%s-%s', 'a', 7), FORMAT('100%% %s', NULL), FORMAT('x'), FORMAT('%s', '')",
@@ -160,6 +175,21 @@ WRITTEN = [
      "SELECT SUBSTRING(s, 1, 1), SUBSTRING('hello', 1, 1)"),
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
     ("duckdb", "mysql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, 0)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1)"),
+    # DuckDB's start past the first character shortens the length; its negative length takes
+    # the characters before the start. SQLite and Spark read both alike.
+    ("duckdb", "tsql", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -2, -1), SUBSTRING('hello', -9, 2), SUBSTRING('hello', -6, 2)",
+     "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, LEN(REPLACE(s, ' ', '_')) - 2, 1), SUBSTRING('hello', 1, 0), SUBSTRING('hello', 1, 1)"),
+    ("duckdb", "bigquery", "SELECT SUBSTRING(s, -9, 2), SUBSTRING(s, 9, -5)",
+     "SELECT CASE WHEN LENGTH(s) < 9 THEN SUBSTRING(s, 1, GREATEST(2 + LENGTH(s) - 9, 0)) ELSE SUBSTRING(s, -9, 2) END, "
+     "SUBSTRING(s, 4, 5)"),
+    ("duckdb", "sqlite", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -9, 2)", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -9, 2)"),
+    ("spark", "duckdb", "SELECT SUBSTRING(s, -9, 2)", "SELECT SUBSTRING(s, -9, 2)"),
+    ("sqlite", "postgres", "SELECT substr(s, 4, -2)", "SELECT SUBSTRING(s FROM 2 FOR 2)"),
+    # A length that may be negative, where the target fails on it or gives '' from the first
+    # character as the source does.
+    ("duckdb", "mysql", "SELECT SUBSTRING(s, 1, STRPOS(s, '/') - 1), SUBSTRING(s, 2, LENGTH(s))",
+     "SELECT SUBSTRING(s, 1, LOCATE('/', s) - 1), SUBSTRING(s, 2, CHAR_LENGTH(s))"),
+    ("duckdb", "postgres", "SELECT SUBSTRING(s, 2, n)", "SELECT SUBSTRING(s FROM 2 FOR n)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', UPPER(s), 1)",
      "SELECT COALESCE(CAST(UPPER(s) AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
@@ -212,6 +242,12 @@ NOTED = [
     ("postgres", "duckdb", "SELECT FORMAT('%s', b) FROM t", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "tsql", "SELECT FORMAT('%s', (SELECT b FROM t))", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "duckdb", "SELECT SUBSTRING(s, n - 1, 2)", "SUBSTRING of a start that may be before the first character"),
+    # A negative length reaching back from a start of unknown value, or one that may be
+    # negative where the target gives '' or NULL for it.
+    ("duckdb", "postgres", "SELECT SUBSTRING(s, LENGTH(s), -2)", "SUBSTRING of a negative length"),
+    ("duckdb", "mysql", "SELECT SUBSTRING(s, 2, n)", "SUBSTRING of a length that may be negative"),
+    ("duckdb", "oracle", "SELECT SUBSTRING(s, 1, n)", "SUBSTRING of a length that may be negative"),
+    ("sqlite", "spark", "SELECT substr(s, 2, LENGTH(s) - 3)", "SUBSTRING of a length that may be negative"),
     ("mysql", "postgres", "SELECT TRIM(LEADING t FROM s)", "TRIM of characters of unknown value"),
     ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a' ESCAPE '!'", "DuckDB's SIMILAR TO with ESCAPE"),
