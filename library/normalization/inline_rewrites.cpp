@@ -880,6 +880,14 @@ bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite's length of a BLOB counts its bytes, which DuckDB's LENGTH does not read.
+bool sqlite_blob_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr& operand = node->as<UnaryFunc>().this_;
+  if (!operand || !is_literal_of<Literal::HexString>(*operand)) return false;
+  node = make_duckdb_typed_length(*operand, "LENGTH");
+  return true;
+}
+
 // The node under the holders of comments around `e`: a comment never changes what it is.
 ExprPtr& past_comment_holders(ExprPtr& e) {
   ExprPtr* at = &e;
@@ -1451,6 +1459,8 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
+    {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
+     sqlite_blob_length_for_duckdb},
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},

@@ -256,7 +256,7 @@ WRITTEN = [
     ("sqlite", "clickhouse", "SELECT HEX(n), HEX(2.50), HEX(NULL)",
      "SELECT COALESCE(HEX(CAST(n AS Nullable(String))), ''), HEX('2.5'), ''"),
     ("sqlite", "duckdb", "SELECT HEX(n), HEX(-7), HEX(x'00ff')",
-     "SELECT COALESCE(CASE WHEN TYPEOF(n) = 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
+     "SELECT COALESCE(CASE TYPEOF(n) WHEN 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
      "HEX('-7'), HEX(UNHEX('00ff'))"),
     ("spark", "sqlite", "SELECT HEX(2.5), HEX(n)",
      "SELECT PRINTF('%X', CAST(2.5 AS INTEGER)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "

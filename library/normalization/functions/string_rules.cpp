@@ -81,6 +81,7 @@ Result<ExprPtr> length_without_trailing_blanks(Call& c) { return fn("LENGTH", fn
 Result<ExprPtr> byte_length(Call& c) {
   if (!is_plain_string(c.arg(1))) return unkept(c.context, "DATALENGTH of a value of unknown type", std::move(c.node));
   if (c.target() == D::SQLite) return fn("LENGTH", cast_to(c.take(1), DataType{DataType::Blob{}}));
+  if (c.target() == D::DuckDB) return make_duckdb_typed_length(*c.arg(1), "STRLEN");
   return fn("OCTET_LENGTH", c.take(1));
 }
 
@@ -260,9 +261,7 @@ ExprPtr as_text(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Tex
 Result<ExprPtr> duckdb_hex_of_text(Call& c) {
   if (!dialects::repeats_its_value(*c.arg(1)))
     return unkept(c.context, "SQLite's HEX of a value that may be a BLOB", fn("HEX", c.take(1)));
-  ExprPtr is_blob = bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str("BLOB"));
-  ExprPtr blob = fn("HEX", cast_to(c.copy(1), DataType{DataType::Blob{}}));
-  return fn("COALESCE", case_when(std::move(is_blob), std::move(blob), fn("HEX", as_text(c.take(1)))), str(""));
+  return fn("COALESCE", make_duckdb_typed_call(*c.arg(1), "HEX", "HEX"), str(""));
 }
 Result<ExprPtr> hex_of_text(Call& c) {
   const Expression& x = *c.arg(1);
