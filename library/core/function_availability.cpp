@@ -167,6 +167,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
     {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},
+    // DuckDB counts its matches in a list of them; another dialect's flags it cannot read.
+    {Kind::Function, "REGEXP_COUNT", {D::DuckDB}},
     {Kind::RegexpInstr, "REGEXP_INSTR", {D::SQLite, D::Trino, D::Presto, D::Athena, D::Hive}},
     // Solr's and Tableau's SQL are not known to read SIMILAR TO, nor a regular-expression test
     // it could become.

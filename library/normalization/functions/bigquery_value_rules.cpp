@@ -416,6 +416,8 @@ Result<ExprPtr> edit_distance(Call& c) {
 // ---- regular expressions -----------------------------------------------------------------
 
 Result<ExprPtr> regexp_contains(Call& c) {
+  // DuckDB writes the predicate node as its whole-text match; its REGEXP_MATCHES finds a part.
+  if (c.target() == D::DuckDB) return fn("REGEXP_MATCHES", c.take(1), c.take(2));
   RegexpFunc r;
   r.this_ = c.take(1);
   r.pattern = c.take(2);

@@ -579,9 +579,41 @@ Result<ExprPtr> regexp_extract_with_options(Call& c) {
   ExprPtr options = c.take(4);
   return fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), std::move(options), std::move(group));
 }
+// Teradata's REGEXP_SIMILAR is 1 where the whole text matches, 0 where not; its flags i and c
+// are DuckDB's. Vertica's REGEXP_ILIKE finds a match anywhere, letters of either case alike.
+bool teradata_similar(const Call& c) {
+  if (c.source() != D::Teradata) return false;
+  const auto flag = c.n() == 3 ? plain_string_text(c.arg(3)) : std::nullopt;
+  return c.n() == 2 || (flag && (*flag == "i" || *flag == "c"));
+}
+Result<ExprPtr> similar_as_full_match(Call& c) {
+  return cast_to(fn_list("REGEXP_FULL_MATCH", c.take_all()), DataType{DataType::Int{}});
+}
+bool vertica_pair(const Call& c) { return c.n() == 2 && c.source() == D::Vertica; }
+Result<ExprPtr> ilike_as_matches(Call& c) {
+  ExprPtr subject = c.take(1);
+  return fn("REGEXP_MATCHES", std::move(subject), c.take(2), str("i"));
+}
+
+// REGEXP_SUBSTR gives NULL where nothing matches (Redshift's gives ''), DuckDB's REGEXP_EXTRACT
+// ''; a match may be '' itself, so the match is taken where REGEXP_MATCHES finds one. Oracle's
+// '' is NULL already.
+Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
+  // Read before the arguments are taken: the subject may be built of the first and third.
+  bool repeats = true;
+  for (std::size_t i = 1; i <= c.n(); ++i) repeats = repeats && dialects::repeats_its_value(*c.arg(i));
+  ExprPtr pattern = c.take(2);
+  if (c.source() == D::Redshift) return fn("REGEXP_EXTRACT", std::move(subject), std::move(pattern));
+  if (c.source() == D::Oracle) return fn("NULLIF", fn("REGEXP_EXTRACT", std::move(subject), std::move(pattern)), str(""));
+  ExprPtr found = fn("REGEXP_EXTRACT", copy_node(*subject), copy_node(*pattern));
+  if (!repeats) return unkept(c.context, "REGEXP_SUBSTR of a text or pattern that may change when read again", std::move(found));
+  return case_when(fn("REGEXP_MATCHES", std::move(subject), std::move(pattern)), std::move(found), nullptr);
+}
+Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.copy(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
 // The Hive family's REGEXP_EXTRACT returns the first group unless told the whole match.
 Result<ExprPtr> regexp_substr_from_position(Call& c) {
+  if (c.target() == D::DuckDB) return duckdb_first_match(c, fn("SUBSTRING", c.copy(1), c.copy(3)));
   ExprPtr suffix = fn("SUBSTRING", c.take(1), c.take(3));
   if (kHive.contains(c.target())) return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2), num(0));
   return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2));
@@ -742,6 +774,9 @@ constexpr CallRule kRules[] = {
     others("REGEXP_EXTRACT", n_is<2>, regexp_extract_pair),
     row("REGEXP_EXTRACT", {D::BigQuery}, group_zero, regexp_extract_without_group),
     row("REGEXP_EXTRACT", {D::Snowflake}, n_is<4>, regexp_extract_with_options),
+    row("REGEXP_SUBSTR", {D::DuckDB}, n_is<2>, regexp_substr_for_duckdb),
+    row("REGEXP_SIMILAR", {D::DuckDB}, teradata_similar, similar_as_full_match),
+    row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),
     row("REGEXP_SUBSTR", {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<3>, regexp_substr_from_position),
     // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
     kept("OREPLACE", {D::Teradata}),
