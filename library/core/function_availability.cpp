@@ -107,8 +107,7 @@ constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, 
 // another function.
 // A hexadecimal text of a digest: BigQuery's SHA1 gives bytes, the Trino family's take bytes.
 constexpr DialectSet kHexDigests{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB};
-constexpr DialectSet kCrc32{D::MySQL,  D::Spark, D::Databricks, D::Hive,  D::Redshift,
-                            D::DuckDB, D::Trino, D::Presto,     D::Athena};
+constexpr DialectSet kCrc32{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Redshift, D::Trino, D::Presto, D::Athena};
 // PostgreSQL's BIT_COUNT counts the bits of bytes or a bit string, not of an integer.
 constexpr DialectSet kIntegerBitCount{D::MySQL,  D::Spark,     D::Databricks, D::BigQuery,
                                       D::DuckDB, D::Snowflake, D::TSQL,       D::Fabric};

@@ -217,15 +217,6 @@ bool now_as_current_timestamp(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// Trino's SHA256 returns bytes, DuckDB's a hex text.
-bool sha256_as_bytes(ExprPtr& node, const NormalizationContext&) {
-  if (!call_with_arity(*node, "SHA256", 1)) return false;
-  Unhex unhex;
-  unhex.this_ = std::move(node);
-  node = make_node(Kind::Unhex, std::move(unhex));
-  return true;
-}
-
 // T-SQL's ROUND needs its length, and its LOG is the natural logarithm.
 bool round_call_with_length(ExprPtr& node, const NormalizationContext&) {
   if (!call_with_arity(*node, "ROUND", 1)) return false;
@@ -1303,11 +1294,6 @@ constexpr InlineRule kSourceRules[] = {
      teradata_day_format},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DataFusion && c.target == D::DuckDB; },
      now_as_current_timestamp},
-    {Kind::Function,
-     [](const NormalizationContext& c) {
-       return (c.source == D::Trino || c.source == D::Presto) && c.target == D::DuckDB;
-     },
-     sha256_as_bytes},
     {Kind::Function,
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_call_with_length},

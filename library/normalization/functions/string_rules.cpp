@@ -314,6 +314,17 @@ bool hex_of_a_fraction(const Call& c) {
   const NumericClass k = numeric_class_of(*c.arg(1));
   return k == NumericClass::Float || k == NumericClass::Decimal;
 }
+// DuckDB's HEX takes integers alone: a fraction of the MySQL family is rounded, half away
+// from zero as DuckDB's ROUND does, one of the Hive family cut toward zero.
+bool hex_of_a_fraction_for_duckdb(const Call& c) {
+  if (c.n() != 1 || !(kMySqlFamily | kHive).contains(c.source())) return false;
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  return k == NumericClass::Float || k == NumericClass::Decimal;
+}
+Result<ExprPtr> whole_hex_for_duckdb(Call& c) {
+  ExprPtr whole = fn(kMySqlFamily.contains(c.source()) ? "ROUND" : "TRUNC", c.take(1));
+  return fn("HEX", cast_to(std::move(whole), DataType{DataType::BigInt{}}));
+}
 Result<ExprPtr> fraction_hex_for_mysql(Call& c) {
   if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's HEX of a fraction", fn("HEX", c.take(1)));
   return fn("HEX", fn("TRUNCATE", c.take(1), make_number_literal(0)));
@@ -644,6 +655,7 @@ constexpr CallRule kRules[] = {
     row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
     row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
     row("HEX", kMySqlFamily, hex_of_a_fraction, fraction_hex_for_mysql),
+    row("HEX", {D::DuckDB}, hex_of_a_fraction_for_duckdb, whole_hex_for_duckdb),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),

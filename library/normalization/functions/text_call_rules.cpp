@@ -257,6 +257,15 @@ Result<ExprPtr> mysql_code_point(Call& c) {
   convert.dest = identifier("utf32");
   return fn("ORD", make_node(Kind::ConvertToCharset, std::move(convert)));
 }
+// The MySQL family's ORD reads the bytes of the first character as one number (50089 for the
+// UTF-8 C3 A9 of é, 0 for ''): DuckDB's cast of '0x0' and their hexadecimal text.
+bool mysql_family_one(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
+Result<ExprPtr> leading_bytes_for_duckdb(Call& c) {
+  DPipe hex_text;
+  hex_text.this_ = str("0x0");
+  hex_text.expression = fn("HEX", fn("LEFT", c.take(1), num(1)));
+  return cast_to(make_node(Kind::DPipe, std::move(hex_text)), DataType{DataType::BigInt{}});
+}
 Result<ExprPtr> oracle_code_point(Call& c) { return fn("ASCII", fn("UNISTR", c.take(1))); }
 Result<ExprPtr> unicode_call(Call& c) { return fn("UNICODE", c.take(1)); }
 Result<ExprPtr> ascii_call(Call& c) { return fn("ASCII", c.take(1)); }
@@ -757,6 +766,7 @@ constexpr CallRule kRules[] = {
 #undef UNHEX_ROWS
     in_place("FARM_FINGERPRINT", {D::ClickHouse}, n_is<1>, "farmFingerprint64"),
     in_place("FARM_FINGERPRINT", {D::Redshift}, n_is<1>, "FARMFINGERPRINT64"),
+    row("ORD", {D::DuckDB}, mysql_family_one, leading_bytes_for_duckdb),
     rename("TO_BASE64", {D::Hive}, n_is<1>, "BASE64"),
     rename("FROM_BASE64", {D::Hive}, n_is<1>, "UNBASE64"),
     rename("ISINF", {D::BigQuery}, n_is<1>, "IS_INF"),
