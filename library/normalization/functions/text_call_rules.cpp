@@ -2,6 +2,7 @@
 // separator or by a regular expression), parts and repeats, code points, character-set
 // decoding and Oracle's DECODE, number formatting, hashing, hex and base64, edit distances,
 // and regular-expression matching and extraction.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -490,7 +491,24 @@ bool one_to_char_carried(const Call& c) { return c.n() == 1 && c.source() != c.t
 bool to_char_of_text_or_integer(const Call& c) {
   return one_to_char_carried(c) && (is_plain_string(c.arg(1)) || integer_value(c.arg(1)));
 }
-constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift};
+// Oracle's text of a NUMBER has no leading 0 before the point and no trailing zeros after it
+// (.5 for 0.50, 12 for 12.0): a literal in plain decimal digits is written as that text.
+std::optional<std::string> oracle_number_text(const Expression* x) {
+  const auto digits = x ? number_literal_text(*x) : std::nullopt;
+  if (!digits || digits->empty() || digits->find_first_not_of("0123456789.") != std::string_view::npos ||
+      std::ranges::count(*digits, '.') > 1)
+    return std::nullopt;
+  std::string text(*digits);
+  if (text.find('.') != std::string::npos) text.erase(text.find_last_not_of('0') + 1);
+  if (text.ends_with('.')) text.pop_back();
+  text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+  // Past 38 digits Oracle rounds the number.
+  if (text.size() > 39) return std::nullopt;
+  return text.empty() ? "0" : text;
+}
+bool oracle_to_char_of_number(const Call& c) { return one_to_char_carried(c) && c.source() == D::Oracle && oracle_number_text(c.arg(1)); }
+Result<ExprPtr> oracle_number_as_text(Call& c) { return str(*oracle_number_text(c.arg(1))); }
+constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB};
 
 // ---- hashing, hex ------------------------------------------------------------------------
 
@@ -753,6 +771,7 @@ constexpr CallRule kRules[] = {
     others("STRING", spark_one, text_cast),
     row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),
     row("TO_CHAR", kNoToChar, to_char_of_text_or_integer, text_cast),
+    row("TO_CHAR", kNoToChar, oracle_to_char_of_number, oracle_number_as_text),
     kept_noted("TO_CHAR", kNoToChar, one_to_char_carried, "TO_CHAR without a format"),
 
     row("SHA256", {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}, duckdb_text_digest, hex_sha256_mysql),
