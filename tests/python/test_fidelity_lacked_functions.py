@@ -193,16 +193,18 @@ WRITTEN = [
      "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, GREATEST(i + CASE WHEN -1 < 0 THEN CHAR_LENGTH(b) ELSE -1 END, 1))) FROM t"),
     ("spark", "databricks", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t"),
     ("spark", "duckdb", "SELECT RINT(x) FROM t", "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0) FROM t"),
-    # DuckDB's REGEXP_EXTRACT gives '' where nothing matches, REGEXP_SUBSTR NULL; a match may be
-    # '' itself, so it is taken where one is found. Oracle's '' is NULL; Redshift's gives ''.
+    # DuckDB's REGEXP_EXTRACT gives '' where nothing matches, REGEXP_SUBSTR and BigQuery's
+    # REGEXP_EXTRACT NULL: the first of the list of matches is (a match may be '' itself).
+    # Redshift's REGEXP_SUBSTR gives '' too.
     ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, p, 3) FROM t",
-     "SELECT CASE WHEN REGEXP_MATCHES(s, 'x*') THEN REGEXP_EXTRACT(s, 'x*') END, "
-     "CASE WHEN REGEXP_MATCHES(SUBSTRING(s, 3), p) THEN REGEXP_EXTRACT(SUBSTRING(s, 3), p) END FROM t"),
-    ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(s, p), REGEXP_SUBSTR(s, p, 3) FROM t",
-     "SELECT NULLIF(REGEXP_EXTRACT(s, p), ''), NULLIF(REGEXP_EXTRACT(SUBSTRING(s, 3), p), '') FROM t"),
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x*'), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), p), 1) FROM t"),
+    ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(RANDOM(), p) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(RANDOM(), p), 1) FROM t"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'b'), 1) FROM t"),
+    ("bigquery", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'b', 2) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 2), ''), 'b'), 1) FROM t"),
     ("redshift", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT REGEXP_EXTRACT(s, 'b') FROM t"),
-    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t",
-     "SELECT CASE WHEN REGEXP_MATCHES(s, 'b') THEN REGEXP_EXTRACT(s, 'b') END FROM t"),
     # DuckDB has no REGEXP_COUNT: the matches are listed and counted.
     ("oracle", "duckdb", "SELECT REGEXP_COUNT(s, 'b'), REGEXP_COUNT(s, p, 2) FROM t",
      "SELECT CASE WHEN 'b' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(s, 'b')) END, "
@@ -246,8 +248,6 @@ WRITTEN_AND_NOTED = [
     # SQLite's writer names LEVENSHTEIN EDITDIST3, which an extension alone gives.
     ("duckdb", "sqlite", "SELECT LEVENSHTEIN(a, b) FROM t", "SELECT EDITDIST3(a, b) FROM t",
      "EDITDIST3 is not supported in sqlite"),
-    ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(RAND(), 'b') FROM t", "SELECT REGEXP_EXTRACT(RANDOM(), 'b') FROM t",
-     "REGEXP_SUBSTR of a text or pattern that may change when read again is not supported in duckdb"),
 ]
 
 
@@ -268,7 +268,7 @@ NOTED = [
     ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT"),
     ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(a, 'x', 'n') FROM t", "REGEXP_SIMILAR"),
     ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(a, 'x', 1, 1, 'm') FROM t",
-     "Snowflake's REGEXP_SUBSTR of these parameters, group or operands"),
+     "Snowflake's REGEXP_SUBSTR of these parameters or group"),
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
     *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
        "a regular-expression match with flags other than the case's")

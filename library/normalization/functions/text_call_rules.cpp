@@ -623,26 +623,19 @@ Result<ExprPtr> ilike_as_matches(Call& c) {
 }
 
 // REGEXP_SUBSTR gives NULL where nothing matches (Redshift's gives ''), DuckDB's REGEXP_EXTRACT
-// ''; a match may be '' itself, so the match is taken where REGEXP_MATCHES finds one. Oracle's
-// '' is NULL already.
+// '': the first of the list of matches is NULL where there is none, and may be '' itself.
 Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
-  // Read before the arguments are taken: the subject may be built of the first and third.
-  bool repeats = true;
-  for (std::size_t i = 1; i <= c.n(); ++i) repeats = repeats && dialects::repeats_its_value(*c.arg(i));
   ExprPtr pattern = c.take(2);
   if (c.source() == D::Redshift) return fn("REGEXP_EXTRACT", std::move(subject), std::move(pattern));
-  if (c.source() == D::Oracle) return fn("NULLIF", fn("REGEXP_EXTRACT", std::move(subject), std::move(pattern)), str(""));
-  ExprPtr found = fn("REGEXP_EXTRACT", copy_node(*subject), copy_node(*pattern));
-  if (!repeats) return unkept(c.context, "REGEXP_SUBSTR of a text or pattern that may change when read again", std::move(found));
-  return case_when(fn("REGEXP_MATCHES", std::move(subject), std::move(pattern)), std::move(found), nullptr);
+  return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), std::move(pattern)), num(1));
 }
-Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.copy(1)); }
+Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
 // The Hive family's REGEXP_EXTRACT returns the first group unless told the whole match.
 Result<ExprPtr> regexp_substr_from_position(Call& c) {
-  if (c.target() == D::DuckDB) return duckdb_first_match(c, fn("SUBSTRING", c.copy(1), c.copy(3)));
   ExprPtr suffix = fn("SUBSTRING", c.take(1), c.take(3));
   if (kHive.contains(c.target())) return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2), num(0));
+  if (c.target() == D::DuckDB) return duckdb_first_match(c, std::move(suffix));
   return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2));
 }
 

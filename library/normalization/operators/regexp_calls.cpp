@@ -3,7 +3,6 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
-#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/operators/operator_builders.h"
@@ -85,10 +84,10 @@ Rewrite duckdb_regexp_replace(ExprPtr node, const Ctx&) {
   return node;
 }
 
-// Snowflake's REGEXP_SUBSTR(s, p, position, occurrence[, parameters[, group]]) on DuckDB: NULL
-// where nothing matches (DuckDB's REGEXP_EXTRACT gives ''), a later occurrence read from the
-// list of matches, and the e parameter's group 1 unless another is named. Parameters other
-// than the case's and e, and a group that is no literal, are noted.
+// Snowflake's REGEXP_SUBSTR(s, p, position, occurrence[, parameters[, group]]) on DuckDB: the
+// occurrence read from the list of matches, NULL where there is none (DuckDB's REGEXP_EXTRACT
+// gives ''), and the e parameter's group 1 unless another is named. Parameters other than the
+// case's and e, and a group that is no literal, are noted.
 Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& a = node->as<Function>().args;
@@ -96,26 +95,19 @@ Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   if (n < 4) return fn_list("REGEXP_EXTRACT", std::move(a));
   const auto parameters = n >= 5 ? plain_string_text(a[4].get()) : std::optional<std::string_view>("");
   const bool known_group = n < 6 || number_literal_text(*a[5]);
-  bool repeats = true;
-  for (std::size_t i = 0; i < 3; ++i) repeats = repeats && dialects::repeats_its_value(*a[i]);
-  if (!parameters || parameters->find_first_not_of("cie") != std::string_view::npos || !known_group || !repeats)
-    return unkept(context, "Snowflake's REGEXP_SUBSTR of these parameters, group or operands", std::move(node));
+  if (!parameters || parameters->find_first_not_of("cie") != std::string_view::npos || !known_group)
+    return unkept(context, "Snowflake's REGEXP_SUBSTR of these parameters or group", std::move(node));
   const std::size_t case_letter = parameters->find_last_of("ci");
   const bool ignore_case = case_letter != std::string_view::npos && (*parameters)[case_letter] == 'i';
   ExprPtr group = n >= 6 ? std::move(a[5]) : make_number_literal(parameters->find('e') != std::string_view::npos ? 1 : 0);
-  ExprPtr subject = is_one(a[2]) ? std::move(a[0])
-                                 : fn("NULLIF", substring(std::move(a[0]), std::move(a[2])), make_string_literal(""));
-  // DuckDB's calls take their group before the options, which they need for a case flag.
-  auto call = [&](std::string name, bool with_group) {
-    std::vector<ExprPtr> args;
-    args.push_back(copy_node(*subject));
-    args.push_back(copy_node(*a[1]));
-    if (with_group && (ignore_case || !is_zero(group))) args.push_back(copy_node(*group));
-    if (ignore_case) args.push_back(make_string_literal("i"));
-    return fn_list(std::move(name), std::move(args));
-  };
-  if (!is_one(a[3])) return fn("ARRAY_EXTRACT", call("REGEXP_EXTRACT_ALL", true), std::move(a[3]));
-  return functions::case_when(call("REGEXP_MATCHES", false), call("REGEXP_EXTRACT", true), nullptr);
+  std::vector<ExprPtr> args;
+  args.push_back(is_one(a[2]) ? std::move(a[0])
+                              : fn("NULLIF", substring(std::move(a[0]), std::move(a[2])), make_string_literal("")));
+  args.push_back(std::move(a[1]));
+  // DuckDB takes the group before the options, which a case flag needs.
+  if (ignore_case || !is_zero(group)) args.push_back(std::move(group));
+  if (ignore_case) args.push_back(make_string_literal("i"));
+  return fn("ARRAY_EXTRACT", fn_list("REGEXP_EXTRACT_ALL", std::move(args)), std::move(a[3]));
 }
 
 Rewrite regexp_substr_all_to_extract_all(ExprPtr node, const Ctx&) {
