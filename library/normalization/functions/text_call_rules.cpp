@@ -617,10 +617,7 @@ Result<ExprPtr> similar_as_full_match(Call& c) {
   return cast_to(fn_list("REGEXP_FULL_MATCH", c.take_all()), DataType{DataType::Int{}});
 }
 bool vertica_pair(const Call& c) { return c.n() == 2 && c.source() == D::Vertica; }
-Result<ExprPtr> ilike_as_matches(Call& c) {
-  ExprPtr subject = c.take(1);
-  return fn("REGEXP_MATCHES", std::move(subject), c.take(2), str("i"));
-}
+Result<ExprPtr> ilike_as_matches(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2), str("i")); }
 
 // REGEXP_SUBSTR gives NULL where nothing matches (Redshift's gives ''), DuckDB's REGEXP_EXTRACT
 // '': the first of the list of matches is NULL where there is none, and may be '' itself.

@@ -92,7 +92,7 @@ Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& a = node->as<Function>().args;
   const std::size_t n = a.size();
-  if (n < 4) return fn_list("REGEXP_EXTRACT", std::move(a));
+  if (n < 4) return node;
   const auto parameters = n >= 5 ? plain_string_text(a[4].get()) : std::optional<std::string_view>("");
   const bool known_group = n < 6 || number_literal_text(*a[5]);
   if (!parameters || parameters->find_first_not_of("cie") != std::string_view::npos || !known_group)
