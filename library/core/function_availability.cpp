@@ -107,8 +107,7 @@ constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, 
 // another function.
 // A hexadecimal text of a digest: BigQuery's SHA1 gives bytes, the Trino family's take bytes.
 constexpr DialectSet kHexDigests{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB};
-constexpr DialectSet kCrc32{D::MySQL,  D::Spark, D::Databricks, D::Hive,  D::Redshift,
-                            D::DuckDB, D::Trino, D::Presto,     D::Athena};
+constexpr DialectSet kCrc32{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Redshift, D::Trino, D::Presto, D::Athena};
 // PostgreSQL's BIT_COUNT counts the bits of bytes or a bit string, not of an integer.
 constexpr DialectSet kIntegerBitCount{D::MySQL,  D::Spark,     D::Databricks, D::BigQuery,
                                       D::DuckDB, D::Snowflake, D::TSQL,       D::Fabric};
@@ -167,6 +166,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
     {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},
+    // DuckDB counts its matches in a list of them; another dialect's flags it cannot read.
+    {Kind::Function, "REGEXP_COUNT", {D::DuckDB}},
     {Kind::RegexpInstr, "REGEXP_INSTR", {D::SQLite, D::Trino, D::Presto, D::Athena, D::Hive}},
     // Solr's and Tableau's SQL are not known to read SIMILAR TO, nor a regular-expression test
     // it could become.

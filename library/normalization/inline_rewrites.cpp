@@ -239,15 +239,6 @@ bool now_as_current_timestamp(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// Trino's SHA256 returns bytes, DuckDB's a hex text.
-bool sha256_as_bytes(ExprPtr& node, const NormalizationContext&) {
-  if (!call_with_arity(*node, "SHA256", 1)) return false;
-  Unhex unhex;
-  unhex.this_ = std::move(node);
-  node = make_node(Kind::Unhex, std::move(unhex));
-  return true;
-}
-
 // T-SQL's ROUND needs its length, and its LOG is the natural logarithm.
 bool round_call_with_length(ExprPtr& node, const NormalizationContext&) {
   if (!call_with_arity(*node, "ROUND", 1)) return false;
@@ -904,6 +895,14 @@ bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite's length of a BLOB counts its bytes, which DuckDB's LENGTH does not read.
+bool sqlite_blob_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr& operand = node->as<UnaryFunc>().this_;
+  if (!operand || !is_literal_of<Literal::HexString>(*operand)) return false;
+  node = make_duckdb_typed_length(*operand, "LENGTH");
+  return true;
+}
+
 // The node under the holders of comments around `e`: a comment never changes what it is.
 ExprPtr& past_comment_holders(ExprPtr& e) {
   ExprPtr* at = &e;
@@ -1322,11 +1321,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DataFusion && c.target == D::DuckDB; },
      now_as_current_timestamp},
     {Kind::Function,
-     [](const NormalizationContext& c) {
-       return (c.source == D::Trino || c.source == D::Presto) && c.target == D::DuckDB;
-     },
-     sha256_as_bytes},
-    {Kind::Function,
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_call_with_length},
     {Kind::Round,
@@ -1482,6 +1476,8 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
+    {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
+     sqlite_blob_length_for_duckdb},
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},

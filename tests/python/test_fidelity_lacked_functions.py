@@ -39,6 +39,8 @@ CASES = [
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')", 1),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE NOT REGEXP_LIKE(s, '^a')", 2),
     ("oracle", "SELECT REGEXP_COUNT(s, 'l') FROM vals WHERE id = 5", 3),
+    # From a start position; none found is 0.
+    ("oracle", "SELECT REGEXP_COUNT(s, 'o', 6), REGEXP_COUNT(s, 'x') FROM vals WHERE id = 5", [(1, 0)]),
     # MySQL's ADDDATE and SUBDATE, of days or of an interval, as the date steps they are.
     ("mysql", "SELECT ADDDATE(DATE '2024-01-31', 1), SUBDATE(DATE '2024-03-01', INTERVAL 1 DAY), "
               "ADDDATE(DATE '2024-01-31', INTERVAL 1 MONTH)", [("2024-02-01", "2024-02-29", "2024-02-29")]),
@@ -77,6 +79,8 @@ REFUSED = {
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')"): _noted("REGEXP_LIKE", "sqlite"),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE NOT REGEXP_LIKE(s, '^a')"): _noted("REGEXP_LIKE", "sqlite"),
     ("oracle", "SELECT REGEXP_COUNT(s, 'l') FROM vals WHERE id = 5"): _noted("REGEXP_COUNT", "sqlite", "mysql"),
+    ("oracle", "SELECT REGEXP_COUNT(s, 'o', 6), REGEXP_COUNT(s, 'x') FROM vals WHERE id = 5"):
+        _noted("REGEXP_COUNT", "sqlite", "mysql"),
     ("snowflake", "SELECT MEDIAN(n) FROM vals"): _noted("MEDIAN", "sqlite", "mysql"),
     ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     ("postgres", "SELECT ROUND(CBRT(27.0))"): {
@@ -200,6 +204,28 @@ WRITTEN = [
      "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, GREATEST(i + CASE WHEN -1 < 0 THEN CHAR_LENGTH(b) ELSE -1 END, 1))) FROM t"),
     ("spark", "databricks", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t"),
     ("spark", "duckdb", "SELECT RINT(x) FROM t", "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0) FROM t"),
+    # DuckDB's REGEXP_EXTRACT gives '' where nothing matches, REGEXP_SUBSTR and BigQuery's
+    # REGEXP_EXTRACT NULL: the first of the list of matches is (a match may be '' itself).
+    # Redshift's REGEXP_SUBSTR gives '' too.
+    ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, p, 3) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x*'), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), p), 1) FROM t"),
+    ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(RANDOM(), p) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(RANDOM(), p), 1) FROM t"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'b'), 1) FROM t"),
+    ("bigquery", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'b', 2) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 2), ''), 'b'), 1) FROM t"),
+    ("redshift", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT REGEXP_EXTRACT(s, 'b') FROM t"),
+    # DuckDB has no REGEXP_COUNT: the matches are listed and counted.
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(s, 'b'), REGEXP_COUNT(s, p, 2) FROM t",
+     "SELECT CASE WHEN 'b' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(s, 'b')) END, "
+     "CASE WHEN p = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(SUBSTRING(s, 2), p)) END FROM t"),
+    # BigQuery's REGEXP_CONTAINS and Vertica's REGEXP_ILIKE find a match anywhere, Teradata's
+    # REGEXP_SIMILAR is 1 for a match of the whole text.
+    ("bigquery", "duckdb", "SELECT REGEXP_CONTAINS(s, 'b') FROM t", "SELECT REGEXP_MATCHES(s, 'b') FROM t"),
+    ("vertica", "duckdb", "SELECT REGEXP_ILIKE(s, 'A') FROM t", "SELECT REGEXP_MATCHES(s, 'A', 'i') FROM t"),
+    ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(s, 'a.*'), REGEXP_SIMILAR(s, 'A.*', 'i') FROM t",
+     "SELECT CAST(REGEXP_FULL_MATCH(s, 'a.*') AS INT), CAST(REGEXP_FULL_MATCH(s, 'A.*', 'i') AS INT) FROM t"),
 ]
 
 
@@ -253,6 +279,10 @@ NOTED = [
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
     ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT"),
+    ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(a, 'x', 'n') FROM t", "REGEXP_SIMILAR"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(a, 'x', 1, 1, 'm') FROM t",
+     "Snowflake's REGEXP_SUBSTR of these parameters or group"),
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
     *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
        "a regular-expression match with flags other than the case's")

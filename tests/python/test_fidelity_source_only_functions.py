@@ -32,6 +32,9 @@ CASES = [
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1", [("111", "7", "111")]),
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1",
      [(891568578, "a9993e364706816aba3e25717850c26c9cd0d89d", 97)]),
+    # ORD reads the bytes of the first character: 50089 for the C3 A9 of é; 0 for ''.
+    ("mysql", "SELECT ORD(s), ORD('é') FROM vals ORDER BY id",
+     [(97, 50089), (0, 50089), (None, 50089), (97, 50089), (72, 50089)]),
     # MySQL's breaks the lines of a long text.
     ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1", "YWJj"),
     ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id", [3, 0, 2]),
@@ -58,10 +61,14 @@ REFUSED = {
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"): _noted("BIN; OCT; CONV", "sqlite", "postgres"),
-    ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): _noted("CRC32; SHA1; ORD", "sqlite", "postgres"),
+    # DuckDB has no CRC32; its ORD is the code point, so MySQL's is read from the bytes.
+    ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): {
+        **_noted("CRC32; SHA1; ORD", "sqlite", "postgres"), **_noted("CRC32", "duckdb")},
+    ("mysql", "SELECT ORD(s), ORD('é') FROM vals ORDER BY id"): _noted("ORD", "sqlite", "postgres"),
     ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1"): _noted("TO_BASE64", "sqlite", "postgres"),
     ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id"): _noted("BIT_COUNT", "sqlite", "postgres"),
-    ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql"),
+    # DuckDB's types are a column's, not the storage class of each value.
+    ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql", "duckdb"),
     ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id"): _noted("GLOB", "postgres", "mysql"),
 }
 
@@ -113,7 +120,7 @@ NOTED = [
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
     ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
     ("spark", ("sqlite", "postgres"), "SHA1(a)"),
-    ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake"), "CRC32(a)"),
+    ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake", "duckdb"), "CRC32(a)"),
     ("spark", ("sqlite", "postgres", "oracle", "hive"), "BIT_COUNT(x)"),
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
     ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark", "duckdb"), "STRCMP(a, 'b')"),

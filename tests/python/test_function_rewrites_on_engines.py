@@ -111,6 +111,9 @@ CASES = [
     ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
     ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')", "12"),
+    # REGEXP_SUBSTR is NULL where nothing matches, from a start position too.
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id",
+     [(None, "c"), (None, None), ("ll", "l")]),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')", 2),
     ("oracle", "SELECT GREATEST(1, NULL, 3), LEAST(2, 1)", [(None, 1)]),
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2", "abc,ab  ,Hello World"),
@@ -132,6 +135,8 @@ CASES = [
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')", [(True, False)]),
     ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
      [("12", "a#b#")]),
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id",
+     [(None, None), (None, None), (None, None), (None, None), ("o ", "or")]),
     ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
     ("snowflake", "SELECT GREATEST(1, NULL, 3), LEAST(1, NULL)", [(None, None)]),
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
@@ -402,6 +407,12 @@ REFUSED = {
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
+    },
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
+    },
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -555,6 +566,17 @@ ENGINE_LIMITS = {
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": ("SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#', 1, 1), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
                   "MariaDB's REGEXP_REPLACE takes no start or occurrence"),
+    },
+    # MySQL 8's REGEXP_SUBSTR is NULL where nothing matches, MariaDB's ''; MariaDB's takes no start.
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
+        "mysql": ("SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) "
+                  "ORDER BY CASE WHEN id IS NULL THEN 1 ELSE 0 END, id",
+                  "MariaDB's REGEXP_SUBSTR takes no start"),
+    },
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id"): {
+        "mysql": ("SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals "
+                  "ORDER BY CASE WHEN id IS NULL THEN 1 ELSE 0 END, id",
+                  "MariaDB's REGEXP_SUBSTR takes no start"),
     },
 }
 

@@ -81,6 +81,7 @@ Result<ExprPtr> length_without_trailing_blanks(Call& c) { return fn("LENGTH", fn
 Result<ExprPtr> byte_length(Call& c) {
   if (!is_plain_string(c.arg(1))) return unkept(c.context, "DATALENGTH of a value of unknown type", std::move(c.node));
   if (c.target() == D::SQLite) return fn("LENGTH", cast_to(c.take(1), DataType{DataType::Blob{}}));
+  if (c.target() == D::DuckDB) return make_duckdb_typed_length(*c.arg(1), "STRLEN");
   return fn("OCTET_LENGTH", c.take(1));
 }
 
@@ -260,9 +261,7 @@ ExprPtr as_text(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Tex
 Result<ExprPtr> duckdb_hex_of_text(Call& c) {
   if (!dialects::repeats_its_value(*c.arg(1)))
     return unkept(c.context, "SQLite's HEX of a value that may be a BLOB", fn("HEX", c.take(1)));
-  ExprPtr is_blob = bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str("BLOB"));
-  ExprPtr blob = fn("HEX", cast_to(c.copy(1), DataType{DataType::Blob{}}));
-  return fn("COALESCE", case_when(std::move(is_blob), std::move(blob), fn("HEX", as_text(c.take(1)))), str(""));
+  return fn("COALESCE", make_duckdb_typed_call(*c.arg(1), "HEX", "HEX"), str(""));
 }
 Result<ExprPtr> hex_of_text(Call& c) {
   const Expression& x = *c.arg(1);
@@ -314,6 +313,17 @@ bool hex_of_a_fraction(const Call& c) {
   if (c.n() != 1 || !(kHiveFamily.contains(c.source()) || c.source() == D::DuckDB)) return false;
   const NumericClass k = numeric_class_of(*c.arg(1));
   return k == NumericClass::Float || k == NumericClass::Decimal;
+}
+// DuckDB's HEX takes integers alone: a fraction of the MySQL family is rounded, half away
+// from zero as DuckDB's ROUND does, one of the Hive family cut toward zero.
+bool hex_of_a_fraction_for_duckdb(const Call& c) {
+  if (c.n() != 1 || !(kMySqlFamily | kHive).contains(c.source())) return false;
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  return k == NumericClass::Float || k == NumericClass::Decimal;
+}
+Result<ExprPtr> whole_hex_for_duckdb(Call& c) {
+  ExprPtr whole = fn(kMySqlFamily.contains(c.source()) ? "ROUND" : "TRUNC", c.take(1));
+  return fn("HEX", cast_to(std::move(whole), DataType{DataType::BigInt{}}));
 }
 Result<ExprPtr> fraction_hex_for_mysql(Call& c) {
   if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's HEX of a fraction", fn("HEX", c.take(1)));
@@ -645,6 +655,7 @@ constexpr CallRule kRules[] = {
     row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
     row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
     row("HEX", kMySqlFamily, hex_of_a_fraction, fraction_hex_for_mysql),
+    row("HEX", {D::DuckDB}, hex_of_a_fraction_for_duckdb, whole_hex_for_duckdb),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
