@@ -29,8 +29,8 @@ using functions::num;
 enum class PastFirst : std::uint8_t { Shortened, FromFirst, Empty, Null, Unknown };
 
 PastFirst past_first(D source) {
-  if (DialectSet{D::Spark, D::Databricks, D::SQLite}.contains(source)) return PastFirst::Shortened;
-  if (source == D::BigQuery || source == D::DuckDB) return PastFirst::FromFirst;
+  if (DialectSet{D::Spark, D::Databricks, D::SQLite, D::DuckDB}.contains(source)) return PastFirst::Shortened;
+  if (source == D::BigQuery) return PastFirst::FromFirst;
   if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Hive, D::Presto, D::Trino, D::Athena}.contains(source))
     return PastFirst::Empty;
   if (source == D::Oracle) return PastFirst::Null;

@@ -38,8 +38,10 @@ CASES = [
     # A position not found is a start of 0: one character fewer in SQLite, '' in MySQL.
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", "H"]),
     ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", ""]),
-    # DuckDB's start past the first character counting from the end is the first.
-    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "he")]),
+    # DuckDB counts a start past the first character from the end as SQLite does: the length
+    # is counted from before the first character.
+    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2), SUBSTRING('hello', -6, 3), "
+     "SUBSTRING('hello', -9)", [("ll", "", "he", "hello")]),
     ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
     # PostgreSQL's FORMAT writes each %s as its value's text and NULL as ''; MySQL's formats a
     # number, DuckDB's reads {} and SQLite has none.

@@ -120,7 +120,7 @@ Result<ExprPtr> stuff(ExprPtr n) {
 
 // SQLite has no OVERLAY: the text around the placed part, joined by ||.
 Result<ExprPtr> overlay_node(ExprPtr n) {
-  return concat(call("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTR", "MAX")));
+  return concat(call("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTR", max_with_one)));
 }
 
 Result<ExprPtr> group_concat(ExprPtr n) { return call("GROUP_CONCAT", std::move(args_of(n))); }
