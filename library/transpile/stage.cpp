@@ -359,6 +359,12 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_glob_for_duckdb); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) {
+       return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_as_full_match);
+     }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }},
     {[](const Ctx& c) {
