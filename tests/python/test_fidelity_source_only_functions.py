@@ -116,7 +116,7 @@ NOTED = [
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake"), "CRC32(a)"),
     ("spark", ("sqlite", "postgres", "oracle", "hive"), "BIT_COUNT(x)"),
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
-    ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark", "duckdb"), "STRCMP(a, 'b')"),
+    ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark"), "STRCMP(a, 'b')"),
     ("mysql", ("sqlite", "postgres", "tsql", "bigquery", "snowflake"), "TO_BASE64(a)"),
     ("mysql", ("sqlite", "bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
     ("sqlite", ("postgres", "mysql", "tsql", "duckdb", "spark", "snowflake"), "TYPEOF(x)"),

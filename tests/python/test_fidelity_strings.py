@@ -105,11 +105,6 @@ _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
-    ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id"): {
-        target: f"Unsupported: SUBSTRING of a start that may be before the first character is not supported in {target}"
-        for target in ("sqlite", "mysql")},
-    ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
-        "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
     # A column may be a truth value, which FORMAT writes t or f.
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
@@ -127,9 +122,6 @@ REFUSED = {
         _NO_REGEXP,
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: SUBSTRING of a start that may be 0 is not supported in mysql"},
-    ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id"): {
-        "sqlite": "Unsupported: SUBSTRING of a start that may be 0 is not supported in sqlite",
-        "postgres": "Unsupported: SUBSTRING of a start that may be 0 is not supported in postgresql"},
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
         "sqlite": "Unsupported: a case-sensitive LIKE of a pattern other than a text with an escape is not supported in sqlite"},
 }
@@ -192,6 +184,14 @@ WRITTEN = [
     ("sqlite", "snowflake", r"SELECT s LIKE 'a\_b'", r"SELECT s ILIKE 'a\\\\_b'"),
     # Without a length a start of 0 and one of 1 give the whole text, but where 0 gives ''.
     ("spark", "duckdb", "SELECT SUBSTRING(s, INSTR(s, 'x'))", "SELECT SUBSTRING(s, STRPOS(s, 'x'))"),
+    # A start that may be 0: Spark reads it as 1, MySQL gives '' there.
+    ("spark", "postgres", "SELECT SUBSTRING(s, INSTR(s, 'x'), 2)",
+     "SELECT SUBSTRING(s FROM CASE WHEN POSITION('x' IN s) = 0 THEN 1 ELSE POSITION('x' IN s) END FOR 2)"),
+    ("mysql", "duckdb", "SELECT SUBSTRING(s, LOCATE('x', s), 2)",
+     "SELECT SUBSTRING(s, STRPOS(s, 'x'), CASE WHEN STRPOS(s, 'x') = 0 THEN 0 ELSE 2 END)"),
+    # A start before the first character without a length gives the whole text.
+    ("postgres", "duckdb", "SELECT SUBSTRING(s, n), SUBSTRING(s FROM n - 2)",
+     "SELECT SUBSTRING(s, CASE WHEN n < 1 THEN 1 ELSE n END), SUBSTRING(s FROM CASE WHEN n - 2 < 1 THEN 1 ELSE n - 2 END)"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
      "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
 ]
@@ -221,7 +221,6 @@ NOTED = [
     ("duckdb", "sqlite", "SELECT STRFTIME(d, '%S.%f')", "a strftime format with %f"),
     ("duckdb", "sqlite", "SELECT STRFTIME(d, f)", "STRFTIME of a format that is not a literal"),
     ("postgres", "tableau", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
-    ("spark", "postgres", "SELECT SUBSTRING(s, INSTR(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
     ("duckdb", "trino", "SELECT SUBSTRING(s, STRPOS(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
     ("mysql", "duckdb", "SELECT SUBSTRING(s, LOCATE('x', s))", "SUBSTRING of a start that may be 0"),
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
@@ -238,7 +237,7 @@ def test_what_has_no_equal_is_noted(source, target, sql, feature):
 def test_a_deep_sum_for_a_start_is_read(isolated):
     out = isolated("""
         for source, target, terms, written in (("postgres", "mysql", "1", "SELECT SUBSTRING(s, 1 + 1"),
-                                               ("postgres", "mysql", "n", "SELECT SUBSTRING(s, n + n"),
+                                               ("postgres", "mysql", "n", "SELECT SUBSTRING(s, CASE WHEN n + n"),
                                                ("mysql", "postgres", "n", "SELECT SUBSTRING(s FROM n + n")):
             sql = "SELECT SUBSTRING(s, " + " + ".join([terms] * 200_000) + ")"
             [text] = m.transpile(sql, read=source, write=target, unsupported_level="ignore", complexity_guard=NO_LIMITS)
