@@ -39,6 +39,22 @@ CASES = [
      [("'abc'", "integer"), ("''", "integer"), ("NULL", "null"), ("'ab  '", "integer"), ("'Hello World'", "integer")]),
     ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id",
      [(1, 0), (0, 0), (None, None), (1, 0), (0, 1)]),
+    # DuckDB has none of these calls: its own forms give them, at the edges too.
+    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', -2), SUBSTRING_INDEX(s, ' ', 2), SUBSTRING_INDEX(s, 'b', 0) FROM vals ORDER BY id",
+     [("abc", "abc", ""), ("", "", ""), (None, None, None), ("ab  ", "ab ", ""), ("o World", "Hello World", "")]),
+    ("mysql", "SELECT INSERT('abc', 0, 1, 'Z'), INSERT('abc', 4, 1, 'Z'), INSERT('abc', 2, -1, 'Z'), INSERT('abc', 2, 9, 'Z'), "
+     "INSERT('abc', 2, 1, NULL), INSERT('abc', 3, 0, 'Z')", [("abc", "abc", "aZ", "aZ", None, "abZc")]),
+    # MySQL's default collations compare texts ignoring case.
+    ("mysql", "SELECT STRCMP('ABC', 'abc'), STRCMP('b', 'A'), STRCMP(10, 9), STRCMP(NULL, 'a')", [(0, 1, -1, None)]),
+    ("mysql", "SELECT FIELD('B', 'a', 'b'), FIELD(NULL, 'a'), FIELD(7, 3, 7), FIELD('x', 'a', NULL)", [(2, 0, 2, 0)]),
+    ("mysql", "SELECT FIND_IN_SET('B', 'a,b'), FIND_IN_SET('', ''), FIND_IN_SET('', 'a,,b'), FIND_IN_SET('a', NULL), "
+     "FIND_IN_SET('a,b', 'a,b')", [(2, 0, 2, None, 0)]),
+    ("mysql", "SELECT TO_BASE64(REPEAT('x', 58))", "eHh4" * 19 + "\neA=="),
+    ("postgres", "SELECT QUOTE_LITERAL('it''s'), QUOTE_LITERAL(E'a\\\\b'), QUOTE_LITERAL(42), QUOTE_LITERAL(CAST(NULL AS TEXT))",
+     [("'it''s'", "E'a\\\\b'", "'42'", None)]),
+    # SQLite's GLOB negates a set with ^ and reads a backslash as itself.
+    ("sqlite", "SELECT 'ab' GLOB 'a[^b]', 'ac' GLOB 'a[^b]', 'a\\b' GLOB 'a\\b', 'a]' GLOB 'a[]]', 'a^' GLOB 'a[b^]'",
+     [(0, 1, 1, 1, 1)]),
 ]
 
 
@@ -63,6 +79,21 @@ REFUSED = {
     ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id"): _noted("BIT_COUNT", "sqlite", "postgres"),
     ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql"),
     ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id"): _noted("GLOB", "postgres", "mysql"),
+    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', -2), SUBSTRING_INDEX(s, ' ', 2), SUBSTRING_INDEX(s, 'b', 0) FROM vals ORDER BY id"):
+        _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
+    ("mysql", "SELECT INSERT('abc', 0, 1, 'Z'), INSERT('abc', 4, 1, 'Z'), INSERT('abc', 2, -1, 'Z'), INSERT('abc', 2, 9, 'Z'), "
+     "INSERT('abc', 2, 1, NULL), INSERT('abc', 3, 0, 'Z')"): _noted("INSERT", "sqlite", "postgres"),
+    ("mysql", "SELECT STRCMP('ABC', 'abc'), STRCMP('b', 'A'), STRCMP(10, 9), STRCMP(NULL, 'a')"):
+        _noted("STRCMP", "sqlite", "postgres"),
+    ("mysql", "SELECT FIELD('B', 'a', 'b'), FIELD(NULL, 'a'), FIELD(7, 3, 7), FIELD('x', 'a', NULL)"):
+        _noted("FIELD", "sqlite", "postgres"),
+    ("mysql", "SELECT FIND_IN_SET('B', 'a,b'), FIND_IN_SET('', ''), FIND_IN_SET('', 'a,,b'), FIND_IN_SET('a', NULL), "
+     "FIND_IN_SET('a,b', 'a,b')"): _noted("FIND_IN_SET", "sqlite", "postgres"),
+    ("mysql", "SELECT TO_BASE64(REPEAT('x', 58))"): _noted("TO_BASE64", "sqlite", "postgres"),
+    ("postgres", "SELECT QUOTE_LITERAL('it''s'), QUOTE_LITERAL(E'a\\\\b'), QUOTE_LITERAL(42), QUOTE_LITERAL(CAST(NULL AS TEXT))"):
+        _noted("QUOTE_LITERAL", "sqlite", "mysql"),
+    ("sqlite", "SELECT 'ab' GLOB 'a[^b]', 'ac' GLOB 'a[^b]', 'a\\b' GLOB 'a\\b', 'a]' GLOB 'a[]]', 'a^' GLOB 'a[b^]'"):
+        _noted("GLOB", "postgres", "mysql"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -88,6 +119,9 @@ NOTED = [
     ("snowflake", ("mysql", "oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
     ("spark", ("mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
     ("snowflake", ("sqlite", "postgres", "oracle", "spark", "duckdb"), "INSERT(a, 2, 1, 'zz')"),
+    # DuckDB's spelt-out forms take texts or numbers alone, and a separator and a count known.
+    ("mysql", ("duckdb",), "FIELD(a, 'x', 1)"),
+    ("mysql", ("duckdb",), "SUBSTRING_INDEX(a, b, 1)"),
     *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
       for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),

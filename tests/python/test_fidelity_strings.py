@@ -109,10 +109,10 @@ REFUSED = {
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
                 f"truth value, is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"))},
+        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a format other than a text of %s and %% is not supported in {target}"
-        for target in ("sqlite", "mysql")},
+        for target in ("sqlite", "mysql", "duckdb")},
     ("mysql", "SELECT TRIM(TRAILING 'xy' FROM 'abyxy'), TRIM(LEADING 'ab' FROM 'ababa'), TRIM(BOTH 'x' FROM 'xxaxx')"):
         _NO_REGEXP_REPLACE,
     ("mysql", "SELECT TRIM(BOTH '.*' FROM '.*.*a.*'), TRIM('ab' FROM 'abba')"): _NO_REGEXP_REPLACE,
@@ -192,6 +192,11 @@ WRITTEN = [
     # A start before the first character without a length gives the whole text.
     ("postgres", "duckdb", "SELECT SUBSTRING(s, n), SUBSTRING(s FROM n - 2)",
      "SELECT SUBSTRING(s, CASE WHEN n < 1 THEN 1 ELSE n END), SUBSTRING(s FROM CASE WHEN n - 2 < 1 THEN 1 ELSE n - 2 END)"),
+    # SQLite's GLOB in DuckDB's notation; T-SQL's LIKE of a set as the regular expression it reads as.
+    ("sqlite", "duckdb", r"SELECT GLOB('a[^b]\*', s), s GLOB '[]x]?'", r"SELECT s GLOB 'a[!b]\\*', s GLOB '[]x]?'"),
+    ("tsql", "duckdb", "SELECT IIF(s NOT LIKE '[^a-c]_.%', 1, 0), IIF(s LIKE 'a![b]' ESCAPE '!', 1, 0)",
+     r"SELECT CASE WHEN NOT REGEXP_FULL_MATCH(s, '(?s)[^a-c].\..*') THEN 1 ELSE 0 END, "
+     r"CASE WHEN REGEXP_FULL_MATCH(s, '(?s)a\[b\]') THEN 1 ELSE 0 END"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
      "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
 ]
@@ -223,6 +228,11 @@ NOTED = [
     ("postgres", "tableau", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
     ("duckdb", "trino", "SELECT SUBSTRING(s, STRPOS(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
     ("mysql", "duckdb", "SELECT SUBSTRING(s, LOCATE('x', s))", "SUBSTRING of a start that may be 0"),
+    # DuckDB's GLOB escapes with a backslash and negates a set with !, SQLite's with ^.
+    ("sqlite", "duckdb", "SELECT s GLOB t", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
+    ("sqlite", "duckdb", "SELECT GLOB('[!a]*', s)", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
+    ("sqlite", "duckdb", r"SELECT s GLOB '[a\]'", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
+    ("tsql", "duckdb", "SELECT IIF(s LIKE 'a[b', 1, 0)", "LIKE with a [character set] in its pattern"),
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
 ]

@@ -389,12 +389,14 @@ Result<ExprPtr> strcmp_for_duckdb(Call& c) {
 // s). Items all texts compare as texts, all numbers as numbers; a mix is noted.
 bool field_items_alike(const Call& c) {
   if (c.n() < 2 || !kMySqlFamily.contains(c.source()) || !dialects::repeats_its_value(*c.arg(1))) return false;
+  // A NULL item is never equal.
   const auto items = std::span(c.args()).subspan(1);
-  return std::ranges::all_of(items, [](const ExprPtr& x) { return plain_string_text(x.get()).has_value(); }) ||
-         std::ranges::all_of(items, [](const ExprPtr& x) { return is_number(x.get()); });
+  return std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || plain_string_text(x.get()); }) ||
+         std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || is_number(x.get()); });
 }
 Result<ExprPtr> field_for_duckdb(Call& c) {
-  const bool texts = plain_string_text(c.arg(2)).has_value();
+  const bool texts = std::ranges::any_of(std::span(c.args()).subspan(1),
+                                         [](const ExprPtr& x) { return plain_string_text(x.get()).has_value(); });
   CaseBranches whens;
   for (std::size_t i = 2; i <= c.n(); ++i) {
     ExprPtr equal = texts ? bin(Kind::Eq, folded_text(c.copy(1)), folded_text(c.take(i))) : bin(Kind::Eq, c.copy(1), c.take(i));
@@ -463,6 +465,7 @@ Result<ExprPtr> quote_literal_for_duckdb(Call& c) {
   ExprPtr plain = pipes(pipes(str("'"), quotes_doubled(text())), str("'"));
   return case_when(bin(Kind::Gt, fn("STRPOS", text(), str("\\")), num(0)), std::move(escaped), std::move(plain));
 }
+bool mysql_one(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
 // MySQL's TO_BASE64 of a text's bytes, its lines broken after every 76 characters.
 Result<ExprPtr> to_base64_for_duckdb(Call& c) {
   ExprPtr encoded = fn("TO_BASE64", fn("ENCODE", cast_to(c.take(1), DataType{DataType::Text{}})));
@@ -755,7 +758,7 @@ constexpr CallRule kRules[] = {
     row("FIND_IN_SET", {D::DuckDB}, find_in_set_repeatable, find_in_set_for_duckdb),
     row("SUBSTRING_INDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
     row("QUOTE_LITERAL", {D::DuckDB}, postgres_one_repeatable, quote_literal_for_duckdb),
-    row("TO_BASE64", {D::DuckDB}, mysql_repeatable<1>, to_base64_for_duckdb),
+    row("TO_BASE64", {D::DuckDB}, mysql_one, to_base64_for_duckdb),
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
     row("INSERT", {D::Snowflake}, mysql_insert, mysql_insert_kept),
     row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
