@@ -93,6 +93,9 @@ CASES = [
      [("xyxab", "ab  ", "abc", "", "")]),
     ("postgres", "SELECT LPAD(s, 4, '*'), RPAD(s, 2, 'xyz') FROM vals ORDER BY id",
      [("*abc", "ab"), ("****", "xy"), (None, None), ("ab  ", "ab"), ("Hell", "He")]),
+    # With an empty fill PostgreSQL's give the text cut to the length (DuckDB's fail).
+    ("postgres", "SELECT LPAD(s, 5, ''), RPAD(s, 2, ''), LPAD('ab', -1, '') FROM vals ORDER BY id",
+     [("abc", "ab", ""), ("", "", ""), (None, None, ""), ("ab  ", "ab", ""), ("Hello", "He", "")]),
     # PostgreSQL's are '' for a negative length, MySQL's NULL.
     ("postgres", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", "", None, "", "xab"]),
     ("mysql", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", None, None, "", "xab"]),
@@ -120,6 +123,8 @@ REFUSED = {
         "sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
         _NO_REGEXP,
+    ("postgres", "SELECT LPAD(s, 5, ''), RPAD(s, 2, ''), LPAD('ab', -1, '') FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: LPAD and RPAD of a fill that may be empty is not supported in mysql"},
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: SUBSTRING of a start that may be 0 is not supported in mysql"},
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
@@ -158,6 +163,8 @@ WRITTEN = [
      "SELECT COALESCE(CAST(UPPER(s) AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
+    ("postgres", "duckdb", "SELECT LPAD(s, n, t)", "SELECT CASE WHEN t = '' THEN LEFT(s, CASE WHEN n < 0 THEN 0 ELSE n END) "
+     "ELSE LPAD(s, n, t) END"),
     ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
     # SIMILAR TO where the target has none or reads a regular expression: its whole-text test.
     ("postgres", "teradata", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_'",

@@ -447,6 +447,27 @@ Result<ExprPtr> pad_of_mysql(Call& c) {
   ExprPtr length = c.copy(2);
   return case_when(bin(Kind::Gte, std::move(length), num(0)), std::move(c.node), nullptr);
 }
+// DuckDB's LPAD and RPAD fail where the fill is empty and the text is shorter than the length;
+// PostgreSQL's give the text, cut to the length: its first characters, none for a negative one.
+bool postgres_pad_of_fill_maybe_empty(const Call& c) {
+  return c.n() == 3 && kPostgresDescendants.contains(c.source()) && may_be_empty(c.arg(3));
+}
+ExprPtr cut_to_length(const Call& c) {
+  ExprPtr length = c.copy(2);
+  if (may_be_negative(c.arg(2))) length = case_when(bin(Kind::Lt, c.copy(2), num(0)), num(0), std::move(length));
+  return fn("LEFT", c.copy(1), std::move(length));
+}
+Result<ExprPtr> postgres_pad_for_duckdb(Call& c) {
+  if (plain_string_text(c.arg(3))) return cut_to_length(c);
+  if (!std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::repeats_its_value(*a); })) {
+    if (auto noted = note_unkept(c.context, "LPAD and RPAD of a fill that may be empty"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return std::move(c.node);
+  }
+  ExprPtr empty = bin(Kind::Eq, c.copy(3), str(""));
+  ExprPtr cut = cut_to_length(c);
+  return case_when(std::move(empty), std::move(cut), std::move(c.node));
+}
 // SPACE(n), as REPEAT(' ', n) where the target has no SPACE: both are '' for a negative n, as
 // MySQL's and Spark's SPACE is; T-SQL's is NULL there. A count read twice that may draw
 // another value is noted.
@@ -709,6 +730,8 @@ constexpr CallRule kRules[] = {
     row("RPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("SPACE", kPostgresDescendants, n_is<1>, space_for_target),
     row("SPACE", kSpaceTargets | DialectSet{D::DuckDB}, one_count_null_below_zero, space_for_target),
+    row("LPAD", {D::DuckDB}, postgres_pad_of_fill_maybe_empty, postgres_pad_for_duckdb),
+    row("RPAD", {D::DuckDB}, postgres_pad_of_fill_maybe_empty, postgres_pad_for_duckdb),
     row("LPAD", kPostgresDescendants | DialectSet{D::DuckDB}, pad_from_mysql, pad_of_mysql),
     row("RPAD", kPostgresDescendants | DialectSet{D::DuckDB}, pad_from_mysql, pad_of_mysql),
     kept("FORMAT", kPostgresFormat, postgres_format),
