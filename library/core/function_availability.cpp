@@ -717,7 +717,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LOG1P", read_from({D::Spark, D::Databricks, D::DuckDB})},
     {Kind::Function, "EXPM1", read_from({D::Spark, D::Databricks, D::DuckDB})},
     // The MySQL family's and Spark's text, number-base and hash functions.
-    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL})},
+    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::ClickHouse})},
     {Kind::Function, "FIND_IN_SET", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     {Kind::Function, "FIELD", read_from({D::MySQL})},
     {Kind::Function, "STRCMP", read_from({D::MySQL})},

@@ -174,6 +174,10 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
+    # ClickHouse's substringIndex is MySQL's SUBSTRING_INDEX, which DuckDB spells out only for a
+    # separator and a count known.
+    ("clickhouse", "duckdb", "SELECT substringIndex(a, b, 1) FROM t", "SUBSTRING_INDEX"),
+    ("clickhouse", "postgres", "SELECT substringIndex(a, '.', 1) FROM t", "SUBSTRING_INDEX"),
 ]
 
 

@@ -422,7 +422,8 @@ Result<ExprPtr> find_in_set_for_duckdb(Call& c) {
 // after the n-th from the end for a negative n; all of it where d is fewer times in it.
 bool substring_index_literal(const Call& c) {
   const auto separator = plain_string_text(c.arg(2));
-  return c.n() == 3 && (kMySqlFamily | kHive).contains(c.source()) && separator && !separator->empty() &&
+  return c.n() == 3 && (kMySqlFamily | kHive | DialectSet{D::ClickHouse}).contains(c.source()) && separator &&
+         !separator->empty() &&
          integer_value(c.arg(3));
 }
 Result<ExprPtr> substring_index_for_duckdb(Call& c) {
@@ -757,6 +758,7 @@ constexpr CallRule kRules[] = {
     row("FIELD", {D::DuckDB}, field_items_alike, field_for_duckdb),
     row("FIND_IN_SET", {D::DuckDB}, find_in_set_repeatable, find_in_set_for_duckdb),
     row("SUBSTRING_INDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
+    row("SUBSTRINGINDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
     row("QUOTE_LITERAL", {D::DuckDB}, postgres_one_repeatable, quote_literal_for_duckdb),
     row("TO_BASE64", {D::DuckDB}, mysql_one, to_base64_for_duckdb),
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
