@@ -163,9 +163,9 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
   return node;
 }
 
+// Spark's and DuckDB's OVERLAY read a negative FOR as the replacement's length, where the
+// others' take the text again from before the start: the length made that.
 constexpr DialectSet kSparkOverlay{D::Spark, D::Databricks, D::DuckDB};
-// Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
-// text again from before the start: the length made that.
 Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   if (node->kind() != ast::Kind::Overlay) return node;
   auto& o = node->as<ast::OverlayFunc>();
