@@ -90,6 +90,8 @@ CASES = [
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
      [(2, 5, 0)]),
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
+    # Later occurrences may overlap the earlier ones.
+    ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)", 3),
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)",
      [("**abc", "abc", "abc**", "ab")]),
     ("oracle", "SELECT INITCAP('hello wORLD')", "Hello World"),
@@ -391,7 +393,11 @@ REFUSED = {
         "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
-        "duckdb": "Unsupported: a substring search for a later occurrence is not supported in duckdb",
+    },
+    ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
+        "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
+        "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
     },
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite",
@@ -536,7 +542,6 @@ REFUSED = {
         "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
-        "duckdb": "Unsupported: a substring search for a later occurrence is not supported in duckdb",
     },
     ("presto", "SELECT TRY_CAST('x' AS INTEGER), TRY_CAST('12' AS INTEGER)"): {
         "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
@@ -584,16 +589,19 @@ def test_function_calls_give_their_values_on_every_engine(m, value_table, source
     assert not wrong, "\n".join(wrong)
 
 
-# DuckDB has no INITCAP: its spelt-out one splits words by the source's delimiters (Spark's a
-# blank, Hive's white space, Snowflake's and BigQuery's white space and punctuation but not an
-# apostrophe, the others' any character but a letter or digit).
-INITCAP_WORDS = [
+# Calls DuckDB has no equal of, spelt out there, run on DuckDB now. INITCAP splits words by the
+# source's delimiters (Spark's a blank, Hive's white space, Snowflake's and BigQuery's white
+# space and punctuation but not an apostrophe, the others' any character but a letter or
+# digit); Trino's STRPOS of a later instance is 0 past the last one and NULL for NULL.
+SPELT_OUT_ON_DUCKDB = [
     ("snowflake", "SELECT INITCAP('don''t a-b x_y')", "Don't A-B X_Y"),
     ("bigquery", "SELECT INITCAP('don''t a-b x_y')", "Don't A-B X_Y"),
     ("spark", "SELECT INITCAP('a-b c_d  e')", "A-b C_d  E"),
     ("hive", "SELECT INITCAP('a-b c_d')", "A-b C_d"),
     ("oracle", "SELECT INITCAP('don''t a-b3c')", "Don'T A-B3c"),
     ("postgres", "SELECT INITCAP(s) FROM vals ORDER BY id", ["Abc", "", None, "Ab  ", "Hello World"]),
+    ("presto", "SELECT STRPOS(s, 'l', 2), STRPOS(s, 'l', 4) FROM vals ORDER BY id",
+     [(0, 0), (0, 0), (None, None), (0, 0), (4, 0)]),
 ]
 
 
@@ -602,8 +610,8 @@ def duckdb_values():
     return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)["duckdb"]
 
 
-@pytest.mark.parametrize("source, sql, expected", INITCAP_WORDS)
-def test_initcap_splits_words_as_the_source_does_on_duckdb(m, duckdb_values, source, sql, expected):
+@pytest.mark.parametrize("source, sql, expected", SPELT_OUT_ON_DUCKDB)
+def test_spelt_out_calls_give_the_source_value_on_duckdb(m, duckdb_values, source, sql, expected):
     [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
     found = known_values.normal_rows(duckdb_values.execute(written), exact_text=True)
     assert found == known_values.expected_rows(expected, exact_text=True), written
