@@ -213,7 +213,7 @@ bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& c
 // A start that may lie before the first character held at 1, which gives the same without a
 // length.
 bool start_held_at_first(SubstringFunc& sub) {
-  if (sub.length || !dialects::repeats_its_value(*sub.start)) return false;
+  if (sub.length || !dialects::copies_affordably(*sub.start)) return false;
   ExprPtr before = bin(Kind::Lt, copy_node(*sub.start), num(1));
   sub.start = functions::case_when(std::move(before), num(1), std::move(sub.start));
   return true;
@@ -282,7 +282,7 @@ bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& conte
   if (!sub.length && source != ZeroStart::Empty && target != ZeroStart::Empty) return false;
   const auto least = least_start(*sub.start);
   if (least && *least >= 1) return false;
-  if (least && *least == 0 && sub.length && source != ZeroStart::Shortened && dialects::repeats_its_value(*sub.start))
+  if (least && *least == 0 && sub.length && source != ZeroStart::Shortened && dialects::copies_affordably(*sub.start))
     return zero_start_as_source(node->as<SubstringFunc>(), source);
   dialects::note_unsupported("SUBSTRING of a start that may be 0");
   return false;

@@ -304,7 +304,7 @@ ExprPtr character_at(const Expression& text, ExprPtr at) { return fn("SUBSTRING"
 bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   auto& initcap = node->as<UnaryFunc>();
   if (!initcap.this_) return false;
-  if (!dialects::repeats_its_value(*initcap.this_)) {
+  if (!dialects::copies_affordably(*initcap.this_)) {
     dialects::note_unsupported("INITCAP of a text that may draw another value");
     return false;
   }

@@ -254,7 +254,7 @@ def test_what_has_no_equal_is_noted(source, target, sql, feature):
 def test_a_deep_sum_for_a_start_is_read(isolated):
     out = isolated("""
         for source, target, terms, written in (("postgres", "mysql", "1", "SELECT SUBSTRING(s, 1 + 1"),
-                                               ("postgres", "mysql", "n", "SELECT SUBSTRING(s, CASE WHEN n + n"),
+                                               ("postgres", "mysql", "n", "SELECT SUBSTRING(s, n + n"),
                                                ("mysql", "postgres", "n", "SELECT SUBSTRING(s FROM n + n")):
             sql = "SELECT SUBSTRING(s, " + " + ".join([terms] * 200_000) + ")"
             [text] = m.transpile(sql, read=source, write=target, unsupported_level="ignore", complexity_guard=NO_LIMITS)

@@ -205,7 +205,7 @@ ExprPtr later_occurrence_for_duckdb(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr occ
 }
 bool later_occurrence_spelt_out(const Expression& s, const Expression& t, const Expression* p, const Expression* occurrence) {
   const auto text = plain_string_text(&t);
-  return text && !text->empty() && dialects::repeats_its_value(s) && absent_or_positive(p) && absent_or_positive(occurrence);
+  return text && !text->empty() && dialects::copies_affordably(s) && absent_or_positive(p) && absent_or_positive(occurrence);
 }
 
 Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {

@@ -364,7 +364,7 @@ Result<ExprPtr> snowflake_insert_for_mysql(Call& c) {
 // ---- MySQL's, Hive's and PostgreSQL's text calls for DuckDB, which has none of them ----------
 
 bool repeatable_arguments(const Call& c) {
-  return std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::repeats_its_value(*a); });
+  return std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::copies_affordably(*a); });
 }
 template <std::size_t N>
 bool mysql_repeatable(const Call& c) {
@@ -388,7 +388,7 @@ Result<ExprPtr> strcmp_for_duckdb(Call& c) {
 // FIELD(s, a, b, ...): the place of the first item equal to s, 0 where none is (and for a NULL
 // s). Items all texts compare as texts, all numbers as numbers; a mix is noted.
 bool field_items_alike(const Call& c) {
-  if (c.n() < 2 || !kMySqlFamily.contains(c.source()) || !dialects::repeats_its_value(*c.arg(1))) return false;
+  if (c.n() < 2 || !kMySqlFamily.contains(c.source()) || !dialects::copies_affordably(*c.arg(1))) return false;
   // A NULL item is never equal.
   const auto items = std::span(c.args()).subspan(1);
   return std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || plain_string_text(x.get()); }) ||

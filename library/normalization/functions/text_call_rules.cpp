@@ -459,7 +459,7 @@ ExprPtr cut_to_length(const Call& c) {
 }
 Result<ExprPtr> postgres_pad_for_duckdb(Call& c) {
   if (plain_string_text(c.arg(3))) return cut_to_length(c);
-  if (!std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::repeats_its_value(*a); })) {
+  if (!std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::copies_affordably(*a); })) {
     if (auto noted = note_unkept(c.context, "LPAD and RPAD of a fill that may be empty"); !noted)
       return std::unexpected(std::move(noted.error()));
     return std::move(c.node);
