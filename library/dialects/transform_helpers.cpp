@@ -93,6 +93,12 @@ ExprPtr stuff_in_range(const Expression& text, const Expression& start, const Ex
   return make_case(std::move(branches), nullptr);
 }
 
+bool stuff_operands_copied(const std::vector<ExprPtr>& args) {
+  if (std::all_of(args.begin(), args.begin() + 3, [](const ExprPtr& a) { return copies_affordably(*a); })) return true;
+  note_unsupported("STUFF of an operand that may draw another value, or too large to write several times");
+  return false;
+}
+
 ExprPtr stuff_as_overlay(std::vector<ExprPtr>& args) {
   OverlayFunc overlay;
   overlay.this_ = copy_node(*args[0]);

@@ -64,6 +64,9 @@ ast::ExprPtr stuff_replacement(ast::ExprPtr replacement);
 // the tests a literal passes).
 ast::ExprPtr stuff_in_range(const ast::Expression& text, const ast::Expression& start, const ast::Expression& length,
                             ast::ExprPtr stuffed);
+// Whether STUFF's text, start and length, which its rewrites write several times, may be: each
+// gives one value and is small. Where one may not, the call is kept and noted.
+bool stuff_operands_copied(const std::vector<ast::ExprPtr>& args);
 // T-SQL's STUFF(s, start, length, r) over its four arguments, for targets whose OVERLAY puts r
 // in place of length characters from start: the OVERLAY within the range STUFF takes.
 ast::ExprPtr stuff_as_overlay(std::vector<ast::ExprPtr>& args);

@@ -225,14 +225,17 @@ def test_no_note_where_the_target_has_the_function(m, source, target, sql):
     m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
-# DuckDB's spelt-out calls write their operands several times: nested in themselves they would
-# multiply the text at each level, so past a small operand the call is kept and noted.
+# DuckDB's spelt-out calls, and STUFF everywhere, write their operands several times: nested in
+# themselves they would multiply the text at each level, so past a small operand the call is
+# kept and noted.
 def test_nested_spelt_out_calls_stay_small(isolated):
     out = isolated("""
         for source, outer, inner in (("mysql", "STRCMP(", ", 'a')"), ("mysql", "FIELD(", ", 'a', 'b')"),
-                                     ("postgres", "SUBSTRING(s, ", ")"), ("postgres", "INITCAP(", ")")):
+                                     ("postgres", "SUBSTRING(s, ", ")"), ("postgres", "INITCAP(", ")"),
+                                     ("tsql", "STUFF(", ", 1, 1, 'x')")):
             sql = "SELECT " + outer * 40 + "n" + inner * 40
-            [text] = m.transpile(sql, read=source, write="duckdb", unsupported_level="ignore")
-            print(len(text) < 20_000)
+            for target in ("duckdb", "postgres"):
+                [text] = m.transpile(sql, read=source, write=target, unsupported_level="ignore")
+                print(len(text) < 20_000)
         """, timeout=120)
-    assert out == "True\n" * 4
+    assert out == "True\n" * 10

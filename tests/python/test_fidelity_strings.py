@@ -240,6 +240,10 @@ NOTED = [
     ("sqlite", "duckdb", "SELECT GLOB('[!a]*', s)", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
     ("sqlite", "duckdb", r"SELECT s GLOB '[a\]'", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
     ("tsql", "duckdb", "SELECT IIF(s LIKE 'a[b', 1, 0)", "LIKE with a [character set] in its pattern"),
+    # STUFF is written with its text and start several times.
+    *[("tsql", target, "SELECT STUFF(s, CAST(RAND() * 3 AS INT), 1, 'x')",
+       "STUFF of an operand that may draw another value, or too large to write several times")
+      for target in ("postgres", "duckdb", "mysql", "sqlite")],
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
 ]

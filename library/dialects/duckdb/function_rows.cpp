@@ -165,7 +165,10 @@ ExprPtr len(Args& a) { return unary_func(Kind::Length, std::move(a[0])); }
 // DuckDB's LPAD and RPAD take the fill always.
 ExprPtr lpad(Args& a) { return fn("LPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
 ExprPtr rpad(Args& a) { return fn("RPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
-ExprPtr stuff(Args& a) { return dialects::stuff_as_overlay(a); }
+Result<ExprPtr> stuff(Function& call) {
+  if (call.args.size() != 4 || !dialects::stuff_operands_copied(call.args)) return nullptr;
+  return dialects::stuff_as_overlay(call.args);
+}
 // STRLEFT of a negative count is '', where DuckDB's LEFT drops that many characters.
 ExprPtr strleft(Args& a) {
   auto count = integer_value(a[1].get());
@@ -1133,7 +1136,7 @@ constexpr FunctionRow kRows[] = {
     {"LEN", with<1, len>},
     {"LPAD", with<2, lpad>},
     {"RPAD", with<2, rpad>},
-    {"STUFF", with<4, stuff>},
+    {"STUFF", stuff},
     {"STRLEFT", with<2, strleft>},
     {"UNICODECHR", rename<kChr>},
     {"CONTAINS_STRING", rename<kContains>},

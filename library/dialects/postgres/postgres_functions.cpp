@@ -221,7 +221,10 @@ Result<ExprPtr> trunc(ExprPtr n) {
   return make_cast(std::move(cut), DataType{DataType::Date{}});
 }
 
-Result<ExprPtr> stuff_to_overlay(ExprPtr n) { return stuff_as_overlay(args_of(n)); }
+Result<ExprPtr> stuff_to_overlay(ExprPtr n) {
+  if (!stuff_operands_copied(args_of(n))) return n;
+  return stuff_as_overlay(args_of(n));
+}
 
 // CONVERT_TIMEZONE(from, to, ts): the wall-clock time ts read in the first zone, shown in the
 // second; AT TIME ZONE reads a timestamp in a zone, then shows the instant in the next one.

@@ -107,6 +107,7 @@ Result<ExprPtr> concat(ExprPtr n) {
 // length characters from start.
 Result<ExprPtr> stuff(ExprPtr n) {
   Args& a = args_of(n);
+  if (!stuff_operands_copied(a)) return n;
   ExprPtr before = call("SUBSTR", {copy_node(*a[0]), number_literal_from_int(1),
                                    make_binary(Kind::Sub, copy_node(*a[1]), number_literal_from_int(1))});
   ExprPtr after = call("SUBSTR", two(copy_node(*a[0]), make_binary(Kind::Add, copy_node(*a[1]), copy_node(*a[2]))));
