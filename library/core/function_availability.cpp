@@ -123,7 +123,7 @@ constexpr DialectSet kMaxBy{D::Spark,  D::Databricks, D::Hive,      D::DuckDB,  
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
     {Kind::Reverse, "REVERSE", {D::SQLite}},
-    {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite}},
@@ -672,7 +672,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "MIN_SCALE", read_from({D::PostgreSQL})},
     {Kind::Function, "TRIM_SCALE", read_from({D::PostgreSQL})},
     {Kind::Function, "ERF", read_from({D::PostgreSQL, D::DuckDB})},
-    {Kind::Function, "QUOTE_LITERAL", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
+    {Kind::Function, "QUOTE_LITERAL", read_from({D::PostgreSQL, D::Redshift})},
     {Kind::Function, "QUOTE_IDENT", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
     {Kind::Function, "QUOTE_NULLABLE", read_from({D::PostgreSQL, D::DuckDB})},
     {Kind::Function, "REGEXP_MATCH", read_from({D::PostgreSQL, D::DuckDB})},
@@ -718,7 +718,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LOG1P", read_from({D::Spark, D::Databricks, D::DuckDB})},
     {Kind::Function, "EXPM1", read_from({D::Spark, D::Databricks, D::DuckDB})},
     // The MySQL family's and Spark's text, number-base and hash functions.
-    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::DuckDB})},
+    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::ClickHouse})},
     {Kind::Function, "FIND_IN_SET", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     {Kind::Function, "FIELD", read_from({D::MySQL})},
     {Kind::Function, "STRCMP", read_from({D::MySQL})},

@@ -1380,6 +1380,8 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != D::Generic && c.target != D::Generic;
      },
      trim_characters_as_source_reads_them},
+    {Kind::Initcap, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
+     initcap_for_duckdb},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },

@@ -686,6 +686,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
     "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT",
+    // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
+    "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",

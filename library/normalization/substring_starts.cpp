@@ -11,6 +11,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/text_patterns.h"
 
@@ -209,6 +210,15 @@ bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& c
   return true;
 }
 
+// A start that may lie before the first character held at 1, which gives the same without a
+// length.
+bool start_held_at_first(SubstringFunc& sub) {
+  if (sub.length || !dialects::copies_affordably(*sub.start)) return false;
+  ExprPtr before = bin(Kind::Lt, copy_node(*sub.start), num(1));
+  sub.start = functions::case_when(std::move(before), num(1), std::move(sub.start));
+  return true;
+}
+
 bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
   auto& sub = node->as<SubstringFunc>();
   const auto start = functions::integer_value(sub.start.get());
@@ -216,8 +226,9 @@ bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
     // SQLite and DuckDB count the length from a start of 0 as PostgreSQL does.
     const std::int64_t first = context.target == D::SQLite || context.target == D::DuckDB ? 0 : 1;
     const auto least = sub.start ? least_start(*sub.start) : std::nullopt;
-    if (sub.start && !functions::is_number(sub.start.get()) && !(least && *least >= first))
-      dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
+    if (!sub.start || functions::is_number(sub.start.get()) || (least && *least >= first)) return false;
+    if (start_held_at_first(sub)) return true;
+    dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
     return false;
   }
   if (*start >= 1 || *start < -1'000'000) return false;
@@ -248,6 +259,19 @@ bool substring_zero_start_empty(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+namespace {
+
+// A start that may be 0, of a source that reads it as 1 or gives '' there: the start made 1, or
+// the length 0, where it is.
+bool zero_start_as_source(SubstringFunc& sub, ZeroStart source) {
+  ExprPtr zero = bin(Kind::Eq, copy_node(*sub.start), num(0));
+  if (source == ZeroStart::First) sub.start = functions::case_when(std::move(zero), num(1), std::move(sub.start));
+  else sub.length = functions::case_when(std::move(zero), num(0), std::move(sub.length));
+  return true;
+}
+
+}  // namespace
+
 bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& context) {
   const ZeroStart source = zero_start(context.source), target = zero_start(context.target);
   if (source == target || source == ZeroStart::Unknown || target == ZeroStart::Unknown) return false;
@@ -257,7 +281,10 @@ bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& conte
   // Without a length, a start of 0 and one of 1 give the whole text but where 0 gives ''.
   if (!sub.length && source != ZeroStart::Empty && target != ZeroStart::Empty) return false;
   const auto least = least_start(*sub.start);
-  if (!(least && *least >= 1)) dialects::note_unsupported("SUBSTRING of a start that may be 0");
+  if (least && *least >= 1) return false;
+  if (least && *least == 0 && sub.length && source != ZeroStart::Shortened && dialects::copies_affordably(*sub.start))
+    return zero_start_as_source(node->as<SubstringFunc>(), source);
+  dialects::note_unsupported("SUBSTRING of a start that may be 0");
   return false;
 }
 

@@ -181,11 +181,12 @@ WRITTEN = [
     ("bigquery", "duckdb", "SELECT SPLIT(s, ''), SPLIT(s, '.')", "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, '.')"),
     ("trino", "postgres", "SELECT SPLIT(s, '.')", r"SELECT REGEXP_SPLIT_TO_ARRAY(s, '\.')"),
     ("postgres", "duckdb", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, '')",
-     "SELECT CASE WHEN s = '' THEN [] ELSE STR_SPLIT(s, ',') END, CASE WHEN s = '' THEN [] ELSE [s] END"),
+     "SELECT CASE WHEN s = '' THEN [] ELSE STR_SPLIT(s, ',') END, "
+     "CASE WHEN s = '' THEN [] WHEN NOT s IS NULL THEN [s] END"),
     ("postgres", "spark", "SELECT STRING_TO_ARRAY(s, '.')",
      r"SELECT CASE WHEN s = '' THEN ARRAY() ELSE SPLIT(s, CONCAT('\\Q', '.', '\\E')) END"),
     ("postgres", "trino", "SELECT STRING_TO_ARRAY(s, '.')", "SELECT CASE WHEN s = '' THEN ARRAY[] ELSE SPLIT(s, '.') END"),
-    ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(s, '')", "SELECT CASE WHEN s = '' THEN [] ELSE [s] END"),
+    ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(s, '')", "SELECT CASE WHEN s = '' THEN [] WHEN NOT s IS NULL THEN [s] END"),
     # T-SQL's + adds numbers: every other dialect's || is made a join of texts.
     ("sqlite", "tsql", "SELECT 1 || 2, s || n",
      "SELECT CAST(1 AS VARCHAR(MAX)) + CAST(2 AS VARCHAR(MAX)), CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),

@@ -43,6 +43,8 @@ CASES = [
     ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id", [1, 4]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE 'a![%' ESCAPE '!' ORDER BY id", []),
+    ("tsql", "SELECT IIF(s LIKE '[^a]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF(s LIKE '_[a-c]%', 1, 0) FROM vals ORDER BY id",
+     [(0, 0, 1), (0, 0, 0), (0, 0, 0), (0, 1, 1), (1, 0, 0)]),
     # A backslash in a pattern is itself.
     ("tsql", "SELECT IIF('a\\%' LIKE 'a\\%', 1, 0), IIF('a\\x' LIKE 'a\\%', 1, 0), IIF('ax' LIKE 'a\\%', 1, 0)", [(1, 1, 0)]),
     # STUFF puts its text in place of the characters from start, with a NULL text deletes them,
@@ -88,9 +90,13 @@ CASES = [
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
      [(2, 5, 0)]),
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
+    # Later occurrences may overlap the earlier ones.
+    ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)", 3),
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)",
      [("**abc", "abc", "abc**", "ab")]),
     ("oracle", "SELECT INITCAP('hello wORLD')", "Hello World"),
+    # A word starts after any character but a letter or a digit.
+    ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')", "Don'T A-B3c Élan X_Y"),
     ("oracle", "SELECT LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x'), TRIM(BOTH 'x' FROM 'xxabxx')",
      [("abxx", "xxab", "ab")]),
     ("oracle", "SELECT 'a' || NULL || 'b'", "ab"),
@@ -337,7 +343,9 @@ REFUSED = {
                           "T-SQL's AVG of values of unknown type"),
                          # the other engines' LIKE reads brackets as themselves
                          ("SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id",
-                          "LIKE with a [character set] in its pattern"))},
+                          "LIKE with a [character set] in its pattern"),
+                         ("SELECT IIF(s LIKE '[^a]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF(s LIKE '_[a-c]%', 1, 0) FROM vals "
+                          "ORDER BY id", "LIKE with a [character set] in its pattern"))},
     # PostgreSQL rounds a NUMERIC alone to places: a value of unknown type is made one, which a
     # double would not round as T-SQL's does.
     ("tsql", "SELECT ROUND(x, 0) FROM vals ORDER BY id"): {
@@ -391,10 +399,19 @@ REFUSED = {
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
     },
+    ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
+        "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
+        "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
+    },
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite",
     },
     ("oracle", "SELECT INITCAP('hello wORLD')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
+    ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
@@ -592,3 +609,31 @@ def test_function_calls_give_their_values_on_every_engine(m, value_table, source
     wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True,
                                         engine_limits=ENGINE_LIMITS)
     assert not wrong, "\n".join(wrong)
+
+
+# Calls DuckDB has no equal of, spelt out there, run on DuckDB now. INITCAP splits words by the
+# source's delimiters (Spark's a blank, Hive's white space, Snowflake's and BigQuery's white
+# space and punctuation but not an apostrophe, the others' any character but a letter or
+# digit); Trino's STRPOS of a later instance is 0 past the last one and NULL for NULL.
+SPELT_OUT_ON_DUCKDB = [
+    ("snowflake", "SELECT INITCAP('don''t a-b x_y')", "Don't A-B X_Y"),
+    ("bigquery", "SELECT INITCAP('don''t a-b x_y')", "Don't A-B X_Y"),
+    ("spark", "SELECT INITCAP('a-b c_d  e')", "A-b C_d  E"),
+    ("hive", "SELECT INITCAP('a-b c_d')", "A-b C_d"),
+    ("oracle", "SELECT INITCAP('don''t a-b3c')", "Don'T A-B3c"),
+    ("postgres", "SELECT INITCAP(s) FROM vals ORDER BY id", ["Abc", "", None, "Ab  ", "Hello World"]),
+    ("presto", "SELECT STRPOS(s, 'l', 2), STRPOS(s, 'l', 4) FROM vals ORDER BY id",
+     [(0, 0), (0, 0), (None, None), (0, 0), (4, 0)]),
+]
+
+
+@pytest.fixture(scope="module")
+def duckdb_values():
+    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)["duckdb"]
+
+
+@pytest.mark.parametrize("source, sql, expected", SPELT_OUT_ON_DUCKDB)
+def test_spelt_out_calls_give_the_source_value_on_duckdb(m, duckdb_values, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    found = known_values.normal_rows(duckdb_values.execute(written), exact_text=True)
+    assert found == known_values.expected_rows(expected, exact_text=True), written

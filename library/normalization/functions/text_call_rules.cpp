@@ -171,10 +171,15 @@ Result<ExprPtr> postgres_split_elsewhere(Call& c) {
     return unkept(c.context, "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value",
                   split_on_target(c.target(), c.take(1), c.take(2)));
   ExprPtr empty = bin(Kind::Eq, c.copy(1), str(""));
+  if (!separator->empty()) return case_when(std::move(empty), target_array_of({}), split_on_target(c.target(), c.take(1), c.take(2)));
+  // The array of the text itself, but NULL for NULL, not an array holding it.
+  CaseBranches whens;
+  whens.emplace_back(std::move(empty), target_array_of({}));
+  ExprPtr present = make_not(is_null(c.copy(1)));
   std::vector<ExprPtr> whole;
-  if (separator->empty()) whole.push_back(c.take(1));
-  ExprPtr split = separator->empty() ? target_array_of(std::move(whole)) : split_on_target(c.target(), c.take(1), c.take(2));
-  return case_when(std::move(empty), target_array_of({}), std::move(split));
+  whole.push_back(c.take(1));
+  whens.emplace_back(std::move(present), target_array_of(std::move(whole)));
+  return make_case(std::move(whens), nullptr);
 }
 bool split_to_array_arguments(const Call& c) { return c.n() == 1 || c.n() == 2; }
 Result<ExprPtr> split_to_array(Call& c) {
@@ -244,7 +249,7 @@ Result<ExprPtr> split_part_as_substring_index(Call& c) {
   return field_or_past_last(c, *split, std::move(field));
 }
 bool presto_split_part(const Call& c) { return c.n() == 3 && kPrestoFamily.contains(c.source()); }
-Result<ExprPtr> presto_split_part_for_postgres(Call& c) {
+Result<ExprPtr> presto_split_part_elsewhere(Call& c) {
   const auto split = literal_split(c);
   if (!split) return unkept(c.context, "Presto's SPLIT_PART of a separator or index that is no literal", std::move(c.node));
   return field_or_past_last(c, *split, fn("SPLIT_PART", c.copy(1), c.copy(2), c.copy(3)));
@@ -451,6 +456,27 @@ Result<ExprPtr> pad_of_mysql(Call& c) {
   if (!may_be_negative(c.arg(2))) return std::move(c.node);
   ExprPtr length = c.copy(2);
   return case_when(bin(Kind::Gte, std::move(length), num(0)), std::move(c.node), nullptr);
+}
+// DuckDB's LPAD and RPAD fail where the fill is empty and the text is shorter than the length;
+// PostgreSQL's give the text, cut to the length: its first characters, none for a negative one.
+bool postgres_pad_of_fill_maybe_empty(const Call& c) {
+  return c.n() == 3 && kPostgresDescendants.contains(c.source()) && may_be_empty(c.arg(3));
+}
+ExprPtr cut_to_length(const Call& c) {
+  ExprPtr length = c.copy(2);
+  if (may_be_negative(c.arg(2))) length = case_when(bin(Kind::Lt, c.copy(2), num(0)), num(0), std::move(length));
+  return fn("LEFT", c.copy(1), std::move(length));
+}
+Result<ExprPtr> postgres_pad_for_duckdb(Call& c) {
+  if (plain_string_text(c.arg(3))) return cut_to_length(c);
+  if (!std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::copies_affordably(*a); })) {
+    if (auto noted = note_unkept(c.context, "LPAD and RPAD of a fill that may be empty"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return std::move(c.node);
+  }
+  ExprPtr empty = bin(Kind::Eq, c.copy(3), str(""));
+  ExprPtr cut = cut_to_length(c);
+  return case_when(std::move(empty), std::move(cut), std::move(c.node));
 }
 // SPACE(n), as REPEAT(' ', n) where the target has no SPACE: both are '' for a negative n, as
 // MySQL's and Spark's SPACE is; T-SQL's is NULL there. A count read twice that may draw
@@ -710,7 +736,7 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
     row("SPLIT_PART", {D::DuckDB}, snowflake_three, snowflake_split_part_for_duckdb),
     row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
-    row("SPLIT_PART", {D::PostgreSQL}, presto_split_part, presto_split_part_for_postgres),
+    row("SPLIT_PART", {D::PostgreSQL, D::DuckDB}, presto_split_part, presto_split_part_elsewhere),
     kept_noted("SPLIT_PART", {D::SQLite}, nullptr, "SPLIT_PART"),
     rename_others("SPLIT_PART", n_is<3>, "SPLIT_PART"),
     row("SUBSTRINGINDEX", {D::ClickHouse}, nullptr, rebuilt_with_all_arguments),
@@ -752,9 +778,11 @@ constexpr CallRule kRules[] = {
     row("LPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("RPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("SPACE", kPostgresDescendants, n_is<1>, space_for_target),
-    row("SPACE", kSpaceTargets, one_count_null_below_zero, space_for_target),
-    row("LPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
-    row("RPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
+    row("SPACE", kSpaceTargets | DialectSet{D::DuckDB}, one_count_null_below_zero, space_for_target),
+    row("LPAD", {D::DuckDB}, postgres_pad_of_fill_maybe_empty, postgres_pad_for_duckdb),
+    row("RPAD", {D::DuckDB}, postgres_pad_of_fill_maybe_empty, postgres_pad_for_duckdb),
+    row("LPAD", kPostgresDescendants | DialectSet{D::DuckDB}, pad_from_mysql, pad_of_mysql),
+    row("RPAD", kPostgresDescendants | DialectSet{D::DuckDB}, pad_from_mysql, pad_of_mysql),
     kept("FORMAT", kPostgresFormat, postgres_format),
     others("FORMAT", postgres_format_outside_tsql, postgres_format_as_concatenation),
     rename("STRTOL", {D::Trino, D::Presto}, n_is<2>, "FROM_BASE"),
