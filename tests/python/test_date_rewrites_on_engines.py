@@ -18,8 +18,10 @@ DAYS = [datetime.date(2020, 12, 31), datetime.date(2021, 1, 3), datetime.date(20
 
 
 DAY_TABLE = rows_table(
-    "date_rewrites", "days", [("d", {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE"}),
-                              ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME"})],
+    "date_rewrites", "days", [("d", {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE",
+                                      "duckdb": "DATE"}),
+                              ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME",
+                                      "duckdb": "TIMESTAMP"})],
     [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
 
 

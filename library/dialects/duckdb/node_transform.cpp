@@ -302,12 +302,20 @@ ExprPtr scaled(const char* name, ExprPtr node, ExprPtr& value, ExprPtr& digits) 
   return scaled_rounding(name, std::move(value), std::move(digits));
 }
 
+// A date part of a bare string literal, cast as `cast_date_literal` casts a call's.
+ExprPtr date_part_of_text(ExprPtr node, ExprPtr& value) {
+  if (value && plain_string_literal_text(*value)) value = cast_to(std::move(value), DataType{DataType::Timestamp{}});
+  return node;
+}
+
 Result<ExprPtr> transform_kind(ExprPtr node) {
   Expression& e = *node;
   if (const CallRow* row = call_row(e.kind())) {
     // A DISTINCT or FILTER keeps the aggregate node, whose writer gives them.
     if (const auto* f = e.try_as<AggFunc>(); f && (f->distinct || f->filter)) return node;
-    return fn_list(row->name, row->operands(e));
+    std::vector<ExprPtr> operands = row->operands(e);
+    cast_date_literal(row->name, operands);
+    return fn_list(row->name, std::move(operands));
   }
   switch (e.kind()) {
     case Kind::Function: return transform_duckdb_function(std::move(e.as<Function>()));
@@ -319,6 +327,15 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::WithinGroup: return rewrite_duckdb_within_group(std::move(node));
     case Kind::TableArgument: return rewrite_duckdb_table_argument(std::move(node));
     case Kind::CreateFunction: return rewrite_duckdb_create_function(std::move(node));
+    case Kind::Year:
+    case Kind::Quarter:
+    case Kind::Month:
+    case Kind::Day:
+    case Kind::Hour:
+    case Kind::Minute:
+    case Kind::Second:
+    case Kind::Epoch: return date_part_of_text(std::move(node), e.as<UnaryFunc>().this_);
+    case Kind::Extract: return date_part_of_text(std::move(node), e.as<ExtractFunc>().this_);
     case Kind::TimestampDiff: return timestamp_diff(std::move(node));
     case Kind::DateDiff: return date_diff(std::move(node));
     case Kind::SHA1Digest: return digest_bytes("SHA1", std::move(e.as<UnaryFunc>().this_));
