@@ -7,6 +7,7 @@
 #include "dialects/transform_notes.h"
 #include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
+#include "normalization/temporal/classification.h"
 #include "tokens/token_text.h"
 
 namespace trelvane::duckdb {
@@ -140,10 +141,25 @@ ExprPtr unnest_of(ExprPtr e) {
   return make_node(Kind::Unnest, std::move(u));
 }
 
+// A DATE moved by days or longer stays a DATE in the sources, where DuckDB's sum is a TIMESTAMP.
+bool keeps_a_date(const DateAddFunc& d) {
+  const auto type = d.this_ ? normalization::temporal::temporal_data_type_of(*d.this_) : std::nullopt;
+  if (!type || !std::holds_alternative<DataType::Date>(type->v)) return false;
+  std::optional<IntervalUnit> unit = d.unit;
+  if (d.interval && d.interval->kind() == Kind::Interval) {
+    const auto& spec = d.interval->as<Interval>().unit;
+    const auto* simple = spec ? std::get_if<IntervalUnitSpec::Simple>(&spec->v) : nullptr;
+    unit = simple ? std::optional<IntervalUnit>(simple->unit) : std::nullopt;
+  }
+  return unit && *unit <= IntervalUnit::Day;
+}
+
 ExprPtr date_arithmetic(Kind kind, DateAddFunc& d) {
+  const bool date = keeps_a_date(d);
   ExprPtr amount = std::move(d.interval);
   if (!amount || amount->kind() != Kind::Interval)
     amount = normalization::functions::interval(std::move(amount), d.unit);
+  if (date) return normalization::functions::duckdb_date_step(kind, std::move(d.this_), std::move(amount));
   return make_binary(kind, std::move(d.this_), std::move(amount));
 }
 
