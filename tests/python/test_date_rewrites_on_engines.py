@@ -322,6 +322,8 @@ CASES = [
     ("oracle", "SELECT TO_CHAR(TIMESTAMP '2024-02-29 13:05:09', 'Dy, DD Mon YYYY HH:MI AM')", "Thu, 29 Feb 2024 01:05 PM"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')", "9 february"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Mon MON')", "Feb FEB"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Dy DD-MON-YYYY'), TO_CHAR(DATE '2024-02-09', 'fmMonth mon'), "
+               "TO_CHAR(DATE '2024-02-29', 'DAY Mon')", [("Thu 29-FEB-2024", "February feb", "THURSDAY  Feb")]),
     ("oracle", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH24:MI:SS') FROM days ORDER BY d",
      ["2020-12-31 13:05:09", "2021-01-03 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),
     ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d", ["2020-53", "2020-53", "2024-05", "2024-09"]),
@@ -432,10 +434,6 @@ REFUSED = {
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",
     },
-    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Mon MON')"): {
-        "sqlite": "Unsupported: a TO_CHAR format with MON is not supported in sqlite",
-        "mysql": "Unsupported: a TO_CHAR format with MON is not supported in mysql",
-    },
     ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d"): {
         "sqlite": "Unsupported: a TO_CHAR format with %G is not supported in sqlite",
     },
@@ -446,7 +444,7 @@ REFUSED = {
     },
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')"): {
         target: f"Unsupported: TRUNC to the first day of the week the session sets is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
     ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)"): {
         target: f"Unsupported: Snowflake's week, set by the session is not supported in {name}"
