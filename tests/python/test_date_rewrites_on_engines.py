@@ -260,6 +260,9 @@ CASES = [
     ("tsql", "SELECT DATEDIFF(quarter, '2024-03-31', '2024-04-01')", 1),
     ("tsql", "SELECT DATEPART(weekday, CAST('2024-01-07' AS DATE))", 1),
     ("tsql", "SELECT DATEPART(weekday, '2024-01-13')", 7),
+    # Style 120 is yyyy-mm-dd hh:mi:ss, cut to the VARCHAR's length; + of two texts joins them.
+    ("tsql", "SELECT CONVERT(VARCHAR(13), ts, 120) + ':00:00' FROM days ORDER BY d",
+     ["2020-12-31 13:00:00", "2021-01-03 13:00:00", "2024-01-31 13:00:00", "2024-02-29 13:00:00"]),
     ("tsql", "SELECT EOMONTH(CAST('2024-02-10' AS DATE))", "2024-02-29"),
     ("tsql", "SELECT EOMONTH('2024-01-31', 1)", "2024-02-29"),
     ("tsql", "SELECT EOMONTH(CAST('2024-12-15' AS DATE), -10)", "2024-02-29"),

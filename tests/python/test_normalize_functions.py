@@ -550,6 +550,11 @@ CONVERSIONS = [
     # A date written as text formats it; text read as a date parses it.
     ("tsql", "duckdb", "SELECT CONVERT(VARCHAR, d, 112), TRY_CONVERT(INT, x), CONVERT(DATE, s, 103)",
      "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),
+    # The formatted text is cut to a length shorter than the style's, and + joins it with a text.
+    ("tsql", "duckdb", "SELECT CONVERT(VARCHAR(13), d, 120) + ':00', CONVERT(VARCHAR(19), d, 120) + ':00' FROM t",
+     "SELECT SUBSTRING(CAST(STRFTIME(d, '%Y-%m-%d %H:%M:%S') AS TEXT), 1, 13) || ':00', "
+     "STRFTIME(d, '%Y-%m-%d %H:%M:%S') || ':00' FROM t"),
+    ("tsql", "hive", "SELECT CONVERT(VARCHAR(8), d, 112) + '1' FROM t", "SELECT CONCAT(DATE_FORMAT(d, 'yyyyMMdd'), '1') FROM t"),
     ("tsql", "postgres", "SELECT CONVERT(NVARCHAR(MAX), x), CONVERT(INT, x, 1), CONVERT(INT, x, '112')",
      "SELECT CAST(x AS TEXT), CAST(x AS INT), CAST(x AS INT)"),
     # A target without a style's call gets a cast, which reads and writes ISO dates only.
