@@ -42,18 +42,16 @@ bool strftime_date_first(std::string_view upper_name, const std::vector<ast::Exp
   return date && date->find('%') == std::string_view::npos && plain_string_literal_text(*args[1]);
 }
 
-ast::ExprPtr timestamp_of(ast::ExprPtr x) { return make_cast(std::move(x), ast::DataType{ast::DataType::Timestamp{}}); }
-
 }  // namespace
 
+void timestamp_of_text(ast::ExprPtr& x) {
+  if (x && plain_string_literal_text(*x)) x = make_cast(std::move(x), ast::DataType{ast::DataType::Timestamp{}});
+}
+
 void cast_date_literal(std::string_view upper_name, std::vector<ast::ExprPtr>& args) {
-  if (strftime_date_first(upper_name, args)) args[0] = timestamp_of(std::move(args[0]));
+  if (strftime_date_first(upper_name, args)) timestamp_of_text(args[0]);
   for (const DateArgument& row : kDateArguments)
-    if (row.name == upper_name && row.position < args.size()) {
-      ast::ExprPtr& x = args[row.position];
-      if (x && plain_string_literal_text(*x)) x = timestamp_of(std::move(x));
-      return;
-    }
+    if (row.name == upper_name && row.position < args.size()) return timestamp_of_text(args[row.position]);
 }
 
 Result<ast::ExprPtr> transform_duckdb_function(ast::Function call) {

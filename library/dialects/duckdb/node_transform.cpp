@@ -320,7 +320,7 @@ ExprPtr scaled(const char* name, ExprPtr node, ExprPtr& value, ExprPtr& digits) 
 
 // A date part of a bare string literal, cast as `cast_date_literal` casts a call's.
 ExprPtr date_part_of_text(ExprPtr node, ExprPtr& value) {
-  if (value && plain_string_literal_text(*value)) value = cast_to(std::move(value), DataType{DataType::Timestamp{}});
+  timestamp_of_text(value);
   return node;
 }
 

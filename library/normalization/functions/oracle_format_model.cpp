@@ -77,10 +77,10 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
     choices.emplace_back();
   };
   auto cased = [&](auto&& allows) {
-    if (allows(choices.back())) return true;
+    if (allows(choices.back())) return;
     if (!out.pieces.back().format.empty()) next_piece({});
     choices.back() = CaseChoice{};
-    return allows(choices.back());
+    allows(choices.back());
   };
   auto append = [&out](std::string_view text) {
     out.format.append(text);
@@ -149,9 +149,7 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
     ++at;
   }
   for (std::size_t k = 0; k < out.pieces.size(); ++k) out.pieces[k].text_case = choices[k].chosen();
-  if (out.pieces.back().format.empty() && out.pieces.size() > 1) {
-    out.pieces.pop_back();
-  }
+  if (out.pieces.back().format.empty() && out.pieces.size() > 1) out.pieces.pop_back();
   if (out.pieces.size() == 1 && !out.pieces.front().padded) {
     out.text_case = out.pieces.front().text_case;
     out.pieces.clear();
