@@ -148,6 +148,9 @@ bool is_datetimeoffset(const ast::DataType& type) {
 }
 // The sources whose X'...' is a string of bits, as B'...' is.
 constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+// The targets whose text types keep no length: a CHAR(n) is not blank-padded, a VARCHAR(n)
+// is not cut.
+constexpr DialectSet kUnboundedTextTargets{D::SQLite, D::DuckDB};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -436,7 +439,7 @@ constexpr StageStep kStageSteps[] = {
          return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n)), c.source());
        });
      }},
-    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && kUnboundedTextTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))
@@ -459,16 +462,14 @@ constexpr StageStep kStageSteps[] = {
               !kMySqlFamily.contains(c.target()) && !target_is(c, {D::Generic, D::SQLite, D::DuckDB});
      },
      [](const Ctx&, ExprPtr s) { return bit_strings_noted(std::move(s), "a string of bits"); }},
-    // SQLite keeps neither a text type's length nor a decimal's scale.
+    // SQLite keeps no decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
-       const bool char_is_unpadded = kMySqlFamily.contains(c.source());
-       const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       const bool bare_decimal_is_whole =
+           kMySqlFamily.contains(c.source()) || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
        const auto bare_scale = bare_decimal_is_whole ? std::optional<std::uint32_t>(0)
                                : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9) : std::nullopt;
-       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
-         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_scale);
-       });
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_scaled_decimal_cast(std::move(n), bare_scale); });
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
@@ -504,6 +505,13 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        if (s) note_bigquery_group_percentiles(*s);
        return Result<ExprPtr>(std::move(s));
+     }},
+    // SQLite and DuckDB keep no text type's length: after the normalization, which writes
+    // casts of its own (T-SQL's CONVERT to VARCHAR(n) with a style).
+    {[](const Ctx& c) { return c.source() != c.target() && kUnboundedTextTargets.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       const bool char_is_unpadded = kMySqlFamily.contains(c.source());
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return bounded_text_cast(std::move(n), char_is_unpadded); });
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },

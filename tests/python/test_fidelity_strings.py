@@ -114,6 +114,14 @@ CASES = [
     ("mysql", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", None, None, "", "xab"]),
     ("mysql", "SELECT RPAD(s, 6, '.'), LPAD('é', 3, 'ü') FROM vals ORDER BY id",
      [("abc...", "üüé"), ("......", "üüé"), (None, "üüé"), ("ab  ..", "üüé"), ("Hello ", "üüé")]),
+    # A cast to a text of at most n characters cuts it, where SQLite and DuckDB keep no length;
+    # MySQL's CHAR(n) in a cast pads nothing.
+    ("postgres", "SELECT CAST(s AS VARCHAR(2)), CAST(s AS VARCHAR(20)) FROM vals ORDER BY id",
+     [("ab", "abc"), ("", ""), (None, None), ("ab", "ab  "), ("He", "Hello World")]),
+    ("mysql", "SELECT CAST(s AS CHAR(2)), CONVERT(s, CHAR(3)) FROM vals ORDER BY id",
+     [("ab", "abc"), ("", ""), (None, None), ("ab", "ab "), ("He", "Hel")]),
+    ("tsql", "SELECT CAST(s AS VARCHAR(2)), CONVERT(VARCHAR(3), s) + '|' FROM vals ORDER BY id",
+     [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}

@@ -11,6 +11,7 @@
 #include "dialects/duckdb/sql_templates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "dialects/trunc_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "semantic/names.h"
@@ -1092,6 +1093,9 @@ constexpr char kUnhex[] = "UNHEX";
 constexpr char kList[] = "list";
 constexpr char kArrayLength[] = "ARRAY_LENGTH";
 constexpr char kJson[] = "JSON";
+// TRUNC(x, model) of a date, as PostgreSQL's DATE_TRUNC writes it; DuckDB's TRUNC cuts numbers.
+Result<ExprPtr> trunc(Function& call) { return dialects::date_trunc_by_model(call.args); }
+
 constexpr char kAnyValue[] = "ANY_VALUE";
 constexpr char kEndsWith[] = "ENDS_WITH";
 constexpr char kDecode[] = "DECODE";
@@ -1213,6 +1217,7 @@ constexpr FunctionRow kRows[] = {
     {"TRY_TO_DATE", try_to_date},
     {"NEXT_DAY", with<2, next_day>},
     {"LAST_DAY", last_day},
+    {"TRUNC", trunc},
     {"ADD_MONTHS", with<2, add_months>},
     {"TIME_SLICE", time_slice},
     {"ARRAY_AGG", rename<kList>},

@@ -6,6 +6,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
@@ -553,9 +554,35 @@ Result<ExprPtr> tsql_round_function(ExprPtr node, const NormalizationContext& co
 // PostgreSQL and the descendants without Redshift's LAST_DAY.
 constexpr DialectSet kMonthEndByTruncation{D::PostgreSQL, D::Materialize, D::CockroachDB, D::RisingWave};
 
+// The BigQuery week unit of LAST_DAY's field, as its DATE_TRUNC reads it: WEEK, WEEK(day) or
+// ISOWEEK.
+std::string week_unit_text(const DateTimeField& unit) {
+  if (std::holds_alternative<DateTimeField::Week>(unit.v)) return "WEEK";
+  if (const auto* named = std::get_if<DateTimeField::WeekWithModifier>(&unit.v))
+    return "WEEK(" + ascii_uppercase(named->value) + ")";
+  if (const auto* custom = std::get_if<DateTimeField::Custom>(&unit.v)) return ascii_uppercase(custom->value);
+  return "";
+}
+
+// BigQuery's end of a year or quarter, which DuckDB's own transform writes from the unit, and
+// of a week: the day before the weekday it starts on, (first + 6 - DAYOFWEEK(d)) % 7 days on
+// (DuckDB's DAYOFWEEK counts from Sunday 0). None for another unit.
+ExprPtr duckdb_period_end(LastDayFunc& l) {
+  if (std::holds_alternative<DateTimeField::Year>(l.unit->v) || std::holds_alternative<DateTimeField::Quarter>(l.unit->v))
+    return make_node(Kind::LastDay, std::move(l));
+  const auto first = week_start_day(week_unit_text(*l.unit));
+  if (!first) return nullptr;
+  ExprPtr weekday = make_extract(copy_node(*l.this_), DateTimeField{DateTimeField::Custom{"DAYOFWEEK"}});
+  ExprPtr days = bin(Kind::Mod, make_paren(bin(Kind::Sub, num(*first + 6), std::move(weekday))), num(7));
+  return cast_to(bin(Kind::Add, std::move(l.this_), interval(make_paren(std::move(days)), IntervalUnit::Day)),
+                 DataType{DataType::Date{}});
+}
+
 Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::LastDay) return node;
   auto& l = node->as<LastDayFunc>();
+  if (context.target == D::DuckDB && l.unit && l.this_)
+    if (ExprPtr end = duckdb_period_end(l)) return end;
   // The targets' LAST_DAY ends a month: the end of a week, quarter or year is not kept.
   if (l.unit && *l.unit != DateTimeField{DateTimeField::Month{}})
     if (auto noted = note_unkept(context, "LAST_DAY of a unit other than MONTH"); !noted)
