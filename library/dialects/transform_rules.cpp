@@ -357,6 +357,14 @@ bool repeats_its_value(const ast::Expression& operand) {
   return !traversal::any_node(operand, may_draw_another_value);
 }
 
+bool copies_affordably(const ast::Expression& operand) {
+  constexpr std::size_t kMostCopiedNodes = 256;
+  std::size_t seen = 0;
+  return !traversal::any_node(operand, [&](const ast::Expression& node) {
+    return ++seen > kMostCopiedNodes || may_draw_another_value(node);
+  });
+}
+
 ExprPtr int_div_as_exact_multiple(ExprPtr node) {
   auto& div = node->as<ast::BinaryFunc>();
   if (!div.this_ || !div.expression) return node;

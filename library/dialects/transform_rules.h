@@ -172,6 +172,9 @@ inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCAT
 // Whether the operand, written more than once, gives one value: no random draw, call of
 // unknown effect or subquery in it (the last two also keep a copied operand small).
 bool repeats_its_value(const ast::Expression& operand);
+// The same, and small enough to be written several times: a rewrite that copies its operands,
+// nested in itself, would otherwise grow its output by a factor at each level.
+bool copies_affordably(const ast::Expression& operand);
 // The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
 bool may_draw_another_value(const ast::Expression& node);
 // a DIV b as CAST((a - MOD(a, b)) / b AS BIGINT), the multiple of b that a truncates to, over

@@ -163,8 +163,9 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
   return node;
 }
 
-// Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
-// text again from before the start: the length made that.
+// Spark's and DuckDB's OVERLAY read a negative FOR as the replacement's length, where the
+// others' take the text again from before the start: the length made that.
+constexpr DialectSet kSparkOverlay{D::Spark, D::Databricks, D::DuckDB};
 Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   if (node->kind() != ast::Kind::Overlay) return node;
   auto& o = node->as<ast::OverlayFunc>();
@@ -179,6 +180,24 @@ Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   branches.emplace_back(std::move(test), dialects::make_unary_func(ast::Kind::Length, copy_node(*o.replacement)));
   o.length = make_case(std::move(branches), std::move(o.length));
   return node;
+}
+
+// DuckDB's OVERLAY reads a negative FOR as Spark's does: where the length may be negative, the
+// text around the placed part, joined by || (NULL where a part is).
+Result<ExprPtr> overlay_for_duckdb(ExprPtr node) {
+  if (node->kind() != ast::Kind::Overlay) return node;
+  const auto& o = node->as<ast::OverlayFunc>();
+  if (!o.length || is_whole_number_literal(*o.length)) return node;
+  std::vector<ExprPtr> parts = dialects::overlay_parts(std::move(node->as<ast::OverlayFunc>()), "SUBSTRING",
+                                                       dialects::case_with_one);
+  ExprPtr joined = std::move(parts[0]);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    ast::DPipe pipe;
+    pipe.this_ = std::move(joined);
+    pipe.expression = std::move(parts[i]);
+    joined = make_node(ast::Kind::DPipe, std::move(pipe));
+  }
+  return joined;
 }
 
 // Notes each call of a function the target lacks: written as it is, it fails there. A call
@@ -215,8 +234,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
      }},
-    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
+    {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
+    {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), overlay_for_duckdb); }},
     // 6. ORDER BY ALL.
     {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
      [](const Ctx& c, ExprPtr s) {
@@ -338,6 +359,12 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_glob_for_duckdb); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) {
+       return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_as_full_match);
+     }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }},
     {[](const Ctx& c) {

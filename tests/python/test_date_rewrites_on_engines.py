@@ -325,6 +325,8 @@ CASES = [
     ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d", ["2020-53", "2020-53", "2024-05", "2024-09"]),
     ("oracle", "SELECT TO_CHAR(12), TO_CHAR('x')", [("12", "x")]),
     ("oracle", "SELECT TO_CHAR(0.5)", ".5"),
+    # Oracle's text of a number has no leading 0 and no trailing zeros after the point.
+    ("oracle", "SELECT TO_CHAR(0.50), TO_CHAR(12.0), TO_CHAR(007.250), TO_CHAR(0.0)", [(".5", "12", "7.25", "0")]),
     ("oracle", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d",
@@ -436,11 +438,6 @@ REFUSED = {
     },
     ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d"): {
         "sqlite": "Unsupported: a TO_CHAR format with %G is not supported in sqlite",
-    },
-    ("oracle", "SELECT TO_CHAR(0.5)"): {
-        "sqlite": "Unsupported: TO_CHAR without a format is not supported in sqlite",
-        "postgres": "Unsupported: TO_CHAR without a format is not supported in postgresql",
-        "mysql": "Unsupported: TO_CHAR without a format is not supported in mysql",
     },
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')"): {
         target: f"Unsupported: TRUNC to the first day of the week the session sets is not supported in {name}"

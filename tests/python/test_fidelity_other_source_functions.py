@@ -105,6 +105,8 @@ REFUSED = {
         "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"},
     ("teradata", "SELECT OTRANSLATE(s, 'lo', 'L') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     **{case: _noted(function, *ENGINES) for case, function in NO_ENGINE_HAS.items()},
+    # DuckDB's TYPEOF names its own types, and types a literal otherwise.
+    ("datafusion", "SELECT ARROW_TYPEOF(1)"): _noted("ARROW_TYPEOF", *ENGINES, "duckdb"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,

@@ -75,7 +75,11 @@ STRING_POSITIONS = [
      "SELECT IF(STRPOS(SUBSTR(s, 3), 'x', 2) = 0, 0, STRPOS(SUBSTR(s, 3), 'x', 2) + 3 - 1)"),
     ("generic", "mysql", "SELECT STR_POSITION(s, 'x', 3, 2)",
      "!Unsupported: a substring search for a later occurrence is not supported in mysql", "raise"),
+    # DuckDB's is spelt out for a text known: the places where it starts, overlapping ones too.
     ("generic", "duckdb", "SELECT STR_POSITION(s, 'x', 3, 2)",
+     "SELECT CASE WHEN s IS NULL THEN NULL ELSE COALESCE(LIST_FILTER(RANGE(3, LENGTH(s) + 1), "
+     "LAMBDA __i : SUBSTRING(s, __i, LENGTH('x')) = 'x')[2], 0) END"),
+    ("generic", "duckdb", "SELECT STR_POSITION(s, t, 3, 2)",
      "!Unsupported: a substring search for a later occurrence is not supported in duckdb", "raise"),
     ("oracle", "sqlite", "SELECT INSTR(s, 'x', 3, 2)",
      "!Unsupported: a substring search for a later occurrence is not supported in sqlite", "raise"),

@@ -9,6 +9,7 @@
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/function_rows.h"
 #include "dialects/duckdb/sql_templates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
@@ -22,6 +23,7 @@ using normalization::functions::bin;
 using normalization::functions::cast_to;
 using normalization::functions::fn;
 using normalization::functions::fn_list;
+using normalization::functions::integer_value;
 using normalization::functions::is_null;
 using normalization::functions::num;
 using normalization::functions::num_text;
@@ -160,7 +162,20 @@ ExprPtr boolxor(Args& a) {
 // --- text
 
 ExprPtr len(Args& a) { return unary_func(Kind::Length, std::move(a[0])); }
+// DuckDB's LPAD and RPAD take the fill always.
+ExprPtr lpad(Args& a) { return fn("LPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
 ExprPtr rpad(Args& a) { return fn("RPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
+Result<ExprPtr> stuff(Function& call) {
+  if (call.args.size() != 4 || !dialects::stuff_operands_copied(call.args)) return nullptr;
+  return dialects::stuff_as_overlay(call.args);
+}
+// STRLEFT of a negative count is '', where DuckDB's LEFT drops that many characters.
+ExprPtr strleft(Args& a) {
+  auto count = integer_value(a[1].get());
+  if (count && *count >= 0) return fn("LEFT", std::move(a[0]), std::move(a[1]));
+  ExprPtr negative = bin(Kind::Lt, copy(a[1]), num(0));
+  return fn("LEFT", std::move(a[0]), case_when(std::move(negative), num(0), std::move(a[1])));
+}
 ExprPtr space(Args& a) { return fn("REPEAT", str(" "), cast_to(std::move(a[0]), DataType{DataType::BigInt{}})); }
 ExprPtr replace(Args& a) { return fn("REPLACE", std::move(a[0]), std::move(a[1]), str("")); }
 
@@ -1088,6 +1103,8 @@ constexpr char kStrptime[] = "STRPTIME";
 constexpr char kStrftime[] = "STRFTIME";
 constexpr char kSkewness[] = "SKEWNESS";
 constexpr char kStrSplit[] = "STR_SPLIT";
+constexpr char kChr[] = "CHR";
+constexpr char kContains[] = "CONTAINS";
 constexpr char kEncode[] = "ENCODE";
 constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kUnnest[] = "UNNEST";
@@ -1117,7 +1134,12 @@ constexpr FunctionRow kRows[] = {
     {"BOOLNOT", with<1, boolnot>},
     {"BOOLXOR", with<2, boolxor>},
     {"LEN", with<1, len>},
+    {"LPAD", with<2, lpad>},
     {"RPAD", with<2, rpad>},
+    {"STUFF", stuff},
+    {"STRLEFT", with<2, strleft>},
+    {"UNICODECHR", rename<kChr>},
+    {"CONTAINS_STRING", rename<kContains>},
     {"SPACE", with<1, space>},
     {"SPLIT", rename<kStrSplit>},
     {"STRTOK", with<3, strtok>},

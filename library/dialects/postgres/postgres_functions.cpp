@@ -221,16 +221,9 @@ Result<ExprPtr> trunc(ExprPtr n) {
   return make_cast(std::move(cut), DataType{DataType::Date{}});
 }
 
-// T-SQL's STUFF(s, start, length, r) puts r in place of length characters from start, as OVERLAY
-// does.
 Result<ExprPtr> stuff_to_overlay(ExprPtr n) {
-  Args& a = args_of(n);
-  OverlayFunc overlay;
-  overlay.this_ = copy_node(*a[0]);
-  overlay.from = copy_node(*a[1]);
-  overlay.length = copy_node(*a[2]);
-  overlay.replacement = stuff_replacement(std::move(a[3]));
-  return stuff_in_range(*a[0], *a[1], *a[2], make_node(Kind::Overlay, std::move(overlay)));
+  if (!stuff_operands_copied(args_of(n))) return n;
+  return stuff_as_overlay(args_of(n));
 }
 
 // CONVERT_TIMEZONE(from, to, ts): the wall-clock time ts read in the first zone, shown in the

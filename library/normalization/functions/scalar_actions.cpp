@@ -183,6 +183,31 @@ ExprPtr offset_search(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr extra, std::strin
   return fn(form == Form::Iif ? "IIF" : "IF", std::move(found_nothing), num(0), std::move(shifted));
 }
 
+// A whole number literal of at least 1, or none.
+bool absent_or_positive(const Expression* e) {
+  if (!e) return true;
+  const auto value = integer_value(e);
+  return value && *value >= 1;
+}
+// The occurrence-th place from p on (overlapping matches counted, as Oracle's and Trino's are)
+// of a text t that is a literal, among DuckDB's places where t starts; 0 where there are fewer.
+ExprPtr later_occurrence_for_duckdb(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr occurrence) {
+  LambdaExpr starts;
+  starts.parameters.push_back(make_identifier("__i"));
+  starts.body = bin(Kind::Eq, fn("SUBSTRING", copy_node(*s), make_column("__i"), fn("LENGTH", copy_node(*t))), copy_node(*t));
+  starts.colon = true;
+  ExprPtr places = fn("RANGE", p ? std::move(p) : num(1), bin(Kind::Add, fn("LENGTH", copy_node(*s)), num(1)));
+  Subscript pick;
+  pick.this_ = fn("LIST_FILTER", std::move(places), make_node(Kind::Lambda, std::move(starts)));
+  pick.index = std::move(occurrence);
+  ExprPtr found = fn("COALESCE", make_node(Kind::Subscript, std::move(pick)), num(0));
+  return case_when(is_null(std::move(s)), make_null(), std::move(found));
+}
+bool later_occurrence_spelt_out(const Expression& s, const Expression& t, const Expression* p, const Expression* occurrence) {
+  const auto text = plain_string_text(&t);
+  return text && !text->empty() && dialects::copies_affordably(s) && absent_or_positive(p) && absent_or_positive(occurrence);
+}
+
 Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2) return node;
   auto& args = node->as<Function>().args;
@@ -197,6 +222,8 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
                  D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Snowflake, D::TSQL, D::Fabric, D::ClickHouse,
                  D::DuckDB, D::Drill, D::SQLite}
           .contains(target);
+  if (occurrence && target == D::DuckDB && later_occurrence_spelt_out(*s, *t, p.get(), occurrence.get()))
+    return later_occurrence_for_duckdb(std::move(s), std::move(t), std::move(p), std::move(occurrence));
   if (occurrence && first_match_only) {
     if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
     occurrence = nullptr;
@@ -258,6 +285,10 @@ Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationCont
   const D t = context.target;
   if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
   // Trino's STRPOS counts occurrences; the searches of DuckDB and SQLite find the first only.
+  if (sp.occurrence && t == D::DuckDB && sp.substr &&
+      later_occurrence_spelt_out(*sp.this_, *sp.substr, sp.position.get(), sp.occurrence.get()))
+    return later_occurrence_for_duckdb(std::move(sp.this_), std::move(sp.substr), std::move(sp.position),
+                                       std::move(sp.occurrence));
   if (sp.occurrence && !kTrinoFamily.contains(t)) {
     if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
     sp.occurrence = nullptr;
