@@ -398,11 +398,6 @@ std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisCon
                                                 : SpanConfidence{});
 }
 
-std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,
-                                                               const LineageNode& node) {
-  return lineage_node_references(context, node, std::nullopt, true);
-}
-
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {
   if (!source || source->kind() != K::Table) return std::nullopt;
   return semantic::table_name_parts(source->as<ast::TableRef>());

@@ -50,9 +50,6 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
 std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisContext& context,
                                                           const lineage::BaseTableOutput& output,
                                                           std::optional<SpanPosition> span, bool unqualified);
-// The same without span and marked unqualified (an ordinal names no column).
-std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,
-                                                               const lineage::LineageNode& node);
 
 // The dotted name of a `table` node (catalog.schema.name, the parts that are present); none for
 // any other node (or none at all).

@@ -74,7 +74,9 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   root = at;
   if (frame_ && frame_->root == at && frame_->start == start) return;
   if (!first_) first_.emplace(at, start);
-  frame_.emplace(Frame{at, std::move(start)});
+  frame_.emplace();
+  frame_->root = at;
+  frame_->start = std::move(start);
   built.clear();
   visible_lists_.clear();
   visible_ids_.clear();

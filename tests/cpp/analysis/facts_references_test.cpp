@@ -229,7 +229,7 @@ TEST(FactsLineageReferences, RecordedSpansOnTheWayDecideEveryReference) {
   QueryAnalysisContext analysis;
   for (const Case& c : cases) {
     analysis.span_confidence = &c.spans;
-    const auto references = unqualified_lineage_references(analysis, *traced.node);
+    const auto references = lineage_node_references(analysis, *traced.node, std::nullopt, true);
     const std::string suffix = std::string(":table:") + c.confidence;
     EXPECT_EQ(texts(references), (Texts{"t/-/t.a~" + suffix, "u/x/u.k~" + suffix}));
     for (const ColumnUseReference& r : references) EXPECT_EQ(r.span, std::nullopt);
