@@ -547,7 +547,7 @@ constexpr NameRule kOwnRules[] = {
     {"CONCAT",
      [](const Function& f, const Pair& p) {
        if (p.s == D::PostgreSQL && f.args.size() == 1 && kTsqlTargets.contains(p.t)) return scalar(17);
-       if (p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
+       if (p.s == D::PostgreSQL && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
        return scalar(7);
      }},
     {"IFNULL", with_args<2, F::Scalar, 21>},
