@@ -96,7 +96,11 @@ def test_subscripts_written(m, source, target, sql, written):
     ("postgres", "trino", "SELECT a[2], (ARRAY[1, 2])[i] FROM t",
      "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(ARRAY[1, 2], NULLIF(GREATEST(i, 0), 0)) FROM t"),
     ("duckdb", "athena", "SELECT a[2], a[-1], a[i], m['k'] FROM t",
-     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(a, -1), ELEMENT_AT(a, i), ELEMENT_AT(m, 'k') FROM t"),
+     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(a, -1), ELEMENT_AT(a, NULLIF(i, 0)), ELEMENT_AT(m, 'k') FROM t"),
+    # A position of 0, or a negative one the source does not count from the end, is NULL there.
+    ("postgres", "trino", "SELECT a[0], a[-1], ARRAY[1, 2][0] FROM t",
+     "SELECT ELEMENT_AT(a, NULL), ELEMENT_AT(a, NULL), ELEMENT_AT(ARRAY[1, 2], NULL) FROM t"),
+    ("duckdb", "presto", "SELECT a[0], [1, 2][-3] FROM t", "SELECT ELEMENT_AT(a, NULL), ELEMENT_AT(ARRAY[1, 2], -3) FROM t"),
     ("spark", "presto", "SELECT ARRAY(1, 2)[5], MAP(1, 'x')[k] FROM t",
      "SELECT ELEMENT_AT(ARRAY[1, 2], 6), ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), k) FROM t"),
     ("snowflake", "trino", "SELECT a[3] FROM t", "SELECT ELEMENT_AT(a, 4) FROM t"),
@@ -156,7 +160,6 @@ def test_clickhouse_subscripts_past_the_end(m, source, target, sql, written, not
     ("hive", "clickhouse", "SELECT a[-1] FROM t", "computed or negative index"),
     ("duckdb", "postgres", "SELECT a[-1] FROM t", "count from the end"),
     ("clickhouse", "trino", "SELECT a[-2] FROM t", "count from the end"),
-    ("postgres", "trino", "SELECT a[-1] FROM t", "count from the end"),
     ("duckdb", "spark", "SELECT ELEMENT_AT(m, 'k') FROM t", "a map's value in a list"),
     # PostgreSQL counts a negative position into a JSON document from the end, the others give NULL.
     *[(source, target, sql, "PostgreSQL counts from the end") for source, target, sql in (

@@ -364,7 +364,8 @@ ExprPtr element_at(ExprPtr node) {
 }
 
 // ELEMENT_AT counts a negative position from the end and fails on 0, where a source that does
-// neither gives NULL: a computed index is kept to the positions from 1 up.
+// neither gives NULL: a computed index is kept to the positions from 1 up (a source that counts
+// from the end only loses its 0).
 ExprPtr positive_or_null(ExprPtr index) {
   return fn("NULLIF", fn("GREATEST", std::move(index), make_number_literal(0)), make_number_literal(0));
 }
@@ -397,9 +398,12 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   const bool to_one_based = kOneBasedArrays.contains(context.target);
   if (to_one_based == kOneBasedArrays.contains(context.source)) {
     const bool from_the_end = kIndexFromTheEnd.contains(context.source);
-    if (to_element_at && (from_the_end || (v && *v > 0))) return element_at(std::move(node));
-    if (to_element_at && !v) {
-      *index = positive_or_null(std::move(*index));
+    if (to_element_at) {
+      // ELEMENT_AT fails on 0, where the source gives NULL, as it does for a negative position
+      // unless it counts it from the end too.
+      if (v && (*v > 0 || (*v < 0 && from_the_end))) return element_at(std::move(node));
+      if (v) *index = make_null();
+      else *index = from_the_end ? fn("NULLIF", std::move(*index), make_number_literal(0)) : positive_or_null(std::move(*index));
       return element_at(std::move(node));
     }
     // The same count, but a negative position from the end only on one side.
