@@ -885,6 +885,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
 }
 
 Plan plan_array_agg(const AggFunc& f, const Pair& p) {
+  if (p.t == D::ClickHouse && !f.order_by.empty()) return aggregate(36);
   if (kHiveFamily.contains(p.t)) return aggregate(8);
   if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
@@ -962,6 +963,7 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
   if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
+  if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
       std::ranges::any_of(order, [](const Ordered& o) { return o.nulls_first.has_value(); }))
