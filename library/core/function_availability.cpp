@@ -223,6 +223,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LCM", kNoIntegerFunctions},
     {Kind::Function, "BROUND", kEngines},
     {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
+    // An interval of its parts: MySQL's is only the INTERVAL n unit of date arithmetic.
+    {Kind::Function, "MAKE_INTERVAL",
+     {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena, D::Hive, D::DuckDB,
+      D::Redshift, D::Snowflake}},
+    {Kind::Function, "MAKE_DT_INTERVAL", only_in({D::Spark, D::Databricks})},
+    {Kind::Function, "MAKE_YM_INTERVAL", only_in({D::Spark, D::Databricks})},
     {Kind::Function, "INTDIV", kEngines},
     {Kind::Function, "ISDATE", kEngines},
     // Calls several dialects have under these names, which these targets have none of. DuckDB's
