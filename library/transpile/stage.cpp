@@ -36,6 +36,7 @@
 #include "transpile/notes.h"
 #include "transpile/order_by_all_expansion.h"
 #include "transpile/postgres_format.h"
+#include "transpile/postgres_json_documents.h"
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/row_values.h"
@@ -394,6 +395,12 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
        if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
        return s;
+     }},
+    {[](const Ctx& c) { return !kPostgresDescendants.contains(c.source()) && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) {
+       constexpr KindSet kExtractions{Kind::JsonExtract, Kind::JsonExtractScalar};
+       return traversal::walk_if(std::move(s), kExtractions, [](const ast::Expression&) { return true; },
+                                 json_document_for_postgres);
      }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },

@@ -212,7 +212,7 @@ WRITTEN = [
     ("redshift", "clickhouse", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     # SQLite's concat skips NULL (and older SQLite has none: its || is written).
     ("sqlite", "mysql", "SELECT concat(s, 'x')", "SELECT CONCAT(COALESCE(s, ''), 'x')"),
-    ("sqlite", "sqlite", "SELECT concat(s, t)", "SELECT COALESCE(s, '') || COALESCE(t, '')"),
+    ("sqlite", "sqlite", "SELECT concat(s, t), concat(s)", "SELECT COALESCE(s, '') || COALESCE(t, ''), CONCAT(s)"),
 ]
 
 

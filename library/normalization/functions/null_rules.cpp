@@ -117,7 +117,8 @@ bool one_not_propagating(const Call& c) { return c.n() == 1 && !kNullPropagating
 // NULL, '' where it skips NULLs. A target whose CONCAT does the other (or that has no CONCAT
 // of one argument, SQLite none at all) is given x's text by a cast, read as '' where NULL.
 bool one_of_known_null(const Call& c) {
-  return c.n() == 1 && (kNullPropagatingConcat.contains(c.source()) || kNullSkippingConcat.contains(c.source()));
+  return c.n() == 1 && c.source() != c.target() &&
+         (kNullPropagatingConcat.contains(c.source()) || kNullSkippingConcat.contains(c.source()));
 }
 constexpr DialectSet kOneSkipping{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB};
 // Redshift's CONCAT takes exactly two arguments.
