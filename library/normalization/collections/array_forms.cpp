@@ -381,6 +381,14 @@ void note_json_position_from_the_end(const Expression& subscript, DialectType so
                              "and the others give NULL for,");
 }
 
+// PostgreSQL subscripts a JSONB document too, its positions counted from 0: a value of unknown
+// type is taken for an array where the translation writes another position or form for it.
+void note_postgres_value_taken_for_array(Held held, const Ctx& context) {
+  if (held == Held::Unknown && context.source == D::PostgreSQL)
+    dialects::note_unsupported("an integer subscript of a PostgreSQL value that may be a JSONB document, whose positions "
+                               "count from 0,");
+}
+
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Subscript) return node;
   // An index holding a comment is shifted inside its holder, which keeps the comment.
@@ -399,6 +407,7 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   if (to_one_based == kOneBasedArrays.contains(context.source)) {
     const bool from_the_end = kIndexFromTheEnd.contains(context.source);
     if (to_element_at) {
+      note_postgres_value_taken_for_array(held, context);
       // ELEMENT_AT fails on 0, where the source gives NULL, as it does for a negative position
       // unless it counts it from the end too.
       if (v && (*v > 0 || (*v < 0 && from_the_end))) return element_at(std::move(node));
@@ -420,6 +429,7 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   if (held == Held::Unknown && kMapSubscripts.contains(context.source))
     dialects::note_unsupported("an integer subscript of a value that may be a map, whose key keeps its value between arrays "
                                "counted from 0 and from 1,");
+  note_postgres_value_taken_for_array(held, context);
   *index = make_number_literal(to_one_based ? *v + 1 : *v - 1);
   return to_element_at && *v >= 0 ? element_at(std::move(node)) : node;
 }
