@@ -238,18 +238,26 @@ bool round_with_length(ExprPtr& node, const NormalizationContext&) {
   round.decimals = make_number_literal(0);
   return true;
 }
-bool log_base_ten(ExprPtr& node, const NormalizationContext&) {
+// LOG of one argument is to base 10 in these dialects and natural in the others.
+constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
+constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
+                                 D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
+// And those whose LOG takes its base always.
+constexpr DialectSet kNoLogOfTen = kNaturalLog | kTrinoFamily | DialectSet{D::Snowflake, D::Oracle};
+// LOG10 where the target's one-argument LOG is natural; its base spelled out where LOG takes
+// one always (Snowflake and Oracle have no LOG10, the Trino family's writer gives it).
+bool log_base_ten(ExprPtr& node, const NormalizationContext& context) {
   auto& log = node->as<LogFunc>();
   if (log.base || !log.this_) return false;
+  if (!kNaturalLog.contains(context.target)) {
+    log.base = make_number_literal(10);
+    return true;
+  }
   std::vector<ExprPtr> args;
   args.push_back(std::move(log.this_));
   node = make_function_expr("LOG10", std::move(args));
   return true;
 }
-// LOG of one argument is to base 10 in these dialects and natural in the others.
-constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
-constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
-                                 D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
 
 // SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
 // from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
@@ -1307,7 +1315,7 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_with_length},
     {Kind::Log,
-     [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNaturalLog.contains(c.target); },
+     [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNoLogOfTen.contains(c.target); },
      log_base_ten},
     {Kind::RegexpLike,
      [](const NormalizationContext& c) {
