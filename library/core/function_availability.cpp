@@ -131,7 +131,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
-    {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite}},
+    // The Trino family's REPEAT makes an array of the value.
+    {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite, D::Trino, D::Presto, D::Athena}},
     {Kind::Left, "LEFT", {D::Oracle}},
     {Kind::Right, "RIGHT", {D::Oracle}},
     {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},

@@ -336,7 +336,7 @@ NOTED = [
                            ("duckdb", "ARG_MIN(a, x)"), ("duckdb", "GAMMA(f)"), ("duckdb", "LGAMMA(f)"),
                            ("spark", "HYPOT(x, y)"), ("spark", "BROUND(f)"), ("clickhouse", "intDiv(x, y)"),
                            ("duckdb", "ORD(a)"),
-                           ("postgres", "ASCII(a)"), ("postgres", "DIV(x, y)"),
+                           ("postgres", "ASCII(a)"), ("postgres", "DIV(x, y)"), ("postgres", "REPEAT(a, 3)"),
                            ("postgres", "OCTET_LENGTH(a)"), ("postgres", "REGR_R2(y, x)"), ("postgres", "REGR_COUNT(y, x)"),
                            ("tsql", "STUFF(a, 2, 1, 'zz')"), ("tsql", "DATALENGTH(a)"))],
 ]
