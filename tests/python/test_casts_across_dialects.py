@@ -686,11 +686,11 @@ TIMESTAMPS_NOT_KEPT = [
     # (of three places, which DATETIME2 keeps).
     *[(source, target, sql, nearest, "a TIMESTAMP_TZ value's own offset")
       for source, target, sql, nearest in (
-          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ(3))", "SELECT CAST(x AS DATETIME2)"),
+          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ(3))", "SELECT CAST(x AS DATETIME2(3))"),
           ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
            "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
-          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
-          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"))],
+          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a INTEGER, b DATETIME2(3))"),
+          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2(3))"))],
     ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))",
      "a TIMESTAMP_TZ value's own offset"),
     ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ(3)", "SELECT CAST(x AS DATETIME2(3))", "a TIMESTAMP_TZ value's own offset"),

@@ -4,6 +4,7 @@ keeps six whatever is asked; a text whose fraction has more places than the targ
 noted. PostgreSQL rounds as T-SQL does: run there against T-SQL's documented values."""
 
 import datetime
+import warnings
 
 import pytest
 
@@ -106,8 +107,28 @@ WRITTEN = [
       for sql in ("SELECT CAST(x AS DATETIME2)", "SELECT CAST(x AS DATETIME2(7))")],
     # A column's type is no cast: SQLite keeps the text as written.
     ("tsql", "sqlite", "CREATE TABLE t (a DATETIME2)", "CREATE TABLE t (a TIMESTAMP(7))"),
+    # T-SQL's DATETIME rounds to 1/300 of a second: another dialect's DATETIME, or a timestamp of
+    # its places, is DATETIME2 of the source's places (none in the MySQL family's DATETIME).
+    ("mysql", "tsql", "SELECT CAST(x AS DATETIME), CAST(x AS DATETIME(3)), CAST('2024-01-02 03:04:05.5' AS DATETIME)",
+     "SELECT CAST(x AS DATETIME2(0)), CAST(x AS DATETIME2(3)), CAST('2024-01-02 03:04:05.5' AS DATETIME2(0))"),
+    ("mysql", "tsql", "CREATE TABLE t (a DATETIME(6), b DATETIME, c TIMESTAMP(3))",
+     "CREATE TABLE t (a DATETIME2(6), b DATETIME2(0), c DATETIME2(3))"),
+    ("postgres", "tsql", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(0))", "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))"),
+    *[(source, "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME2(6))") for source in ("duckdb", "redshift")],
+    ("mysql", "fabric", "SELECT CAST(x AS DATETIME(3))", "SELECT CAST(x AS DATETIME2(3))"),
+    ("tsql", "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME)"),
+    # Snowflake's timestamps keep nine places, T-SQL's DATETIME2 seven.
+    ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP(9))",
+     "!Unsupported: a timestamp's digits of the second beyond the seventh is not supported in tsql"),
 ]
 
 
 def test_datetime2_places_are_kept_or_noted():
     check(row + ("raise",) for row in WRITTEN)
+
+
+def test_snowflake_datetime_past_seven_places_is_noted_for_tsql(m):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile("SELECT CAST(x AS DATETIME)", read="snowflake", write="tsql") == ["SELECT CAST(x AS DATETIME2(7))"]
+    assert "a timestamp's digits of the second beyond the seventh" in [str(w.message) for w in caught]

@@ -1172,6 +1172,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
   if (b == "DATETIME") {
     if (!suffix.empty() && !precision_suffix(suffix)) return raw;
+    // T-SQL's DATETIME rounds to 1/300 of a second: another dialect's DATETIME is its timestamp
+    // of the source's places (none in the MySQL family), DATETIME2(p).
+    const auto source = g.cfg().source_dialect;
+    if (in({D::TSQL, D::Fabric}) && source && !kTsqlFamily.contains(*source) && !kOwnTimestampPlaces.contains(*source)) {
+      const std::uint32_t places = precision_suffix(suffix).value_or(timestamp_places(*source).plain);
+      return CustomRule{{}, false, DT{DT::Timestamp{std::min(places, 7u), false}}, {places > 7 ? digits_beyond(7) : ""}};
+    }
     if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
             D::Fabric}))
       return kept("DATETIME");
