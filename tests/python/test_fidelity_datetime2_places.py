@@ -35,6 +35,23 @@ def test_datetime2_places_round_on_postgres_as_tsql_does(m, postgres):
     assert [tuple(row) for row in postgres.execute(written)] == [tuple(value for *_, value in ROUNDED)], written
 
 
+# T-SQL's DATETIME counts 1/300 of a second: (text, T-SQL's value).
+DATETIME_ROUNDED = [
+    ("2024-01-02 03:04:05.001", datetime.datetime(2024, 1, 2, 3, 4, 5)),
+    ("2024-01-02 03:04:05.002", datetime.datetime(2024, 1, 2, 3, 4, 5, 3000)),
+    ("2024-01-02 03:04:05.005", datetime.datetime(2024, 1, 2, 3, 4, 5, 7000)),
+    ("2024-01-02 03:04:05.009", datetime.datetime(2024, 1, 2, 3, 4, 5, 10000)),
+    ("2024-01-02 03:04:05.12", datetime.datetime(2024, 1, 2, 3, 4, 5, 120000)),
+    ("2024-01-02 03:04:05", datetime.datetime(2024, 1, 2, 3, 4, 5)),
+]
+
+
+def test_datetime_texts_round_on_postgres_as_tsql_does(m, postgres):
+    sql = "SELECT " + ", ".join(f"CAST('{text}' AS DATETIME)" for text, _ in DATETIME_ROUNDED)
+    [written] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+    assert [tuple(row) for row in postgres.execute(written)] == [tuple(value for _, value in DATETIME_ROUNDED)], written
+
+
 _FEW_PLACES = "a DATETIME2 that rounds the second to fewer than six places"
 _TEXT_PLACES = "a DATETIME2 text with more places of the second than the target keeps"
 _SEVENTH_PLACE = "a T-SQL timestamp value's seventh place of the second, which the target's timestamp drops,"
@@ -117,6 +134,13 @@ WRITTEN = [
     *[(source, "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME2(6))") for source in ("duckdb", "redshift")],
     ("mysql", "fabric", "SELECT CAST(x AS DATETIME(3))", "SELECT CAST(x AS DATETIME2(3))"),
     ("tsql", "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME)"),
+    # A DATETIME text whose rounding carries into the second, or a finer timestamp made one.
+    *[("tsql", target, "SELECT CAST('2024-01-02 03:04:05.999' AS DATETIME)",
+       f"!Unsupported: a T-SQL DATETIME text rounded to 1/300 of a second is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("fabric", "fabric"))],
+    ("tsql", "postgres", "SELECT CAST(CAST(x AS DATETIME2(3)) AS DATETIME)",
+     "!Unsupported: a T-SQL DATETIME of a finer timestamp, rounded to 1/300 of a second, is not supported in postgresql"),
+    ("tsql", "fabric", "SELECT CAST('2024-01-02 03:04:05.005' AS DATETIME)", "SELECT CAST('2024-01-02 03:04:05.007' AS DATETIME2(6))"),
     # Snowflake's timestamps keep nine places, T-SQL's DATETIME2 seven.
     ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP(9))",
      "!Unsupported: a timestamp's digits of the second beyond the seventh is not supported in tsql"),
