@@ -261,6 +261,11 @@ constexpr StageStep kStageSteps[] = {
        if (s) note_offsets_datetime2_drops(*s, is_zoned_timestamp, "a TIMESTAMP_TZ value's own offset");
        return Result<ExprPtr>(std::move(s));
      }},
+    {[](const Ctx& c) { return c.source() != D::Exasol && c.target() == D::Exasol; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_texts_of_their_own_zone(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
     {[](const Ctx& c) { return c.source() == D::TSQL && c.target() == D::Fabric; },
      [](const Ctx&, ExprPtr s) {
        if (s) note_offsets_datetime2_drops(*s, is_datetimeoffset, "a DATETIMEOFFSET value's own offset");

@@ -1383,6 +1383,15 @@ Status write_custom_type(Generator& g, const std::string& name) {
     const std::span<const std::pair<std::string_view, std::string_view>> rows =
         g.target_is(D::Dremio) ? std::span<const std::pair<std::string_view, std::string_view>>(kDremio)
                                : std::span<const std::pair<std::string_view, std::string_view>>(kExasol);
+    // Exasol's timestamp in the session's zone names its places before the zone words.
+    if (g.target_is(D::Exasol) && base == "TIMESTAMPLTZ")
+      if (const auto precision = precision_suffix(suffix)) {
+        g.write_keyword("TIMESTAMP");
+        write_params(g, std::min<std::uint32_t>(*precision, 9));
+        g.write_space_keyword("WITH LOCAL TIME ZONE");
+        if (*precision > 9) return report_unsupported(g, digits_beyond(9));
+        return {};
+      }
     for (const auto& [from, to] : rows) {
       if (upper == from) {
         g.write_keyword(to);
