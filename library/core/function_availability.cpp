@@ -426,9 +426,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     // T-SQL's own text calls, kept where no rewrite gives the others' form.
     {Kind::Function, "STUFF", read_from({D::TSQL, D::Fabric})},
     {Kind::Function, "DATALENGTH", read_from({D::TSQL, D::Fabric})},
-    // The Trino family extracts a match by REGEXP_EXTRACT and counts bytes of VARBINARY alone.
+    // The Trino family extracts a match by REGEXP_EXTRACT, which its writer gives.
     {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily},
-    {Kind::Function, "OCTET_LENGTH", kTrinoFamily},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
     {Kind::Function, "MID", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "INSERT", {D::SQLite, D::PostgreSQL}},
