@@ -59,6 +59,7 @@ class NamelessSources {
 void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope, const ast::Select& select,
                          DialectType dialect) {
   std::vector<std::string> introduced;  // normalized, in order
+  introduced.reserve((select.from ? select.from->expressions.size() : 0) + select.joins.size());
   std::size_t added_before = 0;
   NamelessSources nameless(scope);
   auto add_item = [&](const ast::Expression* written) -> const std::string* {

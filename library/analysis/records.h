@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,28 +93,31 @@ class LineageReadings {
   std::optional<ReferenceConfidence> span_confidence(const lineage::LineageNode& node, const SpanConfidenceMap& spans);
 
  private:
+  // The entries by node live in one buffer, freed at once: each projection meets a few nodes.
+  std::pmr::monotonic_buffer_resource memory_{1024};
   std::vector<std::vector<ColumnReference>> lists_{{}};  // the first one empty
-  std::unordered_map<const lineage::LineageNode*, std::size_t> list_of_;
-  std::unordered_map<const lineage::LineageNode*, std::optional<ReferenceConfidence>> confidence_;
+  std::pmr::unordered_map<const lineage::LineageNode*, std::size_t> list_of_{&memory_};
+  std::pmr::unordered_map<const lineage::LineageNode*, std::optional<ReferenceConfidence>> confidence_{&memory_};
 };
 
-// The projection state of one call.
+// The projection state of one call. Its maps by node live in one buffer, freed at once.
 struct ProjectionNullabilityContext {
+  std::pmr::monotonic_buffer_resource memory{2048};
   std::vector<AnalysisScopeEntry> entries;
   const semantic::SchemaIndex* schema = nullptr;  // none without a schema
   const ColumnNullabilityMap* column_nullability = nullptr;
   const SpanConfidenceMap* recorded_spans = nullptr;
-  std::map<std::pair<std::size_t, std::size_t>, Nullability> memo;
+  std::pmr::map<std::pair<std::size_t, std::size_t>, Nullability> memo{&memory};
   // The requests being answered, innermost last: no deeper than the nullability depth limit.
   std::vector<std::pair<std::size_t, std::size_t>> in_progress;
   DialectType dialect = DialectType::Generic;
-  std::unordered_map<const semantic::Scope*, std::size_t> scope_identities;
-  std::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache;
+  std::pmr::unordered_map<const semantic::Scope*, std::size_t> scope_identities{&memory};
+  std::pmr::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache{&memory};
   LineageReadings lineage_readings;
   // Per query node, its output names and the SELECT its projections come from (null: none). Each
   // level of a long set operation asks, and a positional one's are those of its left operand.
-  std::unordered_map<const ast::Expression*, std::vector<std::string>> output_names;
-  std::unordered_map<const ast::Expression*, const ast::Select*> projection_selects;
+  std::pmr::unordered_map<const ast::Expression*, std::vector<std::string>> output_names{&memory};
+  std::pmr::unordered_map<const ast::Expression*, const ast::Select*> projection_selects{&memory};
   optimizer::SetOperationTypeContext set_operation_types;
   // Per entry, filled at its first unqualified column: each normalized output name of its
   // sources -> the one entry of the scope's source map that has it, null when several do; none
@@ -123,7 +127,8 @@ struct ProjectionNullabilityContext {
       unqualified_sources;
   // Per source of an entry that a derived table or CTE stands behind: the names it outputs,
   // filled at the first column read through it.
-  std::unordered_map<const semantic::ScopeSource*, std::optional<std::vector<ast::Identifier>>> source_output_names;
+  std::pmr::unordered_map<const semantic::ScopeSource*, std::optional<std::vector<ast::Identifier>>>
+      source_output_names{&memory};
 };
 
 // ---- column uses ----------------------------------------------------------------------------

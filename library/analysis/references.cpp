@@ -1,7 +1,9 @@
 #include "analysis/references.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <unordered_set>
 #include <utility>
 
@@ -231,7 +233,10 @@ namespace {
 template <class Known, class Make>
 void after_children(const LineageNode& root, Known&& known, Make&& make) {
   if (!known(root)) return;
-  std::vector<std::pair<const LineageNode*, std::size_t>> stack{{&root, 0}};
+  // Most projections step through a few nodes: the stack starts in a buffer of its own.
+  alignas(std::max_align_t) std::byte scratch_bytes[256];
+  std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
+  std::pmr::vector<std::pair<const LineageNode*, std::size_t>> stack({{&root, 0}}, &scratch);
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next < node->downstream.size()) {
@@ -337,8 +342,10 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
                                                         std::optional<SpanPosition> span, bool unqualified) {
   std::vector<ColumnReference> leaves;
   lineage_leaf_references(node, leaves);
+  std::vector<ColumnReference> kept = dedupe_column_references(std::move(leaves));
   std::vector<ColumnUseReference> references;
-  for (ColumnReference& leaf : dedupe_column_references(std::move(leaves))) {
+  references.reserve(kept.size());
+  for (ColumnReference& leaf : kept) {
     ColumnUseReference reference;
     reference.span = span;
     reference.column = std::move(leaf.column);
@@ -361,17 +368,6 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
 std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,
                                                                const LineageNode& node) {
   return lineage_node_references(context, node, std::nullopt, true);
-}
-
-std::optional<TableParts> source_table_parts(const ast::Expression* source) {
-  if (!source || source->kind() != K::Table) return std::nullopt;
-  const auto& table = source->as<ast::TableRef>();
-  TableParts parts;
-  parts.dotted = semantic::table_name_parts(table);
-  if (table.catalog) parts.catalog = table.catalog->name.str();
-  if (table.schema) parts.schema = table.schema->name.str();
-  parts.name = table.name.name.str();
-  return parts;
 }
 
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {

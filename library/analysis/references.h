@@ -45,14 +45,8 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
 std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,
                                                                const lineage::LineageNode& node);
 
-struct TableParts {
-  std::string dotted;  // catalog.schema.name, the parts that are present
-  std::optional<std::string> catalog;
-  std::optional<std::string> schema;
-  std::string name;
-};
-// The parts of a `table` node; none for any other node (or none at all).
-std::optional<TableParts> source_table_parts(const ast::Expression* source);
+// The dotted name of a `table` node (catalog.schema.name, the parts that are present); none for
+// any other node (or none at all).
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source);
 // The name a schema resolves a reference's table by: its dotted name, or, when the table
 // source it read has quoted parts and the dialect keeps the case of quoted names, the parts

@@ -1,6 +1,7 @@
 #include "analysis/relations.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "analysis/references.h"
 #include "core/node_classification.h"
@@ -69,12 +70,11 @@ std::vector<std::string> scope_source_columns(const semantic::ScopeSource& sourc
 
 // Catalog, schema and table of a table source.
 void set_table_parts(RelationFact& fact, const ast::Expression* expression) {
-  if (!expression) return;
-  if (auto parts = source_table_parts(expression)) {
-    fact.catalog = parts->catalog;
-    fact.schema = parts->schema;
-    fact.table = parts->name;
-  }
+  if (!expression || expression->kind() != K::Table) return;
+  const auto& table = expression->as<ast::TableRef>();
+  if (table.catalog) fact.catalog = table.catalog->name.str();
+  if (table.schema) fact.schema = table.schema->name.str();
+  fact.table = table.name.name.str();
 }
 
 void collect_scope_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
@@ -145,6 +145,19 @@ bool star_covers(const std::optional<std::string>& qualifier, std::string_view n
   if (source.alias && ascii_iequals(*qualifier, *source.alias)) return true;
   return source.expression && source.expression->kind() == K::Table &&
          ascii_iequals(*qualifier, semantic::table_name_parts(source.expression->as<ast::TableRef>()));
+}
+
+// A fact holds many texts: their order is sorted by position, and each fact moved once.
+template <class Less>
+void stable_sort_facts(std::vector<RelationFact>& facts, Less less) {
+  if (std::is_sorted(facts.begin(), facts.end(), less)) return;
+  std::vector<std::size_t> order(facts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(facts[a], facts[b]); });
+  std::vector<RelationFact> sorted;
+  sorted.reserve(facts.size());
+  for (std::size_t at : order) sorted.push_back(std::move(facts[at]));
+  facts = std::move(sorted);
 }
 
 }  // namespace
@@ -234,7 +247,7 @@ void collect_relations(const semantic::Scope& scope, const semantic::SchemaIndex
 }
 
 void sort_relations(std::vector<RelationFact>& relations) {
-  std::stable_sort(relations.begin(), relations.end(), [](const RelationFact& a, const RelationFact& b) {
+  stable_sort_facts(relations, [](const RelationFact& a, const RelationFact& b) {
     if (a.name != b.name) return a.name < b.name;
     return a.alias < b.alias;  // an absent alias first
   });
@@ -246,8 +259,7 @@ void collect_base_tables(const semantic::Scope& scope, const semantic::SchemaInd
 }
 
 void sort_base_tables(std::vector<RelationFact>& tables) {
-  std::stable_sort(tables.begin(), tables.end(),
-                   [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
+  stable_sort_facts(tables, [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
 }
 
 std::vector<StarProjection> collect_star_projections(const ast::Expression& query, const semantic::Scope& scope,

@@ -1,6 +1,7 @@
 #include "core/compound_builders.h"
 
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 
 namespace trelvane {
 
@@ -70,18 +71,25 @@ ExprPtr make_cast(ExprPtr operand, DataType type) {
   return make_node(Kind::Cast, std::move(c));
 }
 
-ExprPtr make_duckdb_typed_length(const Expression& operand, std::string text_length) {
+ExprPtr make_duckdb_typed_call(const Expression& operand, std::string blob_call, std::string text_call) {
   auto single = [](ExprPtr e) {
     std::vector<ExprPtr> args;
     args.push_back(std::move(e));
     return args;
   };
+  // A literal's type is known here: the call of its type alone.
+  if (is_literal_of<Literal::HexString>(operand)) return make_function_expr(std::move(blob_call), single(copy_node(operand)));
+  if (is_literal_of<Literal::String>(operand)) return make_function_expr(std::move(text_call), single(copy_node(operand)));
   Case test;
   test.operand = make_function_expr("TYPEOF", single(copy_node(operand)));
   test.whens.emplace_back(make_string_literal("BLOB"),
-                          make_function_expr("OCTET_LENGTH", single(make_cast(copy_node(operand), DataType{DataType::VarBinary{}}))));
-  test.else_ = make_function_expr(std::move(text_length), single(make_cast(copy_node(operand), DataType{DataType::Text{}})));
+                          make_function_expr(std::move(blob_call), single(make_cast(copy_node(operand), DataType{DataType::Blob{}}))));
+  test.else_ = make_function_expr(std::move(text_call), single(make_cast(copy_node(operand), DataType{DataType::Text{}})));
   return make_node(Kind::Case, std::move(test));
+}
+
+ExprPtr make_duckdb_typed_length(const Expression& operand, std::string text_length) {
+  return make_duckdb_typed_call(operand, "OCTET_LENGTH", std::move(text_length));
 }
 
 ExprPtr make_extract(ExprPtr value, DateTimeField field) {

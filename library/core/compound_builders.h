@@ -34,8 +34,12 @@ ast::ExprPtr make_named_argument(std::string name, ast::ExprPtr value, ast::Name
 ast::ExprPtr make_flatten_call(ast::ExprPtr value, bool outer);
 // CAST(operand AS type), written in the CAST(...) form.
 ast::ExprPtr make_cast(ast::ExprPtr operand, ast::DataType type);
-// A length DuckDB computes of bytes or of text as the value's type tells at run time: its
-// OCTET_LENGTH reads BLOBs alone, its text lengths (`text_length`: LENGTH, STRLEN) texts alone.
+// A call DuckDB has of bytes and of text under one name or two, chosen by the value's type at
+// run time (CASE TYPEOF(x) WHEN 'BLOB' ...): its casts of a BLOB to text escape the bytes, and
+// some of its calls read one of the types alone. A literal's call is chosen here.
+ast::ExprPtr make_duckdb_typed_call(const ast::Expression& operand, std::string blob_call, std::string text_call);
+// A length of bytes or of text: DuckDB's OCTET_LENGTH reads BLOBs alone, its text lengths
+// (`text_length`: LENGTH, STRLEN) texts alone.
 ast::ExprPtr make_duckdb_typed_length(const ast::Expression& operand, std::string text_length);
 // EXTRACT(field FROM value).
 ast::ExprPtr make_extract(ast::ExprPtr value, ast::DateTimeField field);

@@ -111,8 +111,7 @@ constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, 
 // another function.
 // A hexadecimal text of a digest: BigQuery's SHA1 gives bytes, the Trino family's take bytes.
 constexpr DialectSet kHexDigests{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Snowflake, D::Redshift, D::DuckDB};
-constexpr DialectSet kCrc32{D::MySQL,  D::Spark, D::Databricks, D::Hive,  D::Redshift,
-                            D::DuckDB, D::Trino, D::Presto,     D::Athena};
+constexpr DialectSet kCrc32{D::MySQL, D::Spark, D::Databricks, D::Hive, D::Redshift, D::Trino, D::Presto, D::Athena};
 // PostgreSQL's BIT_COUNT counts the bits of bytes or a bit string, not of an integer.
 constexpr DialectSet kIntegerBitCount{D::MySQL,  D::Spark,     D::Databricks, D::BigQuery,
                                       D::DuckDB, D::Snowflake, D::TSQL,       D::Fabric};
@@ -128,7 +127,7 @@ constexpr DialectSet kMaxBy{D::Spark,  D::Databricks, D::Hive,      D::DuckDB,  
 constexpr LackedFunction kLackedFunctions[] = {
     // Text.
     {Kind::Reverse, "REVERSE", {D::SQLite}},
-    {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
     // The Trino family's REPEAT makes an array of the value.
@@ -172,6 +171,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
     {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},
+    // DuckDB counts its matches in a list of them; another dialect's flags it cannot read.
+    {Kind::Function, "REGEXP_COUNT", {D::DuckDB}},
     {Kind::RegexpInstr, "REGEXP_INSTR", {D::SQLite, D::Trino, D::Presto, D::Athena, D::Hive}},
     // Solr's and Tableau's SQL are not known to read SIMILAR TO, nor a regular-expression test
     // it could become.
@@ -688,7 +689,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "MIN_SCALE", read_from({D::PostgreSQL})},
     {Kind::Function, "TRIM_SCALE", read_from({D::PostgreSQL})},
     {Kind::Function, "ERF", read_from({D::PostgreSQL, D::DuckDB})},
-    {Kind::Function, "QUOTE_LITERAL", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
+    {Kind::Function, "QUOTE_LITERAL", read_from({D::PostgreSQL, D::Redshift})},
     {Kind::Function, "QUOTE_IDENT", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
     {Kind::Function, "QUOTE_NULLABLE", read_from({D::PostgreSQL, D::DuckDB})},
     {Kind::Function, "REGEXP_MATCH", read_from({D::PostgreSQL, D::DuckDB})},
@@ -734,7 +735,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LOG1P", read_from({D::Spark, D::Databricks, D::DuckDB})},
     {Kind::Function, "EXPM1", read_from({D::Spark, D::Databricks, D::DuckDB})},
     // The MySQL family's and Spark's text, number-base and hash functions.
-    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::DuckDB})},
+    {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::ClickHouse})},
     {Kind::Function, "FIND_IN_SET", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     {Kind::Function, "FIELD", read_from({D::MySQL})},
     {Kind::Function, "STRCMP", read_from({D::MySQL})},

@@ -1,5 +1,6 @@
 #include "core/node_shapes.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +30,14 @@ bool is_call_named(const Expression& node, std::string_view name) noexcept {
          ascii_iequals(call_name(node), name);
 }
 
+bool is_call_named_any(const Expression& node, std::span<const std::string_view> names) noexcept {
+  if (node.kind() != Kind::Function && node.kind() != Kind::AggregateFunction) return false;
+  const std::string_view name = call_name(node);
+  return std::ranges::any_of(names, [name](std::string_view candidate) { return ascii_iequals(name, candidate); });
+}
+
 bool is_call_named_any(const Expression& node, std::initializer_list<std::string_view> names) noexcept {
-  return (node.kind() == Kind::Function || node.kind() == Kind::AggregateFunction) && name_in(call_name(node), names);
+  return is_call_named_any(node, std::span<const std::string_view>(names.begin(), names.size()));
 }
 
 bool is_percentile_cont_or_disc(const Expression& node) noexcept {

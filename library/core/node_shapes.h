@@ -25,6 +25,8 @@ std::span<const ast::ExprPtr> call_arguments(const ast::Expression& node) noexce
 // A `function` or `aggregate_function` node whose name equals `name` (ASCII case folded).
 bool is_call_named(const ast::Expression& node, std::string_view name) noexcept;
 bool is_call_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
+// The same over a table of names.
+bool is_call_named_any(const ast::Expression& node, std::span<const std::string_view> names) noexcept;
 // The same, `function` nodes only.
 bool is_function_named(const ast::Expression& node, std::string_view name) noexcept;
 // A parenthesized query with ORDER BY, LIMIT, OFFSET or Hive's row distribution after its ")".

@@ -93,14 +93,37 @@ ExprPtr stuff_in_range(const Expression& text, const Expression& start, const Ex
   return make_case(std::move(branches), nullptr);
 }
 
-std::vector<ExprPtr> overlay_parts(OverlayFunc overlay, std::string_view substring, std::string_view greatest) {
+bool stuff_operands_copied(const std::vector<ExprPtr>& args) {
+  if (std::all_of(args.begin(), args.begin() + 3, [](const ExprPtr& a) { return copies_affordably(*a); })) return true;
+  note_unsupported("STUFF of an operand that may draw another value, or too large to write several times");
+  return false;
+}
+
+ExprPtr stuff_as_overlay(std::vector<ExprPtr>& args) {
+  OverlayFunc overlay;
+  overlay.this_ = copy_node(*args[0]);
+  overlay.from = copy_node(*args[1]);
+  overlay.length = copy_node(*args[2]);
+  overlay.replacement = stuff_replacement(std::move(args[3]));
+  return stuff_in_range(*args[0], *args[1], *args[2], make_node(Kind::Overlay, std::move(overlay)));
+}
+
+ExprPtr greatest_with_one(ExprPtr x) { return make_function_expr("GREATEST", present_args(std::move(x), make_number_text("1"))); }
+ExprPtr max_with_one(ExprPtr x) { return make_function_expr("MAX", present_args(std::move(x), make_number_text("1"))); }
+ExprPtr case_with_one(ExprPtr x) {
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Lt, copy_node(*x), make_number_text("1")), make_number_text("1"));
+  return make_case(std::move(branches), std::move(x));
+}
+
+std::vector<ExprPtr> overlay_parts(OverlayFunc overlay, std::string_view substring, AtLeastOne at_least_one) {
   const bool twice_safe = repeats_its_value(*overlay.this_) && repeats_its_value(*overlay.from) &&
                           (overlay.length || repeats_its_value(*overlay.replacement));
   if (!twice_safe) note_unsupported("OVERLAY of an operand that may draw another value");
   const bool held = overlay.length && !literal_at_least(*overlay.length, '0');
   ExprPtr length = overlay.length ? std::move(overlay.length) : make_unary_func(Kind::Length, copy_node(*overlay.replacement));
   ExprPtr rest = make_binary(Kind::Add, copy_node(*overlay.from), std::move(length));
-  if (held) rest = make_function_expr(std::string(greatest), present_args(std::move(rest), make_number_text("1")));
+  if (held) rest = at_least_one(std::move(rest));
   ExprPtr before = make_function_expr(std::string(substring),
                                       present_args(copy_node(*overlay.this_), make_number_text("1"),
                                                    make_binary(Kind::Sub, std::move(overlay.from), make_number_text("1"))));

@@ -64,12 +64,23 @@ ast::ExprPtr stuff_replacement(ast::ExprPtr replacement);
 // the tests a literal passes).
 ast::ExprPtr stuff_in_range(const ast::Expression& text, const ast::Expression& start, const ast::Expression& length,
                             ast::ExprPtr stuffed);
+// Whether STUFF's text, start and length, which its rewrites write several times, may be: each
+// gives one value and is small. Where one may not, the call is kept and noted.
+bool stuff_operands_copied(const std::vector<ast::ExprPtr>& args);
+// T-SQL's STUFF(s, start, length, r) over its four arguments, for targets whose OVERLAY puts r
+// in place of length characters from start: the OVERLAY within the range STUFF takes.
+ast::ExprPtr stuff_as_overlay(std::vector<ast::ExprPtr>& args);
 
 // OVERLAY(s PLACING r FROM i [FOR n]) for targets without it: the text before i, r, and the
 // text from i + n (n the length of r where absent), read by the target's `substring` call, its
-// start held at 1 by its `greatest` where n may be negative. An operand written twice that
+// start held at 1 by `at_least_one` where n may be negative. An operand written twice that
 // may draw another value is noted.
-std::vector<ast::ExprPtr> overlay_parts(ast::OverlayFunc overlay, std::string_view substring, std::string_view greatest);
+using AtLeastOne = ast::ExprPtr (*)(ast::ExprPtr);
+std::vector<ast::ExprPtr> overlay_parts(ast::OverlayFunc overlay, std::string_view substring, AtLeastOne at_least_one);
+// x held at 1 by GREATEST(x, 1), by MAX(x, 1), or by a CASE where GREATEST skips a NULL.
+ast::ExprPtr greatest_with_one(ast::ExprPtr x);
+ast::ExprPtr max_with_one(ast::ExprPtr x);
+ast::ExprPtr case_with_one(ast::ExprPtr x);
 
 // The 1-based position of `substring` in `string` searching from `start`, 0 when absent, for
 // targets whose POSITION has no start: CASE WHEN POSITION(sub IN SUBSTRING(s FROM start)) = 0

@@ -172,6 +172,9 @@ inline constexpr std::string_view kTruncCall = "TRUNC", kTruncateCall = "TRUNCAT
 // Whether the operand, written more than once, gives one value: no random draw, call of
 // unknown effect or subquery in it (the last two also keep a copied operand small).
 bool repeats_its_value(const ast::Expression& operand);
+// The same, and small enough to be written several times: a rewrite that copies its operands,
+// nested in itself, would otherwise grow its output by a factor at each level.
+bool copies_affordably(const ast::Expression& operand);
 // The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
 bool may_draw_another_value(const ast::Expression& node);
 // a DIV b as CAST((a - MOD(a, b)) / b AS BIGINT), the multiple of b that a truncates to, over
@@ -179,8 +182,12 @@ bool may_draw_another_value(const ast::Expression& node);
 ExprPtr int_div_as_exact_multiple(ExprPtr node);
 // a DIV b as the call DIV(a, NULLIF(b, 0)) that truncates as the operator does.
 ExprPtr int_div_as_guarded_call(ExprPtr node);
-// a DIV b kept, as a DIV NULLIF(b, 0), for a target whose operator fails on a zero divisor.
-ExprPtr int_div_with_guarded_divisor(ExprPtr node);
+// The divisor as it may stand under a quotient or remainder that gives NULL for a zero
+// divisor: a nonzero number or a NULLIF already there bare, else NULLIF(b, 0).
+ExprPtr nonzero_divisor(ExprPtr divisor);
+// a DIV b, a / b or a % b kept, the divisor as nonzero_divisor makes it, for a target whose
+// operator fails on a zero divisor (or gives an infinity).
+ExprPtr with_guarded_divisor(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

@@ -1,5 +1,13 @@
 #include "dialects/trunc_models.h"
 
+#include <string>
+
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+
 namespace trelvane::dialects {
 namespace {
 
@@ -21,6 +29,25 @@ std::optional<std::string_view> trunc_model_unit(std::string_view upper_model) {
   for (const TruncModel& row : kTruncModels)
     if (row.model == upper_model) return row.unit;
   return std::nullopt;
+}
+
+ast::ExprPtr date_trunc_by_model(std::vector<ast::ExprPtr>& args) {
+  const auto model = args.size() == 2 ? plain_string_literal_text(*args[1]) : std::nullopt;
+  if (!model) return nullptr;
+  const std::string upper = ascii_uppercase(*model);
+  const auto unit = trunc_model_unit(upper);
+  if (!unit) {
+    note_unsupported("TRUNC to the date model " + upper);
+    return nullptr;
+  }
+  ast::ExprPtr x = std::move(args[0]);
+  if (plain_string_literal_text(*x)) x = make_cast(std::move(x), ast::DataType{ast::DataType::Timestamp{}});
+  std::vector<ast::ExprPtr> cut_args;
+  cut_args.push_back(make_string_literal(std::string(*unit)));
+  cut_args.push_back(std::move(x));
+  ast::ExprPtr cut = make_function_expr("DATE_TRUNC", std::move(cut_args));
+  if (*unit == "hour" || *unit == "minute") return cut;
+  return make_cast(std::move(cut), ast::DataType{ast::DataType::Date{}});
 }
 
 }  // namespace trelvane::dialects

@@ -6,11 +6,20 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "ast/expression.h"
 
 namespace trelvane::dialects {
 
 // The lower-case DATE_TRUNC unit of an upper-case model; none for a model without one here
 // (Oracle's WW and W weeks from the year's or month's first day, its ISO year, ...).
 std::optional<std::string_view> trunc_model_unit(std::string_view upper_model);
+
+// TRUNC(x, model) for the targets whose DATE_TRUNC takes the unit's text and gives a timestamp
+// (PostgreSQL, DuckDB): a cut to a day or longer is cast back to the date it is in the source,
+// and a text literal is read as a timestamp. None, with the call left whole, where the second
+// argument is no model text; a model without a unit is noted and none.
+ast::ExprPtr date_trunc_by_model(std::vector<ast::ExprPtr>& args);
 
 }  // namespace trelvane::dialects

@@ -18,28 +18,23 @@ bool LineageContext::take_step() {
 }
 
 NodeArena::~NodeArena() {
-  std::allocator<LineageNode> allocator;
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const Block& block = blocks_[i];
-    std::destroy_n(block.nodes, i + 1 == blocks_.size() ? used_ : block.capacity);
-    allocator.deallocate(block.nodes, block.capacity);
-  }
+  for (std::size_t i = 0; i < blocks_.size(); ++i)
+    std::destroy_n(blocks_[i].nodes, i + 1 == blocks_.size() ? used_ : blocks_[i].capacity);
 }
 
 LineageNode& NodeArena::emplace_back() {
   if (blocks_.empty() || used_ == blocks_.back().capacity) {
     const std::size_t capacity = blocks_.empty() ? 8 : 2 * blocks_.back().capacity;
-    std::allocator<LineageNode> allocator;
-    LineageNode* nodes = allocator.allocate(capacity);
-    try {
-      blocks_.push_back({nodes, capacity});
-    } catch (...) {
-      allocator.deallocate(nodes, capacity);
-      throw;
-    }
+    void* nodes = memory_.allocate(capacity * sizeof(LineageNode), alignof(LineageNode));
+    blocks_.push_back({static_cast<LineageNode*>(nodes), capacity});
     used_ = 0;
   }
-  LineageNode* node = std::construct_at(blocks_.back().nodes + used_);
+  auto* node = ::new (blocks_.back().nodes + used_) LineageNode{.name = {},
+                                                                .downstream = std::pmr::vector<const LineageNode*>(&memory_),
+                                                                .source_name = {},
+                                                                .source_alias = {},
+                                                                .set_branch = {},
+                                                                .reference_node_name = {}};
   ++used_;
   ++made_;
   return *node;

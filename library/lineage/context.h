@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <forward_list>
 #include <memory>
 #include <memory_resource>
@@ -115,8 +114,9 @@ struct VisiblePartsHash {
 };
 
 // The nodes of a context, which keep their addresses: made in blocks that double, each node
-// built when it is asked for, freed with the arena, where a deque of nodes this size took a
-// block for every two.
+// built when it is asked for. The blocks, the nodes' downstream lists and the step memo take
+// their memory from one buffer that grows, freed at once with the arena: a trace's steps then
+// cost no allocation each, and freeing them none.
 class NodeArena {
  public:
   NodeArena() = default;
@@ -125,12 +125,15 @@ class NodeArena {
   ~NodeArena();
   LineageNode& emplace_back();
   std::size_t size() const noexcept { return made_; }
+  std::pmr::memory_resource* memory() noexcept { return &memory_; }
 
  private:
   struct Block {
     LineageNode* nodes;
     std::size_t capacity;
   };
+  // A small query's steps fit in the first buffer.
+  std::pmr::monotonic_buffer_resource memory_{4096};
   std::vector<Block> blocks_;
   std::size_t used_ = 0, made_ = 0;  // used_: the nodes built in the last block
 };
@@ -144,16 +147,15 @@ struct LineageContext {
   DialectType dialect = DialectType::Generic;
 
   NodeArena nodes;
-  std::deque<ast::ExprPtr> made;  // expressions the builder made for its nodes
+  std::vector<ast::ExprPtr> made;  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
   bool over_budget = false;
 
-  // The steps built, by their terms: entries and keys live in one buffer, freed at once.
-  std::pmr::monotonic_buffer_resource memo_memory{2048};
+  // The steps built, by their terms: entries and keys live in the arena's buffer.
   std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle>, TextHash, std::equal_to<>> built{
-      &memo_memory};
+      nodes.memory()};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;

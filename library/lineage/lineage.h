@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,7 +45,8 @@ struct LineageNode {
   std::string name;
   const ast::Expression* expression = nullptr;  // the projection, column reference or star
   const ast::Expression* source = nullptr;      // the scope's query, a source item, or a null node
-  std::vector<const LineageNode*> downstream;
+  // A node of a context's arena keeps this list in the arena's memory, freed with it at once.
+  std::pmr::vector<const LineageNode*> downstream;
   std::string source_name;
   LineageSourceKind source_kind = LineageSourceKind::Unknown;
   // A CTE's column its known output columns do not list: the leaf names it, but reads nothing.

@@ -296,7 +296,7 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
     return std::unexpected(std::get<ErrorHandle>(it->second));
   }
   const std::string& written = context.key_buffer;
-  char* kept = static_cast<char*>(context.memo_memory.allocate(written.size(), 1));
+  char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
   const std::string_view key(kept, written.size());
   std::copy(written.begin(), written.end(), kept);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });

@@ -17,6 +17,7 @@
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/collections/projection_unnests.h"
@@ -31,6 +32,7 @@
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
 #include "normalization/temporal/classification.h"
+#include "traversal/uncommented.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -185,6 +187,26 @@ bool count_if_is_true(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// DuckDB's COUNT_IF sums its condition: NULL over no rows and over conditions all NULL, where
+// the other dialects' counts give 0. A condition that may change between readings is noted.
+bool count_if_as_truth_sum(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<AggFunc>();
+  if (!agg.this_) return false;
+  if (!dialects::repeats_its_value(*agg.this_)) {
+    dialects::note_unsupported("COUNT_IF of a condition that may change between readings");
+    return false;
+  }
+  // The repeat is written without the condition's comments: the first reading keeps them.
+  ExprPtr negated = make_not(make_paren(traversal::uncommented_copy(*agg.this_)));
+  CaseBranches whens;
+  whens.emplace_back(std::move(agg.this_), make_number_literal(1));
+  whens.emplace_back(std::move(negated), make_number_literal(0));
+  agg.this_ = make_case(std::move(whens), nullptr);
+  agg.name = std::nullopt;
+  node = make_node(Kind::Sum, std::move(agg));
+  return true;
+}
+
 bool postfix_not_null(ExprPtr& node) {
   auto& test = node->as<IsNull>();
   if (!test.not_ || test.postfix_form) return false;
@@ -214,15 +236,6 @@ bool teradata_day_format(ExprPtr& node, const NormalizationContext&) {
 bool now_as_current_timestamp(ExprPtr& node, const NormalizationContext&) {
   if (!call_with_arity(*node, "NOW", 0)) return false;
   node = make_node(Kind::CurrentTimestamp, CurrentTimestamp{});
-  return true;
-}
-
-// Trino's SHA256 returns bytes, DuckDB's a hex text.
-bool sha256_as_bytes(ExprPtr& node, const NormalizationContext&) {
-  if (!call_with_arity(*node, "SHA256", 1)) return false;
-  Unhex unhex;
-  unhex.this_ = std::move(node);
-  node = make_node(Kind::Unhex, std::move(unhex));
   return true;
 }
 
@@ -265,6 +278,8 @@ constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabri
 constexpr DialectSet kStartFromEnd{D::MySQL,  D::SingleStore, D::TiDB,  D::SQLite,     D::Oracle,     D::BigQuery,
                                    D::DuckDB, D::Snowflake,   D::Spark, D::Hive,       D::Databricks, D::ClickHouse,
                                    D::Presto, D::Trino,       D::Athena};
+// A negative length is that many characters before the start in these.
+constexpr DialectSet kLengthCountsBack{D::SQLite, D::DuckDB};
 // A start of 0 is the first character in these sources.
 constexpr DialectSet kZeroStartIsFirst{D::Oracle, D::BigQuery, D::Snowflake, D::Spark, D::Hive, D::Databricks};
 // A start of 0 gives '' in these.
@@ -888,6 +903,14 @@ bool bigquery_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// SQLite's length of a BLOB counts its bytes, which DuckDB's LENGTH does not read.
+bool sqlite_blob_length_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr& operand = node->as<UnaryFunc>().this_;
+  if (!operand || !is_literal_of<Literal::HexString>(*operand)) return false;
+  node = make_duckdb_typed_length(*operand, "LENGTH");
+  return true;
+}
+
 // The node under the holders of comments around `e`: a comment never changes what it is.
 ExprPtr& past_comment_holders(ExprPtr& e) {
   ExprPtr* at = &e;
@@ -1275,6 +1298,22 @@ bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != Kind::Function && apply_source_specific_rewrite(node, c);
 }
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
+bool literal_shift_as_value(ExprPtr& node, const NormalizationContext&) { return operators::literal_shift_as_value(node); }
+bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  node = operators::duckdb_truncated_division(std::move(node));
+  return node->kind() != Kind::IntDiv;
+}
+// ClickHouse's intDiv(a, b) truncates as its other integer divisions do.
+bool clickhouse_int_div_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& f = node->as<Function>();
+  if (!ascii_iequals(f.name, "INTDIV") || f.args.size() != 2) return false;
+  BinaryFunc q;
+  q.this_ = std::move(f.args[0]);
+  q.expression = std::move(f.args[1]);
+  node = operators::duckdb_truncated_division(make_node(Kind::IntDiv, std::move(q)));
+  return true;
+}
 bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
@@ -1292,11 +1331,16 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
+    {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
+     clickhouse_int_div_for_duckdb},
     {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Div, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseLeftShift, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
+     literal_shift_as_value},
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
@@ -1333,6 +1377,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
      count_if_is_true},
+    {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
+     count_if_as_truth_sum},
     {Kind::ArrayAgg, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },
      array_agg_filter_postfix},
     {Kind::IsNull, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },
@@ -1346,11 +1392,6 @@ constexpr InlineRule kSourceRules[] = {
      teradata_day_format},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DataFusion && c.target == D::DuckDB; },
      now_as_current_timestamp},
-    {Kind::Function,
-     [](const NormalizationContext& c) {
-       return (c.source == D::Trino || c.source == D::Presto) && c.target == D::DuckDB;
-     },
-     sha256_as_bytes},
     {Kind::Function,
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_call_with_length},
@@ -1366,6 +1407,11 @@ constexpr InlineRule kSourceRules[] = {
        return c.source == D::Snowflake && !DialectSet{D::Snowflake, D::DuckDB, D::ClickHouse}.contains(c.target);
      },
      whole_text_test},
+    {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return kLengthCountsBack.contains(c.source) && !kLengthCountsBack.contains(c.target);
+     },
+     substring_length_counted_back},
     {Kind::Substring,
      [](const NormalizationContext& c) { return kStartShrinks.contains(c.source) && kStartFromEnd.contains(c.target); },
      substring_from_first},
@@ -1406,6 +1452,8 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != D::Generic && c.target != D::Generic;
      },
      trim_characters_as_source_reads_them},
+    {Kind::Initcap, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
+     initcap_for_duckdb},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },
@@ -1502,6 +1550,8 @@ constexpr InlineRule kSourceRules[] = {
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
+    {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
+     sqlite_blob_length_for_duckdb},
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
@@ -1836,8 +1886,8 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
   if (fractional(left) || fractional(right)) return false;
   // Integers would be cut, fractions not: no one operator is both, whether the unknown operand
-  // is a column or computed from one.
-  if (left != NumericClass::Integer || right != NumericClass::Integer) {
+  // is a column or computed from one, but DuckDB's // (which divides other numbers as / does).
+  if ((left != NumericClass::Integer || right != NumericClass::Integer) && context.target != D::DuckDB) {
     dialects::note_unsupported("integer division of values of unknown type");
     return false;
   }

@@ -311,8 +311,21 @@ Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
   if (p.t == D::DuckDB) return op(to_duckdb);
   return p.t == D::Snowflake && f.args.size() == 6 ? op(21) : std::nullopt;
 }
+// Snowflake's REGEXP_SUBSTR of a text, a pattern and a start is the other dialects', which the
+// call rules write.
+Plan snowflake_regexp_substr_call(const Function& f, const Pair& p) {
+  if (snowflake_to_duckdb(p) && f.args.size() <= 3) return std::nullopt;
+  return snowflake_regexp_substr<20>(f, p);
+}
 template <std::uint8_t to_duckdb>
 Plan snowflake_regexp_to_duckdb(const Function&, const Pair& p) { return snowflake_to_duckdb(p) ? op(to_duckdb) : std::nullopt; }
+// REGEXP_COUNT(s, p[, start]) counts alike wherever it exists; the flags after are each
+// dialect's own, Snowflake's alone carried.
+Plan regexp_count_to_duckdb(const Function& f, const Pair& p) {
+  if (snowflake_to_duckdb(p)) return op(23);
+  const std::size_t n = f.args.size();
+  return p.t == D::DuckDB && p.s != D::DuckDB && (n == 2 || n == 3) ? op(23) : std::nullopt;
+}
 
 // Exasol's REGEXP_LIKE matches the whole string, as Snowflake's does; the others match a part.
 bool regexp_like_unanchored_into_exasol(const Pair& p) {
@@ -361,9 +374,9 @@ constexpr NameRule kFirstStageRules[] = {
        return trino_to_duckdb(p) && (n == 2 || n == 3) ? op(3) : std::nullopt;
      }},
     {"REGEXP_REPLACE", regexp_replace_call},
-    {"REGEXP_SUBSTR", snowflake_regexp_substr<20>},
+    {"REGEXP_SUBSTR", snowflake_regexp_substr_call},
     {"REGEXP_SUBSTR_ALL", snowflake_regexp_substr<22>},
-    {"REGEXP_COUNT", snowflake_regexp_to_duckdb<23>},
+    {"REGEXP_COUNT", regexp_count_to_duckdb},
     {"REGEXP_INSTR", snowflake_regexp_to_duckdb<24>},
     {"REGEXP_EXTRACT_ALL", [](const Function&, const Pair& p) { return p.s == D::BigQuery && p.t == D::Snowflake ? op(27) : std::nullopt; }},
     {"_BQ_TO_HEX", always<Function, F::Scalar, 3>},
@@ -652,7 +665,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
     "FILTER", "REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
-    "INSERT",
+    "INSERT", "ORD",
     "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TO_JSON", "TO_CHAR",
     "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",
     "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "LIST_HAS", "VARIANCE", "DATEPART",
@@ -673,6 +686,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
     "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT",
+    // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
+    "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
@@ -692,7 +707,7 @@ constexpr std::string_view kTranslatedNames[] = {
     // Teradata's, Exasol's, Vertica's, Dremio's, Doris's and StarRocks's names of calls the others have.
     "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT", "E",
     "YEARS_ADD", "YEARS_SUB", "MONTHS_SUB", "WEEKS_ADD", "WEEKS_SUB", "DAYS_ADD", "DAYS_SUB", "HOURS_ADD", "HOURS_SUB",
-    "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB",
+    "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB", "REGEXP_SIMILAR", "REGEXP_ILIKE",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -11,6 +11,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/text_patterns.h"
 
@@ -29,8 +30,8 @@ using functions::num;
 enum class PastFirst : std::uint8_t { Shortened, FromFirst, Empty, Null, Unknown };
 
 PastFirst past_first(D source) {
-  if (DialectSet{D::Spark, D::Databricks, D::SQLite}.contains(source)) return PastFirst::Shortened;
-  if (source == D::BigQuery || source == D::DuckDB) return PastFirst::FromFirst;
+  if (DialectSet{D::Spark, D::Databricks, D::SQLite, D::DuckDB}.contains(source)) return PastFirst::Shortened;
+  if (source == D::BigQuery) return PastFirst::FromFirst;
   if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Hive, D::Presto, D::Trino, D::Athena}.contains(source))
     return PastFirst::Empty;
   if (source == D::Oracle) return PastFirst::Null;
@@ -209,6 +210,15 @@ bool substring_past_first_as_source(ExprPtr& node, const NormalizationContext& c
   return true;
 }
 
+// A start that may lie before the first character held at 1, which gives the same without a
+// length.
+bool start_held_at_first(SubstringFunc& sub) {
+  if (sub.length || !dialects::copies_affordably(*sub.start)) return false;
+  ExprPtr before = bin(Kind::Lt, copy_node(*sub.start), num(1));
+  sub.start = functions::case_when(std::move(before), num(1), std::move(sub.start));
+  return true;
+}
+
 bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
   auto& sub = node->as<SubstringFunc>();
   const auto start = functions::integer_value(sub.start.get());
@@ -216,8 +226,9 @@ bool substring_from_first(ExprPtr& node, const NormalizationContext& context) {
     // SQLite and DuckDB count the length from a start of 0 as PostgreSQL does.
     const std::int64_t first = context.target == D::SQLite || context.target == D::DuckDB ? 0 : 1;
     const auto least = sub.start ? least_start(*sub.start) : std::nullopt;
-    if (sub.start && !functions::is_number(sub.start.get()) && !(least && *least >= first))
-      dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
+    if (!sub.start || functions::is_number(sub.start.get()) || (least && *least >= first)) return false;
+    if (start_held_at_first(sub)) return true;
+    dialects::note_unsupported("SUBSTRING of a start that may be before the first character");
     return false;
   }
   if (*start >= 1 || *start < -1'000'000) return false;
@@ -248,6 +259,19 @@ bool substring_zero_start_empty(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+namespace {
+
+// A start that may be 0, of a source that reads it as 1 or gives '' there: the start made 1, or
+// the length 0, where it is.
+bool zero_start_as_source(SubstringFunc& sub, ZeroStart source) {
+  ExprPtr zero = bin(Kind::Eq, copy_node(*sub.start), num(0));
+  if (source == ZeroStart::First) sub.start = functions::case_when(std::move(zero), num(1), std::move(sub.start));
+  else sub.length = functions::case_when(std::move(zero), num(0), std::move(sub.length));
+  return true;
+}
+
+}  // namespace
+
 bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& context) {
   const ZeroStart source = zero_start(context.source), target = zero_start(context.target);
   if (source == target || source == ZeroStart::Unknown || target == ZeroStart::Unknown) return false;
@@ -257,7 +281,54 @@ bool substring_zero_start_noted(ExprPtr& node, const NormalizationContext& conte
   // Without a length, a start of 0 and one of 1 give the whole text but where 0 gives ''.
   if (!sub.length && source != ZeroStart::Empty && target != ZeroStart::Empty) return false;
   const auto least = least_start(*sub.start);
-  if (!(least && *least >= 1)) dialects::note_unsupported("SUBSTRING of a start that may be 0");
+  if (least && *least >= 1) return false;
+  if (least && *least == 0 && sub.length && source != ZeroStart::Shortened && dialects::copies_affordably(*sub.start))
+    return zero_start_as_source(node->as<SubstringFunc>(), source);
+  dialects::note_unsupported("SUBSTRING of a start that may be 0");
+  return false;
+}
+
+namespace {
+
+// Targets whose SUBSTRING fails on a negative length: a row with one gives no other value.
+constexpr DialectSet kNegativeLengthFails{D::PostgreSQL, D::TSQL, D::Fabric, D::BigQuery};
+// Targets whose SUBSTRING gives '' for a negative length, as the source does from the first
+// character (nothing lies before it).
+constexpr DialectSet kNegativeLengthEmpty{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks};
+
+bool negative_length_kept(const SubstringFunc& sub, D target) {
+  if (never_negative(*sub.length) || kNegativeLengthFails.contains(target)) return true;
+  const auto start = functions::integer_value(sub.start.get());
+  return start == 1 && kNegativeLengthEmpty.contains(target);
+}
+
+}  // namespace
+
+bool substring_length_counted_back(ExprPtr& node, const NormalizationContext& context) {
+  auto& sub = node->as<SubstringFunc>();
+  if (!sub.this_ || !sub.start || !sub.length) return false;
+  const auto length = functions::integer_value(sub.length.get());
+  if (!length) {
+    if (!functions::is_number(sub.length.get()) && !negative_length_kept(sub, context.target))
+      dialects::note_unsupported("SUBSTRING of a length that may be negative");
+    return false;
+  }
+  const auto start = functions::integer_value(sub.start.get());
+  if (*length >= 0 || *length < -1'000'000) return false;
+  if (!start || *start < -1'000'000 || *start > 1'000'000) {
+    dialects::note_unsupported("SUBSTRING of a negative length");
+    return false;
+  }
+  // The characters before the start: counted from the end as the start is (the rules after
+  // this one read it so), or from the first character up to it.
+  if (*start < 0) {
+    sub.start = num(*start + *length);
+    sub.length = num(-*length);
+    return false;
+  }
+  const std::int64_t first = std::max<std::int64_t>(*start + *length, 1);
+  sub.start = num(first);
+  sub.length = num(std::max<std::int64_t>(*start - first, 0));
   return false;
 }
 

@@ -27,4 +27,11 @@ bool substring_zero_start_empty(ast::ExprPtr& node, const NormalizationContext& 
 // (one character fewer, the first character, ''): noted.
 bool substring_zero_start_noted(ast::ExprPtr& node, const NormalizationContext& context);
 
+// A negative length, which SQLite and DuckDB read as that many characters before the start,
+// for a target that gives '' or fails: the start moved back and the length made positive,
+// the start left to the rules after this one. A length that may be negative is noted where
+// the target would give another value for it. Gives false: the node is still the source's
+// SUBSTRING.
+bool substring_length_counted_back(ast::ExprPtr& node, const NormalizationContext& context);
+
 }  // namespace trelvane::normalization

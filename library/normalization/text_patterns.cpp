@@ -278,4 +278,51 @@ bool pad_for_sqlite(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+namespace {
+
+// What separates words for a source's INITCAP, as a class of characters: Spark's a blank,
+// Hive's white space, Snowflake's and BigQuery's white space and their punctuation, the
+// others' any character but a letter or a digit.
+std::string_view word_delimiters(DialectType source) {
+  using D = DialectType;
+  if (DialectSet{D::Spark, D::Databricks}.contains(source)) return "[ ]";
+  if (source == D::Hive) return "\\s";
+  if (source == D::Snowflake) return R"([\s!?@"^#$&~_,.:;+\-*%/|\\\[\](){}<>])";
+  if (source == D::BigQuery) return R"([\s\[\](){}/|\\<>!?@"^#$&~_,.:;*%+\-])";
+  return "[^\\pL\\pN]";
+}
+
+ExprPtr cased(Kind kind, ExprPtr x) {
+  UnaryFunc f;
+  f.this_ = std::move(x);
+  return make_node(kind, std::move(f));
+}
+ExprPtr character_at(const Expression& text, ExprPtr at) { return fn("SUBSTRING", copy_node(text), std::move(at), num(1)); }
+
+}  // namespace
+
+bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
+  auto& initcap = node->as<UnaryFunc>();
+  if (!initcap.this_) return false;
+  if (!dialects::copies_affordably(*initcap.this_)) {
+    dialects::note_unsupported("INITCAP of a text that may draw another value");
+    return false;
+  }
+  const Expression& text = *initcap.this_;
+  auto at = [] { return make_column("__i"); };
+  ExprPtr after_delimiter =
+      fn("REGEXP_MATCHES", character_at(text, bin(Kind::Sub, at(), num(1))), str(std::string(word_delimiters(context.source))));
+  ExprPtr starts_word = bin(Kind::Or, bin(Kind::Eq, at(), num(1)), std::move(after_delimiter));
+  ExprPtr each_character = functions::case_when(std::move(starts_word), cased(Kind::Upper, character_at(text, at())),
+                                                cased(Kind::Lower, character_at(text, at())));
+  LambdaExpr each;
+  each.parameters.push_back(make_identifier("__i"));
+  each.body = std::move(each_character);
+  each.colon = true;
+  ExprPtr positions = fn("RANGE", num(1), bin(Kind::Add, fn("LENGTH", copy_node(text)), num(1)));
+  ExprPtr characters = fn("LIST_TRANSFORM", std::move(positions), make_node(Kind::Lambda, std::move(each)));
+  node = fn("ARRAY_TO_STRING", std::move(characters), str(""));
+  return true;
+}
+
 }  // namespace trelvane::normalization

@@ -54,6 +54,10 @@ bool pad_for_sqlite(ast::ExprPtr& node, const NormalizationContext& context);
 // Whether SQLite's spelt-out pad may write the text and the length several times: a drawn value
 // would differ between the copies, and a text padded again would grow fourfold at each level.
 bool pads_repeatably(const ast::Expression& text, const ast::Expression& length);
+// INITCAP for DuckDB, which has none: each character upper-cased where it starts a word, by the
+// source's delimiters, and lower-cased elsewhere. A text written several times that may draw
+// another value, or a delimiter argument, is noted.
+bool initcap_for_duckdb(ast::ExprPtr& node, const NormalizationContext& context);
 ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
 
 }  // namespace trelvane::normalization

@@ -241,4 +241,59 @@ Result<ExprPtr> rewrite_text_matches(ExprPtr statement, const TextMatchRewrites&
   });
 }
 
+namespace {
+
+// A SQLite GLOB pattern in DuckDB's notation: a backslash escaped, [^ as [!; none where a set
+// holds a backslash or opens with !, which DuckDB reads otherwise.
+std::optional<std::string> duckdb_glob_of(std::string_view pattern) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      out += "\\\\";
+      continue;
+    }
+    if (c != '[') {
+      out += c;
+      continue;
+    }
+    std::size_t first = i + 1;
+    const bool negated = first < pattern.size() && pattern[first] == '^';
+    if (negated) ++first;
+    // A ] first in the set is a member.
+    const std::size_t close = pattern.find(']', first + 1);
+    if (close == std::string_view::npos) {
+      out += pattern.substr(i);
+      break;
+    }
+    const std::string_view members = pattern.substr(first, close - first);
+    if (members.find('\\') != std::string_view::npos || (!negated && members.starts_with('!'))) return std::nullopt;
+    out += negated ? "[!" : "[";
+    out += members;
+    out += ']';
+    i = close;
+  }
+  return out;
+}
+
+}  // namespace
+
+ExprPtr sqlite_glob_for_duckdb(ExprPtr node) {
+  if (node->kind() == Kind::Function) {
+    auto& call = node->as<Function>();
+    if (!is_function_named(*node, "GLOB") || call.args.size() != 2) return node;
+    node = make_binary(Kind::Glob, std::move(call.args[1]), std::move(call.args[0]));
+  }
+  if (node->kind() != Kind::Glob) return node;
+  auto& glob = node->as<BinaryOp>();
+  const auto text = plain_string_literal_text(*glob.right);
+  auto written = text ? duckdb_glob_of(*text) : std::nullopt;
+  if (!written) {
+    dialects::note_unsupported("SQLite's GLOB of a pattern other than a text DuckDB reads alike");
+    return node;
+  }
+  glob.right = make_string_literal(std::move(*written));
+  return node;
+}
+
 }  // namespace trelvane::transpile

@@ -26,4 +26,9 @@ struct TextMatchRewrites {
 TextMatchRewrites text_match_rewrites(DialectType source, DialectType target) noexcept;
 Result<ast::ExprPtr> rewrite_text_matches(ast::ExprPtr statement, const TextMatchRewrites& rewrites);
 
+// SQLite's GLOB, as an operator or a call, for DuckDB, whose GLOB escapes with a backslash and
+// negates a set with [!...]: a literal pattern in DuckDB's notation; one of unknown value, or
+// with a set DuckDB would read otherwise, noted.
+ast::ExprPtr sqlite_glob_for_duckdb(ast::ExprPtr node);
+
 }  // namespace trelvane::transpile

@@ -127,6 +127,23 @@ ExprPtr double_division(Args a) {
   return make_paren(make_binary(Kind::Div, std::move(dividend), std::move(divisor)));
 }
 
+// Exasol's ADD_WEEKS(d, n): the date step every target writes its own way.
+ExprPtr week_step(Args a) {
+  ast::DateAddFunc add;
+  add.this_ = std::move(a[0]);
+  add.interval = std::move(a[1]);
+  add.unit = ast::IntervalUnit::Week;
+  return ast::make_node(Kind::DateAdd, std::move(add));
+}
+
+// Teradata's TD_DAY_OF_WEEK counts from Sunday 1: (ISODOW(d) % 7) + 1, from the ISO weekday
+// every target writes whatever its own numbering.
+ExprPtr sunday_first_weekday(Args a) {
+  ExprPtr iso = dialects::make_unary_func(Kind::DayOfWeekIso, std::move(a[0]));
+  ExprPtr sunday_zero = make_paren(make_binary(Kind::Mod, std::move(iso), make_number_text("7")));
+  return make_paren(make_binary(Kind::Add, std::move(sunday_zero), make_number_text("1")));
+}
+
 struct SourceCall {
   DialectSet sources;
   std::string_view name;
@@ -203,6 +220,8 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "minOrNull", 1, 1, aggregate<Kind::Min, kMin>},
     {{D::ClickHouse}, "maxOrNull", 1, 1, aggregate<Kind::Max, kMax>},
     {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
+    {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
+    {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
     // Exasol's and Tableau's MID is their SUBSTR.
     {{D::Exasol, D::Tableau}, "MID", 2, 3, substring},
 };

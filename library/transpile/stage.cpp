@@ -115,6 +115,7 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
   return added ? walk_expression_kind<Kind::Sub>(std::move(*added), rewrite) : added;
 }
 
+constexpr KindSet kDivisionKinds{Kind::Div, Kind::Mod, Kind::IntDiv};
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
 constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::In, Kind::Between};
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
@@ -149,6 +150,9 @@ bool is_datetimeoffset(const ast::DataType& type) {
 }
 // The sources whose X'...' is a string of bits, as B'...' is.
 constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+// The targets whose text types keep no length: a CHAR(n) is not blank-padded, a VARCHAR(n)
+// is not cut.
+constexpr DialectSet kUnboundedTextTargets{D::SQLite, D::DuckDB};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -164,8 +168,9 @@ Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
   return node;
 }
 
-// Spark's OVERLAY reads a negative FOR as the replacement's length, where the others' take the
-// text again from before the start: the length made that.
+// Spark's and DuckDB's OVERLAY read a negative FOR as the replacement's length, where the
+// others' take the text again from before the start: the length made that.
+constexpr DialectSet kSparkOverlay{D::Spark, D::Databricks, D::DuckDB};
 Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   if (node->kind() != ast::Kind::Overlay) return node;
   auto& o = node->as<ast::OverlayFunc>();
@@ -180,6 +185,24 @@ Result<ExprPtr> spark_overlay_length(ExprPtr node) {
   branches.emplace_back(std::move(test), dialects::make_unary_func(ast::Kind::Length, copy_node(*o.replacement)));
   o.length = make_case(std::move(branches), std::move(o.length));
   return node;
+}
+
+// DuckDB's OVERLAY reads a negative FOR as Spark's does: where the length may be negative, the
+// text around the placed part, joined by || (NULL where a part is).
+Result<ExprPtr> overlay_for_duckdb(ExprPtr node) {
+  if (node->kind() != ast::Kind::Overlay) return node;
+  const auto& o = node->as<ast::OverlayFunc>();
+  if (!o.length || is_whole_number_literal(*o.length)) return node;
+  std::vector<ExprPtr> parts = dialects::overlay_parts(std::move(node->as<ast::OverlayFunc>()), "SUBSTRING",
+                                                       dialects::case_with_one);
+  ExprPtr joined = std::move(parts[0]);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    ast::DPipe pipe;
+    pipe.this_ = std::move(joined);
+    pipe.expression = std::move(parts[i]);
+    joined = make_node(ast::Kind::DPipe, std::move(pipe));
+  }
+  return joined;
 }
 
 // Notes each call of a function the target lacks: written as it is, it fails there. A call
@@ -216,8 +239,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
      }},
-    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
+    {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
+    {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), overlay_for_duckdb); }},
     // 6. ORDER BY ALL.
     {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
      [](const Ctx& c, ExprPtr s) {
@@ -344,6 +369,12 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_glob_for_duckdb); }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && c.target() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) {
+       return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_as_full_match);
+     }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }},
     {[](const Ctx& c) {
@@ -421,7 +452,7 @@ constexpr StageStep kStageSteps[] = {
          return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n)), c.source());
        });
      }},
-    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() == D::SQLite; },
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && kUnboundedTextTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))
@@ -444,16 +475,14 @@ constexpr StageStep kStageSteps[] = {
               !kMySqlFamily.contains(c.target()) && !target_is(c, {D::Generic, D::SQLite, D::DuckDB});
      },
      [](const Ctx&, ExprPtr s) { return bit_strings_noted(std::move(s), "a string of bits"); }},
-    // SQLite keeps neither a text type's length nor a decimal's scale.
+    // SQLite keeps no decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
-       const bool char_is_unpadded = kMySqlFamily.contains(c.source());
-       const bool bare_decimal_is_whole = char_is_unpadded || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
+       const bool bare_decimal_is_whole =
+           kMySqlFamily.contains(c.source()) || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
        const auto bare_scale = bare_decimal_is_whole ? std::optional<std::uint32_t>(0)
                                : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9) : std::nullopt;
-       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
-         return sqlite_scaled_decimal_cast(sqlite_bounded_text_cast(std::move(n), char_is_unpadded), bare_scale);
-       });
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_scaled_decimal_cast(std::move(n), bare_scale); });
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
@@ -489,6 +518,13 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        if (s) note_bigquery_group_percentiles(*s);
        return Result<ExprPtr>(std::move(s));
+     }},
+    // SQLite and DuckDB keep no text type's length: after the normalization, which writes
+    // casts of its own (T-SQL's CONVERT to VARCHAR(n) with a style).
+    {[](const Ctx& c) { return c.source() != c.target() && kUnboundedTextTargets.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       const bool char_is_unpadded = kMySqlFamily.contains(c.source());
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return bounded_text_cast(std::move(n), char_is_unpadded); });
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },
@@ -569,11 +605,21 @@ constexpr StageStep kStageSteps[] = {
     // ESCAPE clauses.
     {[](const Ctx& c) { return text_match_rewrites(c.source(), c.target()).any(); },
      [](const Ctx& c, ExprPtr s) { return rewrite_text_matches(std::move(s), text_match_rewrites(c.source(), c.target())); }},
-    // CockroachDB's // fails on a zero divisor, where the other integer divisions give NULL.
-    {[](const Ctx& c) { return c.source() != D::CockroachDB && c.target() == D::CockroachDB; },
+    // DuckDB's COUNT_IF of no rows is NULL, where the other dialects' count is 0.
+    {[](const Ctx& c) { return c.source() != D::DuckDB && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) {
-       return walk_expression_kind<Kind::IntDiv>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
-         return n->kind() == Kind::IntDiv ? dialects::int_div_with_guarded_divisor(std::move(n)) : std::move(n);
+       return walk_expression_kind<Kind::CountIf>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
+         return n->kind() == Kind::CountIf ? dialects::count_if_as_count(std::move(n)) : std::move(n);
+       });
+     }},
+    // Zero divisors the source gives NULL for, where the target's operator fails.
+    {[](const Ctx& c) { return guarded_divisions(c.source(), c.target()).intersects(kDivisionKinds); },
+     [](const Ctx& c, ExprPtr s) {
+       const KindSet kinds = guarded_divisions(c.source(), c.target());
+       if (!s || !traversal::any_node_of(*s, kinds, [](const ast::Expression&) { return true; }))
+         return Result<ExprPtr>(std::move(s));
+       return dialects::walk_expressions_of(std::move(s), kinds, [&](ExprPtr n) -> Result<ExprPtr> {
+         return kinds.contains(n->kind()) ? dialects::with_guarded_divisor(std::move(n)) : std::move(n);
        });
      }},
     // 38. The target dialect's own transforms.

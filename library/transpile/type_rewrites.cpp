@@ -292,9 +292,9 @@ DataType sqlite_type_for_postgres(DataType type) {
   return type;
 }
 
-// SQLite keeps no length: a cast to a text of at most n characters (MySQL's CHAR(n), anyone's
-// VARCHAR(n)) cuts the text with SUBSTR.
-ExprPtr sqlite_bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
+// SQLite and DuckDB keep no length: a cast to a text of at most n characters (MySQL's CHAR(n),
+// anyone's VARCHAR(n)) cuts the text with SUBSTR.
+ExprPtr bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   if (node->kind() != Kind::Cast) return node;
   Cast& cast = node->as<Cast>();
   auto* varchar = std::get_if<DT::VarChar>(&cast.to.v);
@@ -302,7 +302,12 @@ ExprPtr sqlite_bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   const std::optional<std::uint32_t> length = varchar ? varchar->length : fixed ? fixed->length : std::nullopt;
   if (!length) return node;
   cast.to = DataType{DT::Text{}};
-  return fn("SUBSTR", std::move(node), num(1), num(*length));
+  // The node, not a call: the writer spells it as the target reads it back.
+  SubstringFunc cut;
+  cut.this_ = std::move(node);
+  cut.start = num(1);
+  cut.length = num(*length);
+  return make_node(Kind::Substring, std::move(cut));
 }
 
 namespace {

@@ -45,7 +45,7 @@ ast::ExprPtr mediumint_columns_as_int(ast::ExprPtr node);
 ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 
 // CAST(x AS VARCHAR(n)), and CHAR(n) where it pads nothing, as SUBSTR(CAST(x AS TEXT), 1, n).
-ast::ExprPtr sqlite_bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
+ast::ExprPtr bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
 
 // PostgreSQL's blank-padded CHAR(n) on SQLite, which keeps no length: a cast the statement's
 // SELECT returns as its value padded to n, any other as the text it reads as, trailing blanks

@@ -73,8 +73,8 @@ CASTS = [
     # MySQL's CHAR in a cast pads nothing: a text of at most its length.
     ("mysql", "postgres", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS TEXT)"),
     ("mysql", "tsql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
-    ("mysql", "sqlite", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT SUBSTR(CAST(x AS TEXT), 1, 10), CAST(x AS TEXT)"),
-    ("tsql", "sqlite", "SELECT CAST(x AS VARCHAR(4))", "SELECT SUBSTR(CAST(x AS TEXT), 1, 4)"),
+    ("mysql", "sqlite", "SELECT CAST(x AS CHAR(10)), CAST(x AS CHAR)", "SELECT SUBSTRING(CAST(x AS TEXT), 1, 10), CAST(x AS TEXT)"),
+    ("tsql", "sqlite", "SELECT CAST(x AS VARCHAR(4))", "SELECT SUBSTRING(CAST(x AS TEXT), 1, 4)"),
     # SQLite keeps no scale: the value is rounded to it; a bare DECIMAL has the scale 0 in MySQL, not in PostgreSQL.
     ("mysql", "sqlite", "SELECT CAST(x AS DECIMAL(5, 2)), CAST(x AS DECIMAL(5)), CAST(x AS DECIMAL)",
      "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2)), CAST(ROUND(x, 0) AS DECIMAL(5)), CAST(ROUND(x, 0) AS DECIMAL)"),
@@ -265,6 +265,10 @@ CASTS = [
     # trailing blanks elsewhere, a literal compared with it too.
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(3)) AS c, a::char, CAST(a AS CHAR(4)) = 'ab  ' FROM t",
      "SELECT SUBSTR(CAST(a AS TEXT) || '   ', 1, 3) AS c, SUBSTR(CAST(a AS TEXT) || ' ', 1, 1), "
+     "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
+    # DuckDB's CHAR(n) is its VARCHAR, which keeps no length either.
+    ("postgres", "duckdb", "SELECT CAST(a AS CHAR(3)) AS c, CAST(a AS VARCHAR(2)), CAST(a AS CHAR(4)) = 'ab  ' FROM t",
+     "SELECT SUBSTR(CAST(a AS TEXT) || '   ', 1, 3) AS c, SUBSTRING(CAST(a AS TEXT), 1, 2), "
      "RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab' FROM t"),
     ("postgres", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2",
      "SELECT x FROM (SELECT RTRIM(SUBSTR(CAST(a AS TEXT), 1, 2)) AS x FROM t) AS s WHERE LENGTH(x || '.') = 2"),

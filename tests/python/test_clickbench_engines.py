@@ -40,10 +40,7 @@ CLICKHOUSE_NO_ROWS = "ClickHouse's aggregates without GROUP BY give 0 or nan ove
 REFUSED.update({("clickhouse", n): dict.fromkeys(TARGETS, CLICKHOUSE_NO_ROWS)
                 for n in (2, 3, 6, 29)})
 # Queries whose DuckDB translation is wrong, DuckDB left out of their comparison until mended.
-DUCKDB_FAULTS = {
-    ("mssql", 42): ("CONVERT(VARCHAR(13), EventTime, 120) + ':00:00' becomes STRFTIME(...) + ':00:00': "
-                    "the text is not cut to 13 characters and its + stays a numeric +"),
-}
+DUCKDB_FAULTS = {}
 KNOWN = {
     **{("drill", n): EPOCH_DAYS for n in range(36, 42)},
     ("drill", 18): EPOCH_SECONDS, ("drill", 42): EPOCH_SECONDS,

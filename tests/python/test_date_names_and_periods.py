@@ -229,7 +229,7 @@ WRITTEN_PARTS = [
     ("doris", "clickhouse", "SELECT MAKEDATE(YEAR(d), n)",
      "SELECT CASE WHEN n > 0 THEN addDays(makeDate(YEAR(d), 1, 1), n - 1) END"),
     ("mysql", "duckdb", "SELECT MAKEDATE(YEAR(d), n)",
-     "SELECT CASE WHEN n > 0 THEN MAKE_DATE(YEAR(d), 1, 1) + (n - 1) END"),
+     "SELECT CASE WHEN n > 0 THEN CAST(MAKE_DATE(YEAR(d), 1, 1) + INTERVAL (n - 1) DAY AS DATE) END"),
     # PostgreSQL's EXTRACT gives a numeric, which neither MAKE_DATE nor a date's sum takes.
     ("mysql", "cockroachdb", "SELECT MAKEDATE(YEAR(d), 60)",
      "SELECT CASE WHEN 60 > 0 THEN MAKE_DATE(CAST(EXTRACT(YEAR FROM d) AS INT), 1, 1) + (60 - 1) END"),

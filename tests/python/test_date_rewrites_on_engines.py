@@ -18,8 +18,10 @@ DAYS = [datetime.date(2020, 12, 31), datetime.date(2021, 1, 3), datetime.date(20
 
 
 DAY_TABLE = rows_table(
-    "date_rewrites", "days", [("d", {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE"}),
-                              ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME"})],
+    "date_rewrites", "days", [("d", {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE",
+                                      "duckdb": "DATE"}),
+                              ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME",
+                                      "duckdb": "TIMESTAMP"})],
     [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
 
 
@@ -258,6 +260,9 @@ CASES = [
     ("tsql", "SELECT DATEDIFF(quarter, '2024-03-31', '2024-04-01')", 1),
     ("tsql", "SELECT DATEPART(weekday, CAST('2024-01-07' AS DATE))", 1),
     ("tsql", "SELECT DATEPART(weekday, '2024-01-13')", 7),
+    # Style 120 is yyyy-mm-dd hh:mi:ss, cut to the VARCHAR's length; + of two texts joins them.
+    ("tsql", "SELECT CONVERT(VARCHAR(13), ts, 120) + ':00:00' FROM days ORDER BY d",
+     ["2020-12-31 13:00:00", "2021-01-03 13:00:00", "2024-01-31 13:00:00", "2024-02-29 13:00:00"]),
     ("tsql", "SELECT EOMONTH(CAST('2024-02-10' AS DATE))", "2024-02-29"),
     ("tsql", "SELECT EOMONTH('2024-01-31', 1)", "2024-02-29"),
     ("tsql", "SELECT EOMONTH(CAST('2024-12-15' AS DATE), -10)", "2024-02-29"),
@@ -320,11 +325,15 @@ CASES = [
     ("oracle", "SELECT TO_CHAR(TIMESTAMP '2024-02-29 13:05:09', 'Dy, DD Mon YYYY HH:MI AM')", "Thu, 29 Feb 2024 01:05 PM"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')", "9 february"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Mon MON')", "Feb FEB"),
+    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Dy DD-MON-YYYY'), TO_CHAR(DATE '2024-02-09', 'fmMonth mon'), "
+               "TO_CHAR(DATE '2024-02-29', 'DAY Mon')", [("Thu 29-FEB-2024", "February feb", "THURSDAY  Feb")]),
     ("oracle", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH24:MI:SS') FROM days ORDER BY d",
      ["2020-12-31 13:05:09", "2021-01-03 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),
     ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d", ["2020-53", "2020-53", "2024-05", "2024-09"]),
     ("oracle", "SELECT TO_CHAR(12), TO_CHAR('x')", [("12", "x")]),
     ("oracle", "SELECT TO_CHAR(0.5)", ".5"),
+    # Oracle's text of a number has no leading 0 and no trailing zeros after the point.
+    ("oracle", "SELECT TO_CHAR(0.50), TO_CHAR(12.0), TO_CHAR(007.250), TO_CHAR(0.0)", [(".5", "12", "7.25", "0")]),
     ("oracle", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("oracle", "SELECT ADD_MONTHS(ts, 1) FROM days ORDER BY d",
@@ -430,21 +439,12 @@ REFUSED = {
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-09', 'fmDD month')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %-d is not supported in sqlite",
     },
-    ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'Mon MON')"): {
-        "sqlite": "Unsupported: a TO_CHAR format with MON is not supported in sqlite",
-        "mysql": "Unsupported: a TO_CHAR format with MON is not supported in mysql",
-    },
     ("oracle", "SELECT TO_CHAR(d, 'IYYY-IW') FROM days ORDER BY d"): {
         "sqlite": "Unsupported: a TO_CHAR format with %G is not supported in sqlite",
     },
-    ("oracle", "SELECT TO_CHAR(0.5)"): {
-        "sqlite": "Unsupported: TO_CHAR without a format is not supported in sqlite",
-        "postgres": "Unsupported: TO_CHAR without a format is not supported in postgresql",
-        "mysql": "Unsupported: TO_CHAR without a format is not supported in mysql",
-    },
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')"): {
         target: f"Unsupported: TRUNC to the first day of the week the session sets is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
     ("snowflake", "SELECT WEEK('2021-01-03'::DATE), EXTRACT(week FROM '2021-01-03'::DATE)"): {
         target: f"Unsupported: Snowflake's week, set by the session is not supported in {name}"

@@ -89,6 +89,11 @@ CASES = [
     ("sqlite", "SELECT DATETIME('2024-05-07 10:11:12', '-2 hours', '+30 minutes')", "2024-05-07 08:41:12"),
     ("sqlite", "SELECT DATE('2024-01-31', '+1 month')", "2024-03-02"),
     ("sqlite", "SELECT DATE('2024-05-07', 'start of month')", "2024-05-01"),
+    ("sqlite", "SELECT DATE('2024-02-29', '+1 year'), DATE('2024-03-31', '-1 month'), DATE('2024-01-31', '+1 day', '+1 month')",
+     [("2025-03-01", "2024-03-02", "2024-03-01")]),
+    ("sqlite", "SELECT DATE('2024-05-17', 'start of month', '+1 month', '-1 day'), "
+               "DATETIME('2024-05-17 10:11:12', 'start of day', '+1 hour'), DATE('2024-05-17', 'start of year')",
+     [("2024-05-31", "2024-05-17 01:00:00", "2024-01-01")]),
     # DuckDB's JSON is a type; SQLite's JSON, a type name of numeric affinity, makes a text 0.
     ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)", [("[1,2]", None)]),
 ]
@@ -97,6 +102,8 @@ _NO_MEDIAN = {"sqlite": "Unsupported: MEDIAN is not supported in sqlite", "mysql
 _NO_STRPTIME = {"sqlite": "Unsupported: STRPTIME is not supported in sqlite"}
 _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 _SIGNED_SHIFT = "Unsupported: a right shift of a number that may be negative is not supported in mysql"
+_CARRIED_MONTH = "Unsupported: SQLite's month and year steps past a month's end is not supported in mysql"
+_START_OF_MONTH = "Unsupported: the SQLite date modifier 'start of month' is not supported in mysql"
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
@@ -111,12 +118,13 @@ REFUSED = {
     ("mysql", "SELECT id FROM vals WHERE s REGEXP '^H' ORDER BY id"): _NO_REGEXP,
     ("sqlite", "SELECT ~0, 5 & 3, 6 | 9, 1 << 63 >> 62"): {"mysql": _SIGNED_SHIFT},
     ("postgres", "SELECT n >> 1 FROM vals ORDER BY id"): {"mysql": _SIGNED_SHIFT},
-    ("sqlite", "SELECT DATE('2024-01-31', '+1 month')"): {
-        target: f"Unsupported: SQLite's month and year steps past a month's end is not supported in {name}"
-        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
-    ("sqlite", "SELECT DATE('2024-05-07', 'start of month')"): {
-        target: f"Unsupported: the SQLite date modifier 'start of month' is not supported in {name}"
-        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+    ("sqlite", "SELECT DATE('2024-01-31', '+1 month')"): {"mysql": _CARRIED_MONTH},
+    ("sqlite", "SELECT DATE('2024-02-29', '+1 year'), DATE('2024-03-31', '-1 month'), DATE('2024-01-31', '+1 day', '+1 month')"):
+        {"mysql": _CARRIED_MONTH},
+    ("sqlite", "SELECT DATE('2024-05-07', 'start of month')"): {"mysql": _START_OF_MONTH},
+    ("sqlite", "SELECT DATE('2024-05-17', 'start of month', '+1 month', '-1 day'), "
+               "DATETIME('2024-05-17 10:11:12', 'start of day', '+1 hour'), DATE('2024-05-17', 'start of year')"):
+        {"mysql": _START_OF_MONTH},
 }
 
 

@@ -117,7 +117,7 @@ REFUSED = {
        for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
                            ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"))},
     **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
-                             for t in ("sqlite", "postgres", "mysql")}
+                             for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
                    "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
 }

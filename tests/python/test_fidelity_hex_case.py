@@ -11,7 +11,7 @@ from engines.loading import fixed_tables
 WRITTEN = [
     ("duckdb", "duckdb", "SELECT HEX(a), TO_HEX(a) FROM t", "SELECT HEX(a), HEX(a) FROM t"),
     ("sqlite", "duckdb", "SELECT HEX(a) FROM t",
-     "SELECT COALESCE(CASE WHEN TYPEOF(a) = 'BLOB' THEN HEX(CAST(a AS BLOB)) ELSE HEX(CAST(a AS TEXT)) END, '') FROM t"),
+     "SELECT COALESCE(CASE TYPEOF(a) WHEN 'BLOB' THEN HEX(CAST(a AS BLOB)) ELSE HEX(CAST(a AS TEXT)) END, '') FROM t"),
     ("mysql", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
     ("spark", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
     ("trino", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT HEX(a) FROM t"),

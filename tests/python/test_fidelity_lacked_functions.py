@@ -20,9 +20,15 @@ SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
 CASES = [
-    # COUNT_IF of no rows is 0, where a SUM of ones and zeros is NULL.
-    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE id > 9", 0),
+    # DuckDB's COUNT_IF sums its condition: NULL over no rows and where every condition is
+    # NULL, also by its FILTER and in a window; the others' COUNT_IF of no rows is 0.
+    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE id > 9", None),
     ("duckdb", "SELECT COUNT_IF(n > 0), COUNT_IF(s = 'abc') FROM vals", [(2, 1)]),
+    ("duckdb", "SELECT COUNT_IF(n > 0) FROM vals WHERE n IS NULL", None),
+    ("duckdb", "SELECT COUNT_IF(n > 100) FILTER (WHERE id > 1), COUNT_IF(n > 0) FILTER (WHERE id > 9), "
+               "COUNT_IF(DISTINCT n > 0) FROM vals", [(0, None, 1)]),
+    ("duckdb", "SELECT id, COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN CURRENT ROW AND CURRENT ROW) "
+               "FROM vals ORDER BY id", [(1, 1), (2, 0), (3, None), (4, 0), (5, 1)]),
     ("snowflake", "SELECT COUNT_IF(n < 0) FROM vals WHERE id > 9", 0),
     ("bigquery", "SELECT COUNTIF(n > 0) FROM vals WHERE id > 9", 0),
     # The exact count is within any estimate's bound.
@@ -33,6 +39,8 @@ CASES = [
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')", 1),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE NOT REGEXP_LIKE(s, '^a')", 2),
     ("oracle", "SELECT REGEXP_COUNT(s, 'l') FROM vals WHERE id = 5", 3),
+    # From a start position; none found is 0.
+    ("oracle", "SELECT REGEXP_COUNT(s, 'o', 6), REGEXP_COUNT(s, 'x') FROM vals WHERE id = 5", [(1, 0)]),
     # MySQL's ADDDATE and SUBDATE, of days or of an interval, as the date steps they are.
     ("mysql", "SELECT ADDDATE(DATE '2024-01-31', 1), SUBDATE(DATE '2024-03-01', INTERVAL 1 DAY), "
               "ADDDATE(DATE '2024-01-31', INTERVAL 1 MONTH)", [("2024-02-01", "2024-02-29", "2024-02-29")]),
@@ -71,11 +79,12 @@ REFUSED = {
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, 'l+o')"): _noted("REGEXP_LIKE", "sqlite"),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE NOT REGEXP_LIKE(s, '^a')"): _noted("REGEXP_LIKE", "sqlite"),
     ("oracle", "SELECT REGEXP_COUNT(s, 'l') FROM vals WHERE id = 5"): _noted("REGEXP_COUNT", "sqlite", "mysql"),
+    ("oracle", "SELECT REGEXP_COUNT(s, 'o', 6), REGEXP_COUNT(s, 'x') FROM vals WHERE id = 5"):
+        _noted("REGEXP_COUNT", "sqlite", "mysql"),
     ("snowflake", "SELECT MEDIAN(n) FROM vals"): _noted("MEDIAN", "sqlite", "mysql"),
     ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     ("postgres", "SELECT ROUND(CBRT(27.0))"): {
-        "sqlite": "Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even "
-                  "neighbour,; CBRT is not supported in sqlite",
+        "sqlite": "Unsupported: CBRT is not supported in sqlite",
         "mysql": "Unsupported: CBRT is not supported in mysql"},
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)"): {
         t: f"Unsupported: GCD; LCM is not supported in {t}" for t in ("sqlite", "mysql")},
@@ -141,16 +150,21 @@ WRITTEN = [
      "SELECT match(a, '(?i)x'), match(a, concat('(?i)', p)) FROM t"),
     ("mysql", "duckdb", "SELECT ADDDATE(d, 1), SUBDATE(d, INTERVAL 2 MONTH) FROM t",
      "SELECT d + INTERVAL '1' DAY, d - INTERVAL '2' MONTH FROM t"),
-    # COUNT_IF as a count, 0 where no row is counted.
-    ("duckdb", "tsql", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "fabric", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "oracle", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
+    # COUNT_IF as a count, 0 where no row is counted; DuckDB's as its sum of ones and zeros,
+    # NULL there.
+    *[(source, target, "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t")
+      for source in ("snowflake", "databricks") for target in ("tsql", "fabric", "oracle", "athena", "tidb", "cockroachdb")],
+    *[("duckdb", target, "SELECT COUNT_IF(x > 1) FROM t",
+       "SELECT SUM(CASE WHEN x > 1 THEN 1 WHEN NOT (x > 1) THEN 0 END) FROM t")
+      for target in ("tsql", "fabric", "oracle", "athena", "tidb", "cockroachdb", "snowflake", "redshift")],
+    ("duckdb", "bigquery", "SELECT COUNTIF(a = 1) OVER (PARTITION BY b) FROM t",
+     "SELECT sum(CASE WHEN a = 1 THEN 1 WHEN NOT (a = 1) THEN 0 END) OVER (PARTITION BY b) FROM t"),
+    ("duckdb", "clickhouse", "SELECT COUNT_IF(x > 1) FROM t",
+     "SELECT sum(CASE WHEN x > 1 THEN 1 WHEN NOT (x > 1) THEN 0 END) FROM t"),
+    ("duckdb", "duckdb", "SELECT COUNT_IF(x > 1) FILTER (WHERE y) FROM t", "SELECT COUNT_IF(x > 1) FILTER(WHERE y) FROM t"),
     ("snowflake", "teradata", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("snowflake", "redshift", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("snowflake", "vertica", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "athena", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "tidb", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
-    ("duckdb", "cockroachdb", "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"),
     ("bigquery", "sqlite", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
     ("bigquery", "tsql", "SELECT ANY_VALUE(x) FROM t", "SELECT MAX(x) FROM t"),
     ("bigquery", "postgres", "SELECT APPROX_COUNT_DISTINCT(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t"),
@@ -203,6 +217,28 @@ WRITTEN = [
      "SELECT CONCAT(SUBSTRING(a, 1, i - 1), b, SUBSTRING(a, GREATEST(i + CASE WHEN -1 < 0 THEN CHAR_LENGTH(b) ELSE -1 END, 1))) FROM t"),
     ("spark", "databricks", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t", "SELECT OVERLAY(a PLACING b FROM 2 FOR n) FROM t"),
     ("spark", "duckdb", "SELECT RINT(x) FROM t", "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0) FROM t"),
+    # DuckDB's REGEXP_EXTRACT gives '' where nothing matches, REGEXP_SUBSTR and BigQuery's
+    # REGEXP_EXTRACT NULL: the first of the list of matches is (a match may be '' itself).
+    # Redshift's REGEXP_SUBSTR gives '' too.
+    ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, p, 3) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x*'), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), p), 1) FROM t"),
+    ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(RANDOM(), p) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(RANDOM(), p), 1) FROM t"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'b'), 1) FROM t"),
+    ("bigquery", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'b', 2) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 2), ''), 'b'), 1) FROM t"),
+    ("redshift", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT REGEXP_EXTRACT(s, 'b') FROM t"),
+    # DuckDB has no REGEXP_COUNT: the matches are listed and counted.
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(s, 'b'), REGEXP_COUNT(s, p, 2) FROM t",
+     "SELECT CASE WHEN 'b' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(s, 'b')) END, "
+     "CASE WHEN p = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(SUBSTRING(s, 2), p)) END FROM t"),
+    # BigQuery's REGEXP_CONTAINS and Vertica's REGEXP_ILIKE find a match anywhere, Teradata's
+    # REGEXP_SIMILAR is 1 for a match of the whole text.
+    ("bigquery", "duckdb", "SELECT REGEXP_CONTAINS(s, 'b') FROM t", "SELECT REGEXP_MATCHES(s, 'b') FROM t"),
+    ("vertica", "duckdb", "SELECT REGEXP_ILIKE(s, 'A') FROM t", "SELECT REGEXP_MATCHES(s, 'A', 'i') FROM t"),
+    ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(s, 'a.*'), REGEXP_SIMILAR(s, 'A.*', 'i') FROM t",
+     "SELECT CAST(REGEXP_FULL_MATCH(s, 'a.*') AS INT), CAST(REGEXP_FULL_MATCH(s, 'A.*', 'i') AS INT) FROM t"),
 ]
 
 
@@ -233,6 +269,9 @@ WRITTEN_AND_NOTED = [
     ("spark", "postgres", "SELECT OVERLAY(a PLACING b FROM 2 FOR RAND()) FROM t",
      "SELECT OVERLAY(a PLACING b FROM 2 FOR RANDOM()) FROM t",
      "Spark OVERLAY of a length that may draw another value is not supported in postgresql"),
+    # DuckDB's COUNT_IF of a condition that may change between readings: counted, 0 over no rows.
+    ("duckdb", "postgres", "SELECT COUNT_IF(RANDOM() > 0.5) FROM t", "SELECT COUNT(CASE WHEN RANDOM() > 0.5 THEN 1 END) FROM t",
+     "COUNT_IF of a condition that may change between readings is not supported in postgresql"),
     # SQLite's writer names LEVENSHTEIN EDITDIST3, which an extension alone gives.
     ("duckdb", "sqlite", "SELECT LEVENSHTEIN(a, b) FROM t", "SELECT EDITDIST3(a, b) FROM t",
      "EDITDIST3 is not supported in sqlite"),
@@ -253,6 +292,10 @@ NOTED = [
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
     ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT"),
+    ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(a, 'x', 'n') FROM t", "REGEXP_SIMILAR"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(a, 'x', 1, 1, 'm') FROM t",
+     "Snowflake's REGEXP_SUBSTR of these parameters or group"),
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
     *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
        "a regular-expression match with flags other than the case's")

@@ -73,7 +73,7 @@ REFUSED = {
                            ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals"))},
     ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1"): {
         target: f"Unsupported: SQLite's INDEXED BY and NOT INDEXED is not supported in {name}"
-        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
        for source, sql in (("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"),
                            ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"))},

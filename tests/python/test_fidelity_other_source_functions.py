@@ -64,12 +64,14 @@ CASES = [
     ("exasol", "SELECT BIT_AND(n, 3), BIT_OR(n, 8), BIT_XOR(n, 1), MID(s, 2, 1) FROM vals WHERE id = 1", [(3, 15, 6, "b")]),
     ("doris", "SELECT POSITIVE(n), NEGATIVE(n), SQUARE(n) FROM vals WHERE id = 2", [(-7, 7, 49)]),
     ("tableau", "SELECT MID(s, 2), MID(s, 2, 2) FROM vals WHERE id = 5", [("ello World", "el")]),
+    # Teradata's weekday counts from Sunday 1; Exasol's week steps keep a DATE.
+    ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01'), TD_DAY_OF_WEEK(DATE '2024-01-07'), "
+                 "TD_DAY_OF_WEEK(DATE '2024-01-13')", [(2, 1, 7)]),
+    ("exasol", "SELECT ADD_WEEKS(DATE '2024-01-01', 1), ADD_WEEKS(DATE '2024-03-01', -2)", [("2024-01-08", "2024-02-16")]),
     # Functions no engine has, noted on each.
     ("redshift", "SELECT STRTOL('ff', 16)", 255),
-    ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01')", 2),
     ("teradata", "SELECT REGEXP_SIMILAR(s, 'a.*') FROM vals WHERE id = 1", 1),
     ("exasol", "SELECT UNICODECHR(65)", "A"),
-    ("exasol", "SELECT ADD_WEEKS(DATE '2024-01-01', 1)", "2024-01-08"),
     ("vertica", "SELECT RANDOMINT(1)", 0),
     ("vertica", "SELECT REGEXP_ILIKE(s, 'A') FROM vals WHERE id = 1", True),
     ("druid", "SELECT CONTAINS_STRING(s, 'b') FROM vals WHERE id = 1", True),
@@ -84,10 +86,8 @@ CASES = [
 
 NO_ENGINE_HAS = {
     ("redshift", "SELECT STRTOL('ff', 16)"): "STRTOL",
-    ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01')"): "TD_DAY_OF_WEEK",
     ("teradata", "SELECT REGEXP_SIMILAR(s, 'a.*') FROM vals WHERE id = 1"): "REGEXP_SIMILAR",
     ("exasol", "SELECT UNICODECHR(65)"): "UNICODECHR",
-    ("exasol", "SELECT ADD_WEEKS(DATE '2024-01-01', 1)"): "ADD_WEEKS",
     ("vertica", "SELECT RANDOMINT(1)"): "RANDOMINT",
     ("vertica", "SELECT REGEXP_ILIKE(s, 'A') FROM vals WHERE id = 1"): "REGEXP_ILIKE",
     ("druid", "SELECT CONTAINS_STRING(s, 'b') FROM vals WHERE id = 1"): "CONTAINS_STRING",
@@ -105,7 +105,14 @@ REFUSED = {
         "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"},
     ("teradata", "SELECT OTRANSLATE(s, 'lo', 'L') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     **{case: _noted(function, *ENGINES) for case, function in NO_ENGINE_HAS.items()},
+    # DuckDB's TYPEOF names its own types, and types a literal otherwise.
+    ("datafusion", "SELECT ARROW_TYPEOF(1)"): _noted("ARROW_TYPEOF", *ENGINES, "duckdb"),
 }
+# DuckDB has no reading of a text in another base, no spelling of digits and no other
+# engine's version.
+for _case in (("redshift", "SELECT STRTOL('ff', 16)"), ("cockroachdb", "SELECT TO_ENGLISH(12)"),
+              ("tidb", "SELECT TIDB_VERSION() IS NULL"), ("materialize", "SELECT MZ_VERSION() IS NULL")):
+    REFUSED[_case] |= _noted(NO_ENGINE_HAS[_case], "duckdb")
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(

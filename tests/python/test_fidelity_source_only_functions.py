@@ -32,6 +32,9 @@ CASES = [
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1", [("111", "7", "111")]),
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1",
      [(891568578, "a9993e364706816aba3e25717850c26c9cd0d89d", 97)]),
+    # ORD reads the bytes of the first character: 50089 for the C3 A9 of é; 0 for ''.
+    ("mysql", "SELECT ORD(s), ORD('é') FROM vals ORDER BY id",
+     [(97, 50089), (0, 50089), (None, 50089), (97, 50089), (72, 50089)]),
     # MySQL's breaks the lines of a long text.
     ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1", "YWJj"),
     ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id", [3, 0, 2]),
@@ -39,6 +42,22 @@ CASES = [
      [("'abc'", "integer"), ("''", "integer"), ("NULL", "null"), ("'ab  '", "integer"), ("'Hello World'", "integer")]),
     ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id",
      [(1, 0), (0, 0), (None, None), (1, 0), (0, 1)]),
+    # DuckDB has none of these calls: its own forms give them, at the edges too.
+    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', -2), SUBSTRING_INDEX(s, ' ', 2), SUBSTRING_INDEX(s, 'b', 0) FROM vals ORDER BY id",
+     [("abc", "abc", ""), ("", "", ""), (None, None, None), ("ab  ", "ab ", ""), ("o World", "Hello World", "")]),
+    ("mysql", "SELECT INSERT('abc', 0, 1, 'Z'), INSERT('abc', 4, 1, 'Z'), INSERT('abc', 2, -1, 'Z'), INSERT('abc', 2, 9, 'Z'), "
+     "INSERT('abc', 2, 1, NULL), INSERT('abc', 3, 0, 'Z')", [("abc", "abc", "aZ", "aZ", None, "abZc")]),
+    # MySQL's default collations compare texts ignoring case.
+    ("mysql", "SELECT STRCMP('ABC', 'abc'), STRCMP('b', 'A'), STRCMP(10, 9), STRCMP(NULL, 'a')", [(0, 1, -1, None)]),
+    ("mysql", "SELECT FIELD('B', 'a', 'b'), FIELD(NULL, 'a'), FIELD(7, 3, 7), FIELD('x', 'a', NULL)", [(2, 0, 2, 0)]),
+    ("mysql", "SELECT FIND_IN_SET('B', 'a,b'), FIND_IN_SET('', ''), FIND_IN_SET('', 'a,,b'), FIND_IN_SET('a', NULL), "
+     "FIND_IN_SET('a,b', 'a,b')", [(2, 0, 2, None, 0)]),
+    ("mysql", "SELECT TO_BASE64(REPEAT('x', 58))", "eHh4" * 19 + "\neA=="),
+    ("postgres", "SELECT QUOTE_LITERAL('it''s'), QUOTE_LITERAL(E'a\\\\b'), QUOTE_LITERAL(42), QUOTE_LITERAL(CAST(NULL AS TEXT))",
+     [("'it''s'", "E'a\\\\b'", "'42'", None)]),
+    # SQLite's GLOB negates a set with ^ and reads a backslash as itself.
+    ("sqlite", "SELECT 'ab' GLOB 'a[^b]', 'ac' GLOB 'a[^b]', 'a\\b' GLOB 'a\\b', 'a]' GLOB 'a[]]', 'a^' GLOB 'a[b^]'",
+     [(0, 1, 1, 1, 1)]),
 ]
 
 
@@ -49,7 +68,7 @@ def _noted(feature, *targets):
 
 REFUSED = {
     ("postgres", "SELECT SCALE(x), MIN_SCALE(x), TRIM_SCALE(x) FROM vals WHERE id = 1"):
-        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql"),
+        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql", "duckdb"),
     ("postgres", "SELECT QUOTE_LITERAL(s) FROM vals ORDER BY id"): _noted("QUOTE_LITERAL", "sqlite", "mysql"),
     ("postgres", "SELECT TO_HEX(n + 20) FROM vals ORDER BY id"): _noted("TO_HEX", "sqlite", "mysql"),
     ("mysql", "SELECT STRCMP(s, 'abc') FROM vals ORDER BY id"): _noted("STRCMP", "sqlite", "postgres"),
@@ -57,12 +76,32 @@ REFUSED = {
     ("mysql", "SELECT FIND_IN_SET(s, 'x,abc') FROM vals ORDER BY id"): _noted("FIND_IN_SET", "sqlite", "postgres"),
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
-    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"): _noted("BIN; OCT; CONV", "sqlite", "postgres"),
-    ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): _noted("CRC32; SHA1; ORD", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"):
+        _noted("BIN; OCT; CONV", "sqlite", "postgres", "duckdb"),
+    # DuckDB has no CRC32; its ORD is the code point, so MySQL's is read from the bytes.
+    ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): {
+        **_noted("CRC32; SHA1; ORD", "sqlite", "postgres"), **_noted("CRC32", "duckdb")},
+    ("mysql", "SELECT ORD(s), ORD('é') FROM vals ORDER BY id"): _noted("ORD", "sqlite", "postgres"),
     ("mysql", "SELECT TO_BASE64(s) FROM vals WHERE id = 1"): _noted("TO_BASE64", "sqlite", "postgres"),
     ("mysql", "SELECT BIT_COUNT(n) FROM vals WHERE n >= 0 ORDER BY id"): _noted("BIT_COUNT", "sqlite", "postgres"),
-    ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql"),
+    # DuckDB's types are a column's, not the storage class of each value.
+    ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql", "duckdb"),
     ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id"): _noted("GLOB", "postgres", "mysql"),
+    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', -2), SUBSTRING_INDEX(s, ' ', 2), SUBSTRING_INDEX(s, 'b', 0) FROM vals ORDER BY id"):
+        _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
+    ("mysql", "SELECT INSERT('abc', 0, 1, 'Z'), INSERT('abc', 4, 1, 'Z'), INSERT('abc', 2, -1, 'Z'), INSERT('abc', 2, 9, 'Z'), "
+     "INSERT('abc', 2, 1, NULL), INSERT('abc', 3, 0, 'Z')"): _noted("INSERT", "sqlite", "postgres"),
+    ("mysql", "SELECT STRCMP('ABC', 'abc'), STRCMP('b', 'A'), STRCMP(10, 9), STRCMP(NULL, 'a')"):
+        _noted("STRCMP", "sqlite", "postgres"),
+    ("mysql", "SELECT FIELD('B', 'a', 'b'), FIELD(NULL, 'a'), FIELD(7, 3, 7), FIELD('x', 'a', NULL)"):
+        _noted("FIELD", "sqlite", "postgres"),
+    ("mysql", "SELECT FIND_IN_SET('B', 'a,b'), FIND_IN_SET('', ''), FIND_IN_SET('', 'a,,b'), FIND_IN_SET('a', NULL), "
+     "FIND_IN_SET('a,b', 'a,b')"): _noted("FIND_IN_SET", "sqlite", "postgres"),
+    ("mysql", "SELECT TO_BASE64(REPEAT('x', 58))"): _noted("TO_BASE64", "sqlite", "postgres"),
+    ("postgres", "SELECT QUOTE_LITERAL('it''s'), QUOTE_LITERAL(E'a\\\\b'), QUOTE_LITERAL(42), QUOTE_LITERAL(CAST(NULL AS TEXT))"):
+        _noted("QUOTE_LITERAL", "sqlite", "mysql"),
+    ("sqlite", "SELECT 'ab' GLOB 'a[^b]', 'ac' GLOB 'a[^b]', 'a\\b' GLOB 'a\\b', 'a]' GLOB 'a[]]', 'a^' GLOB 'a[b^]'"):
+        _noted("GLOB", "postgres", "mysql"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -88,6 +127,9 @@ NOTED = [
     ("snowflake", ("mysql", "oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
     ("spark", ("mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
     ("snowflake", ("sqlite", "postgres", "oracle", "spark", "duckdb"), "INSERT(a, 2, 1, 'zz')"),
+    # DuckDB's spelt-out forms take texts or numbers alone, and a separator and a count known.
+    ("mysql", ("duckdb",), "FIELD(a, 'x', 1)"),
+    ("mysql", ("duckdb",), "SUBSTRING_INDEX(a, b, 1)"),
     *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
       for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
@@ -113,10 +155,10 @@ NOTED = [
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
     ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
     ("spark", ("sqlite", "postgres"), "SHA1(a)"),
-    ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake"), "CRC32(a)"),
+    ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake", "duckdb"), "CRC32(a)"),
     ("spark", ("sqlite", "postgres", "oracle", "hive"), "BIT_COUNT(x)"),
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
-    ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark", "duckdb"), "STRCMP(a, 'b')"),
+    ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark"), "STRCMP(a, 'b')"),
     ("mysql", ("sqlite", "postgres", "tsql", "bigquery", "snowflake"), "TO_BASE64(a)"),
     ("mysql", ("sqlite", "bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
     ("sqlite", ("postgres", "mysql", "tsql", "duckdb", "spark", "snowflake"), "TYPEOF(x)"),
@@ -140,6 +182,10 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
+    # ClickHouse's substringIndex is MySQL's SUBSTRING_INDEX, which DuckDB spells out only for a
+    # separator and a count known.
+    ("clickhouse", "duckdb", "SELECT substringIndex(a, b, 1) FROM t", "SUBSTRING_INDEX"),
+    ("clickhouse", "postgres", "SELECT substringIndex(a, '.', 1) FROM t", "SUBSTRING_INDEX"),
 ]
 
 
@@ -185,3 +231,19 @@ KEPT = [
 @pytest.mark.parametrize("source, target, sql", KEPT)
 def test_no_note_where_the_target_has_the_function(m, source, target, sql):
     m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# DuckDB's spelt-out calls, and STUFF everywhere, write their operands several times: nested in
+# themselves they would multiply the text at each level, so past a small operand the call is
+# kept and noted.
+def test_nested_spelt_out_calls_stay_small(isolated):
+    out = isolated("""
+        for source, outer, inner in (("mysql", "STRCMP(", ", 'a')"), ("mysql", "FIELD(", ", 'a', 'b')"),
+                                     ("postgres", "SUBSTRING(s, ", ")"), ("postgres", "INITCAP(", ")"),
+                                     ("tsql", "STUFF(", ", 1, 1, 'x')")):
+            sql = "SELECT " + outer * 40 + "n" + inner * 40
+            for target in ("duckdb", "postgres"):
+                [text] = m.transpile(sql, read=source, write=target, unsupported_level="ignore")
+                print(len(text) < 20_000)
+        """, timeout=120)
+    assert out == "True\n" * 10

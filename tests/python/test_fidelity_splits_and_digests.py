@@ -109,6 +109,8 @@ CASES = [
      [("A", "7", "616263", "FFFFFFFFFFFFFFFF", "3"), ("A", "FFFFFFFFFFFFFFF9", "", "FFFFFFFFFFFFFFFF", "3"),
       ("A", None, None, "FFFFFFFFFFFFFFFF", "3"), ("A", "0", "61622020", "FFFFFFFFFFFFFFFF", "3"),
       ("A", "3", "48656C6C6F20576F726C64", "FFFFFFFFFFFFFFFF", "3")]),
+    # A fraction is rounded half away from zero.
+    ("mysql", "SELECT HEX(-2.5), HEX(2.4), HEX(1.5e0)", [("FFFFFFFFFFFFFFFD", "2", "2")]),
 ]
 
 REFUSED = {
@@ -120,26 +122,31 @@ REFUSED = {
     ("bigquery", "SELECT SPLIT('a.b', '.'), SPLIT('ab', ''), SPLIT('', '')"): _NO_SPLIT,
     ("postgres", "SELECT STRING_TO_ARRAY(s, 'b'), STRING_TO_ARRAY(s, '') FROM vals ORDER BY id"): _NO_SPLIT,
     ("mysql", "SELECT SHA2(s, 256), SHA2(s, 512), SHA2(s, 0), SHA2(s, 224), MD5(s) FROM vals ORDER BY id"): {
-        "sqlite": "Unsupported: SHA2; MD5 is not supported in sqlite"},
+        "sqlite": "Unsupported: SHA2; MD5 is not supported in sqlite",
+        "duckdb": "Unsupported: a SHA-2 digest as hexadecimal text is not supported in duckdb"},
     # PostgreSQL has SHA1 only by an extension.
     ("mysql", "SELECT SHA1(s), SHA(s) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA1; SHA is not supported in sqlite",
         "postgres": "Unsupported: SHA1; SHA is not supported in postgresql"},
     ("duckdb", "SELECT SHA256(s), MD5(s) FROM vals ORDER BY id"): {"sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
     ("postgres", "SELECT SHA256(CAST(s AS BYTEA)), SHA384(CAST(s AS BYTEA)), MD5(s) FROM vals ORDER BY id"): {
-        "sqlite": "Unsupported: SHA256; SHA384; MD5 is not supported in sqlite"},
+        "sqlite": "Unsupported: SHA256; SHA384; MD5 is not supported in sqlite",
+        "duckdb": "Unsupported: a SHA-2 digest of 224 or 384 bits is not supported in duckdb"},
     ("bigquery", "SELECT SHA256(s), SHA512(s), MD5(s), SHA1(s) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; SHA512; MD5; ... and 1 more is not supported in sqlite",
-        "postgres": "Unsupported: SHA1 is not supported in postgresql"},
+        "postgres": "Unsupported: SHA1 is not supported in postgresql",
+        "duckdb": "Unsupported: a SHA-2 digest of 512 bits is not supported in duckdb"},
     ("bigquery", "SELECT TO_HEX(SHA256(s)), TO_HEX(MD5(s)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
     ("trino", "SELECT TO_HEX(MD5(TO_UTF8(s))), SHA256(TO_UTF8(s)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5; TO_UTF8 is not supported in sqlite"},
     ("clickhouse", "SELECT MD5(s), SHA256(s), SHA384(s) FROM vals ORDER BY id"): {
-        "sqlite": "Unsupported: MD5; SHA256; SHA384 is not supported in sqlite"},
+        "sqlite": "Unsupported: MD5; SHA256; SHA384 is not supported in sqlite",
+        "duckdb": "Unsupported: a SHA-2 digest of 224 or 384 bits is not supported in duckdb"},
     ("snowflake", "SELECT MD5_BINARY(s), SHA2_BINARY(s), SHA2_BINARY(s, 512), SHA1_BINARY(s) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: MD5_BINARY; SHA2_BINARY; SHA1_BINARY is not supported in sqlite",
-        "postgres": "Unsupported: SHA1_BINARY is not supported in postgresql"},
+        "postgres": "Unsupported: SHA1_BINARY is not supported in postgresql",
+        "duckdb": "Unsupported: a SHA-2 digest of 512 bits is not supported in duckdb"},
     ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
     ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
@@ -152,6 +159,8 @@ REFUSED = {
     ("spark", "SELECT HEX(n), HEX(s), HEX(-1), HEX(NULL) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
     ("mysql", "SELECT HEX(10), HEX(n), HEX(s), HEX(-1), HEX(2.5) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
+    ("mysql", "SELECT HEX(-2.5), HEX(2.4), HEX(1.5e0)"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},
 }
 
@@ -172,11 +181,12 @@ WRITTEN = [
     ("bigquery", "duckdb", "SELECT SPLIT(s, ''), SPLIT(s, '.')", "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, '.')"),
     ("trino", "postgres", "SELECT SPLIT(s, '.')", r"SELECT REGEXP_SPLIT_TO_ARRAY(s, '\.')"),
     ("postgres", "duckdb", "SELECT STRING_TO_ARRAY(s, ','), STRING_TO_ARRAY(s, '')",
-     "SELECT CASE WHEN s = '' THEN [] ELSE STR_SPLIT(s, ',') END, CASE WHEN s = '' THEN [] ELSE [s] END"),
+     "SELECT CASE WHEN s = '' THEN [] ELSE STR_SPLIT(s, ',') END, "
+     "CASE WHEN s = '' THEN [] WHEN NOT s IS NULL THEN [s] END"),
     ("postgres", "spark", "SELECT STRING_TO_ARRAY(s, '.')",
      r"SELECT CASE WHEN s = '' THEN ARRAY() ELSE SPLIT(s, CONCAT('\\Q', '.', '\\E')) END"),
     ("postgres", "trino", "SELECT STRING_TO_ARRAY(s, '.')", "SELECT CASE WHEN s = '' THEN ARRAY[] ELSE SPLIT(s, '.') END"),
-    ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(s, '')", "SELECT CASE WHEN s = '' THEN [] ELSE [s] END"),
+    ("postgres", "bigquery", "SELECT STRING_TO_ARRAY(s, '')", "SELECT CASE WHEN s = '' THEN [] WHEN NOT s IS NULL THEN [s] END"),
     # T-SQL's + adds numbers: every other dialect's || is made a join of texts.
     ("sqlite", "tsql", "SELECT 1 || 2, s || n",
      "SELECT CAST(1 AS VARCHAR(MAX)) + CAST(2 AS VARCHAR(MAX)), CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
@@ -256,7 +266,7 @@ WRITTEN = [
     ("sqlite", "clickhouse", "SELECT HEX(n), HEX(2.50), HEX(NULL)",
      "SELECT COALESCE(HEX(CAST(n AS Nullable(String))), ''), HEX('2.5'), ''"),
     ("sqlite", "duckdb", "SELECT HEX(n), HEX(-7), HEX(x'00ff')",
-     "SELECT COALESCE(CASE WHEN TYPEOF(n) = 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
+     "SELECT COALESCE(CASE TYPEOF(n) WHEN 'BLOB' THEN HEX(CAST(n AS BLOB)) ELSE HEX(CAST(n AS TEXT)) END, ''), "
      "HEX('-7'), HEX(UNHEX('00ff'))"),
     ("spark", "sqlite", "SELECT HEX(2.5), HEX(n)",
      "SELECT PRINTF('%X', CAST(2.5 AS INTEGER)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
@@ -264,6 +274,13 @@ WRITTEN = [
     ("mysql", "sqlite", "SELECT HEX(NULL), HEX(2.5), HEX(n)",
      "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
      "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
+    # DuckDB's HEX takes integers alone, and its ORD is the code point where MySQL's reads bytes.
+    ("mysql", "duckdb", "SELECT HEX(2.5), HEX(-2.5e0), HEX(n)",
+     "SELECT HEX(CAST(ROUND(2.5) AS BIGINT)), HEX(CAST(ROUND(-2.5e0) AS BIGINT)), HEX(n)"),
+    ("spark", "duckdb", "SELECT HEX(2.5)", "SELECT HEX(CAST(TRUNC(2.5) AS BIGINT))"),
+    ("mysql", "duckdb", "SELECT ORD(s)", "SELECT CAST('0x0' || HEX(LEFT(s, 1)) AS BIGINT)"),
+    # The Trino family's SHA256 digests bytes into bytes; DuckDB's gives hex text.
+    ("trino", "duckdb", "SELECT SHA256(TO_UTF8(s)), SHA256(b)", "SELECT UNHEX(SHA256(s)), UNHEX(SHA256(b))"),
     ("bigquery", "postgres", "SELECT UNICODE(s)", "SELECT ASCII(s)"),
     ("bigquery", "mysql", "SELECT UNICODE(s)", "SELECT ORD(CONVERT(s USING utf32))"),
     ("bigquery", "sqlite", "SELECT UNICODE(s), UNICODE('')", "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END, 0"),

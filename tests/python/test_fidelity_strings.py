@@ -38,9 +38,24 @@ CASES = [
     # A position not found is a start of 0: one character fewer in SQLite, '' in MySQL.
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", "H"]),
     ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id", ["bc", "", None, "b ", ""]),
-    # DuckDB's start past the first character counting from the end is the first.
-    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2)", [("ll", "he")]),
+    # DuckDB counts a start past the first character from the end as SQLite does: the length
+    # is counted from before the first character.
+    ("duckdb", "SELECT SUBSTRING('hello', -3, 2), SUBSTRING('hello', -9, 2), SUBSTRING('hello', -6, 3), "
+     "SUBSTRING('hello', -9)", [("ll", "", "he", "hello")]),
     ("duckdb", "SELECT SUBSTRING(s, -2, 2) FROM vals ORDER BY id", ["bc", "", None, "  ", "ld"]),
+    # A start of 0 counts the length from before the first character too; past the end is ''.
+    ("duckdb", "SELECT SUBSTRING('hello', -6, 2), SUBSTRING('hello', 0, 2), SUBSTRING('hello', -9, 6), "
+               "SUBSTRING('hello', 3, 100), SUBSTRING('hello', 9, 2)", [("h", "h", "he", "llo", "")]),
+    ("duckdb", "SELECT SUBSTRING(s, -4, 2), SUBSTRING(s, -12) FROM vals ORDER BY id",
+     [("a", "abc"), ("", ""), (None, None), ("ab", "ab  "), ("or", "Hello World")]),
+    # A negative length is that many characters before the start, in DuckDB and SQLite.
+    ("duckdb", "SELECT SUBSTRING('hello', 3, -2), SUBSTRING('hello', -2, -1), SUBSTRING('hello', 2, -5), "
+               "SUBSTRING('hello', 0, -1), SUBSTRING('hello', 9, -5), SUBSTRING('hello', -9, -2)",
+     [("he", "l", "h", "", "lo", "")]),
+    ("duckdb", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -2, -1) FROM vals ORDER BY id",
+     [("ab", "a"), ("", ""), (None, None), ("ab", "b"), ("He", "r")]),
+    ("sqlite", "SELECT substr(s, 3, -2), substr('hello', -2, -1) FROM vals ORDER BY id",
+     [("ab", "l"), ("", "l"), (None, "l"), ("ab", "l"), ("He", "l")]),
     # PostgreSQL's FORMAT writes each %s as its value's text and NULL as ''; MySQL's formats a
     # number, DuckDB's reads {} and SQLite has none.
     ("postgres", "SELECT FORMAT('%s-%s', 'a', 7), FORMAT('100%% %s', NULL), FORMAT('x'), FORMAT('%s', '')",
@@ -91,11 +106,22 @@ CASES = [
      [("xyxab", "ab  ", "abc", "", "")]),
     ("postgres", "SELECT LPAD(s, 4, '*'), RPAD(s, 2, 'xyz') FROM vals ORDER BY id",
      [("*abc", "ab"), ("****", "xy"), (None, None), ("ab  ", "ab"), ("Hell", "He")]),
+    # With an empty fill PostgreSQL's give the text cut to the length (DuckDB's fail).
+    ("postgres", "SELECT LPAD(s, 5, ''), RPAD(s, 2, ''), LPAD('ab', -1, '') FROM vals ORDER BY id",
+     [("abc", "ab", ""), ("", "", ""), (None, None, ""), ("ab  ", "ab", ""), ("Hello", "He", "")]),
     # PostgreSQL's are '' for a negative length, MySQL's NULL.
     ("postgres", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", "", None, "", "xab"]),
     ("mysql", "SELECT LPAD('ab', n, 'x') FROM vals ORDER BY id", ["xxxxxab", None, None, "", "xab"]),
     ("mysql", "SELECT RPAD(s, 6, '.'), LPAD('é', 3, 'ü') FROM vals ORDER BY id",
      [("abc...", "üüé"), ("......", "üüé"), (None, "üüé"), ("ab  ..", "üüé"), ("Hello ", "üüé")]),
+    # A cast to a text of at most n characters cuts it, where SQLite and DuckDB keep no length;
+    # MySQL's CHAR(n) in a cast pads nothing.
+    ("postgres", "SELECT CAST(s AS VARCHAR(2)), CAST(s AS VARCHAR(20)) FROM vals ORDER BY id",
+     [("ab", "abc"), ("", ""), (None, None), ("ab", "ab  "), ("He", "Hello World")]),
+    ("mysql", "SELECT CAST(s AS CHAR(2)), CONVERT(s, CHAR(3)) FROM vals ORDER BY id",
+     [("ab", "abc"), ("", ""), (None, None), ("ab", "ab "), ("He", "Hel")]),
+    ("tsql", "SELECT CAST(s AS VARCHAR(2)), CONVERT(VARCHAR(3), s) + '|' FROM vals ORDER BY id",
+     [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
     # Redshift's CONCAT is its ||: NULL where a part is, where PostgreSQL's and DuckDB's skip it.
     ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
      [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
@@ -107,19 +133,14 @@ _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
-    ("postgres", "SELECT SUBSTRING(s, n) FROM vals ORDER BY id"): {
-        target: f"Unsupported: SUBSTRING of a start that may be before the first character is not supported in {target}"
-        for target in ("sqlite", "mysql")},
-    ("postgres", "SELECT SUBSTRING(s, POSITION('b' IN s)) FROM vals ORDER BY id"): {
-        "mysql": "Unsupported: SUBSTRING of a start that may be before the first character is not supported in mysql"},
     # A column may be a truth value, which FORMAT writes t or f.
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
                 f"truth value, is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"))},
+        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("postgres", "SELECT FORMAT('%5s|%I', 'ab', 'c')"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a format other than a text of %s and %% is not supported in {target}"
-        for target in ("sqlite", "mysql")},
+        for target in ("sqlite", "mysql", "duckdb")},
     ("mysql", "SELECT TRIM(TRAILING 'xy' FROM 'abyxy'), TRIM(LEADING 'ab' FROM 'ababa'), TRIM(BOTH 'x' FROM 'xxaxx')"):
         _NO_REGEXP_REPLACE,
     ("mysql", "SELECT TRIM(BOTH '.*' FROM '.*.*a.*'), TRIM('ab' FROM 'abba')"): _NO_REGEXP_REPLACE,
@@ -127,11 +148,10 @@ REFUSED = {
         "sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
         _NO_REGEXP,
+    ("postgres", "SELECT LPAD(s, 5, ''), RPAD(s, 2, ''), LPAD('ab', -1, '') FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: LPAD and RPAD of a fill that may be empty is not supported in mysql"},
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: SUBSTRING of a start that may be 0 is not supported in mysql"},
-    ("mysql", "SELECT SUBSTRING(s, LOCATE('b', s), 2) FROM vals ORDER BY id"): {
-        "sqlite": "Unsupported: SUBSTRING of a start that may be 0 is not supported in sqlite",
-        "postgres": "Unsupported: SUBSTRING of a start that may be 0 is not supported in postgresql"},
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
         "sqlite": "Unsupported: a case-sensitive LIKE of a pattern other than a text with an escape is not supported in sqlite"},
 }
@@ -164,10 +184,27 @@ WRITTEN = [
      "SELECT SUBSTRING(s, 1, 1), SUBSTRING('hello', 1, 1)"),
     ("duckdb", "postgres", "SELECT SUBSTRING('hello', -2)", "SELECT SUBSTRING('hello' FROM 4)"),
     ("duckdb", "mysql", "SELECT SUBSTRING(s, 0, 3), SUBSTRING(s, 0)", "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 1)"),
+    # DuckDB's start past the first character shortens the length; its negative length takes
+    # the characters before the start. SQLite and Spark read both alike.
+    ("duckdb", "tsql", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -2, -1), SUBSTRING('hello', -9, 2), SUBSTRING('hello', -6, 2)",
+     "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, LEN(REPLACE(s, ' ', '_')) - 2, 1), SUBSTRING('hello', 1, 0), SUBSTRING('hello', 1, 1)"),
+    ("duckdb", "bigquery", "SELECT SUBSTRING(s, -9, 2), SUBSTRING(s, 9, -5)",
+     "SELECT CASE WHEN LENGTH(s) < 9 THEN SUBSTRING(s, 1, GREATEST(2 + LENGTH(s) - 9, 0)) ELSE SUBSTRING(s, -9, 2) END, "
+     "SUBSTRING(s, 4, 5)"),
+    ("duckdb", "sqlite", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -9, 2)", "SELECT SUBSTRING(s, 3, -2), SUBSTRING(s, -9, 2)"),
+    ("spark", "duckdb", "SELECT SUBSTRING(s, -9, 2)", "SELECT SUBSTRING(s, -9, 2)"),
+    ("sqlite", "postgres", "SELECT substr(s, 4, -2)", "SELECT SUBSTRING(s FROM 2 FOR 2)"),
+    # A length that may be negative, where the target fails on it or gives '' from the first
+    # character as the source does.
+    ("duckdb", "mysql", "SELECT SUBSTRING(s, 1, STRPOS(s, '/') - 1), SUBSTRING(s, 2, LENGTH(s))",
+     "SELECT SUBSTRING(s, 1, LOCATE('/', s) - 1), SUBSTRING(s, 2, CHAR_LENGTH(s))"),
+    ("duckdb", "postgres", "SELECT SUBSTRING(s, 2, n)", "SELECT SUBSTRING(s FROM 2 FOR n)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', UPPER(s), 1)",
      "SELECT COALESCE(CAST(UPPER(s) AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
+    ("postgres", "duckdb", "SELECT LPAD(s, n, t)", "SELECT CASE WHEN t = '' THEN LEFT(s, CASE WHEN n < 0 THEN 0 ELSE n END) "
+     "ELSE LPAD(s, n, t) END"),
     ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
     # SIMILAR TO where the target has none or reads a regular expression: its whole-text test.
     ("postgres", "teradata", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_'",
@@ -194,6 +231,19 @@ WRITTEN = [
     ("sqlite", "snowflake", r"SELECT s LIKE 'a\_b'", r"SELECT s ILIKE 'a\\\\_b'"),
     # Without a length a start of 0 and one of 1 give the whole text, but where 0 gives ''.
     ("spark", "duckdb", "SELECT SUBSTRING(s, INSTR(s, 'x'))", "SELECT SUBSTRING(s, STRPOS(s, 'x'))"),
+    # A start that may be 0: Spark reads it as 1, MySQL gives '' there.
+    ("spark", "postgres", "SELECT SUBSTRING(s, INSTR(s, 'x'), 2)",
+     "SELECT SUBSTRING(s FROM CASE WHEN POSITION('x' IN s) = 0 THEN 1 ELSE POSITION('x' IN s) END FOR 2)"),
+    ("mysql", "duckdb", "SELECT SUBSTRING(s, LOCATE('x', s), 2)",
+     "SELECT SUBSTRING(s, STRPOS(s, 'x'), CASE WHEN STRPOS(s, 'x') = 0 THEN 0 ELSE 2 END)"),
+    # A start before the first character without a length gives the whole text.
+    ("postgres", "duckdb", "SELECT SUBSTRING(s, n), SUBSTRING(s FROM n - 2)",
+     "SELECT SUBSTRING(s, CASE WHEN n < 1 THEN 1 ELSE n END), SUBSTRING(s FROM CASE WHEN n - 2 < 1 THEN 1 ELSE n - 2 END)"),
+    # SQLite's GLOB in DuckDB's notation; T-SQL's LIKE of a set as the regular expression it reads as.
+    ("sqlite", "duckdb", r"SELECT GLOB('a[^b]\*', s), s GLOB '[]x]?'", r"SELECT s GLOB 'a[!b]\\*', s GLOB '[]x]?'"),
+    ("tsql", "duckdb", "SELECT IIF(s NOT LIKE '[^a-c]_.%', 1, 0), IIF(s LIKE 'a![b]' ESCAPE '!', 1, 0)",
+     r"SELECT CASE WHEN NOT REGEXP_FULL_MATCH(s, '(?s)[^a-c].\..*') THEN 1 ELSE 0 END, "
+     r"CASE WHEN REGEXP_FULL_MATCH(s, '(?s)a\[b\]') THEN 1 ELSE 0 END"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
      "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
     # Redshift's CONCAT and || give NULL where a part is; it has no CONCAT_WS. A CONCAT that skips
@@ -233,6 +283,12 @@ NOTED = [
     ("postgres", "duckdb", "SELECT FORMAT('%s', b) FROM t", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "tsql", "SELECT FORMAT('%s', (SELECT b FROM t))", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "duckdb", "SELECT SUBSTRING(s, n - 1, 2)", "SUBSTRING of a start that may be before the first character"),
+    # A negative length reaching back from a start of unknown value, or one that may be
+    # negative where the target gives '' or NULL for it.
+    ("duckdb", "postgres", "SELECT SUBSTRING(s, LENGTH(s), -2)", "SUBSTRING of a negative length"),
+    ("duckdb", "mysql", "SELECT SUBSTRING(s, 2, n)", "SUBSTRING of a length that may be negative"),
+    ("duckdb", "oracle", "SELECT SUBSTRING(s, 1, n)", "SUBSTRING of a length that may be negative"),
+    ("sqlite", "spark", "SELECT substr(s, 2, LENGTH(s) - 3)", "SUBSTRING of a length that may be negative"),
     ("mysql", "postgres", "SELECT TRIM(LEADING t FROM s)", "TRIM of characters of unknown value"),
     ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a' ESCAPE '!'", "DuckDB's SIMILAR TO with ESCAPE"),
@@ -240,9 +296,17 @@ NOTED = [
     ("duckdb", "sqlite", "SELECT STRFTIME(d, '%S.%f')", "a strftime format with %f"),
     ("duckdb", "sqlite", "SELECT STRFTIME(d, f)", "STRFTIME of a format that is not a literal"),
     ("postgres", "tableau", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
-    ("spark", "postgres", "SELECT SUBSTRING(s, INSTR(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
     ("duckdb", "trino", "SELECT SUBSTRING(s, STRPOS(s, 'x'), 2)", "SUBSTRING of a start that may be 0"),
     ("mysql", "duckdb", "SELECT SUBSTRING(s, LOCATE('x', s))", "SUBSTRING of a start that may be 0"),
+    # DuckDB's GLOB escapes with a backslash and negates a set with !, SQLite's with ^.
+    ("sqlite", "duckdb", "SELECT s GLOB t", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
+    ("sqlite", "duckdb", "SELECT GLOB('[!a]*', s)", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
+    ("sqlite", "duckdb", r"SELECT s GLOB '[a\]'", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
+    ("tsql", "duckdb", "SELECT IIF(s LIKE 'a[b', 1, 0)", "LIKE with a [character set] in its pattern"),
+    # STUFF is written with its text and start several times.
+    *[("tsql", target, "SELECT STUFF(s, CAST(RAND() * 3 AS INT), 1, 'x')",
+       "STUFF of an operand that may draw another value, or too large to write several times")
+      for target in ("postgres", "duckdb", "mysql", "sqlite")],
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
 ]

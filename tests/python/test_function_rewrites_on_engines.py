@@ -43,6 +43,8 @@ CASES = [
     ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id", [1, 4]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE 'a![%' ESCAPE '!' ORDER BY id", []),
+    ("tsql", "SELECT IIF(s LIKE '[^a]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF(s LIKE '_[a-c]%', 1, 0) FROM vals ORDER BY id",
+     [(0, 0, 1), (0, 0, 0), (0, 0, 0), (0, 1, 1), (1, 0, 0)]),
     # A backslash in a pattern is itself.
     ("tsql", "SELECT IIF('a\\%' LIKE 'a\\%', 1, 0), IIF('a\\x' LIKE 'a\\%', 1, 0), IIF('ax' LIKE 'a\\%', 1, 0)", [(1, 1, 0)]),
     # STUFF puts its text in place of the characters from start, with a NULL text deletes them,
@@ -88,9 +90,13 @@ CASES = [
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
      [(2, 5, 0)]),
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
+    # Later occurrences may overlap the earlier ones.
+    ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)", 3),
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)",
      [("**abc", "abc", "abc**", "ab")]),
     ("oracle", "SELECT INITCAP('hello wORLD')", "Hello World"),
+    # A word starts after any character but a letter or a digit.
+    ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')", "Don'T A-B3c Élan X_Y"),
     ("oracle", "SELECT LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x'), TRIM(BOTH 'x' FROM 'xxabxx')",
      [("abxx", "xxab", "ab")]),
     ("oracle", "SELECT 'a' || NULL || 'b'", "ab"),
@@ -111,6 +117,9 @@ CASES = [
     ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
     ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')", "12"),
+    # REGEXP_SUBSTR is NULL where nothing matches, from a start position too.
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id",
+     [(None, "c"), (None, None), ("ll", "l")]),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')", 2),
     ("oracle", "SELECT GREATEST(1, NULL, 3), LEAST(2, 1)", [(None, 1)]),
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2", "abc,ab  ,Hello World"),
@@ -132,6 +141,8 @@ CASES = [
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')", [(True, False)]),
     ("snowflake", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
      [("12", "a#b#")]),
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id",
+     [(None, None), (None, None), (None, None), (None, None), ("o ", "or")]),
     ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
     ("snowflake", "SELECT GREATEST(1, NULL, 3), LEAST(1, NULL)", [(None, None)]),
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
@@ -282,6 +293,8 @@ CASES = [
     # DuckDB: `/` keeps the fraction and `//` truncates; CONCAT skips NULLs; GREATEST skips
     # NULLs; LOG of one argument is to base 10.
     ("duckdb", "SELECT 7 / 2, 7 // 2, -7 % 3", [(3.5, 3, -1)]),
+    # Its // of other numbers is their quotient as a double.
+    ("duckdb", "SELECT 7.5 // 2, -7.5 // 2, CAST(x AS DOUBLE) // 2 FROM vals WHERE id = 1", [(3.75, -3.75, 1.25)]),
     ("duckdb", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("duckdb", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL", [("ab", None)]),
     ("duckdb", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
@@ -332,7 +345,9 @@ REFUSED = {
                           "T-SQL's AVG of values of unknown type"),
                          # the other engines' LIKE reads brackets as themselves
                          ("SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id",
-                          "LIKE with a [character set] in its pattern"))},
+                          "LIKE with a [character set] in its pattern"),
+                         ("SELECT IIF(s LIKE '[^a]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF(s LIKE '_[a-c]%', 1, 0) FROM vals "
+                          "ORDER BY id", "LIKE with a [character set] in its pattern"))},
     # PostgreSQL rounds a NUMERIC alone to places: a value of unknown type is made one, which a
     # double would not round as T-SQL's does.
     ("tsql", "SELECT ROUND(x, 0) FROM vals ORDER BY id"): {
@@ -342,7 +357,7 @@ REFUSED = {
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals"): {
         target: "Unsupported: a ClickHouse aggregate over no rows (0, nan or a default for a column that is not "
                 f"Nullable) is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))},
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
@@ -386,10 +401,19 @@ REFUSED = {
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
     },
+    ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
+        "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
+        "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
+    },
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite",
     },
     ("oracle", "SELECT INITCAP('hello wORLD')"): {
+        "sqlite": "Unsupported: INITCAP is not supported in sqlite",
+        "mysql": "Unsupported: INITCAP is not supported in mysql",
+    },
+    ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
@@ -401,6 +425,12 @@ REFUSED = {
     },
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
+    },
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
+    },
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
@@ -542,6 +572,9 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
 }
+# DuckDB's AVG keeps the fraction too.
+for _sql in ("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10"):
+    REFUSED["tsql", _sql]["duckdb"] = "Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb"
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
@@ -555,6 +588,17 @@ ENGINE_LIMITS = {
     ("postgres", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#'), REGEXP_REPLACE('a1b22', '[0-9]+', '#', 'g')"): {
         "mysql": ("SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#', 1, 1), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
                   "MariaDB's REGEXP_REPLACE takes no start or occurrence"),
+    },
+    # MySQL 8's REGEXP_SUBSTR is NULL where nothing matches, MariaDB's ''; MariaDB's takes no start.
+    ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
+        "mysql": ("SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) "
+                  "ORDER BY CASE WHEN id IS NULL THEN 1 ELSE 0 END, id",
+                  "MariaDB's REGEXP_SUBSTR takes no start"),
+    },
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id"): {
+        "mysql": ("SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals "
+                  "ORDER BY CASE WHEN id IS NULL THEN 1 ELSE 0 END, id",
+                  "MariaDB's REGEXP_SUBSTR takes no start"),
     },
 }
 
@@ -570,3 +614,31 @@ def test_function_calls_give_their_values_on_every_engine(m, value_table, source
     wrong = known_values.wrong_outcomes(m, value_table, cases, REFUSED, OPEN_FAULTS, exact_text=True,
                                         engine_limits=ENGINE_LIMITS)
     assert not wrong, "\n".join(wrong)
+
+
+# Calls DuckDB has no equal of, spelt out there, run on DuckDB now. INITCAP splits words by the
+# source's delimiters (Spark's a blank, Hive's white space, Snowflake's and BigQuery's white
+# space and punctuation but not an apostrophe, the others' any character but a letter or
+# digit); Trino's STRPOS of a later instance is 0 past the last one and NULL for NULL.
+SPELT_OUT_ON_DUCKDB = [
+    ("snowflake", "SELECT INITCAP('don''t a-b x_y')", "Don't A-B X_Y"),
+    ("bigquery", "SELECT INITCAP('don''t a-b x_y')", "Don't A-B X_Y"),
+    ("spark", "SELECT INITCAP('a-b c_d  e')", "A-b C_d  E"),
+    ("hive", "SELECT INITCAP('a-b c_d')", "A-b C_d"),
+    ("oracle", "SELECT INITCAP('don''t a-b3c')", "Don'T A-B3c"),
+    ("postgres", "SELECT INITCAP(s) FROM vals ORDER BY id", ["Abc", "", None, "Ab  ", "Hello World"]),
+    ("presto", "SELECT STRPOS(s, 'l', 2), STRPOS(s, 'l', 4) FROM vals ORDER BY id",
+     [(0, 0), (0, 0), (None, None), (0, 0), (4, 0)]),
+]
+
+
+@pytest.fixture(scope="module")
+def duckdb_values():
+    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)["duckdb"]
+
+
+@pytest.mark.parametrize("source, sql, expected", SPELT_OUT_ON_DUCKDB)
+def test_spelt_out_calls_give_the_source_value_on_duckdb(m, duckdb_values, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    found = known_values.normal_rows(duckdb_values.execute(written), exact_text=True)
+    assert found == known_values.expected_rows(expected, exact_text=True), written

@@ -56,8 +56,8 @@ WRITTEN = [
      "+ 6) / 7)", "raise"),
     # Elsewhere the Sunday is the day less its weekday from Sunday 0, in the target's own numbers.
     ("mysql", "duckdb", "SELECT YEARWEEK(d)",
-     "SELECT EXTRACT(YEAR FROM CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY) * 100 + "
-     "CAST(FLOOR((DAYOFYEAR(CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY) + 6) / 7) AS INT)"),
+     "SELECT EXTRACT(YEAR FROM CAST(CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY AS DATE)) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(CAST(CAST(d AS DATE) + INTERVAL (-(ISODOW(CAST(d AS DATE)) % 7)) DAY AS DATE)) + 6) / 7) AS INT)"),
     ("mysql", "tsql", "SELECT YEARWEEK(d)",
      "SELECT DATEPART(YEAR, DATEADD(DAY, -((((DATEPART(WEEKDAY, CAST(d AS DATE)) + @@DATEFIRST - 2) % 7) + 1) % 7), "
      "CAST(d AS DATE))) * 100 + ((DATEPART(DAYOFYEAR, DATEADD(DAY, -((((DATEPART(WEEKDAY, CAST(d AS DATE)) + "
@@ -89,8 +89,8 @@ WRITTEN = [
      "SELECT DATE_PART(YEAR, DATEADD(DAY, -(DAYOFWEEKISO(CAST(d AS DATE)) - 1), CAST(d AS DATE))) * 100 + "
      "CAST(FLOOR((DAYOFYEAR(DATEADD(DAY, -(DAYOFWEEKISO(CAST(d AS DATE)) - 1), CAST(d AS DATE))) + 6) / 7) AS INT)"),
     ("mysql", "duckdb", "SELECT YEARWEEK(d, 6)",
-     "SELECT EXTRACT(YEAR FROM CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY) * 100 + "
-     "CAST(FLOOR((DAYOFYEAR(CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY) + 6) / 7) AS INT)"),
+     "SELECT EXTRACT(YEAR FROM CAST(CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY AS DATE)) * 100 + "
+     "CAST(FLOOR((DAYOFYEAR(CAST(CAST(d AS DATE) + INTERVAL (3 - (ISODOW(CAST(d AS DATE)) % 7)) DAY AS DATE)) + 6) / 7) AS INT)"),
     *[("mysql", "snowflake", sql, "!Unsupported: MySQL's YEARWEEK in a mode other than 0 to 7 is not supported in "
        "snowflake", "raise") for sql in ("SELECT YEARWEEK(d, m)", "SELECT YEARWEEK(d, 8)")],
     # Oracle's TRUNC to 'IW' is the ISO week's Monday in every territory; the Sunday before a day
@@ -156,8 +156,9 @@ WRITTEN = [
     ("mysql", "trino", "SELECT MAKEDATE(y, n)", "!Unsupported: MySQL's MAKEDATE is not supported in trino", "raise"),
     # A year below 100 is read as two digits, a date's own year as it is.
     ("mysql", "duckdb", "SELECT MAKEDATE(10, 1), MAKEDATE(99, 1), MAKEDATE(YEAR(d), 1)",
-     "SELECT CASE WHEN 1 > 0 THEN MAKE_DATE(2010, 1, 1) + (1 - 1) END, CASE WHEN 1 > 0 THEN MAKE_DATE(1999, 1, 1) + "
-     "(1 - 1) END, CASE WHEN 1 > 0 THEN MAKE_DATE(YEAR(d), 1, 1) + (1 - 1) END"),
+     "SELECT CASE WHEN 1 > 0 THEN CAST(MAKE_DATE(2010, 1, 1) + INTERVAL (1 - 1) DAY AS DATE) END, CASE WHEN 1 > 0 THEN "
+     "CAST(MAKE_DATE(1999, 1, 1) + INTERVAL (1 - 1) DAY AS DATE) END, CASE WHEN 1 > 0 THEN "
+     "CAST(MAKE_DATE(YEAR(d), 1, 1) + INTERVAL (1 - 1) DAY AS DATE) END"),
     ("mysql", "tsql", "SELECT MAKEDATE(y + 1, 1)",
      "SELECT CASE WHEN 1 > 0 THEN DATEADD(DAY, 1 - 1, DATEFROMPARTS(CASE WHEN y + 1 < 0 THEN NULL ELSE CASE WHEN y + 1 < 70 "
      "THEN (y + 1) + 2000 ELSE CASE WHEN y + 1 < 100 THEN (y + 1) + 1900 ELSE y + 1 END END END, 1, 1)) END"),

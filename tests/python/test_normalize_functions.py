@@ -75,7 +75,11 @@ STRING_POSITIONS = [
      "SELECT IF(STRPOS(SUBSTR(s, 3), 'x', 2) = 0, 0, STRPOS(SUBSTR(s, 3), 'x', 2) + 3 - 1)"),
     ("generic", "mysql", "SELECT STR_POSITION(s, 'x', 3, 2)",
      "!Unsupported: a substring search for a later occurrence is not supported in mysql", "raise"),
+    # DuckDB's is spelt out for a text known: the places where it starts, overlapping ones too.
     ("generic", "duckdb", "SELECT STR_POSITION(s, 'x', 3, 2)",
+     "SELECT CASE WHEN s IS NULL THEN NULL ELSE COALESCE(LIST_FILTER(RANGE(3, LENGTH(s) + 1), "
+     "LAMBDA __i : SUBSTRING(s, __i, LENGTH('x')) = 'x')[2], 0) END"),
+    ("generic", "duckdb", "SELECT STR_POSITION(s, t, 3, 2)",
      "!Unsupported: a substring search for a later occurrence is not supported in duckdb", "raise"),
     ("oracle", "sqlite", "SELECT INSTR(s, 'x', 3, 2)",
      "!Unsupported: a substring search for a later occurrence is not supported in sqlite", "raise"),
@@ -108,15 +112,20 @@ DATE_PARTS = [
     ("tsql", "duckdb", "SELECT DATETRUNC(month, '2024-05-17')",
      "SELECT DATE_TRUNC('MONTH', CAST('2024-05-17' AS TIMESTAMP))"),
     ("clickhouse", "doris", "SELECT toMonday(d)", "SELECT DATE_TRUNC(d, 'WEEK')"),
-    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)", "SELECT LAST_DAY(d)"),
+    # BigQuery's WEEK ends on Saturday, WEEK(MONDAY) on Sunday (DuckDB's DAYOFWEEK counts from
+    # Sunday 0); DuckDB's own transform ends a year and a quarter.
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK), LAST_DAY(d, WEEK(MONDAY)), LAST_DAY(d, YEAR)",
+     "SELECT CAST(d + INTERVAL ((6 - EXTRACT(DAYOFWEEK FROM d)) % 7) DAY AS DATE), "
+     "CAST(d + INTERVAL ((7 - EXTRACT(DAYOFWEEK FROM d)) % 7) DAY AS DATE), MAKE_DATE(EXTRACT(YEAR FROM d), 12, 31)", "raise"),
     # The Presto family has no LAST_DAY: its own call for a month, a note for other units.
     ("snowflake", "trino", "SELECT LAST_DAY(d, 'MONTH'), LAST_DAY(d)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("snowflake", "athena", "SELECT LAST_DAY(d, 'YEAR')",
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
     ("bigquery", "trino", "SELECT LAST_DAY(d), LAST_DAY(d, MONTH)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("bigquery", "tsql", "SELECT LAST_DAY(d)", "SELECT EOMONTH(d)"),
-    # The targets' LAST_DAY ends a month: BigQuery's end of a week or year is noted.
-    ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK)",
+    # The targets' LAST_DAY ends a month: BigQuery's end of a week or year is noted, and on
+    # DuckDB the end of an ISO year.
+    ("bigquery", "duckdb", "SELECT LAST_DAY(d, ISOYEAR)",
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
@@ -241,7 +250,7 @@ DATE_ARITHMETIC = [
     ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL 5 DAY)"),
     ("snowflake", "trino", "SELECT DATE_ADD(month, 2, d)", "SELECT DATE_ADD('MONTH', 2, d)"),
     ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5), DATE_SUB(d, 3)",
-     "SELECT CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY, d + INTERVAL (3 * -1) DAY"),
+     "SELECT CAST(CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY AS DATE), CAST(d + INTERVAL (3 * -1) DAY AS DATE)"),
     ("spark", "trino", "SELECT DATE_SUB('2024-01-31', 3)",
      "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP(6)) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.
@@ -513,12 +522,12 @@ BIGQUERY = [
     ("bigquery", "postgres", "SELECT DATE_TRUNC(ts, MINUTE), DATE_TRUNC(CAST(x AS DATETIME), YEAR)",
      "SELECT DATE_TRUNC('MINUTE', ts), DATE_TRUNC('YEAR', CAST(x AS TIMESTAMP))"),
     ("bigquery", "duckdb", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_SUB(d, INTERVAL n DAY), DATE_DIFF(a, b, DAY)",
-     "SELECT d + INTERVAL '5' DAY, d - INTERVAL (n) DAY, DATE_DIFF('DAY', b, a)"),
+     "SELECT CAST(d + INTERVAL '5' DAY AS DATE), CAST(d - INTERVAL (n) DAY AS DATE), DATE_DIFF('DAY', b, a)"),
     ("bigquery", "duckdb", "SELECT DATE_DIFF(d1, d2, WEEK), DATE_DIFF(d1, d2, WEEK(MONDAY))",
      "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2 + INTERVAL '1' DAY), DATE_TRUNC('WEEK', d1 + INTERVAL '1' DAY)), "
      "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2), DATE_TRUNC('WEEK', d1))"),
     ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC'), DIV(a, b), MOD(a + 1, b), SHA256(s)",
-     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', a // b, (a + 1) % b, UNHEX(SHA256(s))"),
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', TRUNC(a // b), (a + 1) % b, UNHEX(SHA256(s))"),
     ("bigquery", "snowflake", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
      "SELECT DATEADD(DAY, '5', d), DATEADD(DAY, n, d)"),
     ("bigquery", "trino", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
@@ -545,6 +554,11 @@ CONVERSIONS = [
     # A date written as text formats it; text read as a date parses it.
     ("tsql", "duckdb", "SELECT CONVERT(VARCHAR, d, 112), TRY_CONVERT(INT, x), CONVERT(DATE, s, 103)",
      "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),
+    # The formatted text is cut to a length shorter than the style's, and + joins it with a text.
+    ("tsql", "duckdb", "SELECT CONVERT(VARCHAR(13), d, 120) + ':00', CONVERT(VARCHAR(19), d, 120) + ':00' FROM t",
+     "SELECT SUBSTRING(CAST(STRFTIME(d, '%Y-%m-%d %H:%M:%S') AS TEXT), 1, 13) || ':00', "
+     "STRFTIME(d, '%Y-%m-%d %H:%M:%S') || ':00' FROM t"),
+    ("tsql", "hive", "SELECT CONVERT(VARCHAR(8), d, 112) + '1' FROM t", "SELECT CONCAT(DATE_FORMAT(d, 'yyyyMMdd'), '1') FROM t"),
     ("tsql", "postgres", "SELECT CONVERT(NVARCHAR(MAX), x), CONVERT(INT, x, 1), CONVERT(INT, x, '112')",
      "SELECT CAST(x AS TEXT), CAST(x AS INT), CAST(x AS INT)"),
     # A target without a style's call gets a cast, which reads and writes ISO dates only.

@@ -63,7 +63,8 @@ DIVISION = [
     ("sqlite", "sqlite", "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t",
      "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t"),
     ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),
-    ("postgres", "duckdb", "SELECT DIV(a, b) FROM t", "SELECT CAST(a // b AS DECIMAL) FROM t"),
+    # DuckDB's // truncates integers alone.
+    ("postgres", "duckdb", "SELECT DIV(a, b), DIV(7, 2) FROM t", "SELECT CAST(TRUNC(a // b) AS DECIMAL(18, 3)), CAST(7 // 2 AS DECIMAL) FROM t"),
     ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
     ("postgres", "tsql", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS NUMERIC) FROM t"),
     ("postgres", "fabric", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INT) AS DECIMAL) FROM t"),
@@ -194,8 +195,14 @@ REGULAR_EXPRESSIONS = [
     ("snowflake", "duckdb",
      "SELECT REGEXP_SUBSTR(s, p, 1, 1), REGEXP_SUBSTR(s, p, 3, 2), REGEXP_SUBSTR(s, p, 1, 1, 'e', 0), "
      "REGEXP_SUBSTR(s, p, 1, 1, 'e', 2), REGEXP_SUBSTR(s, p, 3) FROM t",
-     "SELECT REGEXP_EXTRACT(s, p), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 3), ''), p), 2), "
-     "REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(NULLIF(SUBSTRING(s, 3), ''), p) FROM t"),
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, p), 1), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 3), ''), p), 2), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, p), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, p, 2), 1), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), p), 1) FROM t"),
+    # The e parameter takes group 1; i is DuckDB's option, after the group.
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'ie'), REGEXP_SUBSTR(s, 'b', 1, 2, 'i') FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1, 'i'), 1), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'b', 0, 'i'), 2) FROM t"),
     ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR_ALL(s, p, 2, 3), REGEXP_SUBSTR_ALL(s, p) FROM t",
      "SELECT REGEXP_EXTRACT_ALL(SUBSTRING(s, 2), p)[3:], REGEXP_EXTRACT_ALL(s, p) FROM t"),
     ("snowflake", "duckdb",

@@ -63,8 +63,8 @@ def test_corpus_round_trips_in_the_target(m, target):
 # number amount. The readers keep INTERVAL 2 MONTH's amount as the text '2', so the number form is
 # written back as that text: the last column, where it differs.
 INTERVAL_AMOUNTS = [
-    ("bigquery", "duckdb", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", "SELECT d - INTERVAL 2 MONTH FROM t",
-     "SELECT d - INTERVAL '2' MONTH FROM t"),
+    ("bigquery", "duckdb", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", "SELECT CAST(d - INTERVAL 2 MONTH AS DATE) FROM t",
+     "SELECT CAST(d - INTERVAL '2' MONTH AS DATE) FROM t"),
     ("presto", "duckdb", "SELECT DATE_ADD('day', 1, d) FROM t", "SELECT d + INTERVAL 1 DAY FROM t",
      "SELECT d + INTERVAL '1' DAY FROM t"),
     ("tsql", "duckdb", "SELECT DATEADD(day, 3, d) FROM t", "SELECT d + INTERVAL 3 DAY FROM t",

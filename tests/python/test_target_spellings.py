@@ -20,6 +20,9 @@ ROWS = [
     ("duckdb", "postgres", "SELECT STRLEN(a) FROM t", "SELECT OCTET_LENGTH(a) FROM t"),
     ("duckdb", "sqlite", "SELECT STRLEN(a) FROM t", "SELECT LENGTH(CAST(a AS BLOB)) FROM t"),
     ("snowflake", "sqlite", "SELECT OCTET_LENGTH(a) FROM t", "SELECT LENGTH(CAST(a AS BLOB)) FROM t"),
+    # A literal's type is known: DuckDB is given the length of that type alone.
+    ("tsql", "duckdb", "SELECT DATALENGTH('ab  ')", "SELECT STRLEN('ab  ')"),
+    ("sqlite", "duckdb", "SELECT length(x'00ff'), length('ab')", "SELECT OCTET_LENGTH(UNHEX('00ff')), LENGTH('ab')"),
     ("datafusion", "mysql", "SELECT TO_TIMESTAMP_SECONDS(t) FROM x", "SELECT FROM_UNIXTIME(t) FROM x"),
     ("tsql", "mysql", "SELECT DATEPART(minute, t) FROM x", "SELECT EXTRACT(MINUTE FROM t) FROM x"),
     ("postgres", "mysql", "SELECT DATE_PART('hour', t) FROM x", "SELECT EXTRACT(HOUR FROM t) FROM x"),
@@ -44,6 +47,7 @@ BYTE_LENGTHS = [
     ("mysql", "SELECT LENGTH(x), LENGTH(b), LENGTH(n) FROM t"),
     ("clickhouse", "SELECT length(x), length(b), length(n) FROM t"),
     ("postgres", "SELECT OCTET_LENGTH(x), OCTET_LENGTH(b), OCTET_LENGTH(n) FROM t"),
+    ("mysql", "SELECT LENGTH('héllo'), LENGTH(b), LENGTH(123) FROM t"),
 ]
 
 

@@ -395,7 +395,8 @@ MYSQL_FAMILY_UNITS = [
     # A unit name beside a value that is no text moves; a text beside a unit word may be either.
     ("doris", "doris", "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u), DATE_TRUNC(month, d), DATE_TRUNC('x', 'month')",
      "SELECT DATE_TRUNC(d, 'month'), DATE_TRUNC(d, u), DATE_TRUNC(d, 'MONTH'), DATE_TRUNC('x', 'month')"),
-    ("duckdb", "doris", "SELECT DATE_TRUNC('month', '2024-03-05')", "SELECT DATE_TRUNC('2024-03-05', 'month')"),
+    # DuckDB reads no bare text as a date: a date call's text is read as a timestamp.
+    ("duckdb", "doris", "SELECT DATE_TRUNC('month', '2024-03-05')", "SELECT DATE_TRUNC(CAST('2024-03-05' AS DATETIME(6)), 'month')"),
     ("snowflake", "doris", "SELECT DATEADD(month, 1, a) FROM t", "SELECT DATE_ADD(a, INTERVAL 1 MONTH) FROM t"),
     ("tsql", "starrocks", "SELECT DATEADD(day, -2, a) FROM t", "SELECT DATE_ADD(a, INTERVAL -2 DAY) FROM t"),
 ]

@@ -80,6 +80,7 @@ std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, BelowPath pa
 // The text of the path from the scope's node.
 std::string path_text(const ColumnUseWalk& walk) {
   std::string text;
+  text.reserve(32);
   for (const ChildPathSegment& segment : *walk.path) {
     if (segment.is_field()) {
       if (!text.empty()) text += '.';

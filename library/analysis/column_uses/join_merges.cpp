@@ -133,6 +133,10 @@ ColumnUseReference undetermined_natural_reference() {
 
 void join_using_column_uses(QueryAnalysisContext& context, const ast::Select& select, ScopeAnalysisRecord& record,
                             const EnclosingRecords* enclosing) {
+  // Most SELECTs merge no columns: their sources' names are not worth listing.
+  if (std::none_of(select.joins.begin(), select.joins.end(),
+                   [](const ast::Join& join) { return is_natural(join.kind) || !join.using_.empty(); }))
+    return;
   std::vector<std::string> visible;
   if (select.from)
     for (const ast::ExprPtr& item : select.from->expressions)

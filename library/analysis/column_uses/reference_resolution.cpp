@@ -3,7 +3,9 @@
 // the enclosing scopes), columns merged by USING or NATURAL joins, and the fixed shapes of
 // the references that cannot be traced.
 #include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
 
 #include "analysis/column_uses/scope_record.h"
 #include "analysis/references.h"
@@ -371,25 +373,34 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
     check_table_references(context, record, out);
     return out;
   }
-  std::vector<const ast::Expression*> stack{&expression};
+  // The columns and subqueries in pre-order, gathered first: most read one reference each, so
+  // the list is made once at about its size. The walk's lists start in a buffer on the stack.
+  alignas(std::max_align_t) std::byte scratch_bytes[512];
+  std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
+  std::pmr::vector<const ast::Expression*> stack({&expression}, &scratch);
+  std::pmr::vector<const ast::Expression*> read(&scratch);
   std::vector<const ast::Expression*> children;
   while (!stack.empty()) {
     const ast::Expression& node = *stack.back();
     stack.pop_back();
     if (node.kind() == K::Exists) continue;
-    if (is_walked_as_scope(node.kind())) {
-      // Matched by identity: a copy of the same text elsewhere is another subquery.
-      if (const std::size_t position = record.subquery_position(node); position != kNone)
-        append(out, scalar_subquery_references(context, record, position));
-      continue;
-    }
-    if (node.kind() == K::Column) {
-      if (node.as<ast::Column>().name.name.view() != "*") resolve_column_reference(context, node, use, at, enclosing, out);
+    if (is_walked_as_scope(node.kind()) || node.kind() == K::Column) {
+      read.push_back(&node);
       continue;
     }
     children.clear();
     traversal::collect_child_refs_with_path(node, children);
     stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  out.reserve(read.size());
+  for (const ast::Expression* node : read) {
+    if (node->kind() != K::Column) {
+      // Matched by identity: a copy of the same text elsewhere is another subquery.
+      if (const std::size_t position = record.subquery_position(*node); position != kNone)
+        append(out, scalar_subquery_references(context, record, position));
+    } else if (node->as<ast::Column>().name.name.view() != "*") {
+      resolve_column_reference(context, *node, use, at, enclosing, out);
+    }
   }
   check_table_references(context, record, out);
   return out;

@@ -12,7 +12,8 @@ namespace trelvane::analysis {
 
 const ast::Expression& inner_query(const ast::Expression& node) { return *semantic::scope_query_node(node); }
 
-SharedLineage::SharedLineage(lineage::LineageContext& context) : context_(context) {
+SharedLineage::SharedLineage(lineage::LineageContext& context, std::pmr::memory_resource& memory)
+    : context_(context), indices_(&memory) {
   indices_.reserve(context_.scopes.size());
   for (std::size_t i = 0; i < context_.scopes.size(); ++i)
     indices_.emplace(&context_.scopes[i].scope, static_cast<lineage::ScopeIndex>(i));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,8 @@ struct InheritedCtes {
 // every scope below it again; the caller's, which borrows the qualified tree.
 class SharedLineage {
  public:
-  explicit SharedLineage(lineage::LineageContext& context);
+  // `memory` holds the walk's maps by node and outlives this.
+  SharedLineage(lineage::LineageContext& context, std::pmr::memory_resource& memory);
 
   // The arena index of a scope of the qualified tree, or nothing for a scope outside it.
   std::optional<lineage::ScopeIndex> index_of(const semantic::Scope& scope) const;
@@ -58,14 +60,15 @@ class SharedLineage {
 
  private:
   lineage::LineageContext& context_;
-  std::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
+  std::pmr::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
   std::uint64_t serials_ = 0;
 };
 
 // Whether the schema lists a column of a table, each table resolved once for the statement.
 class SchemaColumnCheck {
  public:
-  SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect) : schema_(schema), dialect_(dialect) {}
+  SchemaColumnCheck(const semantic::SchemaIndex& schema, DialectType dialect, std::pmr::memory_resource& memory)
+      : schema_(schema), dialect_(dialect), by_source_(&memory) {}
   // A table the schema resolves whose names (no "*" among them) do not include the column, as
   // the query names it (quoted: keeping its case where the dialect keeps quoted names). The
   // table is the table source read when known (found as the query names it), else `table`.
@@ -76,7 +79,7 @@ class SchemaColumnCheck {
   const semantic::SchemaIndex& schema_;
   DialectType dialect_;
   TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
-  std::unordered_map<const ast::Expression*, const semantic::IndexedTable*> by_source_;
+  std::pmr::unordered_map<const ast::Expression*, const semantic::IndexedTable*> by_source_;
 };
 
 // Where one scope record traces: the shared arena from the record's scope, or a context of

@@ -2,6 +2,7 @@
 // walked (paths and SQL follow the query as written), the qualified-form tree beside it the
 // lineage (references reach base columns).
 #include <algorithm>
+#include <memory_resource>
 
 #include "analysis/column_uses/column_uses.h"
 #include "analysis/column_uses/scope_record.h"
@@ -67,6 +68,7 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
     traversal::ChildPath path;
+    path.reserve(16);  // deep enough for the clauses of most queries: the list is not grown on the way
     walk_column_uses({&path, 0, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
@@ -106,8 +108,10 @@ void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, 
 
 void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed,
                          lineage::LineageContext& arena) {
-  SharedLineage lineage(arena);
-  SchemaColumnCheck schema_columns(*context.schema_index, context.dialect);
+  // The maps by node of the walk, freed at once when it ends.
+  std::pmr::monotonic_buffer_resource memory(2048);
+  SharedLineage lineage(arena, memory);
+  SchemaColumnCheck schema_columns(*context.schema_index, context.dialect, memory);
   const Dialect generator = builtin_dialect(context.dialect);
   const TreeWalk tree{context, written, lineage, schema_columns, generator};
   const InheritedCtes none;

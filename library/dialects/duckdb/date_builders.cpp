@@ -201,6 +201,11 @@ ExprPtr build_duckdb_date_part(std::vector<ExprPtr> args) {
 
 ExprPtr transform_duckdb_interval(Interval i) {
   auto keep = [&] { return make_node(Kind::Interval, std::move(i)); };
+  // DuckDB reads INTERVAL -1 YEAR as no interval: a negative amount is parenthesized.
+  if (i.unit && i.this_ && number_literal_text(*i.this_).value_or("").starts_with('-')) {
+    i.this_ = make_paren(std::move(i.this_));
+    return keep();
+  }
   if (i.unit || !i.this_ || !is_literal_of<Literal::String>(*i.this_)) return keep();
   const std::string_view s = trim_space(*plain_string_text(i.this_.get()));
   const std::size_t n = number_prefix(s);

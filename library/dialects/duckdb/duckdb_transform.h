@@ -17,6 +17,12 @@ Result<ast::ExprPtr> transform_duckdb_node(ast::ExprPtr node);
 
 // A named call by its upper-cased name; calls without a row come back unchanged.
 Result<ast::ExprPtr> transform_duckdb_function(ast::Function call);
+// DuckDB's date calls choose no overload for a bare string literal, which the source reads as
+// a date or a date and time: the literal at the date argument of such a call (by its
+// upper-cased name) is cast to a TIMESTAMP, which holds either.
+void cast_date_literal(std::string_view upper_name, std::vector<ast::ExprPtr>& args);
+// One such literal (any other value stays) as a TIMESTAMP.
+void timestamp_of_text(ast::ExprPtr& x);
 
 // An aggregate call without a kind of its own.
 Result<ast::ExprPtr> transform_duckdb_aggregate(ast::AggregateFunction aggregate);

@@ -9,7 +9,9 @@
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/function_rows.h"
 #include "dialects/duckdb/sql_templates.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "dialects/trunc_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "semantic/names.h"
@@ -22,6 +24,7 @@ using normalization::functions::bin;
 using normalization::functions::cast_to;
 using normalization::functions::fn;
 using normalization::functions::fn_list;
+using normalization::functions::integer_value;
 using normalization::functions::is_null;
 using normalization::functions::num;
 using normalization::functions::num_text;
@@ -160,7 +163,20 @@ ExprPtr boolxor(Args& a) {
 // --- text
 
 ExprPtr len(Args& a) { return unary_func(Kind::Length, std::move(a[0])); }
+// DuckDB's LPAD and RPAD take the fill always.
+ExprPtr lpad(Args& a) { return fn("LPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
 ExprPtr rpad(Args& a) { return fn("RPAD", std::move(a[0]), std::move(a[1]), str(" ")); }
+Result<ExprPtr> stuff(Function& call) {
+  if (call.args.size() != 4 || !dialects::stuff_operands_copied(call.args)) return nullptr;
+  return dialects::stuff_as_overlay(call.args);
+}
+// STRLEFT of a negative count is '', where DuckDB's LEFT drops that many characters.
+ExprPtr strleft(Args& a) {
+  auto count = integer_value(a[1].get());
+  if (count && *count >= 0) return fn("LEFT", std::move(a[0]), std::move(a[1]));
+  ExprPtr negative = bin(Kind::Lt, copy(a[1]), num(0));
+  return fn("LEFT", std::move(a[0]), case_when(std::move(negative), num(0), std::move(a[1])));
+}
 ExprPtr space(Args& a) { return fn("REPEAT", str(" "), cast_to(std::move(a[0]), DataType{DataType::BigInt{}})); }
 ExprPtr replace(Args& a) { return fn("REPLACE", std::move(a[0]), std::move(a[1]), str("")); }
 
@@ -273,6 +289,28 @@ ExprPtr div0_null(Args& a) {
 ExprPtr safe_divide(Args& a) {
   ExprPtr nonzero = bin(Kind::Neq, copy(a[1]), num(0));
   return case_when(std::move(nonzero), bin(Kind::Div, std::move(a[0]), std::move(a[1])), make_null());
+}
+// BigQuery's IEEE_DIVIDE: the quotient of doubles, an infinity or NaN for a zero divisor, as
+// DuckDB's / of doubles gives.
+ExprPtr ieee_divide(Args& a) {
+  return bin(Kind::Div, cast_to(std::move(a[0]), double_type()), cast_to(std::move(a[1]), double_type()));
+}
+// SingleStore's SIGMOID(x): 1 / (1 + e^-x).
+ExprPtr sigmoid(Args& a) {
+  UnaryOp minus;
+  minus.this_ = make_paren(std::move(a[0]));
+  return bin(Kind::Div, num(1), make_paren(bin(Kind::Add, num(1), fn("EXP", node_of(Kind::Neg, std::move(minus))))));
+}
+// Vertica's RANDOMINT(n): a whole number from 0 to n - 1.
+ExprPtr random_int(Args& a) {
+  ExprPtr scaled = bin(Kind::Mul, node_of(Kind::Random, Random{}), make_paren(std::move(a[0])));
+  return cast_to(fn("FLOOR", std::move(scaled)), DataType{DataType::BigInt{}});
+}
+// The Hive family's BROUND takes a tie to the even neighbour.
+Result<ExprPtr> bround(Function& call) {
+  Args& a = call.args;
+  if (a.empty() || a.size() > 2) return nullptr;
+  return fn("ROUND_EVEN", std::move(a[0]), a.size() == 2 ? std::move(a[1]) : num(0));
 }
 ExprPtr null_double() { return cast_to(make_null(), double_type()); }
 ExprPtr regr_valx(Args& a) { return case_when(is_null(std::move(a[0])), null_double(), std::move(a[1])); }
@@ -1077,6 +1115,9 @@ constexpr char kUnhex[] = "UNHEX";
 constexpr char kList[] = "list";
 constexpr char kArrayLength[] = "ARRAY_LENGTH";
 constexpr char kJson[] = "JSON";
+// TRUNC(x, model) of a date, as PostgreSQL's DATE_TRUNC writes it; DuckDB's TRUNC cuts numbers.
+Result<ExprPtr> trunc(Function& call) { return dialects::date_trunc_by_model(call.args); }
+
 constexpr char kAnyValue[] = "ANY_VALUE";
 constexpr char kEndsWith[] = "ENDS_WITH";
 constexpr char kDecode[] = "DECODE";
@@ -1088,6 +1129,8 @@ constexpr char kStrptime[] = "STRPTIME";
 constexpr char kStrftime[] = "STRFTIME";
 constexpr char kSkewness[] = "SKEWNESS";
 constexpr char kStrSplit[] = "STR_SPLIT";
+constexpr char kChr[] = "CHR";
+constexpr char kContains[] = "CONTAINS";
 constexpr char kEncode[] = "ENCODE";
 constexpr char kWeekOfYear[] = "WEEKOFYEAR";
 constexpr char kUnnest[] = "UNNEST";
@@ -1117,7 +1160,12 @@ constexpr FunctionRow kRows[] = {
     {"BOOLNOT", with<1, boolnot>},
     {"BOOLXOR", with<2, boolxor>},
     {"LEN", with<1, len>},
+    {"LPAD", with<2, lpad>},
     {"RPAD", with<2, rpad>},
+    {"STUFF", stuff},
+    {"STRLEFT", with<2, strleft>},
+    {"UNICODECHR", rename<kChr>},
+    {"CONTAINS_STRING", rename<kContains>},
     {"SPACE", with<1, space>},
     {"SPLIT", rename<kStrSplit>},
     {"STRTOK", with<3, strtok>},
@@ -1165,6 +1213,11 @@ constexpr FunctionRow kRows[] = {
     {"EQUAL_NULL", with<2, equal_null>},
     {"DIV0NULL", with<2, div0_null>},
     {"SAFE_DIVIDE", with<2, safe_divide>},
+    {"IEEE_DIVIDE", with<2, ieee_divide>},
+    {"SIGMOID", with<1, sigmoid>},
+    {"RANDOMINT", with<1, random_int>},
+    {"BROUND", bround},
+    {"ZN", with<1, zero_if_null>},
     {"REGR_VALX", with<2, regr_valx>},
     {"REGR_VALY", with<2, regr_valy>},
     {"LOGICAL_OR", with<1, bool_aggregate<kBoolOr>>},
@@ -1191,6 +1244,7 @@ constexpr FunctionRow kRows[] = {
     {"TRY_TO_DATE", try_to_date},
     {"NEXT_DAY", with<2, next_day>},
     {"LAST_DAY", last_day},
+    {"TRUNC", trunc},
     {"ADD_MONTHS", with<2, add_months>},
     {"TIME_SLICE", time_slice},
     {"ARRAY_AGG", rename<kList>},

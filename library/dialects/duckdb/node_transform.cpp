@@ -7,6 +7,7 @@
 #include "dialects/transform_notes.h"
 #include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
+#include "normalization/temporal/classification.h"
 #include "tokens/token_text.h"
 
 namespace trelvane::duckdb {
@@ -140,10 +141,25 @@ ExprPtr unnest_of(ExprPtr e) {
   return make_node(Kind::Unnest, std::move(u));
 }
 
+// A DATE moved by days or longer stays a DATE in the sources, where DuckDB's sum is a TIMESTAMP.
+bool keeps_a_date(const DateAddFunc& d) {
+  const auto type = d.this_ ? normalization::temporal::temporal_data_type_of(*d.this_) : std::nullopt;
+  if (!type || !std::holds_alternative<DataType::Date>(type->v)) return false;
+  std::optional<IntervalUnit> unit = d.unit;
+  if (d.interval && d.interval->kind() == Kind::Interval) {
+    const auto& spec = d.interval->as<Interval>().unit;
+    const auto* simple = spec ? std::get_if<IntervalUnitSpec::Simple>(&spec->v) : nullptr;
+    unit = simple ? std::optional<IntervalUnit>(simple->unit) : std::nullopt;
+  }
+  return unit && *unit <= IntervalUnit::Day;
+}
+
 ExprPtr date_arithmetic(Kind kind, DateAddFunc& d) {
+  const bool date = keeps_a_date(d);
   ExprPtr amount = std::move(d.interval);
   if (!amount || amount->kind() != Kind::Interval)
     amount = normalization::functions::interval(std::move(amount), d.unit);
+  if (date) return normalization::functions::duckdb_date_step(kind, std::move(d.this_), std::move(amount));
   return make_binary(kind, std::move(d.this_), std::move(amount));
 }
 
@@ -302,12 +318,20 @@ ExprPtr scaled(const char* name, ExprPtr node, ExprPtr& value, ExprPtr& digits) 
   return scaled_rounding(name, std::move(value), std::move(digits));
 }
 
+// A date part of a bare string literal, cast as `cast_date_literal` casts a call's.
+ExprPtr date_part_of_text(ExprPtr node, ExprPtr& value) {
+  timestamp_of_text(value);
+  return node;
+}
+
 Result<ExprPtr> transform_kind(ExprPtr node) {
   Expression& e = *node;
   if (const CallRow* row = call_row(e.kind())) {
     // A DISTINCT or FILTER keeps the aggregate node, whose writer gives them.
     if (const auto* f = e.try_as<AggFunc>(); f && (f->distinct || f->filter)) return node;
-    return fn_list(row->name, row->operands(e));
+    std::vector<ExprPtr> operands = row->operands(e);
+    cast_date_literal(row->name, operands);
+    return fn_list(row->name, std::move(operands));
   }
   switch (e.kind()) {
     case Kind::Function: return transform_duckdb_function(std::move(e.as<Function>()));
@@ -319,6 +343,15 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::WithinGroup: return rewrite_duckdb_within_group(std::move(node));
     case Kind::TableArgument: return rewrite_duckdb_table_argument(std::move(node));
     case Kind::CreateFunction: return rewrite_duckdb_create_function(std::move(node));
+    case Kind::Year:
+    case Kind::Quarter:
+    case Kind::Month:
+    case Kind::Day:
+    case Kind::Hour:
+    case Kind::Minute:
+    case Kind::Second:
+    case Kind::Epoch: return date_part_of_text(std::move(node), e.as<UnaryFunc>().this_);
+    case Kind::Extract: return date_part_of_text(std::move(node), e.as<ExtractFunc>().this_);
     case Kind::TimestampDiff: return timestamp_diff(std::move(node));
     case Kind::DateDiff: return date_diff(std::move(node));
     case Kind::SHA1Digest: return digest_bytes("SHA1", std::move(e.as<UnaryFunc>().this_));

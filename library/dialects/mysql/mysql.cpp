@@ -393,7 +393,7 @@ ExprPtr stuff(ExprPtr n) {
 // INSERT keeps the text as it is for a start past its end, where OVERLAY appends: the text
 // around the placed part instead.
 ExprPtr overlay(ExprPtr n) {
-  return make_function_expr("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTRING", "GREATEST"));
+  return make_function_expr("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTRING", greatest_with_one));
 }
 
 // Fields EXTRACT has no unit for: the day of the year, the epoch seconds and the ISO weekday

@@ -91,6 +91,7 @@ Result<ExprPtr> array_agg_as_group_concat(ExprPtr n) {
 // text unchanged for a start outside it.
 Result<ExprPtr> stuff(ExprPtr n) {
   Args& a = args_of(n);
+  if (!stuff_operands_copied(a)) return n;
   Args inserted;
   for (std::size_t i = 0; i < 3; ++i) inserted.push_back(copy_node(*a[i]));
   inserted.push_back(stuff_replacement(std::move(a[3])));

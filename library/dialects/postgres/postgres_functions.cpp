@@ -199,38 +199,16 @@ Result<ExprPtr> round_places(ExprPtr n) {
 }
 
 // TRUNC(x, model) of Oracle, Spark and Snowflake cuts a date to the model's unit; PostgreSQL's
-// TRUNC takes numbers only. A cut to a day or longer is a date, as it is there; a model without
-// a unit here (Oracle's weeks from the session's first day, WW, W ...) is kept and noted.
+// TRUNC takes numbers only. A model without a unit here (Oracle's weeks from the session's first
+// day, WW, W ...) is kept and noted.
 Result<ExprPtr> trunc(ExprPtr n) {
-  Args& a = args_of(n);
-  const auto model = plain_string_literal_text(*a[1]);
-  if (!model) return n;
-  const std::string upper = ascii_uppercase(*model);
-  const auto unit = trunc_model_unit(upper);
-  if (!unit) {
-    note_unsupported("TRUNC to the date model " + upper);
-    return n;
-  }
-  ExprPtr x = std::move(a[0]);
-  if (plain_string_literal_text(*x)) x = make_cast(std::move(x), DataType{DataType::Timestamp{}});
-  Args args;
-  args.push_back(make_string_literal(std::string(*unit)));
-  args.push_back(std::move(x));
-  ExprPtr cut = make_function_expr("DATE_TRUNC", std::move(args));
-  if (*unit == "hour" || *unit == "minute") return cut;
-  return make_cast(std::move(cut), DataType{DataType::Date{}});
+  ExprPtr cut = date_trunc_by_model(args_of(n));
+  return cut ? std::move(cut) : std::move(n);
 }
 
-// T-SQL's STUFF(s, start, length, r) puts r in place of length characters from start, as OVERLAY
-// does.
 Result<ExprPtr> stuff_to_overlay(ExprPtr n) {
-  Args& a = args_of(n);
-  OverlayFunc overlay;
-  overlay.this_ = copy_node(*a[0]);
-  overlay.from = copy_node(*a[1]);
-  overlay.length = copy_node(*a[2]);
-  overlay.replacement = stuff_replacement(std::move(a[3]));
-  return stuff_in_range(*a[0], *a[1], *a[2], make_node(Kind::Overlay, std::move(overlay)));
+  if (!stuff_operands_copied(args_of(n))) return n;
+  return stuff_as_overlay(args_of(n));
 }
 
 // CONVERT_TIMEZONE(from, to, ts): the wall-clock time ts read in the first zone, shown in the

@@ -107,6 +107,7 @@ Result<ExprPtr> concat(ExprPtr n) {
 // length characters from start.
 Result<ExprPtr> stuff(ExprPtr n) {
   Args& a = args_of(n);
+  if (!stuff_operands_copied(a)) return n;
   ExprPtr before = call("SUBSTR", {copy_node(*a[0]), number_literal_from_int(1),
                                    make_binary(Kind::Sub, copy_node(*a[1]), number_literal_from_int(1))});
   ExprPtr after = call("SUBSTR", two(copy_node(*a[0]), make_binary(Kind::Add, copy_node(*a[1]), copy_node(*a[2]))));
@@ -120,7 +121,7 @@ Result<ExprPtr> stuff(ExprPtr n) {
 
 // SQLite has no OVERLAY: the text around the placed part, joined by ||.
 Result<ExprPtr> overlay_node(ExprPtr n) {
-  return concat(call("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTR", "MAX")));
+  return concat(call("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTR", max_with_one)));
 }
 
 Result<ExprPtr> group_concat(ExprPtr n) { return call("GROUP_CONCAT", std::move(args_of(n))); }

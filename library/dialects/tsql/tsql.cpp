@@ -893,6 +893,56 @@ ExprPtr like_character_set_noted(ExprPtr node) {
   return node;
 }
 
+namespace {
+
+void append_escaped(std::string& out, char c, std::string_view special) {
+  if (special.find(c) != std::string_view::npos) out += '\\';
+  out += c;
+}
+
+// The regular expression a T-SQL LIKE pattern reads as: % any run, _ any character, [set] and
+// [^set] one character of a set, the escape's next character itself.
+std::optional<std::string> like_pattern_as_regexp(std::string_view pattern, std::optional<char> escape) {
+  constexpr std::string_view kSpecial = "\\.^$|?*+()[]{}";
+  std::string out = "(?s)";
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (escape && c == *escape) {
+      if (++i == pattern.size()) return std::nullopt;
+      append_escaped(out, pattern[i], kSpecial);
+    } else if (c == '%') {
+      out += ".*";
+    } else if (c == '_') {
+      out += '.';
+    } else if (c == '[') {
+      const std::size_t first = i + 1 < pattern.size() && pattern[i + 1] == '^' ? i + 2 : i + 1;
+      const std::size_t close = pattern.find(']', first);
+      if (close == std::string_view::npos || close == first) return std::nullopt;
+      out += first == i + 2 ? "[^" : "[";
+      for (char member : pattern.substr(first, close - first)) append_escaped(out, member, "\\[]^");
+      out += ']';
+      i = close;
+    } else {
+      append_escaped(out, c, kSpecial);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ExprPtr like_character_set_as_full_match(ExprPtr node) {
+  if (node->kind() != Kind::Like) return node;
+  auto& like = payload<ast::LikeOp>(node);
+  const auto pattern = like.right ? plain_string_literal_text(*like.right) : std::nullopt;
+  const auto escape = like.escape ? plain_string_literal_text(*like.escape) : std::nullopt;
+  if (!pattern || pattern->find('[') == std::string_view::npos || (like.escape && (!escape || escape->size() != 1)))
+    return node;
+  const auto regexp = like_pattern_as_regexp(*pattern, escape ? std::optional(escape->front()) : std::nullopt);
+  if (!regexp) return node;
+  return fn("REGEXP_FULL_MATCH", std::move(like.left), make_string_literal(*regexp));
+}
+
 ExprPtr tsql_source_unit_word(ExprPtr node) {
   if (node->kind() != Kind::Function) return node;
   auto& call = node->as<ast::Function>();

@@ -40,6 +40,9 @@ ast::ExprPtr tsql_weekday_part(ast::ExprPtr node);
 ast::ExprPtr windows_zone_name_noted(ast::ExprPtr node);
 // LIKE whose pattern holds a [character set], noted for targets outside the family.
 ast::ExprPtr like_character_set_noted(ast::ExprPtr node);
+// The same LIKE, for DuckDB, as the whole-text match of the regular expression it reads as;
+// a pattern of unknown value, or with a set left open, stays for the note.
+ast::ExprPtr like_character_set_as_full_match(ast::ExprPtr node);
 // CAST(x AS BIT) as the number T-SQL gives, for targets whose BIT is no such number.
 ast::ExprPtr bit_cast_as_number(ast::ExprPtr node);
 // A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "lineage/openlineage/steps.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/scope.h"
 
@@ -103,7 +104,7 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
       frame = frames.enter(**with, frame);
     }
     const std::size_t first = nodes.size();
-    traversal::push_child_refs(*node, nodes);
+    semantic::push_children(*node, nodes);
     std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
     inherited.resize(nodes.size(), frame);
   }

@@ -1,7 +1,5 @@
 // Array constructs renamed or reshaped for the target: series, lengths, constructors,
 // element access, containment and the base of positions.
-#include <algorithm>
-
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
@@ -284,11 +282,6 @@ constexpr std::string_view kMapCalls[] = {"MAP",        "MAP_FROM_ARRAYS", "MAP_
                                           "MAP_CONCAT", "MAP_FILTER",      "TRANSFORM_KEYS",   "TRANSFORM_VALUES",
                                           "MAP_ZIP_WITH"};
 
-template <std::size_t N>
-bool is_call_named_one_of(const Expression& node, const std::string_view (&names)[N]) {
-  return std::ranges::any_of(names, [&](std::string_view name) { return is_call_named(node, name); });
-}
-
 Held held_by_type(const DataType& type) {
   using DT = DataType;
   const auto* custom = std::get_if<DT::Custom>(&type.v);
@@ -307,9 +300,9 @@ Held held_by_form(const Expression* operand) {
   if (kJsonKinds.contains(operand->kind())) return Held::Json;
   if (kMapKinds.contains(operand->kind())) return Held::Map;
   if (kArrayKinds.contains(operand->kind())) return Held::Array;
-  if (is_call_named_one_of(*operand, kJsonCalls)) return Held::Json;
-  if (is_call_named_one_of(*operand, kMapCalls)) return Held::Map;
-  return is_call_named_one_of(*operand, kArrayCalls) ? Held::Array : Held::Unknown;
+  if (is_call_named_any(*operand, kJsonCalls)) return Held::Json;
+  if (is_call_named_any(*operand, kMapCalls)) return Held::Map;
+  return is_call_named_any(*operand, kArrayCalls) ? Held::Array : Held::Unknown;
 }
 
 // A COALESCE holds what its known arguments do (Spark's COLLECT_LIST is one of an aggregate and

@@ -22,6 +22,16 @@
 #include "normalization/temporal/date_in_zone.h"
 
 namespace trelvane::normalization::functions {
+
+std::optional<std::int64_t> week_start_day(std::string_view u) {
+  static constexpr std::string_view kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+  if (u == "WEEK") return 0;
+  if (u == "ISOWEEK") return 1;
+  for (std::int64_t i = 0; i < 7; ++i)
+    if (u.size() == kDays[i].size() + 6 && u.starts_with("WEEK(") && u.substr(5, kDays[i].size()) == kDays[i]) return i;
+  return std::nullopt;
+}
+
 namespace {
 
 using namespace ast;
@@ -105,7 +115,8 @@ Result<ExprPtr> date_add_two(Call& c) {
       ExprPtr amount = literal_amount_text(value.get()) ? str(*literal_amount_text(value.get())) : std::move(value);
       return fn("DATEADD", identifier(u), std::move(amount), date_string(std::move(date)));
     }
-    case D::DuckDB: return bin(Kind::Add, date_string(std::move(date)), interval(value_as_string(std::move(value)), unit));
+    case D::DuckDB:
+      return duckdb_date_step(Kind::Add, date_string(std::move(date)), interval(value_as_string(std::move(value)), unit));
     case D::Hive:
     case D::Spark:
       if (unit == U::Day) return fn("DATE_ADD", std::move(date), std::move(value));
@@ -158,7 +169,7 @@ Result<ExprPtr> date_sub(Call& c) {
   switch (c.target()) {
     case D::PostgreSQL: return postgres_interval_arithmetic(Kind::Sub, std::move(date), std::move(value), unit);
     case D::Snowflake: return date_add_node(Kind::DateSub, date_string(std::move(date)), std::move(value), unit);
-    case D::DuckDB: return bin(Kind::Sub, date_string(std::move(date)), interval(std::move(value), unit));
+    case D::DuckDB: return duckdb_date_step(Kind::Sub, date_string(std::move(date)), interval(std::move(value), unit));
     case D::SQLite: return sqlite_or_node(Kind::DateSub, std::move(date), std::move(value), unit, c.context);
     default: return date_add_node(Kind::DateSub, std::move(date), std::move(value), unit);
   }
@@ -345,15 +356,6 @@ ExprPtr unit_first_trunc(std::string_view u, ExprPtr x) {
   return make_paren(bin(Kind::Sub, std::move(monday_week), interval(str(std::string(**shift)), U::Day)));
 }
 
-// The weekday (Sunday 0) a BigQuery week unit starts on; none for other units.
-std::optional<std::int64_t> week_start_day(std::string_view u) {
-  static constexpr std::string_view kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
-  if (u == "WEEK") return 0;
-  if (u == "ISOWEEK") return 1;
-  for (std::int64_t i = 0; i < 7; ++i)
-    if (u.size() == kDays[i].size() + 6 && u.starts_with("WEEK(") && u.substr(5, kDays[i].size()) == kDays[i]) return i;
-  return std::nullopt;
-}
 
 // SQLite: the value moved back to its week's first day, '-n days' with n counted from %w.
 ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp) {
@@ -409,8 +411,9 @@ Result<ExprPtr> date_trunc(Call& c) {
   if (c.target() == D::MySQL)
     if (auto first = week_start_day(u)) return mysql_week_trunc(c.take(1), *first);
   if (!writes_unit_first_trunc(c.target(), u)) return fn("DATE_TRUNC", c.take(1), c.take(2));
-  // PostgreSQL's DATE_TRUNC gives a timestamp where BigQuery's gives the DATE it is given.
-  if (c.target() == D::PostgreSQL && cuts_a_date(*c.arg(1), u))
+  // PostgreSQL's and DuckDB's DATE_TRUNC give a timestamp where BigQuery's gives the DATE it is
+  // given.
+  if ((c.target() == D::PostgreSQL || c.target() == D::DuckDB) && cuts_a_date(*c.arg(1), u))
     return cast_to(unit_first_trunc(u, c.take(1)), DataType{DataType::Date{}});
   return unit_first_trunc(u, c.take(1));
 }
@@ -456,7 +459,8 @@ Result<ExprPtr> unix_date(Call& c) {
 }
 ExprPtr timestamptz_string(ExprPtr x) { return temporal::literal_to_timestamptz_cast(std::move(x)); }
 Result<ExprPtr> unix_seconds(Call& c) {
-  if (c.target() == D::DuckDB) return cast_to(fn("EPOCH", timestamptz_string(c.take(1))), DataType{DataType::BigInt{}});
+  // The count runs down to the second before, as BigQuery's does before 1970.
+  if (c.target() == D::DuckDB) return temporal::epoch_seconds(D::DuckDB, timestamptz_string(c.take(1)), true);
   if (c.target() == D::Snowflake) {
     DataType::Timestamp tz;
     tz.timezone = true;
@@ -486,7 +490,9 @@ Result<ExprPtr> int_div(Call& c) {
   BinaryFunc d;
   d.this_ = c.take(1);
   d.expression = c.take(2);
-  return make_node(Kind::IntDiv, std::move(d));
+  ExprPtr quotient = make_node(Kind::IntDiv, std::move(d));
+  // DIV truncates a NUMERIC too.
+  return c.target() == D::DuckDB ? operators::duckdb_truncated_division(std::move(quotient)) : std::move(quotient);
 }
 bool is_arithmetic(const Expression& e) {
   const Kind k = e.kind();

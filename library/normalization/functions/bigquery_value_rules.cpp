@@ -416,6 +416,8 @@ Result<ExprPtr> edit_distance(Call& c) {
 // ---- regular expressions -----------------------------------------------------------------
 
 Result<ExprPtr> regexp_contains(Call& c) {
+  // DuckDB writes the predicate node as its whole-text match; its REGEXP_MATCHES finds a part.
+  if (c.target() == D::DuckDB) return fn("REGEXP_MATCHES", c.take(1), c.take(2));
   RegexpFunc r;
   r.this_ = c.take(1);
   r.pattern = c.take(2);
@@ -483,7 +485,10 @@ Result<ExprPtr> regexp_extract(Call& c) {
     ExprPtr occurrence = c.take(4);
     return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), c.take(2), std::move(g)), std::move(occurrence));
   }
-  ExprPtr found = fn("REGEXP_EXTRACT", std::move(subject), c.take(2), std::move(g));
+  // DuckDB's REGEXP_EXTRACT gives '' where nothing matches, the first of its list of matches NULL.
+  ExprPtr found = target == D::DuckDB
+                      ? fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), c.take(2), std::move(g)), num(1))
+                      : fn("REGEXP_EXTRACT", std::move(subject), c.take(2), std::move(g));
   if (!group) return unkept(c.context, "BigQuery REGEXP_EXTRACT with a pattern that is not a literal", std::move(found));
   return found;
 }

@@ -65,6 +65,9 @@ ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first) {
 ExprPtr extract_field(DateTimeField field, ExprPtr x) { return make_extract(std::move(x), std::move(field)); }
 
 ExprPtr interval(ExprPtr value, IntervalUnit unit) { return make_interval(std::move(value), unit); }
+ExprPtr duckdb_date_step(Kind op, ExprPtr date, ExprPtr step) {
+  return cast_to(bin(op, std::move(date), std::move(step)), DataType{DataType::Date{}});
+}
 
 ExprPtr interval_text(std::string text) {
   Interval i;

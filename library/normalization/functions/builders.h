@@ -65,6 +65,9 @@ ExprPtr month_end_by_truncation(ExprPtr x);
 ExprPtr oracle_element_number(ExprPtr x, std::string model);
 // INTERVAL value UNIT, and INTERVAL 'text' without a unit.
 ExprPtr interval(ExprPtr value, ast::IntervalUnit unit);
+// A DATE moved by an interval of days or longer on DuckDB, whose DATE + INTERVAL is a
+// TIMESTAMP: the step (Add or Sub) cast back to the DATE the source gives.
+ExprPtr duckdb_date_step(ast::Kind op, ExprPtr date, ExprPtr step);
 // EXTRACT(field FROM x).
 ExprPtr extract_field(ast::DateTimeField field, ExprPtr x);
 ExprPtr interval_text(std::string text);

@@ -190,7 +190,13 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       if (const auto* vc = std::get_if<DataType::VarChar>(&dt.v)) dt2 = DataType{DataType::Char{vc->length}};
       return cast_to(fn("DATE_FORMAT", std::move(value), str(convert_format(p, kStyleToMysql))), std::move(dt2));
     }
-    if (t == D::DuckDB) return fn("STRFTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));
+    // The text cut to the type's length where the style's may be longer (its text is no longer
+    // than its pattern), as the cast's rewrite for DuckDB cuts it.
+    if (t == D::DuckDB) {
+      ExprPtr text = fn("STRFTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));
+      const auto* vc = std::get_if<DataType::VarChar>(&dt.v);
+      return vc && vc->length && *vc->length < p.size() ? cast_to(std::move(text), std::move(dt)) : std::move(text);
+    }
     if (t == D::Hive) return fn("DATE_FORMAT", std::move(value), str(p));
     if (t == D::Spark || t == D::Databricks) {
       const auto* vc = std::get_if<DataType::VarChar>(&dt.v);

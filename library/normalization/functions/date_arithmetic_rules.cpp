@@ -348,8 +348,9 @@ Result<ExprPtr> days_bigquery(Call& c) {
 Result<ExprPtr> days_snowflake(Call& c) {
   return fn("DATEADD", identifier("DAY"), c.take(2), hive_literal_date(c, c.take(1), timestamp_type()));
 }
+// The date, whatever the time of day, as it is on PostgreSQL.
 Result<ExprPtr> days_duckdb(Call& c) {
-  return bin(Kind::Add, sd(c.take(1)), interval(parenthesized_arithmetic(c.take(2)), U::Day));
+  return duckdb_date_step(Kind::Add, sd(c.take(1)), interval(parenthesized_arithmetic(c.take(2)), U::Day));
 }
 Result<ExprPtr> days_presto(Call& c) {
   return fn("DATE_ADD", str("DAY"), c.take(2), hive_literal_date(c, c.take(1), timestamp_type()));
@@ -504,7 +505,7 @@ Result<ExprPtr> sub_snowflake(Call& c) {
 }
 Result<ExprPtr> sub_duckdb(Call& c) {
   ExprPtr n = negated(c);
-  return bin(Kind::Add, sd(c.take(1)), interval(make_paren(std::move(n)), U::Day));
+  return duckdb_date_step(Kind::Add, sd(c.take(1)), interval(make_paren(std::move(n)), U::Day));
 }
 Result<ExprPtr> sub_presto(Call& c) {
   ExprPtr n = negated(c);

@@ -854,8 +854,8 @@ Result<ExprPtr> postgres_to_char_formatted(Call& c) {
   c.args()[1] = str(*postgres_model_as_oracle(*plain_string_text(c.arg(2))));
   return oracle_to_char_formatted(c);
 }
-// Each part formatted on its own, a padded name filled with blanks to nine characters, the
-// longest of the English names.
+// Each part formatted on its own and in its own case, a padded name filled with blanks to nine
+// characters, the longest of the English names.
 Result<ExprPtr> formatted_in_pieces(const NormalizationContext& context, const std::vector<FormatPiece>& pieces,
                                     ExprPtr value) {
   ExprPtr result;
@@ -867,6 +867,8 @@ Result<ExprPtr> formatted_in_pieces(const NormalizationContext& context, const s
     if (!text) return text;
     ExprPtr part = piece.padded ? fn("SUBSTR", bin(Kind::Concat, std::move(*text), str("         ")), num(1), num(9))
                                 : std::move(*text);
+    if (piece.text_case != TextCase::AsWritten)
+      part = fn(piece.text_case == TextCase::Upper ? "UPPER" : "LOWER", std::move(part));
     result = result ? bin(Kind::Concat, std::move(result), std::move(part)) : std::move(part);
   }
   return result;

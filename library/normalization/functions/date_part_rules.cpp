@@ -710,6 +710,10 @@ Result<ExprPtr> makedate_call(Call& c) {
     case D::BigQuery: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), interval(make_paren(std::move(later)), IntervalUnit::Day)); break;
     case D::Spark: case D::Databricks: date = fn("DATE_ADD", new_year(c.target(), c.take(1)), std::move(later)); break;
     case D::ClickHouse: date = fn("addDays", fn("makeDate", c.take(1), num(1), num(1)), std::move(later)); break;
+    // DuckDB adds an INTEGER to a DATE, not the BIGINT its DAYOFYEAR gives.
+    case D::DuckDB:
+      date = duckdb_date_step(Kind::Add, new_year(c.target(), c.take(1)), interval(make_paren(std::move(later)), IntervalUnit::Day));
+      break;
     default: date = bin(Kind::Add, new_year(c.target(), c.take(1)), make_paren(std::move(later))); break;
   }
   return case_when(std::move(positive), std::move(date), nullptr);

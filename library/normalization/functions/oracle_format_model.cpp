@@ -1,6 +1,7 @@
 #include "normalization/functions/oracle_format_model.h"
 
 #include <array>
+#include <vector>
 
 #include "core/text_case.h"
 
@@ -67,19 +68,31 @@ bool name_cased(CaseChoice& choice, std::string_view written, bool upper_nativel
 
 OracleModelFormat oracle_model_to_strftime(std::string_view model) {
   OracleModelFormat out;
+  // Each piece takes the case its names and letters ask for; a name of another case (Mon MON)
+  // starts a piece of its own.
+  std::vector<CaseChoice> choices(1);
   out.pieces.emplace_back();
+  auto next_piece = [&](FormatPiece piece) {
+    out.pieces.push_back(std::move(piece));
+    choices.emplace_back();
+  };
+  auto cased = [&](auto&& allows) {
+    if (allows(choices.back())) return;
+    if (!out.pieces.back().format.empty()) next_piece({});
+    choices.back() = CaseChoice{};
+    allows(choices.back());
+  };
   auto append = [&out](std::string_view text) {
     out.format.append(text);
     out.pieces.back().format.append(text);
   };
-  CaseChoice choice;
   bool fill = false;
   auto miss = [&out](std::string_view what) {
     if (!out.missing) out.missing = std::string(what);
   };
   auto literal = [&](char ch) {
-    if (letter(ch) && !choice.allow_only({TextCase::AsWritten, upper(ch) ? TextCase::Upper : TextCase::Lower}))
-      miss(std::string(1, ch));
+    if (letter(ch))
+      cased([&](CaseChoice& choice) { return choice.allow_only({TextCase::AsWritten, upper(ch) ? TextCase::Upper : TextCase::Lower}); });
     append(ch == '%' ? "%%" : std::string(1, ch));
   };
   std::size_t at = 0;
@@ -107,13 +120,16 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
       const std::string_view written = rest.substr(0, element->name.size());
       const std::string_view directive = fill ? element->unpadded : element->directive;
       const bool padded = directive.empty() && !fill && element->kind == Kind::Name;
-      if ((directive.empty() && !padded) ||
-          (element->kind == Kind::Name && !name_cased(choice, written, element->upper_natively)))
-        miss((fill ? "FM" : "") + std::string(written));
+      if (directive.empty() && !padded) miss((fill ? "FM" : "") + std::string(written));
       if (padded) {
         out.format.append(element->unpadded);
-        out.pieces.push_back({std::string(element->unpadded), true});
-        out.pieces.emplace_back();
+        if (!out.pieces.back().format.empty()) next_piece({});
+        out.pieces.back() = {std::string(element->unpadded), true};
+      }
+      if (element->kind == Kind::Name)
+        cased([&](CaseChoice& choice) { return name_cased(choice, written, element->upper_natively); });
+      if (padded) {
+        next_piece({});
       } else {
         append(directive.empty() ? written : directive);
       }
@@ -132,8 +148,12 @@ OracleModelFormat oracle_model_to_strftime(std::string_view model) {
     literal(rest.front());
     ++at;
   }
-  out.text_case = choice.chosen();
-  if (out.pieces.size() == 1) out.pieces.clear();
+  for (std::size_t k = 0; k < out.pieces.size(); ++k) out.pieces[k].text_case = choices[k].chosen();
+  if (out.pieces.back().format.empty() && out.pieces.size() > 1) out.pieces.pop_back();
+  if (out.pieces.size() == 1 && !out.pieces.front().padded) {
+    out.text_case = out.pieces.front().text_case;
+    out.pieces.clear();
+  }
   return out;
 }
 

@@ -13,17 +13,20 @@ namespace trelvane::normalization::functions {
 
 enum class TextCase { AsWritten, Upper, Lower };
 
-// A part of a model's format: its strftime format, and whether its one name is blank-padded
-// to nine characters (DAY and MONTH without FM), which no directive does.
+// A part of a model's format: its strftime format, whether its one name is blank-padded to
+// nine characters (DAY and MONTH without FM), which no directive does, and the case it is
+// written in.
 struct FormatPiece {
   std::string format;
   bool padded = false;
+  TextCase text_case = TextCase::AsWritten;
 };
 
 struct OracleModelFormat {
   std::string format;                  // strftime directives, literal text with % doubled
-  std::vector<FormatPiece> pieces;     // the format in parts where it has a padded name, else empty
-  TextCase text_case = TextCase::AsWritten;
+  // The format in parts where it has a padded name or names of different cases, else empty.
+  std::vector<FormatPiece> pieces;
+  TextCase text_case = TextCase::AsWritten;  // of the whole format, where it has no parts
   std::optional<std::string> missing;  // the first element without a directive, as written
   bool numeric = false;                // a number model (9, 0), which formats no date
 };

@@ -310,8 +310,9 @@ constexpr CallRule kRules[] = {
     row("LTRIM", kMySqlFamily, n_is<2>, trim_side_of_set),
     row("RTRIM", kMySqlFamily, n_is<2>, trim_side_of_set),
     row("BTRIM", kMySqlFamily, n_is<2>, trim_side_of_set),
-    row("BTRIM", {D::SQLite, D::MySQL}, n_is<1>, trim_call),
-    row("BTRIM", {D::SQLite}, n_is<2>, trim_call),
+    row("BTRIM", {D::SQLite, D::MySQL, D::DuckDB}, n_is<1>, trim_call),
+    // DuckDB's TRIM of two arguments takes off a set, as BTRIM does.
+    row("BTRIM", {D::SQLite, D::DuckDB}, n_is<2>, trim_call),
     rename("APPROX_DISTINCT", {D::BigQuery, D::Spark, D::Databricks}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),
     // Hive's takes the value alone: the accuracy is dropped.
     rename_first("APPROX_DISTINCT", {D::Hive}, n_at_least<1>, "APPROX_COUNT_DISTINCT"),

@@ -6,6 +6,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
@@ -183,6 +184,31 @@ ExprPtr offset_search(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr extra, std::strin
   return fn(form == Form::Iif ? "IIF" : "IF", std::move(found_nothing), num(0), std::move(shifted));
 }
 
+// A whole number literal of at least 1, or none.
+bool absent_or_positive(const Expression* e) {
+  if (!e) return true;
+  const auto value = integer_value(e);
+  return value && *value >= 1;
+}
+// The occurrence-th place from p on (overlapping matches counted, as Oracle's and Trino's are)
+// of a text t that is a literal, among DuckDB's places where t starts; 0 where there are fewer.
+ExprPtr later_occurrence_for_duckdb(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr occurrence) {
+  LambdaExpr starts;
+  starts.parameters.push_back(make_identifier("__i"));
+  starts.body = bin(Kind::Eq, fn("SUBSTRING", copy_node(*s), make_column("__i"), fn("LENGTH", copy_node(*t))), copy_node(*t));
+  starts.colon = true;
+  ExprPtr places = fn("RANGE", p ? std::move(p) : num(1), bin(Kind::Add, fn("LENGTH", copy_node(*s)), num(1)));
+  Subscript pick;
+  pick.this_ = fn("LIST_FILTER", std::move(places), make_node(Kind::Lambda, std::move(starts)));
+  pick.index = std::move(occurrence);
+  ExprPtr found = fn("COALESCE", make_node(Kind::Subscript, std::move(pick)), num(0));
+  return case_when(is_null(std::move(s)), make_null(), std::move(found));
+}
+bool later_occurrence_spelt_out(const Expression& s, const Expression& t, const Expression* p, const Expression* occurrence) {
+  const auto text = plain_string_text(&t);
+  return text && !text->empty() && dialects::copies_affordably(s) && absent_or_positive(p) && absent_or_positive(occurrence);
+}
+
 Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2) return node;
   auto& args = node->as<Function>().args;
@@ -197,6 +223,8 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
                  D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Snowflake, D::TSQL, D::Fabric, D::ClickHouse,
                  D::DuckDB, D::Drill, D::SQLite}
           .contains(target);
+  if (occurrence && target == D::DuckDB && later_occurrence_spelt_out(*s, *t, p.get(), occurrence.get()))
+    return later_occurrence_for_duckdb(std::move(s), std::move(t), std::move(p), std::move(occurrence));
   if (occurrence && first_match_only) {
     if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
     occurrence = nullptr;
@@ -258,6 +286,10 @@ Result<ExprPtr> emulate_str_position_start(ExprPtr node, const NormalizationCont
   const D t = context.target;
   if (t != D::DuckDB && t != D::SQLite && !kTrinoFamily.contains(t)) return node;
   // Trino's STRPOS counts occurrences; the searches of DuckDB and SQLite find the first only.
+  if (sp.occurrence && t == D::DuckDB && sp.substr &&
+      later_occurrence_spelt_out(*sp.this_, *sp.substr, sp.position.get(), sp.occurrence.get()))
+    return later_occurrence_for_duckdb(std::move(sp.this_), std::move(sp.substr), std::move(sp.position),
+                                       std::move(sp.occurrence));
   if (sp.occurrence && !kTrinoFamily.contains(t)) {
     if (auto noted = note_unkept(context, kLaterOccurrence); !noted) return std::move(noted).failure();
     sp.occurrence = nullptr;
@@ -522,9 +554,35 @@ Result<ExprPtr> tsql_round_function(ExprPtr node, const NormalizationContext& co
 // PostgreSQL and the descendants without Redshift's LAST_DAY.
 constexpr DialectSet kMonthEndByTruncation{D::PostgreSQL, D::Materialize, D::CockroachDB, D::RisingWave};
 
+// The BigQuery week unit of LAST_DAY's field, as its DATE_TRUNC reads it: WEEK, WEEK(day) or
+// ISOWEEK.
+std::string week_unit_text(const DateTimeField& unit) {
+  if (std::holds_alternative<DateTimeField::Week>(unit.v)) return "WEEK";
+  if (const auto* named = std::get_if<DateTimeField::WeekWithModifier>(&unit.v))
+    return "WEEK(" + ascii_uppercase(named->value) + ")";
+  if (const auto* custom = std::get_if<DateTimeField::Custom>(&unit.v)) return ascii_uppercase(custom->value);
+  return "";
+}
+
+// BigQuery's end of a year or quarter, which DuckDB's own transform writes from the unit, and
+// of a week: the day before the weekday it starts on, (first + 6 - DAYOFWEEK(d)) % 7 days on
+// (DuckDB's DAYOFWEEK counts from Sunday 0). None for another unit.
+ExprPtr duckdb_period_end(LastDayFunc& l) {
+  if (std::holds_alternative<DateTimeField::Year>(l.unit->v) || std::holds_alternative<DateTimeField::Quarter>(l.unit->v))
+    return make_node(Kind::LastDay, std::move(l));
+  const auto first = week_start_day(week_unit_text(*l.unit));
+  if (!first) return nullptr;
+  ExprPtr weekday = make_extract(copy_node(*l.this_), DateTimeField{DateTimeField::Custom{"DAYOFWEEK"}});
+  ExprPtr days = bin(Kind::Mod, make_paren(bin(Kind::Sub, num(*first + 6), std::move(weekday))), num(7));
+  return cast_to(bin(Kind::Add, std::move(l.this_), interval(make_paren(std::move(days)), IntervalUnit::Day)),
+                 DataType{DataType::Date{}});
+}
+
 Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::LastDay) return node;
   auto& l = node->as<LastDayFunc>();
+  if (context.target == D::DuckDB && l.unit && l.this_)
+    if (ExprPtr end = duckdb_period_end(l)) return end;
   // The targets' LAST_DAY ends a month: the end of a week, quarter or year is not kept.
   if (l.unit && *l.unit != DateTimeField{DateTimeField::Month{}})
     if (auto noted = note_unkept(context, "LAST_DAY of a unit other than MONTH"); !noted)

@@ -81,6 +81,7 @@ Result<ExprPtr> length_without_trailing_blanks(Call& c) { return fn("LENGTH", fn
 Result<ExprPtr> byte_length(Call& c) {
   if (!is_plain_string(c.arg(1))) return unkept(c.context, "DATALENGTH of a value of unknown type", std::move(c.node));
   if (c.target() == D::SQLite) return fn("LENGTH", cast_to(c.take(1), DataType{DataType::Blob{}}));
+  if (c.target() == D::DuckDB) return make_duckdb_typed_length(*c.arg(1), "STRLEN");
   return fn("OCTET_LENGTH", c.take(1));
 }
 
@@ -260,9 +261,7 @@ ExprPtr as_text(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Tex
 Result<ExprPtr> duckdb_hex_of_text(Call& c) {
   if (!dialects::repeats_its_value(*c.arg(1)))
     return unkept(c.context, "SQLite's HEX of a value that may be a BLOB", fn("HEX", c.take(1)));
-  ExprPtr is_blob = bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str("BLOB"));
-  ExprPtr blob = fn("HEX", cast_to(c.copy(1), DataType{DataType::Blob{}}));
-  return fn("COALESCE", case_when(std::move(is_blob), std::move(blob), fn("HEX", as_text(c.take(1)))), str(""));
+  return fn("COALESCE", make_duckdb_typed_call(*c.arg(1), "HEX", "HEX"), str(""));
 }
 Result<ExprPtr> hex_of_text(Call& c) {
   const Expression& x = *c.arg(1);
@@ -315,6 +314,17 @@ bool hex_of_a_fraction(const Call& c) {
   const NumericClass k = numeric_class_of(*c.arg(1));
   return k == NumericClass::Float || k == NumericClass::Decimal;
 }
+// DuckDB's HEX takes integers alone: a fraction of the MySQL family is rounded, half away
+// from zero as DuckDB's ROUND does, one of the Hive family cut toward zero.
+bool hex_of_a_fraction_for_duckdb(const Call& c) {
+  if (c.n() != 1 || !(kMySqlFamily | kHive).contains(c.source())) return false;
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  return k == NumericClass::Float || k == NumericClass::Decimal;
+}
+Result<ExprPtr> whole_hex_for_duckdb(Call& c) {
+  ExprPtr whole = fn(kMySqlFamily.contains(c.source()) ? "ROUND" : "TRUNC", c.take(1));
+  return fn("HEX", cast_to(std::move(whole), DataType{DataType::BigInt{}}));
+}
 Result<ExprPtr> fraction_hex_for_mysql(Call& c) {
   if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's HEX of a fraction", fn("HEX", c.take(1)));
   return fn("HEX", fn("TRUNCATE", c.take(1), make_number_literal(0)));
@@ -359,6 +369,120 @@ Result<ExprPtr> snowflake_insert_for_mysql(Call& c) {
   ExprPtr at_end = bin(Kind::And, bin(Kind::Eq, c.copy(2), std::move(end)), make_not(is_null(c.copy(3))));
   ExprPtr appended = fn("CONCAT", c.copy(1), c.copy(4));
   return case_when(std::move(at_end), std::move(appended), fn("INSERT", c.take(1), c.take(2), c.take(3), c.take(4)));
+}
+
+// ---- MySQL's, Hive's and PostgreSQL's text calls for DuckDB, which has none of them ----------
+
+bool repeatable_arguments(const Call& c) {
+  return std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::copies_affordably(*a); });
+}
+template <std::size_t N>
+bool mysql_repeatable(const Call& c) {
+  return c.n() == N && kMySqlFamily.contains(c.source()) && repeatable_arguments(c);
+}
+// A text as it compares under MySQL's default collations, which ignore case.
+ExprPtr folded_text(ExprPtr x) {
+  if (!plain_string_text(x.get())) x = cast_to(std::move(x), DataType{DataType::Text{}});
+  UnaryFunc lower;
+  lower.this_ = std::move(x);
+  return make_node(Kind::Lower, std::move(lower));
+}
+// STRCMP(a, b): -1, 0 or 1 as a sorts before, with or after b; NULL for a NULL.
+Result<ExprPtr> strcmp_for_duckdb(Call& c) {
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Lt, folded_text(c.copy(1)), folded_text(c.copy(2))), num(-1));
+  whens.emplace_back(bin(Kind::Gt, folded_text(c.copy(1)), folded_text(c.copy(2))), num(1));
+  whens.emplace_back(bin(Kind::Eq, folded_text(c.take(1)), folded_text(c.take(2))), num(0));
+  return make_case(std::move(whens), nullptr);
+}
+// FIELD(s, a, b, ...): the place of the first item equal to s, 0 where none is (and for a NULL
+// s). Items all texts compare as texts, all numbers as numbers; a mix is noted.
+bool field_items_alike(const Call& c) {
+  if (c.n() < 2 || !kMySqlFamily.contains(c.source()) || !dialects::copies_affordably(*c.arg(1))) return false;
+  // A NULL item is never equal.
+  const auto items = std::span(c.args()).subspan(1);
+  return std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || plain_string_text(x.get()); }) ||
+         std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || is_number(x.get()); });
+}
+Result<ExprPtr> field_for_duckdb(Call& c) {
+  const bool texts = std::ranges::any_of(std::span(c.args()).subspan(1),
+                                         [](const ExprPtr& x) { return plain_string_text(x.get()).has_value(); });
+  CaseBranches whens;
+  for (std::size_t i = 2; i <= c.n(); ++i) {
+    ExprPtr equal = texts ? bin(Kind::Eq, folded_text(c.copy(1)), folded_text(c.take(i))) : bin(Kind::Eq, c.copy(1), c.take(i));
+    whens.emplace_back(std::move(equal), num(static_cast<std::int64_t>(i - 1)));
+  }
+  return make_case(std::move(whens), num(0));
+}
+// FIND_IN_SET(s, list): the place of s among the list's comma-separated items, 0 where it is
+// none of them or the list is ''; MySQL's ignores case, Hive's family's does not.
+bool find_in_set_repeatable(const Call& c) {
+  return c.n() == 2 && (kMySqlFamily | kHive).contains(c.source()) && repeatable_arguments(c);
+}
+Result<ExprPtr> find_in_set_for_duckdb(Call& c) {
+  const bool folded = kMySqlFamily.contains(c.source());
+  auto side = [&](std::size_t i) { return folded ? folded_text(c.copy(i)) : c.copy(i); };
+  ExprPtr place = fn("COALESCE", fn("LIST_POSITION", fn("STR_SPLIT", side(2), str(",")), side(1)), num(0));
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Or, is_null(c.copy(1)), is_null(c.copy(2))), make_null());
+  whens.emplace_back(bin(Kind::Eq, c.copy(2), str("")), num(0));
+  return make_case(std::move(whens), std::move(place));
+}
+// SUBSTRING_INDEX(s, d, n) of a text d and a whole number n: the text before the n-th d, or
+// after the n-th from the end for a negative n; all of it where d is fewer times in it.
+bool substring_index_literal(const Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  return c.n() == 3 && (kMySqlFamily | kHive | DialectSet{D::ClickHouse}).contains(c.source()) && separator &&
+         !separator->empty() &&
+         integer_value(c.arg(3));
+}
+Result<ExprPtr> substring_index_for_duckdb(Call& c) {
+  const std::int64_t count = *integer_value(c.arg(3));
+  if (count == 0) return fn("SUBSTRING", c.take(1), num(1), num(0));
+  ExprPtr pieces = fn("STR_SPLIT", c.take(1), c.copy(2));
+  ExprPtr kept = count > 0 ? fn("LIST_SLICE", std::move(pieces), num(1), num(count))
+                           : fn("LIST_SLICE", std::move(pieces), num(count), num(-1));
+  return fn("ARRAY_TO_STRING", std::move(kept), c.take(2));
+}
+// MySQL's INSERT: the text unchanged for a position outside it, NULL for any NULL argument,
+// the rest replaced for a length past it or negative.
+Result<ExprPtr> mysql_insert_for_duckdb(Call& c) {
+  auto length = [&] { return fn("LENGTH", c.copy(1)); };
+  OverlayFunc overlay;
+  overlay.this_ = c.copy(1);
+  overlay.replacement = c.copy(4);
+  overlay.from = c.copy(2);
+  overlay.length = case_when(bin(Kind::Lt, c.copy(3), num(0)), length(), c.copy(3));
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Or, is_null(c.copy(4)), is_null(c.copy(3))), make_null());
+  whens.emplace_back(bin(Kind::Or, bin(Kind::Lt, c.copy(2), num(1)), bin(Kind::Gt, c.copy(2), length())), c.copy(1));
+  return make_case(std::move(whens), make_node(Kind::Overlay, std::move(overlay)));
+}
+// PostgreSQL's QUOTE_LITERAL: the value's text between quotes, each quote doubled; with a
+// backslash, each doubled and the literal marked E.
+bool postgres_one_repeatable(const Call& c) {
+  return c.n() == 1 && (kPostgresDescendants.contains(c.source())) && repeatable_arguments(c);
+}
+ExprPtr pipes(ExprPtr left, ExprPtr right) {
+  DPipe pipe;
+  pipe.this_ = std::move(left);
+  pipe.expression = std::move(right);
+  return make_node(Kind::DPipe, std::move(pipe));
+}
+Result<ExprPtr> quote_literal_for_duckdb(Call& c) {
+  auto text = [&] { return cast_to(c.copy(1), DataType{DataType::Text{}}); };
+  auto quotes_doubled = [](ExprPtr x) { return fn("REPLACE", std::move(x), str("'"), str("''")); };
+  ExprPtr escaped = pipes(pipes(str("E'"), quotes_doubled(fn("REPLACE", text(), str("\\"), str("\\\\")))), str("'"));
+  ExprPtr plain = pipes(pipes(str("'"), quotes_doubled(text())), str("'"));
+  return case_when(bin(Kind::Gt, fn("STRPOS", text(), str("\\")), num(0)), std::move(escaped), std::move(plain));
+}
+bool mysql_one(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
+// MySQL's TO_BASE64 of a text's bytes, its lines broken after every 76 characters.
+Result<ExprPtr> to_base64_for_duckdb(Call& c) {
+  ExprPtr encoded = fn("TO_BASE64", fn("ENCODE", cast_to(c.take(1), DataType{DataType::Text{}})));
+  encoded->as<Function>().source_dialect = D::DuckDB;
+  ExprPtr broken = fn("REGEXP_REPLACE", std::move(encoded), str("(.{76})"), pipes(str("\\1"), fn("CHR", num(10))), str("g"));
+  return fn("RTRIM", std::move(broken), fn("CHR", num(10)));
 }
 
 // ---- numeric truncation ------------------------------------------------------------------
@@ -639,12 +763,21 @@ constexpr CallRule kRules[] = {
     row("XOR", {D::Trino, D::Presto}, n_at_least<2>, xor_bitwise_calls),
     row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),
     others("XOR", n_at_least<2>, xor_upper),
+    row("INSERT", {D::DuckDB}, mysql_repeatable<4>, mysql_insert_for_duckdb),
+    row("STRCMP", {D::DuckDB}, mysql_repeatable<2>, strcmp_for_duckdb),
+    row("FIELD", {D::DuckDB}, field_items_alike, field_for_duckdb),
+    row("FIND_IN_SET", {D::DuckDB}, find_in_set_repeatable, find_in_set_for_duckdb),
+    row("SUBSTRING_INDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
+    row("SUBSTRINGINDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
+    row("QUOTE_LITERAL", {D::DuckDB}, postgres_one_repeatable, quote_literal_for_duckdb),
+    row("TO_BASE64", {D::DuckDB}, mysql_one, to_base64_for_duckdb),
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
     row("INSERT", {D::Snowflake}, mysql_insert, mysql_insert_kept),
     row("INSERT", {D::MySQL, D::SingleStore, D::TiDB}, snowflake_insert, snowflake_insert_for_mysql),
     row("HEX", kMySqlFamily | kHive | DialectSet{D::DuckDB, D::ClickHouse}, sqlite_hex, hex_of_text),
     row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
     row("HEX", kMySqlFamily, hex_of_a_fraction, fraction_hex_for_mysql),
+    row("HEX", {D::DuckDB}, hex_of_a_fraction_for_duckdb, whole_hex_for_duckdb),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),

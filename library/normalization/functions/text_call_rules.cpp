@@ -2,6 +2,7 @@
 // separator or by a regular expression), parts and repeats, code points, character-set
 // decoding and Oracle's DECODE, number formatting, hashing, hex and base64, edit distances,
 // and regular-expression matching and extraction.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,10 +171,15 @@ Result<ExprPtr> postgres_split_elsewhere(Call& c) {
     return unkept(c.context, "PostgreSQL's STRING_TO_ARRAY of a text or separator of unknown value",
                   split_on_target(c.target(), c.take(1), c.take(2)));
   ExprPtr empty = bin(Kind::Eq, c.copy(1), str(""));
+  if (!separator->empty()) return case_when(std::move(empty), target_array_of({}), split_on_target(c.target(), c.take(1), c.take(2)));
+  // The array of the text itself, but NULL for NULL, not an array holding it.
+  CaseBranches whens;
+  whens.emplace_back(std::move(empty), target_array_of({}));
+  ExprPtr present = make_not(is_null(c.copy(1)));
   std::vector<ExprPtr> whole;
-  if (separator->empty()) whole.push_back(c.take(1));
-  ExprPtr split = separator->empty() ? target_array_of(std::move(whole)) : split_on_target(c.target(), c.take(1), c.take(2));
-  return case_when(std::move(empty), target_array_of({}), std::move(split));
+  whole.push_back(c.take(1));
+  whens.emplace_back(std::move(present), target_array_of(std::move(whole)));
+  return make_case(std::move(whens), nullptr);
 }
 bool split_to_array_arguments(const Call& c) { return c.n() == 1 || c.n() == 2; }
 Result<ExprPtr> split_to_array(Call& c) {
@@ -243,7 +249,7 @@ Result<ExprPtr> split_part_as_substring_index(Call& c) {
   return field_or_past_last(c, *split, std::move(field));
 }
 bool presto_split_part(const Call& c) { return c.n() == 3 && kPrestoFamily.contains(c.source()); }
-Result<ExprPtr> presto_split_part_for_postgres(Call& c) {
+Result<ExprPtr> presto_split_part_elsewhere(Call& c) {
   const auto split = literal_split(c);
   if (!split) return unkept(c.context, "Presto's SPLIT_PART of a separator or index that is no literal", std::move(c.node));
   return field_or_past_last(c, *split, fn("SPLIT_PART", c.copy(1), c.copy(2), c.copy(3)));
@@ -256,6 +262,15 @@ Result<ExprPtr> mysql_code_point(Call& c) {
   convert.this_ = c.take(1);
   convert.dest = identifier("utf32");
   return fn("ORD", make_node(Kind::ConvertToCharset, std::move(convert)));
+}
+// The MySQL family's ORD reads the bytes of the first character as one number (50089 for the
+// UTF-8 C3 A9 of é, 0 for ''): DuckDB's cast of '0x0' and their hexadecimal text.
+bool mysql_family_one(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
+Result<ExprPtr> leading_bytes_for_duckdb(Call& c) {
+  DPipe hex_text;
+  hex_text.this_ = str("0x0");
+  hex_text.expression = fn("HEX", fn("LEFT", c.take(1), num(1)));
+  return cast_to(make_node(Kind::DPipe, std::move(hex_text)), DataType{DataType::BigInt{}});
 }
 Result<ExprPtr> oracle_code_point(Call& c) { return fn("ASCII", fn("UNISTR", c.take(1))); }
 Result<ExprPtr> unicode_call(Call& c) { return fn("UNICODE", c.take(1)); }
@@ -442,6 +457,27 @@ Result<ExprPtr> pad_of_mysql(Call& c) {
   ExprPtr length = c.copy(2);
   return case_when(bin(Kind::Gte, std::move(length), num(0)), std::move(c.node), nullptr);
 }
+// DuckDB's LPAD and RPAD fail where the fill is empty and the text is shorter than the length;
+// PostgreSQL's give the text, cut to the length: its first characters, none for a negative one.
+bool postgres_pad_of_fill_maybe_empty(const Call& c) {
+  return c.n() == 3 && kPostgresDescendants.contains(c.source()) && may_be_empty(c.arg(3));
+}
+ExprPtr cut_to_length(const Call& c) {
+  ExprPtr length = c.copy(2);
+  if (may_be_negative(c.arg(2))) length = case_when(bin(Kind::Lt, c.copy(2), num(0)), num(0), std::move(length));
+  return fn("LEFT", c.copy(1), std::move(length));
+}
+Result<ExprPtr> postgres_pad_for_duckdb(Call& c) {
+  if (plain_string_text(c.arg(3))) return cut_to_length(c);
+  if (!std::ranges::all_of(c.args(), [](const ExprPtr& a) { return dialects::copies_affordably(*a); })) {
+    if (auto noted = note_unkept(c.context, "LPAD and RPAD of a fill that may be empty"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return std::move(c.node);
+  }
+  ExprPtr empty = bin(Kind::Eq, c.copy(3), str(""));
+  ExprPtr cut = cut_to_length(c);
+  return case_when(std::move(empty), std::move(cut), std::move(c.node));
+}
 // SPACE(n), as REPEAT(' ', n) where the target has no SPACE: both are '' for a negative n, as
 // MySQL's and Spark's SPACE is; T-SQL's is NULL there. A count read twice that may draw
 // another value is noted.
@@ -481,7 +517,24 @@ bool one_to_char_carried(const Call& c) { return c.n() == 1 && c.source() != c.t
 bool to_char_of_text_or_integer(const Call& c) {
   return one_to_char_carried(c) && (is_plain_string(c.arg(1)) || integer_value(c.arg(1)));
 }
-constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift};
+// Oracle's text of a NUMBER has no leading 0 before the point and no trailing zeros after it
+// (.5 for 0.50, 12 for 12.0): a literal in plain decimal digits is written as that text.
+std::optional<std::string> oracle_number_text(const Expression* x) {
+  const auto digits = x ? number_literal_text(*x) : std::nullopt;
+  if (!digits || digits->empty() || digits->find_first_not_of("0123456789.") != std::string_view::npos ||
+      std::ranges::count(*digits, '.') > 1)
+    return std::nullopt;
+  std::string text(*digits);
+  if (text.find('.') != std::string::npos) text.erase(text.find_last_not_of('0') + 1);
+  if (text.ends_with('.')) text.pop_back();
+  text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+  // Past 38 digits Oracle rounds the number.
+  if (text.size() > 39) return std::nullopt;
+  return text.empty() ? "0" : text;
+}
+bool oracle_to_char_of_number(const Call& c) { return one_to_char_carried(c) && c.source() == D::Oracle && oracle_number_text(c.arg(1)); }
+Result<ExprPtr> oracle_number_as_text(Call& c) { return str(*oracle_number_text(c.arg(1))); }
+constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB};
 
 // ---- hashing, hex ------------------------------------------------------------------------
 
@@ -579,11 +632,33 @@ Result<ExprPtr> regexp_extract_with_options(Call& c) {
   ExprPtr options = c.take(4);
   return fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), std::move(options), std::move(group));
 }
+// Teradata's REGEXP_SIMILAR is 1 where the whole text matches, 0 where not; its flags i and c
+// are DuckDB's. Vertica's REGEXP_ILIKE finds a match anywhere, letters of either case alike.
+bool teradata_similar(const Call& c) {
+  if (c.source() != D::Teradata) return false;
+  const auto flag = c.n() == 3 ? plain_string_text(c.arg(3)) : std::nullopt;
+  return c.n() == 2 || (flag && (*flag == "i" || *flag == "c"));
+}
+Result<ExprPtr> similar_as_full_match(Call& c) {
+  return cast_to(fn_list("REGEXP_FULL_MATCH", c.take_all()), DataType{DataType::Int{}});
+}
+bool vertica_pair(const Call& c) { return c.n() == 2 && c.source() == D::Vertica; }
+Result<ExprPtr> ilike_as_matches(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2), str("i")); }
+
+// REGEXP_SUBSTR gives NULL where nothing matches (Redshift's gives ''), DuckDB's REGEXP_EXTRACT
+// '': the first of the list of matches is NULL where there is none, and may be '' itself.
+Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
+  ExprPtr pattern = c.take(2);
+  if (c.source() == D::Redshift) return fn("REGEXP_EXTRACT", std::move(subject), std::move(pattern));
+  return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), std::move(pattern)), num(1));
+}
+Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
 // The Hive family's REGEXP_EXTRACT returns the first group unless told the whole match.
 Result<ExprPtr> regexp_substr_from_position(Call& c) {
   ExprPtr suffix = fn("SUBSTRING", c.take(1), c.take(3));
   if (kHive.contains(c.target())) return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2), num(0));
+  if (c.target() == D::DuckDB) return duckdb_first_match(c, std::move(suffix));
   return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2));
 }
 
@@ -661,7 +736,7 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
     row("SPLIT_PART", {D::DuckDB}, snowflake_three, snowflake_split_part_for_duckdb),
     row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
-    row("SPLIT_PART", {D::PostgreSQL}, presto_split_part, presto_split_part_for_postgres),
+    row("SPLIT_PART", {D::PostgreSQL, D::DuckDB}, presto_split_part, presto_split_part_elsewhere),
     kept_noted("SPLIT_PART", {D::SQLite}, nullptr, "SPLIT_PART"),
     rename_others("SPLIT_PART", n_is<3>, "SPLIT_PART"),
     row("SUBSTRINGINDEX", {D::ClickHouse}, nullptr, rebuilt_with_all_arguments),
@@ -703,15 +778,18 @@ constexpr CallRule kRules[] = {
     row("LPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("RPAD", kPrestoFamily, n_is<2>, pad_with_blanks),
     row("SPACE", kPostgresDescendants, n_is<1>, space_for_target),
-    row("SPACE", kSpaceTargets, one_count_null_below_zero, space_for_target),
-    row("LPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
-    row("RPAD", kPostgresDescendants, pad_from_mysql, pad_of_mysql),
+    row("SPACE", kSpaceTargets | DialectSet{D::DuckDB}, one_count_null_below_zero, space_for_target),
+    row("LPAD", {D::DuckDB}, postgres_pad_of_fill_maybe_empty, postgres_pad_for_duckdb),
+    row("RPAD", {D::DuckDB}, postgres_pad_of_fill_maybe_empty, postgres_pad_for_duckdb),
+    row("LPAD", kPostgresDescendants | DialectSet{D::DuckDB}, pad_from_mysql, pad_of_mysql),
+    row("RPAD", kPostgresDescendants | DialectSet{D::DuckDB}, pad_from_mysql, pad_of_mysql),
     kept("FORMAT", kPostgresFormat, postgres_format),
     others("FORMAT", postgres_format_outside_tsql, postgres_format_as_concatenation),
     rename("STRTOL", {D::Trino, D::Presto}, n_is<2>, "FROM_BASE"),
     others("STRING", spark_one, text_cast),
     row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),
     row("TO_CHAR", kNoToChar, to_char_of_text_or_integer, text_cast),
+    row("TO_CHAR", kNoToChar, oracle_to_char_of_number, oracle_number_as_text),
     kept_noted("TO_CHAR", kNoToChar, one_to_char_carried, "TO_CHAR without a format"),
 
     row("SHA256", {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}, duckdb_text_digest, hex_sha256_mysql),
@@ -725,6 +803,7 @@ constexpr CallRule kRules[] = {
 #undef UNHEX_ROWS
     in_place("FARM_FINGERPRINT", {D::ClickHouse}, n_is<1>, "farmFingerprint64"),
     in_place("FARM_FINGERPRINT", {D::Redshift}, n_is<1>, "FARMFINGERPRINT64"),
+    row("ORD", {D::DuckDB}, mysql_family_one, leading_bytes_for_duckdb),
     rename("TO_BASE64", {D::Hive}, n_is<1>, "BASE64"),
     rename("FROM_BASE64", {D::Hive}, n_is<1>, "UNBASE64"),
     rename("ISINF", {D::BigQuery}, n_is<1>, "IS_INF"),
@@ -742,6 +821,9 @@ constexpr CallRule kRules[] = {
     others("REGEXP_EXTRACT", n_is<2>, regexp_extract_pair),
     row("REGEXP_EXTRACT", {D::BigQuery}, group_zero, regexp_extract_without_group),
     row("REGEXP_EXTRACT", {D::Snowflake}, n_is<4>, regexp_extract_with_options),
+    row("REGEXP_SUBSTR", {D::DuckDB}, n_is<2>, regexp_substr_for_duckdb),
+    row("REGEXP_SIMILAR", {D::DuckDB}, teradata_similar, similar_as_full_match),
+    row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),
     row("REGEXP_SUBSTR", {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<3>, regexp_substr_from_position),
     // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
     kept("OREPLACE", {D::Teradata}),

@@ -637,31 +637,75 @@ bool day_in_every_month(const Expression* value) {
   return tens >= '0' && ones >= '0' && ones <= '9' && (tens < '2' || (tens == '2' && ones <= '8'));
 }
 
-// SQLite's DATE and DATETIME: the time value with each "+N unit" step added in turn; other
-// modifiers are noted.
+// 'start of day', 'start of month' and 'start of year': the value cut to the unit's first moment.
+std::optional<std::string_view> start_of_unit(std::string_view text) {
+  static constexpr std::pair<std::string_view, std::string_view> kStarts[] = {
+      {"start of day", "DAY"}, {"start of month", "MONTH"}, {"start of year", "YEAR"}};
+  const std::string lower = ascii_lowercase(text);
+  for (const auto& [modifier, unit] : kStarts)
+    if (lower == modifier) return unit;
+  return std::nullopt;
+}
+
+// One modifier: a step of `amount` units, carried past a month's end or not, or a cut to the
+// start of `start`.
+struct SqliteModifier {
+  std::int64_t amount = 0;
+  const ModifierUnit* unit = nullptr;
+  bool carried = false;
+  std::string_view start;
+};
+
+// SQLite's month and year steps keep the day and carry past the month's end (January 31 and a
+// month is March 2): the step is taken from the month's first day, and the days and time into
+// the month are added back.
+ExprPtr carried_month_step(ExprPtr value, ExprPtr step) {
+  ExprPtr month = fn("DATE_TRUNC", str("MONTH"), copy_node(*value));
+  ExprPtr into_month = make_paren(bin(Kind::Sub, std::move(value), copy_node(*month)));
+  return bin(Kind::Add, bin(Kind::Add, std::move(month), std::move(step)), std::move(into_month));
+}
+
+ExprPtr applied(ExprPtr value, const SqliteModifier& m, bool mysql) {
+  if (!m.unit) return fn("DATE_TRUNC", str(std::string(m.start)), std::move(value));
+  ExprPtr step = interval(num(m.amount), m.unit->unit);
+  if (mysql) return fn("DATE_ADD", std::move(value), std::move(step));
+  if (m.carried) return carried_month_step(std::move(value), std::move(step));
+  return bin(Kind::Add, std::move(value), std::move(step));
+}
+
+// SQLite's DATE and DATETIME: the time value with each modifier applied in turn: "+N unit"
+// steps and, where the target has DATE_TRUNC, cuts to the start of a day, month or year; other
+// modifiers are noted. A month's end is carried over as SQLite does on PostgreSQL and DuckDB,
+// once (each carried step copies all before it): a further one is noted, as every one on MySQL.
 Result<ExprPtr> sqlite_date_steps(Call& c) {
-  std::vector<std::pair<std::int64_t, const ModifierUnit*>> steps;
+  const bool mysql = c.target() == D::MySQL;
+  std::vector<SqliteModifier> modifiers;
+  bool day_kept = day_in_every_month(c.arg(1));
+  int carried = 0;
   for (std::size_t i = 2; i <= c.n(); ++i) {
     const auto text = plain_string_text(c.arg(i));
-    const auto step = text ? modifier_step(*text) : std::nullopt;
-    if (!step)
+    const auto start = text && !mysql ? start_of_unit(*text) : std::nullopt;
+    const auto step = text && !start ? modifier_step(*text) : std::nullopt;
+    if (!start && !step)
       return unkept(c.context, "the SQLite date modifier " + (text ? "'" + std::string(*text) + "'" : std::string("of an expression")),
                     std::move(c.node));
-    // After a step of days or hours the day is no longer the text's.
-    const bool day_kept = day_in_every_month(c.arg(1)) && std::ranges::all_of(steps, [](const auto& s) { return !s.second->exact; });
-    if (!step->second->exact && !day_kept)
+    if (start) {
+      day_kept = day_kept || *start != "DAY";
+      modifiers.push_back({0, nullptr, false, *start});
+      continue;
+    }
+    const bool carries = !step->second->exact && !day_kept;
+    if (carries && (mysql || ++carried > 1))
       if (auto noted = note_unkept(c.context, "SQLite's month and year steps past a month's end"); !noted)
         return std::unexpected(std::move(noted.error()));
-    steps.push_back(*step);
+    // After a step of days or hours, or a carried one, the day is no longer the text's.
+    day_kept = day_kept && !step->second->exact;
+    modifiers.push_back({step->first, step->second, carries && !mysql && carried <= 1, {}});
   }
   const bool date = c.key == "DATE";
-  const bool mysql = c.target() == D::MySQL;
-  ExprPtr value = sqlite_time_value(c.take(1), date && steps.empty(), mysql);
+  ExprPtr value = sqlite_time_value(c.take(1), date && modifiers.empty(), mysql);
   if (is_function_named(*value, "UTC_DATE")) return value;
-  for (const auto& [amount, row] : steps) {
-    ExprPtr step = interval(num(amount), row->unit);
-    value = mysql ? fn("DATE_ADD", std::move(value), std::move(step)) : bin(Kind::Add, std::move(value), std::move(step));
-  }
+  for (const SqliteModifier& m : modifiers) value = applied(std::move(value), m, mysql);
   if (date) return mysql ? fn("DATE", std::move(value)) : cast_to(std::move(value), DataType{DataType::Date{}});
   if (is_function_named(*value, "UTC_TIMESTAMP")) return value;
   // DATETIME keeps whole seconds.

@@ -63,7 +63,9 @@ bool yields_string(const Expression& x) {
     const DataType* type = inferred_type_of(x);
     return type && is_character_type(*type);
   }
-  return false;
+  // The formatting calls a date written as text in a style becomes (T-SQL's CONVERT), which
+  // the normalization writes before it reads the + around them.
+  return is_call_named_any(x, {"STRFTIME", "DATE_FORMAT"});
 }
 
 ExprPtr cast_to_text_unless_string(ExprPtr x) {

@@ -84,20 +84,30 @@ Rewrite duckdb_regexp_replace(ExprPtr node, const Ctx&) {
   return node;
 }
 
-Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx&) {
+// Snowflake's REGEXP_SUBSTR(s, p, position, occurrence[, parameters[, group]]) on DuckDB: the
+// occurrence read from the list of matches, NULL where there is none (DuckDB's REGEXP_EXTRACT
+// gives ''), and the e parameter's group 1 unless another is named. Parameters other than the
+// case's and e, and a group that is no literal, are noted.
+Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& a = node->as<Function>().args;
   const std::size_t n = a.size();
-  if (n <= 2) return fn_list("REGEXP_EXTRACT", std::move(a));
-  if (n == 5) return fn("REGEXP_EXTRACT", std::move(a[0]), std::move(a[1]));
-  if (n >= 6) {
-    if (is_zero(a[5])) return fn("REGEXP_EXTRACT", std::move(a[0]), std::move(a[1]));
-    return fn("REGEXP_EXTRACT", std::move(a[0]), std::move(a[1]), std::move(a[5]));
-  }
-  ExprPtr s = is_one(a[2]) ? std::move(a[0])
-                           : fn("NULLIF", substring(std::move(a[0]), std::move(a[2])), make_string_literal(""));
-  if (n == 3 || is_one(a[3])) return fn("REGEXP_EXTRACT", std::move(s), std::move(a[1]));
-  return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(s), std::move(a[1])), std::move(a[3]));
+  if (n < 4) return node;
+  const auto parameters = n >= 5 ? plain_string_text(a[4].get()) : std::optional<std::string_view>("");
+  const bool known_group = n < 6 || number_literal_text(*a[5]);
+  if (!parameters || parameters->find_first_not_of("cie") != std::string_view::npos || !known_group)
+    return unkept(context, "Snowflake's REGEXP_SUBSTR of these parameters or group", std::move(node));
+  const std::size_t case_letter = parameters->find_last_of("ci");
+  const bool ignore_case = case_letter != std::string_view::npos && (*parameters)[case_letter] == 'i';
+  ExprPtr group = n >= 6 ? std::move(a[5]) : make_number_literal(parameters->find('e') != std::string_view::npos ? 1 : 0);
+  std::vector<ExprPtr> args;
+  args.push_back(is_one(a[2]) ? std::move(a[0])
+                              : fn("NULLIF", substring(std::move(a[0]), std::move(a[2])), make_string_literal("")));
+  args.push_back(std::move(a[1]));
+  // DuckDB takes the group before the options, which a case flag needs.
+  if (ignore_case || !is_zero(group)) args.push_back(std::move(group));
+  if (ignore_case) args.push_back(make_string_literal("i"));
+  return fn("ARRAY_EXTRACT", fn_list("REGEXP_EXTRACT_ALL", std::move(args)), std::move(a[3]));
 }
 
 Rewrite regexp_substr_all_to_extract_all(ExprPtr node, const Ctx&) {

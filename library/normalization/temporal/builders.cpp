@@ -56,6 +56,7 @@ ExprPtr epoch_start() {
   return make_node(Kind::Literal, std::move(start));
 }
 ExprPtr trino_seconds(ExprPtr t, bool) { return fn("TO_UNIXTIME", std::move(t)); }
+ExprPtr duckdb_seconds(ExprPtr t, bool) { return fn("EPOCH", std::move(t)); }
 ExprPtr spark_seconds(ExprPtr t, bool) { return per_second(fn("UNIX_MICROS", std::move(t)), num(1000000)); }
 // A DATE less a TIMESTAMP is a DAY TO SECOND interval as a TIMESTAMP's is, so both count alike;
 // the interval's fields add up to the seconds with their fraction.
@@ -90,6 +91,7 @@ const EpochSeconds kEpochSeconds[] = {
     {{D::Spark, D::Databricks}, spark_seconds},
     {{D::Oracle}, oracle_seconds},
     {{D::Exasol}, exasol_seconds},
+    {{D::DuckDB}, duckdb_seconds},
 };
 // These count whole seconds themselves; the others are cut from the fraction.
 constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric};

@@ -562,7 +562,6 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
     // Their own MONTHS_BETWEEN counts fractions of a month alike; DATEDIFF would count whole ones.
     case D::Snowflake:
     case D::Redshift: return node;
-    case D::DuckDB: break;
     case D::TSQL:
     case D::Fabric:
     case D::BigQuery:
@@ -572,17 +571,6 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
       return fractional_months(context.target, std::move(f.this_), std::move(f.expression), context.source != D::Snowflake,
                                kHiveFamily.contains(context.source));
   }
-  // Two month ends are whole months apart; otherwise the day difference counts in 31sts.
-  ExprPtr a = cast_string_literal_to_date(std::move(f.this_));
-  ExprPtr b = cast_string_literal_to_date(std::move(f.expression));
-  auto day = [](const ExprPtr& x) { return fn("DAY", copy_node(*x)); };
-  auto is_month_end = [&](const ExprPtr& x) {
-    return bin(Kind::Eq, day(x), fn("DAY", fn("LAST_DAY", copy_node(*x))));
-  };
-  ExprPtr both_ends = bin(Kind::And, is_month_end(a), is_month_end(b));
-  ExprPtr fraction = bin(Kind::Div, make_paren(bin(Kind::Sub, day(a), day(b))), num_text("31.0"));
-  ExprPtr whole = fn("DATE_DIFF", str("MONTH"), std::move(b), std::move(a));
-  return bin(Kind::Add, std::move(whole), case_when(std::move(both_ends), num(0), std::move(fraction)));
 }
 
 // The source's ADD_MONTHS takes a month's last day to the other month's last day (Oracle,

@@ -202,7 +202,7 @@ Executed date_from_unix_date_for_target(ExprPtr node, const NormalizationContext
     case D::Snowflake:
     case D::Redshift:
     case D::TSQL: return fn("DATEADD", identifier("DAY"), std::move(n), unix_epoch_date());
-    case D::DuckDB: return bin(Kind::Add, unix_epoch_date(), interval(std::move(n), IntervalUnit::Day));
+    case D::DuckDB: return duckdb_date_step(Kind::Add, unix_epoch_date(), interval(std::move(n), IntervalUnit::Day));
     case D::Hive: return fn("DATE_ADD", unix_epoch_date(), std::move(n));
     case D::Trino:
     case D::Presto:

@@ -44,14 +44,16 @@ constexpr MonthPieces kSqlite{
     round_8,
 };
 
-// PostgreSQL's DATE_TRUNC of a DATE is zoned: the values are timestamps first.
+// PostgreSQL's DATE_TRUNC of a DATE is zoned, DuckDB's DATE less a DATE no interval: the values
+// are timestamps first.
+ExprPtr as_timestamp(ExprPtr x) {
+  x = cast_string_literal_to_timestamp(std::move(x));
+  if (x->kind() == Kind::Cast && std::holds_alternative<DataType::Timestamp>(x->as<Cast>().to.v)) return x;
+  return cast_to(std::move(x), timestamp_type());
+}
 ExprPtr postgres_part(const char* field, ExprPtr x) { return fn("DATE_PART", str(field), std::move(x)); }
 constexpr MonthPieces kPostgres{
-    [](ExprPtr x) {
-      x = cast_string_literal_to_timestamp(std::move(x));
-      if (x->kind() == Kind::Cast && std::holds_alternative<DataType::Timestamp>(x->as<Cast>().to.v)) return x;
-      return cast_to(std::move(x), timestamp_type());
-    },
+    as_timestamp,
     [](const ExprPtr& x) { return months_of(postgres_part("YEAR", copy_node(*x)), postgres_part("MONTH", copy_node(*x))); },
     [](const ExprPtr& x) { return postgres_part("DAY", copy_node(*x)); },
     [](const ExprPtr& x) { return bin(Kind::Eq, postgres_part("DAY", bin(Kind::Add, copy_node(*x), interval_text("1 DAY"))), num(1)); },
@@ -64,12 +66,16 @@ constexpr MonthPieces kPostgres{
     [](ExprPtr x) { return round_8(cast_to(std::move(x), DataType{DataType::Decimal{}})); },
 };
 
+ExprPtr year_months(const ExprPtr& x) { return months_of(fn("YEAR", copy_node(*x)), fn("MONTH", copy_node(*x))); }
+ExprPtr day_of_month(const ExprPtr& x) { return fn("DAY", copy_node(*x)); }
+ExprPtr on_month_end(const ExprPtr& x) { return bin(Kind::Eq, fn("DAY", fn("LAST_DAY", copy_node(*x))), day_of_month(x)); }
+
 // MySQL divides exact numbers to four digits: the month's length is a DOUBLE.
 constexpr MonthPieces kMysql{
     text_as_timestamp_cast,
-    [](const ExprPtr& x) { return months_of(fn("YEAR", copy_node(*x)), fn("MONTH", copy_node(*x))); },
-    [](const ExprPtr& x) { return fn("DAY", copy_node(*x)); },
-    [](const ExprPtr& x) { return bin(Kind::Eq, fn("DAY", fn("LAST_DAY", copy_node(*x))), fn("DAY", copy_node(*x))); },
+    year_months,
+    day_of_month,
+    on_month_end,
     [](const ExprPtr& x) {
       return fn("TIMESTAMPDIFF", identifier("MICROSECOND"), fn("DATE_FORMAT", copy_node(*x), str("%Y-%m-01")), copy_node(*x));
     },
@@ -78,10 +84,22 @@ constexpr MonthPieces kMysql{
     round_8,
 };
 
+constexpr MonthPieces kDuckdb{
+    as_timestamp,
+    year_months,
+    day_of_month,
+    on_month_end,
+    [](const ExprPtr& x) { return fn("EPOCH", bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x)))); },
+    "2678400.0",
+    "31.0",
+    round_8,
+};
+
 const MonthPieces* pieces_of(D target) {
   switch (target) {
     case D::SQLite: return &kSqlite;
     case D::PostgreSQL: return &kPostgres;
+    case D::DuckDB: return &kDuckdb;
     case D::MySQL: case D::SingleStore: case D::TiDB: return &kMysql;
     default: return nullptr;
   }

@@ -264,15 +264,10 @@ TEST(FactsLineageReferences, CteAndDerivedLeavesAreUnknownForColumnUses) {
   EXPECT_EQ(references[0].confidence, ReferenceConfidence::Unknown);
 }
 
-TEST(FactsSourceTables, TableNodesGiveTheirDottedNameAndParts) {
+TEST(FactsSourceTables, TableNodesGiveTheirDottedName) {
   ast::ExprPtr statement = parse("SELECT 1 FROM cat.s.t AS x, (SELECT 1) AS d");
   const auto& from = semantic::scope_query_node(*statement)->as<ast::Select>().from->expressions;
-  const auto parts = source_table_parts(from[0].get());
-  ASSERT_TRUE(parts);
-  EXPECT_EQ(parts->dotted, "cat.s.t");
-  EXPECT_EQ(parts->catalog, "cat");
-  EXPECT_EQ(parts->schema, "s");
-  EXPECT_EQ(parts->name, "t");
+  EXPECT_EQ(source_qualified_table_name(from[0].get()), "cat.s.t");
   EXPECT_EQ(source_qualified_table_name(from[1].get()), std::nullopt);
   EXPECT_EQ(source_qualified_table_name(nullptr), std::nullopt);
 }
