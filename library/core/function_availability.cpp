@@ -424,9 +424,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "EDIT_DISTANCE", only_in({D::Exasol, D::Vertica, D::BigQuery})},
     {Kind::Function, "SYS_GUID", only_in({D::Oracle, D::Exasol, D::MySQL})},
     {Kind::Function, "DIV", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena}},
-    // T-SQL's own text calls, kept where no rewrite gives the others' form.
-    {Kind::Function, "STUFF", read_from({D::TSQL, D::Fabric})},
-    {Kind::Function, "DATALENGTH", read_from({D::TSQL, D::Fabric})},
+    // T-SQL's own calls, which reach the Trino family as written (elsewhere their rewrites note
+    // what they cannot keep).
+    {Kind::Function, "STUFF", Lacking{kTrinoFamily, kTsqlFamily}},
+    {Kind::Function, "DATALENGTH", Lacking{kTrinoFamily, kTsqlFamily}},
     // The Trino family extracts a match by REGEXP_EXTRACT, which its writer gives.
     {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
