@@ -428,8 +428,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     // what they cannot keep).
     {Kind::Function, "STUFF", Lacking{kTrinoFamily, kTsqlFamily}},
     {Kind::Function, "DATALENGTH", Lacking{kTrinoFamily, kTsqlFamily}},
-    // The Trino family extracts a match by REGEXP_EXTRACT, which its writer gives.
+    // The Trino family extracts a match by REGEXP_EXTRACT, which its writer gives, and counts
+    // the bytes of VARBINARY alone.
     {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily},
+    {Kind::Function, "OCTET_LENGTH", kTrinoFamily},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
     {Kind::Function, "MID", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "INSERT", {D::SQLite, D::PostgreSQL}},

@@ -108,9 +108,7 @@ WRITTEN = [
     ("bigquery", "trino", "SELECT EDIT_DISTANCE(a, 'abd') FROM t", "SELECT LEVENSHTEIN_DISTANCE(a, 'abd') FROM t"),
     *[(source, target, f"SELECT {call}(f) FROM t", "SELECT IS_INFINITE(f) FROM t")
       for target in ("trino", "presto", "athena") for source, call in (("duckdb", "ISINF"), ("bigquery", "IS_INF"))],
-    # A text's bytes are its UTF-8 bytes'; the family's first match is REGEXP_EXTRACT's.
-    *[(source, target, f"SELECT {call} FROM t", "SELECT LENGTH(TO_UTF8(a)) FROM t")
-      for target in ("trino", "presto", "athena") for source, call in (("postgres", "OCTET_LENGTH(a)"), ("mysql", "LENGTH(a)"))],
+    # The family's first match is REGEXP_EXTRACT's.
     *[("postgres", target, "SELECT REGEXP_SUBSTR(a, 'b') FROM t", "SELECT REGEXP_EXTRACT(a, 'b') FROM t")
       for target in ("trino", "presto", "athena")],
     # Teradata has no REGEXP_LIKE and its REGEXP_SIMILAR matches the whole text; its REGEXP_INSTR
@@ -382,7 +380,7 @@ NOTED = [
                            ("spark", "HYPOT(x, y)"), ("spark", "BROUND(f)"), ("clickhouse", "intDiv(x, y)"),
                            ("duckdb", "ORD(a)"),
                            ("postgres", "ASCII(a)"), ("postgres", "DIV(x, y)"), ("postgres", "REPEAT(a, 3)"),
-                           ("postgres", "REGR_R2(y, x)"), ("postgres", "REGR_COUNT(y, x)"),
+                           ("postgres", "OCTET_LENGTH(a)"), ("postgres", "REGR_R2(y, x)"), ("postgres", "REGR_COUNT(y, x)"),
                            ("tsql", "STUFF(a, 2, 1, 'zz')"), ("tsql", "DATALENGTH(a)"))],
 ]
 

@@ -121,17 +121,8 @@ ExprPtr regexp_extract_group(ast::Function& call, const CallRow&) {
   return make_function_expr("REGEXP_EXTRACT", std::move(args));
 }
 
-// The family counts the bytes of VARBINARY alone: a text's are its UTF-8 bytes'.
-ExprPtr utf8_byte_length(ast::Function& call, const CallRow&) {
-  if (call.args.size() != 1) return nullptr;
-  std::vector<ExprPtr> bytes;
-  bytes.push_back(make_function_expr("TO_UTF8", std::move(call.args)));
-  return make_function_expr("LENGTH", std::move(bytes));
-}
-
 constexpr CallRow kFamilyCalls[] = {
     {"REGEXP_SUBSTR", regexp_extract_group},
-    {"OCTET_LENGTH", utf8_byte_length},
     {"ISINF", rename_with_count, "IS_INFINITE", 1},
     {"IS_INF", rename_with_count, "IS_INFINITE", 1},
     {"NVL", coalesce_of_pair},
