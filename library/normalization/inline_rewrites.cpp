@@ -869,15 +869,22 @@ bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
 }
 
 // SQLite's INSERT OR REPLACE and INSERT OR IGNORE: the MySQL family's REPLACE INTO and
-// INSERT IGNORE; DuckDB reads SQLite's own form. Elsewhere, and for SQLite's other conflict
-// actions, the clause is noted: the others want the conflict's columns.
+// INSERT IGNORE; DuckDB reads SQLite's own form (and its REPLACE INTO as INSERT OR REPLACE).
+// Elsewhere, and for SQLite's other conflict actions, the clause is noted: the others want the
+// conflict's columns.
 bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context) {
   auto& insert = node->as<Insert>();
   const bool mysql = kMySqlFamily.contains(context.target);
-  if (context.target == D::DuckDB || (insert.is_replace && mysql)) return false;
+  const bool duckdb = context.target == D::DuckDB;
+  if (insert.is_replace && mysql) return false;
   if (insert.is_replace) {
-    dialects::note_unsupported("SQLite's REPLACE INTO");
-    return false;
+    if (!duckdb) {
+      dialects::note_unsupported("SQLite's REPLACE INTO");
+      return false;
+    }
+    insert.is_replace = false;
+    insert.conflict_action = "REPLACE";
+    return true;
   }
   if (!insert.conflict_action) return false;
   const std::string action = ascii_uppercase(*insert.conflict_action);
@@ -886,10 +893,13 @@ bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context)
     insert.conflict_action.reset();
     return true;
   }
-  if (mysql && (action == "REPLACE" || action == "IGNORE")) {
-    (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
-    insert.conflict_action.reset();
-    return true;
+  if (action == "REPLACE" || action == "IGNORE") {
+    if (duckdb) return false;
+    if (mysql) {
+      (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
+      insert.conflict_action.reset();
+      return true;
+    }
   }
   dialects::note_unsupported("SQLite's INSERT OR " + action);
   return false;

@@ -20,7 +20,6 @@ from transpiled import assert_noted
 # `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3.
 VALUE_TABLE = value_table("fidelity_aggregates")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 UNSIGNED = "a bitwise aggregate the MySQL family computes as an unsigned 64-bit number"
 NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
@@ -123,7 +122,7 @@ REFUSED = {
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
-    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE))
+    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE))
 
 
 @pytest.mark.parametrize("source, target, sql, written", [

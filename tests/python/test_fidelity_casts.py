@@ -7,7 +7,7 @@ values are those of its documented reading, rounding half away from zero."""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import SHORT_TEXT, rows_table
 from transpiled import check
 
@@ -79,7 +79,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def text_table():
-    return differential.engine_databases(session, TEXT_TABLE)
+    return known_values.databases(TEXT_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

@@ -5,7 +5,7 @@ of bits reaching DuckDB, which reads x'1F' as bytes, and the MySQL family, which
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
@@ -25,7 +25,7 @@ COCKROACH_REFUSED = {("cockroachdb", "SELECT 1 / 3"): {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):
@@ -124,19 +124,14 @@ INTO_DUCKDB = [
 ]
 
 
-@pytest.fixture(scope="module")
-def duckdb_value_table():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
-
-
 @pytest.mark.parametrize("source, sql, expected", INTO_DUCKDB)
-def test_numbers_give_the_source_value_on_duckdb(m, duckdb_value_table, source, sql, expected):
-    assert known_values.outcome(m, duckdb_value_table, source, sql, expected, "duckdb") is None
+def test_numbers_give_the_source_value_on_duckdb(m, value_table, source, sql, expected):
+    assert known_values.outcome(m, value_table, source, sql, expected, "duckdb") is None
 
 
 @pytest.mark.parametrize("source", ["mysql", "sqlite", "postgres"])
-def test_the_duckdb_division_values_are_the_source_engines_own(duckdb_value_table, source):
-    wrong = known_values.source_engine_mismatches(duckdb_value_table[source], INTO_DUCKDB, source)
+def test_the_duckdb_division_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[source], INTO_DUCKDB, source)
     assert not wrong, "\n".join(wrong)
 
 

@@ -5,7 +5,7 @@ Exasol), where the written SQL is held to the form each target truncates with.""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import SHORT_TEXT, rows_table
 
 # k is the same on every row of a group g; id and n are not.
@@ -89,7 +89,7 @@ for _sql, _ in EXTREME_ROWS:
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def test_sqlite_bare_columns_are_refused_or_kept_on_every_engine(m, value_table):
@@ -115,19 +115,14 @@ def test_bare_columns_written_past_the_note_give_the_groups_value(m, value_table
     assert not wrong, "\n".join(wrong)
 
 
-@pytest.fixture(scope="module")
-def duckdb_groups():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)
-
-
 # Beside one MIN or MAX without a filter, DuckDB's ARG_MIN and ARG_MAX take the column from the
 # extreme row, in HAVING and ORDER BY too; beside two the row is noted as before.
-def test_extreme_rows_on_duckdb_give_sqlites_value(m, duckdb_groups):
+def test_extreme_rows_on_duckdb_give_sqlites_value(m, value_table):
     wrong = []
     for sql, expected in EXTREME_ROWS + [
             ("SELECT g, id + 1 AS j, MAX(n) FROM groups_of GROUP BY g HAVING id > 1 ORDER BY id", [("b", 5, 0), ("c", 6, 3)])]:
         [text] = m.transpile(sql, read="sqlite", write="duckdb", unsupported_level="ignore")
-        found = known_values.normal_rows(duckdb_groups["duckdb"].execute(text))
+        found = known_values.normal_rows(value_table["duckdb"].execute(text))
         if found != known_values.expected_rows(expected) or "ARG_M" not in text:
             wrong.append(f"{text}: {found!r}")
     assert not wrong, "\n".join(wrong)

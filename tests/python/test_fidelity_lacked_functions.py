@@ -15,7 +15,6 @@ from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_lacked_functions")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
@@ -94,7 +93,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
 
 
 # Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
@@ -475,6 +474,6 @@ RUN_AS_WRITTEN = [
 def test_written_forms_give_the_source_value(m, value_table, source, target, sql, expected):
     [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
     want = known_values.expected_rows(expected)
-    for engine, written in ((SOURCE_ENGINE[source], sql), ("postgres", text), ("sqlite", text)):
+    for engine, written in ((known_values.SOURCE_ENGINE[source], sql), ("postgres", text), ("sqlite", text)):
         found = known_values.normal_rows(value_table[engine].execute(written))
         assert len(found) == len(want) and all(map(compare.rows_agree, found, want)), (engine, written, found)

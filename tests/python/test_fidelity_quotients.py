@@ -8,7 +8,7 @@ import decimal
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import rows_table
 from transpiled import check
 
@@ -34,7 +34,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def amounts():
-    return differential.engine_databases(session, AMOUNTS)
+    return known_values.databases(AMOUNTS)
 
 
 def test_exact_quotients_give_the_source_value_or_are_noted(m, amounts):

@@ -15,7 +15,6 @@ from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_source_only_functions")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, the source engine's value) over `vals`, whose s holds 'abc', '', NULL, 'ab  '
 # and 'Hello World', n 7, -7, NULL, 0 and 3, and x 2.5, -2.5, NULL, 0.5 and -1.5.
@@ -106,7 +105,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
 
 
 

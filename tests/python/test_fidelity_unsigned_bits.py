@@ -4,7 +4,7 @@ are signed: run on the real engines, MariaDB sharing MySQL's rule."""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
@@ -37,7 +37,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def test_unsigned_bits_give_mysql_value_on_every_engine(m, value_table):

@@ -8,7 +8,7 @@ of servers per test process."""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("function_rewrites")
@@ -605,7 +605,7 @@ ENGINE_LIMITS = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
@@ -633,8 +633,8 @@ SPELT_OUT_ON_DUCKDB = [
 
 
 @pytest.fixture(scope="module")
-def duckdb_values():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)["duckdb"]
+def duckdb_values(value_table):
+    return value_table["duckdb"]
 
 
 @pytest.mark.parametrize("source, sql, expected", SPELT_OUT_ON_DUCKDB)
