@@ -67,10 +67,12 @@ constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabri
 
 // Statistics over pairs of values (correlation, covariance, the linear regressions).
 constexpr DialectSet kNoPairStatistics{D::SQLite, D::MySQL, D::TSQL, D::Fabric};
+// The Trino family's linear regression is its intercept and slope alone.
+constexpr DialectSet kNoRegressionParts = kNoPairStatistics | kTrinoFamily;
 // The third and fourth moments.
 constexpr DialectSet kNoMoments{D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Redshift};
 constexpr DialectSet kNoHyperbolic{D::MySQL, D::TSQL, D::Fabric};
-constexpr DialectSet kNoInverseHyperbolic{D::MySQL, D::TSQL, D::Fabric, D::Oracle};
+constexpr DialectSet kNoInverseHyperbolic{D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kNoBitAggregates{D::SQLite, D::TSQL, D::Fabric, D::Oracle};
 constexpr DialectSet kNoCollectList{D::SQLite,   D::PostgreSQL, D::MySQL,    D::SingleStore, D::TiDB,
                                     D::TSQL,     D::Fabric,     D::Oracle,   D::Teradata,    D::Redshift,
@@ -85,13 +87,15 @@ constexpr DialectSet kNoPatindex{D::SQLite, D::PostgreSQL, D::MySQL,     D::Orac
 // Snowflake's BASE64_ENCODE and the others' TO_BASE64 take bytes, or break lines.
 constexpr DialectSet kNoBase64{D::SQLite,   D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
                                D::BigQuery, D::Trino,      D::Presto, D::Athena, D::Snowflake};
-constexpr DialectSet kNoHypot{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoHypot{D::SQLite,   D::PostgreSQL, D::MySQL,  D::TSQL,  D::Fabric,
+                               D::Oracle,   D::BigQuery,   D::Trino,  D::Presto, D::Athena};
 constexpr DialectSet kNoRint{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Trino};
 constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  D::Fabric,     D::BigQuery,
                               D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
 // Targets with none of the functions one source dialect calls by its own name.
-constexpr DialectSet kNoGamma{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery};
+constexpr DialectSet kNoGamma{D::SQLite,   D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,
+                               D::Oracle,   D::BigQuery,   D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kNoHash{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
                              D::Trino,  D::Presto,     D::Athena, D::BigQuery, D::Redshift};
 constexpr DialectSet kNoMaxBy{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift, D::Teradata};
@@ -126,7 +130,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Initcap, "INITCAP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Lpad, "LPAD", {D::SQLite, D::TSQL, D::Fabric}},
     {Kind::Rpad, "RPAD", {D::SQLite, D::TSQL, D::Fabric}},
-    {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite}},
+    // The Trino family's REPEAT makes an array of the value.
+    {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite, D::Trino, D::Presto, D::Athena}},
     {Kind::Left, "LEFT", {D::Oracle}},
     {Kind::Right, "RIGHT", {D::Oracle}},
     {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
@@ -192,15 +197,15 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "CORR", kNoPairStatistics},
     {Kind::AggregateFunction, "COVAR_POP", kNoPairStatistics},
     {Kind::AggregateFunction, "COVAR_SAMP", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_AVGX", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_AVGY", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_COUNT", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_AVGX", kNoRegressionParts},
+    {Kind::AggregateFunction, "REGR_AVGY", kNoRegressionParts},
+    {Kind::AggregateFunction, "REGR_COUNT", kNoRegressionParts},
     {Kind::AggregateFunction, "REGR_INTERCEPT", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_R2", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_R2", kNoRegressionParts},
     {Kind::AggregateFunction, "REGR_SLOPE", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_SXX", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_SXY", kNoPairStatistics},
-    {Kind::AggregateFunction, "REGR_SYY", kNoPairStatistics},
+    {Kind::AggregateFunction, "REGR_SXX", kNoRegressionParts},
+    {Kind::AggregateFunction, "REGR_SXY", kNoRegressionParts},
+    {Kind::AggregateFunction, "REGR_SYY", kNoRegressionParts},
     {Kind::AggregateFunction, "KURTOSIS", kNoMoments},
     // Spark's SKEWNESS, and the node Snowflake's SKEW is read as.
     {Kind::Skewness, "SKEWNESS", kNoMoments},
@@ -222,22 +227,29 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FACTORIAL", kNoIntegerFunctions},
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
-    {Kind::Function, "BROUND", kEngines},
+    {Kind::Function, "BROUND", kEngines | kTrinoFamily},
     {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
-    {Kind::Function, "INTDIV", kEngines},
+    // An interval of its parts: MySQL's is only the INTERVAL n unit of date arithmetic.
+    {Kind::Function, "MAKE_INTERVAL",
+     {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena, D::Hive, D::DuckDB,
+      D::Redshift, D::Snowflake}},
+    {Kind::Function, "MAKE_DT_INTERVAL", only_in({D::Spark, D::Databricks})},
+    {Kind::Function, "MAKE_YM_INTERVAL", only_in({D::Spark, D::Databricks})},
+    {Kind::Function, "INTDIV", kEngines | kTrinoFamily},
     {Kind::Function, "ISDATE", kEngines},
     // Calls several dialects have under these names, which these targets have none of. DuckDB's
     // own writer, run on its source side, leaves BOOL_AND and BOOL_OR as plain calls.
     {Kind::AggregateFunction, "BOOL_AND", {D::SQLite, D::MySQL}},
     {Kind::AggregateFunction, "BOOL_OR", {D::SQLite, D::MySQL}},
-    {Kind::Function, "ORD", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "ORD", {D::SQLite, D::PostgreSQL, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena}},
     {Kind::Function, "SPLIT", {D::SQLite, D::MySQL, D::PostgreSQL, D::TSQL, D::Fabric, D::Oracle}},
     // BigQuery's SPLIT, read as the split node.
     {Kind::Split, "SPLIT", {D::SQLite, D::MySQL, D::Oracle}},
     {Kind::Function, "SHA256", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "UNICODE", {D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "ASCII", {D::SQLite}},
-    {Kind::Ascii, "ASCII", {D::SQLite}},
+    // The Trino family reads a character's code by CODEPOINT, of one character alone.
+    {Kind::Function, "ASCII", {D::SQLite, D::Trino, D::Presto, D::Athena}},
+    {Kind::Ascii, "ASCII", {D::SQLite, D::Trino, D::Presto, D::Athena}},
     // A test that a text holds another: MySQL's CONTAINS is of geometries, T-SQL's and
     // Oracle's of full-text indexes, Trino's and Vertica's of arrays.
     {Kind::Contains, "CONTAINS", kNoTextContains.without(kArrayContains)},
@@ -294,10 +306,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BIT_COUNT", {D::SQLite}},
     {Kind::Function, "BIT_COUNT", only_in(kTrinoFamily | DialectSet{D::Dune}), of_arguments<2>},
     // The value of the greatest or least key, under each dialect's name.
-    {Kind::AggregateFunction, "ARG_MAX", kNoMaxBy},
-    {Kind::AggregateFunction, "ARG_MIN", kNoMaxBy},
-    {Kind::AggregateFunction, "ARGMAX", kNoMaxBy},
-    {Kind::AggregateFunction, "ARGMIN", kNoMaxBy},
+    {Kind::AggregateFunction, "ARG_MAX", kNoMaxBy | kTrinoFamily},
+    {Kind::AggregateFunction, "ARG_MIN", kNoMaxBy | kTrinoFamily},
+    {Kind::AggregateFunction, "ARGMAX", kNoMaxBy | kTrinoFamily},
+    {Kind::AggregateFunction, "ARGMIN", kNoMaxBy | kTrinoFamily},
     {Kind::AggregateFunction, "MAX_BY", kNoMaxBy},
     {Kind::AggregateFunction, "MIN_BY", kNoMaxBy},
     // Not-a-number and infinity tests, under each dialect's name.
@@ -411,7 +423,15 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "YEARS_BETWEEN", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "EDIT_DISTANCE", only_in({D::Exasol, D::Vertica, D::BigQuery})},
     {Kind::Function, "SYS_GUID", only_in({D::Oracle, D::Exasol, D::MySQL})},
-    {Kind::Function, "DIV", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "DIV", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena}},
+    // T-SQL's own calls, which reach the Trino family as written (elsewhere their rewrites note
+    // what they cannot keep).
+    {Kind::Function, "STUFF", Lacking{kTrinoFamily, kTsqlFamily}},
+    {Kind::Function, "DATALENGTH", Lacking{kTrinoFamily, kTsqlFamily}},
+    // The Trino family extracts a match by REGEXP_EXTRACT, which its writer gives, and counts
+    // the bytes of VARBINARY alone.
+    {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily},
+    {Kind::Function, "OCTET_LENGTH", kTrinoFamily},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
     {Kind::Function, "MID", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "INSERT", {D::SQLite, D::PostgreSQL}},

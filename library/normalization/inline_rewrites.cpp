@@ -251,18 +251,26 @@ bool round_with_length(ExprPtr& node, const NormalizationContext&) {
   round.decimals = make_number_literal(0);
   return true;
 }
-bool log_base_ten(ExprPtr& node, const NormalizationContext&) {
+// LOG of one argument is to base 10 in these dialects and natural in the others.
+constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
+constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
+                                 D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
+// And those whose LOG takes its base always.
+constexpr DialectSet kNoLogOfTen = kNaturalLog | kTrinoFamily | DialectSet{D::Snowflake, D::Oracle};
+// LOG10 where the target's one-argument LOG is natural; its base spelled out where LOG takes
+// one always (Snowflake and Oracle have no LOG10, the Trino family's writer gives it).
+bool log_base_ten(ExprPtr& node, const NormalizationContext& context) {
   auto& log = node->as<LogFunc>();
   if (log.base || !log.this_) return false;
+  if (!kNaturalLog.contains(context.target)) {
+    log.base = make_number_literal(10);
+    return true;
+  }
   std::vector<ExprPtr> args;
   args.push_back(std::move(log.this_));
   node = make_function_expr("LOG10", std::move(args));
   return true;
 }
-// LOG of one argument is to base 10 in these dialects and natural in the others.
-constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
-constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
-                                 D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
 
 // SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
 // from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
@@ -1208,10 +1216,53 @@ bool seconds_rounded_to_minute(const Expression* value, const std::optional<std:
   if (second == std::string_view::npos) return false;
   return text->substr(second + 1).find_first_not_of("0.") < text->substr(second + 1).find_first_not_of("0123456789.");
 }
+// T-SQL's DATETIME counts 1/300 of a second: a text's milliseconds are rounded to .000, .003
+// or .007 (.001 is .000, .005 .007, .009 .010). The text of the rounded value, or none where
+// the rounding carries into the second or the text has more places than DATETIME reads.
+std::optional<std::string> datetime_rounded_text(std::string_view text) {
+  const std::size_t colon = text.rfind(':');
+  const std::size_t point = colon == std::string_view::npos ? colon : text.find('.', colon);
+  if (point == std::string_view::npos) return std::string(text);
+  const std::size_t end = std::min(text.find_first_not_of("0123456789", point + 1), text.size());
+  const std::string_view fraction = text.substr(point + 1, end - point - 1);
+  if (fraction.size() > 3) return std::nullopt;
+  const int ms = std::stoi((std::string(fraction) + "000").substr(0, 3));
+  const int ticks = (ms * 3 + 5) / 10;
+  const int rounded = (ticks * 20 + 3) / 6;
+  if (rounded >= 1000) return std::nullopt;
+  const std::string digits = std::to_string(1000 + rounded).substr(1);
+  return std::string(text.substr(0, point + 1)) + digits + std::string(text.substr(end));
+}
+// T-SQL's DATETIME, or the MySQL family's DATETIME(3) its rules have given it already.
+bool is_tsql_datetime(const DataType& type) {
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  return custom && (ascii_iequals(custom->name, "DATETIME") || ascii_iequals(custom->name, "DATETIME(3)"));
+}
+// A text cast to T-SQL's DATETIME holds the rounded value; a cast of finer places may hold
+// another, noted.
+bool datetime_text_rounded(Cast& cast, const Expression* value, const std::optional<std::string_view>& text) {
+  if (!value || !is_tsql_datetime(cast.to)) return false;
+  if (!text) {
+    // Hundredths are whole counts of 1/300; a millisecond or less is not.
+    const auto* stamp = value->kind() == Kind::Cast ? std::get_if<DataType::Timestamp>(&value->as<Cast>().to.v) : nullptr;
+    const bool finer = stamp && (!stamp->precision || *stamp->precision >= 3);
+    if (finer) dialects::note_unsupported("a T-SQL DATETIME of a finer timestamp, rounded to 1/300 of a second,");
+    return false;
+  }
+  const auto rounded = datetime_rounded_text(*text);
+  if (!rounded) {
+    dialects::note_unsupported("a T-SQL DATETIME text rounded to 1/300 of a second");
+    return false;
+  }
+  if (*rounded == *text) return false;
+  cast.this_ = make_string_literal(*rounded);
+  return true;
+}
 bool fraction_past_target_places(ExprPtr& node, const NormalizationContext& c) {
-  const auto& cast = node->as<Cast>();
+  auto& cast = node->as<Cast>();
   const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
   const auto text = value ? plain_string_literal_text(*value) : std::nullopt;
+  if (c.source == D::TSQL && datetime_text_rounded(cast, value, text)) return true;
   if (seconds_rounded_to_minute(value, text, cast.to))
     dialects::note_unsupported("a SMALLDATETIME, which rounds the seconds to the minute,");
   // Fabric's timestamps keep six places.
@@ -1358,7 +1409,7 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_with_length},
     {Kind::Log,
-     [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNaturalLog.contains(c.target); },
+     [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNoLogOfTen.contains(c.target); },
      log_base_ten},
     {Kind::RegexpLike,
      [](const NormalizationContext& c) {

@@ -560,7 +560,7 @@ constexpr NameRule kOwnRules[] = {
     {"CONCAT",
      [](const Function& f, const Pair& p) {
        if (p.s == D::PostgreSQL && f.args.size() == 1 && kTsqlTargets.contains(p.t)) return scalar(17);
-       if (p.source({D::PostgreSQL, D::Redshift}) && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
+       if (p.s == D::PostgreSQL && p.target({D::Trino, D::Presto, D::ClickHouse})) return scalar(16);
        return scalar(7);
      }},
     {"IFNULL", with_args<2, F::Scalar, 21>},
@@ -662,7 +662,7 @@ constexpr NameRule kOwnRules[] = {
 
 // Names translated for the target (ScalarAction 7) wherever no rule above decides otherwise.
 constexpr std::string_view kTranslatedNames[] = {
-    "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
+    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
     "FILTER", "REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "INSERT", "ORD",
@@ -900,6 +900,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
 }
 
 Plan plan_array_agg(const AggFunc& f, const Pair& p) {
+  if (p.t == D::ClickHouse && !f.order_by.empty()) return aggregate(36);
   if (kHiveFamily.contains(p.t)) return aggregate(8);
   if (p.target({D::MySQL, D::SingleStore})) return aggregate(9);
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
@@ -977,6 +978,7 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
   if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
+  if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
       std::ranges::any_of(order, [](const Ordered& o) { return o.nulls_first.has_value(); }))

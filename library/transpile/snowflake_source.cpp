@@ -98,6 +98,36 @@ void note_offsets_datetime2_drops(const Expression& statement, bool (*zoned)(con
   if (drops) dialects::note_unsupported(note);
 }
 
+namespace {
+
+// A timestamp text that names its own offset or zone after the time of day: +02, -05:00, Z,
+// UTC, Europe/Berlin.
+bool names_its_zone(std::string_view text) {
+  const std::size_t time = text.find(':');
+  if (time == std::string_view::npos) return false;
+  const std::string_view rest = text.substr(time);
+  return rest.find_first_of("+-") != std::string_view::npos ||
+         std::ranges::any_of(rest, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool zoned_text_cast(const Expression& node) {
+  const auto& cast = node.as<Cast>();
+  const auto* stamp = std::get_if<DataType::Timestamp>(&cast.to.v);
+  const auto* custom = std::get_if<DataType::Custom>(&cast.to.v);
+  const bool zoned = (stamp && stamp->timezone) ||
+                     (custom && (ascii_iequals(custom->name, "TIMESTAMPTZ") || ascii_iequals(custom->name, "TIMESTAMPLTZ")));
+  const auto text = cast.this_ ? plain_string_literal_text(*cast.this_) : std::nullopt;
+  return zoned && text && names_its_zone(*text);
+}
+
+}  // namespace
+
+void note_texts_of_their_own_zone(const Expression& statement) {
+  constexpr KindSet kinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
+  if (traversal::any_node_of(statement, kinds, [](const Expression& node) { return zoned_text_cast(node); }))
+    dialects::note_unsupported("a zoned timestamp text of its own offset or zone, which Exasol reads in the session's zone,");
+}
+
 ExprPtr bigint_range_random_expression() {
   ExprPtr span = make_paren(make_binary(Kind::Sub, make_number_text("9.223372036854776e+18"),
                                         make_number_text(std::string(kBigintLow))));

@@ -20,6 +20,9 @@ void note_wall_clock_reads_of_offset_timestamps(const ast::Expression& statement
 bool is_zoned_timestamp(const ast::DataType& type);
 void note_offsets_datetime2_drops(const ast::Expression& statement, bool (*zoned)(const ast::DataType&),
                                   std::string_view note);
+// Exasol's timestamp in the session's zone reads a text in that zone: a zoned timestamp text
+// that names its own offset or zone is noted.
+void note_texts_of_their_own_zone(const ast::Expression& statement);
 
 // CURRENT_TIME() as LOCALTIME (its precision kept for ClickHouse only).
 ast::ExprPtr snowflake_time_to_localtime(ast::ExprPtr node, DialectType target);

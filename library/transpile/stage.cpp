@@ -36,6 +36,7 @@
 #include "transpile/notes.h"
 #include "transpile/order_by_all_expansion.h"
 #include "transpile/postgres_format.h"
+#include "transpile/postgres_json_documents.h"
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/row_values.h"
@@ -285,6 +286,11 @@ constexpr StageStep kStageSteps[] = {
        if (s) note_offsets_datetime2_drops(*s, is_zoned_timestamp, "a TIMESTAMP_TZ value's own offset");
        return Result<ExprPtr>(std::move(s));
      }},
+    {[](const Ctx& c) { return c.source() != D::Exasol && c.target() == D::Exasol; },
+     [](const Ctx&, ExprPtr s) {
+       if (s) note_texts_of_their_own_zone(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
     {[](const Ctx& c) { return c.source() == D::TSQL && c.target() == D::Fabric; },
      [](const Ctx&, ExprPtr s) {
        if (s) note_offsets_datetime2_drops(*s, is_datetimeoffset, "a DATETIMEOFFSET value's own offset");
@@ -425,6 +431,12 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
        if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
        return s;
+     }},
+    {[](const Ctx& c) { return !kPostgresDescendants.contains(c.source()) && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) {
+       constexpr KindSet kExtractions{Kind::JsonExtract, Kind::JsonExtractScalar};
+       return traversal::walk_if(std::move(s), kExtractions, [](const ast::Expression&) { return true; },
+                                 json_document_for_postgres);
      }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },

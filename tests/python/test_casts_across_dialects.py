@@ -441,8 +441,10 @@ COLUMN_TYPES = [
       for target, zoned, zoned_3 in (
           ("athena", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
           ("dune", "TIMESTAMP(6) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE"),
-          ("exasol", "TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"),
           ("hive", "TIMESTAMP", "TIMESTAMP"), ("spark", "TIMESTAMP", "TIMESTAMP"))],
+    # Exasol reads a text in the session's zone: its offset is noted (below).
+    ("postgres", "exasol", "SELECT CAST(x AS TIMESTAMPTZ(3)), TIMESTAMPTZ '2024-01-01 10:00:00'",
+     "SELECT CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE), CAST('2024-01-01 10:00:00' AS TIMESTAMP WITH LOCAL TIME ZONE)", "raise"),
     # Athena's keeps three places of PostgreSQL's six: noted.
     ("postgres", "athena", "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMP WITH TIME ZONE)",
      "CREATE TABLE t (a TIMESTAMP(3) WITH TIME ZONE, b TIMESTAMP WITH TIME ZONE)", "warn"),
@@ -690,11 +692,11 @@ TIMESTAMPS_NOT_KEPT = [
     # (of three places, which DATETIME2 keeps).
     *[(source, target, sql, nearest, "a TIMESTAMP_TZ value's own offset")
       for source, target, sql, nearest in (
-          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ(3))", "SELECT CAST(x AS DATETIME2)"),
+          ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ(3))", "SELECT CAST(x AS DATETIME2(3))"),
           ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
            "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
-          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a INTEGER, b DATETIME2)"),
-          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2)"))],
+          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a INTEGER, b DATETIME2(3))"),
+          ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2(3))"))],
     ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))",
      "a TIMESTAMP_TZ value's own offset"),
     ("snowflake", "fabric", "SELECT x::TIMESTAMP_TZ(3)", "SELECT CAST(x AS DATETIME2(3))", "a TIMESTAMP_TZ value's own offset"),
@@ -1087,3 +1089,22 @@ def test_foreign_binary_name_holds_still(dialect, written):
 @pytest.mark.parametrize("source, sql", [("bigquery", "SELECT CAST(a AS BYTES)"), ("postgres", "SELECT CAST(a AS BYTEA)")])
 def test_binary_casts_into_mysql(source, sql):
     assert m.transpile(sql, source, "mysql", unsupported_level="raise") == ["SELECT CAST(a AS BINARY)"]
+
+
+# Exasol's TIMESTAMP WITH LOCAL TIME ZONE keeps the places it names (its literal's type names
+# them too); a zoned text of its own offset or zone is read in Exasol's session zone, noted.
+@pytest.mark.parametrize("source, target, sql, text", [
+    ("exasol", "postgres", "SELECT CAST(x AS TIMESTAMP(6) WITH LOCAL TIME ZONE), CAST(x AS TIMESTAMP WITH LOCAL TIME ZONE)",
+     "SELECT CAST(x AS TIMESTAMPTZ(6)), CAST(x AS TIMESTAMPTZ)"),
+    ("exasol", "trino", "CREATE TABLE t (a TIMESTAMP(6) WITH LOCAL TIME ZONE)", "CREATE TABLE t (a TIMESTAMP(6) WITH TIME ZONE)"),
+    ("exasol", "exasol", "SELECT CAST(x AS TIMESTAMP(6) WITH LOCAL TIME ZONE)", "SELECT CAST(x AS TIMESTAMP(6) WITH LOCAL TIME ZONE)"),
+    ("postgres", "exasol", "SELECT CAST('2024-01-02 03:04:05' AS TIMESTAMPTZ)",
+     "SELECT CAST('2024-01-02 03:04:05' AS TIMESTAMP WITH LOCAL TIME ZONE)"),
+    *[(source, "exasol", sql, "!Unsupported: a zoned timestamp text of its own offset or zone, which Exasol reads in the "
+       "session's zone, is not supported in exasol")
+      for source, sql in (("postgres", "SELECT TIMESTAMPTZ '2024-01-02 03:04:05+02'"),
+                          ("duckdb", "SELECT CAST('2024-01-02 03:04:05 UTC' AS TIMESTAMPTZ)"),
+                          ("trino", "SELECT CAST('2024-01-02 03:04:05 Europe/Berlin' AS TIMESTAMP WITH TIME ZONE)"))],
+])
+def test_exasol_session_zone_timestamps(m, source, target, sql, text):
+    check([(source, target, sql, text, "raise")])

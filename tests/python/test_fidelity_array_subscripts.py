@@ -57,7 +57,9 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("spark", "duckdb", "SELECT CAST(a AS ARRAY<INT>)[0], SEQUENCE(1, 3)[2], COLLECT_LIST(x)[0] FROM t",
      "SELECT TRY_CAST(a AS INT[])[1], SEQUENCE(1, 3)[3], COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), [])[1] FROM t"),
     ("snowflake", "trino", "SELECT a[0], a['k'] FROM t", "SELECT ELEMENT_AT(a, 1), ELEMENT_AT(a, 'k') FROM t"),
-    ("postgres", "snowflake", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
+    ("postgres", "snowflake", "SELECT CAST(a AS INT[])[1] FROM t", "SELECT CAST(a AS ARRAY(INT))[0] FROM t"),
+    # Where the text stays the same, so does its reading of an array or a document.
+    ("postgres", "duckdb", "SELECT a[1], a[i] FROM t", "SELECT a[1], a[i] FROM t"),
     ("trino", "bigquery", "SELECT CAST(a AS ARRAY(INTEGER))[3] FROM t", "SELECT CAST(a AS ARRAY<INT64>)[2] FROM t"),
     # A map's key stays, from a constructor or a cast.
     ("spark", "postgres", "SELECT MAP(1, 'x')[1], CAST(m AS MAP<INT, STRING>)[0] FROM t",
@@ -79,7 +81,7 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),
     # Redshift navigates its SUPER arrays from 0.
-    ("postgres", "redshift", "SELECT a[1] FROM t", "SELECT a[0] FROM t"),
+    ("postgres", "redshift", "SELECT CAST(a AS INT[])[1] FROM t", "SELECT (CAST(a AS INTEGER[]))[0] FROM t"),
     ("redshift", "postgres", "SELECT a[0] FROM t", "SELECT a[1] FROM t"),
     ("bigquery", "redshift", "SELECT a[OFFSET(0)], a[ORDINAL(1)], a[1] FROM t", "SELECT a[0], a[0], a[1] FROM t"),
     ("redshift", "spark", "SELECT a[0] FROM t", "SELECT a[0] FROM t"),
@@ -93,10 +95,14 @@ def test_subscripts_written(m, source, target, sql, written):
 # and fails on 0, so a computed index from a source that does neither is kept to 1 and up.
 # BigQuery's OFFSET and bare index fail past the end as the subscript does.
 @pytest.mark.parametrize("source, target, sql, written", [
-    ("postgres", "trino", "SELECT a[2], (ARRAY[1, 2])[i] FROM t",
-     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(ARRAY[1, 2], NULLIF(GREATEST(i, 0), 0)) FROM t"),
+    ("postgres", "trino", "SELECT CAST(a AS INT[])[2], (ARRAY[1, 2])[i] FROM t",
+     "SELECT ELEMENT_AT(CAST(a AS ARRAY(INTEGER)), 2), ELEMENT_AT(ARRAY[1, 2], NULLIF(GREATEST(i, 0), 0)) FROM t"),
     ("duckdb", "athena", "SELECT a[2], a[-1], a[i], m['k'] FROM t",
-     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(a, -1), ELEMENT_AT(a, i), ELEMENT_AT(m, 'k') FROM t"),
+     "SELECT ELEMENT_AT(a, 2), ELEMENT_AT(a, -1), ELEMENT_AT(a, NULLIF(i, 0)), ELEMENT_AT(m, 'k') FROM t"),
+    # A position of 0, or a negative one the source does not count from the end, is NULL there.
+    ("postgres", "trino", "SELECT CAST(a AS INT[])[0], ARRAY[1, 2][-1] FROM t",
+     "SELECT ELEMENT_AT(CAST(a AS ARRAY(INTEGER)), NULL), ELEMENT_AT(ARRAY[1, 2], NULL) FROM t"),
+    ("duckdb", "presto", "SELECT a[0], [1, 2][-3] FROM t", "SELECT ELEMENT_AT(a, NULL), ELEMENT_AT(ARRAY[1, 2], -3) FROM t"),
     ("spark", "presto", "SELECT ARRAY(1, 2)[5], MAP(1, 'x')[k] FROM t",
      "SELECT ELEMENT_AT(ARRAY[1, 2], 6), ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), k) FROM t"),
     ("snowflake", "trino", "SELECT a[3] FROM t", "SELECT ELEMENT_AT(a, 4) FROM t"),
@@ -156,8 +162,12 @@ def test_clickhouse_subscripts_past_the_end(m, source, target, sql, written, not
     ("hive", "clickhouse", "SELECT a[-1] FROM t", "computed or negative index"),
     ("duckdb", "postgres", "SELECT a[-1] FROM t", "count from the end"),
     ("clickhouse", "trino", "SELECT a[-2] FROM t", "count from the end"),
-    ("postgres", "trino", "SELECT a[-1] FROM t", "count from the end"),
     ("duckdb", "spark", "SELECT ELEMENT_AT(m, 'k') FROM t", "a map's value in a list"),
+    # PostgreSQL subscripts a JSONB document too, from 0: a column is taken for an array only
+    # where the translation gives it another position or form.
+    *[("postgres", target, f"SELECT {sql} FROM t", "may be a JSONB document") for target, sql in (
+        ("trino", "a[1]"), ("trino", "a[0]"), ("presto", "a[i]"), ("spark", "a[1]"), ("bigquery", "COALESCE(a, b)[2]"),
+        ("snowflake", "a[1]"))],
     # PostgreSQL counts a negative position into a JSON document from the end, the others give NULL.
     *[(source, target, sql, "PostgreSQL counts from the end") for source, target, sql in (
         ("snowflake", "postgres", "SELECT PARSE_JSON(j)[-1] FROM t"),

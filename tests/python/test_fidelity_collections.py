@@ -110,14 +110,44 @@ def test_collections_that_leave_nulls_out_are_noted(m, source, target, sql, writ
 @pytest.mark.parametrize("source, target, sql, written", [
     ("postgres", "spark", "SELECT ARRAY_AGG(x ORDER BY z) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
     ("duckdb", "hive", "SELECT LIST(x ORDER BY z DESC) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
-    ("postgres", "clickhouse", "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y",
-     "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y"),
+    # ClickHouse sorts the collection after only by the value or a column whose NULLs go last:
+    # PostgreSQL's descending key puts them first, BigQuery's ascending one too.
+    ("postgres", "clickhouse", "SELECT y, ARRAY_AGG(x ORDER BY z DESC) FROM t GROUP BY y",
+     "SELECT y, ARRAY_AGG(x ORDER BY z DESC) FROM t GROUP BY y"),
+    ("bigquery", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY z) FROM t", "SELECT ARRAY_AGG(x ORDER BY z) FROM t"),
+    ("duckdb", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY z, x) FROM t", "SELECT ARRAY_AGG(x ORDER BY z, x) FROM t"),
+    ("postgres", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY x + 1) FROM t", "SELECT ARRAY_AGG(x ORDER BY x + 1) FROM t"),
+    ("postgres", "clickhouse", "SELECT ARRAY_AGG(DISTINCT x ORDER BY z) FROM t", "SELECT ARRAY_AGG(DISTINCT x ORDER BY z) FROM t"),
 ])
 def test_ordered_collections_without_an_order_are_noted(m, source, target, sql, written):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile(sql, read=source, write=target) == [written]
     assert f"an ordered ARRAY_AGG is not supported in {target}" in [str(w.message) for w in caught]
+
+
+# ClickHouse takes no ORDER BY in a call: the collection is sorted after (NULL keys last), by
+# itself where the key is the value, else paired with a column's value and sorted on it. A
+# window goes on the collection inside.
+@pytest.mark.parametrize("source, sql, written", [
+    ("postgres", "SELECT ARRAY_AGG(x ORDER BY x), ARRAY_AGG(DISTINCT x ORDER BY x DESC) FROM t",
+     "SELECT arraySort(ARRAY_AGG(x)), arrayReverseSort(ARRAY_AGG(DISTINCT x)) FROM t"),
+    ("postgres", "SELECT y, ARRAY_AGG(x ORDER BY z) FROM t GROUP BY y",
+     "SELECT y, arrayMap(p -> tupleElement(p, 1), arraySort(p -> tupleElement(p, 2), ARRAY_AGG((x, z)))) "
+     "FROM t GROUP BY y"),
+    ("duckdb", "SELECT LIST(x ORDER BY z DESC) FILTER (WHERE z > 0) FROM t",
+     "SELECT arrayMap(p -> tupleElement(p, 1), arrayReverseSort(p -> tupleElement(p, 2), groupArrayIf((x, z), z > 0))) FROM t"),
+    ("postgres", "SELECT ARRAY_AGG(x ORDER BY z DESC NULLS LAST) FROM t",
+     "SELECT arrayMap(p -> tupleElement(p, 1), arrayReverseSort(p -> tupleElement(p, 2), ARRAY_AGG((x, z)))) FROM t"),
+    ("duckdb", "SELECT ARRAY_AGG(x ORDER BY z) OVER (PARTITION BY y), ARRAY_AGG(x ORDER BY x) OVER (ORDER BY y) FROM t",
+     "SELECT arrayMap(p -> tupleElement(p, 1), arraySort(p -> tupleElement(p, 2), ARRAY_AGG((x, z)) OVER (PARTITION BY y))), "
+     "arraySort(ARRAY_AGG(x) OVER (ORDER BY y)) FROM t"),
+])
+def test_ordered_collections_are_sorted_after_on_clickhouse(m, source, sql, written):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read=source, write="clickhouse") == [written]
+    assert "an ordered ARRAY_AGG is not supported in clickhouse" not in [str(w.message) for w in caught]
 
 
 # ---- on PostgreSQL, whose ARRAY_AGG keeps NULLs and gives NULL for no rows ----

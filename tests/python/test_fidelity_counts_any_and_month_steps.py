@@ -31,6 +31,17 @@ CASES = [
     ("starrocks", "SELECT DATE_ADD(DATE '2024-02-29', INTERVAL 12 MONTH), DATE_SUB(DATE '2024-05-31', INTERVAL 1 MONTH)",
      [("2025-02-28", "2024-04-30")]),
     ("doris", "SELECT MONTHS_ADD(DATE '2024-02-29', 1), MONTHS_SUB(DATE '2024-03-31', 1)", [("2024-03-29", "2024-02-29")]),
+    # An interval of parts, some from a column, adds its months at once, then its days and time:
+    # a year and a month from 2020-02-29 is 2021-03-29, where a year then a month is the 28th.
+    ("spark", "SELECT CAST(DATE '2020-02-29' + make_interval(1, 1, 0, n) AS DATE), "
+              "CAST(TIMESTAMP '2020-01-31 00:00:00' - make_ym_interval(1, n) AS DATE), "
+              "CAST(TIMESTAMP '2020-01-01 00:00:00' + make_dt_interval(n, 25, 0, 0) AS DATE) FROM vals WHERE id = 5",
+     [("2021-04-01", "2018-10-31", "2020-01-05")]),
+    ("spark", "SELECT CAST(DATE '2020-02-22' + make_interval(5, 0, 1) AS DATE), DATE '2020-01-01' + INTERVAL n DAY "
+              "FROM vals WHERE id = 5", [("2025-03-01", "2020-01-04")]),
+    # BigQuery's places are a year, month, day, hour, minute and second: no weeks.
+    ("bigquery", "SELECT CAST(CAST('2020-02-29' AS DATE) + MAKE_INTERVAL(1, 1, n) AS DATE) FROM vals WHERE id = 5",
+     "2021-04-01"),
 ]
 
 
@@ -41,7 +52,18 @@ def _noted(feature, *targets):
 
 NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
 
+_NO_MAKE_INTERVAL = {"sqlite": "Unsupported: MAKE_INTERVAL is not supported in sqlite"}
+
 REFUSED = {
+    ("spark", "SELECT CAST(DATE '2020-02-29' + make_interval(1, 1, 0, n) AS DATE), "
+              "CAST(TIMESTAMP '2020-01-31 00:00:00' - make_ym_interval(1, n) AS DATE), "
+              "CAST(TIMESTAMP '2020-01-01 00:00:00' + make_dt_interval(n, 25, 0, 0) AS DATE) FROM vals WHERE id = 5"):
+        _NO_MAKE_INTERVAL,
+    ("spark", "SELECT CAST(DATE '2020-02-22' + make_interval(5, 0, 1) AS DATE), DATE '2020-01-01' + INTERVAL n DAY "
+              "FROM vals WHERE id = 5"): {
+        "sqlite": "Unsupported: date and time arithmetic with INTERVAL values is not supported in sqlite"},
+    ("bigquery", "SELECT CAST(CAST('2020-02-29' AS DATE) + MAKE_INTERVAL(1, 1, n) AS DATE) FROM vals WHERE id = 5"):
+        _NO_MAKE_INTERVAL,
     ("clickhouse", "SELECT uniq(n) OVER () FROM vals WHERE id = 1"):
         _noted("DISTINCT in a window aggregate", "sqlite", "postgres", "mysql"),
     # A group's FILTER may let no row through, where ClickHouse's any gives the type's default.
@@ -57,6 +79,15 @@ REFUSED = {
 
 # Where no test engine runs: by the target's rules.
 WRITTEN = [
+    # DuckDB has no MAKE_INTERVAL: its parts are summed as one interval (a part of 0 left out).
+    ("spark", "duckdb", "SELECT d + make_interval(1, 2, 0, n), make_dt_interval(n), make_ym_interval(0, 0) FROM t",
+     "SELECT d + (INTERVAL 1 YEAR + INTERVAL 2 MONTH + INTERVAL (n) DAY), INTERVAL (n) DAY, INTERVAL 0 DAY FROM t"),
+    ("postgres", "duckdb", "SELECT MAKE_INTERVAL(days => n, hours => 2) FROM t",
+     "SELECT (INTERVAL (n) DAY + INTERVAL 2 HOUR) FROM t"),
+    # Spark's halves of an interval are the others' MAKE_INTERVAL of those places.
+    ("databricks", "postgres", "SELECT make_dt_interval(n, 1), make_ym_interval(1, n) FROM t",
+     "SELECT MAKE_INTERVAL(0, 0, 0, n, 1), MAKE_INTERVAL(1, n) FROM t"),
+    ("spark", "databricks", "SELECT make_dt_interval(n, 1) FROM t", "SELECT MAKE_DT_INTERVAL(n, 1) FROM t"),
     # Spark's ANY_VALUE takes a NULL unless told to skip them; it reads FILTER before IGNORE NULLS.
     ("clickhouse", "spark", "SELECT any(x) FROM t GROUP BY g", "SELECT ANY_VALUE(x) IGNORE NULLS FROM t GROUP BY g"),
     ("spark", "spark", "SELECT ANY_VALUE(x) FILTER(WHERE y > 0) IGNORE NULLS FROM t",

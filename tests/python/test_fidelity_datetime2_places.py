@@ -4,6 +4,7 @@ keeps six whatever is asked; a text whose fraction has more places than the targ
 noted. PostgreSQL rounds as T-SQL does: run there against T-SQL's documented values."""
 
 import datetime
+import warnings
 
 import pytest
 
@@ -32,6 +33,23 @@ def test_datetime2_places_round_on_postgres_as_tsql_does(m, postgres):
     sql = "SELECT " + ", ".join(f"CAST('{text}' AS DATETIME2({places}))" for text, places, _ in ROUNDED)
     [written] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
     assert [tuple(row) for row in postgres.execute(written)] == [tuple(value for *_, value in ROUNDED)], written
+
+
+# T-SQL's DATETIME counts 1/300 of a second: (text, T-SQL's value).
+DATETIME_ROUNDED = [
+    ("2024-01-02 03:04:05.001", datetime.datetime(2024, 1, 2, 3, 4, 5)),
+    ("2024-01-02 03:04:05.002", datetime.datetime(2024, 1, 2, 3, 4, 5, 3000)),
+    ("2024-01-02 03:04:05.005", datetime.datetime(2024, 1, 2, 3, 4, 5, 7000)),
+    ("2024-01-02 03:04:05.009", datetime.datetime(2024, 1, 2, 3, 4, 5, 10000)),
+    ("2024-01-02 03:04:05.12", datetime.datetime(2024, 1, 2, 3, 4, 5, 120000)),
+    ("2024-01-02 03:04:05", datetime.datetime(2024, 1, 2, 3, 4, 5)),
+]
+
+
+def test_datetime_texts_round_on_postgres_as_tsql_does(m, postgres):
+    sql = "SELECT " + ", ".join(f"CAST('{text}' AS DATETIME)" for text, _ in DATETIME_ROUNDED)
+    [written] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+    assert [tuple(row) for row in postgres.execute(written)] == [tuple(value for _, value in DATETIME_ROUNDED)], written
 
 
 _FEW_PLACES = "a DATETIME2 that rounds the second to fewer than six places"
@@ -106,8 +124,35 @@ WRITTEN = [
       for sql in ("SELECT CAST(x AS DATETIME2)", "SELECT CAST(x AS DATETIME2(7))")],
     # A column's type is no cast: SQLite keeps the text as written.
     ("tsql", "sqlite", "CREATE TABLE t (a DATETIME2)", "CREATE TABLE t (a TIMESTAMP(7))"),
+    # T-SQL's DATETIME rounds to 1/300 of a second: another dialect's DATETIME, or a timestamp of
+    # its places, is DATETIME2 of the source's places (none in the MySQL family's DATETIME).
+    ("mysql", "tsql", "SELECT CAST(x AS DATETIME), CAST(x AS DATETIME(3)), CAST('2024-01-02 03:04:05.5' AS DATETIME)",
+     "SELECT CAST(x AS DATETIME2(0)), CAST(x AS DATETIME2(3)), CAST('2024-01-02 03:04:05.5' AS DATETIME2(0))"),
+    ("mysql", "tsql", "CREATE TABLE t (a DATETIME(6), b DATETIME, c TIMESTAMP(3))",
+     "CREATE TABLE t (a DATETIME2(6), b DATETIME2(0), c DATETIME2(3))"),
+    ("postgres", "tsql", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(0))", "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))"),
+    *[(source, "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME2(6))") for source in ("duckdb", "redshift")],
+    ("mysql", "fabric", "SELECT CAST(x AS DATETIME(3))", "SELECT CAST(x AS DATETIME2(3))"),
+    ("tsql", "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME)"),
+    # A DATETIME text whose rounding carries into the second, or a finer timestamp made one.
+    *[("tsql", target, "SELECT CAST('2024-01-02 03:04:05.999' AS DATETIME)",
+       f"!Unsupported: a T-SQL DATETIME text rounded to 1/300 of a second is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("fabric", "fabric"))],
+    ("tsql", "postgres", "SELECT CAST(CAST(x AS DATETIME2(3)) AS DATETIME)",
+     "!Unsupported: a T-SQL DATETIME of a finer timestamp, rounded to 1/300 of a second, is not supported in postgresql"),
+    ("tsql", "fabric", "SELECT CAST('2024-01-02 03:04:05.005' AS DATETIME)", "SELECT CAST('2024-01-02 03:04:05.007' AS DATETIME2(6))"),
+    # Snowflake's timestamps keep nine places, T-SQL's DATETIME2 seven.
+    ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP(9))",
+     "!Unsupported: a timestamp's digits of the second beyond the seventh is not supported in tsql"),
 ]
 
 
 def test_datetime2_places_are_kept_or_noted():
     check(row + ("raise",) for row in WRITTEN)
+
+
+def test_snowflake_datetime_past_seven_places_is_noted_for_tsql(m):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile("SELECT CAST(x AS DATETIME)", read="snowflake", write="tsql") == ["SELECT CAST(x AS DATETIME2(7))"]
+    assert "a timestamp's digits of the second beyond the seventh" in [str(w.message) for w in caught]

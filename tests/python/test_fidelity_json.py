@@ -212,6 +212,33 @@ def test_extractions_give_the_source_value_on_the_engines(m, docs, source, sql, 
         assert _value(docs, target, text) == want, (target, text)
 
 
+# A document held as text, as the other dialects read one: PostgreSQL's JSON functions and
+# operators take none, so it is cast to JSON there (a literal is read as one already).
+TEXT_DOCS = rows_table("fidelity_json_text", "docs", [("id", "INTEGER"), ("j", {"sqlite": "TEXT", "postgres": "TEXT",
+                                                                                "mysql": "LONGTEXT", "duckdb": "TEXT"})],
+                       [(1, DOCUMENT)])
+
+ON_TEXT = [
+    ("mysql", "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a.b')), JSON_UNQUOTE(JSON_EXTRACT(JSON_EXTRACT(j, '$.c'), '$[1]')) "
+              "FROM docs", ("x", "q")),
+    ("sqlite", "SELECT j ->> '$.k', j -> 'c' ->> 0 FROM docs", ("v", "p")),
+    ("sqlite", """SELECT json_extract(j, '$."d e"'), json_extract('{"k": 2}', '$.k') FROM docs""", ("y", 2)),
+]
+
+
+@pytest.fixture(scope="module")
+def text_docs():
+    return differential.engine_databases(session, TEXT_DOCS)
+
+
+@pytest.mark.parametrize("source, sql, expected", ON_TEXT, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_TEXT)])
+def test_a_document_held_as_text_is_read_on_postgres(m, text_docs, source, sql, expected):
+    want = [tuple(compare.normal_value(v) for v in expected)]
+    assert _value(text_docs, source, sql) == want, f"{source}'s own value"
+    [text] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
+    assert _value(text_docs, "postgres", text) == want, text
+
+
 # Where the target's text extraction gives an object's JSON text and the source's scalar is NULL
 # for it (the Trino family's and BigQuery's scalar, a JSON_VALUE), each engine notes it.
 NOTED_ON_ENGINES = [
@@ -304,8 +331,8 @@ CALLS = [
     ('postgres', 'redshift', "SELECT JSON_EXTRACT_PATH(j, 'a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT(j, '$.a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
-    ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(j, '0'), j ->> 0, (JSON_EXTRACT_PATH(j, 'a')) ->> 'b'"),
-    ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+    ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), CAST(j AS JSON) ->> 0, (JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) ->> 'b'"),
+    ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(CAST(j AS JSON), 'a')"),
     ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
     # ClickHouse's JSONExtractString gives '' for an object (and a missing key), where the
     # arrow gives its JSON text: noted. A JSON value is its raw text.

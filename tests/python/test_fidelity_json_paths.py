@@ -71,12 +71,14 @@ _NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys an
 
 WRITTEN = [
     ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[0]', j ->> '$.a', j -> '$.a.b'",
-     "SELECT j #>> '{a,b}', j ->> 0, j ->> 'a', JSON_EXTRACT_PATH(j, 'a', 'b')"),
+     "SELECT CAST(j AS JSON) #>> '{a,b}', CAST(j AS JSON) ->> 0, CAST(j AS JSON) ->> 'a', "
+     "JSON_EXTRACT_PATH(CAST(j AS JSON), 'a', 'b')"),
     ("duckdb", "postgres", "SELECT j ->> 'a', j -> 'a', j ->> 0, j ->> '$[1].c'",
-     "SELECT j ->> 'a', JSON_EXTRACT_PATH(j, 'a'), j ->> 0, j #>> '{1,c}'"),
+     "SELECT CAST(j AS JSON) ->> 'a', JSON_EXTRACT_PATH(CAST(j AS JSON), 'a'), CAST(j AS JSON) ->> 0, "
+     "CAST(j AS JSON) #>> '{1,c}'"),
     # Items the text array would read otherwise are quoted; a key of a name alone stays a key.
     ("sqlite", "postgres", """SELECT j ->> '$."a b".c', j ->> '$."{x}".null', j ->> 'k'""",
-     """SELECT j #>> '{"a b",c}', j #>> '{"{x}","null"}', j ->> 'k'"""),
+     """SELECT CAST(j AS JSON) #>> '{"a b",c}', CAST(j AS JSON) #>> '{"{x}","null"}', CAST(j AS JSON) ->> 'k'"""),
     ("sqlite", "postgres", "SELECT j ->> '$.c[#-1]'", _NO_PATH),
     ("duckdb", "postgres", "SELECT j ->> '$.c[*].a'", _NO_PATH),
     ("mysql", "postgres", "SELECT j ->> '$**.a'", _NO_PATH),

@@ -98,6 +98,18 @@ REFUSED = {
 
 # Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
 WRITTEN = [
+    # A one-argument LOG of base 10 where the target's takes its base always or is natural; the
+    # edit distance under the Trino family's name.
+    *[(source, target, "SELECT LOG(y) FROM t", text) for source in ("postgres", "sqlite", "duckdb")
+      for target, text in (("trino", "SELECT LOG10(y) FROM t"), ("athena", "SELECT LOG10(y) FROM t"),
+                           ("snowflake", "SELECT LOG(10, y) FROM t"), ("oracle", "SELECT LOG(10, y) FROM t"),
+                           ("clickhouse", "SELECT LOG10(y) FROM t"))],
+    ("bigquery", "trino", "SELECT EDIT_DISTANCE(a, 'abd') FROM t", "SELECT LEVENSHTEIN_DISTANCE(a, 'abd') FROM t"),
+    *[(source, target, f"SELECT {call}(f) FROM t", "SELECT IS_INFINITE(f) FROM t")
+      for target in ("trino", "presto", "athena") for source, call in (("duckdb", "ISINF"), ("bigquery", "IS_INF"))],
+    # The family's first match is REGEXP_EXTRACT's.
+    *[("postgres", target, "SELECT REGEXP_SUBSTR(a, 'b') FROM t", "SELECT REGEXP_EXTRACT(a, 'b') FROM t")
+      for target in ("trino", "presto", "athena")],
     # Teradata has no REGEXP_LIKE and its REGEXP_SIMILAR matches the whole text; its REGEXP_INSTR
     # is 0 where the pattern is nowhere, and takes Oracle's flags last.
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x') AND NOT REGEXP_LIKE(b, 'y')",
@@ -360,6 +372,15 @@ NOTED = [
     # Where CONTAINS tests an array, a text's test and MySQL's spatial one are lacked.
     *[(source, target, sql, "CONTAINS") for target in ("trino", "athena", "vertica")
       for source, sql in (("snowflake", "SELECT CONTAINS(a, 'x') FROM t"), ("mysql", "SELECT CONTAINS(g, h) FROM t"))],
+    # Calls the Trino family has under other names or not at all.
+    *[(source, target, f"SELECT {call} FROM t", call[:call.index("(")].upper()) for target in ("trino", "presto", "athena")
+      for source, call in (("bigquery", "ACOSH(f)"), ("postgres", "ASINH(f)"), ("duckdb", "ARG_MAX(a, x)"),
+                           ("duckdb", "ARG_MIN(a, x)"), ("duckdb", "GAMMA(f)"), ("duckdb", "LGAMMA(f)"),
+                           ("spark", "HYPOT(x, y)"), ("spark", "BROUND(f)"), ("clickhouse", "intDiv(x, y)"),
+                           ("duckdb", "ORD(a)"),
+                           ("postgres", "ASCII(a)"), ("postgres", "DIV(x, y)"), ("postgres", "REPEAT(a, 3)"),
+                           ("postgres", "OCTET_LENGTH(a)"), ("postgres", "REGR_R2(y, x)"), ("postgres", "REGR_COUNT(y, x)"),
+                           ("tsql", "STUFF(a, 2, 1, 'zz')"), ("tsql", "DATALENGTH(a)"))],
 ]
 
 
@@ -394,6 +415,8 @@ def test_a_function_the_target_lacks_is_written_and_warned_once(m, source, targe
 
 # Targets that have the function: no note, whatever level.
 KEPT = [
+    # The Trino family has these under these names.
+    ("postgres", "trino", "SELECT REGR_SLOPE(y, x), REGR_INTERCEPT(y, x), COSH(f), TANH(f), CODEPOINT(a) FROM t"),
     ("oracle", "postgres", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_COUNT(a, 'x'), REGEXP_INSTR(a, 'x') FROM t"),
     ("oracle", "mysql", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_INSTR(a, 'x') FROM t"),
     ("oracle", "teradata", "SELECT REGEXP_INSTR(a, 'x'), REGEXP_SUBSTR(a, 'x'), REGEXP_COUNT(a, 'x') FROM t"),

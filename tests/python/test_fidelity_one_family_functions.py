@@ -266,7 +266,9 @@ KEPT = [
     ("duckdb", "SELECT QUANTILE_CONT(x, 0.5), BIT_LENGTH(a) FROM t", ("postgres",)),
     ("duckdb", "SELECT BIT_COUNT(x) FROM t", ("mysql",)),
     ("duckdb", "SELECT BIT_COUNT(x), HASH(a) FROM t", ("snowflake", "spark")),
-    ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "trino", "spark", "clickhouse", "bigquery")),
+    # The Trino family has IS_INFINITE and MAX_BY under those names only.
+    ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "spark", "clickhouse", "bigquery")),
+    ("duckdb", "SELECT ISNAN(f), ISINF(f) FROM t", ("trino",)),
     ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), extract(a, 'b'), EXTRACT(YEAR FROM d) FROM t",
      ("clickhouse",)),
     ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), EXTRACT(YEAR FROM d) FROM t", ("generic",)),

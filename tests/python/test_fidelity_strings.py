@@ -121,6 +121,10 @@ CASES = [
      [("ab", "abc"), ("", ""), (None, None), ("ab", "ab "), ("He", "Hel")]),
     ("tsql", "SELECT CAST(s AS VARCHAR(2)), CONVERT(VARCHAR(3), s) + '|' FROM vals ORDER BY id",
      [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
+    # Redshift's CONCAT is its ||: NULL where a part is, where PostgreSQL's and DuckDB's skip it.
+    ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
+     [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
+      ("Hello World|", "Hello World|", "<Hello World>")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -241,6 +245,23 @@ WRITTEN = [
      r"CASE WHEN REGEXP_FULL_MATCH(s, '(?s)a\[b\]') THEN 1 ELSE 0 END"),
     ("postgres", "duckdb", "SELECT TO_CHAR(d, 'Day DD')",
      "SELECT SUBSTR(STRFTIME(d, '%A') || '         ', 1, 9) || STRFTIME(d, ' %d')"),
+    # Redshift's CONCAT and || give NULL where a part is; it has no CONCAT_WS. A CONCAT that skips
+    # NULL reads each part as '' (as a text: Redshift's take only texts), a CONCAT_WS puts the
+    # separator before each part it keeps and cuts the first off.
+    ("postgres", "redshift", "SELECT CONCAT(s, n, 'x'), CONCAT(s)",
+     "SELECT COALESCE(CAST(s AS VARCHAR(MAX)), '') || COALESCE(CAST(n AS VARCHAR(MAX)), '') || 'x', "
+     "COALESCE(CAST(s AS VARCHAR(MAX)), '')"),
+    ("duckdb", "redshift", "SELECT CONCAT(s, t)",
+     "SELECT COALESCE(CAST(s AS VARCHAR(MAX)), '') || COALESCE(CAST(t AS VARCHAR(MAX)), '')"),
+    ("mysql", "redshift", "SELECT CONCAT(s, 'x', t)", "SELECT s || 'x' || t"),
+    ("postgres", "redshift", "SELECT CONCAT_WS('-', s, t)",
+     "SELECT SUBSTRING(COALESCE('-' || s, '') || COALESCE('-' || t, ''), LEN('-') + 1)"),
+    ("snowflake", "redshift", "SELECT CONCAT_WS('-', s, t)", "SELECT s || '-' || t"),
+    ("redshift", "trino", "SELECT CONCAT(s, 'x')", "SELECT CONCAT(s, 'x')"),
+    ("redshift", "clickhouse", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
+    # SQLite's concat skips NULL (and older SQLite has none: its || is written).
+    ("sqlite", "mysql", "SELECT concat(s, 'x')", "SELECT CONCAT(COALESCE(s, ''), 'x')"),
+    ("sqlite", "sqlite", "SELECT concat(s, t), concat(s)", "SELECT COALESCE(s, '') || COALESCE(t, ''), CONCAT(s)"),
 ]
 
 

@@ -330,8 +330,9 @@ TEXT = [
      'SELECT REGEXP_EXTRACT(SUBSTRING(s, 3), p, 0)'),
     ('oracle', 'trino', 'SELECT REGEXP_SUBSTR(s, p, 3)',
      'SELECT REGEXP_EXTRACT(SUBSTR(s, 3), p)'),
+    # Trino has no REGEXP_SUBSTR: its first match is REGEXP_EXTRACT's.
     ('oracle', 'trino', 'SELECT REGEXP_SUBSTR(s, p)',
-     'SELECT REGEXP_SUBSTR(s, p)'),
+     'SELECT REGEXP_EXTRACT(s, p)'),
 ]
 
 TIME = [

@@ -41,7 +41,7 @@ CONSTRUCTORS_AND_CASTS = [
 ]
 
 EXTRACTION = [
-    ("mysql", "postgres", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t", "SELECT JSON_EXTRACT_PATH(doc, 'a', 'b', '0') FROM t"),
+    ("mysql", "postgres", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t", "SELECT JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b', '0') FROM t"),
     ("mysql", "redshift", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t",
      "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b', '0') FROM t"),
     ("mysql", "hive", "SELECT JSON_EXTRACT(doc, '$.a.b[0]'), JSON_EXTRACT(doc, '$[\"a b\"]') FROM t",
@@ -64,7 +64,7 @@ EXTRACTION = [
     ("postgres", "clickhouse", "SELECT doc ->> 'a' FROM t", "SELECT JSONExtract(doc, 'a', 'Nullable(String)') FROM t"),
     ("mysql", "mysql", "SELECT JSON_EXTRACT(doc, '$[\"a\"]') FROM t", "SELECT JSON_EXTRACT(doc, '$.\"a\"') FROM t"),
     ("duckdb", "bigquery", "SELECT JSON_EXTRACT(doc, '$[\"a\"][*].b') FROM t", "SELECT JSON_EXTRACT(doc, '$[\\'a\\'].b') FROM t"),
-    ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b') FROM t"),
+    ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(CAST(doc AS JSON), 'a', 'b') FROM t"),
     ("bigquery", "snowflake", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
      "SELECT CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a.b')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a.b')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a.b')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a.b') AS VARCHAR) END FROM t"),
     ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT doc ->> '$.a.b' FROM t"),

@@ -248,8 +248,12 @@ MYSQL = [
     ("postgres", "SELECT BOOL_AND(x), BOOL_OR(x), BIT_AND(x)",
      "SELECT MIN(x), MAX(x), CASE WHEN COUNT(x) > 0 THEN CAST(BIT_AND(x) AS SIGNED) END"),
     # MAKE_INTERVAL becomes one INTERVAL term per part; a positional part takes the next unit.
+    # Years count into the months and weeks into the days, added months first as MAKE_INTERVAL
+    # adds them; a part of 0 adds nothing.
     ("postgres", "SELECT d + MAKE_INTERVAL(1, 2), d - MAKE_INTERVAL(days => 3), d + MAKE_INTERVAL(weeks => 1, 5)",
-     "SELECT d + INTERVAL '1' YEAR + INTERVAL '2' MONTH, d - INTERVAL '3' DAY, d + INTERVAL '1' WEEK + INTERVAL '5' YEAR"),
+     "SELECT d + INTERVAL '14' MONTH, d - INTERVAL '3' DAY, d + INTERVAL '60' MONTH + INTERVAL '7' DAY"),
+    ("postgres", "SELECT d + MAKE_INTERVAL(x, 0, 1, 2, 3), d - MAKE_INTERVAL(0, x), d + MAKE_INTERVAL(0)",
+     "SELECT d + INTERVAL (x * 12) MONTH + INTERVAL '9' DAY + INTERVAL '3' HOUR, d - INTERVAL x MONTH, d"),
     # A MAKE_INTERVAL without a part it can name stays as written.
     ("postgres", "SELECT d + MAKE_INTERVAL(foo => 1), d + MAKE_INTERVAL(), d - MAKE_INTERVAL(hours => 2, secs => 3)",
      "SELECT d + MAKE_INTERVAL(foo => 1), d + MAKE_INTERVAL(), d - INTERVAL '2' HOUR - INTERVAL '3' SECOND"),

@@ -1,5 +1,7 @@
 #include "dialects/mysql/mysql.h"
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -505,6 +507,44 @@ ExprPtr rewrite_mysql_cast(Cast cast) {
   return make_node(Kind::Cast, std::move(cast));
 }
 
+// Years and months make one count of months, weeks and days one of days, added in that order
+// as MAKE_INTERVAL's are: 2020-02-29 plus a year and a month is 2021-03-29, not the 28th a year
+// then a month after gives. A place of 0 adds nothing.
+std::optional<std::int64_t> whole_number(const Expression& e) {
+  const auto text = number_literal_text(e);
+  std::int64_t v = 0;
+  if (!text || std::from_chars(text->data(), text->data() + text->size(), v).ptr != text->data() + text->size()) return std::nullopt;
+  return v;
+}
+ExprPtr scaled_sum(ExprPtr value, std::int64_t factor, ExprPtr added) {
+  const auto v = whole_number(*value);
+  const auto a = added ? whole_number(*added) : std::optional<std::int64_t>{0};
+  if (v && a && *v <= INT32_MAX && *v >= INT32_MIN && *a <= INT32_MAX && *a >= INT32_MIN)
+    return make_number_literal(*v * factor + *a);
+  ExprPtr scaled = make_binary(Kind::Mul, std::move(value), make_number_literal(factor));
+  return make_paren(added ? make_binary(Kind::Add, std::move(scaled), std::move(added)) : std::move(scaled));
+}
+void merge_into(std::vector<IntervalPart>& parts, IntervalUnit from, IntervalUnit into, std::int64_t factor) {
+  auto at = [&](IntervalUnit u) { return std::ranges::find(parts, u, &IntervalPart::unit); };
+  auto f = at(from);
+  if (f == parts.end()) return;
+  ExprPtr value = std::move(f->value);
+  parts.erase(f);
+  auto t = at(into);
+  if (t == parts.end()) {
+    parts.push_back({scaled_sum(std::move(value), factor, nullptr), into});
+    return;
+  }
+  t->value = scaled_sum(std::move(value), factor, std::move(t->value));
+}
+std::vector<IntervalPart> calendar_merged(std::vector<IntervalPart> parts) {
+  std::erase_if(parts, [](const IntervalPart& p) { return whole_number(*p.value) == 0; });
+  merge_into(parts, IntervalUnit::Year, IntervalUnit::Month, 12);
+  merge_into(parts, IntervalUnit::Week, IntervalUnit::Day, 7);
+  std::ranges::stable_sort(parts, {}, [](const IntervalPart& p) { return std::ranges::find(kPositionalUnits, p.unit) - std::begin(kPositionalUnits); });
+  return parts;
+}
+
 ExprPtr expand_make_interval(ExprPtr node, bool subtract) {
   auto& op = node->as<BinaryOp>();
   const Expression& right = *op.right;
@@ -514,6 +554,8 @@ ExprPtr expand_make_interval(ExprPtr node, bool subtract) {
   std::vector<IntervalPart> parts = call ? make_interval_call_parts(op.right->as<Function>().args)
                                          : make_interval_node_parts(op.right->as<MakeInterval>());
   if (parts.empty()) return node;
+  parts = calendar_merged(std::move(parts));
+  if (parts.empty()) return std::move(op.left);
   ExprPtr sum = std::move(op.left);
   for (IntervalPart& part : parts) {
     // A number amount is written quoted, as this target writes every literal interval.

@@ -107,7 +107,24 @@ ExprPtr interval_step_call(ast::Function& call, const CallRow& row) {
   return interval_step_node(call, row.target == "SUB", false);
 }
 
+bool is_one_or_absent(const std::vector<ExprPtr>& args, std::size_t i) {
+  return i >= args.size() || number_literal_text(*args[i]) == "1";
+}
+
+ExprPtr regexp_extract_group(ast::Function& call, const CallRow&) {
+  const std::size_t n = call.args.size();
+  if (n < 2) return nullptr;
+  if (!is_one_or_absent(call.args, 2) || !is_one_or_absent(call.args, 3))
+    note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
+  std::vector<ExprPtr> args = pair_of(std::move(call.args[0]), std::move(call.args[1]));
+  if (n >= 6) args.push_back(std::move(call.args[5]));
+  return make_function_expr("REGEXP_EXTRACT", std::move(args));
+}
+
 constexpr CallRow kFamilyCalls[] = {
+    {"REGEXP_SUBSTR", regexp_extract_group},
+    {"ISINF", rename_with_count, "IS_INFINITE", 1},
+    {"IS_INF", rename_with_count, "IS_INFINITE", 1},
     {"NVL", coalesce_of_pair},
     {"IFNULL", coalesce_of_pair},
     {"ISNULL", coalesce_of_pair},
@@ -158,20 +175,6 @@ ExprPtr replacement_given(ast::Function& call, const CallRow& row) {
   return rename_call(call, row);
 }
 
-bool is_one_or_absent(const std::vector<ExprPtr>& args, std::size_t i) {
-  return i >= args.size() || number_literal_text(*args[i]) == "1";
-}
-
-ExprPtr regexp_extract_group(ast::Function& call, const CallRow&) {
-  const std::size_t n = call.args.size();
-  if (n < 2) return nullptr;
-  if (!is_one_or_absent(call.args, 2) || !is_one_or_absent(call.args, 3))
-    note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
-  std::vector<ExprPtr> args = pair_of(std::move(call.args[0]), std::move(call.args[1]));
-  if (n >= 6) args.push_back(std::move(call.args[5]));
-  return make_function_expr("REGEXP_EXTRACT", std::move(args));
-}
-
 ExprPtr json_extract_node(ExprPtr value, ExprPtr path) {
   ast::JsonExtractFunc extract;
   extract.this_ = std::move(value);
@@ -214,7 +217,6 @@ constexpr CallRow kPrestoCalls[] = {
     {"TO_CHAR", to_char_converted},
     {"REPLACE", replacement_given, "REPLACE"},
     {"REGEXP_REPLACE", replacement_given, "REGEXP_REPLACE"},
-    {"REGEXP_SUBSTR", regexp_extract_group},
     {"GET_PATH", get_path_call},
     {"DATE_PART", epoch_date_part},
     {"PARSE_JSON", rename_call, "JSON_PARSE"},
@@ -255,7 +257,17 @@ ExprPtr time_to_str(ExprPtr node) {
   return time_to_str_call(std::move(node), "DATE_FORMAT", gen::convert_format_to_mysql, gen::directive_without_presto_form);
 }
 
+// The edit distance under the family's name.
+ExprPtr levenshtein_distance(ExprPtr node) {
+  auto& f = node->as<ast::BinaryFunc>();
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(f.this_));
+  args.push_back(std::move(f.expression));
+  return make_function_expr("LEVENSHTEIN_DISTANCE", std::move(args));
+}
+
 constexpr KindRow kFamilyKinds[] = {
+    {Kind::Levenshtein, levenshtein_distance},
     {Kind::IntDiv, int_div_truncated<kTruncateCall>},
     {Kind::UnixToTime, unix_to_from_unixtime},
     {Kind::TimeToStr, time_to_str},

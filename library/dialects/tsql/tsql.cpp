@@ -704,6 +704,13 @@ TypeParameters split_type_parameters(std::string_view text) {
   return out;
 }
 
+// A timestamp of its places of the second keeps them, seven at most.
+ast::DataType datetime2_of(std::optional<std::uint32_t> places) {
+  if (!places) return custom("DATETIME2");
+  if (*places > 7) note_unsupported("a timestamp's digits of the second beyond the seventh");
+  return custom("DATETIME2(" + std::to_string(std::min(*places, 7u)) + ")");
+}
+
 ExprPtr map_tsql_data_type(ast::DataType type) {
   ast::DataType out = std::visit(
       [&](auto& v) -> ast::DataType {
@@ -711,7 +718,7 @@ ExprPtr map_tsql_data_type(ast::DataType type) {
         if constexpr (std::is_same_v<V, ast::DataType::Boolean>) return custom("BIT");
         else if constexpr (std::is_same_v<V, ast::DataType::Decimal>) return mapped_decimal(v);
         else if constexpr (std::is_same_v<V, ast::DataType::Text>) return custom("VARCHAR(MAX)");
-        else if constexpr (std::is_same_v<V, ast::DataType::Timestamp>) return custom("DATETIME2");
+        else if constexpr (std::is_same_v<V, ast::DataType::Timestamp>) return datetime2_of(v.precision);
         else if constexpr (std::is_same_v<V, ast::DataType::Uuid>) return custom("UNIQUEIDENTIFIER");
         else if constexpr (std::is_same_v<V, ast::DataType::Custom>) return mapped_custom_type(std::move(v));
         else return ast::DataType{std::move(v)};

@@ -1172,6 +1172,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
   if (b == "DATETIME") {
     if (!suffix.empty() && !precision_suffix(suffix)) return raw;
+    // T-SQL's DATETIME rounds to 1/300 of a second: another dialect's DATETIME is its timestamp
+    // of the source's places (none in the MySQL family), DATETIME2(p).
+    const auto source = g.cfg().source_dialect;
+    if (in({D::TSQL, D::Fabric}) && source && !kTsqlFamily.contains(*source) && !kOwnTimestampPlaces.contains(*source)) {
+      const std::uint32_t places = precision_suffix(suffix).value_or(timestamp_places(*source).plain);
+      return CustomRule{{}, false, DT{DT::Timestamp{std::min(places, 7u), false}}, {places > 7 ? digits_beyond(7) : ""}};
+    }
     if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
             D::Fabric}))
       return kept("DATETIME");
@@ -1376,6 +1383,15 @@ Status write_custom_type(Generator& g, const std::string& name) {
     const std::span<const std::pair<std::string_view, std::string_view>> rows =
         g.target_is(D::Dremio) ? std::span<const std::pair<std::string_view, std::string_view>>(kDremio)
                                : std::span<const std::pair<std::string_view, std::string_view>>(kExasol);
+    // Exasol's timestamp in the session's zone names its places before the zone words.
+    if (g.target_is(D::Exasol) && base == "TIMESTAMPLTZ")
+      if (const auto precision = precision_suffix(suffix)) {
+        g.write_keyword("TIMESTAMP");
+        write_params(g, std::min<std::uint32_t>(*precision, 9));
+        g.write_space_keyword("WITH LOCAL TIME ZONE");
+        if (*precision > 9) return report_unsupported(g, digits_beyond(9));
+        return {};
+      }
     for (const auto& [from, to] : rows) {
       if (upper == from) {
         g.write_keyword(to);

@@ -42,6 +42,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       empty_array_outside_window,                 // 33
       array_unique_agg_for_target,                // 34
       clickhouse_collection_for_target,           // 35
+      ordered_collection_for_clickhouse,          // 36
   };
   return kExecutors;
 }

@@ -30,6 +30,10 @@ bool is_collection_or_empty_array(const ast::Expression& e);
 // ClickHouse's groupArray and groupUniqArray, which skip NULLs and give [] over no rows: the Hive
 // family's COLLECT_LIST and COLLECT_SET, written as each target keeps them.
 Rewrite clickhouse_collection_for_target(ExprPtr node, const Ctx& context);
+// An ordered ARRAY_AGG for ClickHouse, which takes no ORDER BY in a call: the collection sorted
+// after, where its one key is the value or a column; any other is left for the dialect to note.
+Rewrite ordered_collection_for_clickhouse(ExprPtr node, const Ctx& context);
+bool is_sorted_collection(const ast::Expression& call);
 
 // String aggregation, COUNT(DISTINCT (a, b)) and FILTER folding.
 Rewrite string_agg_for_target(ExprPtr node, const Ctx& context);

@@ -8,6 +8,8 @@
 #include "core/text_case.h"
 #include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/operators/operator_rules.h"
 
 namespace trelvane::normalization::aggregates {
 
@@ -62,16 +64,42 @@ bool is_collection_or_empty_array(const Expression& e) {
   return args.size() == 2 && args[0] && kCollections.contains(args[0]->kind()) && args[1] && is_empty_array(*args[1]);
 }
 
-// COALESCE(agg, []) OVER w is no window call: the window goes inside, COALESCE(agg OVER w, []).
+namespace {
+
+// A collection sorted for ClickHouse is made from the ARRAY_AGG in the last argument down
+// through its arrayMap and sorts.
+bool sorts_a_collection(const Expression& call) {
+  return is_function_named_any(call, {"arrayMap", "arraySort", "arrayReverseSort"}) && !call.as<Function>().args.empty() &&
+         call.as<Function>().args.back();
+}
+ExprPtr* sorted_collection(ExprPtr& call) {
+  ExprPtr* at = &call;
+  while (sorts_a_collection(**at)) at = &(*at)->as<Function>().args.back();
+  return at != &call && (*at)->kind() == Kind::ArrayAgg ? at : nullptr;
+}
+
+}  // namespace
+
+bool is_sorted_collection(const Expression& call) {
+  const Expression* at = &call;
+  while (sorts_a_collection(*at)) at = at->as<Function>().args.back().get();
+  return at != &call && at->kind() == Kind::ArrayAgg;
+}
+
+// COALESCE(agg, []) OVER w is no window call: the window goes inside, COALESCE(agg OVER w, []);
+// so does it into a sorted collection.
 Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::WindowFunction) return node;
   ExprPtr& call = node->as<WindowFunction>().this_;
-  if (!call || !is_collection_or_empty_array(*call)) return node;
-  ExprPtr coalesce = std::move(call);
-  ExprPtr& collected = coalesce->as<VarArgFunc>().expressions.front();
-  call = std::move(collected);
-  collected = std::move(node);
-  return coalesce;
+  if (!call) return node;
+  ExprPtr* collected = nullptr;
+  if (is_collection_or_empty_array(*call)) collected = &call->as<VarArgFunc>().expressions.front();
+  else collected = sorted_collection(call);
+  if (!collected) return node;
+  ExprPtr outer = std::move(call);
+  call = std::move(*collected);
+  *collected = std::move(node);
+  return outer;
 }
 
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "COLLECT_LIST"); }
@@ -228,6 +256,31 @@ Rewrite clickhouse_collection_for_target(ExprPtr node, const Ctx& context) {
     return make_node(Kind::ArrayAgg, std::move(list));
   }
   return set ? collect_set_for_target(std::move(collect), context) : collect_list_to_array_agg(std::move(collect), context);
+}
+
+// arraySort and arrayReverseSort put NULL keys last. The values sorted by themselves leave no
+// NULL to place (groupArray skips them); a column's value is paired with each element and the
+// pairs sorted on it, where its NULLs go last in the source too.
+Rewrite ordered_collection_for_clickhouse(ExprPtr node, const Ctx& context) {
+  auto& a = node->as<AggFunc>();
+  if (a.order_by.size() != 1 || a.limit || !a.this_ || !a.order_by.front().this_) return node;
+  const Ordered& key = a.order_by.front();
+  const char* sort = key.desc ? "arrayReverseSort" : "arraySort";
+  if (*key.this_ == *a.this_) {
+    a.order_by.clear();
+    return functions::fn(sort, std::move(node));
+  }
+  const bool nulls_first = key.nulls_first ? *key.nulls_first : operators::default_nulls_first(context.source, key.desc);
+  if (key.this_->kind() != Kind::Column || nulls_first || a.distinct) return node;
+  using functions::fn;
+  auto element = [](int place) { return fn("tupleElement", functions::identifier("p"), make_number_literal(place)); };
+  Tuple pair;
+  pair.expressions.push_back(std::move(a.this_));
+  pair.expressions.push_back(std::move(a.order_by.front().this_));
+  a.this_ = make_node(Kind::Tuple, std::move(pair));
+  a.order_by.clear();
+  ExprPtr sorted = fn(sort, functions::lambda_of({"p"}, element(2)), std::move(node));
+  return fn("arrayMap", functions::lambda_of({"p"}, element(1)), std::move(sorted));
 }
 
 }  // namespace trelvane::normalization::aggregates

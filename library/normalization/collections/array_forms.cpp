@@ -357,7 +357,8 @@ ExprPtr element_at(ExprPtr node) {
 }
 
 // ELEMENT_AT counts a negative position from the end and fails on 0, where a source that does
-// neither gives NULL: a computed index is kept to the positions from 1 up.
+// neither gives NULL: a computed index is kept to the positions from 1 up (a source that counts
+// from the end only loses its 0).
 ExprPtr positive_or_null(ExprPtr index) {
   return fn("NULLIF", fn("GREATEST", std::move(index), make_number_literal(0)), make_number_literal(0));
 }
@@ -371,6 +372,14 @@ void note_json_position_from_the_end(const Expression& subscript, DialectType so
   if (const auto v = signed_literal(*index); v && *v >= 0) return;
   dialects::note_unsupported("a JSON subscript by a computed or negative position, which PostgreSQL counts from the end "
                              "and the others give NULL for,");
+}
+
+// PostgreSQL subscripts a JSONB document too, its positions counted from 0: a value of unknown
+// type is taken for an array where the translation writes another position or form for it.
+void note_postgres_value_taken_for_array(Held held, const Ctx& context) {
+  if (held == Held::Unknown && context.source == D::PostgreSQL)
+    dialects::note_unsupported("an integer subscript of a PostgreSQL value that may be a JSONB document, whose positions "
+                               "count from 0,");
 }
 
 Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
@@ -390,9 +399,13 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   const bool to_one_based = kOneBasedArrays.contains(context.target);
   if (to_one_based == kOneBasedArrays.contains(context.source)) {
     const bool from_the_end = kIndexFromTheEnd.contains(context.source);
-    if (to_element_at && (from_the_end || (v && *v > 0))) return element_at(std::move(node));
-    if (to_element_at && !v) {
-      *index = positive_or_null(std::move(*index));
+    if (to_element_at) {
+      note_postgres_value_taken_for_array(held, context);
+      // ELEMENT_AT fails on 0, where the source gives NULL, as it does for a negative position
+      // unless it counts it from the end too.
+      if (v && (*v > 0 || (*v < 0 && from_the_end))) return element_at(std::move(node));
+      if (v) *index = make_null();
+      else *index = from_the_end ? fn("NULLIF", std::move(*index), make_number_literal(0)) : positive_or_null(std::move(*index));
       return element_at(std::move(node));
     }
     // The same count, but a negative position from the end only on one side.
@@ -409,6 +422,7 @@ Rewrite subscript_for_array_base(ExprPtr node, const Ctx& context) {
   if (held == Held::Unknown && kMapSubscripts.contains(context.source))
     dialects::note_unsupported("an integer subscript of a value that may be a map, whose key keeps its value between arrays "
                                "counted from 0 and from 1,");
+  note_postgres_value_taken_for_array(held, context);
   *index = make_number_literal(to_one_based ? *v + 1 : *v - 1);
   return to_element_at && *v >= 0 ? element_at(std::move(node)) : node;
 }

@@ -828,6 +828,29 @@ int interval_part_rank(std::string_view name) {
   if (ascii_iequals(name, "second")) return 3;
   return 4;
 }
+// BigQuery's places are a year, month, day, hour, minute and second, by place or by those names:
+// the other targets' MAKE_INTERVAL puts weeks before the days.
+Result<ExprPtr> interval_of_bigquery_places(std::vector<ExprPtr> args, Call& c) {
+  static constexpr std::string_view kNames[] = {"year", "month", "day", "hour", "minute", "second"};
+  static constexpr std::size_t kPlaces[] = {0, 1, 3, 4, 5, 6};
+  IntervalParts parts;
+  std::size_t position = 0;
+  for (ExprPtr& a : args) {
+    std::size_t at = position++;
+    ExprPtr value = std::move(a);
+    if (value->kind() == Kind::NamedArgument) {
+      const auto* name = std::ranges::find_if(kNames, [&](std::string_view n) { return ascii_iequals(n, value->as<NamedArgument>().name.name); });
+      if (name == std::end(kNames)) return unkept(c.context, "MAKE_INTERVAL of a part of another name", fn_list("MAKE_INTERVAL", std::move(args)));
+      at = name - std::begin(kNames);
+      value = std::move(value->as<NamedArgument>().value_);
+    }
+    if (at >= std::size(kPlaces) || parts[kPlaces[at]])
+      return unkept(c.context, "MAKE_INTERVAL of a part of another name", fn_list("MAKE_INTERVAL", std::move(args)));
+    parts[kPlaces[at]] = std::move(value);
+  }
+  return interval_of_parts(std::move(parts), c.target());
+}
+
 Result<ExprPtr> make_interval(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   if (c.target() == D::BigQuery) {
@@ -837,7 +860,10 @@ Result<ExprPtr> make_interval(Call& c) {
     for (ExprPtr& a : named) positional.push_back(std::move(a));
     return fn_list("MAKE_INTERVAL", std::move(positional));
   }
-  if (c.target() != D::Snowflake && c.target() != D::DuckDB) return fn_list("MAKE_INTERVAL", std::move(args));
+  const bool all_numbers = std::ranges::all_of(args, [](const ExprPtr& a) {
+    return number_literal_text(a->kind() == Kind::NamedArgument ? *a->as<NamedArgument>().value_ : *a).has_value();
+  });
+  if (c.target() != D::Snowflake && !(c.target() == D::DuckDB && all_numbers)) return interval_of_bigquery_places(std::move(args), c);
   // The parts written into one interval text; a part whose amount is no number cannot be.
   std::string text;
   std::size_t position = 0;

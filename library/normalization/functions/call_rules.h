@@ -4,6 +4,8 @@
 // exactly as written. Builders make trees directly and never parse SQL text.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -139,6 +141,12 @@ Result<ExprPtr> time_of_epoch_count(Call& call, int scale);
 
 // The result of a rule that keeps the call as written.
 Result<ExprPtr> keep_call(Call& call);
+
+// An interval of its years, months, weeks, days, hours, minutes and seconds (each may be
+// absent), as the target builds one: PostgreSQL's MAKE_INTERVAL of those places, or DuckDB's
+// sum of INTERVAL (n) units, as it has no MAKE_INTERVAL.
+using IntervalParts = std::array<ExprPtr, 7>;
+ExprPtr interval_of_parts(IntervalParts parts, DialectType target);
 // A row that keeps the call as written for its targets; the rows after it are not tried.
 constexpr CallRule kept(std::string_view name, DialectSet targets, Condition applies = nullptr) {
   return {name, targets, false, applies, keep_call};

@@ -103,11 +103,12 @@ bool mysql_pair(const Call& c) {
 
 // Dialects whose CONCAT returns NULL when an argument is NULL, and those whose CONCAT reads
 // a NULL argument as ''. Between the two the call changes its result on NULL input.
+// Redshift's CONCAT is its || of two texts: NULL where either is, unlike PostgreSQL's.
 constexpr DialectSet kNullPropagatingConcat{D::MySQL,     D::SingleStore, D::TiDB,   D::Doris,      D::StarRocks,
                                             D::BigQuery,  D::Snowflake,   D::Hive,   D::Spark,      D::Databricks,
-                                            D::Trino,     D::Presto,      D::Athena, D::ClickHouse};
-constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
-                                         D::TSQL,       D::Fabric,   D::DuckDB,      D::Oracle};
+                                            D::Trino,     D::Presto,      D::Athena, D::ClickHouse, D::Redshift};
+constexpr DialectSet kNullSkippingConcat{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB, D::TSQL,
+                                         D::Fabric,     D::DuckDB,      D::Oracle,     D::SQLite};
 
 // CONCAT(x) of a dialect whose CONCAT may read NULL as ''.
 bool one_not_propagating(const Call& c) { return c.n() == 1 && !kNullPropagatingConcat.contains(c.source()); }
@@ -116,10 +117,12 @@ bool one_not_propagating(const Call& c) { return c.n() == 1 && !kNullPropagating
 // NULL, '' where it skips NULLs. A target whose CONCAT does the other (or that has no CONCAT
 // of one argument, SQLite none at all) is given x's text by a cast, read as '' where NULL.
 bool one_of_known_null(const Call& c) {
-  return c.n() == 1 && (kNullPropagatingConcat.contains(c.source()) || kNullSkippingConcat.contains(c.source()));
+  return c.n() == 1 && c.source() != c.target() &&
+         (kNullPropagatingConcat.contains(c.source()) || kNullSkippingConcat.contains(c.source()));
 }
 constexpr DialectSet kOneSkipping{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB};
-constexpr DialectSet kOnePropagating = kNullPropagatingConcat.without(kPrestoFamily);
+// Redshift's CONCAT takes exactly two arguments.
+constexpr DialectSet kOnePropagating = kNullPropagatingConcat.without(kPrestoFamily).without({D::Redshift});
 Result<ExprPtr> concat_of_one(Call& c) {
   const D t = c.target();
   const bool as_empty = kNullSkippingConcat.contains(c.source());
@@ -149,7 +152,7 @@ Result<ExprPtr> concat_as_text_sum(Call& c) {
 }
 
 // A NULL-skipping CONCAT for a target whose CONCAT propagates NULL: each argument read as ''
-// when NULL (and as VARCHAR on the Presto family, whose CONCAT takes only text).
+// when NULL (and as text on the Presto family and Redshift, whose CONCAT takes only texts).
 // SQLite writes CONCAT as ||, which propagates NULL.
 bool skipping_to_propagating(const Call& c) {
   return c.n() >= 2 && kNullSkippingConcat.contains(c.source()) &&
@@ -163,9 +166,9 @@ Result<ExprPtr> concat_coalescing_each(Call& c) {
       args.push_back(std::move(a));
       continue;
     }
-    ExprPtr y = c.target() == D::Trino || c.target() == D::Presto || c.target() == D::Athena
-                    ? cast_to(std::move(a), DataType{DataType::VarChar{}})
-                    : std::move(a);
+    ExprPtr y = kPrestoFamily.contains(c.target()) ? cast_to(std::move(a), DataType{DataType::VarChar{}})
+                : c.target() == D::Redshift        ? cast_to(std::move(a), DataType{DataType::Text{}})
+                                                   : std::move(a);
     args.push_back(fn("COALESCE", std::move(y), str("")));
   }
   return fn_list("CONCAT", std::move(args));
@@ -217,11 +220,11 @@ Result<ExprPtr> concat_ws_guarded_varchar(Call& c) {
 }
 Result<ExprPtr> concat_ws_varchar(Call& c) { return fn_list("CONCAT_WS", separator_and_varchar_parts(c.take_all())); }
 
-// SQLite has no CONCAT_WS. Where the source's is NULL as soon as an argument is, the parts are
+// SQLite and Redshift have no CONCAT_WS. Where the source's is NULL as soon as an argument is, the parts are
 // joined with ||; where it skips NULL values, each value is read with its separator in front
 // (nothing when NULL) and the first separator is cut off, so a NULL separator still gives NULL.
 bool propagating_concat_ws(D source) { return source == D::Snowflake || source == D::Generic; }
-Result<ExprPtr> concat_ws_sqlite(Call& c) {
+Result<ExprPtr> concat_ws_spelled_out(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   ExprPtr separator = std::move(args.front());
   if (propagating_concat_ws(c.source())) {
@@ -292,7 +295,7 @@ constexpr CallRule kRules[] = {
     row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, nullptr, keep_call),
     row("CONCAT_WS", {D::Trino}, from_generic, concat_ws_guarded_varchar),
     row("CONCAT_WS", kPrestoFamily, n_at_least<2>, concat_ws_varchar),
-    row("CONCAT_WS", {D::SQLite}, n_at_least<2>, concat_ws_sqlite),
+    row("CONCAT_WS", {D::SQLite, D::Redshift}, n_at_least<2>, concat_ws_spelled_out),
 };
 
 }  // namespace

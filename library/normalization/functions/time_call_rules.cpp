@@ -35,6 +35,69 @@ ExprPtr converted_format(ExprPtr format, Convert convert) {
 std::string java_parse_format(std::string_view text) { return java_pattern_to_strftime(text, false); }
 std::string java_output_format(std::string_view text) { return java_pattern_to_strftime(text, true); }
 
+// ---- MAKE_INTERVAL and Spark's MAKE_DT_INTERVAL and MAKE_YM_INTERVAL -----------------------
+
+constexpr IntervalUnit kPartUnits[] = {IntervalUnit::Year, IntervalUnit::Month,  IntervalUnit::Week,  IntervalUnit::Day,
+                                       IntervalUnit::Hour, IntervalUnit::Minute, IntervalUnit::Second};
+// PostgreSQL's names of its MAKE_INTERVAL's places.
+constexpr std::string_view kPartNames[] = {"years", "months", "weeks", "days", "hours", "mins", "secs"};
+
+// The dialects whose MAKE_INTERVAL takes PostgreSQL's places, and Spark's two of its halves.
+constexpr DialectSet kPostgresOrderIntervals{D::PostgreSQL, D::Spark, D::Databricks};
+constexpr DialectSet kSparkIntervals{D::Spark, D::Databricks};
+
+bool is_part_name(const Expression& a) {
+  return std::ranges::any_of(kPartNames, [&](std::string_view n) { return ascii_iequals(n, a.as<NamedArgument>().name.name); });
+}
+// At most Count places in order from the first (then PostgreSQL's names of places).
+template <std::size_t First, std::size_t Count>
+bool interval_places(const Call& c) {
+  std::size_t positional = 0;
+  for (const ExprPtr& a : c.args())
+    if (a->kind() != Kind::NamedArgument) ++positional;
+    else if (!is_part_name(*a)) return false;
+  return c.n() >= 1 && positional <= Count;
+}
+template <std::size_t First>
+Result<ExprPtr> interval_from_places(Call& c) {
+  IntervalParts parts;
+  std::size_t at = First;
+  for (ExprPtr& a : c.args()) {
+    if (a->kind() != Kind::NamedArgument) {
+      parts[at++] = std::move(a);
+      continue;
+    }
+    const auto* name = std::ranges::find_if(kPartNames, [&](std::string_view n) { return ascii_iequals(n, a->as<NamedArgument>().name.name); });
+    parts[name - std::begin(kPartNames)] = std::move(a->as<NamedArgument>().value_);
+  }
+  return interval_of_parts(std::move(parts), c.target());
+}
+bool postgres_order_to_duckdb(const Call& c) { return kPostgresOrderIntervals.contains(c.source()) && interval_places<0, 7>(c); }
+// Spark's halves, for a target without them.
+bool spark_half_elsewhere(const Call& c) { return kSparkIntervals.contains(c.source()) && !kHive.contains(c.target()); }
+bool day_time_half(const Call& c) { return spark_half_elsewhere(c) && interval_places<3, 4>(c); }
+bool year_month_half(const Call& c) { return spark_half_elsewhere(c) && interval_places<0, 2>(c); }
+
+}  // namespace
+
+ExprPtr interval_of_parts(IntervalParts parts, DialectType target) {
+  if (target == D::DuckDB) {
+    std::vector<ExprPtr> sum;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i] && number_literal_text(*parts[i]) != "0") sum.push_back(make_interval(std::move(parts[i]), kPartUnits[i]));
+    if (sum.empty()) return make_interval(num(0), IntervalUnit::Day);
+    // One interval, added at once: a year and a month are 13 months from the date.
+    return sum.size() == 1 ? std::move(sum.front()) : make_paren(make_chain(Kind::Add, std::move(sum)));
+  }
+  std::size_t count = parts.size();
+  while (count > 0 && !parts[count - 1]) --count;
+  std::vector<ExprPtr> args;
+  for (std::size_t i = 0; i < count; ++i) args.push_back(parts[i] ? std::move(parts[i]) : num(0));
+  return fn_list("MAKE_INTERVAL", std::move(args));
+}
+
+namespace {
+
 // ---- TO_DAYS: MySQL's day number, 719528 on 1970-01-01 -------------------------------------
 
 constexpr std::int64_t kDayNumberOfEpoch = 719528;
@@ -902,6 +965,9 @@ constexpr CallRule kRules[] = {
     row("MAKE_TIMESTAMP", {D::ClickHouse}, whole_seconds_parts, timestamp_from_parts_clickhouse),
     kept_noted_others("MAKE_TIMESTAMP", timestamp_parts_elsewhere, "MAKE_TIMESTAMP, a timestamp from its parts"),
     kept_noted_others("MAKE_TIMESTAMP", parts_call, "MAKE_TIMESTAMP of seconds that may hold a fraction"),
+    row("MAKE_INTERVAL", {D::DuckDB}, postgres_order_to_duckdb, interval_from_places<0>),
+    others("MAKE_DT_INTERVAL", day_time_half, interval_from_places<3>),
+    others("MAKE_YM_INTERVAL", year_month_half, interval_from_places<0>),
     rename("MAKETIME", kMakeTimeSources, maketime_within_a_day, "MAKE_TIME"),
     row("MAKETIME", {D::TSQL, D::Fabric}, literal_seconds_parts, timestamp_from_parts_tsql),
     row("MAKETIME", {D::Snowflake}, literal_seconds_parts, timestamp_from_parts_snowflake),

@@ -22,6 +22,8 @@ Rewrite div_function_emulation(ExprPtr node, const Ctx& context);
 Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context);
 
 // Null ordering, window frames, logical operators, parameters and concatenation.
+// Where a dialect puts NULLs for a key without NULLS FIRST/LAST: true when first.
+bool default_nulls_first(DialectType dialect, bool desc);
 Rewrite explicit_null_ordering(ExprPtr node, const Ctx& context);
 Rewrite xor_expansion(ExprPtr node, const Ctx& context);
 Rewrite at_parameter_style(ExprPtr node, const Ctx& context);

@@ -18,9 +18,6 @@ using namespace ast;
 using D = DialectType;
 using functions::fn;
 
-namespace {
-
-// Where a dialect puts NULLs for a key without NULLS FIRST/LAST: true when first.
 bool default_nulls_first(D dialect, bool desc) {
   if (DialectSet{D::PostgreSQL, D::Snowflake, D::Redshift, D::Oracle}.contains(dialect)) return desc;
   if (DialectSet{D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::Drill, D::Dremio, D::Exasol,
@@ -29,6 +26,8 @@ bool default_nulls_first(D dialect, bool desc) {
     return false;
   return !desc;
 }
+
+namespace {
 
 std::string placement_feature(const Ordered& key) {
   return std::string(*key.nulls_first ? "NULLS FIRST" : "NULLS LAST") + " on " +

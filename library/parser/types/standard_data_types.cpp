@@ -143,10 +143,10 @@ Result<DataType> parse_timestamp_form(Parser& p) {
   // civil date and time is DATETIME.
   DataType::Timestamp stamp{TRY(parse_optional_length(p)), p.is_any(DialectType::BigQuery)};
   if (p.consume(TT::With)) {
-    // WITH LOCAL TIME ZONE has no precision in its spelling.
+    // WITH LOCAL TIME ZONE keeps its places as the TIMESTAMPLTZ(p) a literal of it names.
     if (p.consume(TT::Local)) {
       match_time_zone_words(p);
-      return custom_type("TIMESTAMPLTZ");
+      return name_with_length("TIMESTAMPLTZ", stamp.precision);
     }
     match_time_zone_words(p);
     stamp.timezone = true;

@@ -79,7 +79,8 @@ TEST(DataTypeGrammar, NamesAndParameters) {
       {G, "CAST(x AS DECIMAL(10, -2))", "Parse error at line 1, column 24: Type parameter must be between 0 and 4294967295, got -2"},
       {G, "CAST(x AS VARCHAR(4294967295))", "cast(x, to={data_type=var_char, length=4294967295})"},
       {PG, "x::CHAR(-5)", "Parse error at line 1, column 10: Type parameter must be between 0 and 4294967295, got -5"},
-      {G, "CAST(x AS TIMESTAMP(3) WITH LOCAL TIME ZONE)", "cast(x, to={data_type=custom, name=TIMESTAMPLTZ})"},
+      // The places are kept, as the typed literal of that type keeps them.
+      {G, "CAST(x AS TIMESTAMP(3) WITH LOCAL TIME ZONE)", "cast(x, to={data_type=custom, name=TIMESTAMPLTZ(3)})"},
       {G, "CAST(x AS TIMESTAMP(3) WITH TIME ZONE)", "cast(x, to={data_type=timestamp, precision=3, timezone=true})"},
       {G, "CAST(x AS TIME() WITH TIME ZONE)", "cast(x, to={data_type=time, timezone=true})"},
       {G, "CAST(x AS TIMESTAMP_LTZ(6))", "cast(x, to={data_type=custom, name=TIMESTAMPLTZ(6)})"},
