@@ -494,6 +494,15 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_zoned_time_type, zoned_time_without_zone);
      }},
+    // The MySQL family's and Snowflake's DATE plus an interval of days or longer is a DATE,
+    // PostgreSQL's and DuckDB's a TIMESTAMP.
+    {[](const Ctx& c) {
+       return (kMySqlFamily.contains(c.source()) || c.source() == D::Snowflake) && target_is(c, {D::PostgreSQL, D::DuckDB});
+     },
+     [](const Ctx&, ExprPtr s) {
+       auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);
+       return steps ? walk_expression_kind<Kind::Function>(std::move(*steps), date_plus_interval_as_date) : steps;
+     }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
