@@ -229,7 +229,10 @@ constexpr DialectSet kNoEpochPartTargets{D::SQLite, D::TSQL,   D::Fabric,   D::B
                                          D::Trino,  D::Presto, D::Athena,   D::Dune,       D::Spark,
                                          D::Databricks, D::Oracle, D::Exasol, D::Hive,     D::Drill,
                                          D::HANA,   D::Teradata, D::ClickHouse, D::Tableau};
+// Snowflake's epoch seconds are whole, counted down to the second before, where an EPOCH part
+// elsewhere keeps the fraction: every other target counts them as the targets above do.
 bool lacks_epoch_part(const Pair& p) {
+  if (p.s == D::Snowflake) return p.t != D::Snowflake && p.t != D::Generic;
   return p.s != p.t && (p.s != D::Generic || !kTrinoLike.contains(p.t)) && kNoEpochPartTargets.contains(p.t);
 }
 bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Expression& value) {

@@ -17,6 +17,7 @@
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/trino/trino.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
@@ -140,6 +141,37 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
   add.interval = std::move(op.right);
   add.unit = IntervalUnit::Day;
   return make_node(node->kind() == Kind::Add ? Kind::DateAdd : Kind::DateSub, std::move(add));
+}
+
+namespace {
+bool is_date(const ExprPtr& e) { return e && normalization::temporal_class_of(*e) == normalization::TemporalClass::Date; }
+// An interval of a whole number of days or longer units, which leaves a DATE's time at midnight.
+// The unit is written after the interval's amount or inside its text ('1 month').
+bool steps_whole_days(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::Interval) return false;
+  const Interval& i = e->as<Interval>();
+  std::optional<IntervalUnitSpec> spec = i.unit;
+  if (!spec && i.this_)
+    if (const auto text = plain_string_literal_text(*i.this_))
+      if (auto split = dialects::split_interval_text(*text)) spec = std::move(split->second);
+  const auto* simple = spec ? std::get_if<IntervalUnitSpec::Simple>(&spec->v) : nullptr;
+  return simple && simple->unit <= IntervalUnit::Day;
+}
+}  // namespace
+
+ast::ExprPtr date_plus_interval_as_date(ast::ExprPtr node) {
+  if (is_function_named_any(*node, {"DATE_ADD", "DATE_SUB", "ADDDATE", "SUBDATE"})) {
+    auto& args = node->as<Function>().args;
+    if (args.size() != 2 || !steps_whole_days(args[1]) || !is_date(args[0])) return node;
+    const Kind op = is_function_named_any(*node, {"DATE_SUB", "SUBDATE"}) ? Kind::Sub : Kind::Add;
+    return normalization::functions::duckdb_date_step(op, std::move(args[0]), std::move(args[1]));
+  }
+  if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return node;
+  if (node->kind() == Kind::Add && op.left->kind() == Kind::Interval && is_date(op.right)) std::swap(op.left, op.right);
+  if (!steps_whole_days(op.right) || !is_date(op.left)) return node;
+  return normalization::functions::duckdb_date_step(node->kind(), std::move(op.left), std::move(op.right));
 }
 
 namespace {

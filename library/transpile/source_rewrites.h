@@ -21,6 +21,9 @@ Result<ast::ExprPtr> sqlite_quoted_defaults(ast::ExprPtr node);
 ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node);
 // DATE + n and DATE - n (a number literal of days) of the same sources as the typed addition.
 ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
+// DATE ± INTERVAL of days or longer, and DATE_ADD or DATE_SUB of one, cast back to the DATE the
+// sources that keep it one give, for targets whose sum is a TIMESTAMP.
+ast::ExprPtr date_plus_interval_as_date(ast::ExprPtr node);
 // Oracle's date + n and date - n (a number of days) as the typed addition of days or seconds.
 ast::ExprPtr oracle_date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // A MySQL INTERVAL's number amount as the text other dialects read, rounded as MySQL rounds it.

@@ -463,6 +463,16 @@ constexpr StageStep kStageSteps[] = {
        if (!compared) return compared;
        return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, postgres_char_cast);
      }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && kUnboundedTextTargets.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) {
+       if (!s) return Result<ExprPtr>(std::move(s));
+       if (loses_postgres_char_padding(*s))
+         dialects::note_unsupported("T-SQL CHAR(n) blanks of a value returned from a subquery, a set operation, "
+                                    "COALESCE or CASE");
+       auto compared = traversal::walk_if(std::move(s), kComparisonKinds, compares_postgres_char, tsql_char_comparison);
+       if (!compared) return compared;
+       return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, tsql_char_cast);
+     }},
     // Strings of bits, which SQLite has no type for.
     {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) { return bit_strings_for_sqlite(std::move(s), kBitHexSources.contains(c.source())); }},
@@ -506,6 +516,15 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target() && !kZonedTimeTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_zoned_time_type, zoned_time_without_zone);
+     }},
+    // The MySQL family's and Snowflake's DATE plus an interval of days or longer is a DATE,
+    // PostgreSQL's and DuckDB's a TIMESTAMP.
+    {[](const Ctx& c) {
+       return (kMySqlFamily.contains(c.source()) || c.source() == D::Snowflake) && target_is(c, {D::PostgreSQL, D::DuckDB});
+     },
+     [](const Ctx&, ExprPtr s) {
+       auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);
+       return steps ? walk_expression_kind<Kind::Function>(std::move(*steps), date_plus_interval_as_date) : steps;
      }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },

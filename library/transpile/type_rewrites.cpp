@@ -475,6 +475,37 @@ ExprPtr postgres_char_cast(ExprPtr node) {
   return length ? char_cast_as_text(std::move(node), *length, false) : node;
 }
 
+namespace {
+// T-SQL's bare CHAR in a cast holds 30 characters.
+std::optional<std::uint32_t> tsql_char_length(const Expression& node) {
+  if (!padded_char_length(node)) return std::nullopt;
+  return std::get<DT::Char>(node.as<Cast>().to.v).length.value_or(30);
+}
+void trim_tsql_char(ExprPtr& operand) {
+  if (!operand) return;
+  if (const auto length = tsql_char_length(*operand)) operand = char_cast_as_text(std::move(operand), *length, false);
+}
+}  // namespace
+
+ExprPtr tsql_char_comparison(ExprPtr node) {
+  if (!compares_postgres_char(*node)) return node;
+  node = postgres_char_comparison(std::move(node));
+  switch (node->kind()) {
+    case Kind::In: trim_tsql_char(node->as<In>().this_); break;
+    case Kind::Between: trim_tsql_char(node->as<Between>().this_); break;
+    default:
+      trim_tsql_char(node->as<BinaryOp>().left);
+      trim_tsql_char(node->as<BinaryOp>().right);
+      break;
+  }
+  return node;
+}
+
+ExprPtr tsql_char_cast(ExprPtr node) {
+  const auto length = tsql_char_length(*node);
+  return length ? char_cast_as_text(std::move(node), *length, true) : node;
+}
+
 // SQLite keeps no scale either: a cast to DECIMAL(p, s), or Oracle's NUMBER(p, s), rounds to
 // s places first, a tie away from zero as those casts do. DECIMAL(p) has the scale 0, and so
 // has a bare DECIMAL where the source gives it a default precision (MySQL, T-SQL, Oracle). A

@@ -59,6 +59,11 @@ bool loses_postgres_char_padding(const ast::Expression& statement);
 ast::ExprPtr postgres_char_projections(ast::ExprPtr node);
 ast::ExprPtr postgres_char_comparison(ast::ExprPtr node);
 ast::ExprPtr postgres_char_cast(ast::ExprPtr node);
+// T-SQL's CHAR(n) keeps its blanks wherever it goes, but a comparison does not count trailing
+// blanks: a cast a comparison reads is trimmed, as is a literal compared with it; any other
+// cast is padded to n.
+ast::ExprPtr tsql_char_comparison(ast::ExprPtr node);
+ast::ExprPtr tsql_char_cast(ast::ExprPtr node);
 
 // CAST(x AS DECIMAL(p, s)) as CAST(ROUND(x, s) AS DECIMAL(p, s)); a bare DECIMAL rounds to
 // `bare_scale` places where the source gives it a scale (0 for MySQL's, 9 for BigQuery's).

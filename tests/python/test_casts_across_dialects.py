@@ -12,6 +12,8 @@ import warnings
 import pytest
 
 import _trelvane_sql as m
+from engines import differential, session
+from engines.loading import rows_table
 from transpiled import check, written
 
 MYSQL_INTEGERS = "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED INTEGER)"
@@ -299,6 +301,14 @@ CASTS = [
     ("postgres", "sqlite", "SELECT CAST(a AS CHAR(2)) FROM t WHERE COALESCE(CAST(b AS CHAR(2)), '') = 'a'",
      "SELECT SUBSTR(CAST(a AS TEXT) || '  ', 1, 2) FROM t WHERE COALESCE(RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)), '') = 'a'",
      "raise"),
+    # T-SQL's CHAR(n) is cut and padded to n wherever it goes (a bare CHAR holds 30), but a
+    # comparison counts no trailing blanks, of a literal compared with it either.
+    *[("tsql", target, "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
+       "SELECT SUBSTR(CAST(a AS TEXT) || '   ', 1, 3) || 'x', SUBSTR(CAST(a AS TEXT) || '" + " " * 30 + "', 1, 30) "
+       "FROM t WHERE RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab'", "raise") for target in ("sqlite", "duckdb")],
+    ("tsql", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
+     "!Unsupported: T-SQL CHAR(n) blanks of a value returned from a subquery, a set operation, COALESCE or CASE "
+     "is not supported in sqlite", "raise"),
     # SQLite, which has no decimals, divides as doubles, a day's quotient still as its seconds.
     ("oracle", "sqlite", "SELECT 7 / 2, a / b, 7.5 / 2, SYSDATE + 1/24 FROM t",
      "SELECT CAST(7 AS REAL) / 2, CAST(a AS REAL) / b, 7.5 / 2, DATETIME(CURRENT_TIMESTAMP, '3600 SECOND') FROM t"),
@@ -888,6 +898,25 @@ POSTGRES_SHORT_NAME_CASTS = ("SELECT CAST(2.5 AS INT8), CAST('-7' AS INT2), CAST
                              "CAST('ab' AS BPCHAR), CAST('abcd' AS BPCHAR(3))")
 POSTGRES_SHORT_NAME_VALUES = [3, -7, 1.5, "ab", "abc"]
 UNSIGNED_TOPS = [255, 65535, 4294967295, 18446744073709551615, 340282366920938463463374607431768211455]
+
+
+# T-SQL's values of CHAR(n) casts: cut and padded, LEN and comparisons without trailing blanks.
+TSQL_CHARS = rows_table("casts_tsql_char", "words", [("id", "INTEGER"), ("s", "VARCHAR(20)")],
+                        [(1, "abc"), (2, ""), (3, None), (4, "ab  "), (5, "Hello World")])
+
+
+@pytest.fixture(scope="module")
+def tsql_chars():
+    return differential.engine_databases(session, TSQL_CHARS, ("sqlite", "duckdb"))
+
+
+@pytest.mark.parametrize("target", ["sqlite", "duckdb"])
+def test_tsql_char_casts_pad_on_engines(m, tsql_chars, target):
+    sql = ("SELECT CAST(s AS CHAR(5)) + '|', LEN(CAST(s AS CHAR(2))), IIF(CAST(s AS CHAR(4)) = 'abc ', 1, 0), "
+           "IIF(CAST(s AS CHAR(4)) IN ('ab', 'x'), 1, 0) FROM words ORDER BY id")
+    [written] = m.transpile(sql, read="tsql", write=target, unsupported_level="raise")
+    assert [tuple(row) for row in tsql_chars[target].execute(written)] == [
+        ("abc  |", 2, 1, 0), ("     |", 0, 0, 0), (None, None, 0, 0), ("ab   |", 2, 0, 1), ("Hello|", 2, 0, 0)], written
 
 
 def test_casts_on_sqlite(m):

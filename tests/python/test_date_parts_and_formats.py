@@ -6,6 +6,8 @@ import sqlite3
 
 import pytest
 
+from engines import differential, session
+from engines.loading import rows_table
 from transpiled import check
 
 # Every MySQL directive with a TO_CHAR element, in one format.
@@ -115,13 +117,22 @@ WRITTEN = [
         ("trino", "!Unsupported: Oracle's seconds with their fraction is not supported in trino"),
         ("postgres", "SELECT EXTRACT(SECOND FROM ts)"))),
     # The MySQL-like targets have no EPOCH part, and UNIX_TIMESTAMP reads its value in the
-    # session's time zone: the seconds are counted from 1970 as written.
-    *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + "
-       "EXTRACT(MICROSECOND FROM ts) / 1000000.0")
-      for target in ("mysql", "doris", "starrocks", "tidb", "singlestore")
+    # session's time zone: the seconds are counted from 1970 as written, in microseconds where
+    # TIMESTAMPDIFF counts them (its SECOND is cut toward zero before 1970).
+    *((source, target, sql, f"SELECT {written}")
+      for target, written in (
+          *((target, "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000.0")
+            for target in ("mysql", "tidb", "singlestore")),
+          *((target, "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0")
+            for target in ("doris", "starrocks")))
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
-    ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts)"),
+    # Snowflake's are whole, floored where TIMESTAMPDIFF's SECOND cuts toward zero before 1970.
+    ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)",
+     "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000) AS SIGNED)"),
+    *(("snowflake", target, "SELECT DATE_PART(epoch_second, ts), EXTRACT(epoch FROM ts)", f"SELECT {written}, {written}",
+       "raise") for target, written in (("postgres", "CAST(FLOOR(EXTRACT(EPOCH FROM ts)) AS BIGINT)"),
+                                         ("duckdb", "CAST(FLOOR(EPOCH(ts)) AS BIGINT)"))),
     # DuckDB's EPOCH keeps the fraction of the second, which UNIX_TIMESTAMP drops: Spark counts
     # microseconds, Hive has no count finer than seconds.
     ("duckdb", "spark", "SELECT EPOCH(ts)", "SELECT UNIX_MICROS(ts) / 1000000", "raise"),
@@ -140,8 +151,8 @@ WRITTEN = [
     # Now read as the session's time of day would count its offset: UTC's time of day is
     # counted instead, or UNIX_TIMESTAMP() where the target's now has whole seconds only.
     # LOCALTIMESTAMP is the time of day itself, counted as written.
-    *((source, target, sql, "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) + "
-       "EXTRACT(MICROSECOND FROM UTC_TIMESTAMP(6)) / 1000000.0", "raise")
+    *((source, target, sql, "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) / 1000000.0",
+       "raise")
       for target in ("mysql", "tidb", "singlestore")
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
                           ("postgres", "SELECT EXTRACT(EPOCH FROM NOW())"), ("duckdb", "SELECT EPOCH(NOW())"))),
@@ -150,12 +161,10 @@ WRITTEN = [
                                   ("duckdb", "SELECT EPOCH(NOW())", "starrocks"),
                                   ("snowflake", "SELECT DATE_PART(epoch_second, CURRENT_TIMESTAMP())", "mysql"))),
     ("postgres", "mysql", "SELECT EXTRACT(EPOCH FROM LOCALTIMESTAMP)",
-     "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', LOCALTIMESTAMP) + "
-     "EXTRACT(MICROSECOND FROM LOCALTIMESTAMP) / 1000000.0", "raise"),
-    # DuckDB's DATE_PART of the epoch is the rounded count of its EPOCH.
+     "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', LOCALTIMESTAMP) / 1000000.0", "raise"),
+    # DuckDB's DATE_PART of the epoch is its EPOCH, fraction kept.
     ("duckdb", "mysql", "SELECT DATE_PART('epoch', ts)",
-     "SELECT CAST(TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0 AS SIGNED)",
-     "raise"),
+     "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000.0", "raise"),
     # SQLite's %s drops the fraction, T-SQL's DATEDIFF overflows its INT in 2038: the seconds
     # are counted apart from their fraction, and in microseconds by DATEDIFF_BIG. Snowflake's
     # epoch seconds are whole.
@@ -180,7 +189,7 @@ WRITTEN = [
     *((source, "oracle", sql, "SELECT " + ORACLE_EPOCH_SECONDS, "raise")
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"), ("trino", "SELECT TO_UNIXTIME(ts)"))),
-    ("duckdb", "oracle", "SELECT DATE_PART('epoch', ts)", f"SELECT CAST({ORACLE_EPOCH_SECONDS} AS INT)", "raise"),
+    ("duckdb", "oracle", "SELECT DATE_PART('epoch', ts)", f"SELECT {ORACLE_EPOCH_SECONDS}", "raise"),
     # Targets whose EXTRACT has no epoch field count the seconds in calls of their own; the
     # others note them. ClickHouse's toUnixTimestamp is the epoch's whole seconds.
     *((source, target, sql, written, "raise")
@@ -497,9 +506,8 @@ WRITTEN = [
           ("spark", "SELECT UNIX_TIMESTAMP(ts), UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
           ("trino", "SELECT TO_UNIXTIME(ts), TO_UNIXTIME(CURRENT_TIMESTAMP)"),
           ("vertica", "SELECT EXTRACT(EPOCH FROM ts), EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
-          ("mysql", "SELECT TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0, "
-                    "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) + "
-                    "EXTRACT(MICROSECOND FROM UTC_TIMESTAMP(6)) / 1000000.0"),
+          ("mysql", "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000.0, "
+                    "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) / 1000000.0"),
           ("oracle", "SELECT " + ORACLE_EPOCH_SECONDS + ", " +
                      ORACLE_EPOCH_SECONDS.replace("(ts -", "(SYS_EXTRACT_UTC(CURRENT_TIMESTAMP) -")),
           *((target, f"!Unsupported: TO_UNIXTIME's seconds with their fraction is not supported in {target}")
@@ -845,6 +853,33 @@ def test_epoch_seconds_on_sqlite(m):
                                   ("snowflake", "DATE_PART(epoch_second, ts)", [1704103209, -1])):
         cursor.execute(m.transpile(f"SELECT {sql} FROM t", source, "sqlite", unsupported_level="raise")[0])
         assert [row[0] for row in cursor.fetchall()] == expected, source
+
+
+# The seconds from 1970 of a time with a fraction, after and before 1970, on every engine:
+# Snowflake's whole seconds are floored, PostgreSQL's and DuckDB's keep the fraction.
+MOMENTS = rows_table(
+    "epoch_moments", "moments", [("id", "INTEGER"), ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP(6)",
+                                                            "mysql": "DATETIME(6)", "duckdb": "TIMESTAMP"})],
+    [(1, datetime.datetime(2024, 1, 1, 10, 0, 9, 700000)), (2, datetime.datetime(1969, 12, 31, 23, 59, 58, 300000))])
+EPOCH_COUNTS = [
+    ("snowflake", "DATE_PART(EPOCH_SECOND, ts)", [1704103209, -2]),
+    ("snowflake", "EXTRACT(epoch FROM ts)", [1704103209, -2]),
+    ("duckdb", "DATE_PART('epoch', ts)", [1704103209.7, -1.7]),
+    ("postgres", "DATE_PART('epoch', ts)", [1704103209.7, -1.7]),
+]
+
+
+@pytest.fixture(scope="module")
+def moments():
+    return differential.engine_databases(session, MOMENTS, session.WITH_DUCKDB)
+
+
+@pytest.mark.parametrize("target", ["sqlite", "postgres", "mysql", "duckdb"])
+def test_epoch_seconds_on_every_engine(m, moments, target):
+    for source, sql, expected in EPOCH_COUNTS:
+        [written] = m.transpile(f"SELECT {sql} FROM moments ORDER BY id", source, target, unsupported_level="raise")
+        got = [float(row[0]) for row in moments[target].execute(written)]
+        assert got == pytest.approx(expected, abs=1e-6), (source, sql, written)
 
 
 def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):

@@ -141,6 +141,9 @@ CASES = [
     ("snowflake", "SELECT DATEADD(year, 1, TO_DATE('2024-02-29'))", "2025-02-28"),
     ("snowflake", "SELECT DATEADD(day, 1, '2020-12-31'::DATE)", "2021-01-01"),
     ("snowflake", "SELECT DATEADD(week, -1, '2021-01-03'::DATE)", "2020-12-27"),
+    # A DATE plus an interval of days or longer stays a DATE.
+    ("snowflake", "SELECT CAST('2024-01-31'::DATE + INTERVAL '1 month' AS VARCHAR), "
+                  "CAST(TO_DATE('2020-12-31') + INTERVAL '1 day' AS VARCHAR)", [("2024-02-29", "2021-01-01")]),
     ("snowflake", "SELECT DATEDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
     ("snowflake", "SELECT DATEDIFF(year, '2020-12-31'::DATE, '2021-01-01'::DATE)", 1),
     ("snowflake", "SELECT DATEDIFF(day, '2024-02-28'::DATE, '2024-03-01'::DATE)", 2),
@@ -214,6 +217,9 @@ CASES = [
     ("mysql", "SELECT CAST(MAKETIME(13, 5, 9) AS CHAR)", "13:05:09"),
     # FROM_DAYS counts MySQL's day numbers, 719528 on 1970-01-01.
     ("mysql", "SELECT FROM_DAYS(739310)", "2024-02-29"),
+    ("mysql", "SELECT CAST(DATE '2024-01-31' + INTERVAL 1 MONTH AS CHAR), CAST(DATE_ADD(DATE '2020-12-31', INTERVAL 1 DAY) AS CHAR), "
+              "CAST(DATE_SUB(DATE '2021-01-01', INTERVAL 1 YEAR) AS CHAR), CAST(INTERVAL 2 DAY + DATE '2020-12-31' AS CHAR)",
+     [("2024-02-29", "2021-01-01", "2020-01-01", "2021-01-02")]),
     ("mysql", "SELECT MAKEDATE(2024, 60), MAKEDATE(2023, 366), MAKEDATE(2024, 0)", [("2024-02-29", "2024-01-01", None)]),
     ("mysql", "SELECT MAKEDATE(10, 1), MAKEDATE(99, 32), MAKEDATE(-1, 1)", [("2010-01-01", "1999-02-01", None)]),
     ("mysql", "SELECT MAKEDATE(MOD(YEAR(d), 100), 1) FROM days ORDER BY d",

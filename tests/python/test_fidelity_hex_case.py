@@ -6,14 +6,14 @@ case: DuckDB's own HEX stays HEX, and PostgreSQL's TO_HEX is written lower-cased
 import pytest
 
 from engines import differential, session
-from engines.loading import fixed_tables
+from engines.loading import fixed_tables, rows_table
 
 WRITTEN = [
     ("duckdb", "duckdb", "SELECT HEX(a), TO_HEX(a) FROM t", "SELECT HEX(a), HEX(a) FROM t"),
     ("sqlite", "duckdb", "SELECT HEX(a) FROM t",
      "SELECT COALESCE(CASE TYPEOF(a) WHEN 'BLOB' THEN HEX(CAST(a AS BLOB)) ELSE HEX(CAST(a AS TEXT)) END, '') FROM t"),
-    ("mysql", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
-    ("spark", "duckdb", "SELECT HEX(a) FROM t", "SELECT HEX(a) FROM t"),
+    ("mysql", "duckdb", "SELECT HEX(CAST(a AS CHAR)) FROM t", "SELECT HEX(CAST(a AS TEXT)) FROM t"),
+    ("spark", "duckdb", "SELECT HEX(CAST(a AS STRING)) FROM t", "SELECT HEX(TRY_CAST(a AS TEXT)) FROM t"),
     ("trino", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT HEX(a) FROM t"),
     ("postgres", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(HEX(a)) FROM t"),
     ("bigquery", "duckdb", "SELECT TO_HEX(a) FROM t", "SELECT LOWER(HEX(a)) FROM t"),
@@ -71,3 +71,37 @@ def test_duckdb_hex_of_a_fraction_is_noted(m):
         m.transpile("SELECT HEX(2.5) FROM t", read="duckdb", write="mysql", unsupported_level="raise")
     assert m.transpile("SELECT HEX(x) FROM t", read="duckdb", write="mysql", unsupported_level="raise") == \
         ["SELECT HEX(x) FROM t"]
+
+
+# A column's type is only known when the query runs: on DuckDB, whose HEX of a DECIMAL does not
+# bind and of a DOUBLE is no number's digits, the value is told by its type, a fraction made
+# whole as the source does (MySQL rounds, Spark cuts toward zero), integers and texts exact.
+TYPED = rows_table(
+    "fidelity_hex_typed", "typed",
+    [("id", "INTEGER"), ("fixed", "DECIMAL(4, 1)"), ("real_n", "DOUBLE"), ("whole", "BIGINT"), ("txt", "VARCHAR(10)")],
+    [(1, "2.5", 2.7, -7, "ab"), (2, "-2.5", -2.5, 255, ""), (3, None, 1.5, None, None)])
+TYPED_HEX = [
+    ("mysql", "mysql", [("3", "3", "FFFFFFFFFFFFFFF9", "6162"), ("FFFFFFFFFFFFFFFD", "FFFFFFFFFFFFFFFD", "FF", ""),
+                        (None, "2", None, None)]),
+    ("mysql", "duckdb", [("3", "3", "FFFFFFFFFFFFFFF9", "6162"), ("FFFFFFFFFFFFFFFD", "FFFFFFFFFFFFFFFD", "FF", ""),
+                         (None, "2", None, None)]),
+    ("spark", "duckdb", [("2", "2", "FFFFFFFFFFFFFFF9", "6162"), ("FFFFFFFFFFFFFFFE", "FFFFFFFFFFFFFFFE", "FF", ""),
+                         (None, "1", None, None)]),
+]
+
+
+@pytest.fixture(scope="module")
+def typed():
+    return differential.engine_databases(session, TYPED, ("mysql", "duckdb"))
+
+
+@pytest.mark.parametrize("source, target, expected", TYPED_HEX)
+def test_hex_of_columns_of_any_type(m, typed, source, target, expected):
+    sql = "SELECT HEX(fixed), HEX(real_n), HEX(whole), HEX(txt) FROM typed ORDER BY id"
+    [written] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    assert [tuple(row) for row in typed[target].execute(written)] == expected, written
+
+
+def test_hex_of_a_value_of_unknown_type_drawn_anew_is_noted(m):
+    with pytest.raises(m.TranspileError, match="MySQL's HEX of a value of unknown type is not supported in duckdb"):
+        m.transpile("SELECT HEX(RAND())", read="mysql", write="duckdb", unsupported_level="raise")

@@ -274,8 +274,8 @@ WRITTEN = [
      "SELECT NULL, PRINTF('%X', ROUND(2.5)), CASE WHEN TYPEOF(n) = 'null' THEN NULL WHEN TYPEOF(n) = 'integer' "
      "THEN PRINTF('%X', n) WHEN TYPEOF(n) = 'real' THEN PRINTF('%X', ROUND(n)) ELSE HEX(n) END"),
     # DuckDB's HEX takes integers alone, and its ORD is the code point where MySQL's reads bytes.
-    ("mysql", "duckdb", "SELECT HEX(2.5), HEX(-2.5e0), HEX(n)",
-     "SELECT HEX(CAST(ROUND(2.5) AS BIGINT)), HEX(CAST(ROUND(-2.5e0) AS BIGINT)), HEX(n)"),
+    ("mysql", "duckdb", "SELECT HEX(2.5), HEX(-2.5e0), HEX(CAST(n AS CHAR))",
+     "SELECT HEX(CAST(ROUND(2.5) AS BIGINT)), HEX(CAST(ROUND(-2.5e0) AS BIGINT)), HEX(CAST(n AS TEXT))"),
     ("spark", "duckdb", "SELECT HEX(2.5)", "SELECT HEX(CAST(TRUNC(2.5) AS BIGINT))"),
     ("mysql", "duckdb", "SELECT ORD(s)", "SELECT CAST('0x0' || HEX(LEFT(s, 1)) AS BIGINT)"),
     # The Trino family's SHA256 digests bytes into bytes; DuckDB's gives hex text.

@@ -95,7 +95,10 @@ ExprPtr strftime_as(ExprPtr e, const char* format, DataType type) {
 ExprPtr part_call(std::string_view w, ExprPtr& e) {
   if (w == "WEEKISO") return strftime_as(std::move(e), "%V", DataType{DataType::Int{}});
   if (is_one_of(w, {"YEAROFWEEK", "YEAROFWEEKISO"})) return strftime_as(std::move(e), "%G", DataType{DataType::Int{}});
-  if (is_one_of(w, {"EPOCH", "EPOCH_SECOND"})) return cast_to(fn("EPOCH", std::move(e)), DataType{DataType::BigInt{}});
+  // DuckDB's own epoch keeps the fraction; the whole seconds of EPOCH_SECOND are floored.
+  if (w == "EPOCH") return fn("EPOCH", std::move(e));
+  if (is_one_of(w, {"EPOCH_SECOND", "EPOCH_SECONDS"}))
+    return cast_to(fn("FLOOR", fn("EPOCH", std::move(e))), DataType{DataType::BigInt{}});
   if (is_one_of(w, {"EPOCH_MILLISECOND", "EPOCH_MILLISECONDS"})) return fn("EPOCH_MS", std::move(e));
   if (is_one_of(w, {"EPOCH_MICROSECOND", "EPOCH_MICROSECONDS"})) return fn("EPOCH_US", std::move(e));
   if (is_one_of(w, {"EPOCH_NANOSECOND", "EPOCH_NANOSECONDS"})) return fn("EPOCH_NS", std::move(e));

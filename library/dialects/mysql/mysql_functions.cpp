@@ -456,6 +456,12 @@ bool reads_session_clock(const Expression& x) {
 
 }  // namespace
 
+ExprPtr mysql_epoch_micros(ExprPtr t) {
+  if (reads_session_clock(*t)) t = make_function_expr("UTC_TIMESTAMP", present_args(make_number_text("6")));
+  return make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Var, Var{"MICROSECOND"}),
+                                                          make_string_literal("1970-01-01 00:00:00"), std::move(t)));
+}
+
 ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   // The seconds counted to the session's time of day are off by its offset: UNIX_TIMESTAMP()
   // counts them to now, in whole seconds (all Doris and StarRocks read of the time), and the UTC
@@ -464,6 +470,14 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
     if (whole || target == DialectType::Doris || target == DialectType::StarRocks)
       return make_function_expr("UNIX_TIMESTAMP", {});
     x = make_function_expr("UTC_TIMESTAMP", present_args(make_number_text("6")));
+  }
+  // TIMESTAMPDIFF's seconds are cut toward zero, which before 1970 is not the count: it is
+  // taken from the exact microseconds, floored where whole.
+  if (target != DialectType::Doris && target != DialectType::StarRocks) {
+    if (!whole) return make_binary(Kind::Div, mysql_epoch_micros(std::move(x)), make_number_text("1000000.0"));
+    return make_cast(make_function_expr("FLOOR", present_args(make_binary(Kind::Div, mysql_epoch_micros(std::move(x)),
+                                                                          make_number_text("1000000")))),
+                     DataType{DataType::BigInt{}});
   }
   ExprPtr micros;
   if (!whole) {

@@ -14,7 +14,11 @@ ast::ExprPtr mysql_date_diff(ast::ExprPtr node);
 ast::ExprPtr mysql_date_trunc(ast::ExprPtr node);
 // The seconds from 1970 to the date and time x as written, with x's fraction unless `whole`.
 // UNIX_TIMESTAMP would read x in the session's time zone; the current time is counted from UTC.
+// Whole seconds are floored, before 1970 too.
 ast::ExprPtr mysql_epoch_seconds(ast::ExprPtr x, bool whole, DialectType target);
+// The microseconds from 1970 to t, exact before 1970 too (MySQL, TiDB, SingleStore); the current
+// time is counted from UTC.
+ast::ExprPtr mysql_epoch_micros(ast::ExprPtr t);
 // EXTRACT has no EPOCH field in the MySQL-like targets; other fields come back unchanged.
 ast::ExprPtr mysql_epoch_extract(ast::ExprPtr node, DialectType target);
 // DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the difference of a known unit

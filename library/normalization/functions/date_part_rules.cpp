@@ -67,13 +67,13 @@ ExprPtr extract_of(std::string unit, Call& c) {
 Result<ExprPtr> date_part_extract(Call& c) { return extract_of(date_part_unit(c), c); }
 // MySQL reads EXTRACT's unit as a keyword and writes it back in capitals.
 Result<ExprPtr> date_part_extract_keyword(Call& c) { return extract_of(ascii_uppercase(date_part_unit(c)), c); }
-// The MySQL-like targets have no EPOCH part. Snowflake's epoch seconds are whole.
+// The MySQL-like targets have no EPOCH part; EPOCH_SECOND counts whole seconds.
 bool epoch_unit(const Call& c) {
   const std::string unit = c.n() == 2 ? canonical_upper_name(c.arg(1)) : std::string();
   return unit == "EPOCH" || unit == "EPOCH_SECOND";
 }
 Result<ExprPtr> epoch_seconds_mysql(Call& c) {
-  const bool whole = c.source() == D::Snowflake || canonical_upper_name(c.arg(1)) == "EPOCH_SECOND";
+  const bool whole = canonical_upper_name(c.arg(1)) == "EPOCH_SECOND";
   return dialects::mysql_epoch_seconds(c.take(2), whole, c.target());
 }
 Result<ExprPtr> date_part_tsql(Call& c) {

@@ -16,6 +16,7 @@
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
+#include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -324,6 +325,39 @@ bool hex_of_a_fraction_for_duckdb(const Call& c) {
 Result<ExprPtr> whole_hex_for_duckdb(Call& c) {
   ExprPtr whole = fn(kMySqlFamily.contains(c.source()) ? "ROUND" : "TRUNC", c.take(1));
   return fn("HEX", cast_to(std::move(whole), DataType{DataType::BigInt{}}));
+}
+// DuckDB's HEX of a DECIMAL does not bind and its HEX of a DOUBLE is no number's digits: a value
+// whose type is only known when the query runs is told by its TYPEOF, a fraction made whole as
+// the source does, an integer and a text hexed as they are.
+bool hex_of_unknown_for_duckdb(const Call& c) {
+  if (c.n() != 1 || !(kMySqlFamily | kHive).contains(c.source())) return false;
+  const Expression& x = *c.arg(1);
+  return x.kind() != Kind::Null && numeric_class_of(x) == NumericClass::Unknown && !operators::yields_string(x) &&
+         !is_literal_of<Literal::HexString>(x);
+}
+Result<ExprPtr> typed_hex_for_duckdb(Call& c) {
+  const char* feature = kMySqlFamily.contains(c.source()) ? "MySQL's HEX of a value of unknown type"
+                                                          : "Spark's and Hive's HEX of a value of unknown type";
+  if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, feature, fn("HEX", c.take(1)));
+  auto type_in = [&](std::initializer_list<const char*> names) {
+    if (names.size() == 1) return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(*names.begin()));
+    In in;
+    in.this_ = fn("TYPEOF", c.copy(1));
+    for (const char* name : names) in.expressions.push_back(str(name));
+    return make_node(Kind::In, std::move(in));
+  };
+  auto hex_as = [&](DataType type) { return fn("HEX", try_cast_to(c.copy(1), std::move(type))); };
+  ExprPtr fraction = bin(Kind::Or, type_in({"FLOAT", "DOUBLE"}), like_node(Kind::Like, fn("TYPEOF", c.copy(1)), str("DECIMAL%"), nullptr));
+  ExprPtr whole = fn(kMySqlFamily.contains(c.source()) ? "ROUND" : "TRUNC",
+                     try_cast_to(c.copy(1), DataType{DataType::Double{}}));
+  CaseBranches whens;
+  whens.emplace_back(std::move(fraction), fn("HEX", cast_to(std::move(whole), DataType{DataType::BigInt{}})));
+  whens.emplace_back(type_in({"BLOB"}), hex_as(DataType{DataType::Blob{}}));
+  whens.emplace_back(type_in({"UBIGINT"}), hex_as(custom_type("UBIGINT")));
+  whens.emplace_back(type_in({"BOOLEAN", "TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYINT", "USMALLINT",
+                              "UINTEGER"}),
+                     hex_as(DataType{DataType::BigInt{}}));
+  return make_case(std::move(whens), hex_as(DataType{DataType::VarChar{}}));
 }
 Result<ExprPtr> fraction_hex_for_mysql(Call& c) {
   if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's HEX of a fraction", fn("HEX", c.take(1)));
@@ -778,6 +812,7 @@ constexpr CallRule kRules[] = {
     row("HEX", {D::SQLite}, base16_hex, base16_hex_for_sqlite),
     row("HEX", kMySqlFamily, hex_of_a_fraction, fraction_hex_for_mysql),
     row("HEX", {D::DuckDB}, hex_of_a_fraction_for_duckdb, whole_hex_for_duckdb),
+    row("HEX", {D::DuckDB}, hex_of_unknown_for_duckdb, typed_hex_for_duckdb),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),

@@ -118,13 +118,6 @@ namespace {
 constexpr DialectSet kExactFractionSeconds{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Oracle};
 constexpr DialectSet kOwnEpochUnits{D::DuckDB, D::Snowflake, D::TSQL,  D::Fabric, D::Spark,
                                     D::Databricks, D::BigQuery, D::MySQL, D::SingleStore, D::TiDB};
-// MySQL's TIMESTAMPDIFF counts the microseconds exactly, before 1970 too, where its seconds
-// are cut toward zero; the session's clock is counted in UTC.
-ExprPtr mysql_epoch_micros(ExprPtr t) {
-  if (t->kind() == Kind::CurrentTimestamp || is_function_named_any(*t, {"NOW", "CURRENT_TIMESTAMP"}))
-    t = fn("UTC_TIMESTAMP", num(6));
-  return fn("TIMESTAMPDIFF", make_node(Kind::Var, Var{"MICROSECOND"}), str("1970-01-01 00:00:00"), std::move(t));
-}
 }  // namespace
 
 bool counts_epoch_units(DialectType target, int scale) {
@@ -134,10 +127,6 @@ bool counts_epoch_units(DialectType target, int scale) {
 
 ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
   constexpr DialectSet kOwnCalls{D::Spark, D::Databricks, D::BigQuery};
-  constexpr DialectSet kMysqlMicros{D::MySQL, D::SingleStore, D::TiDB};
-  const bool clock = t->kind() == Kind::CurrentTimestamp || is_function_named_any(*t, {"NOW", "CURRENT_TIMESTAMP"});
-  if (scale == 0 && kMysqlMicros.contains(target) && !clock)
-    return make_cast(fn("FLOOR", bin(Kind::Div, mysql_epoch_micros(std::move(t)), num(1000000))), DataType{DataType::BigInt{}});
   if (scale == 0)
     return kOwnCalls.contains(target) ? fn("UNIX_SECONDS", std::move(t)) : epoch_seconds(target, std::move(t), true);
   const bool millis = scale == 3;
@@ -154,8 +143,8 @@ ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
     case D::MySQL:
     case D::SingleStore:
     case D::TiDB:
-      if (!millis) return mysql_epoch_micros(std::move(t));
-      return make_cast(fn("FLOOR", bin(Kind::Div, mysql_epoch_micros(std::move(t)), num(1000))), DataType{DataType::BigInt{}});
+      if (!millis) return dialects::mysql_epoch_micros(std::move(t));
+      return make_cast(fn("FLOOR", bin(Kind::Div, dialects::mysql_epoch_micros(std::move(t)), num(1000))), DataType{DataType::BigInt{}});
     default: {
       ExprPtr scaled = bin(Kind::Mul, epoch_seconds(target, std::move(t), false), num(millis ? 1000 : 1000000));
       return make_cast(fn("FLOOR", std::move(scaled)), DataType{DataType::BigInt{}});
