@@ -76,7 +76,7 @@ DataType float_to_custom_float(DataType type, const NormalizationContext&) {
   return std::holds_alternative<DT::Float>(type.v) ? functions::custom_type("FLOAT") : std::move(type);
 }
 // BigQuery's own type names as shared types.
-DataType source_type_name(DataType type, const NormalizationContext& context) {
+DataType source_type_name(DataType type, const NormalizationContext&) {
   return normalize_bigquery_type_name(std::move(type));
 }
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
