@@ -318,7 +318,6 @@ bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   LambdaExpr each;
   each.parameters.push_back(make_identifier("__i"));
   each.body = std::move(each_character);
-  each.colon = true;
   ExprPtr positions = fn("RANGE", num(1), bin(Kind::Add, fn("LENGTH", copy_node(text)), num(1)));
   ExprPtr characters = fn("LIST_TRANSFORM", std::move(positions), make_node(Kind::Lambda, std::move(each)));
   node = fn("ARRAY_TO_STRING", std::move(characters), str(""));

@@ -337,7 +337,6 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
   // ClickHouse needs the parameters of a nested lambda in parentheses.
   if (g.target_is(D::ClickHouse) && l.body->kind() == Kind::Lambda) {
     const auto& inner = l.body->as<ast::LambdaExpr>();
-    if (inner.colon) return with_stack_growth([&] { return generate_lambda(g, inner); });
     if (auto s = write_lambda_parameters(g, inner.parameters, true); !s) return s;
     g.write(" -> ");
     return inner.body ? generate_child(g, *inner.body) : Status{};
@@ -348,7 +347,8 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
 }  // namespace
 
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
-  if (l.colon) {
+  // DuckDB refuses the arrow form (a JSON operator there); only DuckDB reads LAMBDA x : body.
+  if (g.target_is(D::DuckDB)) {
     g.write_keyword("LAMBDA");
     g.write_space();
     if (auto s = write_lambda_parameters(g, l.parameters, false); !s) return s;
