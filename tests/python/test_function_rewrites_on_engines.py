@@ -232,6 +232,17 @@ CASES = [
     ("mysql", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("mysql", "SELECT AVG(n), SUM(x), COUNT(*) FROM vals", [(0.75, -1, 5)]),
     ("mysql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    # A negative count gives '' in MySQL and Spark, and a NULL count NULL, where PostgreSQL and
+    # DuckDB drop characters; their counts that may be negative are read back the other way.
+    ("mysql", "SELECT LEFT('abc', -1), RIGHT('abc', -1), LEFT('abc', NULL)", [("", "", None)]),
+    ("mysql", "SELECT LEFT(s, n - 5), RIGHT(s, n - 5) FROM vals ORDER BY id",
+     [("ab", "bc"), ("", ""), (None, None), ("", ""), ("", "")]),
+    ("spark", "SELECT LEFT(s, n - 5), RIGHT(s, n - 5), LEFT('abc', -1) FROM vals ORDER BY id",
+     [("ab", "bc", ""), ("", "", ""), (None, None, ""), ("", "", ""), ("", "", "")]),
+    ("postgres", "SELECT LEFT(s, n - 5), RIGHT(s, n - 5) FROM vals ORDER BY id",
+     [("ab", "bc"), ("", ""), (None, None), ("", ""), ("Hello Wor", "llo World")]),
+    ("duckdb", "SELECT LEFT(s, n - 5), RIGHT(s, -2) FROM vals ORDER BY id",
+     [("ab", "c"), ("", ""), (None, None), ("", "  "), ("Hello Wor", "llo World")]),
     # PostgreSQL: `/` of integers truncates; LEFT and RIGHT of a negative count drop characters;
     # CONCAT skips NULLs and `||` does not; GREATEST skips NULLs; REGEXP_REPLACE replaces the
     # first match unless given 'g'; LOG of one argument is to base 10.
