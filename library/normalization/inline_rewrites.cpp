@@ -1382,6 +1382,11 @@ constexpr InlineRule kSourceRules[] = {
      trim_characters_as_source_reads_them},
     {Kind::Initcap, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      initcap_for_duckdb},
+    {Kind::Initcap,
+     [](const NormalizationContext& c) {
+       return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
+     },
+     initcap_by_source_delimiters},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },
