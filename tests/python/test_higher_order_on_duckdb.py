@@ -39,6 +39,8 @@ ON_DUCKDB = [
     ("clickhouse", "SELECT arrayMap(x -> x * 2, [1, 2]), arrayFilter(x -> x > 1, [1, 2, 3]), "
                    "arrayExists(x -> x > 2, [1, 2]), arrayAll(x -> x > 0, [1, 2])",
      ([2, 4], [2, 3], False, True)),
+    # Snowflake's typed parameters are casts in the body.
+    ("snowflake", "SELECT FILTER([1, 2, 3], x INT -> x > 1), TRANSFORM([1, 2], x INT -> x * 3)", ([2, 3], [3, 6])),
     # Over a column, NULL rows included.
     ("spark", "SELECT TRANSFORM(ARRAY(n, NULL), (x, i) -> COALESCE(x, i)) FROM vals ORDER BY id",
      [([7, 1],), ([-7, 1],), ([0, 1],), ([0, 1],), ([3, 1],)]),
@@ -87,6 +89,7 @@ NOTED = [
     ("spark", "duckdb", "SELECT TRANSFORM(a, (x, i) -> TRANSFORM(x, i -> i + 1))",
      "a lambda parameter bound again inside its body"),
     ("clickhouse", "duckdb", "SELECT arrayMap((x, y) -> x + y, a, b)", "a ClickHouse lambda over several arrays"),
+    ("snowflake", "duckdb", "SELECT MY_FN(a, x INT -> x)", "a lambda with typed parameters"),
 ]
 
 

@@ -348,12 +348,15 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
 
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
   // DuckDB refuses the arrow form (a JSON operator there); only DuckDB reads LAMBDA x : body.
+  const bool typed = std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); });
   if (g.target_is(D::DuckDB)) {
+    // DuckDB's lambdas take no parameter types: a type left here would be lost.
+    if (typed) return std::unexpected(SqlError::unsupported("a lambda with typed parameters", "duckdb"));
     g.write_keyword("LAMBDA");
     g.write_space();
     if (auto s = write_lambda_parameters(g, l.parameters, false); !s) return s;
     g.write(" : ");
-  } else if (std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); })) {
+  } else if (typed) {
     // Typed parameters: x INT -> body.
     if (l.parameters.size() != 1) g.write('(');
     for (std::size_t i = 0; i < l.parameters.size(); ++i) {
