@@ -4,7 +4,8 @@
 // analysis qualifies them, and typed. Each phase is a function of its own, so that a profile
 // gives each phase's instructions apart.
 //
-//   prepare_bench [rounds] [tpch|tpcds]   (with a corpus named, that one only)
+//   prepare_bench [rounds] [tpch|tpcds] [N]   (with a corpus named, that one only; with N, its
+//                                             Nth query in file order alone, for a profile)
 //   prepare_bench dump                    (what the preparation makes of each query, as text)
 //
 // `dump` writes every prepared TPC-H and TPC-DS query (with its schema) and every ClickBench
@@ -69,8 +70,9 @@ using Trees = std::vector<ast::ExprPtr>;
   for (ast::ExprPtr& tree : trees) optimizer::annotate_types_in_tree(*tree, &schema, DialectType::Spark);
 }
 
-void run(const char* kind, const semantic::ValidationSchema& document, int rounds) {
-  const std::vector<std::string> queries = bench::corpus_queries(kind);
+void run(const char* kind, const semantic::ValidationSchema& document, int rounds, std::size_t only_query) {
+  std::vector<std::string> queries = bench::corpus_queries(kind);
+  if (only_query > 0 && only_query <= queries.size()) queries = {queries[only_query - 1]};
   const semantic::SchemaIndex index = semantic::build_schema_index(document, DialectType::Spark);
   const optimizer::SchemaIndexLookup schema(index);
   for (int round = 0; round < rounds; ++round) {
@@ -171,7 +173,8 @@ int main(int argc, char** argv) {
   }
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
   const char* only = argc > 2 ? argv[2] : "";
-  if (std::string_view(only) != "tpcds") run("tpch", test::tpch_schema(), rounds);
-  if (std::string_view(only) != "tpch") run("tpcds", test::tpcds_schema(), rounds);
+  const std::size_t query = argc > 3 ? static_cast<std::size_t>(std::atoi(argv[3])) : 0;
+  if (std::string_view(only) != "tpcds") run("tpch", test::tpch_schema(), rounds, query);
+  if (std::string_view(only) != "tpch") run("tpcds", test::tpcds_schema(), rounds, query);
   return 0;
 }

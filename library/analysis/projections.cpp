@@ -238,6 +238,13 @@ struct ProjectionRun {
     lineage_scope = lineage->root;
   }
 
+  Result<const lineage::LineageNode*> traced_node(std::size_t position, const ast::Expression& x) {
+    auto node = trace(ColumnTarget{std::uint64_t{position}});
+    // Past an unexpanded star output positions are not known; the star itself is found by name.
+    if (!node && is_star(x)) node = trace(ColumnTarget{std::string("*")});
+    return node;
+  }
+
   Result<const lineage::LineageNode*> trace(ColumnTarget target) {
     if (!lineage) find_lineage_scope();
     // The arena may be shared with traces from other roots (column uses): these start at its own.
@@ -245,12 +252,21 @@ struct ProjectionRun {
     return lineage::trace_output_column(*lineage, lineage_scope, target);
   }
 
+  // The references of a projection over base-table columns alone, read without the trace's
+  // nodes. Its spans are those of the projection (the leaves it would make carry none), which
+  // the caller reads anyway.
+  std::optional<std::vector<ColumnReference>> base_table_upstream(std::size_t position) {
+    if (!lineage) find_lineage_scope();
+    lineage->enter_first_frame();
+    auto output = lineage::base_table_output_reads(*lineage, lineage_scope, position);
+    if (!output) return std::nullopt;
+    return base_table_references(*output);
+  }
+
   std::vector<ColumnReference> upstream(std::size_t position, const ast::Expression& x) {
     std::vector<ColumnReference> references;
-    auto node = trace(ColumnTarget{std::uint64_t{position}});
-    // Past an unexpanded star output positions are not known; the star itself is found by name.
-    if (!node && is_star(x)) node = trace(ColumnTarget{std::string("*")});
-    if (node) {
+    if (auto read = base_table_upstream(position)) references = std::move(*read);
+    else if (auto node = traced_node(position, x)) {
       references = state.lineage_readings.leaf_references(**node);
       if (state.recorded_spans)
         if (auto confidence = state.lineage_readings.span_confidence(**node, *state.recorded_spans))

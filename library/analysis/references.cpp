@@ -338,11 +338,26 @@ std::vector<ColumnReference> expression_column_references(const ast::Expression&
   return dedupe_column_references(std::move(references));
 }
 
-std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisContext& context, const LineageNode& node,
-                                                        std::optional<SpanPosition> span, bool unqualified) {
-  std::vector<ColumnReference> leaves;
-  lineage_leaf_references(node, leaves);
-  std::vector<ColumnReference> kept = dedupe_column_references(std::move(leaves));
+std::vector<ColumnReference> base_table_references(const lineage::BaseTableOutput& output) {
+  std::vector<ColumnReference> references(output.reads.size());
+  for (std::size_t i = 0; i < output.reads.size(); ++i) {
+    const lineage::BaseTableRead& read = output.reads[i];
+    ColumnReference& reference = references[i];
+    reference.column = read.column;
+    reference.quoted = read.quoted;
+    reference.table = semantic::table_name_parts(read.source->expression->as<ast::TableRef>());
+    reference.table_source = read.source->expression;
+    if (!reference.table->empty()) reference.source_name = reference.table;
+    reference.source_alias = read.source->alias;
+    reference.source_kind = SourceKind::Table;
+  }
+  return references.size() > 1 ? dedupe_column_references(std::move(references)) : references;
+}
+
+namespace {
+
+std::vector<ColumnUseReference> use_references(std::vector<ColumnReference> kept, std::optional<SpanPosition> span,
+                                               bool unqualified, SpanConfidence found) {
   std::vector<ColumnUseReference> references;
   references.reserve(kept.size());
   for (ColumnReference& leaf : kept) {
@@ -359,10 +374,28 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
     reference.source_kind = leaf.source_kind;
     references.push_back(std::move(reference));
   }
-  if (context.span_confidence)
-    if (const SpanConfidence found = lineage_span_confidence(node, *context.span_confidence))
-      for (ColumnUseReference& reference : references) reference.confidence = *found;
+  if (found)
+    for (ColumnUseReference& reference : references) reference.confidence = *found;
   return references;
+}
+
+}  // namespace
+
+std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisContext& context, const LineageNode& node,
+                                                        std::optional<SpanPosition> span, bool unqualified) {
+  std::vector<ColumnReference> leaves;
+  lineage_leaf_references(node, leaves);
+  return use_references(dedupe_column_references(std::move(leaves)), span, unqualified,
+                        context.span_confidence ? lineage_span_confidence(node, *context.span_confidence)
+                                                : SpanConfidence{});
+}
+
+std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisContext& context,
+                                                          const lineage::BaseTableOutput& output,
+                                                          std::optional<SpanPosition> span, bool unqualified) {
+  return use_references(base_table_references(output), span, unqualified,
+                        context.span_confidence ? expression_span_confidence(*output.projection, *context.span_confidence)
+                                                : SpanConfidence{});
 }
 
 std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,

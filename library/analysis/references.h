@@ -11,6 +11,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "lineage/context.h"
 #include "lineage/lineage.h"
 #include "semantic/scope.h"
 
@@ -23,6 +24,10 @@ void lineage_leaf_references(const lineage::LineageNode& node, std::vector<Colum
 
 // The first of each group of equal references, in their order.
 std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references);
+
+// The references of an output column over base-table columns alone, as its trace's leaves
+// would give them, deduplicated.
+std::vector<ColumnReference> base_table_references(const lineage::BaseTableOutput& output);
 
 // How sure the columns of an expression or a lineage tree are: ambiguous when any of their spans
 // was recorded ambiguous, else unknown when any was recorded unknown, else none.
@@ -41,6 +46,10 @@ std::vector<ColumnReference> expression_column_references(const ast::Expression&
 std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisContext& context,
                                                         const lineage::LineageNode& node,
                                                         std::optional<SpanPosition> span, bool unqualified);
+// The same of an output column read without its trace's nodes: its spans are the projection's.
+std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisContext& context,
+                                                          const lineage::BaseTableOutput& output,
+                                                          std::optional<SpanPosition> span, bool unqualified);
 // The same without span and marked unqualified (an ordinal names no column).
 std::vector<ColumnUseReference> unqualified_lineage_references(const QueryAnalysisContext& context,
                                                                const lineage::LineageNode& node);

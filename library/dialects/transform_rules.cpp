@@ -324,19 +324,14 @@ ExprPtr random_without_seed(ExprPtr node) {
   if (rand.seed) note_unsupported("RAND with a seed");
   return make_node(Kind::Random, ast::Random{});
 }
-namespace {
-
-// The divisor as it may stand under the quotient: a nonzero number bare, else NULLIF(b, 0)
-// so that a zero gives NULL as DIV does rather than an error.
 ExprPtr nonzero_divisor(ExprPtr divisor) {
+  if (is_call_named(*divisor, "NULLIF")) return divisor;
   if (auto text = number_literal_text(*divisor)) {
     if (text->find_first_not_of("0.") != std::string_view::npos && text->find_first_of("eE") == std::string_view::npos)
       return divisor;
   }
   return fresh("NULLIF", present_args(std::move(divisor), make_number_literal(0)));
 }
-
-}  // namespace
 
 ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
   auto& div = node->as<ast::BinaryFunc>();
@@ -380,9 +375,13 @@ ExprPtr int_div_as_guarded_call(ExprPtr node) {
   return fresh("DIV", present_args(std::move(div.this_), nonzero_divisor(std::move(div.expression))));
 }
 
-ExprPtr int_div_with_guarded_divisor(ExprPtr node) {
-  auto& div = node->as<ast::BinaryFunc>();
-  if (div.expression) div.expression = nonzero_divisor(std::move(div.expression));
+ExprPtr with_guarded_divisor(ExprPtr node) {
+  if (node->kind() == Kind::IntDiv) {
+    auto& div = node->as<ast::BinaryFunc>();
+    if (div.expression) div.expression = nonzero_divisor(std::move(div.expression));
+  } else if (auto& op = node->as<ast::BinaryOp>(); op.right) {
+    op.right = nonzero_divisor(std::move(op.right));
+  }
   return node;
 }
 

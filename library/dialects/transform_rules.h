@@ -182,8 +182,12 @@ bool may_draw_another_value(const ast::Expression& node);
 ExprPtr int_div_as_exact_multiple(ExprPtr node);
 // a DIV b as the call DIV(a, NULLIF(b, 0)) that truncates as the operator does.
 ExprPtr int_div_as_guarded_call(ExprPtr node);
-// a DIV b kept, as a DIV NULLIF(b, 0), for a target whose operator fails on a zero divisor.
-ExprPtr int_div_with_guarded_divisor(ExprPtr node);
+// The divisor as it may stand under a quotient or remainder that gives NULL for a zero
+// divisor: a nonzero number or a NULLIF already there bare, else NULLIF(b, 0).
+ExprPtr nonzero_divisor(ExprPtr divisor);
+// a DIV b, a / b or a % b kept, the divisor as nonzero_divisor makes it, for a target whose
+// operator fails on a zero divisor (or gives an infinity).
+ExprPtr with_guarded_divisor(ExprPtr node);
 
 // ---- Builders ----
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions);

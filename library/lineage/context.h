@@ -153,9 +153,15 @@ struct LineageContext {
   std::size_t steps = 0;
   bool over_budget = false;
 
-  // The steps built, by their terms: entries and keys live in the arena's buffer.
-  std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle>, TextHash, std::equal_to<>> built{
-      nodes.memory()};
+  // The steps built, by their terms: entries and keys live in the arena's buffer. A step read
+  // without its nodes (base_table_output_reads) holds the steps it counted, given back when the
+  // step is built after all, so that it counts once as a built one would.
+  struct CountedSteps {
+    std::size_t steps = 0;
+  };
+  std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle, CountedSteps>, TextHash,
+                          std::equal_to<>>
+      built{nodes.memory()};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
@@ -255,6 +261,25 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeInd
 // The arena entry made from a scope of the tree the arena was flattened from (its copy stands
 // for the same node), if any.
 std::optional<ScopeIndex> find_scope_index(LineageContext& context, const semantic::Scope& scope);
+
+// A column of a base table that a trace would end in: the table's source and the column as read.
+struct BaseTableRead {
+  const semantic::ScopeSource* source = nullptr;
+  std::string_view column;
+  bool quoted = false;
+};
+// The projection making an output column, and the base-table columns its trace would end in.
+struct BaseTableOutput {
+  const ast::Expression* projection = nullptr;
+  std::vector<BaseTableRead> reads;  // the leaves in the trace's order, repeats kept
+};
+// What the trace of output `position` of `scope` would end in when its projection reads only
+// qualified columns of base tables the scope names (no star, nested query, CTE or derived
+// table on the way), made without building its nodes. The steps the trace would take count as
+// taken the first time; none when it reads anything else, was traced already or would not fit
+// the budget, and the trace itself is to be asked.
+std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
+                                                       std::uint64_t position);
 
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {

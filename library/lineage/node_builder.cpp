@@ -293,7 +293,9 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
   write_memo_key(context.key_buffer, target, at, names);
   if (auto it = context.built.find(std::string_view(context.key_buffer)); it != context.built.end()) {
     if (const auto* node = std::get_if<const LineageNode*>(&it->second)) return *node;
-    return std::unexpected(std::get<ErrorHandle>(it->second));
+    if (const auto* error = std::get_if<ErrorHandle>(&it->second)) return std::unexpected(*error);
+    context.steps -= std::get<LineageContext::CountedSteps>(it->second).steps;
+    context.built.erase(it);
   }
   const std::string& written = context.key_buffer;
   char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
@@ -305,6 +307,91 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
   else
     context.built.emplace(key, ErrorHandle(result.error()));
   return result;
+}
+
+namespace {
+
+// The projection that makes output `position` of a SELECT whose outputs up to it are all known.
+const ast::Expression* projection_at(LineageContext& context, const ast::Select& select, std::uint64_t position) {
+  for (const OutputColumn& out : outputs_of(context, select).outputs) {
+    if (out.kind == OutputColumn::Kind::Wildcard) return nullptr;
+    if (out.ordinal == position) return select.expressions[out.projection].get();
+  }
+  return nullptr;
+}
+
+bool reads_nested_query(const ScopeEntry& entry, const ast::Expression& projection) {
+  if (entry.subqueries.empty()) return false;
+  semantic::LevelWalk walk(projection);
+  while (const ast::Expression* found = walk.next())
+    if (semantic::expression_subquery_of(*found)) return true;
+  return false;
+}
+
+// The source a qualified reference traces straight into as a base table's column, if it does.
+const semantic::ScopeSource* base_table_source(LineageContext& context, const ScopeEntry& entry, VisibleId visible,
+                                               std::string_view table) {
+  const semantic::ScopeSource* source = entry.scope.sources.find(table);
+  if (!source || source->is_scope || source->kind != LineageSourceKind::Table || source->cte ||
+      source->generated_name || !source->expression || source->expression->kind() != K::Table)
+    return nullptr;
+  if (!semantic::is_qualified_table(*source) &&
+      (entry.scope.cte_sources.find(table) || context.find_visible_cte(visible, table)))
+    return nullptr;
+  return source;
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  const ast::Expression* query = scope_query(entry);
+  if (!query || query->kind() != K::Select) return std::nullopt;
+  const ast::Select& select = query->as<ast::Select>();
+  const ast::Expression* projection = projection_at(context, select, position);
+  if (!projection) return std::nullopt;
+  const K kind = unannotated(*projection).kind();
+  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, *projection)) return std::nullopt;
+  std::vector<const ast::Expression*> queries;
+  const std::vector<ColumnReference> reads = projection_reads(context, select, *projection, queries);
+  if (!queries.empty()) return std::nullopt;
+  const VisibleId inner = context.visible_below(at.scope, at.visible);
+  BaseTableOutput out{projection, {}};
+  out.reads.reserve(reads.size());
+  for (const ColumnReference& reference : reads) {
+    if (!reference.table) return std::nullopt;
+    const semantic::ScopeSource* source = base_table_source(context, entry, inner, reference.table->name.view());
+    if (!source) return std::nullopt;
+    out.reads.push_back({source, reference.name, reference.quoted});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
+                                                       std::uint64_t position) {
+  if (context.over_budget) return std::nullopt;
+  const TracePoint at{scope, context.visible_from_written(scope), 0};
+  write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
+  auto known = context.built.find(std::string_view(context.key_buffer));
+  if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
+    return std::nullopt;
+  std::optional<BaseTableOutput> out = read_base_table_output(context, at, position);
+  // Read again, it counts nothing, as a step found built would not.
+  if (!out || known != context.built.end()) return out;
+  // The projection's node, and per reference its qualified step and the table's column.
+  const std::size_t steps = 1 + 2 * out->reads.size();
+  if (context.steps + steps > context.step_budget) return std::nullopt;
+  context.steps += steps;
+  // Reading the projection looked nothing up in the memo: the buffer still holds the key.
+  const std::string& key = context.key_buffer;
+  char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
+  std::copy(key.begin(), key.end(), kept);
+  context.built.emplace(std::string_view(kept, key.size()), LineageContext::CountedSteps{steps});
+  return out;
 }
 
 const ast::Expression* skip_parens(const ast::Expression* node) {

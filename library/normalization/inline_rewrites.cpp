@@ -861,15 +861,22 @@ bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
 }
 
 // SQLite's INSERT OR REPLACE and INSERT OR IGNORE: the MySQL family's REPLACE INTO and
-// INSERT IGNORE; DuckDB reads SQLite's own form. Elsewhere, and for SQLite's other conflict
-// actions, the clause is noted: the others want the conflict's columns.
+// INSERT IGNORE; DuckDB reads SQLite's own form (and its REPLACE INTO as INSERT OR REPLACE).
+// Elsewhere, and for SQLite's other conflict actions, the clause is noted: the others want the
+// conflict's columns.
 bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context) {
   auto& insert = node->as<Insert>();
   const bool mysql = kMySqlFamily.contains(context.target);
-  if (context.target == D::DuckDB || (insert.is_replace && mysql)) return false;
+  const bool duckdb = context.target == D::DuckDB;
+  if (insert.is_replace && mysql) return false;
   if (insert.is_replace) {
-    dialects::note_unsupported("SQLite's REPLACE INTO");
-    return false;
+    if (!duckdb) {
+      dialects::note_unsupported("SQLite's REPLACE INTO");
+      return false;
+    }
+    insert.is_replace = false;
+    insert.conflict_action = "REPLACE";
+    return true;
   }
   if (!insert.conflict_action) return false;
   const std::string action = ascii_uppercase(*insert.conflict_action);
@@ -878,10 +885,13 @@ bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context)
     insert.conflict_action.reset();
     return true;
   }
-  if (mysql && (action == "REPLACE" || action == "IGNORE")) {
-    (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
-    insert.conflict_action.reset();
-    return true;
+  if (action == "REPLACE" || action == "IGNORE") {
+    if (duckdb) return false;
+    if (mysql) {
+      (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
+      insert.conflict_action.reset();
+      return true;
+    }
   }
   dialects::note_unsupported("SQLite's INSERT OR " + action);
   return false;
@@ -1247,6 +1257,22 @@ bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != Kind::Function && apply_source_specific_rewrite(node, c);
 }
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
+bool literal_shift_as_value(ExprPtr& node, const NormalizationContext&) { return operators::literal_shift_as_value(node); }
+bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  node = operators::duckdb_truncated_division(std::move(node));
+  return node->kind() != Kind::IntDiv;
+}
+// ClickHouse's intDiv(a, b) truncates as its other integer divisions do.
+bool clickhouse_int_div_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& f = node->as<Function>();
+  if (!ascii_iequals(f.name, "INTDIV") || f.args.size() != 2) return false;
+  BinaryFunc q;
+  q.this_ = std::move(f.args[0]);
+  q.expression = std::move(f.args[1]);
+  node = operators::duckdb_truncated_division(make_node(Kind::IntDiv, std::move(q)));
+  return true;
+}
 bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operators::bits_as_signed(node); }
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
@@ -1264,11 +1290,16 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
+    {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
+     clickhouse_int_div_for_duckdb},
     {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Div, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
+    {Kind::BitwiseLeftShift, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
+     literal_shift_as_value},
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
@@ -1819,8 +1850,8 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
   if (fractional(left) || fractional(right)) return false;
   // Integers would be cut, fractions not: no one operator is both, whether the unknown operand
-  // is a column or computed from one.
-  if (left != NumericClass::Integer || right != NumericClass::Integer) {
+  // is a column or computed from one, but DuckDB's // (which divides other numbers as / does).
+  if ((left != NumericClass::Integer || right != NumericClass::Integer) && context.target != D::DuckDB) {
     dialects::note_unsupported("integer division of values of unknown type");
     return false;
   }

@@ -207,23 +207,14 @@ SchemaResult<std::vector<std::string>> AnnotationScope::column_names(std::string
   return std::unexpected(SchemaError{SchemaError::TableNotFound{std::string(table)}});
 }
 
-SchemaResult<ast::DataType> AnnotationScope::delegated(std::string_view table, std::string_view column) const {
-  const SchemaLookup* delegate = registering_sources_ ? parent_ : outer_;
-  if (delegate) return delegate->column_type(table, column);
-  return std::unexpected(column_not_found(table, column));
-}
-
-SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table, std::string_view column) const {
+AnnotationScope::HeldType AnnotationScope::held_column_type(std::string_view table, std::string_view column) const {
+  std::string storage;
   if (!table.empty()) {
     const Source* found = column_source(table);
-    if (!found) return delegated(table, column);
+    if (!found) return {.delegate = delegate()};
     // Only a name already in key form is its own key: Wide unquoted is not the key "Wide".
-    std::string storage;
-    const ast::DataType* type = found->find(column_key_view(column, storage));
-    if (!type) return std::unexpected(column_not_found(table, column));
-    return *type;
+    return {.type = found->find(column_key_view(column, storage))};
   }
-  std::string storage;
   const std::string_view key = column_key_view(column, storage);
   const ast::DataType* type = nullptr;
   std::size_t holders = 0;
@@ -232,8 +223,16 @@ SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table,
       type = held;
       ++holders;
     }
-  if (holders == 0) return delegated(table, column);
-  if (holders == 1) return *type;
+  if (holders == 0) return {.delegate = delegate()};
+  if (holders == 1) return {.type = type};
+  return {.ambiguous = true};
+}
+
+SchemaResult<ast::DataType> AnnotationScope::column_type(std::string_view table, std::string_view column) const {
+  const HeldType held = held_column_type(table, column);
+  if (held.type) return *held.type;
+  if (held.delegate) return held.delegate->column_type(table, column);
+  if (!held.ambiguous) return std::unexpected(column_not_found(table, column));
   std::string joined;
   for (const std::string& name : sources_with_column(column)) joined += (joined.empty() ? "" : ", ") + name;
   return std::unexpected(SchemaError{SchemaError::AmbiguousTable{"", std::move(joined)}});

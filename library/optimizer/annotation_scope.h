@@ -54,6 +54,14 @@ class AnnotationScope final : public SchemaLookup {
   SchemaResult<void> add_table(std::string_view name, std::vector<TypedColumn>&& columns);
   SchemaResult<std::vector<std::string>> column_names(std::string_view table) const override;
   SchemaResult<ast::DataType> column_type(std::string_view table, std::string_view column) const override;
+  // What column_type answers, without copying a type this scope holds: the type; else the
+  // scope that answers instead, or neither when the column is missing or ambiguous here.
+  struct HeldType {
+    const ast::DataType* type = nullptr;
+    const SchemaLookup* delegate = nullptr;
+    bool ambiguous = false;
+  };
+  HeldType held_column_type(std::string_view table, std::string_view column) const;
   bool has_column(std::string_view table, std::string_view column) const override;
   std::vector<std::string> table_name_parts() const override;
   bool is_empty() const override;
@@ -103,7 +111,9 @@ class AnnotationScope final : public SchemaLookup {
   // Whether every key of the index's table reads as it stands in this scope.
   bool keys_carry_over(const semantic::SchemaIndex& index, const semantic::IndexedTable& table) const;
   std::vector<std::string> sources_with_column(std::string_view column) const;
-  SchemaResult<ast::DataType> delegated(std::string_view table, std::string_view column) const;
+  // Where a column this scope does not know is asked: the parent while FROM items are
+  // registered, the enclosing query's scope afterwards.
+  const SchemaLookup* delegate() const noexcept { return registering_sources_ ? parent_ : outer_; }
 
   const SchemaLookup* parent_;
   const SchemaLookup* outer_;

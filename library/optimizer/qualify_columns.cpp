@@ -70,15 +70,20 @@ QualifyStatus qualify_ctes(ast::With& with, CteMap& ctes, DialectType dialect, c
 semantic::CteSources named_ctes(const ast::Select& select, const CteMap& ctes) {
   semantic::CteSources sources;
   if (ctes.empty()) return sources;
-  TextSet seen;
+  // The names that matched, compared ignoring ASCII case: a CTE is entered once, however
+  // often its tables name it.
+  std::vector<std::string_view> named;
   auto add_tables = [&](const ast::ExprPtr& item) {
     if (!item) return;
     semantic::LevelWalk walk(*item);
     while (const ast::Expression* node = walk.next()) {
       if (node->kind() != K::Table) continue;
       const auto& table = node->as<ast::TableRef>();
-      if (!table.schema && !table.catalog && seen.insert(ascii_lowercase(table.name.name)).second)
-        ctes.add_named(table.name.name.view(), sources);
+      if (table.schema || table.catalog) continue;
+      const std::string_view name = table.name.name.view();
+      if (std::none_of(named.begin(), named.end(), [&](std::string_view seen) { return ascii_iequals(seen, name); }) &&
+          ctes.add_named(name, sources))
+        named.push_back(name);
     }
   };
   if (select.from)
@@ -87,14 +92,20 @@ semantic::CteSources named_ctes(const ast::Select& select, const CteMap& ctes) {
   return sources;
 }
 
-// The sources of a SELECT as it stands: its FROM items and joins, and the CTEs it names.
+// The sources of a SELECT as it stands: its FROM items and joins, and the CTEs it names. The
+// SELECT's WITH is held apart while it is qualified, so every CTE source is one a table of
+// the level names, and the level's sources are its query scope's as they stand.
 semantic::Scope select_scope(const ast::Expression& select, const CteMap& ctes) {
   semantic::Scope level;
   level.expression = &select;
   level.level_only = true;
   level.cte_sources = named_ctes(select.as<ast::Select>(), ctes);
   semantic::walk_scope_node(select, level);
-  return semantic::build_query_scope(std::move(level));
+  semantic::Scope flat;
+  flat.expression = &select;
+  flat.cte_sources = std::move(level.cte_sources);
+  flat.sources = std::move(level.sources);
+  return flat;
 }
 
 bool is_lateral_item(const ast::Expression* item) {
@@ -272,11 +283,12 @@ void CteMap::enter(const ast::Cte& cte, DialectType dialect) {
   ++visible_;
 }
 
-void CteMap::add_named(std::string_view table, semantic::CteSources& sources) const {
+bool CteMap::add_named(std::string_view table, semantic::CteSources& sources) const {
   auto found = by_folded_.find(ascii_lowercase(table));
-  if (found == by_folded_.end()) return;
+  if (found == by_folded_.end()) return false;
   for (std::size_t index : found->second)
     if (!entries_[index].hidden) sources.insert(entries_[index].name, entries_[index].source);
+  return true;
 }
 
 QualifyResult qualify_columns_guarded(ast::ExprPtr expression, const QualifyContext& context) {

@@ -38,8 +38,8 @@ class CteMap {
   // The CTE hides every visible entry whose name normalizes alike (keep-case on).
   void enter(const ast::Cte& cte, DialectType dialect);
   // Adds the visible CTEs a table of that name may stand for (ASCII case ignored, as scopes
-  // look them up), in the order they were entered.
-  void add_named(std::string_view table, semantic::CteSources& sources) const;
+  // look them up), in the order they were entered; whether any CTE had that name.
+  bool add_named(std::string_view table, semantic::CteSources& sources) const;
   bool empty() const noexcept { return visible_ == 0; }
 
  private:

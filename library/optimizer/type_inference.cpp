@@ -152,7 +152,16 @@ MaybeType column_rule(TypeContext& c, const Expression& node) {
   std::string table_storage;
   std::string column_storage;
   const std::string_view table = column.table ? identifier_sql_view(*column.table, table_storage) : std::string_view();
-  auto type = c.schema->column_type(table, identifier_sql_view(column.name, column_storage));
+  const std::string_view name = identifier_sql_view(column.name, column_storage);
+  // The scopes of the levels answer most columns: the type one holds is copied once, into the result.
+  const SchemaLookup* schema = c.schema;
+  while (const AnnotationScope* scope = schema->as_annotation_scope()) {
+    const AnnotationScope::HeldType held = scope->held_column_type(table, name);
+    if (held.type) return *held.type;
+    if (!held.delegate) return std::nullopt;
+    schema = held.delegate;
+  }
+  auto type = schema->column_type(table, name);
   if (!type) return std::nullopt;
   return std::move(*type);
 }

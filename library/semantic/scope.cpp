@@ -340,25 +340,62 @@ void SourceMap::insert(std::string name, ScopeSource source) {
   place(entries_.size() - 1);
 }
 
-// One scope's definitions, after the first `parent_visible` of the layer it was made from.
+// One scope's definitions, after the first `parent_visible` of the layer it was made from. A
+// layer holds a few names mostly: they are searched in order, and maps index them only past
+// kLinearEntries.
 struct CteSources::Layer {
   struct Entry {
     std::string name;
     ScopeSource source;
-    std::size_t previous;  // the earlier entry of the same name, or npos
+    std::size_t previous;  // the earlier entry of the same name, or npos (kept once indexed)
   };
   std::vector<Entry> entries;
-  TextMap<std::size_t> last;         // name -> its latest entry
-  TextMap<std::size_t> first_folded;  // ASCII-lowercased name -> the first entry of that form
+  TextMap<std::size_t> last;          // name -> its latest entry, once indexed
+  TextMap<std::size_t> first_folded;  // ASCII-lowercased name -> the first entry of that form, once indexed
   std::shared_ptr<const Layer> parent;
   std::size_t parent_visible = 0;
 
+  bool indexed() const noexcept { return entries.size() > kLinearEntries; }
+
+  // The latest entry of exactly `name` among the first `visible`.
   const ScopeSource* find(std::string_view name, std::size_t visible) const {
+    if (!indexed()) {
+      for (std::size_t i = std::min(visible, entries.size()); i > 0; --i)
+        if (entries[i - 1].name == name) return &entries[i - 1].source;
+      return nullptr;
+    }
     auto it = last.find(name);
     if (it == last.end()) return nullptr;
     std::size_t i = it->second;
     while (i != std::string::npos && i >= visible) i = entries[i].previous;
     return i == std::string::npos ? nullptr : &entries[i].source;
+  }
+
+  // The first entry among the first `visible` whose name equals `name` ignoring ASCII case.
+  const Entry* first_ignoring_case(std::string_view name, std::size_t visible) const {
+    if (!indexed()) {
+      for (std::size_t i = 0; i < visible && i < entries.size(); ++i)
+        if (ascii_iequals(entries[i].name, name)) return &entries[i];
+      return nullptr;
+    }
+    auto found = first_folded.find(ascii_lowercase(name));
+    return found != first_folded.end() && found->second < visible ? &entries[found->second] : nullptr;
+  }
+
+  void index(std::size_t entry) {
+    auto [latest, made] = last.try_emplace(entries[entry].name, entry);
+    entries[entry].previous = made ? std::string::npos : latest->second;
+    latest->second = entry;
+    first_folded.try_emplace(ascii_lowercase(entries[entry].name), entry);
+  }
+
+  void add(const std::string& name, const ScopeSource& source) {
+    entries.push_back({name, source, std::string::npos});
+    if (entries.size() == kLinearEntries + 1) {
+      for (std::size_t e = 0; e < entries.size(); ++e) index(e);
+    } else if (indexed()) {
+      index(entries.size() - 1);
+    }
   }
 };
 
@@ -374,20 +411,14 @@ const ScopeSource* CteSources::find(std::string_view name) const {
 const ScopeSource* CteSources::find_ignoring_case(std::string_view name) const {
   if (!layer_) return nullptr;
   if (const ScopeSource* exact = find(name)) return exact;
-  // The outermost layer holds the earliest definitions.
-  std::vector<std::pair<const Layer*, std::size_t>> chain;
+  // The outermost layer holds the earliest definitions: its match wins.
+  const Layer::Entry* earliest = nullptr;
   std::size_t visible = visible_;
   for (const Layer* layer = layer_.get(); layer; layer = layer->parent.get()) {
-    chain.emplace_back(layer, visible);
+    if (const Layer::Entry* found = layer->first_ignoring_case(name, visible)) earliest = found;
     visible = layer->parent_visible;
   }
-  const std::string folded = ascii_lowercase(name);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    auto found = it->first->first_folded.find(folded);
-    if (found != it->first->first_folded.end() && found->second < it->second)
-      return find(it->first->entries[found->second].name);
-  }
-  return nullptr;
+  return earliest ? find(earliest->name) : nullptr;
 }
 
 void CteSources::insert(const std::string& name, const ScopeSource& source) {
@@ -399,13 +430,8 @@ void CteSources::insert(const std::string& name, const ScopeSource& source) {
     visible_ = 0;
     owner_ = true;
   }
-  Layer& layer = *layer_;
-  const std::size_t index = layer.entries.size();
-  auto [last, made] = layer.last.try_emplace(name, index);
-  layer.entries.push_back({name, source, made ? std::string::npos : last->second});
-  last->second = index;
-  layer.first_folded.try_emplace(ascii_lowercase(name), index);
-  visible_ = layer.entries.size();
+  layer_->add(name, source);
+  visible_ = layer_->entries.size();
 }
 
 Scope build_scope(const ast::Expression& expression, bool expression_subqueries) {

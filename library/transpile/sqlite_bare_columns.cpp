@@ -61,6 +61,7 @@ struct AggregateQuery {
   std::vector<std::string> outputs;
   bool enclosed = false;   // an enclosing query's FROM may provide a column
   bool extremes = false;   // some MIN or MAX decides the row SQLite takes bare columns from
+  std::vector<const Expression*> extreme_calls;
   bool ambiguous = false;  // a column left alone, of this level or an enclosing one
 
   bool is_grouped(const Expression& node) const {
@@ -97,7 +98,10 @@ bool aggregates(Select& select, AggregateQuery& query) {
   auto look = [&](ExprPtr& slot) {
     if (!is_aggregate(*slot)) return false;
     found = true;
-    query.extremes = query.extremes || slot->kind() == Kind::Min || slot->kind() == Kind::Max;
+    if (slot->kind() == Kind::Min || slot->kind() == Kind::Max) {
+      query.extremes = true;
+      query.extreme_calls.push_back(slot.get());
+    }
     return true;
   };
   for (ExprPtr& item : select.expressions) traversal::visit_query_level(item, look);
@@ -165,14 +169,15 @@ void collect_names(const Select& select, AggregateQuery& query) {
 }
 
 // Each bare column under `root` as the target's aggregate of it; whether any was.
-bool wrap_bare_columns(ExprPtr& root, AggregateQuery& query, bool outputs_visible, Kind aggregate) {
+template <class Wrap>
+bool wrap_bare_columns(ExprPtr& root, AggregateQuery& query, bool outputs_visible, const Wrap& wrap) {
   bool wrapped = false;
   traversal::visit_query_level(root, [&](ExprPtr& slot) {
     if (is_aggregate(*slot) || query.is_grouped(*slot)) return true;
     if (slot->kind() != Kind::Column) return false;
     switch (query.origin_of(slot->as<Column>(), outputs_visible)) {
       case Origin::Own:
-        slot = dialects::make_agg_func(aggregate, std::move(slot), nullptr, false);
+        slot = wrap(std::move(slot));
         wrapped = true;
         break;
       case Origin::Unknown: query.ambiguous = true; break;
@@ -183,30 +188,54 @@ bool wrap_bare_columns(ExprPtr& root, AggregateQuery& query, bool outputs_visibl
   return wrapped;
 }
 
+// The one MIN or MAX of the query, without a filter, that decides SQLite's row.
+const Expression* extreme_row_call(const AggregateQuery& query) {
+  if (query.extreme_calls.size() != 1) return nullptr;
+  const auto& call = query.extreme_calls.front()->as<AggFunc>();
+  return call.this_ && !call.filter ? query.extreme_calls.front() : nullptr;
+}
+
+// A bare column beside the one MIN or MAX as DuckDB's ARG_MIN or ARG_MAX: its value in the
+// row of the extreme, as SQLite takes it (of tied rows, any one, as in SQLite).
+ExprPtr from_extreme_row(ExprPtr column, const Expression& extreme) {
+  ExprPtr key = copy_node(*extreme.as<AggFunc>().this_);
+  if (extreme.kind() == Kind::Min) return make_node(Kind::ArgMin, ArgMin{std::move(column), std::move(key), nullptr});
+  return make_node(Kind::ArgMax, ArgMax{std::move(column), std::move(key), nullptr});
+}
+
 void bare_columns_as_aggregates(Select& select, bool enclosed, DialectType target) {
   AggregateQuery query;
   query.enclosed = enclosed;
   if (!aggregates(select, query)) return;
   collect_names(select, query);
   const Kind aggregate = lacks_any_value(target) ? Kind::Min : Kind::AnyValue;
+  const Expression* extreme = target == D::DuckDB ? extreme_row_call(query) : nullptr;
+  auto wrap = [&](ExprPtr column) {
+    return extreme ? from_extreme_row(std::move(column), *extreme)
+                   : dialects::make_agg_func(aggregate, std::move(column), nullptr, false);
+  };
   bool wrapped = false;
   for (ExprPtr& item : select.expressions) {
     const bool plain_column = item->kind() == Kind::Column;
-    if (!wrap_bare_columns(item, query, false, aggregate)) continue;
+    const Identifier name = plain_column ? item->as<Column>().name : Identifier{};
+    if (!wrap_bare_columns(item, query, false, wrap)) continue;
     wrapped = true;
     // The output keeps the column's name.
     if (plain_column) {
       Alias alias;
-      alias.alias = item->as<AggFunc>().this_->as<Column>().name;
+      alias.alias = name;
       alias.this_ = std::move(item);
       item = make_node(Kind::Alias, std::move(alias));
     }
   }
-  if (select.having && wrap_bare_columns(select.having->this_, query, true, aggregate)) wrapped = true;
+  if (select.having && wrap_bare_columns(select.having->this_, query, true, wrap)) wrapped = true;
   if (select.order_by)
     for (Ordered& o : select.order_by->expressions)
-      if (wrap_bare_columns(o.this_, query, true, aggregate)) wrapped = true;
-  if (wrapped)
+      if (wrap_bare_columns(o.this_, query, true, wrap)) wrapped = true;
+  // Where every value of the MIN or MAX is NULL, SQLite takes the column from any one row.
+  if (wrapped && extreme)
+    dialects::note_unsupported("SQLite's column outside GROUP BY, taken from any one row of a group whose MIN or MAX is NULL");
+  else if (wrapped)
     dialects::note_unsupported(query.extremes ? "SQLite's column outside GROUP BY, taken from the row of a MIN or MAX"
                                               : "SQLite's column outside GROUP BY, taken from any one row of its group");
   if (query.ambiguous)

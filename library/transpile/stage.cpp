@@ -114,6 +114,7 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
   return added ? walk_expression_kind<Kind::Sub>(std::move(*added), rewrite) : added;
 }
 
+constexpr KindSet kDivisionKinds{Kind::Div, Kind::Mod, Kind::IntDiv};
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
 constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::In, Kind::Between};
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
@@ -592,11 +593,21 @@ constexpr StageStep kStageSteps[] = {
     // ESCAPE clauses.
     {[](const Ctx& c) { return text_match_rewrites(c.source(), c.target()).any(); },
      [](const Ctx& c, ExprPtr s) { return rewrite_text_matches(std::move(s), text_match_rewrites(c.source(), c.target())); }},
-    // CockroachDB's // fails on a zero divisor, where the other integer divisions give NULL.
-    {[](const Ctx& c) { return c.source() != D::CockroachDB && c.target() == D::CockroachDB; },
+    // DuckDB's COUNT_IF of no rows is NULL, where the other dialects' count is 0.
+    {[](const Ctx& c) { return c.source() != D::DuckDB && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) {
-       return walk_expression_kind<Kind::IntDiv>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
-         return n->kind() == Kind::IntDiv ? dialects::int_div_with_guarded_divisor(std::move(n)) : std::move(n);
+       return walk_expression_kind<Kind::CountIf>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
+         return n->kind() == Kind::CountIf ? dialects::count_if_as_count(std::move(n)) : std::move(n);
+       });
+     }},
+    // Zero divisors the source gives NULL for, where the target's operator fails.
+    {[](const Ctx& c) { return guarded_divisions(c.source(), c.target()).intersects(kDivisionKinds); },
+     [](const Ctx& c, ExprPtr s) {
+       const KindSet kinds = guarded_divisions(c.source(), c.target());
+       if (!s || !traversal::any_node_of(*s, kinds, [](const ast::Expression&) { return true; }))
+         return Result<ExprPtr>(std::move(s));
+       return dialects::walk_expressions_of(std::move(s), kinds, [&](ExprPtr n) -> Result<ExprPtr> {
+         return kinds.contains(n->kind()) ? dialects::with_guarded_divisor(std::move(n)) : std::move(n);
        });
      }},
     // 38. The target dialect's own transforms.

@@ -17,7 +17,19 @@ using D = DialectType;
 constexpr DialectSet kIntegerDivisionTargets{D::PostgreSQL, D::BigQuery,   D::SQLite,  D::Hive,       D::Spark,
                                              D::ClickHouse, D::Databricks, D::Vertica, D::CockroachDB};
 
+// Their /, % and integer division give NULL for a zero divisor (the Hive family's outside ANSI mode).
+constexpr DialectSet kNullForZeroDivisor{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks,
+                                         D::SQLite, D::Hive, D::Spark};
+
 }  // namespace
+
+KindSet guarded_divisions(DialectType source, DialectType target) {
+  if (source == target) return {};
+  if (target == D::CockroachDB) return {Kind::IntDiv};
+  // DuckDB's // and % of integers fail on a zero divisor; its / gives an infinity or NaN.
+  if (target == D::DuckDB && kNullForZeroDivisor.contains(source)) return {Kind::Div, Kind::Mod, Kind::IntDiv};
+  return {};
+}
 
 Result<ExprPtr> rewrite_duckdb_integer_division(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::IntDiv) return node;
@@ -37,10 +49,8 @@ Result<ExprPtr> rewrite_duckdb_integer_division(ExprPtr node, DialectType target
   ExprPtr dividend = std::move(division.this_);
   if (left != NumericClass::Float && right != NumericClass::Float)
     dividend = make_cast(std::move(dividend), DataType{DataType::Double{}});
-  // DuckDB's // floors whatever the operand types; a plain / would not.
-  std::vector<ExprPtr> quotient;
-  quotient.push_back(make_binary(Kind::Div, std::move(dividend), std::move(divisor)));
-  return make_function_expr("FLOOR", std::move(quotient));
+  // DuckDB's // of other numbers is their quotient as a double (7.5 // 2 is 3.75).
+  return make_binary(Kind::Div, std::move(dividend), std::move(divisor));
 }
 
 ExprPtr clear_table_only_flags(ExprPtr node) {

@@ -8,7 +8,7 @@ import datetime
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import rows_table
 
 # A Thursday closing a year whose ISO week 53 runs on to the Sunday after, a month's last day
@@ -484,7 +484,7 @@ OPEN_FAULTS = {}
 
 @pytest.fixture(scope="module")
 def day_table():
-    return differential.engine_databases(session, DAY_TABLE)
+    return known_values.databases(DAY_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

@@ -22,7 +22,6 @@ VALUES = [
 
 VALUE_TABLE = rows_table("fidelity_across", "vals", [("id", "INTEGER"), ("s", SHORT_TEXT), ("n", "INTEGER")], VALUES)
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value, or the column or rows of values over `vals`).
 CASES = [
@@ -137,7 +136,7 @@ ENGINE_LIMITS = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, exact_text=True, engine_limits=ENGINE_LIMITS)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE, exact_text=True, engine_limits=ENGINE_LIMITS)
 
 
 # Read and written back in SQLite, the REGEXP operator stays the operator SQLite reads (with

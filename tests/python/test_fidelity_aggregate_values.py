@@ -20,7 +20,6 @@ from transpiled import assert_noted
 # `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3.
 VALUE_TABLE = value_table("fidelity_aggregates")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 UNSIGNED = "a bitwise aggregate the MySQL family computes as an unsigned 64-bit number"
 NO_ROWS = "a ClickHouse aggregate over no rows (0, nan or a default for a column that is not Nullable)"
@@ -117,13 +116,13 @@ REFUSED = {
        for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
                            ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"))},
     **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
-                             for t in ("sqlite", "postgres", "mysql")}
+                             for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
                    "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
-    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE))
+    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE))
 
 
 @pytest.mark.parametrize("source, target, sql, written", [

@@ -9,7 +9,6 @@ from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value, or rows of values).
 CASES = [
@@ -29,7 +28,7 @@ REFUSED = {}
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
 
 
 # A string of bits outside a cast to an integer, or too long for one, is noted for SQLite, whose

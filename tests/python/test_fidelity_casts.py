@@ -7,7 +7,7 @@ values are those of its documented reading, rounding half away from zero."""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import SHORT_TEXT, rows_table
 from transpiled import check
 
@@ -79,7 +79,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def text_table():
-    return differential.engine_databases(session, TEXT_TABLE)
+    return known_values.databases(TEXT_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
@@ -123,7 +123,10 @@ WRITTEN = [
     ("duckdb", "snowflake", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST('3.9' AS INT)"),
     ("sqlite", "mysql", "SELECT CAST('3.9' AS INTEGER)", "SELECT CAST('3.9' AS SIGNED)"),
     ("postgres", "duckdb", "SELECT CAST('42' AS INT)", "SELECT CAST('42' AS INT)"),
-    ("mysql", "duckdb", "SELECT CAST('1e3' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    # DuckDB's pattern calls take the leading digits: sign, 0, digits.
+    ("mysql", "duckdb", "SELECT CAST('1e3' AS SIGNED), CAST(CAST(t AS CHAR) AS SIGNED) FROM x",
+     r"SELECT CAST(REGEXP_REPLACE('1e3', '^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT), "
+     r"CAST(REGEXP_REPLACE(CAST(t AS TEXT), '^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) FROM x"),
     # Spark's cut gives NULL for an exponent, a literal's written as that NULL; a text that is
     # no number is NULL or an error alike.
     ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "SELECT CAST(NULL AS INT)"),

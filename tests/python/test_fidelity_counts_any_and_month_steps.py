@@ -47,7 +47,7 @@ REFUSED = {
     # A group's FILTER may let no row through, where ClickHouse's any gives the type's default.
     ("clickhouse", "SELECT any(s) FILTER (WHERE n > 0 AND id > 1) FROM vals GROUP BY id > 0"): {
         t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
-        for t in ("sqlite", "postgres", "mysql")},
+        for t in ("sqlite", "postgres", "mysql", "duckdb")},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,

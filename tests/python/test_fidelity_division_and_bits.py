@@ -5,7 +5,7 @@ of bits reaching DuckDB, which reads x'1F' as bytes, and the MySQL family, which
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
@@ -25,7 +25,7 @@ COCKROACH_REFUSED = {("cockroachdb", "SELECT 1 / 3"): {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):
@@ -86,6 +86,53 @@ def test_integer_division_the_target_may_not_keep_is_noted(m, source, target, sq
 def test_a_fraction_reaches_hana_as_it_is(m):
     assert m.transpile("SELECT 7.0 / 2", read="postgres", write="hana", unsupported_level="raise") == [
         "SELECT 7.0 / 2 FROM SYS.DUMMY"]
+
+
+# Into DuckDB, whose // and integer % fail on a zero divisor and whose / gives an infinity
+# there, whose // truncates integers alone (it divides other numbers as / does), whose <<
+# fails past the sign bit and whose COUNT_IF of no rows is NULL, and the calls it has
+# another name or form for: the source's value.
+INTO_DUCKDB = [
+    ("mysql", "SELECT x DIV 1, x % 0, x / 0, 7 DIV n FROM vals ORDER BY id",
+     [(2, None, None, 1), (-2, None, None, -1), (None, None, None, None), (0, None, None, None), (-1, None, None, 2)]),
+    ("sqlite", "SELECT 7.5 % 0, 7 / 0.0, n / (id - 1) FROM vals ORDER BY id",
+     [(None, None, None), (None, None, -7), (None, None, None), (None, None, 0), (None, None, 0)]),
+    ("sqlite", "SELECT 1 << 63, 3 << 62, 1 << 64, -1 << 1, 8 << -2", [(-9223372036854775808, -4611686018427387904, 0, -2, 2)]),
+    # A column of unknown type: DuckDB's // is right whether it holds integers or decimals.
+    ("postgres", "SELECT (n + 1) / 2, x / 2 FROM vals ORDER BY id",
+     [(4, 1.25), (-3, -1.25), (None, None), (0, 0.25), (2, -0.75)]),
+    ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
+    ("bigquery", "SELECT DIV(CAST(7.5 AS NUMERIC), 2), DIV(-7, 2), DIV(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
+    ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
+     [0, 1, 0, 0, 0]),
+    # The MySQL family's bits are unsigned: DuckDB's UBIGINT of the operand's 64 bits.
+    ("mysql", "SELECT ~n, n >> 1, n & ~0 FROM vals ORDER BY id",
+     [(18446744073709551608, 3, 7), (6, 9223372036854775804, 18446744073709551609), (None, None, None),
+      (18446744073709551615, 0, 0), (18446744073709551612, 1, 3)]),
+    # SQLite's and MySQL's leading digits of a text, 0 without any.
+    ("sqlite", "SELECT CAST(' -12' || s AS INTEGER), CAST(s || '7' AS INTEGER) FROM vals ORDER BY id",
+     [(-12, 0), (-12, 7), (None, None), (-12, 0), (-12, 0)]),
+    # A double's tie goes to the even neighbour in PostgreSQL's ROUND, BROUND's of any number.
+    ("postgres", "SELECT ROUND(CBRT(27.0)), ROUND(SIN(0) + 2.5), ROUND(SIN(0) - 3.5)", [(3, 2, -4)]),
+    ("spark", "SELECT BROUND(2.5), BROUND(-2.5), BROUND(x, 0) FROM vals ORDER BY id",
+     [(2, -2, 2), (2, -2, -2), (2, -2, None), (2, -2, 0), (2, -2, -2)]),
+    ("bigquery", "SELECT IEEE_DIVIDE(7, 2), IEEE_DIVIDE(-1, 0) < -1e308, IEEE_DIVIDE(n, 0) > 1e308 FROM vals WHERE id = 1",
+     [(3.5, True, True)]),
+    ("singlestore", "SELECT SIGMOID(0), SIGMOID(n) IS NULL FROM vals WHERE id = 3", [(0.5, True)]),
+    ("vertica", "SELECT RANDOMINT(1), RANDOMINT(n * n + 1) BETWEEN 0 AND n * n FROM vals WHERE id = 1", [(0, True)]),
+    ("tableau", "SELECT ZN(n) FROM vals ORDER BY id", [7, -7, 0, 0, 3]),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", INTO_DUCKDB)
+def test_numbers_give_the_source_value_on_duckdb(m, value_table, source, sql, expected):
+    assert known_values.outcome(m, value_table, source, sql, expected, "duckdb") is None
+
+
+@pytest.mark.parametrize("source", ["mysql", "sqlite", "postgres"])
+def test_the_duckdb_division_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[source], INTO_DUCKDB, source)
+    assert not wrong, "\n".join(wrong)
 
 
 # PostgreSQL's X'1F' is the eight bits 00011111: DuckDB gets its string of bits, or the number

@@ -5,7 +5,7 @@ Exasol), where the written SQL is held to the form each target truncates with.""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import SHORT_TEXT, rows_table
 
 # k is the same on every row of a group g; id and n are not.
@@ -78,11 +78,18 @@ REFUSED = {
     **{("sqlite", sql): {t: f"Unsupported: {_EXTREME_ROW} is not supported in {n}" for t, n in NAMES.items()}
        for sql, _ in EXTREME_ROWS},
 }
+# DuckDB's ANY_VALUE takes any row too; its ARG_MIN and ARG_MAX take the extreme row, but
+# none where every value of the MIN or MAX is NULL.
+for _targets in REFUSED.values():
+    _targets["duckdb"] = _targets["mysql"].replace("in mysql", "in duckdb")
+for _sql, _ in EXTREME_ROWS:
+    REFUSED["sqlite", _sql]["duckdb"] = ("Unsupported: SQLite's column outside GROUP BY, taken from any one row of a "
+                                         "group whose MIN or MAX is NULL is not supported in duckdb")
 
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def test_sqlite_bare_columns_are_refused_or_kept_on_every_engine(m, value_table):
@@ -106,6 +113,22 @@ def test_bare_columns_written_past_the_note_give_the_groups_value(m, value_table
         if found != known_values.expected_rows(expected):
             wrong.append(f"{text}: {found!r}")
     assert not wrong, "\n".join(wrong)
+
+
+# Beside one MIN or MAX without a filter, DuckDB's ARG_MIN and ARG_MAX take the column from the
+# extreme row, in HAVING and ORDER BY too; beside two the row is noted as before.
+def test_extreme_rows_on_duckdb_give_sqlites_value(m, value_table):
+    wrong = []
+    for sql, expected in EXTREME_ROWS + [
+            ("SELECT g, id + 1 AS j, MAX(n) FROM groups_of GROUP BY g HAVING id > 1 ORDER BY id", [("b", 5, 0), ("c", 6, 3)])]:
+        [text] = m.transpile(sql, read="sqlite", write="duckdb", unsupported_level="ignore")
+        found = known_values.normal_rows(value_table["duckdb"].execute(text))
+        if found != known_values.expected_rows(expected) or "ARG_M" not in text:
+            wrong.append(f"{text}: {found!r}")
+    assert not wrong, "\n".join(wrong)
+    with pytest.raises(m.TranspileError, match="taken from the row of a MIN or MAX"):
+        m.transpile("SELECT g, id, MAX(n), MIN(n) FROM groups_of GROUP BY g", read="sqlite", write="duckdb",
+                    unsupported_level="raise")
 
 
 # The aggregate each target has for one value of the group; a bare item keeps its name.

@@ -9,7 +9,7 @@ being a key. Also MySQL's cast to a multi-valued index key, which no other engin
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import JSON_DOCUMENT, rows_table
 from transpiled import check
 
@@ -49,7 +49,7 @@ ENGINE_LIMITS = {
 
 @pytest.fixture(scope="module")
 def docs():
-    return differential.engine_databases(session, DOCS)
+    return known_values.databases(DOCS)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))

@@ -15,7 +15,6 @@ from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_lacked_functions")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
@@ -84,8 +83,7 @@ REFUSED = {
     ("snowflake", "SELECT MEDIAN(n) FROM vals"): _noted("MEDIAN", "sqlite", "mysql"),
     ("postgres", "SELECT TRANSLATE(s, 'ab', 'xy') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
     ("postgres", "SELECT ROUND(CBRT(27.0))"): {
-        "sqlite": "Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even "
-                  "neighbour,; CBRT is not supported in sqlite",
+        "sqlite": "Unsupported: CBRT is not supported in sqlite",
         "mysql": "Unsupported: CBRT is not supported in mysql"},
     ("postgres", "SELECT GCD(12, 18), LCM(4, 6)"): {
         t: f"Unsupported: GCD; LCM is not supported in {t}" for t in ("sqlite", "mysql")},
@@ -95,7 +93,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
 
 
 # Rewritten into the target's equivalent, where no test engine runs: by the target's rules.
@@ -453,6 +451,6 @@ RUN_AS_WRITTEN = [
 def test_written_forms_give_the_source_value(m, value_table, source, target, sql, expected):
     [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
     want = known_values.expected_rows(expected)
-    for engine, written in ((SOURCE_ENGINE[source], sql), ("postgres", text), ("sqlite", text)):
+    for engine, written in ((known_values.SOURCE_ENGINE[source], sql), ("postgres", text), ("sqlite", text)):
         found = known_values.normal_rows(value_table[engine].execute(written))
         assert len(found) == len(want) and all(map(compare.rows_agree, found, want)), (engine, written, found)

@@ -8,13 +8,12 @@ import math
 
 import pytest
 
-from engines import compare, differential, known_values, session
+from engines import compare, known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
 
 # The engine a source dialect runs on, where it is one of the test engines.
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value, or the column or rows of values over `vals`).
 CASES = [
@@ -73,7 +72,7 @@ REFUSED = {
                            ("postgres", "SELECT STDDEV(n), VARIANCE(n) FROM vals"))},
     ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1"): {
         target: f"Unsupported: SQLite's INDEXED BY and NOT INDEXED is not supported in {name}"
-        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))},
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
        for source, sql in (("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"),
                            ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"))},
@@ -85,7 +84,7 @@ SPLIT = {("sqlite", "SELECT group_concat(s, ' & ') FROM vals WHERE id = 1 OR id 
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def _split_outcomes(m, databases):
@@ -108,9 +107,9 @@ def test_translations_give_the_source_value_on_every_engine(m, value_table, sour
     assert not wrong, "\n".join(wrong)
 
 
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(SOURCE_ENGINE)))
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES} & set(known_values.SOURCE_ENGINE)))
 def test_the_expected_values_are_the_source_engines_own(value_table, source):
-    engine = value_table[SOURCE_ENGINE[source]]
+    engine = value_table[known_values.SOURCE_ENGINE[source]]
     wrong = []
     for case_source, sql, expected in CASES:
         if case_source != source or (case_source, sql) in SPLIT:
@@ -170,7 +169,7 @@ def test_a_sqlite_update_assigning_a_column_twice_keeps_the_last_on_every_engine
 
 def test_sqlite_conflict_actions_on_every_engine(m, value_table):
     statements = ["INSERT OR REPLACE INTO fid_r (a, b) VALUES (1, 5)", "INSERT OR IGNORE INTO fid_r (a, b) VALUES (1, 9)",
-                  "INSERT OR ABORT INTO fid_r (a, b) VALUES (2, 2)"]
+                  "INSERT OR ABORT INTO fid_r (a, b) VALUES (2, 2)", "REPLACE INTO fid_r (a, b) VALUES (2, 7)"]
     found = {}
     for engine in known_values.TARGETS:
         database = value_table[engine]
@@ -189,12 +188,13 @@ def test_sqlite_conflict_actions_on_every_engine(m, value_table):
         finally:
             cursor.execute("DROP TABLE fid_r")
             cursor.close()
-    rows = known_values.normal_rows([(1, 5), (2, 2)])
+    rows = known_values.normal_rows([(1, 5), (2, 7)])
     assert found == {
-        "sqlite": [rows], "mysql": [rows],
+        "sqlite": [rows], "mysql": [rows], "duckdb": [rows],
         # PostgreSQL's ON CONFLICT wants the conflict's columns, which the statement does not name.
         "postgres": ["Unsupported: SQLite's INSERT OR REPLACE is not supported in postgresql",
                      "Unsupported: SQLite's INSERT OR IGNORE is not supported in postgresql",
+                     "Unsupported: SQLite's REPLACE INTO is not supported in postgresql",
                      known_values.normal_rows([(1, 1), (2, 2)])],
     }
 

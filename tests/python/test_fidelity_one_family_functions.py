@@ -68,10 +68,11 @@ ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value
 
 REFUSED = {
     ("clickhouse", "SELECT stddevPop(n), varSamp(n) FROM vals"): {
-        **_noted(f"{ONE_VALUE}; {NO_ROWS}", "postgres", "mysql"), **_noted("the STDDEV and VARIANCE family", "sqlite")},
+        **_noted(f"{ONE_VALUE}; {NO_ROWS}", "postgres", "mysql", "duckdb"),
+        **_noted("the STDDEV and VARIANCE family", "sqlite")},
     ("clickhouse", "SELECT groupBitAnd(n), groupBitOr(n), groupBitXor(n) FROM vals WHERE n >= 0"): {
-        **_noted(NO_ROWS, "postgres", "mysql"), **_noted(NO_ROWS + "; BIT_AND; BIT_OR; ... and 1 more", "sqlite")},
-    ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): _noted(NO_ROWS, "sqlite", "postgres", "mysql"),
+        **_noted(NO_ROWS, "postgres", "mysql", "duckdb"), **_noted(NO_ROWS + "; BIT_AND; BIT_OR; ... and 1 more", "sqlite")},
+    ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): _noted(NO_ROWS, "sqlite", "postgres", "mysql", "duckdb"),
     ("clickhouse", "SELECT replaceRegexpAll(s, 'l', 'L') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id"): _noted("STARTS_WITH", "sqlite", "mysql"),

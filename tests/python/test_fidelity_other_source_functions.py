@@ -108,6 +108,11 @@ REFUSED = {
     # DuckDB's TYPEOF names its own types, and types a literal otherwise.
     ("datafusion", "SELECT ARROW_TYPEOF(1)"): _noted("ARROW_TYPEOF", *ENGINES, "duckdb"),
 }
+# DuckDB has no reading of a text in another base, no spelling of digits and no other
+# engine's version.
+for _case in (("redshift", "SELECT STRTOL('ff', 16)"), ("cockroachdb", "SELECT TO_ENGLISH(12)"),
+              ("tidb", "SELECT TIDB_VERSION() IS NULL"), ("materialize", "SELECT MZ_VERSION() IS NULL")):
+    REFUSED[_case] |= _noted(NO_ENGINE_HAS[_case], "duckdb")
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(

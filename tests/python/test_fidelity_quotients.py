@@ -8,7 +8,7 @@ import decimal
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.loading import rows_table
 from transpiled import check
 
@@ -34,7 +34,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def amounts():
-    return differential.engine_databases(session, AMOUNTS)
+    return known_values.databases(AMOUNTS)
 
 
 def test_exact_quotients_give_the_source_value_or_are_noted(m, amounts):
@@ -79,16 +79,17 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
         transpiled()
 
 
-# BigQuery's IEEE_DIVIDE never fails: x / 0 is an infinity, 0 / 0 NaN. ClickHouse's and the
-# Trino family's division of doubles gives those; the targets whose division of a zero fails or
-# is NULL have no such call (their engines' refusals are held in the engine tables).
+# BigQuery's IEEE_DIVIDE never fails: x / 0 is an infinity, 0 / 0 NaN. ClickHouse's, DuckDB's
+# and the Trino family's division of doubles gives those; the targets whose division of a zero
+# fails or is NULL have no such call (their engines' refusals are held in the engine tables).
 @pytest.mark.parametrize("target, written", [
     ("clickhouse", "SELECT (CAST(x AS Nullable(Float64)) / CAST(y AS Nullable(Float64))) FROM t"),
     ("trino", "SELECT (CAST(x AS DOUBLE) / CAST(y AS DOUBLE)) FROM t"),
     ("presto", "SELECT (CAST(x AS DOUBLE) / CAST(y AS DOUBLE)) FROM t"),
     ("athena", "SELECT (CAST(x AS DOUBLE) / CAST(y AS DOUBLE)) FROM t"),
+    ("duckdb", "SELECT CAST(x AS DOUBLE) / CAST(y AS DOUBLE) FROM t"),
     *[(target, f"!Unsupported: IEEE_DIVIDE is not supported in {target}")
-      for target in ("duckdb", "spark", "databricks", "hive", "snowflake", "tsql", "oracle", "redshift")],
+      for target in ("spark", "databricks", "hive", "snowflake", "tsql", "oracle", "redshift")],
 ])
 def test_ieee_divide_is_the_division_of_doubles_or_noted(target, written):
     check([("bigquery", target, "SELECT IEEE_DIVIDE(x, y) FROM t", written, "raise")])

@@ -199,15 +199,15 @@ def test_a_sqlite_comma_join_runs_as_fast_written_back(m):
 
 # (source, target, SQL, the text written, or the note raised): a `/` that truncates integers
 # reaches targets whose `/` keeps the fraction as their integer division; operands of unknown
-# type are noted.
+# type are noted, but for DuckDB, whose // divides other numbers as / does.
 DIVISIONS = [
     ("postgresql", "duckdb", "SELECT 7 / 2, -7 / 2", "SELECT 7 // 2, -7 // 2"),
     ("sqlite", "duckdb", "SELECT COUNT(*) / 2 FROM t", "SELECT COUNT(*) // 2 FROM t"),
     ("postgresql", "spark", "SELECT COUNT(a) / 7 FROM t", "SELECT COUNT(a) DIV 7 FROM t"),
     ("postgresql", "bigquery", "SELECT 7 / 2", "SELECT DIV(7, 2)"),
     ("postgresql", "duckdb", "SELECT 7.0 / 2, x / 2.0 FROM t", "SELECT 7.0 / 2, x / 2.0 FROM t"),
-    ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t",
-     "Unsupported: integer division of values of unknown type is not supported in duckdb"),
+    ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t", "SELECT SUM(x) // COUNT(x) FROM t"),
+    ("tsql", "duckdb", "SELECT (x + 1) / 2, x / 2.5 FROM t", "SELECT (x + 1) // 2, x / 2.5 FROM t"),
     ("postgresql", "mysql", "SELECT (x + 1) / 2 FROM t",
      "Unsupported: integer division of values of unknown type is not supported in mysql"),
 ]

@@ -14,7 +14,6 @@ from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_source_calls")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
@@ -78,7 +77,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
 
 
 # Into targets where no test engine runs: by the target's rules.

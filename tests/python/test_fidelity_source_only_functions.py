@@ -15,7 +15,6 @@ from transpiled import target_name
 
 VALUE_TABLE = value_table("fidelity_source_only_functions")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, the source engine's value) over `vals`, whose s holds 'abc', '', NULL, 'ab  '
 # and 'Hello World', n 7, -7, NULL, 0 and 3, and x 2.5, -2.5, NULL, 0.5 and -1.5.
@@ -68,7 +67,7 @@ def _noted(feature, *targets):
 
 REFUSED = {
     ("postgres", "SELECT SCALE(x), MIN_SCALE(x), TRIM_SCALE(x) FROM vals WHERE id = 1"):
-        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql"),
+        _noted("SCALE; MIN_SCALE; TRIM_SCALE", "sqlite", "mysql", "duckdb"),
     ("postgres", "SELECT QUOTE_LITERAL(s) FROM vals ORDER BY id"): _noted("QUOTE_LITERAL", "sqlite", "mysql"),
     ("postgres", "SELECT TO_HEX(n + 20) FROM vals ORDER BY id"): _noted("TO_HEX", "sqlite", "mysql"),
     ("mysql", "SELECT STRCMP(s, 'abc') FROM vals ORDER BY id"): _noted("STRCMP", "sqlite", "postgres"),
@@ -76,7 +75,8 @@ REFUSED = {
     ("mysql", "SELECT FIND_IN_SET(s, 'x,abc') FROM vals ORDER BY id"): _noted("FIND_IN_SET", "sqlite", "postgres"),
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
-    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"): _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"):
+        _noted("BIN; OCT; CONV", "sqlite", "postgres", "duckdb"),
     # DuckDB has no CRC32; its ORD is the code point, so MySQL's is read from the bytes.
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): {
         **_noted("CRC32; SHA1; ORD", "sqlite", "postgres"), **_noted("CRC32", "duckdb")},
@@ -105,7 +105,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
 
 
 

@@ -14,7 +14,6 @@ from transpiled import assert_noted
 
 VALUE_TABLE = value_table("fidelity_splits_and_digests")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 VALS_S = ["abc", "", None, "ab  ", "Hello World"]
 
@@ -166,7 +165,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, exact_text=True)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE, exact_text=True)
 
 
 # The text written for targets no test engine runs, by their documented rules.

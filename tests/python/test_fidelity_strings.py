@@ -14,7 +14,6 @@ from transpiled import assert_noted
 
 VALUE_TABLE = value_table("fidelity_strings")
 
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
 # 'abc', '', NULL, 'ab  ' and 'Hello World' and n 7, -7, NULL, 0 and 3).
@@ -155,7 +154,7 @@ REFUSED = {
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, REFUSED, SOURCE_ENGINE, exact_text=True)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE, exact_text=True)
 
 
 # DuckDB, Trino, Teradata and HANA are no test engines: the text written for them, and read

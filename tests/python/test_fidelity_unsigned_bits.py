@@ -4,7 +4,7 @@ are signed: run on the real engines, MariaDB sharing MySQL's rule."""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
@@ -37,7 +37,7 @@ REFUSED = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 def test_unsigned_bits_give_mysql_value_on_every_engine(m, value_table):
@@ -52,7 +52,7 @@ def test_the_expected_values_are_mariadbs_own(value_table):
 
 # Where the result may pass 2^63 or a negative number is shifted, the target's signed result
 # is noted; an AND with a non-negative literal never is. Targets whose literals stop at 64
-# signed bits note a literal result past them.
+# signed bits note a literal result past them. DuckDB computes the bits as a UBIGINT.
 @pytest.mark.parametrize("source, target, sql, written", [
     ("mysql", "trino", "SELECT a & 255 FROM t", "SELECT BITWISE_AND(a, 255) FROM t"),
     ("mysql", "oracle", "SELECT ~5 FROM t", "SELECT 18446744073709551610 FROM t"),
@@ -60,13 +60,15 @@ def test_the_expected_values_are_mariadbs_own(value_table):
     ("tidb", "postgres", "SELECT 7 | 8, 1 << 3", "SELECT 7 | 8, 1 << 3"),
     ("mysql", "postgres", "SELECT (a & 255) >> 2, (a & 255) ^ 6 FROM t", "SELECT (a & 255) >> 2, (a & 255) # 6 FROM t"),
     ("mysql", "mysql", "SELECT ~a, a >> 1 FROM t", "SELECT ~a, a >> 1 FROM t"),
+    ("mysql", "duckdb", "SELECT a | b, (a & 255) >> 1 FROM t",
+     "SELECT CAST((CAST(a AS INT128) + 18446744073709551616) % 18446744073709551616 AS UBIGINT) | "
+     "CAST((CAST(b AS INT128) + 18446744073709551616) % 18446744073709551616 AS UBIGINT), (a & 255) >> 1 FROM t"),
 ])
 def test_unsigned_bits_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
 
 
 @pytest.mark.parametrize("target, sql", [
-    ("duckdb", "SELECT a | b FROM t"),
     ("snowflake", "SELECT a << 2 FROM t"),
     ("bigquery", "SELECT ~5"),
     ("spark", "SELECT a ^ 1 FROM t"),

@@ -8,7 +8,7 @@ of servers per test process."""
 
 import pytest
 
-from engines import differential, known_values, session
+from engines import known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("function_rewrites")
@@ -304,6 +304,8 @@ CASES = [
     # DuckDB: `/` keeps the fraction and `//` truncates; CONCAT skips NULLs; GREATEST skips
     # NULLs; LOG of one argument is to base 10.
     ("duckdb", "SELECT 7 / 2, 7 // 2, -7 % 3", [(3.5, 3, -1)]),
+    # Its // of other numbers is their quotient as a double.
+    ("duckdb", "SELECT 7.5 // 2, -7.5 // 2, CAST(x AS DOUBLE) // 2 FROM vals WHERE id = 1", [(3.75, -3.75, 1.25)]),
     ("duckdb", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("duckdb", "SELECT CONCAT('a', NULL, 'b'), 'a' || NULL", [("ab", None)]),
     ("duckdb", "SELECT GREATEST(1, NULL, 3), LEAST(NULL, 2)", [(3, 2)]),
@@ -366,7 +368,7 @@ REFUSED = {
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals"): {
         target: "Unsupported: a ClickHouse aggregate over no rows (0, nan or a default for a column that is not "
                 f"Nullable) is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))},
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
@@ -581,6 +583,9 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
 }
+# DuckDB's AVG keeps the fraction too.
+for _sql in ("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10"):
+    REFUSED["tsql", _sql]["duckdb"] = "Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb"
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
@@ -611,7 +616,7 @@ ENGINE_LIMITS = {
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
@@ -639,8 +644,8 @@ SPELT_OUT_ON_DUCKDB = [
 
 
 @pytest.fixture(scope="module")
-def duckdb_values():
-    return differential.engine_databases(session, VALUE_TABLE, session.WITH_DUCKDB)["duckdb"]
+def duckdb_values(value_table):
+    return value_table["duckdb"]
 
 
 @pytest.mark.parametrize("source, sql, expected", SPELT_OUT_ON_DUCKDB)

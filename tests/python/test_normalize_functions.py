@@ -527,7 +527,7 @@ BIGQUERY = [
      "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2 + INTERVAL '1' DAY), DATE_TRUNC('WEEK', d1 + INTERVAL '1' DAY)), "
      "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', d2), DATE_TRUNC('WEEK', d1))"),
     ("bigquery", "duckdb", "SELECT TIMESTAMP_TRUNC(ts, DAY, 'UTC'), DIV(a, b), MOD(a + 1, b), SHA256(s)",
-     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', a // b, (a + 1) % b, UNHEX(SHA256(s))"),
+     "SELECT DATE_TRUNC('DAY', ts AT TIME ZONE 'UTC') AT TIME ZONE 'UTC', TRUNC(a // b), (a + 1) % b, UNHEX(SHA256(s))"),
     ("bigquery", "snowflake", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",
      "SELECT DATEADD(DAY, '5', d), DATEADD(DAY, n, d)"),
     ("bigquery", "trino", "SELECT DATE_ADD(d, INTERVAL 5 DAY), DATE_ADD(d, INTERVAL n DAY)",

@@ -63,7 +63,8 @@ DIVISION = [
     ("sqlite", "sqlite", "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t",
      "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t"),
     ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),
-    ("postgres", "duckdb", "SELECT DIV(a, b) FROM t", "SELECT CAST(a // b AS DECIMAL) FROM t"),
+    # DuckDB's // truncates integers alone.
+    ("postgres", "duckdb", "SELECT DIV(a, b), DIV(7, 2) FROM t", "SELECT CAST(TRUNC(a // b) AS DECIMAL(18, 3)), CAST(7 // 2 AS DECIMAL) FROM t"),
     ("postgres", "sqlite", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS REAL) / b AS INTEGER) AS REAL) FROM t"),
     ("postgres", "tsql", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INTEGER) AS NUMERIC) FROM t"),
     ("postgres", "fabric", "SELECT DIV(a, b) FROM t", "SELECT CAST(CAST(CAST(a AS FLOAT) / b AS INT) AS DECIMAL) FROM t"),

@@ -8,11 +8,10 @@ where the target binds the operators otherwise; a dialect's own text is written 
 
 import pytest
 
-from engines import compare, differential, known_values, session
+from engines import compare, known_values
 from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity")
-SOURCE_ENGINE = {"sqlite": "sqlite", "postgres": "postgres", "mysql": "mysql"}
 
 # (source, SQL, the source engine's rows), run on every engine.
 CASES = [
@@ -39,7 +38,7 @@ CASES = [
 
 @pytest.fixture(scope="module")
 def value_table():
-    return differential.engine_databases(session, VALUE_TABLE)
+    return known_values.databases(VALUE_TABLE)
 
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
@@ -51,7 +50,7 @@ def test_bitwise_operators_keep_the_source_value_on_every_engine(m, value_table,
 
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
 def test_the_listed_values_are_the_source_engines_own(value_table, source):
-    engine = value_table[SOURCE_ENGINE[source]]
+    engine = value_table[known_values.SOURCE_ENGINE[source]]
     wrong = []
     for case_source, sql, expected in CASES:
         if case_source != source:

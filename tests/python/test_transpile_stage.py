@@ -16,14 +16,14 @@ UNKNOWN_COUNT = (
 
 CASES = [
     # DuckDB integer division: integers keep // where the target truncates alike, are refused
-    # elsewhere; a decimal or float operand keeps flooring through FLOOR.
+    # elsewhere; with a decimal or float operand DuckDB's // is a plain division (7.5 // 2 is 3.75).
     ("duckdb", "postgres", "warn", "SELECT 7 // 2", "SELECT DIV(7, 2)"),
     ("duckdb", "tsql", "warn", "SELECT 7 // 2", "!Unsupported: DuckDB integer // conversion is not supported in tsql"),
     ("duckdb", "postgres", "warn", "SELECT a // 2 FROM t",
      "!Unsupported: DuckDB // with unresolved operand types; use explicit numeric casts is not supported in postgresql"),
-    ("duckdb", "postgres", "warn", "SELECT 7.5 // 2", "SELECT FLOOR(CAST(7.5 AS DOUBLE PRECISION) / NULLIF(2, 0))"),
+    ("duckdb", "postgres", "warn", "SELECT 7.5 // 2", "SELECT CAST(7.5 AS DOUBLE PRECISION) / NULLIF(2, 0)"),
     ("duckdb", "postgres", "warn", "SELECT CAST(a AS DOUBLE) // 2 FROM t",
-     "SELECT FLOOR(CAST(a AS DOUBLE PRECISION) / NULLIF(2, 0)) FROM t"),
+     "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(2, 0) FROM t"),
     # A refusal reaches the caller wherever the refused node sits.
     *[("duckdb", "postgres", "ignore", sql,
        "!Unsupported: DuckDB // with unresolved operand types; use explicit numeric casts is not supported in "
@@ -265,7 +265,7 @@ CASES = [
     ("tsql", "hive", "warn", "SELECT @x, a FROM t WITH (NOLOCK)", "SELECT ${x}, a FROM t"),
     ("tsql", "tsql", "warn", "SELECT a FROM t WITH (NOLOCK)", "SELECT a FROM t WITH (NOLOCK)"),
     ("hive", "hive", "warn", "SELECT STR_TO_DATE(x) FROM t", "SELECT CAST(x AS DATE) FROM t"),
-    ("snowflake", "duckdb", "warn", "SELECT COUNT_IF(a > 1) FROM t", "SELECT COUNT_IF((a > 1) IS TRUE) FROM t"),
+    ("snowflake", "duckdb", "warn", "SELECT COUNT_IF(a > 1) FROM t", "SELECT COUNT(CASE WHEN (a > 1) IS TRUE THEN 1 END) FROM t"),
     ("trino", "duckdb", "warn", "SELECT SHA256(x) FROM t", "SELECT UNHEX(SHA256(x)) FROM t"),
     ("datafusion", "duckdb", "warn", "SELECT NOW()", "SELECT CURRENT_TIMESTAMP"),
     # BigQuery's backslash escapes are read once, by its tokenizer: '\\n' stays a backslash and n.

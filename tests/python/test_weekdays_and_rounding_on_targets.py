@@ -70,11 +70,14 @@ WRITTEN = [
     *[("postgres", target, "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",
        f"SELECT CASE WHEN ABS(CAST(x AS {double}) - ROUND(CAST(x AS {double}), 0)) = 0.5 "
        f"THEN 2 * ROUND((CAST(x AS {double}) / 2), 0) ELSE ROUND(CAST(x AS {double}), 0) END, ROUND(x) FROM t")
-      for target, double in [("duckdb", "DOUBLE"), ("snowflake", "DOUBLE"), ("bigquery", "FLOAT64"),
+      for target, double in [("snowflake", "DOUBLE"), ("bigquery", "FLOAT64"),
                              ("spark", "DOUBLE"), ("databricks", "DOUBLE"), ("hive", "DOUBLE"), ("trino", "DOUBLE"),
                              ("presto", "DOUBLE"), ("athena", "DOUBLE")]],
+    # DuckDB's ROUND_EVEN takes the tie to the even neighbour.
+    ("postgres", "duckdb", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",
+     "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0), ROUND(x) FROM t"),
     ("mysql", "duckdb", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 1) FROM t",
-     "SELECT CASE WHEN ABS(2.5E0 - ROUND(2.5E0, 0)) = 0.5 THEN 2 * ROUND((2.5E0 / 2), 0) ELSE ROUND(2.5E0, 0) END, "
+     "SELECT ROUND_EVEN(2.5E0, 0), "
      "CASE WHEN ABS(x * 1E0 * 10 - ROUND(x * 1E0 * 10, 0)) = 0.5 THEN 2 * ROUND((x * 1E0 * 10 / 2), 0) "
      "ELSE ROUND(x * 1E0 * 10, 0) END / 10 FROM t"),
     # PostgreSQL rounds only a NUMERIC to places, a tie away from zero: MySQL's float to places

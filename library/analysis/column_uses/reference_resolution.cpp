@@ -74,6 +74,18 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
   return node ? *node : nullptr;
 }
 
+// The references of output column `index` of the record's scope: read without the trace's nodes
+// where it reads base-table columns alone. None when it cannot be traced.
+std::optional<References> output_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
+                                            std::uint64_t index, std::optional<SpanPosition> span, bool unqualified) {
+  lineage::LineageContext& lineage = record.lineage();
+  if (auto output = lineage::base_table_output_reads(lineage, lineage.root, index))
+    return base_table_use_references(context, *output, span, unqualified);
+  if (const lineage::LineageNode* node = output_lineage(record, index))
+    return lineage_node_references(context, *node, span, unqualified);
+  return std::nullopt;
+}
+
 // A column of a base table the scope names (qualified, or no CTE of that name in sight) reads just that
 // column: the one reference its trace would end in, made without building the trace's nodes.
 // The steps they would have taken still count against the budget, so that the traces after it
@@ -125,8 +137,7 @@ References star_output_references(QueryAnalysisContext& context, ScopeAnalysisRe
   References out;
   const std::size_t outputs = record.output_names().size();
   for (std::size_t i = 0; i < outputs; ++i)
-    if (const lineage::LineageNode* node = output_lineage(record, i))
-      append(out, lineage_node_references(context, *node, span, true));
+    if (auto references = output_references(context, record, i, span, true)) append(out, std::move(*references));
   return out;
 }
 
@@ -289,9 +300,9 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
     position = i;
   }
   if (!position) return false;
-  const lineage::LineageNode* node = output_lineage(record, *position);
-  if (!node) return false;
-  append(out, lineage_node_references(context, *node, span, true));
+  auto references = output_references(context, record, *position, span, true);
+  if (!references) return false;
+  append(out, std::move(*references));
   return true;
 }
 
@@ -362,8 +373,8 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
   References out;
   if (use == ColumnUseContext::Group || use == ColumnUseContext::Order) {
     if (const std::optional<std::uint64_t> ordinal = ordinal_of(expression)) {
-      if (const lineage::LineageNode* node = output_lineage(record, *ordinal - 1))
-        out = unqualified_lineage_references(context, *node);
+      if (auto references = output_references(context, record, *ordinal - 1, std::nullopt, true))
+        out = std::move(*references);
       check_table_references(context, record, out);
       return out;
     }

@@ -290,6 +290,28 @@ ExprPtr safe_divide(Args& a) {
   ExprPtr nonzero = bin(Kind::Neq, copy(a[1]), num(0));
   return case_when(std::move(nonzero), bin(Kind::Div, std::move(a[0]), std::move(a[1])), make_null());
 }
+// BigQuery's IEEE_DIVIDE: the quotient of doubles, an infinity or NaN for a zero divisor, as
+// DuckDB's / of doubles gives.
+ExprPtr ieee_divide(Args& a) {
+  return bin(Kind::Div, cast_to(std::move(a[0]), double_type()), cast_to(std::move(a[1]), double_type()));
+}
+// SingleStore's SIGMOID(x): 1 / (1 + e^-x).
+ExprPtr sigmoid(Args& a) {
+  UnaryOp minus;
+  minus.this_ = make_paren(std::move(a[0]));
+  return bin(Kind::Div, num(1), make_paren(bin(Kind::Add, num(1), fn("EXP", node_of(Kind::Neg, std::move(minus))))));
+}
+// Vertica's RANDOMINT(n): a whole number from 0 to n - 1.
+ExprPtr random_int(Args& a) {
+  ExprPtr scaled = bin(Kind::Mul, node_of(Kind::Random, Random{}), make_paren(std::move(a[0])));
+  return cast_to(fn("FLOOR", std::move(scaled)), DataType{DataType::BigInt{}});
+}
+// The Hive family's BROUND takes a tie to the even neighbour.
+Result<ExprPtr> bround(Function& call) {
+  Args& a = call.args;
+  if (a.empty() || a.size() > 2) return nullptr;
+  return fn("ROUND_EVEN", std::move(a[0]), a.size() == 2 ? std::move(a[1]) : num(0));
+}
 ExprPtr null_double() { return cast_to(make_null(), double_type()); }
 ExprPtr regr_valx(Args& a) { return case_when(is_null(std::move(a[0])), null_double(), std::move(a[1])); }
 ExprPtr regr_valy(Args& a) { return case_when(is_null(std::move(a[1])), null_double(), std::move(a[0])); }
@@ -1191,6 +1213,11 @@ constexpr FunctionRow kRows[] = {
     {"EQUAL_NULL", with<2, equal_null>},
     {"DIV0NULL", with<2, div0_null>},
     {"SAFE_DIVIDE", with<2, safe_divide>},
+    {"IEEE_DIVIDE", with<2, ieee_divide>},
+    {"SIGMOID", with<1, sigmoid>},
+    {"RANDOMINT", with<1, random_int>},
+    {"BROUND", bround},
+    {"ZN", with<1, zero_if_null>},
     {"REGR_VALX", with<2, regr_valx>},
     {"REGR_VALY", with<2, regr_valy>},
     {"LOGICAL_OR", with<1, bool_aggregate<kBoolOr>>},

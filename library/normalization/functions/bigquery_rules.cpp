@@ -490,7 +490,9 @@ Result<ExprPtr> int_div(Call& c) {
   BinaryFunc d;
   d.this_ = c.take(1);
   d.expression = c.take(2);
-  return make_node(Kind::IntDiv, std::move(d));
+  ExprPtr quotient = make_node(Kind::IntDiv, std::move(d));
+  // DIV truncates a NUMERIC too.
+  return c.target() == D::DuckDB ? operators::duckdb_truncated_division(std::move(quotient)) : std::move(quotient);
 }
 bool is_arithmetic(const Expression& e) {
   const Kind k = e.kind();

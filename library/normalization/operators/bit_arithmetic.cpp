@@ -11,6 +11,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/operators/operator_builders.h"
@@ -172,6 +173,38 @@ bool literals_as_bigint(ExprPtr& node) {
   return false;
 }
 
+namespace {
+
+// A whole number literal, negated or not, or one a shift of literals was folded to ("-8"): its
+// operands are folded first, so nothing deeper is read.
+std::optional<std::int64_t> folded_integer(const Expression* e) {
+  e = e ? without_parens(e) : nullptr;
+  const bool negated = e && e->kind() == Kind::Neg;
+  if (negated) e = without_parens(e->as<UnaryOp>().this_.get());
+  const auto text = e ? number_literal_text(*e) : std::nullopt;
+  std::int64_t value = 0;
+  if (!text || text->empty() || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc{} ||
+      text->find_first_not_of("-0123456789") != std::string_view::npos)
+    return std::nullopt;
+  if (negated && value == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+  return negated ? -value : value;
+}
+
+}  // namespace
+
+bool literal_shift_as_value(ExprPtr& node) {
+  const auto& op = node->as<BinaryOp>();
+  const auto a = folded_integer(op.left.get()), b = folded_integer(op.right.get());
+  if (!a || !b) return false;
+  // SQLite's bits shifted past the 64 are lost; a negative count shifts the other way.
+  std::int64_t value = 0;
+  if (*b <= -64) value = *a < 0 ? -1 : 0;
+  else if (*b < 0) value = *a >> -*b;
+  else if (*b < 64) value = static_cast<std::int64_t>(static_cast<std::uint64_t>(*a) << *b);
+  node = make_number_literal(value);
+  return true;
+}
+
 bool bits_as_signed(ExprPtr& node) {
   if (node->kind() == Kind::BitwiseRightShift && !integer_literal(node->as<BinaryOp>().left)) {
     // MySQL shifts the sign bit in as a zero: no cast gives a negative number's shift back.
@@ -182,12 +215,46 @@ bool bits_as_signed(ExprPtr& node) {
   return true;
 }
 
+namespace {
+
+// A UBIGINT cast, or bits of one (down a chain of any depth).
+bool is_unsigned_bits(const Expression& e) {
+  const Expression* x = &e;
+  while (x && (x->kind() == Kind::BitwiseNot || kBitwiseOperators.contains(x->kind())))
+    x = x->kind() == Kind::BitwiseNot ? x->as<UnaryOp>().this_.get() : x->as<BinaryOp>().left.get();
+  return x && x->kind() == Kind::Cast && std::holds_alternative<DataType::UInt64>(x->as<Cast>().to.v);
+}
+
+// x as the UBIGINT of its 64 bits: CAST((CAST(x AS INT128) + 2^64) % 2^64 AS UBIGINT).
+void as_unsigned_bits(ExprPtr& x) {
+  if (!x || is_unsigned_bits(*x)) return;
+  ExprPtr sum = make_binary(Kind::Add, make_cast(std::move(x), DataType{DataType::Int128{}}),
+                            make_number_text("18446744073709551616"));
+  x = make_cast(make_binary(Kind::Mod, make_paren(std::move(sum)), make_number_text("18446744073709551616")),
+                DataType{DataType::UInt64{}});
+}
+
+// DuckDB's operators keep a UBIGINT unsigned: the operands as their unsigned bits (a shift's
+// count as it is).
+void unsigned_operands(Expression& e) {
+  if (e.kind() == Kind::BitwiseNot) return as_unsigned_bits(e.as<UnaryOp>().this_);
+  auto& op = e.as<BinaryOp>();
+  as_unsigned_bits(op.left);
+  if (!kShifts.contains(e.kind())) as_unsigned_bits(op.right);
+}
+
+}  // namespace
+
 bool unsigned_bits_for_signed_target(ExprPtr& node, DialectType target) {
   const auto value = unsigned_bits_value(node.get());
   if (value && same_bits_value(node.get(), *value)) return false;
   if (value && (*value <= static_cast<std::uint64_t>(kInt64Max) || kWideLiteralTargets.contains(target))) {
     node = make_number_text(std::to_string(*value));
     return true;
+  }
+  if (!value && target == DialectType::DuckDB) {
+    if (unknown_bits_may_differ(*node)) unsigned_operands(*node);
+    return false;
   }
   if (value || unknown_bits_may_differ(*node))
     dialects::note_unsupported("a bitwise result the MySQL family computes as an unsigned 64-bit number");

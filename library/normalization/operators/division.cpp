@@ -201,6 +201,14 @@ ExprPtr tsql_div_emulation(ExprPtr a, ExprPtr b, D target) {
 
 }  // namespace
 
+ExprPtr duckdb_truncated_division(ExprPtr int_div) {
+  const auto& q = int_div->as<BinaryFunc>();
+  if (!q.this_ || !q.expression) return int_div;
+  if (numeric_class_of(*q.this_) == NumericClass::Integer && numeric_class_of(*q.expression) == NumericClass::Integer)
+    return int_div;
+  return fn("TRUNC", std::move(int_div));
+}
+
 // DIV(a, b): the quotient truncated toward zero, as a NUMERIC.
 Rewrite div_function_emulation(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
@@ -223,7 +231,7 @@ Rewrite div_function_emulation(ExprPtr node, const Ctx& context) {
       BinaryFunc q;
       q.this_ = std::move(a);
       q.expression = std::move(b);
-      return make_cast(make_node(Kind::IntDiv, std::move(q)), DataType{DataType::Decimal{}});
+      return make_cast(duckdb_truncated_division(make_node(Kind::IntDiv, std::move(q))), DataType{DataType::Decimal{}});
     }
     case D::SQLite: {
       ExprPtr quotient = make_binary(Kind::Div, make_cast(std::move(a), custom_type("REAL")), std::move(b));

@@ -50,6 +50,13 @@ bool xor_operands_as_truth_values(ast::ExprPtr& node);
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).
 bool literals_as_bigint(ast::ExprPtr& node);
+// The source's integer division, which truncates whatever its operands, for DuckDB, whose //
+// truncates integers alone and divides other numbers as / does: a // b of integers, else
+// TRUNC(a // b).
+ast::ExprPtr duckdb_truncated_division(ast::ExprPtr int_div);
+// A left shift of literals as SQLite's 64-bit value, for a target that fails where the shift
+// passes the sign bit (DuckDB's 1 << 63): whether it was one.
+bool literal_shift_as_value(ast::ExprPtr& node);
 // A bitwise result cast to a signed BIGINT for the MySQL family, whose bits are unsigned; a
 // right shift of a number that may be negative is noted.
 bool bits_as_signed(ast::ExprPtr& node);

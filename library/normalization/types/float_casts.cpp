@@ -202,6 +202,12 @@ bool holds_source_float(const Expression* e, bool exponent_is_float) {
     }
     default: break;
   }
+  // Calls whose value is a double whatever their argument's type.
+  static constexpr KindSet kDoubleCalls{Kind::Cbrt, Kind::Sin,  Kind::Cos,     Kind::Tan,     Kind::Asin, Kind::Acos,
+                                        Kind::Atan, Kind::Atan2, Kind::Radians, Kind::Degrees, Kind::Pi,   Kind::Random};
+  if (kDoubleCalls.contains(e->kind()) ||
+      is_call_named_any(*e, {"CBRT", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2", "RADIANS", "DEGREES", "PI"}))
+    return true;
   if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
   return exponent_is_float && is_exponent_literal(*e);
 }
@@ -436,7 +442,9 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   }
   if (postgres_target)
     return *places == 0 ? whole_double(std::move(*value)) : numeric_round_half_even(std::move(*value), *places);
-  if (*places == 0) return rint(std::move(*value));
+  if (*places == 0)
+    return target == DialectType::DuckDB ? functions::fn("ROUND_EVEN", std::move(*value), make_number_literal(0))
+                                         : rint(std::move(*value));
   std::int64_t scale = 1;
   for (std::int64_t i = 0; i < (*places < 0 ? -*places : *places); ++i) scale *= 10;
   // x * 10^d to a whole number, then back: MySQL's steps, each a double's operation.
@@ -570,7 +578,7 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // for the texts of a value not known that the target reads otherwise; Note: a note alone;
 // Leading: the literal's leading digits written as the number they are.
 // Spelled: the source's reading of the text written out by the target's pattern calls.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled };
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits };
 
 // The number SQLite's and MySQL's cast reads from a text that spells none: the digits after
 // blanks and a sign (0 without any), where no point or exponent follows them, which the two
@@ -657,13 +665,16 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
   const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
   const bool garbage_apart = garbage_read_apart(source, target);
+  // DuckDB's pattern calls take a text's leading digits as the source does.
+  const bool digits_by_pattern = own == TextCut::LeadingDigits && target == DialectType::DuckDB;
   if (is_text_operand(*operand)) {
     const auto literal = transpile::string_literal_text(*operand);
     if (literal && spells_number(*literal, false)) return TextStep::None;
     // SQLite's and MySQL's 0 for 'abc' and 12 for '12abc' are numbers every target writes.
     if (literal && own == TextCut::LeadingDigits && !spells_number(*literal, true) &&
         kTextCuts[static_cast<std::size_t>(target)] != TextCut::LeadingDigits)
-      return leading_integer(*literal) ? TextStep::Leading : TextStep::Note;
+      return leading_integer(*literal) ? TextStep::Leading : digits_by_pattern ? TextStep::Digits : TextStep::Note;
+    if (!literal && digits_by_pattern) return TextStep::Digits;
     if (!literal && hive_text_spelled(source, target)) return TextStep::Spelled;
     if (!literal && (garbage_apart || hive_text_read_apart(source, target))) return TextStep::Note;
     if (from == to) return TextStep::None;
@@ -682,6 +693,15 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (to != TextCut::Refuses && is_fraction_cast_across_rounding(cast, source, target, lenient))
     reading = fraction_cut(source) == FractionCut::Truncates ? TextCut::LeadingDigits : TextCut::Rounds;
   return reads_fraction(reading) && reading != from ? TextStep::Note : TextStep::None;
+}
+
+// The text's leading digits after blanks and a sign, as a text DuckDB's cast reads: the sign,
+// a 0 (for a text without digits) and the digits ('  -12abc' is '-012', '1e3' '01').
+ExprPtr leading_digits_by_pattern(ExprPtr node) {
+  auto& cast = node->as<Cast>();
+  cast.this_ = functions::fn("REGEXP_REPLACE", std::move(cast.this_), make_string_literal(R"(^\s*([+-]?)([0-9]*).*$)"),
+                             make_string_literal(R"(\10\2)"), make_string_literal("s"));
+  return node;
 }
 
 // A number type that holds the text's digits: PostgreSQL's unbounded NUMERIC, SQLite's
@@ -775,6 +795,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
       cast.this_ = make_number_literal(*leading_integer(*transpile::string_literal_text(*without_parens(cast.this_.get()))));
       return node;
     case TextStep::Spelled: return hive_integer_text_spelled(std::move(node), target);
+    case TextStep::Digits: return leading_digits_by_pattern(std::move(node));
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

@@ -14,6 +14,7 @@
 #include "optimizer/schema_lookup.h"
 #include "optimizer/tpch_schema.h"
 #include "parser/core/parse_entry.h"
+#include "semantic/names.h"
 
 namespace trelvane::lineage {
 namespace {
@@ -120,6 +121,112 @@ TEST(LineageLimits, ATraceOverItsStepBudgetFailsWithItsOwnError) {
   auto node = trace_output_column(*context, ColumnTarget{std::string("x")});
   ASSERT_FALSE(node.has_value());
   EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 steps");
+}
+
+// The leaves of a trace in its order, repeats kept: "source.column", a quoted column in quotes.
+std::vector<std::string> ordered_leaves(const LineageNode& node) {
+  if (node.downstream.empty()) {
+    if (node.expression->kind() != ast::Kind::Column) return {};
+    const auto& column = node.expression->as<ast::Column>().name;
+    return {node.source_name + "." + (column.quoted ? "\"" + column.name.str() + "\"" : column.name.str())};
+  }
+  std::vector<std::string> out;
+  for (const LineageNode* child : node.downstream)
+    for (std::string& leaf : ordered_leaves(*child)) out.push_back(std::move(leaf));
+  return out;
+}
+
+std::vector<std::string> read_names(const BaseTableOutput& output) {
+  std::vector<std::string> out;
+  for (const BaseTableRead& read : output.reads) {
+    const std::string column(read.column);
+    out.push_back(semantic::table_name_parts(read.source->expression->as<ast::TableRef>()) + "." +
+                  (read.quoted ? "\"" + column + "\"" : column));
+  }
+  return out;
+}
+
+std::unique_ptr<LineageContext> context_over(const ast::Expression& statement) {
+  return build_lineage_context(semantic::build_scope(statement), {}, DialectType::PostgreSQL);
+}
+
+TEST(LineageBaseTableReads, EndWhereTheTraceEndsAndCountItsSteps) {
+  struct Case {
+    std::string_view sql;
+    std::uint64_t position;
+    bool read;  // whether the projection is read without its trace
+  };
+  const Case cases[] = {
+      {"SELECT t.a FROM t", 0, true},
+      {"SELECT t.b, x.a + t.\"B\" + t.b + x.a AS v FROM t JOIN s.x ON t.a = x.a", 1, true},
+      {"SELECT t.a, s.b FROM t JOIN u AS t2 ON TRUE", 1, false},               // no such source
+      {"SELECT 1 AS one, u.a FROM t AS u", 0, true},
+      {"SELECT sum(u.a * (1 - u.b)) FILTER (WHERE u.c > 0) FROM t AS u", 0, true},
+      {"SELECT t.a AS x, x + 1 AS y FROM t", 1, true},                      // an earlier alias reads t.a
+      {"SELECT t.a, b FROM t", 1, false},                                     // an unqualified name
+      {"WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", 0, false},             // a CTE
+      {"SELECT d.a FROM (SELECT t.a FROM t) AS d", 0, false},                // a derived table
+      {"SELECT t.a, (SELECT max(u.b) FROM u) FROM t", 1, false},             // a nested query
+      {"SELECT t.a FROM t WHERE t.a IN (SELECT u.a FROM u)", 0, true},       // one only elsewhere
+      {"SELECT *, t.a FROM t", 1, false},                                    // past a star
+      {"SELECT t.a, u.x FROM t, UNNEST(t.arr) AS u(x)", 1, false},           // a table-valued source
+      {"SELECT t.a FROM t UNION SELECT u.a FROM u", 0, false},               // a set operation
+      {"SELECT t.a FROM t", 1, false},                                       // no such output
+  };
+  for (const Case& c : cases) {
+    ast::ExprPtr statement = parse(c.sql, DialectType::PostgreSQL);
+    auto fast = context_over(*statement);
+    auto traced = context_over(*statement);
+    auto output = base_table_output_reads(*fast, fast->root, c.position);
+    ASSERT_EQ(output.has_value(), c.read) << c.sql;
+    auto node = trace_output_column(*traced, ColumnTarget{c.position});
+    if (!output) {
+      EXPECT_EQ(fast->steps, 0u) << c.sql;
+      continue;
+    }
+    ASSERT_TRUE(node.has_value()) << c.sql;
+    EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << c.sql;
+    EXPECT_EQ(output->projection, (*node)->expression) << c.sql;
+    EXPECT_EQ(fast->steps, traced->steps) << c.sql;
+    EXPECT_EQ(fast->nodes.size(), 0u) << c.sql;
+  }
+}
+
+TEST(LineageBaseTableReads, AStepReadFirstCountsOnceWhenTracedOrReadAgain) {
+  ast::ExprPtr statement = parse("SELECT t.a + t.b + t.c AS x FROM t", DialectType::PostgreSQL);
+  auto traced = context_over(*statement);
+  ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{std::uint64_t{0}}).has_value());
+  const std::size_t steps = traced->steps;
+  ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{std::uint64_t{0}}).has_value());
+  ASSERT_EQ(traced->steps, steps);  // the memo's step counts nothing again
+
+  auto read = context_over(*statement);
+  ASSERT_TRUE(base_table_output_reads(*read, read->root, 0).has_value());
+  ASSERT_TRUE(base_table_output_reads(*read, read->root, 0).has_value());
+  EXPECT_EQ(read->steps, steps);
+  auto node = trace_output_column(*read, ColumnTarget{std::uint64_t{0}});
+  ASSERT_TRUE(node.has_value());
+  EXPECT_EQ(read->steps, steps);
+  // Built now, the step is the trace's from here on.
+  EXPECT_FALSE(base_table_output_reads(*read, read->root, 0).has_value());
+  EXPECT_EQ(*trace_output_column(*read, ColumnTarget{std::uint64_t{0}}), *node);
+  EXPECT_EQ(read->steps, steps);
+}
+
+TEST(LineageBaseTableReads, AReadThatWouldNotFitTheBudgetIsLeftToTheTrace) {
+  ast::ExprPtr statement = parse("SELECT t.a + t.b AS x FROM t", DialectType::PostgreSQL);
+  const std::size_t steps = 5;  // the projection, and two steps per column
+  for (const std::size_t budget : {steps, steps - 1}) {
+    auto context = context_over(*statement);
+    context->step_budget = budget;
+    const bool fits = budget >= steps;
+    EXPECT_EQ(base_table_output_reads(*context, context->root, 0).has_value(), fits) << budget;
+    auto node = trace_output_column(*context, ColumnTarget{std::uint64_t{0}});
+    EXPECT_EQ(node.has_value(), fits) << budget;
+    if (!node) {
+      EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 steps");
+    }
+  }
 }
 
 TEST(LineageLimits, DeepInputWithTheGuardOffGrowsTheStack) {

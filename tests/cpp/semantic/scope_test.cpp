@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_case.h"
 #include "parser/core/parse_entry.h"
 #include "semantic/resolver.h"
 #include "semantic/schema_index.h"
@@ -204,6 +205,55 @@ TEST(Resolver, TablesOfTheIndexAndOtherSourcesAnswerAlikeInOneScope) {
   const Resolver::Providers* first = &resolver.providers_of("id", false);
   static_cast<void>(resolver.providers_of("a", false));
   EXPECT_EQ(first, &resolver.providers_of("ID", false));
+}
+
+// The CTEs a scope sees, against a plain list of what was defined before each copy was made:
+// few definitions are searched in order and many through maps, so the counts cross that line,
+// with names repeated and differing in case only.
+TEST(CteSources, CopiesSeeTheDefinitionsMadeBeforeThemWhateverTheirCount) {
+  struct Defined {
+    std::string name;
+    std::string id;
+  };
+  // The latest exact match, else the latest of the name the first case-blind match has.
+  auto expected = [](const std::vector<Defined>& seen, std::string_view name, bool ignoring_case) -> std::string {
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+      if (it->name == name) return it->id;
+    if (!ignoring_case) return "";
+    for (const Defined& d : seen)
+      if (ascii_iequals(d.name, name))
+        for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+          if (it->name == d.name) return it->id;
+    return "";
+  };
+  auto found = [](const ScopeSource* source) { return source && source->alias ? *source->alias : std::string(); };
+  const std::vector<std::string> names = {"Ab", "B", "c", "A", "b", "d", "C", "a", "e", "f", "E", "g", "h", "a", "i", "D"};
+  const std::vector<std::string> own = {"D", "i", "aB", "h", "g", "E", "f", "e", "a", "C"};
+  const std::vector<std::string> asked = {"a", "A", "b", "B", "c", "C", "d", "D", "e", "E", "i", "I", "AB", "ab", "z"};
+  for (std::size_t outer : {std::size_t{2}, std::size_t{8}, std::size_t{9}, std::size_t{16}}) {
+    CteSources parent;
+    std::vector<Defined> defined;
+    std::vector<std::pair<CteSources, std::vector<Defined>>> copies;
+    for (std::size_t i = 0; i < outer; ++i) {
+      defined.push_back({names[i], "p" + std::to_string(i)});
+      parent.insert(defined.back().name, ScopeSource{.alias = defined.back().id, .kind = SourceKind::Cte});
+      copies.emplace_back(parent, defined);
+    }
+    // A copy defines names of its own on top of what it saw.
+    CteSources& child = copies[outer / 2].first;
+    std::vector<Defined>& child_defined = copies[outer / 2].second;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      child_defined.push_back({own[i], "c" + std::to_string(i)});
+      child.insert(child_defined.back().name, ScopeSource{.alias = child_defined.back().id, .kind = SourceKind::Cte});
+    }
+    copies.emplace_back(parent, defined);
+    for (const auto& [sources, seen] : copies)
+      for (const std::string& name : asked) {
+        SCOPED_TRACE("outer " + std::to_string(outer) + ", " + std::to_string(seen.size()) + " seen, asking " + name);
+        EXPECT_EQ(found(sources.find(name)), expected(seen, name, false));
+        EXPECT_EQ(found(sources.find_ignoring_case(name)), expected(seen, name, true));
+      }
+  }
 }
 
 }  // namespace

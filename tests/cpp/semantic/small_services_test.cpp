@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "semantic/column_type_by_name.h"
+#include "semantic/schema_index.h"
 #include "semantic/u32_list.h"
 
 namespace trelvane::semantic {
@@ -23,6 +26,20 @@ TEST(ColumnTypeByName, FindsTheFirstNameIgnoringAsciiCase) {
   EXPECT_EQ(column_type_by_name("Name", {"id", "name", "NAME"}, {integer, text, integer}), text);
   EXPECT_EQ(column_type_by_name("id", {}, {}), std::nullopt);
   EXPECT_EQ(column_type_by_name("name", {"id", "name"}, {integer}), std::nullopt);
+}
+
+// The pieces a name's last bytes are read in must give the word a plain copy gives, at every
+// length and with bytes past ASCII, or names that differ in their tails would hash alike.
+TEST(NameHash, ReadsTheLastBytesAsACopyIntoAZeroedWordWould) {
+  const char bytes[] = "\x01\x7f\x80\xffzA9_";
+  for (std::size_t n = 0; n < 8; ++n) {
+    std::uint64_t copied = 0;
+    std::memcpy(&copied, bytes, n);
+    EXPECT_EQ(tail_word(bytes, n), copied) << n;
+  }
+  using namespace std::string_view_literals;
+  for (std::string_view a : {"l_orderkey"sv, "abcdefgh"sv, "x"sv})
+    for (std::string_view b : {"l_orderkeZ"sv, "abcdefgi"sv, "y"sv, "x\0"sv}) EXPECT_NE(name_hash(a), name_hash(b)) << a << b;
 }
 
 }  // namespace

@@ -9,7 +9,14 @@ import pytest
 
 from engines import compare, differential, session
 
-TARGETS = ("sqlite", "postgres", "mysql")
+TARGETS = session.WITH_DUCKDB
+# Each engine is its own dialect's source engine.
+SOURCE_ENGINE = {engine: engine for engine in TARGETS}
+
+
+def databases(dataset):
+    """The data set loaded on every engine of the value tables."""
+    return differential.engine_databases(session, dataset, TARGETS)
 
 
 def _normal(value, exact_text):
@@ -111,7 +118,7 @@ def engine_value_tests(table, cases, refused, source_engine, exact_text=False, e
 
     @pytest.fixture(scope="module")
     def value_table():
-        return differential.engine_databases(session, table)
+        return databases(table)
 
     @pytest.mark.parametrize("source", sorted({case[0] for case in cases}))
     def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
