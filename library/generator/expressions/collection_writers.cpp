@@ -347,9 +347,9 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
 }  // namespace
 
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
-  // DuckDB refuses the arrow form (a JSON operator there); only DuckDB reads LAMBDA x : body.
   const bool typed = std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); });
-  if (g.target_is(D::DuckDB)) {
+  // DuckDB refuses the arrow form, and a lambda read in the keyword form keeps it.
+  if (g.target_is(D::DuckDB) || l.colon) {
     // DuckDB's lambdas take no parameter types: a type left here would be lost.
     if (typed) return std::unexpected(SqlError::unsupported("a lambda with typed parameters", "duckdb"));
     g.write_keyword("LAMBDA");
